@@ -1,0 +1,56 @@
+# Set-up and everyday commands. See README.md.
+SHELL := /bin/bash
+
+# Every Debian package the project needs, to build, test, benchmark and run.
+PACKAGES := cmake g++ make ninja-build pkg-config \
+  googletest libgtest-dev libgmock-dev libbenchmark-dev \
+  qt6-base-dev libqt6opengl6-dev libgl-dev \
+  libcurl4-openssl-dev python3-aiosmtpd \
+  yaz libmarc-record-perl libmarc-charset-perl xsltproc libxml2-utils idzebra-2.0-examples
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+JOBS ?= $(shell nproc)
+CMAKE_GEN := -G Ninja
+
+TEST_DIR := build/test
+RELEASE_DIR := build/release
+BENCH_DIR := build/bench
+FUZZ_DIR := build/fuzz
+
+.PHONY: deps test build run bench fuzz clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
+	  done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:" $$missing; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+test: deps
+	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMARC_SANITIZE=ON -DMARC_WERROR=ON
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+build: deps
+	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMARC_BUILD_TESTS=OFF
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+run: build
+	./$(RELEASE_DIR)/src/demo/marc_demo
+
+bench: deps
+	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMARC_BUILD_TESTS=OFF -DMARC_BUILD_BENCH=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS)
+	@for b in $(BENCH_DIR)/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DMARC_BUILD_TESTS=OFF -DMARC_BUILD_GUI=OFF -DMARC_BUILD_FUZZ=ON -DMARC_SANITIZE=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+clean:
+	rm -rf build
