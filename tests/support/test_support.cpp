@@ -26,6 +26,22 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
+namespace {
+constexpr const char* kSettingsFolderVariable = "TALLYGLASS_CONFIG_DIR";
+}  // namespace
+
+TempSettingsFolder::TempSettingsFolder() {
+  if (const char* previous = std::getenv(kSettingsFolderVariable)) previous_ = previous;
+  ::setenv(kSettingsFolderVariable, dir_.path().c_str(), 1);
+}
+
+TempSettingsFolder::~TempSettingsFolder() {
+  if (previous_)
+    ::setenv(kSettingsFolderVariable, previous_->c_str(), 1);
+  else
+    ::unsetenv(kSettingsFolderVariable);
+}
+
 FixedClock::FixedClock(util::LocalTime t) : now_(std::make_shared<util::LocalTime>(t)) {
   previous_ = util::SetClockSource([now = now_] { return *now; });
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "util/clock.h"
@@ -19,6 +20,21 @@ class TempDir {
 
  private:
   std::filesystem::path path_;
+};
+
+// Points the settings folder (TALLYGLASS_CONFIG_DIR) at a fresh temporary
+// folder for the lifetime of the object, then puts the variable back.
+class TempSettingsFolder {
+ public:
+  TempSettingsFolder();
+  ~TempSettingsFolder();
+  TempSettingsFolder(const TempSettingsFolder&) = delete;
+  TempSettingsFolder& operator=(const TempSettingsFolder&) = delete;
+  const std::filesystem::path& path() const { return dir_.path(); }
+
+ private:
+  TempDir dir_;
+  std::optional<std::string> previous_;
 };
 
 // Fixes the clock for the lifetime of the object.
