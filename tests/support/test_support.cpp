@@ -26,20 +26,19 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ignored);
 }
 
-namespace {
-constexpr const char* kSettingsFolderVariable = "TALLYGLASS_CONFIG_DIR";
-}  // namespace
-
-TempSettingsFolder::TempSettingsFolder() {
-  if (const char* previous = std::getenv(kSettingsFolderVariable)) previous_ = previous;
-  ::setenv(kSettingsFolderVariable, dir_.path().c_str(), 1);
+ScopedEnv::ScopedEnv(const char* name, const char* value) : name_(name) {
+  if (const char* old = std::getenv(name)) previous_ = old;
+  if (value != nullptr)
+    ::setenv(name, value, 1);
+  else
+    ::unsetenv(name);
 }
 
-TempSettingsFolder::~TempSettingsFolder() {
+ScopedEnv::~ScopedEnv() {
   if (previous_)
-    ::setenv(kSettingsFolderVariable, previous_->c_str(), 1);
+    ::setenv(name_.c_str(), previous_->c_str(), 1);
   else
-    ::unsetenv(kSettingsFolderVariable);
+    ::unsetenv(name_.c_str());
 }
 
 FixedClock::FixedClock(util::LocalTime t) : now_(std::make_shared<util::LocalTime>(t)) {

@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "util/clock.h"
+#include "util/yield.h"
 
 namespace marc::testing {
 
@@ -22,19 +24,44 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Sets (or, with nullptr, removes) one environment variable for the lifetime
+// of the object, then puts back what was there.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> previous_;
+};
+
 // Points the settings folder (TALLYGLASS_CONFIG_DIR) at a fresh temporary
-// folder for the lifetime of the object, then puts the variable back.
+// folder for the lifetime of the object.
 class TempSettingsFolder {
  public:
-  TempSettingsFolder();
-  ~TempSettingsFolder();
-  TempSettingsFolder(const TempSettingsFolder&) = delete;
-  TempSettingsFolder& operator=(const TempSettingsFolder&) = delete;
+  TempSettingsFolder() : env_("TALLYGLASS_CONFIG_DIR", dir_.path().c_str()) {}
   const std::filesystem::path& path() const { return dir_.path(); }
 
  private:
   TempDir dir_;
-  std::optional<std::string> previous_;
+  ScopedEnv env_;
+};
+
+// Counts the yields to the event queue for the lifetime of the object.
+class YieldCounter {
+ public:
+  YieldCounter() : previous_(util::SetYieldHook([this] { ++count_; })) {}
+  ~YieldCounter() { util::SetYieldHook(std::move(previous_)); }
+  YieldCounter(const YieldCounter&) = delete;
+  YieldCounter& operator=(const YieldCounter&) = delete;
+  int count() const { return count_; }
+
+ private:
+  int count_ = 0;
+  util::YieldHook previous_;
 };
 
 // Fixes the clock for the lifetime of the object.

@@ -8,7 +8,6 @@
 #include "support/test_support.h"
 #include "util/marc_error.h"
 #include "util/trace_file.h"
-#include "util/yield.h"
 
 namespace marc {
 namespace {
@@ -17,20 +16,7 @@ using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::TempSettingsFolder;
 using testing::WriteFileBytes;
-
-// Counts the yields while it lives.
-class YieldCounter {
- public:
-  YieldCounter() : previous_(util::SetYieldHook([this] { ++count_; })) {}
-  ~YieldCounter() { util::SetYieldHook(std::move(previous_)); }
-  YieldCounter(const YieldCounter&) = delete;
-  YieldCounter& operator=(const YieldCounter&) = delete;
-  int count() const { return count_; }
-
- private:
-  int count_ = 0;
-  util::YieldHook previous_;
-};
+using testing::YieldCounter;
 
 constexpr const char* kSettings =
     "[General]\r\n"

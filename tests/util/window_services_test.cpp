@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/test_support.h"
 #include "util/yield.h"
 
 namespace marc {
@@ -74,15 +75,13 @@ TEST(SetBusyPointer, ChangesThePointerOnlyWhenItDiffersAndThenYieldsTwice) {
 }
 
 TEST(SetBusyPointer, DefaultServicesKeepTheShape) {
-  int yields = 0;
-  auto previous_hook = util::SetYieldHook([&] { ++yields; });
+  testing::YieldCounter yields;
   SetBusyPointer(true);
   EXPECT_EQ(util::CurrentWindowServices().Pointer(), util::PointerShape::kHourglass);
   SetBusyPointer(true);
   SetBusyPointer(false);
   EXPECT_EQ(util::CurrentWindowServices().Pointer(), util::PointerShape::kArrow);
-  util::SetYieldHook(std::move(previous_hook));
-  EXPECT_EQ(yields, 4);
+  EXPECT_EQ(yields.count(), 4);
 }
 
 TEST(CenterForm, PutsTheWindowInTheMiddleOfTheScreen) {
