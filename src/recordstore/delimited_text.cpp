@@ -1,0 +1,102 @@
+#include "recordstore/delimited_text.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "util/marc_error.h"
+#include "util/overflow.h"
+
+namespace marc::recordstore {
+namespace {
+
+constexpr const char* kErrorSource = "DelimitedText";
+constexpr char kDelimiter = '\x1F';
+
+std::string_view trim_blanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string AddSpacesAroundDelimiters(std::string_view text) {
+  std::string result(text);
+  // From the end, so an insertion never moves an octet still to be examined.
+  for (std::size_t i = text.size() >= 1 ? text.size() - 1 : 0; i >= 1; --i) {
+    if (result[i - 1] != kDelimiter) continue;
+    result.insert(i + 1, 1, ' ');  // after the code
+    if (i > 1) result.insert(i - 1, 1, ' ');
+  }
+  return result;
+}
+
+std::string RemoveSpacesAroundDelimiters(std::string_view text) {
+  util::CheckInt16(text.size(), kErrorSource);
+  std::string result(text);
+  // `i` walks back over the text as it is being changed; removing blanks in
+  // front of a delimiter may bring positions already passed back under it,
+  // which is harmless because the changes repeat to the same text.
+  for (std::size_t i = result.size(); i >= 1; --i) {
+    if (i > result.size() || result[i - 1] != kDelimiter) continue;
+    if (i + 2 > util::kMaxInt16) throw MarcError(kErrOverflow, kErrorSource, "Overflow");
+    const std::size_t head = std::min(i + 1, result.size());
+    result = result.substr(0, head).append(trim_blanks(std::string_view(result).substr(head)));
+    if (i > 1 && result[i - 2] == ' ')
+      result = std::string(trim_blanks(std::string_view(result).substr(0, i - 1)))
+                   .append(std::string_view(result).substr(i - 1));
+  }
+  return result;
+}
+
+std::string RemoveSpaces(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != ' ') {
+      result.push_back(text[i]);
+      continue;
+    }
+    util::CheckInt16(i + 1, kErrorSource);
+  }
+  return result;
+}
+
+std::string RemoveDelimiters(std::string_view text, std::string_view replacement) {
+  if (replacement.size() == 1 && replacement.front() == kDelimiter) replacement = "$";
+  const bool codes_stay = !replacement.empty() && replacement != " ";
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != kDelimiter) {
+      result.push_back(text[i]);
+    } else if (codes_stay) {
+      result.append(replacement);
+    } else {
+      result.push_back(' ');
+      ++i;  // the code goes with its delimiter
+    }
+  }
+  return result;
+}
+
+int ExtractSubfield(std::string_view field, std::string_view code, std::string& subfield_text,
+                    int starting_position) {
+  if (starting_position < 1)
+    throw MarcError(kErrInvalidProcedureCall, kErrorSource, "Invalid procedure call or argument");
+  subfield_text.clear();
+  if (code.empty()) return 0;
+  const auto start = static_cast<std::size_t>(starting_position);
+  if (start > field.size()) return 0;
+  const std::string_view searched = field.substr(start - 1);
+  const std::string wanted = code.size() == 1 ? std::string(1, kDelimiter).append(code) : std::string(code);
+  const std::size_t match = searched.find(wanted);
+  if (match == std::string_view::npos) return 0;
+  const std::size_t text_start = start + match + 2;  // 1-based, two octets after the match
+  const std::string_view rest =
+      trim_blanks(field.substr(std::min(text_start - 1, field.size())));
+  subfield_text = std::string(trim_blanks(rest.substr(0, rest.find(kDelimiter))));
+  return static_cast<int>(text_start);
+}
+
+}  // namespace marc::recordstore

@@ -1,0 +1,475 @@
+#include "recordstore/field_order.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <span>
+
+#include "recordstore/delimited_text.h"
+#include "recordstore/octet_string.h"
+#include "util/ini.h"
+#include "util/marc_error.h"
+#include "util/text_utils.h"
+#include "util/yield.h"
+
+namespace marc::recordstore {
+namespace {
+
+constexpr const char* kErrorSource = "FieldOrder";
+constexpr char kDelimiter = '\x1F';
+constexpr std::string_view kLinkageMarker = "\x1F" "6";
+// Subfield positions past this cannot be counted by the 16-bit positions the
+// keys are defined with.
+constexpr std::size_t kLastCountablePosition = 32765;
+
+struct Keyword {
+  std::string_view word;
+  int order_type;
+};
+
+// Instruction words of the order files; the first match wins.
+constexpr Keyword kKeywords[] = {
+    {"7", kOrderByLcri},
+    {"INDICATOR2", kOrderBySecondIndicator}, {"2", kOrderBySecondIndicator},
+    {"IND2", kOrderBySecondIndicator}, {"INDIC2", kOrderBySecondIndicator},
+    {"LOCAL", kOrderLocalFirst}, {"5", kOrderLocalFirst}, {"NUC", kOrderLocalFirst},
+    {"REFERENCE", kOrderReference}, {"REF", kOrderReference},
+    {"TAG", kOrderByTag}, {"T", kOrderByTag},
+    {"SFD8", kOrderByFieldLink},
+    {"PAIRED", kOrderPaired}, {"P", kOrderPaired}, {"PAIR", kOrderPaired},
+    {"PAIRED LC", kOrderPairedLc}, {"PAIREDLC", kOrderPairedLc}, {"PLC", kOrderPairedLc},
+    {"P LC", kOrderPairedLc}, {"PAIRLC", kOrderPairedLc}, {"PAIR LC", kOrderPairedLc},
+    {"INDICATOR1", kOrderByFirstIndicator}, {"1", kOrderByFirstIndicator},
+    {"IND1", kOrderByFirstIndicator}, {"INDIC1", kOrderByFirstIndicator},
+    {"RDA33X", kOrderRda33x},
+    {"SUBFIELDC", kOrderBySubfieldC},
+};
+
+struct Wording {
+  int order_type;
+  std::string_view text;
+};
+
+// How the summary words each order type; every other type reads as generic.
+constexpr Wording kWordings[] = {
+    {kOrderByLcri, " by LCRI 21.30J"},
+    {kOrderBySecondIndicator, " by second indicator"},
+    {kOrderLocalFirst, " local $5 comes first"},
+    {kOrderReference, " in reference order"},
+    {kOrderByTag, " by tag"},
+    {kOrderByFirstIndicator, " by first indicator"},
+};
+constexpr std::string_view kGenericWording = " in generic order";
+
+struct BuiltInRule {
+  std::string_view begin_tag;
+  std::string_view end_tag;
+  int order_type;
+};
+
+// The built-in orders. Each ends by pairing 880 fields with their partners.
+constexpr BuiltInRule kAuthorityOrder[] = {
+    {"001", "399", kOrderByTag},     {"400", "499", kOrderReference}, {"500", "599", kOrderReference},
+    {"600", "641", kOrderByTag},     {"642", "642", kOrderLocalFirst}, {"643", "643", kOrderByTag},
+    {"644", "644", kOrderLocalFirst}, {"645", "645", kOrderLocalFirst},
+    {"646", "646", kOrderLocalFirst}, {"647", "699", kOrderByTag},
+    {"700", "799", kOrderBySecondIndicator}, {"800", "999", kOrderByTag},
+};
+// 600-655 and 652-699 overlap: 652 to 655 take the earlier rule.
+constexpr BuiltInRule kBibliographicOrder[] = {
+    {"001", "399", kOrderByTag},   {"400", "599", kOrderGeneric},
+    {"600", "655", kOrderBySecondIndicator}, {"652", "699", kOrderByTag},
+    {"700", "700", kOrderByLcri},  {"710", "711", kOrderByLcri},
+    {"730", "740", kOrderByTag},   {"741", "799", kOrderGeneric},
+    {"800", "840", kOrderGeneric}, {"850", "999", kOrderGeneric},
+};
+constexpr BuiltInRule kHoldingsOrder[] = {
+    {"001", "852", kOrderByTag}, {"853", "869", kOrderByFieldLink}, {"870", "999", kOrderByTag},
+};
+constexpr BuiltInRule kOtherOrder[] = {
+    {"001", "009", kOrderByTag}, {"010", "999", kOrderGeneric},
+};
+
+std::string_view trim_blanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string upper_ascii(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+std::string_view first_char(std::string_view text) { return text.substr(0, 1); }
+std::string_view second_char(std::string_view text) {
+  return text.size() >= 2 ? text.substr(1, 1) : std::string_view();
+}
+
+// Index into the pairing flags: the other group shares the holdings flags.
+std::size_t pairing_slot(FormatGroup group) {
+  return group == FormatGroup::kOther ? static_cast<std::size_t>(FormatGroup::kHoldings)
+                                      : static_cast<std::size_t>(group);
+}
+
+void append_rule(FldOrderTable& table, std::string_view begin_tag, std::string_view end_tag,
+                 int order_type) {
+  if (table.rules.size() >= kMaxFldOrderRules)
+    throw MarcError(kErrOverflow, kErrorSource, "Overflow");
+  table.rules.push_back({std::string(begin_tag), std::string(end_tag), order_type});
+  table.ever_held_rule = true;
+}
+
+// Offset of the first delimiter followed by `code`, checked against the
+// positions a key can count.
+std::size_t find_subfield(std::string_view text, char code) {
+  const char marker[2] = {kDelimiter, code};
+  const std::size_t at = text.find(std::string_view(marker, 2));
+  if (at != std::string_view::npos && at + 1 > kLastCountablePosition)
+    throw MarcError(kErrOverflow, kErrorSource, "Overflow");
+  return at;
+}
+
+// The text of the first subfield `code`: after the code up to the next
+// delimiter; nothing when the field has no such subfield.
+std::optional<std::string_view> subfield_text(std::string_view text, char code) {
+  const std::size_t at = find_subfield(text, code);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view rest = text.substr(at + 2);
+  return rest.substr(0, rest.find(kDelimiter));
+}
+
+// The text after the code of the subfield at `at` to the end of the field,
+// trimmed, cut before the next delimiter and trimmed again.
+std::string_view trimmed_subfield_at(std::string_view text, std::size_t at) {
+  std::string_view rest = trim_blanks(text.substr(std::min(at + 2, text.size())));
+  return trim_blanks(rest.substr(0, rest.find(kDelimiter)));
+}
+
+std::string three_digits(int number) {
+  std::string digits = std::to_string(number);
+  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
+  return digits.substr(digits.size() - 3);
+}
+
+// The occurrence number at the start of `text` (blanks, a sign, digits) as
+// three digits, or "00" when it is 0 or absent. Only the last three digits of
+// a longer number are kept.
+std::string linkage_number(std::string_view text) {
+  std::size_t i = text.find_first_not_of(' ');
+  if (i == std::string_view::npos) return "00";
+  if (text[i] == '+' || text[i] == '-') ++i;
+  std::size_t end = i;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  std::string_view digits = text.substr(i, end - i);
+  const std::size_t nonzero = digits.find_first_not_of('0');
+  if (nonzero == std::string_view::npos) return "00";
+  digits.remove_prefix(nonzero);
+  std::string number(digits);
+  if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+  return number.substr(number.size() - 3);
+}
+
+// The source code of a subject heading's $2 as it sorts among sources.
+std::string_view source_code_key(std::string_view code) {
+  struct Source {
+    std::string_view code;
+    std::string_view key;
+  };
+  constexpr Source kSources[] = {{"lcsh", "0"}, {"lcshac", "1"}, {"mesh", "2"},
+                                 {"nal", "3"},  {"cash", "5"},   {"rvm", "6"}};
+  for (const Source& s : kSources)
+    if (s.code == code) return s.key;
+  return code;
+}
+
+void append_local_institution(std::string& key, const FieldKeyContext& context,
+                              std::string_view text) {
+  if (context.nuc.empty()) return;
+  const int last = Rat(text, std::string_view("\x1F" "5"));
+  if (last == 0) {
+    key += '9';
+    return;
+  }
+  const auto at = static_cast<std::size_t>(last - 1);
+  if (at + 1 > kLastCountablePosition) throw MarcError(kErrOverflow, kErrorSource, "Overflow");
+  std::string_view code = trimmed_subfield_at(text, at);
+  if (context.nuc.find(std::string("(").append(code).append(")")) != std::string_view::npos) {
+    key += '5';
+    return;
+  }
+  code = code.substr(0, code.find('-'));
+  const bool listed =
+      context.nuc_patterns.find(std::string("\x1F" "5").append(code)) != std::string_view::npos;
+  key += listed ? '6' : '9';
+}
+
+void append_reference(std::string& key, const FieldKeyContext& context, std::string_view tag,
+                      std::string_view text) {
+  key += first_char(tag);
+  const std::size_t w = find_subfield(text, 'w');
+  std::string_view rest = text;
+  if (w == std::string_view::npos) {
+    key += 'n';
+  } else {
+    key += text.substr(std::min(w + 2, text.size()), 1);
+    if (w == 0) {
+      rest = text.substr(std::min<std::size_t>(2, text.size()));
+      if (const std::size_t next = rest.find(kDelimiter); next != std::string_view::npos)
+        rest = rest.substr(next);
+    } else {
+      rest = text.substr(0, w);
+    }
+  }
+  // A $5 past the start is left out.
+  if (const std::size_t local = rest.find("\x1F" "5");
+      local != std::string_view::npos && local > 0)
+    rest = rest.substr(0, local);
+  key += context.norm_string(RemoveDelimiters(rest, ""));
+}
+
+void append_field_link(std::string& key, std::string_view tag, std::string_view text) {
+  const std::size_t at = find_subfield(text, '8');
+  std::string link = at == std::string_view::npos ? std::string("0")
+                                                  : std::string(trimmed_subfield_at(text, at));
+  const std::size_t dot = link.find('.');
+  if (dot == std::string::npos) {
+    if (link.size() < 3) link.insert(0, 3 - link.size(), '0');
+    key += link;
+    return;
+  }
+  // The whole number gets three digits, so 1 and 1.1 sort as 001 and 001.1.
+  if (dot < 3) key.append(3 - dot, '0');
+  key.append(link).append(tag);
+}
+
+}  // namespace
+
+void ClearFldOrder(FieldOrderRules& rules, std::string_view format_letter) {
+  const FormatGroup group = FormatGroupOf(format_letter);
+  rules.table(group).rules.clear();
+  if (group == FormatGroup::kOther) return;
+  rules.paired[static_cast<std::size_t>(group)] = false;
+  rules.paired_lc[static_cast<std::size_t>(group)] = false;
+}
+
+void SetFldOrder(FieldOrderRules& rules, std::string_view format_letter, std::string_view begin_tag,
+                 std::string_view end_tag, int sort_method) {
+  const FormatGroup group = FormatGroupOf(format_letter);
+  if (sort_method == kOrderPaired || sort_method == kOrderPairedLc) {
+    rules.paired[pairing_slot(group)] = true;
+    if (sort_method == kOrderPairedLc) rules.paired_lc[pairing_slot(group)] = true;
+    if (begin_tag == "880" && (end_tag == "880" || end_tag.empty())) return;
+    append_rule(rules.table(group), begin_tag, end_tag, kOrderGeneric);
+    return;
+  }
+  append_rule(rules.table(group), begin_tag, end_tag, sort_method);
+}
+
+void SetDefaultFldOrder(FieldOrderRules& rules, FormatGroup group) {
+  std::span<const BuiltInRule> order;
+  std::string_view letter;
+  switch (group) {
+    case FormatGroup::kAuthority: order = kAuthorityOrder; letter = "A"; break;
+    case FormatGroup::kBibliographic: order = kBibliographicOrder; letter = "B"; break;
+    case FormatGroup::kHoldings: order = kHoldingsOrder; letter = "H"; break;
+    case FormatGroup::kOther: order = kOtherOrder; letter = "O"; break;
+  }
+  ClearFldOrder(rules, letter);
+  for (const BuiltInRule& rule : order) SetFldOrder(rules, letter, rule.begin_tag, rule.end_tag, rule.order_type);
+  // The other group pairs through the holdings flag, which it reads.
+  SetFldOrder(rules, group == FormatGroup::kOther ? "H" : letter, "880", "880", kOrderPaired);
+}
+
+void AppendGenericFldOrder(FldOrderTable& table) {
+  if (!table.rules.empty() && table.rules.back().begin_tag == "001" &&
+      table.rules.back().end_tag == "999")
+    return;
+  append_rule(table, "001", "999", kOrderGeneric);
+}
+
+int ParseFldOrderInstruction(std::string_view word) {
+  const std::string upper = upper_ascii(word);
+  for (const Keyword& k : kKeywords)
+    if (k.word == upper) return k.order_type;
+  return kOrderGeneric;
+}
+
+void LoadFldOrderFromFile(FieldOrderRules& rules, std::string_view format_letter,
+                          std::string_view path) {
+  ClearFldOrder(rules, format_letter);
+  std::vector<std::string> lines = ReadInstructionSection(path, "ExtendedFieldOrder");
+  const bool extended = !lines.empty();
+  if (!extended) lines = ReadInstructionSection(path, "FieldOrder");
+  for (const std::string& line : lines) {
+    int equals = 0;
+    if (!IsIniKeyLine(line, equals)) continue;
+    std::string value = line.substr(static_cast<std::size_t>(equals));
+    if (extended) {
+      // "600-655 INDICATOR2": a range, a blank, an instruction word.
+      std::string range;
+      SplitAtDelimiter(value, range, " ");
+      const bool one_tag = range.find('-') == std::string::npos;
+      std::string begin_tag;
+      SplitAtDelimiter(range, begin_tag, "-");
+      const std::string end_tag = one_tag ? begin_tag : range;
+      SetFldOrder(rules, format_letter, begin_tag, end_tag, ParseFldOrderInstruction(value));
+      continue;
+    }
+    // "2=REFERENCE": the key's first character names a hundred of tags; the
+    // control fields of the zero hundred always go by tag.
+    const char hundred = line.front();
+    if (hundred == '0') {
+      SetFldOrder(rules, format_letter, "001", "009", kOrderByTag);
+      SetFldOrder(rules, format_letter, "010", "099", ParseFldOrderInstruction(value));
+    } else {
+      SetFldOrder(rules, format_letter, std::string(1, hundred) + "00",
+                  std::string(1, hundred) + "99", ParseFldOrderInstruction(value));
+    }
+  }
+  SetFldOrder(rules, format_letter, "001", "999", kOrderGeneric);
+}
+
+std::string FldOrderSortKey(const FieldKeyContext& context, int rule_number, int order_type,
+                            std::string_view tag, std::string_view indicators,
+                            std::string_view field_text) {
+  std::string key = three_digits(rule_number);
+  switch (order_type) {
+    case kOrderByLcri:
+      key += find_subfield(field_text, 't') != std::string_view::npos ? "7T" : "7 ";
+      break;
+    case kOrderGeneric:
+      key += first_char(tag);
+      break;
+    case kOrderBySecondIndicator: {
+      const std::string_view second = second_char(indicators);
+      if (second == " ")
+        key += tag == "653" ? std::string(context.sorting_indicator_653) : std::string(1, '\xFF');
+      else
+        key += second;
+      if (second == "7" || tag == "654") {
+        if (const auto source = subfield_text(field_text, '2')) key += source_code_key(*source);
+      }
+      break;
+    }
+    case kOrderLocalFirst:
+      key += tag;
+      append_local_institution(key, context, field_text);
+      break;
+    case kOrderReference:
+      append_reference(key, context, tag, field_text);
+      break;
+    case kOrderByTag:
+      key += tag;
+      break;
+    case kOrderByFieldLink:
+      append_field_link(key, tag, field_text);
+      break;
+    case kOrderAsAdded:
+      return "*";
+    case kOrderByFirstIndicator:
+      key += first_char(indicators);
+      break;
+    case kOrderRda33x: {
+      const auto materials = subfield_text(field_text, '3');
+      key += materials ? context.norm_string(*materials) : std::string("*");
+      key += tag;
+      break;
+    }
+    case kOrderBySubfieldC: {
+      const auto c = subfield_text(field_text, 'c');
+      key += c ? std::string(*c) : std::string("00000000");
+      break;
+    }
+    default:
+      break;
+  }
+  return key;
+}
+
+std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& context,
+                        std::string_view format_letter, std::string_view tag,
+                        std::string_view indicators, std::string_view field_text) {
+  const FormatGroup group = FormatGroupOf(format_letter);
+  std::string keyed_tag(tag);
+  std::string keyed_indicators(indicators);
+  std::string linkage;
+  const std::size_t link = field_text.find(kLinkageMarker);
+  if (!field_text.empty() && rules.paired[pairing_slot(group)] && link != std::string_view::npos) {
+    if (link + 1 > kLastCountablePosition) throw MarcError(kErrOverflow, kErrorSource, "Overflow");
+    const std::string_view linkage_text = trim_blanks(field_text.substr(link + 2));
+    std::string_view occurrence = linkage_text.substr(std::min<std::size_t>(3, linkage_text.size()));
+    const bool is_880 = tag == "880";
+    if (is_880) {
+      // An 880 is keyed as the field it is linked to.
+      keyed_tag = std::string(linkage_text.substr(0, 3));
+      if (group == FormatGroup::kBibliographic &&
+          rules.paired_lc[static_cast<std::size_t>(FormatGroup::kBibliographic)] &&
+          keyed_tag.starts_with('6') && second_char(keyed_indicators) == "4")
+        keyed_indicators = std::string(first_char(keyed_indicators)) + "0";
+    }
+    occurrence = occurrence.substr(0, occurrence.find(kDelimiter));
+    if (!occurrence.empty()) {
+      linkage = std::string(kLinkageMarker) + linkage_number(occurrence);
+      // " G" after the number puts an 880 right after its partner.
+      if (is_880) linkage += " G";
+    }
+  }
+
+  const FldOrderTable& table = rules.table(group);
+  if (group == FormatGroup::kOther) util::YieldToEvents();
+  const auto it = std::ranges::find_if(table.rules, [&](const FldOrderRule& r) {
+    return r.begin_tag <= keyed_tag && keyed_tag <= r.end_tag;
+  });
+  std::string key;
+  if (it != table.rules.end()) {
+    const int number = static_cast<int>(it - table.rules.begin()) + 1;
+    key = FldOrderSortKey(context, number, it->order_type, keyed_tag, keyed_indicators, field_text);
+  } else if (group != FormatGroup::kOther || table.ever_held_rule) {
+    // No rule holds the tag: the last rule's type, numbered as the last rule
+    // (one further for the other group); an emptied table gives type 0.
+    const int count = static_cast<int>(table.rules.size());
+    const int type = table.rules.empty() ? 0 : table.rules.back().order_type;
+    const int number = group == FormatGroup::kOther ? count + 1 : count;
+    key = FldOrderSortKey(context, number, type, keyed_tag, keyed_indicators, field_text);
+  }
+  if (key == "*") return key;
+  return key + linkage;
+}
+
+std::string DescribeFldOrderTable(const FldOrderTable& table) {
+  std::string lines;
+  for (const FldOrderRule& rule : table.rules) {
+    if (!lines.empty()) lines += "\r\n";
+    std::string_view wording = kGenericWording;
+    for (const Wording& w : kWordings)
+      if (w.order_type == rule.order_type) wording = w.text;
+    lines.append(rule.begin_tag).append("-").append(rule.end_tag).append(wording);
+  }
+  return lines;
+}
+
+std::string SummarizeFieldOrderInstructions(const FieldOrderRules& rules, std::string_view type) {
+  if (type == "A") return DescribeFldOrderTable(rules.table(FormatGroup::kAuthority));
+  if (type == "B") return DescribeFldOrderTable(rules.table(FormatGroup::kBibliographic));
+  if (type == "H") return DescribeFldOrderTable(rules.table(FormatGroup::kHoldings));
+  return "";
+}
+
+void IdentifySubfield6Pieces(std::string_view subfield6_text, std::string& tag,
+                             std::string& sequence, std::string& suffix) {
+  sequence.clear();
+  tag = std::string(subfield6_text.substr(0, 3));
+  std::string_view rest = subfield6_text.substr(std::min<std::size_t>(3, subfield6_text.size()));
+  const std::size_t digit = rest.find_first_of("0123456789");
+  rest = digit == std::string_view::npos ? std::string_view() : rest.substr(digit);
+  const std::size_t end = std::min(rest.find_first_not_of("0123456789"), rest.size());
+  sequence = std::string(rest.substr(0, end));
+  if (sequence.size() < 2) sequence.insert(0, 2 - sequence.size(), '0');
+  suffix = std::string(trim_blanks(rest.substr(end)));
+  if (!suffix.empty() && suffix.front() != '/') suffix.insert(0, 1, '/');
+}
+
+}  // namespace marc::recordstore

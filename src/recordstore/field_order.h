@@ -1,0 +1,129 @@
+#pragma once
+
+// Field order: one table of rules per format group, the built-in orders, the
+// reading of order instruction files, and the order key of a field, which the
+// field table compares as text to place a field among the others.
+//
+// A rule covers a range of tags and says how fields in it are keyed. The
+// first rule whose range holds a tag applies; the rule's three-digit number
+// comes first in the key, so fields keep the order of the rules.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recordstore/order_groups.h"
+
+namespace marc::recordstore {
+
+// Order types: what a rule adds to the key after its number.
+inline constexpr int kOrderByLcri = 1;             // "7T" with a subfield t, else "7 "
+inline constexpr int kOrderGeneric = 2;            // first character of the tag
+inline constexpr int kOrderBySecondIndicator = 3;  // second indicator, then the $2 source
+inline constexpr int kOrderLocalFirst = 4;         // tag, then "5", "6" or "9" by the $5
+inline constexpr int kOrderReference = 5;          // reference kind and comparison form
+inline constexpr int kOrderByTag = 6;              // the tag
+inline constexpr int kOrderByFieldLink = 7;        // $8 link number, then the tag
+inline constexpr int kOrderPaired = 8;             // pairs 880 fields; never stored
+inline constexpr int kOrderAsAdded = 9;            // every key is "*"
+inline constexpr int kOrderPairedLc = 10;          // pairs, LC style; never stored
+inline constexpr int kOrderByFirstIndicator = 11;  // first indicator
+inline constexpr int kOrderRda33x = 12;            // comparison form of $3, then the tag
+inline constexpr int kOrderBySubfieldC = 13;       // $c, or "00000000"
+
+// Rules per table at most; one more is refused with error 6.
+inline constexpr std::size_t kMaxFldOrderRules = 32765;
+
+struct FldOrderRule {
+  std::string begin_tag;
+  std::string end_tag;
+  int order_type = 0;
+  friend bool operator==(const FldOrderRule&, const FldOrderRule&) = default;
+};
+
+struct FldOrderTable {
+  std::vector<FldOrderRule> rules;  // rule n is rules[n - 1]
+  // The other group's table exists only from its first rule on; until then
+  // its fields get an empty key.
+  bool ever_held_rule = false;
+};
+
+// The field-order state of the record object: four tables and the pairing
+// flags of the authority, bibliographic and holdings groups (the other group
+// reads and sets the holdings flags).
+struct FieldOrderRules {
+  std::array<FldOrderTable, kFormatGroupCount> tables;
+  std::array<bool, 3> paired{};     // PairedFieldOrder
+  std::array<bool, 3> paired_lc{};  // PairedLcFieldOrder
+
+  FldOrderTable& table(FormatGroup g) { return tables[static_cast<std::size_t>(g)]; }
+  const FldOrderTable& table(FormatGroup g) const { return tables[static_cast<std::size_t>(g)]; }
+};
+
+// What a key needs from the record object besides the rules.
+struct FieldKeyContext {
+  // Comparison form of a text (trimmed, scheme "V").
+  std::function<std::string(std::string_view)> norm_string;
+  std::string_view nuc;           // the institution's codes
+  std::string_view nuc_patterns;  // delimiter "5" code, blank-separated
+  std::string_view sorting_indicator_653 = "9";
+};
+
+// Empties the table of the group of `format_letter`; for the authority,
+// bibliographic and holdings groups also clears their pairing flags.
+void ClearFldOrder(FieldOrderRules& rules, std::string_view format_letter);
+
+// Appends the rule (`begin_tag`, `end_tag`, `sort_method`). 8 and 10 set the
+// group's pairing flags instead (10 also the LC flag) and add the range in
+// generic order unless it is 880 alone. Throws error 6 past kMaxFldOrderRules.
+void SetFldOrder(FieldOrderRules& rules, std::string_view format_letter, std::string_view begin_tag,
+                 std::string_view end_tag, int sort_method);
+
+// Replaces the group's table by its built-in order and sets its pairing flag.
+void SetDefaultFldOrder(FieldOrderRules& rules, FormatGroup group);
+
+// Appends the catch-all rule 001-999 in generic order, unless the last rule
+// already covers 001-999.
+void AppendGenericFldOrder(FldOrderTable& table);
+
+// The order type an instruction word names (upper-cased, not trimmed); a word
+// that is no keyword gives generic order.
+int ParseFldOrderInstruction(std::string_view word);
+
+// Replaces the table of `format_letter` by the rules of the instruction file
+// `path` (section "ExtendedFieldOrder", else "FieldOrder"), always followed by
+// the catch-all rule. A missing file or section leaves the catch-all rule alone.
+void LoadFldOrderFromFile(FieldOrderRules& rules, std::string_view format_letter,
+                          std::string_view path);
+
+// The key that rule `rule_number` of type `order_type` gives a field.
+// Throws error 6 when a subfield it needs starts beyond octet 32,765.
+std::string FldOrderSortKey(const FieldKeyContext& context, int rule_number, int order_type,
+                            std::string_view tag, std::string_view indicators,
+                            std::string_view field_text);
+
+// The order key of a field of a record of `format_letter`: the key of the rule
+// that applies ("*" alone under the as-added rule), followed for a paired
+// field with a subfield 6 by its linkage part: the delimiter, "6", the
+// occurrence number in three digits ("00" for 0), and " G" for an 880.
+// Yields to the event queue once for a record of the other group.
+std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& context,
+                        std::string_view format_letter, std::string_view tag,
+                        std::string_view indicators, std::string_view field_text);
+
+// The rules of `table` as lines "001-852 by tag", joined with CR LF.
+std::string DescribeFldOrderTable(const FldOrderTable& table);
+
+// DescribeFldOrderTable of the group named exactly "A", "B" or "H"; "" for
+// any other text.
+std::string SummarizeFieldOrderInstructions(const FieldOrderRules& rules, std::string_view type);
+
+// The pieces of the text of a subfield 6: the linked tag (its first three
+// characters), the occurrence number (at least two digits, "00" without
+// digits) and the suffix (what follows the number, trimmed, behind "/").
+void IdentifySubfield6Pieces(std::string_view subfield6_text, std::string& tag,
+                             std::string& sequence, std::string& suffix);
+
+}  // namespace marc::recordstore

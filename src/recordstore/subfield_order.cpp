@@ -1,0 +1,233 @@
+#include "recordstore/subfield_order.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "util/ini.h"
+#include "util/overflow.h"
+
+namespace marc::recordstore {
+namespace {
+
+constexpr const char* kErrorSource = "SubfieldOrder";
+
+#include "recordstore/order_patterns.inc"
+
+constexpr bool tags_ascending(std::span<const SfdOrderPattern> patterns) {
+  for (std::size_t i = 1; i < patterns.size(); ++i)
+    if (!(patterns[i - 1].tag < patterns[i].tag)) return false;
+  return true;
+}
+static_assert(tags_ascending(kAuthoritySfdOrder));
+static_assert(tags_ascending(kBibliographicSfdOrder));
+static_assert(std::size(kAuthoritySfdOrder) == 67);
+static_assert(std::size(kBibliographicSfdOrder) == 168);
+
+bool holds(std::string_view codes, std::string_view code) {
+  return codes.find(code) != std::string_view::npos;
+}
+
+// 1-based position of the first occurrence, 0 when absent.
+std::size_t position_in(std::string_view codes, std::string_view code) {
+  const std::size_t at = codes.find(code);
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
+void add_element(SfdOrderEntry& entry, int& type, std::string& codes) {
+  util::CheckInt16(entry.elements.size() + 1, kErrorSource);
+  entry.elements.push_back({type, std::move(codes)});
+  type = kOrderedGroup;
+  codes.clear();
+}
+
+int marker_type(char c) {
+  switch (c) {
+    case '#': return kFreeGroup;
+    case '!': return kLedGroup;
+    case '^': return kCaretGroup;
+    case '@': return kAtGroup;
+    default: return -1;
+  }
+}
+
+// The element a code belongs to when checking order: the first element but
+// the last that holds the code (under the title rule only elements that also
+// hold "t"), else the last element.
+std::size_t element_of(const SfdOrderEntry& entry, std::string_view code, bool title_rule) {
+  const std::size_t last = entry.elements.size() - 1;
+  for (std::size_t i = 0; i < last; ++i) {
+    const std::string& codes = entry.elements[i].codes;
+    if (title_rule && !holds(codes, "t")) continue;
+    if (holds(codes, code)) return i;
+  }
+  return last;
+}
+
+}  // namespace
+
+SfdOrderEntry CompileSfdOrderEntry(std::string_view tag, std::string_view pattern) {
+  SfdOrderEntry entry;
+  entry.tag = tag;
+  std::string group;
+  std::string seen;
+  int type = kOrderedGroup;
+  bool in_group = false;
+  if (pattern.empty()) {
+    add_element(entry, type, group);  // one element without codes
+    return entry;
+  }
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '{') {
+      if (!group.empty()) add_element(entry, type, group);
+      in_group = true;
+      // A marker counts only right after "{". Without one the group takes the
+      // type in force, which adding an element has reset to ordered.
+      if (i + 1 < pattern.size() && marker_type(pattern[i + 1]) >= 0) type = marker_type(pattern[++i]);
+    } else if (c == '}') {
+      if (!group.empty()) add_element(entry, type, group);
+      in_group = false;
+    } else if (in_group) {
+      group.push_back(c);
+      if (seen.find(c) != std::string::npos)
+        entry.repeated_codes.push_back(c);
+      else
+        seen.push_back(c);
+    } else {
+      std::string single(1, c);
+      add_element(entry, type, single);
+    }
+  }
+  if (!group.empty()) add_element(entry, type, group);
+  return entry;
+}
+
+void CompileSfdOrderPattern(SfdOrderTable& table, std::string_view tag, std::string_view pattern) {
+  auto it = std::ranges::find(table.entries, tag, &SfdOrderEntry::tag);
+  SfdOrderEntry entry = CompileSfdOrderEntry(tag, pattern);
+  if (it != table.entries.end()) {
+    *it = std::move(entry);
+    return;
+  }
+  util::CheckInt16(table.entries.size() + 1, kErrorSource);
+  table.entries.push_back(std::move(entry));
+}
+
+std::span<const SfdOrderPattern> BuiltInSfdOrderPatterns(FormatGroup group) {
+  switch (group) {
+    case FormatGroup::kAuthority: return kAuthoritySfdOrder;
+    case FormatGroup::kBibliographic: return kBibliographicSfdOrder;
+    case FormatGroup::kHoldings: return kHoldingsSfdOrder;
+    case FormatGroup::kOther: break;
+  }
+  return kOtherSfdOrder;
+}
+
+void SetDefaultSfdOrder(SfdOrderTable& table, FormatGroup group) {
+  table.entries.clear();
+  for (const SfdOrderPattern& p : BuiltInSfdOrderPatterns(group))
+    CompileSfdOrderPattern(table, p.tag, p.pattern);
+}
+
+bool IsSfdOrderTableComplete(const SfdOrderTable& table) {
+  return !table.entries.empty() && table.entries.back().tag == kCatchAllSfdOrderTag;
+}
+
+void CompleteSfdOrderTable(SfdOrderTable& table) {
+  if (IsSfdOrderTableComplete(table)) return;
+  util::CheckInt16(table.entries.size() + 1, kErrorSource);
+  for (SfdOrderEntry& entry : table.entries) {
+    if (!entry.elements.empty() && entry.elements.back().codes == kAllSubfieldCodes) continue;
+    util::CheckInt16(entry.elements.size() + 1, kErrorSource);
+    entry.elements.push_back({kFreeGroup, std::string(kAllSubfieldCodes)});
+  }
+  table.entries.push_back(
+      {std::string(kCatchAllSfdOrderTag), {{kFreeGroup, std::string(kAllSubfieldCodes)}}, ""});
+}
+
+const SfdOrderEntry& SelectSfdOrderEntry(SfdOrderTable& table, std::string_view tag) {
+  CompleteSfdOrderTable(table);
+  const auto last = table.entries.end() - 1;
+  const auto it = std::find_if(table.entries.begin(), last,
+                               [tag](const SfdOrderEntry& e) { return e.tag == tag; });
+  return *it;
+}
+
+void LoadSfdOrderFromFile(SfdOrderTable& table, std::string_view path) {
+  table.entries.clear();
+  for (const std::string& line : ReadInstructionSection(path, "SubfieldOrder")) {
+    int equals = 0;
+    if (!IsIniKeyLine(line, equals) || equals != 4) continue;
+    CompileSfdOrderPattern(table, std::string_view(line).substr(0, 3),
+                           std::string_view(line).substr(4));
+  }
+}
+
+bool IsRepeatedSfdOrderCode(const SfdOrderEntry& entry, std::string_view code) {
+  return holds(entry.repeated_codes, code);
+}
+
+SfdOrderPlace SfdOrderLookup(const SfdOrderEntry& entry, std::string_view code, bool title_before) {
+  SfdOrderPlace place;
+  const bool repeated = IsRepeatedSfdOrderCode(entry, code);
+  int matches = 0;
+  std::optional<std::size_t> fallback;
+  for (std::size_t i = 0; i < entry.elements.size(); ++i) {
+    const SfdOrderElement& element = entry.elements[i];
+    if (!holds(element.codes, code)) continue;
+    if (repeated && title_before && !holds(element.codes, "t")) {
+      fallback = i;  // a later one replaces an earlier one
+      continue;
+    }
+    if (++matches == 1) {
+      place.element = static_cast<int>(i);
+      place.type = element.type;
+      place.codes = element.codes;
+    }
+  }
+  // The first element never serves as the fallback.
+  if (matches == 0 && fallback && *fallback >= 1) {
+    const SfdOrderElement& element = entry.elements[*fallback];
+    place.element = static_cast<int>(*fallback);
+    place.type = element.type;
+    place.codes = element.codes;
+  }
+  return place;
+}
+
+int SfdOrderCheck(const SfdOrderEntry& entry, std::string_view code,
+                  std::optional<std::string_view> predecessor,
+                  std::optional<std::string_view> successor, bool title_before) {
+  if (entry.elements.empty() || (!predecessor && !successor)) return 0;
+  const bool title = title_before && IsRepeatedSfdOrderCode(entry, code);
+  auto element_for = [&](std::string_view c) {
+    return element_of(entry, c, title && IsRepeatedSfdOrderCode(entry, c));
+  };
+  const std::size_t k = element_for(code);
+  const SfdOrderElement& own = entry.elements[k];
+  if (predecessor) {
+    const std::size_t j = element_for(*predecessor);
+    if (j > k) return -1;
+    if (j == k && k >= 1) {
+      if (own.type == kOrderedGroup &&
+          position_in(own.codes, code) < position_in(own.codes, *predecessor))
+        return -1;
+      if (own.type == kLedGroup && position_in(own.codes, code) == 1 && *predecessor != code)
+        return -1;
+    }
+  }
+  if (successor) {
+    const std::size_t i = element_for(*successor);
+    if (i < k) return 1;
+    if (i == k && k >= 1) {
+      if (own.type == kOrderedGroup &&
+          position_in(own.codes, code) > position_in(own.codes, *successor))
+        return 1;
+      if (own.type == kLedGroup && position_in(own.codes, *successor) == 1 && *successor != code)
+        return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace marc::recordstore

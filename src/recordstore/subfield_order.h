@@ -1,0 +1,119 @@
+#pragma once
+
+// Subfield order: the pattern language in which the order of one tag's
+// subfields is written, the tables of compiled patterns (one per format
+// group), and the two questions the subfield operations ask of the entry
+// selected for the current field.
+//
+// A pattern lists subfield codes. A code outside braces is an ordered group of
+// one. "{...}" is an ordered group (its codes stand in the order written),
+// "{#...}" a free group, "{!...}" a group led by its first code, "{^...}" and
+// "{@...}" free groups of their own kinds. Groups stand in the order written.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recordstore/order_groups.h"
+
+namespace marc::recordstore {
+
+// Element types.
+inline constexpr int kOrderedGroup = 0;
+inline constexpr int kFreeGroup = 1;
+inline constexpr int kLedGroup = 2;
+inline constexpr int kCaretGroup = 3;
+inline constexpr int kAtGroup = 4;
+
+// The group that every completed entry ends with, and the tag of the entry
+// that orders every tag without an entry of its own.
+inline constexpr std::string_view kAllSubfieldCodes = "abcdefghijklmnopqrstuvwxyz0123456789";
+inline constexpr std::string_view kCatchAllSfdOrderTag = "XXX";
+
+struct SfdOrderElement {
+  int type = kOrderedGroup;
+  std::string codes;
+  friend bool operator==(const SfdOrderElement&, const SfdOrderElement&) = default;
+};
+
+struct SfdOrderEntry {
+  std::string tag;
+  std::vector<SfdOrderElement> elements;
+  // Each code that occurs more than once inside braces, once per extra
+  // occurrence.
+  std::string repeated_codes;
+  friend bool operator==(const SfdOrderEntry&, const SfdOrderEntry&) = default;
+};
+
+// Entries in the order their tags were first set.
+struct SfdOrderTable {
+  std::vector<SfdOrderEntry> entries;
+};
+
+struct SfdOrderPattern {
+  std::string_view tag;
+  std::string_view pattern;
+};
+
+// The place a new subfield takes: element index, its type and its codes.
+// Index 1, type 2 and no codes when the code is in no element.
+struct SfdOrderPlace {
+  int element = 1;
+  int type = kLedGroup;
+  std::string codes;
+};
+
+// The entry `pattern` compiles to for `tag`. Never refuses a pattern: a group
+// left open ends with the pattern, a stray "}" does nothing, any other
+// character is a code; an empty pattern gives one ordered element without
+// codes. Throws error 6 beyond 32,767 elements.
+SfdOrderEntry CompileSfdOrderEntry(std::string_view tag, std::string_view pattern);
+
+// Compiles `pattern` into the entry of `tag`: replaces that entry in place,
+// or appends a new entry. Throws error 6 beyond 32,767 entries.
+void CompileSfdOrderPattern(SfdOrderTable& table, std::string_view tag, std::string_view pattern);
+
+// The built-in patterns of a group, in the order they are set.
+std::span<const SfdOrderPattern> BuiltInSfdOrderPatterns(FormatGroup group);
+
+// Empties `table` and fills it with the group's built-in patterns.
+void SetDefaultSfdOrder(SfdOrderTable& table, FormatGroup group);
+
+// True when the last entry is the catch-all entry.
+bool IsSfdOrderTableComplete(const SfdOrderTable& table);
+
+// Ends every entry with the all-codes group and appends the catch-all entry.
+// A complete table is left alone, so completing again changes nothing.
+void CompleteSfdOrderTable(SfdOrderTable& table);
+
+// Completes `table` when needed and gives the entry for `tag`: the first entry
+// of exactly that tag, else the catch-all entry. Throws error 6 when
+// completing would pass 32,767 entries.
+const SfdOrderEntry& SelectSfdOrderEntry(SfdOrderTable& table, std::string_view tag);
+
+// Empties `table` and reads the section "SubfieldOrder" of the instruction
+// file `path`: each line "TTT=pattern" (the "=" fourth) sets tag TTT; other
+// lines are passed over. A missing file or section leaves the table empty.
+void LoadSfdOrderFromFile(SfdOrderTable& table, std::string_view path);
+
+// True when `code` is one of the entry's repeated codes: only then does a
+// subfield "t" before it change the element it belongs to.
+bool IsRepeatedSfdOrderCode(const SfdOrderEntry& entry, std::string_view code);
+
+// The element a new subfield with `code` falls in. `title_before` tells
+// whether a subfield "t" stands before the place it goes to: a repeated code
+// then belongs to an element that holds "t".
+SfdOrderPlace SfdOrderLookup(const SfdOrderEntry& entry, std::string_view code, bool title_before);
+
+// Whether a subfield with `code` stands in order between `predecessor` and
+// `successor` (their codes, nothing when there is none): -1 it belongs before
+// its predecessor, 1 after its successor, 0 it stands in order.
+// `title_before` is whether a subfield "t" stands before it; it counts only
+// for a repeated code.
+int SfdOrderCheck(const SfdOrderEntry& entry, std::string_view code,
+                  std::optional<std::string_view> predecessor,
+                  std::optional<std::string_view> successor, bool title_before);
+
+}  // namespace marc::recordstore

@@ -1,0 +1,429 @@
+#include "recordstore/field_order.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+#include "util/marc_error.h"
+
+namespace marc::recordstore {
+
+void PrintTo(const FldOrderRule& rule, std::ostream* os) {
+  *os << rule.begin_tag << "-" << rule.end_tag << " type " << rule.order_type;
+}
+
+namespace {
+
+// Shows which text a key took the comparison form of.
+std::string bracketed(std::string_view text) { return "[" + std::string(text) + "]"; }
+
+FieldKeyContext plain_context() { return FieldKeyContext{bracketed, "", "", "9"}; }
+
+FieldOrderRules built_in(FormatGroup group) {
+  FieldOrderRules rules;
+  SetDefaultFldOrder(rules, group);
+  return rules;
+}
+
+// The rules a new record object starts with: every field keyed "*".
+FieldOrderRules as_constructed() {
+  FieldOrderRules rules;
+  for (const char* letter : {"A", "B", "H"}) {
+    ClearFldOrder(rules, letter);
+    SetFldOrder(rules, letter, "000", "999", kOrderAsAdded);
+  }
+  return rules;
+}
+
+TEST(ParseFldOrderInstruction, KeywordsInAnyCase) {
+  struct Case {
+    const char* word;
+    int want;
+  };
+  const Case kCases[] = {
+      {"tag", 6},       {"T", 6},          {" tag", 2},        {"", 2},         {"Generic", 2},
+      {"7", 1},         {"INDICATOR2", 3}, {"2", 3},           {"ind2", 3},     {"Indic2", 3},
+      {"LOCAL", 4},     {"5", 4},          {"nuc", 4},         {"Reference", 5}, {"REF", 5},
+      {"SFD8", 7},      {"paired", 8},     {"P", 8},           {"PAIR", 8},     {"Pair Lc", 10},
+      {"PAIREDLC", 10}, {"plc", 10},       {"P LC", 10},       {"PAIRLC", 10},  {"PAIRED LC", 10},
+      {"Indicator1", 11}, {"1", 11},       {"IND1", 11},       {"INDIC1", 11},  {"rda33x", 12},
+      {"SubfieldC", 13}, {"TAG ", 2},      {"bogus", 2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(ParseFldOrderInstruction(c.word), c.want);
+  }
+}
+
+struct KeyCase {
+  const char* name;
+  const char* letter;
+  const char* tag;
+  const char* indicators;
+  const char* text;
+  std::string want;
+};
+
+void ExpectKeys(const FieldOrderRules& rules, const FieldKeyContext& context,
+                const std::vector<KeyCase>& cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FldOrderKey(rules, context, c.letter, c.tag, c.indicators, c.text), c.want);
+  }
+}
+
+TEST(FldOrderKey, AsConstructedEveryFieldIsKeyedAlike) {
+  FieldOrderRules rules = as_constructed();
+  rules.paired[0] = true;  // pairing adds nothing to the as-added key
+  ExpectKeys(rules, plain_context(),
+             {
+                 {"authority 100", "A", "100", "1 ", "\x1F" "aSmith", "*"},
+                 {"authority 880", "A", "880", "1 ", "\x1F" "6100-01/(N\x1F" "aX", "*"},
+                 {"bibliographic 245", "B", "245", "10", "\x1F" "aTitle", "*"},
+                 {"holdings 852", "H", "852", "  ", "\x1F" "bMain", "*"},
+                 // The other group has no table until its first rule.
+                 {"other 245", "Q", "245", "  ", "\x1F" "aTitle", ""},
+             });
+}
+
+TEST(FldOrderKey, BuiltInAuthorityOrder) {
+  const FieldOrderRules rules = built_in(FormatGroup::kAuthority);
+  ExpectKeys(rules, plain_context(),
+             {
+                 {"100", "A", "100", "1 ", "\x1F" "aSmith", "001100"},
+                 {"001", "A", "001", "", "n 123", "001001"},
+                 {"880 of a 100", "A", "880", "1 ", "\x1F" "6100-01/(N\x1F" "aX",
+                  "001100\x1F" "6001 G"},
+                 {"100 of an 880", "A", "100", "1 ", "\x1F" "6880-01\x1F" "aX", "001100\x1F" "6001"},
+                 {"880 with occurrence 00", "A", "880", "1 ", "\x1F" "6100-00/(N\x1F" "aX",
+                  "001100\x1F" "600 G"},
+                 {"880 without occurrence", "A", "880", "1 ", "\x1F" "6100\x1F" "aX", "001100"},
+                 {"occurrence beyond 999", "A", "100", "1 ", "\x1F" "6880-1234", "001100\x1F" "6234"},
+                 {"700 second indicator", "A", "700", " 0", "\x1F" "aSmith", "0110"},
+                 {"800", "A", "800", "  ", "\x1F" "aX", "012800"},
+                 {"642 without Nuc", "A", "642", "  ", "\x1F" "a1\x1F" "5DLC", "005642"},
+                 {"400 reference with $w first", "A", "400", "1 ",
+                  "\x1F" "wnnaa\x1F" "aSmith, John\x1F" "5DLC", "0024n[ Smith, John]"},
+                 {"400 reference with $w later", "A", "400", "1 ", "\x1F" "aSmith\x1F" "wa",
+                  "0024a[ Smith]"},
+                 {"500 reference without $w", "A", "500", "1 ", "\x1F" "aSmith\x1F" "5DLC",
+                  "0035n[ Smith]"},
+                 {"$w as the only subfield", "A", "400", "1 ", "\x1F" "wb", "0024b[b]"},
+             });
+}
+
+TEST(FldOrderKey, BuiltInBibliographicOrder) {
+  FieldOrderRules rules = built_in(FormatGroup::kBibliographic);
+  std::vector<KeyCase> cases = {
+      {"650 second indicator 0", "B", "650", " 0", "\x1F" "aCats", "0030"},
+      {"650 7 lcsh", "B", "650", " 7", "\x1F" "aCats\x1F" "2lcsh", "00370"},
+      {"650 7 fast", "B", "650", " 7", "\x1F" "aCats\x1F" "2fast", "0037fast"},
+      {"650 7 mesh", "B", "650", " 7", "\x1F" "aCats\x1F" "2mesh\x1F" "0x", "00372"},
+      {"650 7 untrimmed", "B", "650", " 7", "\x1F" "aCats\x1F" "2lcsh ", "0037lcsh "},
+      {"650 7 without $2", "B", "650", " 7", "\x1F" "aCats", "0037"},
+      {"653 blank", "B", "653", "  ", "\x1F" "aCats", "0039"},
+      {"650 blank", "B", "650", "  ", "\x1F" "aCats", "003\xFF"},
+      {"654 blank with $2", "B", "654", "  ", "\x1F" "aCats\x1F" "2rvm", "003\xFF" "6"},
+      {"655 takes the earlier rule", "B", "655", " 0", "\x1F" "aX", "0030"},
+      {"656", "B", "656", " 0", "\x1F" "aX", "004656"},
+      {"700 without $t", "B", "700", "1 ", "\x1F" "aSmith", "0057 "},
+      {"700 with $t", "B", "700", "1 ", "\x1F" "aSmith\x1F" "tWorks", "0057T"},
+      {"701 in no range", "B", "701", "1 ", "\x1F" "aSmith", "0107"},
+      {"245", "B", "245", "10", "\x1F" "aTitle", "001245"},
+      {"500", "B", "500", "  ", "\x1F" "aNote", "0025"},
+      {"D letter", "D", "500", "  ", "\x1F" "aNote", "0025"},
+      {"880 of a 245", "B", "880", "10", "\x1F" "6245-02/$1\x1F" "aX", "001245\x1F" "6002 G"},
+      {"880 of a 650 with second indicator 4", "B", "880", " 4", "\x1F" "6650-03\x1F" "aX",
+       "0034\x1F" "6003 G"},
+  };
+  ExpectKeys(rules, plain_context(), cases);
+  AppendGenericFldOrder(rules.table(FormatGroup::kBibliographic));
+  ExpectKeys(rules, plain_context(),
+             {{"701 after the catch-all rule", "B", "701", "1 ", "\x1F" "aSmith", "0117"}});
+}
+
+TEST(FldOrderKey, PairedLcKeysAn880OfA6XXWithSecondIndicator4As0) {
+  FieldOrderRules rules = built_in(FormatGroup::kBibliographic);
+  SetFldOrder(rules, "B", "880", "", kOrderPairedLc);
+  ExpectKeys(rules, plain_context(),
+             {
+                 {"880 of a 650", "B", "880", " 4", "\x1F" "6650-03\x1F" "aX", "0030\x1F" "6003 G"},
+                 {"650 itself", "B", "650", " 4", "\x1F" "6880-03\x1F" "aX", "0034\x1F" "6003"},
+                 {"880 of a 700", "B", "880", "14", "\x1F" "6700-04\x1F" "aX",
+                  "0057 \x1F" "6004 G"},
+             });
+}
+
+TEST(FldOrderKey, BuiltInHoldingsAndOtherOrders) {
+  ExpectKeys(built_in(FormatGroup::kHoldings), plain_context(),
+             {
+                 {"853 $8 1", "H", "853", "  ", "\x1F" "81\x1F" "av.", "002001"},
+                 {"863 $8 1.1", "H", "863", "  ", "\x1F" "8 1.1 \x1F" "a5", "002001.1863"},
+                 {"863 $8 12.3", "H", "863", "  ", "\x1F" "812.3", "002012.3863"},
+                 {"863 $8 1234.5", "H", "863", "  ", "\x1F" "81234.5", "0021234.5863"},
+                 {"866 $8 .5", "H", "866", "  ", "\x1F" "8.5", "002000.5866"},
+                 {"853 without $8", "H", "853", "  ", "\x1F" "av.", "002000"},
+                 {"853 $8 4567", "H", "853", "  ", "\x1F" "84567", "0024567"},
+                 {"852", "H", "852", "  ", "\x1F" "bMain", "001852"},
+                 {"other group has no table yet", "Q", "245", "  ", "\x1F" "aX", ""},
+             });
+  ExpectKeys(built_in(FormatGroup::kOther), plain_context(),
+             {
+                 {"005", "Q", "005", "", "20240101", "001005"},
+                 {"245", "Q", "245", "  ", "\x1F" "aTitle", "0022"},
+                 {"lower-case letter", "b", "245", "  ", "\x1F" "aTitle", "0022"},
+             });
+}
+
+TEST(FldOrderKey, RulesThatMatchNoTag) {
+  FieldOrderRules rules;
+  SetFldOrder(rules, "B", "100", "199", kOrderByTag);
+  SetFldOrder(rules, "B", "600", "699", kOrderBySecondIndicator);
+  SetFldOrder(rules, "Q", "100", "199", kOrderByTag);
+  ExpectKeys(rules, plain_context(),
+             {
+                 {"bibliographic: number and type of the last rule", "B", "700", " 0",
+                  "\x1F" "aX", "0020"},
+                 {"bibliographic: last rule for a tag before every range", "B", "245", " 0",
+                  "\x1F" "aX", "0020"},
+                 {"other: one beyond the last rule", "Q", "245", "  ", "\x1F" "aX", "002245"},
+             });
+  ClearFldOrder(rules, "B");
+  ClearFldOrder(rules, "Q");
+  ExpectKeys(rules, plain_context(),
+             {
+                 {"emptied bibliographic table", "B", "650", " 0", "\x1F" "aX", "000"},
+                 {"emptied other table", "Q", "245", "  ", "\x1F" "aX", "001"},
+             });
+}
+
+TEST(FldOrderKey, OtherGroupYieldsOncePerKey) {
+  const FieldOrderRules rules = built_in(FormatGroup::kOther);
+  marc::testing::YieldCounter yields;
+  FldOrderKey(rules, plain_context(), "Q", "245", "  ", "\x1F" "aX");
+  EXPECT_EQ(yields.count(), 1);
+  FldOrderKey(built_in(FormatGroup::kBibliographic), plain_context(), "B", "245", "  ", "\x1F" "aX");
+  EXPECT_EQ(yields.count(), 1);
+}
+
+TEST(FldOrderSortKey, EachOrderType) {
+  const FieldKeyContext context{bracketed, "DLC (XY) DNLM", "\x1F" "5DLC \x1F" "5XY \x1F" "5DNLM", "7"};
+  struct Case {
+    const char* name;
+    int number;
+    int type;
+    const char* tag;
+    const char* indicators;
+    const char* text;
+    std::string want;
+  };
+  const Case kCases[] = {
+      {"generic", 2, 2, "245", "10", "\x1F" "aX", "0022"},
+      {"number beyond 999", 1234, 6, "245", "10", "", "234245"},
+      {"653 blank uses the sorting indicator", 3, 3, "653", "  ", "", "0037"},
+      {"one indicator", 3, 3, "650", "1", "", "003"},
+      {"local: own code in parentheses", 5, 4, "642", "  ", "\x1F" "a1\x1F" "5 XY ", "005642" "5"},
+      {"local: own code", 5, 4, "642", "  ", "\x1F" "a1\x1F" "5DLC-B\x1F" "9x", "005642" "6"},
+      {"local: last $5 counts", 5, 4, "642", "  ", "\x1F" "5DLC\x1F" "5ZZ", "005642" "9"},
+      {"local: other code", 5, 4, "642", "  ", "\x1F" "a1\x1F" "5ZZ", "005642" "9"},
+      {"local: no $5", 5, 4, "642", "  ", "\x1F" "a1", "005642" "9"},
+      {"first indicator", 1, 11, "245", "14", "", "0011"},
+      {"materials", 1, 12, "336", "  ", "\x1F" "3 Maps \x1F" "atext", "001[ Maps ]336"},
+      {"no materials", 1, 12, "336", "  ", "\x1F" "atext", "001*336"},
+      {"subfield c", 1, 13, "300", "  ", "\x1F" "a1\x1F" "c 12 cm", "001 12 cm"},
+      {"no subfield c", 1, 13, "300", "  ", "\x1F" "a1", "00100000000"},
+      {"as added", 7, 9, "245", "10", "", "*"},
+      {"type 0", 4, 0, "245", "10", "\x1F" "aX", "004"},
+      {"pairing types add nothing", 4, 8, "245", "10", "\x1F" "aX", "004"},
+      {"unknown type", 4, 99, "245", "10", "\x1F" "aX", "004"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FldOrderSortKey(context, c.number, c.type, c.tag, c.indicators, c.text), c.want);
+  }
+}
+
+TEST(FldOrderSortKey, SubfieldBeyondSixteenBitPositionsIsAnOverflow) {
+  const std::string text = std::string(32765, 'x') + "\x1F" "81.1";
+  try {
+    FldOrderSortKey(plain_context(), 2, kOrderByFieldLink, "863", "  ", text);
+    FAIL() << "no error";
+  } catch (const MarcError& e) {
+    EXPECT_EQ(e.number(), 6);
+  }
+  const std::string near = std::string(32764, 'x') + "\x1F" "81.1";
+  EXPECT_EQ(FldOrderSortKey(plain_context(), 2, kOrderByFieldLink, "863", "  ", near),
+            "002001.1863");
+}
+
+TEST(SetFldOrder, PairingSetsFlagsAndAddsAGenericRange) {
+  FieldOrderRules rules;
+  SetFldOrder(rules, "B", "600", "699", kOrderPaired);
+  EXPECT_TRUE(rules.paired[1]);
+  EXPECT_FALSE(rules.paired_lc[1]);
+  ASSERT_EQ(rules.table(FormatGroup::kBibliographic).rules.size(), 1u);
+  EXPECT_EQ(rules.table(FormatGroup::kBibliographic).rules[0], (FldOrderRule{"600", "699", 2}));
+
+  SetFldOrder(rules, "O", "880", "", kOrderPairedLc);  // the other group pairs through holdings
+  EXPECT_TRUE(rules.paired[2]);
+  EXPECT_TRUE(rules.paired_lc[2]);
+  EXPECT_TRUE(rules.table(FormatGroup::kOther).rules.empty());
+
+  ClearFldOrder(rules, "Q");  // does not touch the holdings flags
+  EXPECT_TRUE(rules.paired[2]);
+  ClearFldOrder(rules, "H");
+  EXPECT_FALSE(rules.paired[2]);
+  EXPECT_FALSE(rules.paired_lc[2]);
+  ClearFldOrder(rules, "M");
+  EXPECT_FALSE(rules.paired[1]);
+  EXPECT_TRUE(rules.table(FormatGroup::kBibliographic).rules.empty());
+}
+
+TEST(SetFldOrder, TableHoldsAtMost32765Rules) {
+  FieldOrderRules rules;
+  for (std::size_t i = 0; i < kMaxFldOrderRules; ++i) SetFldOrder(rules, "A", "100", "199", 6);
+  try {
+    SetFldOrder(rules, "A", "100", "199", 6);
+    FAIL() << "no error";
+  } catch (const MarcError& e) {
+    EXPECT_EQ(e.number(), 6);
+  }
+  EXPECT_EQ(rules.table(FormatGroup::kAuthority).rules.size(), kMaxFldOrderRules);
+}
+
+TEST(AppendGenericFldOrder, OnlyWhenTheLastRuleIsNotTheWholeRange) {
+  FldOrderTable table;
+  AppendGenericFldOrder(table);
+  AppendGenericFldOrder(table);
+  EXPECT_EQ(table.rules, (std::vector<FldOrderRule>{{"001", "999", 2}}));
+  table.rules = {{"001", "999", 6}, {"100", "199", 6}};
+  AppendGenericFldOrder(table);
+  AppendGenericFldOrder(table);
+  EXPECT_EQ(table.rules.size(), 3u);
+}
+
+TEST(SummarizeFieldOrderInstructions, LinesOfEachGroup) {
+  FieldOrderRules rules = as_constructed();
+  EXPECT_EQ(SummarizeFieldOrderInstructions(rules, "A"), "000-999 in generic order");
+  EXPECT_EQ(SummarizeFieldOrderInstructions(rules, "H"), "000-999 in generic order");
+  SetDefaultFldOrder(rules, FormatGroup::kHoldings);
+  EXPECT_EQ(SummarizeFieldOrderInstructions(rules, "H"),
+            "001-852 by tag\r\n853-869 in generic order\r\n870-999 by tag");
+  SetDefaultFldOrder(rules, FormatGroup::kAuthority);
+  EXPECT_EQ(SummarizeFieldOrderInstructions(rules, "A"),
+            "001-399 by tag\r\n400-499 in reference order\r\n500-599 in reference order\r\n"
+            "600-641 by tag\r\n642-642 local $5 comes first\r\n643-643 by tag\r\n"
+            "644-644 local $5 comes first\r\n645-645 local $5 comes first\r\n"
+            "646-646 local $5 comes first\r\n647-699 by tag\r\n"
+            "700-799 by second indicator\r\n800-999 by tag");
+  SetDefaultFldOrder(rules, FormatGroup::kBibliographic);
+  EXPECT_EQ(SummarizeFieldOrderInstructions(rules, "B"),
+            "001-399 by tag\r\n400-599 in generic order\r\n600-655 by second indicator\r\n"
+            "652-699 by tag\r\n700-700 by LCRI 21.30J\r\n710-711 by LCRI 21.30J\r\n"
+            "730-740 by tag\r\n741-799 in generic order\r\n800-840 in generic order\r\n"
+            "850-999 in generic order");
+  SetFldOrder(rules, "B", "100", "199", kOrderByFirstIndicator);
+  EXPECT_TRUE(SummarizeFieldOrderInstructions(rules, "B").ends_with("\r\n100-199 by first indicator"));
+  for (const char* other : {"D", "M", "a", "O", "", "AB"}) {
+    SCOPED_TRACE(other);
+    EXPECT_EQ(SummarizeFieldOrderInstructions(rules, other), "");
+  }
+  ClearFldOrder(rules, "A");
+  EXPECT_EQ(SummarizeFieldOrderInstructions(rules, "A"), "");
+}
+
+std::string fixture(const char* name) {
+  return (marc::testing::TestDataDir() / "order" / name).string();
+}
+
+TEST(LoadFldOrderFromFile, ExtendedSectionGivesRangesAndInstructions) {
+  FieldOrderRules rules = built_in(FormatGroup::kBibliographic);
+  LoadFldOrderFromFile(rules, "B", fixture("bibsup.cfg"));
+  EXPECT_EQ(rules.table(FormatGroup::kBibliographic).rules,
+            (std::vector<FldOrderRule>{{"001", "099", 6},
+                                       {"100", "199", 2},
+                                       {"245", "245", 6},
+                                       {"200", "299", 6},
+                                       {"600", "655", 3},
+                                       {"700", "711", 1},
+                                       {"001", "999", 2}}));
+  EXPECT_TRUE(rules.paired[1]);
+  EXPECT_TRUE(rules.paired_lc[1]);
+}
+
+TEST(LoadFldOrderFromFile, FieldOrderSectionGivesHundreds) {
+  FieldOrderRules rules;
+  LoadFldOrderFromFile(rules, "H", fixture("holdsup.cfg"));
+  EXPECT_EQ(rules.table(FormatGroup::kHoldings).rules,
+            (std::vector<FldOrderRule>{{"001", "009", 6},
+                                       {"010", "099", 6},
+                                       {"800", "899", 7},
+                                       {"900", "999", 2},
+                                       {"001", "999", 2}}));
+}
+
+TEST(LoadFldOrderFromFile, NoFieldOrderLeavesTheCatchAllRuleAlone) {
+  FieldOrderRules rules = built_in(FormatGroup::kAuthority);
+  const std::string path = InstructionFilePath(
+      (marc::testing::TestDataDir() / "order").string() + "/", "authsup.cfg");
+  EXPECT_TRUE(path.ends_with("/AUTHSUP.CFG"));  // found in any letter case
+  LoadFldOrderFromFile(rules, "A", path);
+  EXPECT_EQ(rules.table(FormatGroup::kAuthority).rules,
+            (std::vector<FldOrderRule>{{"001", "999", 2}}));
+  EXPECT_FALSE(rules.paired[0]);
+  LoadFldOrderFromFile(rules, "A", fixture("missing.cfg"));
+  EXPECT_EQ(rules.table(FormatGroup::kAuthority).rules,
+            (std::vector<FldOrderRule>{{"001", "999", 2}}));
+}
+
+TEST(LoadFldOrderFromFile, RangeLines) {
+  marc::testing::TempDir dir;
+  marc::testing::WriteFileBytes(dir.path() / "x.cfg",
+                                "[ExtendedFieldOrder]\n"
+                                "a=600\n"
+                                "b=650- TAG\n"
+                                "c=700-799 PAIRED\n"
+                                "d=880-880 P\n"
+                                "=100 TAG\n");
+  FieldOrderRules rules;
+  LoadFldOrderFromFile(rules, "M", (dir.path() / "x.cfg").string());
+  EXPECT_EQ(rules.table(FormatGroup::kBibliographic).rules,
+            (std::vector<FldOrderRule>{{"600", "600", 2},
+                                       {"650", "", 6},
+                                       {"700", "799", 2},
+                                       {"001", "999", 2}}));
+  EXPECT_TRUE(rules.paired[1]);
+}
+
+TEST(IdentifySubfield6Pieces, TagSequenceAndSuffix) {
+  struct Case {
+    const char* text;
+    const char* tag;
+    const char* sequence;
+    const char* suffix;
+  };
+  const Case kCases[] = {
+      {"245-01/(N", "245", "01", "/(N"},
+      {"880-5", "880", "05", ""},
+      {"100-123/r", "100", "123", "/r"},
+      {"245-01 (N ", "245", "01", "/(N"},
+      {"245-01/", "245", "01", "/"},
+      {"245-/(N", "245", "00", ""},  // no digits: everything up to them is dropped
+      {"88", "88", "00", ""},
+      {"", "", "00", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    std::string tag = "x", sequence = "x", suffix = "x";
+    IdentifySubfield6Pieces(c.text, tag, sequence, suffix);
+    EXPECT_EQ(tag, c.tag);
+    EXPECT_EQ(sequence, c.sequence);
+    EXPECT_EQ(suffix, c.suffix);
+  }
+}
+
+}  // namespace
+}  // namespace marc::recordstore

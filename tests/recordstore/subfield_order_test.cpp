@@ -1,0 +1,317 @@
+#include "recordstore/subfield_order.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+#include "util/marc_error.h"
+
+namespace marc::recordstore {
+
+void PrintTo(const SfdOrderElement& element, std::ostream* os) {
+  *os << "(" << element.type << ", \"" << element.codes << "\")";
+}
+
+namespace {
+
+using Elements = std::vector<SfdOrderElement>;
+
+TEST(CompileSfdOrderEntry, PatternsGiveTheirElementsAndRepeatedCodes) {
+  struct Case {
+    const char* pattern;
+    Elements want;
+    const char* repeated;
+  };
+  const Case kCases[] = {
+      {"6a{#qbcdek}{u4}{!tkfghlmnoprs}{#vxyz}",
+       {{0, "6"}, {0, "a"}, {1, "qbcdek"}, {0, "u4"}, {2, "tkfghlmnoprs"}, {1, "vxyz"}},
+       "k"},
+      {"{6}{w}{a}{#bcdgkn}{eu4}{!tfhldgknmoprs}{#vxyz}",
+       {{0, "6"}, {0, "w"}, {0, "a"}, {1, "bcdgkn"}, {0, "eu4"}, {2, "tfhldgknmoprs"}, {1, "vxyz"}},
+       "dgkn"},
+      {"6{^xvyz}", {{0, "6"}, {3, "xvyz"}}, ""},
+      {"{@ab}c", {{4, "ab"}, {0, "c"}}, ""},
+      {"9{638}{abcdefghijklmnouvwxyz}", {{0, "9"}, {0, "638"}, {0, "abcdefghijklmnouvwxyz"}}, ""},
+      {"{abc}", {{0, "abc"}}, ""},
+      {"", {{0, ""}}, ""},                       // one element without codes
+      {"{#ab", {{1, "ab"}}, ""},                 // a group left open ends with the pattern
+      {"a}b", {{0, "a"}, {0, "b"}}, ""},         // a stray "}" does nothing
+      {"{#ab{cd}", {{1, "ab"}, {0, "cd"}}, ""},  // "{" inside a group closes it
+      {"a#!b", {{0, "a"}, {0, "#"}, {0, "!"}, {0, "b"}}, ""},  // markers only after "{"
+      {"{aa}", {{0, "aa"}}, "a"},
+      {"a{a}b", {{0, "a"}, {0, "a"}, {0, "b"}}, ""},  // codes outside braces are not counted
+      {"{ab}{#ba}{b}", {{0, "ab"}, {1, "ba"}, {0, "b"}}, "bab"},
+      {"{AB}", {{0, "AB"}}, ""},                 // any character serves as a code
+      // A marker whose group stays empty keeps its type for the next element.
+      {"{#}a", {{1, "a"}}, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pattern);
+    const SfdOrderEntry entry = CompileSfdOrderEntry("100", c.pattern);
+    EXPECT_EQ(entry.tag, "100");
+    EXPECT_EQ(entry.elements, c.want);
+    EXPECT_EQ(entry.repeated_codes, c.repeated);
+  }
+}
+
+TEST(SfdOrderTable, SettingATagAgainReplacesItsEntryInPlace) {
+  SfdOrderTable table;
+  CompileSfdOrderPattern(table, "245", "6a{#bc}");
+  CompileSfdOrderPattern(table, "100", "a");
+  CompileSfdOrderPattern(table, "245", "ab");
+  ASSERT_EQ(table.entries.size(), 2u);
+  EXPECT_EQ(table.entries[0].tag, "245");
+  EXPECT_EQ(table.entries[0].elements, (Elements{{0, "a"}, {0, "b"}}));
+  EXPECT_EQ(table.entries[1].tag, "100");
+}
+
+TEST(SfdOrderTable, BuiltInPatternsOfEachGroup) {
+  struct Case {
+    FormatGroup group;
+    std::size_t count;
+    const char* first_tag;
+    const char* last_tag;
+    const char* last_pattern;
+  };
+  const Case kCases[] = {
+      {FormatGroup::kAuthority, 67, "010", "788", "6{#ai}25"},
+      {FormatGroup::kBibliographic, 168, "010", "891", "9{638}{abcdefghijklmnouvwxyz}"},
+      {FormatGroup::kHoldings, 1, "999", "999", "{#abcdefghijklmnopqrstuvwxyz0123456789}"},
+      {FormatGroup::kOther, 1, "999", "999", "{#abcdefghijklmnopqrstuvwxyz0123456789}"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.first_tag);
+    const auto patterns = BuiltInSfdOrderPatterns(c.group);
+    ASSERT_EQ(patterns.size(), c.count);
+    EXPECT_EQ(patterns.front().tag, c.first_tag);
+    EXPECT_EQ(patterns.back().tag, c.last_tag);
+    EXPECT_EQ(patterns.back().pattern, c.last_pattern);
+    SfdOrderTable table;
+    CompileSfdOrderPattern(table, "001", "a");  // emptied first
+    SetDefaultSfdOrder(table, c.group);
+    EXPECT_EQ(table.entries.size(), c.count);
+    EXPECT_FALSE(IsSfdOrderTableComplete(table));
+  }
+}
+
+TEST(SfdOrderTable, SomeBuiltInPatternsAsWritten) {
+  struct Case {
+    FormatGroup group;
+    const char* tag;
+    const char* pattern;
+  };
+  const Case kCases[] = {
+      {FormatGroup::kAuthority, "100", "6a{#qbcdek}{u4}{!tkfghlmnoprs}{#vxyz}"},
+      {FormatGroup::kAuthority, "410", "{6}{w}{a}{#bcdgkn}{eu4}{!tfhldgknmoprs}{#vxyz}"},
+      {FormatGroup::kAuthority, "066", "{abc}"},
+      {FormatGroup::kAuthority, "700", "68wa{#qbcdek}{u4}{!tkfghlmnoprs}{#vxyz}205"},
+      {FormatGroup::kBibliographic, "245", "6a{#bcfghknps}"},
+      {FormatGroup::kBibliographic, "246", "6{i}{!abfghnp}5"},
+      {FormatGroup::kBibliographic, "600", "63a{#bcdgq}{eu4}{!tfgklmnoprs}{#vxyz}20"},
+      {FormatGroup::kBibliographic, "650", "63a{#bcde}{#vxyz}2"},
+      {FormatGroup::kBibliographic, "773", "673{#abdghikmnoprstuwxyz}"},
+      {FormatGroup::kBibliographic, "830", "63a{#nplfksdhmorgt}vx"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.tag);
+    bool found = false;
+    for (const SfdOrderPattern& p : BuiltInSfdOrderPatterns(c.group)) {
+      if (p.tag != c.tag) continue;
+      EXPECT_EQ(p.pattern, c.pattern);
+      found = true;
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
+TEST(SfdOrderTable, CompletingEndsEveryEntryWithAllCodesOnce) {
+  SfdOrderTable table;
+  CompileSfdOrderPattern(table, "245", "6a{#bc}");
+  CompileSfdOrderPattern(table, "999", "{#abcdefghijklmnopqrstuvwxyz0123456789}");
+  CompleteSfdOrderTable(table);
+  ASSERT_EQ(table.entries.size(), 3u);
+  EXPECT_TRUE(IsSfdOrderTableComplete(table));
+  EXPECT_EQ(table.entries[0].elements,
+            (Elements{{0, "6"}, {0, "a"}, {1, "bc"}, {1, "abcdefghijklmnopqrstuvwxyz0123456789"}}));
+  // Already ending with the all-codes group: unchanged.
+  EXPECT_EQ(table.entries[1].elements, (Elements{{1, "abcdefghijklmnopqrstuvwxyz0123456789"}}));
+  EXPECT_EQ(table.entries[2].tag, "XXX");
+  EXPECT_EQ(table.entries[2].elements, (Elements{{1, "abcdefghijklmnopqrstuvwxyz0123456789"}}));
+  EXPECT_EQ(table.entries[2].repeated_codes, "");
+
+  const SfdOrderTable before = table;
+  CompleteSfdOrderTable(table);
+  EXPECT_EQ(table.entries, before.entries);
+}
+
+TEST(SfdOrderTable, BibliographicTableHolds169EntriesOnceComplete) {
+  SfdOrderTable table;
+  SetDefaultSfdOrder(table, FormatGroup::kBibliographic);
+  EXPECT_EQ(table.entries.size(), 168u);
+  SelectSfdOrderEntry(table, "245");
+  EXPECT_EQ(table.entries.size(), 169u);
+}
+
+TEST(SelectSfdOrderEntry, ExactTagElseTheCatchAllEntry) {
+  SfdOrderTable table;
+  SetDefaultSfdOrder(table, FormatGroup::kAuthority);
+  EXPECT_EQ(SelectSfdOrderEntry(table, "100").elements.size(), 7u);
+  EXPECT_EQ(SelectSfdOrderEntry(table, "100").repeated_codes, "k");
+  EXPECT_EQ(SelectSfdOrderEntry(table, "880").tag, "XXX");
+  EXPECT_EQ(SelectSfdOrderEntry(table, "990").tag, "XXX");
+  EXPECT_EQ(SelectSfdOrderEntry(table, "1").tag, "XXX");  // no prefixes or wildcards
+  // An empty table completes to the catch-all entry alone.
+  SfdOrderTable empty;
+  EXPECT_EQ(SelectSfdOrderEntry(empty, "245").tag, "XXX");
+  EXPECT_EQ(empty.entries.size(), 1u);
+}
+
+SfdOrderEntry authority_100() {
+  SfdOrderTable table;
+  SetDefaultSfdOrder(table, FormatGroup::kAuthority);
+  return SelectSfdOrderEntry(table, "100");
+}
+
+SfdOrderEntry bibliographic(const char* tag) {
+  SfdOrderTable table;
+  SetDefaultSfdOrder(table, FormatGroup::kBibliographic);
+  return SelectSfdOrderEntry(table, tag);
+}
+
+TEST(SfdOrderLookup, ElementOfANewSubfield) {
+  struct Case {
+    const char* code;
+    bool title_before;
+    int element;
+    int type;
+    const char* codes;
+  };
+  const Case kCases[] = {
+      {"6", false, 0, 0, "6"},
+      {"a", false, 1, 0, "a"},
+      {"k", false, 2, 1, "qbcdek"},        // before any $t
+      {"k", true, 4, 2, "tkfghlmnoprs"},   // after a $t: the led group
+      {"q", true, 2, 1, "qbcdek"},         // the title counts only for repeated codes
+      {"4", false, 3, 0, "u4"},
+      {"z", false, 5, 1, "vxyz"},
+      {"9", false, 6, 1, "abcdefghijklmnopqrstuvwxyz0123456789"},
+      {"A", false, 1, 2, ""},              // in no element
+      {"$", true, 1, 2, ""},
+  };
+  const SfdOrderEntry entry = authority_100();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.code) + (c.title_before ? " after t" : ""));
+    const SfdOrderPlace place = SfdOrderLookup(entry, c.code, c.title_before);
+    EXPECT_EQ(place.element, c.element);
+    EXPECT_EQ(place.type, c.type);
+    EXPECT_EQ(place.codes, c.codes);
+  }
+}
+
+TEST(SfdOrderLookup, RepeatedCodeWithoutATitleGroupFallsBackToALaterElement) {
+  SfdOrderTable table;
+  CompileSfdOrderPattern(table, "100", "{k}{#ka}");
+  const SfdOrderEntry& entry = SelectSfdOrderEntry(table, "100");
+  // Every element holding k lacks "t" except the all-codes group, which has it.
+  EXPECT_EQ(SfdOrderLookup(entry, "k", true).element, 2);
+  SfdOrderTable upper;
+  CompileSfdOrderPattern(upper, "100", "{K}{#KA}");
+  // No element with "t" holds K: the later fallback is taken, never element 0.
+  const SfdOrderPlace place = SfdOrderLookup(SelectSfdOrderEntry(upper, "100"), "K", true);
+  EXPECT_EQ(place.element, 1);
+  EXPECT_EQ(place.type, 1);
+  EXPECT_EQ(place.codes, "KA");
+  SfdOrderTable first_only;
+  CompileSfdOrderPattern(first_only, "100", "{KK}");
+  EXPECT_EQ(SfdOrderLookup(SelectSfdOrderEntry(first_only, "100"), "K", true).codes, "");
+}
+
+TEST(SfdOrderCheck, PlaceBetweenNeighbours) {
+  struct Case {
+    const char* name;
+    SfdOrderEntry entry;
+    const char* code;
+    std::optional<std::string_view> predecessor;
+    std::optional<std::string_view> successor;
+    bool title_before;
+    int want;
+  };
+  const SfdOrderEntry a100 = authority_100();
+  const SfdOrderEntry b245 = bibliographic("245");
+  SfdOrderTable auth;
+  SetDefaultSfdOrder(auth, FormatGroup::kAuthority);
+  const SfdOrderEntry a066 = SelectSfdOrderEntry(auth, "066");
+  const SfdOrderEntry catch_all = SelectSfdOrderEntry(auth, "990");
+  SfdOrderTable empty_pattern;
+  CompileSfdOrderPattern(empty_pattern, "500", "");
+  const SfdOrderEntry e500 = SelectSfdOrderEntry(empty_pattern, "500");
+  const Case kCases[] = {
+      {"led group wants t first", a100, "t", "f", std::nullopt, false, -1},
+      {"f after t", a100, "f", "t", std::nullopt, false, 0},
+      {"f before t", a100, "f", std::nullopt, "t", false, 1},
+      {"4 before u", a100, "4", "a", "u", false, 1},
+      {"u after 4", a100, "u", "4", std::nullopt, false, -1},
+      {"k after t is in the led group", a100, "k", "t", std::nullopt, true, 0},
+      {"k without title flag", a100, "k", "t", std::nullopt, false, -1},
+      {"q after a", a100, "q", "a", "k", false, 0},
+      {"a after z", a100, "a", "z", std::nullopt, false, -1},
+      {"no neighbours", a100, "z", std::nullopt, std::nullopt, false, 0},
+      {"066 c before a", a066, "c", std::nullopt, "a", false, 0},
+      {"066 a after c", a066, "a", "c", std::nullopt, false, 0},
+      {"245 b before c", b245, "b", "a", "c", false, 0},
+      {"245 c after b", b245, "c", "b", std::nullopt, false, 0},
+      {"245 a after c", b245, "a", "c", std::nullopt, false, -1},
+      {"245 c before a", b245, "c", std::nullopt, "a", false, 1},
+      {"245 6 after a", b245, "6", "a", std::nullopt, false, -1},
+      {"unknown code last", b245, "A", "c", std::nullopt, false, 0},
+      {"catch-all entry", catch_all, "a", "z", "1", false, 0},
+      {"empty pattern", e500, "a", "z", "b", false, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SfdOrderCheck(c.entry, c.code, c.predecessor, c.successor, c.title_before), c.want);
+  }
+}
+
+TEST(LoadSfdOrderFromFile, ReadsKeyLinesWithATagOfThree) {
+  SfdOrderTable table;
+  CompileSfdOrderPattern(table, "001", "a");
+  LoadSfdOrderFromFile(table, (marc::testing::TestDataDir() / "order" / "bibsup.cfg").string());
+  ASSERT_EQ(table.entries.size(), 3u);
+  EXPECT_EQ(table.entries[0], CompileSfdOrderEntry("245", "6a{#bcfghknps}"));
+  EXPECT_EQ(table.entries[1], CompileSfdOrderEntry("100", "6a{#bcdgq}{eu4}"));
+  EXPECT_EQ(table.entries[2], CompileSfdOrderEntry("650", "a{#vxyz}{2}"));
+}
+
+TEST(LoadSfdOrderFromFile, MissingFileOrSectionLeavesTheTableEmpty) {
+  marc::testing::TempDir dir;
+  const char* kFiles[] = {"none.cfg", "empty.cfg"};
+  marc::testing::WriteFileBytes(dir.path() / "empty.cfg", "[FieldOrder]\r\n1=TAG\r\n");
+  for (const char* name : kFiles) {
+    SCOPED_TRACE(name);
+    SfdOrderTable table;
+    CompileSfdOrderPattern(table, "245", "a");
+    LoadSfdOrderFromFile(table, (dir.path() / name).string());
+    EXPECT_TRUE(table.entries.empty());
+  }
+}
+
+TEST(LoadSfdOrderFromFile, ReadsNoMoreThanTheSectionRoom) {
+  marc::testing::TempDir dir;
+  std::string text = "[SubfieldOrder]\r\n";
+  // 2,000 lines of 15 octets and a separator each: 32,000 octets fit exactly.
+  for (int i = 0; i < 2001; ++i) {
+    const std::string tag = std::to_string(100 + i % 900);
+    text += tag + "=abcdefghijk\r\n";
+  }
+  marc::testing::WriteFileBytes(dir.path() / "big.cfg", text);
+  const auto lines = ReadInstructionSection((dir.path() / "big.cfg").string(), "SubfieldOrder");
+  EXPECT_EQ(lines.size(), 2000u);
+}
+
+}  // namespace
+}  // namespace marc::recordstore
