@@ -247,6 +247,10 @@ void append_field_link(std::string& key, std::string_view tag, std::string_view 
 
 }  // namespace
 
+bool PairedFieldOrder(const FieldOrderRules& rules, std::string_view format_letter) {
+  return rules.paired[pairing_slot(FormatGroupOf(format_letter))];
+}
+
 void ClearFldOrder(FieldOrderRules& rules, std::string_view format_letter) {
   const FormatGroup group = FormatGroupOf(format_letter);
   rules.table(group).rules.clear();
@@ -330,6 +334,53 @@ void LoadFldOrderFromFile(FieldOrderRules& rules, std::string_view format_letter
     }
   }
   SetFldOrder(rules, format_letter, "001", "999", kOrderGeneric);
+}
+
+void LoadOrderInstructions(FieldOrderRules& rules, SfdOrderTables& sfd_tables,
+                           std::string_view folder) {
+  struct Source {
+    std::string_view letter;
+    FormatGroup group;
+    std::string_view file_name;
+  };
+  constexpr Source kSources[] = {
+      {"B", FormatGroup::kBibliographic, kBibliographicInstructionFile},
+      {"H", FormatGroup::kHoldings, kHoldingsInstructionFile},
+      {"A", FormatGroup::kAuthority, kAuthorityInstructionFile},
+  };
+  for (const Source& source : kSources) {
+    const std::string path = InstructionFilePath(folder, source.file_name);
+    LoadFldOrderFromFile(rules, source.letter, path);
+    LoadSfdOrderFromFile(TableOf(sfd_tables, source.group), path);
+  }
+}
+
+void RestoreBuiltInFieldOrders(FieldOrderRules& rules) {
+  for (const FormatGroup group :
+       {FormatGroup::kAuthority, FormatGroup::kBibliographic, FormatGroup::kHoldings})
+    SetDefaultFldOrder(rules, group);
+}
+
+bool PrepareFieldOrder(FieldOrderRules& rules, FormatGroup group) {
+  FldOrderTable& table = rules.table(group);
+  if (!table.rules.empty()) {
+    AppendGenericFldOrder(table);
+    return false;
+  }
+  SetDefaultFldOrder(rules, group);
+  return true;
+}
+
+bool PrepareOrderTables(FieldOrderRules& rules, SfdOrderTables& sfd_tables, FormatGroup group) {
+  bool built_in = PrepareFieldOrder(rules, group);
+  SfdOrderTable& table = TableOf(sfd_tables, group);
+  if (table.entries.empty()) {
+    SetDefaultSfdOrder(table, group);
+    built_in = true;
+  } else {
+    CompleteSfdOrderTable(table);
+  }
+  return built_in;
 }
 
 std::string FldOrderSortKey(const FieldKeyContext& context, int rule_number, int order_type,

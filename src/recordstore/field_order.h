@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "recordstore/order_groups.h"
+#include "recordstore/subfield_order.h"
 
 namespace marc::recordstore {
 
@@ -71,6 +72,9 @@ struct FieldKeyContext {
   std::string_view sorting_indicator_653 = "9";
 };
 
+// The PairedFieldOrder flag that a record of `format_letter` reads.
+bool PairedFieldOrder(const FieldOrderRules& rules, std::string_view format_letter);
+
 // Empties the table of the group of `format_letter`; for the authority,
 // bibliographic and holdings groups also clears their pairing flags.
 void ClearFldOrder(FieldOrderRules& rules, std::string_view format_letter);
@@ -97,6 +101,26 @@ int ParseFldOrderInstruction(std::string_view word);
 // the catch-all rule. A missing file or section leaves the catch-all rule alone.
 void LoadFldOrderFromFile(FieldOrderRules& rules, std::string_view format_letter,
                           std::string_view path);
+
+// Reads the field and subfield orders of the bibliographic, holdings and
+// authority groups from "bibsup.cfg", "holdsup.cfg" and "authsup.cfg" in
+// `folder` (which ends in "/"). A file without a section leaves that order
+// empty (field order: the catch-all rule alone).
+void LoadOrderInstructions(FieldOrderRules& rules, SfdOrderTables& sfd_tables,
+                           std::string_view folder);
+
+// Back to the built-in field orders of the authority, bibliographic and
+// holdings groups; the subfield orders stay as they are.
+void RestoreBuiltInFieldOrders(FieldOrderRules& rules);
+
+// Readies the tables of `group` for a record: an empty field-order table
+// gets the built-in order, any other the catch-all rule; an empty
+// subfield-order table gets the built-in patterns, any other is completed.
+// True when a built-in order was set, which counts as a change of the tables.
+bool PrepareOrderTables(FieldOrderRules& rules, SfdOrderTables& sfd_tables, FormatGroup group);
+
+// The field-order part of PrepareOrderTables, for a new record.
+bool PrepareFieldOrder(FieldOrderRules& rules, FormatGroup group);
 
 // The key that rule `rule_number` of type `order_type` gives a field.
 // Throws error 6 when a subfield it needs starts beyond octet 32,765.

@@ -10,6 +10,8 @@
 // "{#...}" a free group, "{!...}" a group led by its first code, "{^...}" and
 // "{@...}" free groups of their own kinds. Groups stand in the order written.
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,6 +53,13 @@ struct SfdOrderEntry {
 struct SfdOrderTable {
   std::vector<SfdOrderEntry> entries;
 };
+
+// One table per format group, indexed by FormatGroup.
+using SfdOrderTables = std::array<SfdOrderTable, kFormatGroupCount>;
+
+inline SfdOrderTable& TableOf(SfdOrderTables& tables, FormatGroup group) {
+  return tables[static_cast<std::size_t>(group)];
+}
 
 struct SfdOrderPattern {
   std::string_view tag;

@@ -427,3 +427,62 @@ TEST(IdentifySubfield6Pieces, TagSequenceAndSuffix) {
 
 }  // namespace
 }  // namespace marc::recordstore
+
+namespace marc::recordstore {
+namespace {
+
+TEST(LoadOrderInstructions, ReadsTheThreeFilesOfAFolder) {
+  FieldOrderRules rules = as_constructed();
+  SfdOrderTables sfd;
+  for (FormatGroup g : {FormatGroup::kAuthority, FormatGroup::kBibliographic,
+                        FormatGroup::kHoldings, FormatGroup::kOther})
+    SetDefaultSfdOrder(TableOf(sfd, g), g);
+  LoadOrderInstructions(rules, sfd, (marc::testing::TestDataDir() / "order").string() + "/");
+  EXPECT_EQ(rules.table(FormatGroup::kBibliographic).rules.size(), 7u);
+  EXPECT_EQ(rules.table(FormatGroup::kHoldings).rules.size(), 5u);
+  EXPECT_EQ(rules.table(FormatGroup::kAuthority).rules,
+            (std::vector<FldOrderRule>{{"001", "999", 2}}));
+  EXPECT_TRUE(PairedFieldOrder(rules, "B"));
+  EXPECT_FALSE(PairedFieldOrder(rules, "H"));
+  EXPECT_FALSE(PairedFieldOrder(rules, "Q"));
+  EXPECT_EQ(TableOf(sfd, FormatGroup::kBibliographic).entries.size(), 3u);
+  ASSERT_EQ(TableOf(sfd, FormatGroup::kHoldings).entries.size(), 1u);
+  EXPECT_EQ(TableOf(sfd, FormatGroup::kHoldings).entries[0], CompileSfdOrderEntry("852", "8b{#hij}z"));
+  ASSERT_EQ(TableOf(sfd, FormatGroup::kAuthority).entries.size(), 1u);
+  EXPECT_EQ(TableOf(sfd, FormatGroup::kAuthority).entries[0], CompileSfdOrderEntry("100", "a{#dq}"));
+  // The other group is never read from a file.
+  EXPECT_EQ(TableOf(sfd, FormatGroup::kOther).entries.size(), 1u);
+  EXPECT_TRUE(rules.table(FormatGroup::kOther).rules.empty());
+
+  RestoreBuiltInFieldOrders(rules);
+  EXPECT_EQ(rules.table(FormatGroup::kBibliographic).rules.size(), 10u);
+  EXPECT_EQ(rules.table(FormatGroup::kAuthority).rules.size(), 12u);
+  EXPECT_EQ(rules.table(FormatGroup::kHoldings).rules.size(), 3u);
+  EXPECT_TRUE(PairedFieldOrder(rules, "A"));
+  EXPECT_TRUE(PairedFieldOrder(rules, "Q"));  // through the holdings flag
+  EXPECT_EQ(TableOf(sfd, FormatGroup::kBibliographic).entries.size(), 3u);
+}
+
+TEST(PrepareOrderTables, BuiltInForEmptyTablesCatchAllOtherwise) {
+  FieldOrderRules rules = as_constructed();
+  SfdOrderTables sfd;
+  SetDefaultSfdOrder(TableOf(sfd, FormatGroup::kBibliographic), FormatGroup::kBibliographic);
+  EXPECT_FALSE(PrepareOrderTables(rules, sfd, FormatGroup::kBibliographic));
+  EXPECT_EQ(rules.table(FormatGroup::kBibliographic).rules,
+            (std::vector<FldOrderRule>{{"000", "999", 9}, {"001", "999", 2}}));
+  EXPECT_EQ(TableOf(sfd, FormatGroup::kBibliographic).entries.size(), 169u);
+  // Under the as-added rule the catch-all rule holds no tag of its own.
+  EXPECT_EQ(FldOrderKey(rules, plain_context(), "B", "245", "10", "\x1F" "aX"), "*");
+
+  EXPECT_TRUE(PrepareOrderTables(rules, sfd, FormatGroup::kOther));
+  EXPECT_EQ(SummarizeFieldOrderInstructions(rules, "B"),
+            "000-999 in generic order\r\n001-999 in generic order");
+  EXPECT_EQ(rules.table(FormatGroup::kOther).rules.size(), 2u);
+  EXPECT_EQ(TableOf(sfd, FormatGroup::kOther).entries.size(), 1u);  // completed on selection
+  EXPECT_FALSE(PrepareOrderTables(rules, sfd, FormatGroup::kOther));
+  EXPECT_EQ(rules.table(FormatGroup::kOther).rules.size(), 3u);
+  EXPECT_EQ(TableOf(sfd, FormatGroup::kOther).entries.size(), 2u);
+}
+
+}  // namespace
+}  // namespace marc::recordstore
