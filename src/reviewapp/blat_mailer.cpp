@@ -137,25 +137,6 @@ struct MailOrder {
   std::optional<std::string> attachment;
 };
 
-// The server's URL, built part by part so that no value can change the scheme or path.
-CURLcode make_url(const MailOrder& order, std::string& url) {
-  CurlPtr<CURLU> parts(curl_url());
-  if (!parts) return CURLE_OUT_OF_MEMORY;
-  if (curl_url_set(parts.get(), CURLUPART_SCHEME, "smtp", 0) != CURLUE_OK ||
-      curl_url_set(parts.get(), CURLUPART_HOST, order.server.c_str(), 0) != CURLUE_OK)
-    return CURLE_URL_MALFORMAT;
-  const std::string port =
-      order.port && !order.port->empty() ? *order.port : std::to_string(kStandardSmtpPort);
-  if (curl_url_set(parts.get(), CURLUPART_PORT, port.c_str(), 0) != CURLUE_OK)
-    return CURLE_URL_MALFORMAT;
-  char* text = nullptr;
-  if (curl_url_get(parts.get(), CURLUPART_URL, &text, 0) != CURLUE_OK)
-    return CURLE_URL_MALFORMAT;
-  url = text;
-  curl_free(text);
-  return CURLE_OK;
-}
-
 CURLcode add_body(curl_mime* mime, const std::string& body) {
   curl_mimepart* part = curl_mime_addpart(mime);
   if (part == nullptr) return CURLE_OUT_OF_MEMORY;
@@ -193,8 +174,8 @@ CURLcode send_mail(const MailOrder& order) {
     return CURLE_BAD_FUNCTION_ARGUMENT;
 
   if (const CURLcode init = global_init_once(); init != CURLE_OK) return init;
-  std::string url;
-  if (const CURLcode made = make_url(order, url); made != CURLE_OK) return made;
+  const std::string url = MailServerUrl(order.server, order.port.value_or(""));
+  if (url.empty()) return CURLE_URL_MALFORMAT;
 
   // Declared before the handle, so that the handle is cleaned up first.
   CurlPtr<curl_slist> recipients;
@@ -285,6 +266,24 @@ int SendMailThroughBlat(std::string_view recipient, std::string_view body_file,
   if (!trim_blanks(subject).empty()) order.subject = trim_blanks(subject);
   if (!attachment.empty()) order.attachment = trim_blanks(attachment);
   return static_cast<int>(send_mail(order));
+}
+
+std::string MailServerUrl(std::string_view server, std::string_view port) {
+  if (global_init_once() != CURLE_OK) return {};
+  // Built part by part, so that no value can change the scheme or add a path.
+  CurlPtr<CURLU> parts(curl_url());
+  if (!parts) return {};
+  const std::string host(server);
+  const std::string port_text = port.empty() ? std::to_string(kStandardSmtpPort) : std::string(port);
+  if (curl_url_set(parts.get(), CURLUPART_SCHEME, "smtp", 0) != CURLUE_OK ||
+      curl_url_set(parts.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK ||
+      curl_url_set(parts.get(), CURLUPART_PORT, port_text.c_str(), 0) != CURLUE_OK)
+    return {};
+  char* text = nullptr;
+  if (curl_url_get(parts.get(), CURLUPART_URL, &text, 0) != CURLUE_OK) return {};
+  std::string url = text;
+  curl_free(text);
+  return url;
 }
 
 std::string EncodeHeaderText(std::string_view text) {

@@ -10,9 +10,11 @@ namespace marc::reviewapp {
 // Sends the content of `body_file` to `recipient` through `server` and
 // returns 0 when the server accepted the message; otherwise a libcurl error
 // code (CURLcode, never 0), such as 26 when the body or attachment file cannot
-// be read, 3 for a server or port that makes no address, 7 when nothing
-// answers, 28 after a timeout, 55 when the server refuses a recipient or the
-// message, 67 when it refuses the sign-on.
+// be read, 43 for an empty sender or recipient or one holding control
+// characters or angle brackets, 3 for a server or port that makes no URL,
+// 7 when nothing answers, 28 after a timeout, 55 when the server refuses the
+// sender or a recipient, 8 when it refuses the message itself, 67 when it
+// refuses the sign-on, 60 when its TLS certificate cannot be verified.
 //
 // Every value is used without the blanks around it. Leading ">" characters of
 // the recipient are dropped, with one yield to the event queue for each.
@@ -32,7 +34,12 @@ int SendMailThroughBlat(std::string_view recipient, std::string_view body_file,
                         std::string_view sender_address, std::string_view display_name,
                         std::string_view subject, std::string_view attachment);
 
-// --- Pieces of the message, exposed for their tests ---
+// --- Pieces of the mail, exposed for their tests ---
+
+// The URL of the mail server `server` at `port`, port 25 when `port` is
+// empty; "" when the two make no URL (an empty server, one with a path or
+// user part, a port that is not a number from 1 to 65535).
+std::string MailServerUrl(std::string_view server, std::string_view port);
 
 // `text` as a header value: unchanged when it is printable ASCII of at most
 // 900 octets with no "=?"; otherwise RFC 2047 encoded words (UTF-8, base64),

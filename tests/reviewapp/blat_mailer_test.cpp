@@ -412,6 +412,31 @@ TEST(SendMailThroughBlat, NoServerListeningGivesCouldNotConnect) {
             7);
 }
 
+TEST(MailServerUrl, HostAndPortOrNothing) {
+  struct Case {
+    const char* server;
+    const char* port;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"mail.example.test", "587", "smtp://mail.example.test:587/"},
+      {"mail.example.test", "", "smtp://mail.example.test:25/"},  // a port of blanks ends here
+      {"127.0.0.1", "2525", "smtp://127.0.0.1:2525/"},
+      {"[::1]", "25", "smtp://[::1]:25/"},
+      {"", "25", ""},
+      {"mail.example.test/relay", "25", ""},
+      {"user@mail.example.test", "25", ""},
+      {"mail.example.test:587", "", ""},
+      {"mail.example.test", "smtp", ""},
+      {"mail.example.test", "65536", ""},
+      {"mail.example.test", "-1", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.server) + " " + c.port);
+    EXPECT_EQ(MailServerUrl(c.server, c.port), c.want);
+  }
+}
+
 TEST(EncodeHeaderText, PlainAsciiStaysAndAnythingElseBecomesEncodedWords) {
   struct Case {
     const char* name;
