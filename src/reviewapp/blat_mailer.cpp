@@ -93,6 +93,9 @@ bool needs_encoded_words(std::string_view text) {
 }
 
 std::optional<std::string> read_whole_file(const std::filesystem::path& file) {
+  // A folder opens as a stream and reads as empty; it is no file to send.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::nullopt;
   std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -274,7 +277,8 @@ std::string MailServerUrl(std::string_view server, std::string_view port) {
   CurlPtr<CURLU> parts(curl_url());
   if (!parts) return {};
   const std::string host(server);
-  const std::string port_text = port.empty() ? std::to_string(kStandardSmtpPort) : std::string(port);
+  const std::string port_text =
+      port.empty() ? std::to_string(kStandardSmtpPort) : std::string(port);
   if (curl_url_set(parts.get(), CURLUPART_SCHEME, "smtp", 0) != CURLUE_OK ||
       curl_url_set(parts.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK ||
       curl_url_set(parts.get(), CURLUPART_PORT, port_text.c_str(), 0) != CURLUE_OK)
@@ -318,7 +322,8 @@ std::string AttachmentDisposition(std::string_view file_name) {
   for (const char c : file_name) {
     const auto octet = static_cast<unsigned char>(c);
     const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                       (c >= '0' && c <= '9') || kAttributeSymbols.find(c) != std::string_view::npos;
+                       (c >= '0' && c <= '9') ||
+                       kAttributeSymbols.find(c) != std::string_view::npos;
     if (plain) {
       out += c;
     } else {

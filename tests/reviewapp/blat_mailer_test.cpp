@@ -155,6 +155,7 @@ class MailFiles {
   std::string body_file() const { return (folder_.path() / "Successes.$$$").string(); }
   std::string attachment_file() const { return attachment_file_.string(); }
   std::string missing_file() const { return (folder_.path() / "missing.txt").string(); }
+  std::string folder() const { return folder_.path().string(); }
 
  private:
   TempDir folder_;
@@ -363,42 +364,51 @@ TEST(SendMailThroughBlat, FailsWithoutSendingWhenAValueCannotBeUsed) {
   struct Case {
     const char* name;
     const char* recipient;
-    bool body_missing;
+    const char* body;  // "missing", "folder" or "report" (the usual file)
     const char* server;
     const char* port;  // nullptr: the sink's port
     const char* sender;
-    bool attachment_missing;
+    const char* attachment;  // likewise
     int want_status;
   };
   const Case kCases[] = {
-      {"missing body file", "r@example.test", true, "127.0.0.1", nullptr, "c@example.test", false,
-       26},  // read error
-      {"missing attachment", "r@example.test", false, "127.0.0.1", nullptr, "c@example.test",
-       true, 26},
-      {"empty recipient", "  ", false, "127.0.0.1", nullptr, "c@example.test", false,
+      {"missing body file", "r@example.test", "missing", "127.0.0.1", nullptr, "c@example.test",
+       "report", 26},  // read error
+      {"body file a folder", "r@example.test", "folder", "127.0.0.1", nullptr, "c@example.test",
+       "report", 26},
+      {"missing attachment", "r@example.test", "report", "127.0.0.1", nullptr, "c@example.test",
+       "missing", 26},
+      {"attachment a folder", "r@example.test", "report", "127.0.0.1", nullptr,
+       "c@example.test", "folder", 26},
+      {"empty recipient", "  ", "report", "127.0.0.1", nullptr, "c@example.test", "report",
        43},  // bad function argument
-      {"only angle brackets", " > > ", false, "127.0.0.1", nullptr, "c@example.test", false, 43},
-      {"empty sender", "r@example.test", false, "127.0.0.1", nullptr, "   ", false, 43},
-      {"line break in recipient", "r@example.test\r\nRCPT TO:<x@example.test>", false,
-       "127.0.0.1", nullptr, "c@example.test", false, 43},
-      {"line break in sender", "r@example.test", false, "127.0.0.1", nullptr,
-       "c@example.test>\r\nRSET", false, 43},
-      {"empty server", "r@example.test", false, "", nullptr, "c@example.test", false,
+      {"only angle brackets", " > > ", "report", "127.0.0.1", nullptr, "c@example.test",
+       "report", 43},
+      {"empty sender", "r@example.test", "report", "127.0.0.1", nullptr, "   ", "report", 43},
+      {"line break in recipient", "r@example.test\r\nRCPT TO:<x@example.test>", "report",
+       "127.0.0.1", nullptr, "c@example.test", "report", 43},
+      {"line break in sender", "r@example.test", "report", "127.0.0.1", nullptr,
+       "c@example.test>\r\nRSET", "report", 43},
+      {"empty server", "r@example.test", "report", "", nullptr, "c@example.test", "report",
        3},  // malformed URL
-      {"server with a path", "r@example.test", false, "127.0.0.1/x", nullptr, "c@example.test",
-       false, 3},
-      {"port not a number", "r@example.test", false, "127.0.0.1", "smtp", "c@example.test",
-       false, 3},
+      {"server with a path", "r@example.test", "report", "127.0.0.1/x", nullptr,
+       "c@example.test", "report", 3},
+      {"port not a number", "r@example.test", "report", "127.0.0.1", "smtp", "c@example.test",
+       "report", 3},
   };
   SmtpSink sink;
   const MailFiles files("report\r\n", "Attachment.1.bna", "pair\r\n");
+  const auto pick = [&](std::string_view which, const std::string& file) {
+    if (which == "missing") return files.missing_file();
+    if (which == "folder") return files.folder();
+    return file;
+  };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const std::string port = c.port != nullptr ? c.port : sink.port();
-    EXPECT_EQ(SendMailThroughBlat(c.recipient, c.body_missing ? files.missing_file() : files.body_file(),
-                                  c.server, port, "", "", c.sender, "", "RDA conversion: a.bna",
-                                  c.attachment_missing ? files.missing_file()
-                                                       : files.attachment_file()),
+    EXPECT_EQ(SendMailThroughBlat(c.recipient, pick(c.body, files.body_file()), c.server, port, "",
+                                  "", c.sender, "", "RDA conversion: a.bna",
+                                  pick(c.attachment, files.attachment_file())),
               c.want_status);
   }
   EXPECT_EQ(sink.message_count(), 0);
