@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "charobject/Utf8CharClass.h"
 #include "charprops/char_properties.h"
 
 namespace {
@@ -120,11 +121,42 @@ void BM_DigitValue(benchmark::State& state) {
   label(state, chars.size());
 }
 
+// Through the character object as callers walk a text: set the character,
+// read its comparison form (which fills the category cache), read the
+// category again from the cache.
+void BM_Utf8CharClassWalk(benchmark::State& state) {
+  const auto& chars = chars_for(state);
+  marc::Utf8CharClass ch;
+  for (auto _ : state) {
+    for (const auto& c : chars) {
+      ch.SetUtf8Char(c.utf8);
+      benchmark::DoNotOptimize(ch.Utf8CharNorm("V"));
+      benchmark::DoNotOptimize(ch.Utf8CharCategory());
+    }
+  }
+  label(state, chars.size());
+}
+
+// Setting the character alone, to tell the walk's own cost from the lookups'.
+void BM_Utf8CharClassSetOnly(benchmark::State& state) {
+  const auto& chars = chars_for(state);
+  marc::Utf8CharClass ch;
+  for (auto _ : state) {
+    for (const auto& c : chars) {
+      ch.SetUtf8Char(c.utf8);
+      benchmark::DoNotOptimize(ch.Utf8CharAsc());
+    }
+  }
+  label(state, chars.size());
+}
+
 BENCHMARK(BM_GeneralCategory)->Arg(0)->Arg(1);
 BENCHMARK(BM_LowerCaseForm)->Arg(0)->Arg(1);
 BENCHMARK(BM_UpperCaseForm)->Arg(0)->Arg(1);
 BENCHMARK(BM_NormalizedForm)->Arg(0)->Arg(1);
 BENCHMARK(BM_DigitValue)->Arg(0)->Arg(1);
+BENCHMARK(BM_Utf8CharClassWalk)->Arg(0)->Arg(1);
+BENCHMARK(BM_Utf8CharClassSetOnly)->Arg(0)->Arg(1);
 
 }  // namespace
 
