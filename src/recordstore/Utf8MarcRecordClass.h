@@ -9,7 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "charobject/Utf8CharClass.h"
 #include "recordstore/record_types.h"
+
+namespace marc::charobject {
+enum class NamedChar : std::uint8_t;
+}
 
 namespace marc {
 
@@ -37,7 +42,7 @@ class Utf8MarcRecordClass {
   //   Character tests, case, nonfiling         (with the character tests)
   //   Delimiter-aware text helpers             (with the text helpers)
   //   Order checks and summaries               (with the order checks)
-  //   Named characters (Marc<Name>)            charobject/ (after the character object)
+  //   Named characters (Marc<Name>)            charobject/record_named_characters.cpp
   //   Decomposition and substitution           decompose/
   //   Character-set conversion                 convert/
   //   Cataloguing rules                        rules/
@@ -123,6 +128,12 @@ class Utf8MarcRecordClass {
   std::string NormString(std::string_view sCharacterString, bool bTrim, std::string_view sScheme);
   // True for "TRUE", "YES", "Y", "T", "1" or "-1" in comparison form.
   bool IsTrue(std::string_view sInput);
+  // Cuts from the front of the text the shortest part whose comparison form
+  // equals that of `sTextToRemove`, then trims blanks (and, asked, further
+  // characters whose form is empty). False, text unchanged, when there is no
+  // such part or the output set is not UTF-8.
+  bool RemoveTextFromFront(std::string_view sTextToRemove, std::string& sTextFromWhichToRemove,
+                           bool bRemoveAdditionalNulls);
 
   // --- Field table ---
   // A trace of the links of the slots whose tag occurs in `sTagList` (all
@@ -312,7 +323,126 @@ class Utf8MarcRecordClass {
   // 008, for an empty value, or past position 40.
   void Change008Value(int iStartingPosition, std::string_view sNew008Value);
 
+  // --- Named characters (Marc<Name>) ---
+  // Each gives the character in the output set: its UTF-8 octets while the
+  // output is UTF-8, its MARC-8 octets otherwise ("" for the directional
+  // marks, which MARC-8 lacks). Delimiter, terminators, fill and the non-sort
+  // marks are the same octets in every set; MarcEscape is 0x1B.
+  std::string MarcUmlaut() const;
+  std::string MarcCircumflex() const;
+  std::string MarcHacek() const;
+  std::string MarcOEUpper() const;
+  std::string MarcAEUpper() const;
+  std::string MarcGrave() const;
+  std::string MarcMiagkiiZnak() const;
+  std::string MarcTverdiiZnak() const;
+  std::string MarcTilde() const;
+  std::string MarcOELower() const;
+  std::string MarcAELower() const;
+  std::string MarcExclamationInverted() const;
+  std::string MarcQuestionInverted() const;
+  std::string MarcBritishPound() const;
+  std::string MarcDSlashUpper() const;
+  std::string MarcThornUpper() const;
+  std::string MarcCopyright() const;
+  std::string MarcRegistered() const;
+  std::string MarcOSlashUpper() const;
+  std::string MarcBeta() const;
+  std::string MarcEth() const;
+  std::string MarcOSlashLower() const;
+  std::string MarcThornLower() const;
+  std::string MarcDegree() const;
+  std::string MarcPlusMinus() const;
+  std::string MarcSuperscript2() const;
+  std::string MarcSuperscript1() const;
+  std::string MarcSuperscript3() const;
+  std::string MarcSuperscript0() const;
+  std::string MarcAcute() const;
+  std::string MarcAngstrom() const;
+  std::string MarcCedilla() const;
+  std::string MarcLSlashUpper() const;
+  std::string MarcLSlashLower() const;
+  std::string MarcFlat() const;
+  std::string MarcDotMiddle() const;
+  std::string MarcOHookUpper() const;
+  std::string MarcUHookUpper() const;
+  std::string MarcUHookLower() const;
+  std::string MarcOHookLower() const;
+  std::string MarcAlif() const;
+  std::string MarcAyn() const;
+  std::string MarcIDotless() const;
+  std::string MarcLScript() const;
+  std::string MarcPressing() const;
+  std::string MarcSharp() const;
+  std::string MarcQuestionPseudo() const;
+  std::string MarcMacron() const;
+  std::string MarcBreve() const;
+  std::string MarcDotAbove() const;
+  std::string MarcLigatureLeft() const;
+  std::string MarcLigatureRight() const;
+  std::string MarcCommaHighOffCenter() const;
+  std::string MarcAcuteDouble() const;
+  std::string MarcCandrabindu() const;
+  std::string MarcHookRight() const;
+  std::string MarcDotBelow() const;
+  std::string MarcDotBelowDouble() const;
+  std::string MarcCircleBelow() const;
+  std::string MarcUnderscoreDouble() const;
+  std::string MarcUnderscore() const;
+  std::string MarcHookLeft() const;
+  std::string MarcCedillaRight() const;
+  std::string MarcUpadhmaniya() const;
+  std::string MarcTildeDoubleLeft() const;
+  std::string MarcTildeDoubleRight() const;
+  std::string MarcCommaHighCentered() const;
+  std::string MarcSuperscript4() const;
+  std::string MarcSuperscript5() const;
+  std::string MarcSuperscript6() const;
+  std::string MarcSuperscript7() const;
+  std::string MarcSuperscript8() const;
+  std::string MarcSuperscript9() const;
+  std::string MarcSuperscriptPlus() const;
+  std::string MarcSuperscriptMinus() const;
+  std::string MarcSuperscriptParensLeft() const;
+  std::string MarcSuperscriptParensRight() const;
+  std::string MarcSubscript0() const;
+  std::string MarcSubscript1() const;
+  std::string MarcSubscript2() const;
+  std::string MarcSubscript3() const;
+  std::string MarcSubscript4() const;
+  std::string MarcSubscript5() const;
+  std::string MarcSubscript6() const;
+  std::string MarcSubscript7() const;
+  std::string MarcSubscript8() const;
+  std::string MarcSubscript9() const;
+  std::string MarcSubscriptPlus() const;
+  std::string MarcSubscriptMinus() const;
+  std::string MarcSubscriptParensLeft() const;
+  std::string MarcSubscriptParensRight() const;
+  std::string MarcNonSortBegin() const;
+  std::string MarcNonSortEnd() const;
+  std::string MarcJoinerZeroWidth() const;
+  std::string MarcNonJoinerZeroWidth() const;
+  std::string MarcDSlashLower() const;
+  std::string MarcAlpha() const;
+  std::string MarcGamma() const;
+  std::string MarcEscape() const;
+  std::string MarcDelimiter() const;
+  std::string MarcEndOfField() const;
+  std::string MarcEndOfRecord() const;
+  std::string MarcFill() const;
+  std::string MarcRightToLeftMarker() const;
+  std::string MarcLeftToRightMarker() const;
+  std::string MarcLeftToRightEmbedding() const;
+  std::string MarcPopDirectionalFormatting() const;
+  std::string MarcRightToLeftEmbedding() const;
+  std::string MarcLeftToRightOverride() const;
+  std::string MarcRightToLeftOverride() const;
+  std::string MarcSpacingUnderscore() const;
+
  private:
+  std::string NamedInOutputSet(charobject::NamedChar id) const;
+
   // --- Octet-string primitives ---
   // Keeps only the octets of `text` that occur in `keep`.
   void KeepOnlyCharacters(std::string& text, std::string_view keep) const;
@@ -421,6 +551,8 @@ class Utf8MarcRecordClass {
   void SaveOption(const char* key, bool value);
 
   recordstore::RecordState state_;
+  // The one character object of the record, for all its character work.
+  Utf8CharClass char_helper_;
   recordstore::FieldTable table_;
   recordstore::FieldCursor field_cursor_;
   recordstore::SubfieldCursor subfield_cursor_;

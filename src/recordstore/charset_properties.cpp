@@ -101,6 +101,7 @@ void Utf8MarcRecordClass::SetNormalizationScheme(std::string_view vNewValue) {
   const char s = trimmed.empty() ? '\0' : upper_ascii(trimmed.front());
   if (s != 'P' && s != 'V') invalid_property("Invalid value for NormalizationScheme property");
   state_.normalization_scheme = std::string(1, s);
+  char_helper_.SetNormalizationScheme(state_.normalization_scheme);
 }
 
 std::string Utf8MarcRecordClass::MarcRecordFormat() const { return state_.record_format_letter; }

@@ -3,8 +3,10 @@
 
 #include "recordstore/comparison_form.h"
 
+#include <cstdint>
 #include <string>
 
+#include "charprops/char_properties.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/octet_string.h"
 #include "recordstore/recordstore_internal.h"
@@ -13,30 +15,11 @@ namespace marc::recordstore {
 
 namespace {
 
-// Normalized form of one character. Plain ASCII follows the comparison
-// rules (letters upper-cased, digits kept, punctuation a blank or nothing,
-// control characters dropped); the per-character tables of the character
-// properties take over every character once they are in place.
-void append_normalized(std::string& form, std::string_view character, std::string_view scheme,
-                       char char_scheme) {
-  const auto c = static_cast<unsigned char>(character.front());
-  if (character.size() > 1 || c >= 0x80) {
-    form.append(character);
-  } else if (c >= 'a' && c <= 'z') {
-    form.push_back(static_cast<char>(c - 'a' + 'A'));
-  } else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-    form.push_back(static_cast<char>(c));
-  } else if (c == static_cast<unsigned char>(kSubfieldDelimiter)) {
-    if (char_scheme == 'P') form.push_back(kSubfieldDelimiter);
-  } else if (c < 0x20 || c == 0x7F) {
-    // control characters are dropped
-  } else if (c == '@') {
-    form.push_back(scheme == "P" ? '@' : ' ');
-  } else if (c == '-' || c == '\'' || c == '.') {
-    // dropped, not blanked
-  } else {
-    form.push_back(' ');
-  }
+// The key of the character tables: the octets read as one big-endian number.
+std::int64_t character_key(std::string_view character) {
+  std::int64_t key = 0;
+  for (const char c : character) key = key * 256 + static_cast<unsigned char>(c);
+  return key;
 }
 
 }  // namespace
@@ -48,7 +31,10 @@ std::string ComparisonFormUtf8(std::string_view text, bool trim, std::string_vie
   for (std::size_t p = 0; p < text.size();) {
     const std::size_t n =
         std::min(static_cast<std::size_t>(Utf8SequenceLength(text[p])), text.size() - p);
-    append_normalized(form, text.substr(p, n), scheme, char_scheme);
+    const std::string_view character = text.substr(p, n);
+    const std::int64_t key = character_key(character);
+    form.append(charprops::normalized_form(charprops::general_category(key), key, character,
+                                           scheme, std::string_view(&char_scheme, 1)));
     p += n;
   }
   form = RemoveRepeatedCharacters(form, " ");
@@ -155,6 +141,46 @@ void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,
       break;
   }
   element.forms_ready = true;
+}
+
+}  // namespace marc
+
+namespace marc {
+
+bool Utf8MarcRecordClass::RemoveTextFromFront(std::string_view sTextToRemove,
+                                              std::string& sTextFromWhichToRemove,
+                                              bool bRemoveAdditionalNulls) {
+  const std::string target = NormString(sTextToRemove, true, "V");
+  if (!state_.charset.utf8_output) return false;
+  const std::string& text = sTextFromWhichToRemove;
+  std::string prefix_form;
+  std::string last_form;
+  for (std::size_t p = 0; p < text.size();) {
+    char_helper_.SetUtf8Char(std::string_view(text).substr(p));
+    const auto n = std::min(static_cast<std::size_t>(char_helper_.Utf8CharOctets("")),
+                            text.size() - p);
+    const std::string form = char_helper_.Utf8CharNorm("V");
+    if (form != " ") {
+      prefix_form += form;
+      last_form = form;
+    } else if (!prefix_form.empty() && last_form != " ") {
+      prefix_form += ' ';
+      last_form = " ";
+    }
+    p += n;
+    if (prefix_form != target) continue;
+    std::string rest(recordstore::TrimBlanks(std::string_view(text).substr(p)));
+    while (bRemoveAdditionalNulls && !rest.empty()) {
+      char_helper_.SetUtf8Char(rest);
+      if (!recordstore::TrimBlanks(char_helper_.Utf8CharNorm("V")).empty()) break;
+      const auto first = std::min(static_cast<std::size_t>(char_helper_.Utf8CharOctets("")),
+                                  rest.size());
+      rest = std::string(recordstore::TrimBlanks(std::string_view(rest).substr(first)));
+    }
+    sTextFromWhichToRemove = rest;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace marc

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "charobject/named_characters.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/comparison_form.h"
 #include "recordstore/recordstore_internal.h"
@@ -20,6 +21,68 @@ bool read_option(std::string_view key, std::string_view fallback) {
                                            kOptionReadSize));
 }
 
+using charobject::NamedChar;
+
+constexpr NamedChar kMarksAbove[] = {
+    NamedChar::kAcute,          NamedChar::kAcuteDouble,        NamedChar::kAngstrom,
+    NamedChar::kBreve,          NamedChar::kCandrabindu,        NamedChar::kCircumflex,
+    NamedChar::kCommaHighCentered, NamedChar::kCommaHighOffCenter, NamedChar::kDotAbove,
+    NamedChar::kGrave,          NamedChar::kHacek,              NamedChar::kLigatureLeft,
+    NamedChar::kLigatureRight,  NamedChar::kMacron,             NamedChar::kQuestionPseudo,
+    NamedChar::kTilde,          NamedChar::kTildeDoubleLeft,    NamedChar::kTildeDoubleRight,
+    NamedChar::kUmlaut,
+};
+constexpr NamedChar kMarksBelow[] = {
+    NamedChar::kCedilla,  NamedChar::kCedillaRight, NamedChar::kCircleBelow,
+    NamedChar::kDotBelow, NamedChar::kDotBelowDouble, NamedChar::kHookLeft,
+    NamedChar::kHookRight, NamedChar::kUnderscore,  NamedChar::kUnderscoreDouble,
+    NamedChar::kUpadhmaniya,
+};
+struct MarkClass {
+  NamedChar mark;
+  std::string_view combining_class;
+};
+constexpr MarkClass kMarkClasses[] = {
+    {NamedChar::kQuestionPseudo, "230"},   {NamedChar::kGrave, "230"},
+    {NamedChar::kAcute, "230"},            {NamedChar::kCircumflex, "230"},
+    {NamedChar::kTilde, "230"},            {NamedChar::kMacron, "230"},
+    {NamedChar::kBreve, "230"},            {NamedChar::kDotAbove, "230"},
+    {NamedChar::kUmlaut, "230"},           {NamedChar::kHacek, "230"},
+    {NamedChar::kAngstrom, "230"},         {NamedChar::kLigatureLeft, "230"},
+    {NamedChar::kLigatureRight, "230"},    {NamedChar::kCommaHighOffCenter, "232"},
+    {NamedChar::kAcuteDouble, "230"},      {NamedChar::kCandrabindu, "230"},
+    {NamedChar::kCedilla, "202"},          {NamedChar::kHookRight, "202"},
+    {NamedChar::kDotBelow, "220"},         {NamedChar::kDotBelowDouble, "220"},
+    {NamedChar::kCircleBelow, "220"},      {NamedChar::kUnderscoreDouble, "220"},
+    {NamedChar::kUnderscore, "220"},       {NamedChar::kHookLeft, "220"},
+    {NamedChar::kCedillaRight, "220"},     {NamedChar::kUpadhmaniya, "220"},
+    {NamedChar::kTildeDoubleLeft, "220"},  {NamedChar::kTildeDoubleRight, "220"},
+    {NamedChar::kCommaHighCentered, "230"},
+};
+
+recordstore::MarkLists build_mark_lists() {
+  recordstore::MarkLists marks;
+  for (const NamedChar mark : kMarksAbove) {
+    marks.marc8_marks_above += charobject::named_character(mark).marc8;
+    marks.utf8_marks_above += charobject::named_character(mark).utf8;
+  }
+  for (const NamedChar mark : kMarksBelow) {
+    marks.marc8_marks_below += charobject::named_character(mark).marc8;
+    marks.utf8_marks_below += charobject::named_character(mark).utf8;
+  }
+  // Greek marks that MARC-8 lacks: U+0342, U+0343 and U+0344 above, U+0345 below.
+  marks.utf8_marks_above += "\xCD\x82\xCD\x83\xCD\x84";
+  marks.utf8_marks_below += "\xCD\x85";
+  for (const auto& [mark, combining_class] : kMarkClasses) {
+    const auto& row = charobject::named_character(mark);
+    marks.marc8_mark_classes.append(row.marc8).append(combining_class);
+    marks.marc8_mark_list += row.marc8;
+    marks.utf8_mark_classes.append(row.utf8).append(combining_class);
+  }
+  marks.utf8_mark_classes += "\xCD\x82" "230" "\xCD\x83" "230" "\xCD\x84" "230" "\xCD\x85" "220";
+  return marks;
+}
+
 }  // namespace
 
 Utf8MarcRecordClass::Utf8MarcRecordClass() {
@@ -36,6 +99,7 @@ Utf8MarcRecordClass::Utf8MarcRecordClass() {
   state_.record_format_letter = "B";
   SetNormalizationScheme("V");
   state_.eight_bit_set_letter = "V";
+  state_.marks = build_mark_lists();
 }
 
 Utf8MarcRecordClass::~Utf8MarcRecordClass() = default;

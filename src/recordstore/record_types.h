@@ -139,6 +139,19 @@ struct RecordOptions {
   std::string national_authority_institutions = "DLC DNLM CMalG-V";
 };
 
+// Combining marks by their place and combining class, read by the
+// character-set conversion and the display forms. A class is a three-digit
+// text right behind its mark.
+struct MarkLists {
+  std::string marc8_marks_above;
+  std::string marc8_marks_below;
+  std::string utf8_marks_above;
+  std::string utf8_marks_below;
+  std::string marc8_mark_classes;
+  std::string marc8_mark_list;
+  std::string utf8_mark_classes;
+};
+
 // Everything of the record object besides the field table, the cursors and
 // the order tables.
 struct RecordState {
@@ -175,6 +188,7 @@ struct RecordState {
   bool order_tables_changed = false;
 
   RecordOptions options;
+  MarkLists marks;
   int fld008_length = 0;
   int count_with_stack = 0;
 };
