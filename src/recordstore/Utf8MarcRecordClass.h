@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "charobject/Utf8CharClass.h"
 #include "recordstore/record_types.h"
@@ -557,5 +558,38 @@ class Utf8MarcRecordClass {
   recordstore::FieldCursor field_cursor_;
   recordstore::SubfieldCursor subfield_cursor_;
 };
+
+// The cursor accessors run for every field and subfield touched; they are
+// defined here so that every member can inline them.
+inline const recordstore::FieldSlot* Utf8MarcRecordClass::CurrentSlotOrNull() const {
+  const int p = field_cursor_.fld_pointer;
+  if (p < 0 || p >= table_.field_count) return nullptr;
+  return &table_.slots[static_cast<std::size_t>(p)];
+}
+
+inline const recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementOrNull() const {
+  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  const int s = subfield_cursor_.sfd_pointer;
+  if (slot == nullptr || s < 0 || s > slot->subfield_top ||
+      static_cast<std::size_t>(s) >= slot->subfields.size()) {
+    return nullptr;
+  }
+  return &slot->subfields[static_cast<std::size_t>(s)];
+}
+
+inline recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementOrNull() {
+  return const_cast<recordstore::SubfieldElement*>(std::as_const(*this).CurrentElementOrNull());
+}
+
+inline void Utf8MarcRecordClass::SetSfdPointer(int vNewValue) {
+  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr || vNewValue < 0 || vNewValue > slot->subfield_top) {
+    subfield_cursor_.sfd_pointer = recordstore::kNone;
+    subfield_cursor_.sfd_was_found = false;
+    return;
+  }
+  subfield_cursor_.sfd_pointer = vNewValue;
+  subfield_cursor_.sfd_was_found = true;
+}
 
 }  // namespace marc

@@ -310,7 +310,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   }
   // Added again, the field must be one FldAdd takes, or it would be lost.
   if (!in_place && (!recordstore::IsThreeDigitTag(new_tag) ||
-                    (new_tag == "008" && table_.fld008_index != kNone))) {
+                    (recordstore::TagIs(new_tag, "008") && table_.fld008_index != kNone))) {
     return;
   }
 
@@ -327,7 +327,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     slot.indicators = stored_indicators;
     NoteOrderKey(key_part);
     FldSplitIntoSubfields(c, new_text);
-    if (new_tag == "008") table_.fld008_index = c;
+    if (recordstore::TagIs(new_tag, "008")) table_.fld008_index = c;
   } else {
     const bool was_control = recordstore::IsControlTag(slot.tag);
     FldDelete();

@@ -97,18 +97,18 @@ void Utf8MarcRecordClass::LinkAfter(int n, int f) {
 void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
                                  std::string_view sNewFieldText, bool bForceToFirstPosition) {
   std::string tag(sNewTag);
-  std::string indicators(sNewIndicators);
-  std::string text(sNewFieldText);
+  const std::string_view indicators = sNewIndicators;
+  const std::string_view text = sNewFieldText;
 
   // A field whose subfield 6 names its own tag is the 880 of that tag.
-  if (tag != "880") {
+  if (!recordstore::TagIs(tag, "880")) {
     const auto p = text.find(recordstore::kLinkageMarker);
     if (p != std::string::npos && text.size() >= p + 5 && text.compare(p + 2, 3, tag) == 0) {
       tag = "880";
     }
   }
-  const bool paired = tag == "880" && PairedFieldOrderOfGroup();
-  if (tag == "008" && table_.fld008_index != kNone) {
+  const bool paired = recordstore::TagIs(tag, "880") && PairedFieldOrderOfGroup();
+  if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
     Change008Value(0, text);
     return;
   }
@@ -116,36 +116,48 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
 
   const bool has_text = !text.empty();
   std::string stored_indicators;
-  std::string stored_text = text;
+  // The text as stored: the caller's own unless it must be rewritten.
+  std::string rewritten;
+  std::string_view stored_text = text;
   if (recordstore::IsControlTag(tag)) {
     if (has_text && stored_text.front() == kSubfieldDelimiter) {
-      stored_text.erase(0, std::min<std::size_t>(2, stored_text.size()));
+      stored_text.remove_prefix(std::min<std::size_t>(2, stored_text.size()));
     }
-    if (tag == "008") stored_text.resize(state_.record_format_letter == "H" ? 32 : 40, ' ');
+    if (recordstore::TagIs(tag, "008")) {
+      rewritten.assign(stored_text);
+      rewritten.resize(state_.record_format_letter == "H" ? 32 : 40, ' ');
+      stored_text = rewritten;
+    }
   } else {
-    stored_indicators = (indicators + "  ").substr(0, 2);
+    stored_indicators.assign(indicators.substr(0, 2));
+    stored_indicators.resize(2, ' ');
     if (state_.options.force_invalid_indicator_values) {
       for (char& c : stored_indicators) {
         if (!valid_indicator(c)) c = ' ';
       }
     }
     if (has_text && stored_text.front() != kSubfieldDelimiter) {
-      stored_text.insert(0, "\x1F" "a");
+      rewritten = "\x1F" "a" + std::string(text);
+      stored_text = rewritten;
     }
   }
   if (!fits_iso2709(stored_indicators, stored_text)) return;
 
-  const std::string key = FldOrderKey(tag, indicators, text);
+  std::string key = FldOrderKey(tag, indicators, text);
   const int n = GrowFieldTable();
   FieldSlot& slot = slot_at(table_, n);
   slot.tag = tag;
   slot.indicators = stored_indicators;
   slot.is_control = recordstore::IsControlTag(tag);
   const auto marker = key.find(recordstore::kLinkageMarker);
-  slot.order_key = key.substr(0, marker);
-  slot.linkage_key = marker == std::string::npos ? std::string() : key.substr(marker);
+  if (marker == std::string::npos) {
+    slot.order_key = std::move(key);
+  } else {
+    slot.order_key = key.substr(0, marker);
+    slot.linkage_key = key.substr(marker);
+  }
   SetFldPointer(n);
-  if (tag == "008") table_.fld008_index = n;
+  if (recordstore::TagIs(tag, "008")) table_.fld008_index = n;
 
   append_at_end(table_, n);
   if (table_.field_count > 1) {
@@ -230,11 +242,11 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
   std::string indicators(sNewInd);
   std::string text(sNewFieldText);
   if (table_.field_count == 0 ||
-      (tag == "880" && text.find(recordstore::kLinkageMarker) != std::string::npos)) {
+      (recordstore::TagIs(tag, "880") && text.find(recordstore::kLinkageMarker) != std::string::npos)) {
     FldAdd(tag, indicators, text, false);
     return;
   }
-  if (tag == "008" && table_.fld008_index != kNone) {
+  if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
     Change008Value(0, text);
     return;
   }
@@ -292,7 +304,7 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
   slot.is_control = recordstore::IsControlTag(tag);
   slot.order_key = order_key;
   slot.linkage_key = marker == std::string::npos ? std::string() : key.substr(marker);
-  if (tag == "008") table_.fld008_index = n;
+  if (recordstore::TagIs(tag, "008")) table_.fld008_index = n;
   if (after) {
     link_after(table_, n, current);
   } else {

@@ -29,30 +29,10 @@ constexpr int kMaxIndex = 32767;
 
 }  // namespace
 
-const FieldSlot* Utf8MarcRecordClass::CurrentSlotOrNull() const {
-  const int p = field_cursor_.fld_pointer;
-  if (p < 0 || p >= table_.field_count) return nullptr;
-  return &table_.slots[static_cast<std::size_t>(p)];
-}
-
 FieldSlot& Utf8MarcRecordClass::CurrentSlot() {
   const int p = field_cursor_.fld_pointer;
   if (p < 0 || p >= table_.field_count) subscript_out_of_range();
   return table_.slots[static_cast<std::size_t>(p)];
-}
-
-const SubfieldElement* Utf8MarcRecordClass::CurrentElementOrNull() const {
-  const FieldSlot* slot = CurrentSlotOrNull();
-  const int s = subfield_cursor_.sfd_pointer;
-  if (slot == nullptr || s < 0 || s > slot->subfield_top ||
-      static_cast<std::size_t>(s) >= slot->subfields.size()) {
-    return nullptr;
-  }
-  return &slot->subfields[static_cast<std::size_t>(s)];
-}
-
-SubfieldElement* Utf8MarcRecordClass::CurrentElementOrNull() {
-  return const_cast<SubfieldElement*>(std::as_const(*this).CurrentElementOrNull());
 }
 
 int Utf8MarcRecordClass::FldNextIndex() const {
@@ -73,7 +53,8 @@ int Utf8MarcRecordClass::FldPrevIndex() const {
 }
 
 void Utf8MarcRecordClass::EmptyFieldTable() {
-  table_.slots.clear();
+  // The slots stay allocated for the next record; a slot taken again is
+  // started afresh by GrowFieldTable.
   table_.field_count = 0;
   table_.first_field = kNone;
   table_.last_field = kNone;
@@ -83,7 +64,30 @@ void Utf8MarcRecordClass::EmptyFieldTable() {
 
 int Utf8MarcRecordClass::GrowFieldTable() {
   if (table_.field_count >= kMaxIndex) overflow();
-  table_.slots.emplace_back();
+  const auto n = static_cast<std::size_t>(table_.field_count);
+  if (n < table_.slots.size()) {
+    // Reuse the slot and the storage of its texts and subfields.
+    FieldSlot& slot = table_.slots[n];
+    slot.tag.clear();
+    slot.indicators.clear();
+    slot.is_control = false;
+    slot.order_key.clear();
+    slot.linkage_key.clear();
+    slot.changed = true;
+    slot.deleted = false;
+    slot.boolean1 = false;
+    slot.boolean2 = false;
+    slot.directory_entry.clear();
+    slot.next_field = kNone;
+    slot.prev_field = kNone;
+    slot.first_subfield = kNone;
+    slot.last_subfield = kNone;
+    slot.subfield_bound = 0;
+    slot.subfield_top = kNone;
+    slot.title_codes = 0;
+  } else {
+    table_.slots.emplace_back();
+  }
   ++table_.field_count;
   return table_.field_count - 1;
 }
@@ -94,7 +98,8 @@ int Utf8MarcRecordClass::GrowSubfields(FieldSlot& slot) {
   if (top > slot.subfield_bound || slot.subfield_bound < 1) {
     if (slot.subfield_bound > kMaxIndex - 5) overflow();
     slot.subfield_bound += 5;
-    slot.subfields.resize(static_cast<std::size_t>(slot.subfield_bound) + 1);
+    const auto wanted = static_cast<std::size_t>(slot.subfield_bound) + 1;
+    if (slot.subfields.size() < wanted) slot.subfields.resize(wanted);
   }
   slot.subfield_top = top;
   // A rebuilt field reuses the elements from 0 on: start this one afresh.

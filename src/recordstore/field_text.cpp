@@ -23,58 +23,39 @@ bool IsThreeDigitTag(std::string_view tag) {
          });
 }
 
-std::string SlotFieldText(const FieldSlot& slot) {
+bool AppendSlotFieldText(const FieldSlot& slot, std::string& out) {
   const auto in_array = [&slot](int index) {
     return index >= 0 && static_cast<std::size_t>(index) < slot.subfields.size();
   };
   if (IsControlTag(slot.tag)) {
-    return in_array(slot.first_subfield)
-               ? slot.subfields[static_cast<std::size_t>(slot.first_subfield)].text
-               : std::string();
+    if (in_array(slot.first_subfield)) {
+      out.append(slot.subfields[static_cast<std::size_t>(slot.first_subfield)].text);
+    }
+    return true;
   }
-  std::string text;
+  const std::size_t start = out.size();
   // A walk longer than the array means the links run in a circle.
   std::size_t steps = 0;
   for (int i = slot.first_subfield; i != kNone; ++steps) {
-    if (!in_array(i) || steps > slot.subfields.size()) return {};
+    if (!in_array(i) || steps > slot.subfields.size()) {
+      out.resize(start);
+      return false;
+    }
     const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
     if (!element.deleted) {
-      text.push_back(kSubfieldDelimiter);
-      text.append(element.code);
-      text.append(element.text);
+      out.push_back(kSubfieldDelimiter);
+      out.append(element.code);
+      out.append(element.text);
     }
     i = element.next_subfield;
   }
-  return text;
+  return true;
 }
 
-std::vector<SplitSubfield> SplitDataFieldText(std::string_view tag, std::string_view text) {
-  // Control fields and the 010 keep their blanks: the 010 holds a number
-  // whose blanks are part of it.
-  const bool trim = std::string_view(tag) >= std::string_view("011");
-  const auto trimmed = [trim](std::string_view t) { return trim ? TrimBlanks(t) : t; };
-  std::vector<SplitSubfield> subfields;
-  const auto p = text.find(kSubfieldDelimiter);
-  if (p == std::string_view::npos) return subfields;
-  std::string_view code = text.substr(p + 1, p + 1 < text.size() ? 1 : 0);
-  std::string_view rest = p + 2 < text.size() ? trimmed(text.substr(p + 2)) : std::string_view();
-  while (true) {
-    const auto q = rest.find(kSubfieldDelimiter);
-    std::string_view next_code;
-    std::string_view subfield_text;
-    if (q == std::string_view::npos) {
-      subfield_text = rest;
-      rest = {};
-    } else {
-      next_code = trimmed(rest.substr(q + 1, 1));
-      subfield_text = trimmed(rest.substr(0, q));
-      rest = q + 2 < rest.size() ? trimmed(rest.substr(q + 2)) : std::string_view();
-    }
-    subfields.push_back({code, subfield_text});
-    if (rest.empty()) break;
-    code = next_code;
-  }
-  return subfields;
+std::string SlotFieldText(const FieldSlot& slot) {
+  std::string text;
+  AppendSlotFieldText(slot, text);
+  return text;
 }
 
 }  // namespace marc::recordstore

@@ -30,10 +30,16 @@ std::string entry_problem(std::size_t number, std::string_view what) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-std::string padded(std::size_t value, std::size_t width) {
-  std::string digits = std::to_string(value);
-  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
-  return digits;
+// Writes `value` as `width` decimal digits, zero-filled, at `at` of `text`;
+// the caller has checked that it fits.
+void write_padded(std::string& text, std::size_t at, std::size_t value, std::size_t width) {
+  for (std::size_t i = width; i-- > 0; value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
+}
+
+void append_padded(std::string& text, std::size_t value, std::size_t width) {
+  const std::size_t at = text.size();
+  text.append(width, '0');
+  write_padded(text, at, value, width);
 }
 
 // The 0-based 007 position of a subfield code within a category; -1 for none.
@@ -174,15 +180,14 @@ std::optional<std::string> Rebuild007FromSubfields(std::string_view text) {
 }
 
 std::optional<std::string> BuildIso2709(std::string_view leader,
-                                        const std::vector<OutputField>& fields) {
+                                        const std::vector<OutputField>& fields,
+                                        std::string_view data) {
   if (leader.size() != kLeaderLength) return std::nullopt;
-  std::size_t data_length = 0;
   for (const auto& field : fields) {
-    if (field.body.size() > kMaxFieldLength) return std::nullopt;
-    data_length += field.body.size();
+    if (field.length > kMaxFieldLength || field.tag.size() != 3) return std::nullopt;
   }
   const std::size_t base = kLeaderLength + fields.size() * kDirectoryEntryLength + 1;
-  const std::size_t total = base + data_length + 1;
+  const std::size_t total = base + data.size() + 1;
   if (total > kMaxRecordLength) return std::nullopt;
 
   std::string record;
@@ -191,15 +196,15 @@ std::optional<std::string> BuildIso2709(std::string_view leader,
   std::size_t start = 0;
   for (const auto& field : fields) {
     record.append(field.tag);
-    record.append(padded(field.body.size(), 4));
-    record.append(padded(start, 5));
-    start += field.body.size();
+    append_padded(record, field.length, 4);
+    append_padded(record, start, 5);
+    start += field.length;
   }
   record.push_back(kFieldTerminator);
-  for (const auto& field : fields) record.append(field.body);
+  record.append(data);
   record.push_back(kRecordTerminator);
-  record.replace(12, 5, padded(base, 5));
-  record.replace(0, 5, padded(total, 5));
+  write_padded(record, 12, base, 5);
+  write_padded(record, 0, total, 5);
   return record;
 }
 

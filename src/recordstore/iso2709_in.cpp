@@ -2,6 +2,7 @@
 // field in the field table.
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -71,19 +72,18 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
 
   // A leader that lost octets before its entry map is mended only when the
   // record is refused as it stands and the mended one puts "4500" in place.
-  std::string text(sMarcRecord);
-  if (!IsMarc(text)) {
+  std::optional<std::string> repaired;
+  if (!IsMarc(sMarcRecord)) {
     const std::string message = state_.is_marc_message;
-    const auto repaired = recordstore::RepairEntryMap(text);
-    if (repaired && repaired->compare(20, 4, "4500") == 0 && IsMarc(*repaired)) {
-      text = *repaired;
-    } else {
+    repaired = recordstore::RepairEntryMap(sMarcRecord);
+    if (!repaired || repaired->compare(20, 4, "4500") != 0 || !IsMarc(*repaired)) {
       state_.is_marc_message = message;
       state_.leader_text = leader_of(sMarcRecord);
       FldChangedClearAll();
       return;
     }
   }
+  const std::string_view text = repaired ? std::string_view(*repaired) : sMarcRecord;
 
   const recordstore::CharacterSetState charset_before = state_.charset;
   const std::string format_before = state_.record_format_letter;
@@ -112,10 +112,12 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
         state_.charset.lc_flag ? std::string("ULC") : state_.charset.character_set_out;
     // While the fields are filed they are held in the set they came in.
     SetCharacterSetOut(CharacterSetIn());
-    state_.raw_record = text;
-    state_.directory_text = text.substr(recordstore::kLeaderLength, base - 1 - recordstore::kLeaderLength);
-    state_.data_text = text.substr(base, text.size() - 1 - base);
-    if (state_.charset.input_letter == "U") {
+    state_.raw_record.assign(text);
+    state_.directory_text.assign(
+        text.substr(recordstore::kLeaderLength, base - 1 - recordstore::kLeaderLength));
+    state_.data_text.assign(text.substr(base, text.size() - 1 - base));
+    if (state_.charset.input_letter == "U" &&
+        state_.data_text.find(recordstore::kUtf8RightHalfRing) != std::string::npos) {
       state_.data_text = recordstore::ReplaceCharacters(
           state_.data_text, recordstore::kUtf8RightHalfRing, recordstore::kUtf8ModifierApostrophe);
     }
@@ -149,18 +151,18 @@ void Utf8MarcRecordClass::ParseDirectory() {
     if (!recordstore::IsControlTag(field.tag)) {
       // An 035 that only repeats the 001 adds nothing.
       const std::string_view after_code = text.size() > 4 ? text.substr(4) : std::string_view();
-      if (drop_035 && field.tag == "035" && after_code == first_001) continue;
+      if (drop_035 && recordstore::TagIs(field.tag, "035") && after_code == first_001) continue;
       FldAdd(field.tag, text.substr(0, 2), text.size() > 2 ? text.substr(2) : std::string_view(),
              false);
     } else {
       bool fixed_length = true;
       if (text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
-        if (field.tag == "001" && !have_001) {
+        if (recordstore::TagIs(field.tag, "001") && !have_001) {
           first_001 = std::string(text);
           have_001 = true;
         }
         FldAdd(field.tag, "", text, false);
-      } else if (field.tag != "007") {
+      } else if (!recordstore::TagIs(field.tag, "007")) {
         FldAdd(field.tag, "", text, false);
       } else if (const auto rebuilt = recordstore::Rebuild007FromSubfields(text)) {
         FldAdd(field.tag, "", *rebuilt, false);
@@ -169,7 +171,7 @@ void Utf8MarcRecordClass::ParseDirectory() {
         FldAdd(field.tag, "",
                recordstore::ReplaceCharacters(text, std::string_view("\x1F", 1), "|"), false);
       }
-      if (fixed_length && field.tag == "008") state_.fld008_length = static_cast<int>(text.size());
+      if (fixed_length && recordstore::TagIs(field.tag, "008")) state_.fld008_length = static_cast<int>(text.size());
     }
     if (field_cursor_.fld_pointer != before && CurrentSlotOrNull() != nullptr) {
       CurrentSlot().directory_entry = std::string(field.entry);

@@ -19,29 +19,36 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
 
   std::vector<recordstore::OutputField> fields;
   fields.reserve(static_cast<std::size_t>(table_.field_count));
+  std::string data;
   std::size_t steps = 0;
   for (int f = table_.first_field; f != kNone && steps < table_.slots.size(); ++steps) {
     const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
     f = slot.next_field;
-    if (slot.deleted) continue;
-    std::string text = recordstore::SlotFieldText(slot);
-    if (text.empty()) continue;
+    // A tag of another length has no place in the directory.
+    if (slot.deleted || slot.tag.size() != 3) continue;
+    const std::size_t start = data.size();
     const bool control = slot.is_control || recordstore::IsControlTag(slot.tag);
-    std::string body = control ? std::move(text) : slot.indicators + text;
-    if (body.back() != recordstore::kFieldTerminator) body.push_back(recordstore::kFieldTerminator);
-    if (slot.tag.size() != 3) continue;
-    if (state_.charset.utf8_output &&
-        body.find(recordstore::kUtf8RightHalfRing) != std::string::npos) {
-      body = recordstore::ReplaceCharacters(body, recordstore::kUtf8RightHalfRing,
-                                            recordstore::kUtf8ModifierApostrophe);
+    if (!control) data.append(slot.indicators);
+    const std::size_t text_start = data.size();
+    recordstore::AppendSlotFieldText(slot, data);
+    // Indicators alone do not make a field.
+    if (data.size() == text_start) {
+      data.resize(start);
+      continue;
     }
-    fields.push_back({slot.tag, std::move(body)});
+    if (data.back() != recordstore::kFieldTerminator) data.push_back(recordstore::kFieldTerminator);
+    fields.push_back({slot.tag, data.size() - start});
+  }
+  if (state_.charset.utf8_output &&
+      data.find(recordstore::kUtf8RightHalfRing) != std::string::npos) {
+    data = recordstore::ReplaceCharacters(data, recordstore::kUtf8RightHalfRing,
+                                          recordstore::kUtf8ModifierApostrophe);
   }
   SetFldPointer(pointer);
 
   std::string leader = state_.leader_text;
   if (leader.size() == recordstore::kLeaderLength) leader.replace(22, 2, "00");
-  auto record = recordstore::BuildIso2709(leader, fields);
+  auto record = recordstore::BuildIso2709(leader, fields, data);
   // A record the format cannot express is not written at all.
   if (!record) return {};
   state_.leader_text = leader;

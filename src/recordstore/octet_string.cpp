@@ -76,6 +76,11 @@ std::string ReplaceCharacters(std::string_view in, std::string_view remove,
   util::CheckInt16(remove.size(), "ReplaceCharacters");
   std::string text(in);
   if (remove.empty() || replacement == remove) return text;
+  // Without a first match the scan below changes nothing.
+  if (in.find(remove) == std::string_view::npos) {
+    if (fold_blanks && replacement == " ") text = RemoveRepeatedCharacters(text, " ");
+    return text;
+  }
   // Scan from the end; each comparison sees the text as it now stands, so a
   // match may take in octets of a replacement made further right.
   for (std::size_t p = in.size(); p >= 1; --p) {

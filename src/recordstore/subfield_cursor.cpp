@@ -13,17 +13,6 @@ using recordstore::SubfieldElement;
 
 int Utf8MarcRecordClass::SfdPointer() const { return subfield_cursor_.sfd_pointer; }
 
-void Utf8MarcRecordClass::SetSfdPointer(int vNewValue) {
-  const FieldSlot* slot = CurrentSlotOrNull();
-  if (slot == nullptr || vNewValue < 0 || vNewValue > slot->subfield_top) {
-    subfield_cursor_.sfd_pointer = kNone;
-    subfield_cursor_.sfd_was_found = false;
-    return;
-  }
-  subfield_cursor_.sfd_pointer = vNewValue;
-  subfield_cursor_.sfd_was_found = true;
-}
-
 bool Utf8MarcRecordClass::SfdWasFound() const { return subfield_cursor_.sfd_was_found; }
 
 int Utf8MarcRecordClass::SfdNextIndex() const {

@@ -61,20 +61,22 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
     return;
   }
   const std::string tag = slot.tag;
-  for (const auto& subfield : recordstore::SplitDataFieldText(tag, field_text)) {
-    FlagScope splitting(state_.splitting);
-    SfdAdd(subfield.code, subfield.text);
-  }
+  recordstore::ForEachSplitSubfield(tag, field_text,
+                                    [this](std::string_view code, std::string_view text) {
+                                      FlagScope splitting(state_.splitting);
+                                      SfdAdd(code, text);
+                                    });
 }
 
 void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_view sSubfieldText) {
   std::string code(sSubfieldCode);
-  const std::string tag = FldTag();
+  const FieldSlot* current = CurrentSlotOrNull();
+  const std::string_view tag = current == nullptr ? std::string_view() : std::string_view(current->tag);
 
   if (code == "6" && !state_.splitting) {
     // A linkage subfield goes first; its key part places the field.
-    const std::string key =
-        FldOrderKey(tag, FldInd(), "\x1F" "6" + std::string(sSubfieldText) + FldText());
+    const std::string key = FldOrderKey(std::string(tag), FldInd(),
+                                        "\x1F" "6" + std::string(sSubfieldText) + FldText());
     const auto marker = key.find(recordstore::kLinkageMarker);
     CurrentSlot().linkage_key = marker == std::string::npos ? std::string() : key.substr(marker);
     SfdMoveFirst();
@@ -89,7 +91,7 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   if (slot.is_control && slot.subfield_top >= 0) {
     slot.changed = true;
     SubfieldElement& element = element_at(slot, slot.first_subfield);
-    element.text = std::string(sSubfieldText);
+    element.text.assign(sSubfieldText);
     StoreForms(element, FormRecipe::kControlText, state_.normalization_scheme.front());
     return;
   }
@@ -107,8 +109,8 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   element.order_element_type = place.type;
   element.order_element_codes = place.codes;
   element.deleted = false;
-  element.code = code;
-  element.text = std::string(sSubfieldText);
+  element.code.assign(code);
+  element.text.assign(sSubfieldText);
   if (code == "t") ++slot.title_codes;
   StoreForms(element, FormRecipe::kFirstSubfield, 'V');
   element.next_subfield = kNone;
@@ -135,7 +137,7 @@ bool Utf8MarcRecordClass::TitleSubfieldBefore(const FieldSlot& slot, int place, 
 void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text, bool after) {
   FieldSlot& slot = CurrentSlot();
   if (slot.is_control) return;
-  const bool empty_853a = after && text.empty() && code == "a" && slot.tag == "853";
+  const bool empty_853a = after && text.empty() && code == "a" && recordstore::TagIs(slot.tag, "853");
   if (code.empty() || (text.empty() && !empty_853a)) return;
   const int place = subfield_cursor_.sfd_pointer;
   // With subfields but no current one there is nowhere to link to.
@@ -154,9 +156,9 @@ void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
   element.order_element = order.element;
   element.order_element_type = order.type;
   element.order_element_codes = order.codes;
-  element.code = std::string(code);
-  const bool keep_blanks = slot.tag == "010" || (state_.record_format_letter == "A" && code == "0");
-  element.text = std::string(keep_blanks ? text : recordstore::TrimBlanks(text));
+  element.code.assign(code);
+  const bool keep_blanks = recordstore::TagIs(slot.tag, "010") || (state_.record_format_letter == "A" && code == "0");
+  element.text.assign(keep_blanks ? text : recordstore::TrimBlanks(text));
   if (code == "t") ++slot.title_codes;
   StoreForms(element, after ? FormRecipe::kInsertedAfter : FormRecipe::kInsertedBefore,
              state_.normalization_scheme.front());
@@ -211,7 +213,7 @@ void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
   if (sSubfieldCode.size() != 1 || is_structural(sSubfieldCode.front())) return;
   element->code = std::string(sSubfieldCode);
   const bool keep_blanks =
-      current->tag == "010" || (state_.record_format_letter == "A" && sSubfieldCode == "0");
+      recordstore::TagIs(current->tag, "010") || (state_.record_format_letter == "A" && sSubfieldCode == "0");
   element->text = std::string(keep_blanks ? sSubfieldText : recordstore::TrimBlanks(sSubfieldText));
   const std::string tag = current->tag;
   const std::string indicators = current->indicators;
@@ -262,7 +264,7 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
   SubfieldElement* element = CurrentElementOrNull();
   if (element == nullptr) return;
   FieldSlot& slot = CurrentSlot();
-  const bool closing_245h = bConsider245HPunctuation && slot.tag == "245" && element->code == "h";
+  const bool closing_245h = bConsider245HPunctuation && recordstore::TagIs(slot.tag, "245") && element->code == "h";
   std::string closing;
   if (closing_245h) {
     // What follows the bracketed medium (" :", " /" ...) belongs to the
