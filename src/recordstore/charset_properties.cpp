@@ -73,7 +73,7 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
       charset.lc_flag = false;
       break;
     case 'U':
-      charset.character_set_out = "U";
+      charset.character_set_out.assign(1, 'U');
       charset.utf8_output = true;
       charset.lc_flag = vNewValue == "ULC";
       break;
@@ -127,7 +127,10 @@ std::string Utf8MarcRecordClass::CharacterizeCharacterSet(std::string_view sMarc
   for (int o = 0; o < 256; ++o) {
     if (!present[static_cast<std::size_t>(o)]) continue;
     switch (classify(static_cast<unsigned char>(o))) {
-      case OctetClass::kIllegal: illegal += " " + std::to_string(o); break;
+      case OctetClass::kIllegal:
+        illegal.push_back(' ');
+        illegal += std::to_string(o);
+        break;
       case OctetClass::kEscape: escape = true; break;
       case OctetClass::kB: b = true; break;
       case OctetClass::kC: c = true; break;
@@ -135,16 +138,15 @@ std::string Utf8MarcRecordClass::CharacterizeCharacterSet(std::string_view sMarc
       case OctetClass::kNeutral: break;
     }
   }
-  std::string letter;
+  char guess = 'M';
   if (c) {
-    letter = escape ? "O" : variant ? "V" : "Y";
+    guess = escape ? 'O' : variant ? 'V' : 'Y';
   } else if (b) {
-    letter = variant ? "V" : escape ? "O" : "X";
+    guess = variant ? 'V' : escape ? 'O' : 'X';
   } else if (variant) {
-    letter = escape ? "X" : "V";
-  } else {
-    letter = "M";
+    guess = escape ? 'X' : 'V';
   }
+  std::string letter(1, guess);
   if (!illegal.empty()) letter += " Illegal character(s):" + illegal;
   return letter;
 }

@@ -165,7 +165,7 @@ bool Utf8MarcRecordClass::RemoveTextFromFront(std::string_view sTextToRemove,
       last_form = form;
     } else if (!prefix_form.empty() && last_form != " ") {
       prefix_form += ' ';
-      last_form = " ";
+      last_form.assign(1, ' ');
     }
     p += n;
     if (prefix_form != target) continue;

@@ -81,9 +81,8 @@ void Utf8MarcRecordClass::SetFldInd2(std::string_view vNewValue) {
     ReplaceCurrentField(FldTag(), "", FldText());
     return;
   }
-  const std::string indicators =
-      char_at(FldInd(), 0) +
-      (vNewValue.empty() ? std::string(" ") : std::string(1, vNewValue.front()));
+  std::string indicators = char_at(FldInd(), 0);
+  indicators.push_back(vNewValue.empty() ? ' ' : vNewValue.front());
   ReplaceCurrentField(FldTag(), indicators, FldText());
 }
 

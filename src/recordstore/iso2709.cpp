@@ -28,7 +28,12 @@ std::string entry_problem(std::size_t number, std::string_view what) {
   return "Directory entry " + std::to_string(number) + ": " + std::string(what);
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) {
+  std::string out(1, '\'');
+  out.append(text);
+  out.push_back('\'');
+  return out;
+}
 
 // Writes `value` as `width` decimal digits, zero-filled, at `at` of `text`;
 // the caller has checked that it fits.

@@ -55,7 +55,7 @@ void Utf8MarcRecordClass::ResetForRead() {
   subfield_cursor_.sfd_pointer = kNone;
   subfield_cursor_.sfd_was_found = false;
   state_.is_authority = false;
-  state_.charset.character_encoding_scheme = " ";
+  state_.charset.character_encoding_scheme.assign(1, ' ');
   state_.flds_with_sfds_out_of_order.clear();
   state_.flds_out_of_order = false;
   state_.subfields_out_of_order = false;
@@ -100,7 +100,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     }
     state_.charset.character_encoding_scheme = state_.leader_text.substr(9, 1);
     if (state_.charset.character_encoding_scheme == "a") {
-      state_.charset.input_letter = "U";
+      state_.charset.input_letter.assign(1, 'U');
     } else if (state_.charset.input_letter == "U") {
       char letter = CharacterizeCharacterSet(text).front();
       if (letter == 'X') letter = 'V';

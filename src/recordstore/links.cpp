@@ -53,7 +53,8 @@ std::string Utf8MarcRecordClass::FldNormForFind() {
     // Each delimiter and its code part the subfields like a blank.
     for (std::size_t p = text.find(recordstore::kSubfieldDelimiter); p != std::string::npos;
          p = text.find(recordstore::kSubfieldDelimiter, p)) {
-      text.replace(p, std::min<std::size_t>(2, text.size() - p), " ");
+      text[p] = ' ';
+      if (p + 1 < text.size()) text.erase(p + 1, 1);
     }
   }
   return NormString(text, true, "V");

@@ -96,9 +96,9 @@ Utf8MarcRecordClass::Utf8MarcRecordClass() {
   state_.order_tables_changed = true;
   SetCharacterSetIn("U");
   SetCharacterSetOut("U");
-  state_.record_format_letter = "B";
+  state_.record_format_letter.assign(1, 'B');
   SetNormalizationScheme("V");
-  state_.eight_bit_set_letter = "V";
+  state_.eight_bit_set_letter.assign(1, 'V');
   state_.marks = build_mark_lists();
 }
 

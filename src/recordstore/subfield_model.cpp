@@ -84,7 +84,7 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
     return;
   }
   if (code == " " || code.size() != 1) {
-    code = "9";
+    code.assign(1, '9');
     if (!recordstore::IsControlTag(tag)) state_.marc_record_modified = true;
   }
   FieldSlot& slot = CurrentSlot();
