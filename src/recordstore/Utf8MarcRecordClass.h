@@ -480,7 +480,8 @@ class Utf8MarcRecordClass {
   // partner; never until the field-order rules are set.
   bool PairedFieldOrderOfGroup() const;
   // Selects the subfield-order entry of a tag; no entry until the
-  // subfield-order tables exist.
+  // subfield-order tables exist. Every positioning of the field cursor calls
+  // it, so it must stay cheap for a tag already selected.
   void SelectSfdOrderForTag(std::string_view tag);
   struct SfdOrderPlace {
     int element = 1;
