@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "recordstore/octet_string.h"
-#include "reviewapp/comment_rtf.h"
 #include "reviewapp/reviewapp_internal.h"
+#include "reviewapp/rtf_reader.h"
 #include "util/clock.h"
 #include "util/yield.h"
 
@@ -295,7 +295,7 @@ std::string ReviewFileBeforeLine(std::string_view before_rtf, std::string_view c
   if (at == std::string_view::npos) return std::string(before_rtf);
   return recordstore::SafeStuff(
       before_rtf, static_cast<std::int64_t>(at + 1), 0,
-      "\\par\\b1 REVIEWER COMMENT: " + EscapeCommentForRtf(comment) + "\\b0");
+      "\\par\\b1 REVIEWER COMMENT: " + RtfEscape(comment) + "\\b0");
 }
 
 std::string ReportPairLine(const ReviewPair& pair) {

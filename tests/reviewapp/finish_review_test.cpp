@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "reviewapp/comment_rtf.h"
+#include "reviewapp/rtf_reader.h"
 #include "support/test_support.h"
 
 namespace marc::reviewapp {
@@ -93,30 +93,8 @@ TEST(ReviewFileBeforeLine, CommentGoesBeforeTheFirstFieldEscaped) {
             R"(x\par Type: a\par\b1 REVIEWER COMMENT: Wrong 264\b0\f0\par  \f1 001 \f0 1\f0\par  \f1 2)");
   // Backslash, braces and letters beyond ASCII in the record RTF vocabulary.
   EXPECT_EQ(ReviewFileBeforeLine(R"(a\f0\par  \f1 b)", "C:\\x {ok} M\xC3\xBCller \xE5\xB7\x9D"),
-            R"(a\par\b1 REVIEWER COMMENT: C:\u92?x \u123 ok\u125  M\u252?ller \u24029?\b0\f0\par  \f1 b)");
+            R"(a\par\b1 REVIEWER COMMENT: C:\u92?x \u123?ok\u125? M\u252?ller \u24029?\b0\f0\par  \f1 b)");
   EXPECT_EQ(ReviewFileBeforeLine(R"(no place\par  \f1 b)", "lost"), R"(no place\par  \f1 b)");
-}
-
-TEST(EscapeCommentForRtf, Characters) {
-  struct Case {
-    const char* text;
-    const char* want;
-  };
-  const Case kCases[] = {
-      {"plain", "plain"},
-      {"\\", "\\u92?"},
-      {"{}", "\\u123 \\u125 "},
-      {"\xC3\xA9", "\\u233?"},
-      {"\xE2\x80\xA1", "\\u8225?"},
-      {"\xF0\x9F\x98\x80", "\\u55357?\\u56832?"},  // U+1F600 as a surrogate pair
-      {"\xC3", "\\u65533?"},                       // cut off
-      {"\xFF" "a", "\\u65533?a"},
-      {"\xED\xA0\x80", "\\u65533?\\u65533?\\u65533?"},  // an encoded surrogate
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(EscapeCommentForRtf(c.text), c.want);
-  }
 }
 
 TEST(ReportPairLine, NumbersJoinedByTabs) {

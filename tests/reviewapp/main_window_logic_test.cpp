@@ -20,26 +20,6 @@ TEST(MainWindowTexts, Captions) {
   EXPECT_EQ(VerdictStatus(2), "NOT OK");
 }
 
-TEST(DisplayRtf, FontSizeReplacesFirstTwentyOfEachFont) {
-  struct Case {
-    const char* name;
-    const char* line;
-    int size;
-    const char* want;
-  };
-  const Case kCases[] = {
-      {"both markers", R"(\f0\fs20 a\f1\fs20 b\f0\fs20 c)", 24, R"(\f0\fs24 a\f1\fs24 b\f0\fs20 c)"},
-      {"single digit", R"(\f0\fs20 a\f1\fs20 b)", 8, R"(\f0\fs8 a\f1\fs8 b)"},
-      {"size 20 unchanged", R"(\f0\fs20 a\f1\fs20 b)", 20, R"(\f0\fs20 a\f1\fs20 b)"},
-      {"other size left", R"(\f0\fs22 a\f1\fs20 b)", 24, R"(\f0\fs22 a\f1\fs24 b)"},
-      {"no markers", R"({\rtf1 plain})", 36, R"({\rtf1 plain})"},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(DisplayRtf(c.line, c.size), c.want);
-  }
-}
-
 std::vector<int> walk_next(int count, int interval) {
   std::vector<int> shown;
   int current = 0;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "fake_review_view.h"
+#include "reviewapp/rtf_reader.h"
 #include "support/test_support.h"
 #include "util/ini.h"
 #include "util/window_services.h"
@@ -166,10 +167,15 @@ TEST_F(ReviewFlow, OpenReadVoteAndExit) {
   std::string before_with_comment = fixture_lines[2];
   before_with_comment.insert(
       before_with_comment.find("\\f0\\par  \\f1"),
-      "\\par\\b1 REVIEWER COMMENT: M\\u252?ller \\u123 264\\u125  C:\\u92?dir \\u24029? second "
+      "\\par\\b1 REVIEWER COMMENT: M\\u252?ller \\u123?264\\u125? C:\\u92?dir \\u24029? second "
       "line\\b0");
-  EXPECT_EQ(lines_of(ReadFileBytes(reports() / "RdaBeforeAndAfter.20240307.090503.Review.bna")),
-            (std::vector<std::string>{before_with_comment, fixture_lines[3]}));
+  const auto review =
+      lines_of(ReadFileBytes(reports() / "RdaBeforeAndAfter.20240307.090503.Review.bna"));
+  EXPECT_EQ(review, (std::vector<std::string>{before_with_comment, fixture_lines[3]}));
+  ASSERT_FALSE(review.empty());
+  EXPECT_NE(RtfToPlainText(review[0]).find(
+                "REVIEWER COMMENT: M\xC3\xBCller {264} C:\\dir \xE5\xB7\x9D second line"),
+            std::string::npos);
   EXPECT_EQ(lines_of(ReadFileBytes(opened)),
             (std::vector<std::string>{fixture_lines[4], fixture_lines[5]}));
   EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
