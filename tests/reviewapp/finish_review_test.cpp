@@ -70,24 +70,6 @@ TEST(FreeFileName, SuffixBeforeTheExtension) {
   EXPECT_EQ(FreeFileName(successes), (dir.path() / "Successes-2.$$$").string());
 }
 
-TEST(RestoreFontSize, FirstOccurrenceOfEachFont) {
-  struct Case {
-    const char* line;
-    int size;
-    const char* want;
-  };
-  const Case kCases[] = {
-      {R"(\f0\fs24 a\f1\fs24 b\f0\fs24 c)", 24, R"(\f0\fs20 a\f1\fs20 b\f0\fs24 c)"},
-      {R"(\f0\fs20 a\f1\fs20 b)", 24, R"(\f0\fs20 a\f1\fs20 b)"},
-      {R"(\f0\fs24 a\f1\fs24 b)", 20, R"(\f0\fs24 a\f1\fs24 b)"},
-      {R"(\f0\fs8 a\f1\fs8 b)", 8, R"(\f0\fs20 a\f1\fs20 b)"},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.line);
-    EXPECT_EQ(RestoreFontSize(c.line, c.size), c.want);
-  }
-}
-
 TEST(ReviewFileBeforeLine, CommentGoesBeforeTheFirstFieldEscaped) {
   EXPECT_EQ(ReviewFileBeforeLine(R"(x\par Type: a\f0\par  \f1 001 \f0 1\f0\par  \f1 2)", "Wrong 264"),
             R"(x\par Type: a\par\b1 REVIEWER COMMENT: Wrong 264\b0\f0\par  \f1 001 \f0 1\f0\par  \f1 2)");

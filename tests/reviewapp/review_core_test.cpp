@@ -412,6 +412,23 @@ TEST_F(ReviewFlow, FontSizeShowsInThePanesNotInTheFiles) {
             (std::vector<std::string>(fixture_lines.begin() + 2, fixture_lines.end())));
 }
 
+// A line whose own size equals the setting goes back to the file as it was read:
+// the size setting only ever touched the copy shown in the panes.
+TEST_F(ReviewFlow, LinesAreWrittenBackAsRead) {
+  write_settings("FontSize=24\r\n");
+  const std::string opened = (dir.path() / "sized.bna").string();
+  std::string sized = fixture_lines[2];
+  const std::size_t at = sized.find("\\f0\\fs20");
+  ASSERT_NE(at, std::string::npos);
+  sized.replace(at, 8, "\\f0\\fs24");
+  WriteFileBytes(opened, fixture_lines[0] + "\r\n" + fixture_lines[1] + "\r\n" + sized + "\r\n" +
+                             fixture_lines[3] + "\r\n");
+  start_and_open(opened);
+  core.VoteOk();
+  EXPECT_TRUE(core.Exit());
+  EXPECT_EQ(lines_of(ReadFileBytes(opened)), (std::vector<std::string>{sized, fixture_lines[3]}));
+}
+
 TEST_F(ReviewFlow, OkWithACommentAsksFirst) {
   write_settings();
   start_and_open(copy_fixture("four_pairs.bna"));
