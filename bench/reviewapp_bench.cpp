@@ -24,6 +24,7 @@ constexpr int kPairs = 20000;
 class QuietView : public marc::reviewapp::ReviewView {
  public:
   std::string file;
+  std::optional<marc::reviewapp::SearchRequest> search;
   void ShowMessage(std::string_view m, std::string_view) override {
     std::fprintf(stderr, "message: %.*s\n", static_cast<int>(m.size()), m.data());
   }
@@ -37,6 +38,10 @@ class QuietView : public marc::reviewapp::ReviewView {
     return file;
   }
   void ShowOptions(marc::reviewapp::OptionsOpening) override {}
+  void CloseOptions() override {}
+  std::optional<marc::reviewapp::SearchRequest> AskSearch(const marc::reviewapp::SearchRequest&) override {
+    return search;
+  }
   void SetCaption(std::string_view) override {}
   void SetStatus(std::string_view) override {}
   void SetComment(std::string_view) override {}

@@ -212,11 +212,26 @@ bool same_format(const RtfRun& a, const RtfRun& b) {
 // stack holds the formatting state that each "}" restores.
 class LineReader {
  public:
-  explicit LineReader(std::string_view line) : line_(line) { groups_.emplace_back(); }
+  // With `plain_text`, the reader only appends the text of the line to it
+  // (paragraphs joined by "\n") and builds no document.
+  explicit LineReader(std::string_view line, std::string* plain_text = nullptr)
+      : line_(line), plain_(plain_text) {
+    groups_.emplace_back();
+  }
 
   RtfDocument Read() {
     while (pos_ < line_.size()) {
       const char c = line_[pos_];
+      if (plain_ != nullptr && is_plain_octet(c) && state().destination == Destination::kText &&
+          high_surrogate_ == 0) {
+        // Most of a line is text: copy its ordinary stretches in one go.
+        const std::size_t start = pos_;
+        while (pos_ < line_.size() && is_plain_octet(line_[pos_])) ++pos_;
+        start_plain_paragraph();
+        plain_->append(line_.substr(start, pos_ - start));
+        at_group_start_ = false;
+        continue;
+      }
       if (c == '{') {
         ++pos_;
         open_group();
@@ -238,7 +253,18 @@ class LineReader {
   }
 
  private:
+  // Printable 7-bit octets that are plain text wherever text is read.
+  static bool is_plain_octet(char c) { return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}'; }
+
   GroupState& state() { return groups_.back(); }
+
+  // The plain text owes a "\n" to every paragraph after the first, written
+  // when the paragraph gets text or closes, so an empty rest adds none.
+  void start_plain_paragraph() {
+    if (!newline_owed_) return;
+    *plain_ += '\n';
+    newline_owed_ = false;
+  }
 
   void open_group() {
     at_group_start_ = true;
@@ -433,7 +459,13 @@ class LineReader {
   void put(char32_t c) {
     switch (state().destination) {
       case Destination::kText:
-        if (!is_dropped_control(c)) append_utf8(run_for_current_format(), c);
+        if (is_dropped_control(c)) break;
+        if (plain_ != nullptr) {
+          start_plain_paragraph();
+          append_utf8(*plain_, c);
+        } else {
+          append_utf8(run_for_current_format(), c);
+        }
         break;
       case Destination::kFontTable:
         if (c == ';') {
@@ -453,6 +485,11 @@ class LineReader {
   void add_text(char32_t c) {
     if (state().destination != Destination::kText) return;
     flush_high_surrogate();
+    if (plain_ != nullptr) {
+      start_plain_paragraph();
+      append_utf8(*plain_, c);
+      return;
+    }
     append_utf8(run_for_current_format(), c);
   }
 
@@ -601,6 +638,11 @@ class LineReader {
 
   void close_paragraph() {
     flush_high_surrogate();
+    if (plain_ != nullptr) {
+      start_plain_paragraph();
+      newline_owed_ = true;
+      return;
+    }
     RtfParagraph paragraph;
     for (RtfRun& run : runs_) {
       if (!paragraph.runs.empty() && same_format(paragraph.runs.back(), run)) {
@@ -619,6 +661,8 @@ class LineReader {
   }
 
   std::string_view line_;
+  std::string* plain_ = nullptr;
+  bool newline_owed_ = false;
   std::size_t pos_ = 0;
   std::vector<GroupState> groups_;
   std::size_t groups_beyond_depth_ = 0;
@@ -776,13 +820,13 @@ std::string RtfToHtml(std::string_view line, const RtfHtmlOptions& options) {
 }
 
 std::string RtfToPlainText(std::string_view line) {
-  const RtfDocument document = ParseRtfLine(line);
   std::string text;
-  for (std::size_t i = 0; i < document.paragraphs.size(); ++i) {
-    if (i > 0) text += '\n';
-    for (const RtfRun& run : document.paragraphs[i].runs) text += run.text;
-  }
+  AppendRtfPlainText(line, text);
   return text;
+}
+
+void AppendRtfPlainText(std::string_view line, std::string& text) {
+  LineReader(line, &text).Read();
 }
 
 std::string RtfEscape(std::string_view text) {
