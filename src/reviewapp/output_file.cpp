@@ -67,10 +67,10 @@ bool OutputFile::Line(std::string_view text, std::string& error) {
   return buffer_.size() < kWriteChunk || flush(error);
 }
 
-bool OutputFile::Close(std::string& error) {
+bool OutputFile::Close(std::string& error, bool sync) {
   if (descriptor_ < 0) return true;
   bool ok = flush(error);
-  if (ok && ::fsync(descriptor_) != 0) {
+  if (ok && sync && ::fsync(descriptor_) != 0) {
     error = FileFailure("cannot write", path_);
     ok = false;
   }

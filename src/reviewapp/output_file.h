@@ -34,8 +34,9 @@ class OutputFile {
 
   // Adds `text` and CR LF.
   bool Line(std::string_view text, std::string& error);
-  // Writes what is left, flushes the file to disk and closes it.
-  bool Close(std::string& error);
+  // Writes what is left, flushes the file to disk (unless `sync` is false,
+  // for files that can be made again) and closes it.
+  bool Close(std::string& error, bool sync = true);
 
  private:
   bool flush(std::string& error);

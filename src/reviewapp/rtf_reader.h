@@ -79,8 +79,8 @@ std::string RtfToHtml(std::string_view line, const RtfHtmlOptions& options = {})
 std::string RtfToPlainText(std::string_view line);
 
 // RtfToPlainText appended to `text`, for callers that read many lines into
-// one buffer.
-void AppendRtfPlainText(std::string_view line, std::string& text);
+// one buffer; with `fold_case` every character in its FoldCase form.
+void AppendRtfPlainText(std::string_view line, std::string& text, bool fold_case = false);
 
 // `text` (UTF-8) as RTF text that reads back as the same characters: "\",
 // "{" and "}" as "\u92?", "\u123?" and "\u125?", every character from U+0080

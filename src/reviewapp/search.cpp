@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "charobject/char_codec.h"
-#include "charprops/char_properties.h"
 #include "recordstore/octet_string.h"
+#include "reviewapp/case_fold.h"
 #include "reviewapp/output_file.h"
 #include "reviewapp/pair_table.h"
 #include "reviewapp/reviewapp_internal.h"
@@ -90,85 +90,33 @@ std::string add_tag(std::string_view tag, SearchTerms& terms) {
   return "";
 }
 
-// --- Case folding ---
-
-constexpr char32_t kNoCodePoint = 0xFFFFFFFF;
-
-// The code point of the well-formed 2- or 3-octet sequence at `pos`, with its
-// length; kNoCodePoint for anything else (4-octet characters have no case
-// forms, and malformed octets are kept as they are).
-char32_t bmp_character_at(std::string_view text, std::size_t pos, std::size_t& length) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  const auto continuation = [&](std::size_t i) {
-    return pos + i < text.size() && (static_cast<unsigned char>(text[pos + i]) & 0xC0) == 0x80;
-  };
-  if (lead >= 0xC2 && lead <= 0xDF && continuation(1)) {
-    length = 2;
-    return (static_cast<char32_t>(lead & 0x1F) << 6) |
-           (static_cast<unsigned char>(text[pos + 1]) & 0x3Fu);
-  }
-  if (lead >= 0xE0 && lead <= 0xEF && continuation(1) && continuation(2)) {
-    const char32_t c = (static_cast<char32_t>(lead & 0x0F) << 12) |
-                       (static_cast<char32_t>(static_cast<unsigned char>(text[pos + 1]) & 0x3F) << 6) |
-                       (static_cast<unsigned char>(text[pos + 2]) & 0x3Fu);
-    if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)) return kNoCodePoint;
-    length = 3;
-    return c;
-  }
-  return kNoCodePoint;
-}
-
-void append_bmp_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// The case-folded form of every character up to U+FFFF, by code point
-// (characters beyond it have no case forms in our tables).
-std::vector<char32_t> build_fold_table() {
-  std::vector<char32_t> table(0x10000);
-  for (char32_t c = 0; c < 0x10000; ++c) {
-    table[c] = c;
-    if (c >= 0xD800 && c <= 0xDFFF) continue;
-    const std::string utf8 = charobject::code_point_to_utf8(c);
-    const std::string upper = charprops::upper_case_form(charobject::utf8_key(utf8), utf8);
-    const std::string lower = charprops::lower_case_form(charobject::utf8_key(upper), upper);
-    if (lower.empty()) continue;
-    std::size_t length = 1;
-    const char32_t folded = static_cast<unsigned char>(lower[0]) < 0x80
-                                ? static_cast<char32_t>(lower[0])
-                                : bmp_character_at(lower, 0, length);
-    if (folded != kNoCodePoint) table[c] = folded;
-  }
-  return table;
-}
-
-const std::vector<char32_t>& fold_table() {
-  static const std::vector<char32_t> table = build_fold_table();
-  return table;
-}
-
-const std::array<char, 128>& ascii_fold_table() {
-  static const std::array<char, 128> table = [] {
-    std::array<char, 128> t{};
-    for (std::size_t c = 0; c < t.size(); ++c) t[c] = static_cast<char>(fold_table()[c]);
-    return t;
-  }();
-  return table;
-}
-
 // Where a display line's text ends: at the next "\n" or the end of the text.
 std::size_t display_line_end(std::string_view text, std::size_t from) {
   const std::size_t end = text.find('\n', from);
   return end == std::string_view::npos ? text.size() : end;
+}
+
+// The number of a tag of three digits; -1 for any other text.
+int tag_number(std::string_view tag) {
+  if (tag.size() != 3) return -1;
+  int number = 0;
+  for (char c : tag) {
+    if (c < '0' || c > '9') return -1;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+// The tags of a tag list (three digits each, separated by blanks), by number.
+std::array<bool, 1000> tag_table(std::string_view tag_list) {
+  std::array<bool, 1000> table{};
+  std::string rest(tag_list);
+  while (!rest.empty()) {
+    std::string tag;
+    SplitAtDelimiter(rest, tag, " ");
+    if (const int number = tag_number(tag); number >= 0) table[static_cast<std::size_t>(number)] = true;
+  }
+  return table;
 }
 
 }  // namespace
@@ -198,34 +146,11 @@ SearchRequest SearchRequestOf(const SearchTerms& terms) {
   return {terms.tags, terms.subfield_code, terms.text};
 }
 
-void AppendCaseFolded(std::string_view text, std::string& folded) {
-  const std::array<char, 128>& ascii = ascii_fold_table();
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t start = pos;
-    while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
-    if (pos > start) {
-      const std::size_t old_size = folded.size();
-      folded.resize(old_size + (pos - start));
-      char* out = folded.data() + old_size;
-      for (std::size_t i = start; i < pos; ++i) *out++ = ascii[static_cast<unsigned char>(text[i])];
-    }
-    if (pos >= text.size()) break;
-    std::size_t length = 1;
-    const char32_t c = bmp_character_at(text, pos, length);
-    if (c == kNoCodePoint) {
-      folded += text[pos];
-      ++pos;
-      continue;
-    }
-    append_bmp_utf8(folded, fold_table()[c]);
-    pos += length;
-  }
-}
-
 // --- PairMatcher ---
 
-PairMatcher::PairMatcher(const SearchTerms& terms) : terms_(terms) {
+PairMatcher::PairMatcher(const SearchTerms& terms)
+    : authority_tags_(tag_table(terms.authority_tags)),
+      bibliographic_tags_(tag_table(terms.bibliographic_tags)) {
   AppendCaseFolded(terms.text, folded_text_);
   by_tag_ = !TrimBlanks(terms.tags).empty();
   if (!terms.subfield_code.empty())
@@ -233,42 +158,45 @@ PairMatcher::PairMatcher(const SearchTerms& terms) : terms_(terms) {
 }
 
 bool PairMatcher::Matches(std::string_view before_rtf, std::string_view after_rtf) {
+  // Anywhere in the pair: the lines are read case-folded in one step.
+  const bool anywhere = !by_tag_ && delimiter_and_code_.empty();
   plain_.clear();
-  AppendRtfPlainText(before_rtf, plain_);
+  AppendRtfPlainText(before_rtf, plain_, anywhere);
   plain_ += '\n';
-  AppendRtfPlainText(after_rtf, plain_);
-  if (!by_tag_ && delimiter_and_code_.empty()) return piece_contains_text(plain_);
-  const std::string_view tag_list = FindText(before_rtf, kAuthorityTypeLine) != std::string_view::npos
-                                        ? terms_.authority_tags
-                                        : terms_.bibliographic_tags;
+  AppendRtfPlainText(after_rtf, plain_, anywhere);
+  if (anywhere) return plain_.find(folded_text_) != std::string::npos;
   const std::string_view text = plain_;
+  if (!by_tag_) return subfields_match(text);
+  const std::array<bool, 1000>& tags =
+      FindText(before_rtf, kAuthorityTypeLine) != std::string_view::npos ? authority_tags_
+                                                                         : bibliographic_tags_;
   for (std::size_t start = 0; start <= text.size();) {
     const std::size_t end = display_line_end(text, start);
-    if (line_matches(text.substr(start, end - start), tag_list)) return true;
+    if (field_line_matches(text.substr(start, end - start), tags)) return true;
     start = end + 1;
   }
   return false;
 }
 
-bool PairMatcher::line_matches(std::string_view line, std::string_view tag_list) {
-  if (!by_tag_) return subfields_match(line);
+bool PairMatcher::field_line_matches(std::string_view line, const std::array<bool, 1000>& tags) {
   // A field's display line: a blank, the tag, ":" and the indicators. The
   // tag is what stands just before the line's first ":".
   if (line.empty() || line[0] != ' ') return false;
   const std::size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon < 4) return false;
-  const std::string tag = " " + std::string(line.substr(colon - 3, 3)) + " ";
-  if (FindText(tag_list, tag) == std::string_view::npos) return false;
+  const int tag = tag_number(line.substr(colon - 3, 3));
+  if (tag < 0 || !tags[static_cast<std::size_t>(tag)]) return false;
   return delimiter_and_code_.empty() ? piece_contains_text(line) : subfields_match(line);
 }
 
 // Each subfield of the code: its delimiter and code and its text, up to the
 // next delimiter or the end of the display line.
-bool PairMatcher::subfields_match(std::string_view line) {
-  for (std::size_t at = FindText(line, delimiter_and_code_); at != std::string_view::npos;
-       at = FindText(line, delimiter_and_code_, at + 1)) {
+bool PairMatcher::subfields_match(std::string_view text) {
+  for (std::size_t at = FindText(text, delimiter_and_code_); at != std::string_view::npos;
+       at = FindText(text, delimiter_and_code_, at + 1)) {
+    const std::string_view line = text.substr(0, display_line_end(text, at));
     const std::size_t next = FindText(line, kShownDelimiter, at + delimiter_and_code_.size());
-    if (piece_contains_text(line.substr(at, next == std::string_view::npos ? next : next - at)))
+    if (piece_contains_text(line.substr(at, (next == std::string_view::npos ? line.size() : next) - at)))
       return true;
   }
   return false;
@@ -311,7 +239,9 @@ SearchOutcome SearchBnaFile(std::string_view bna_path, const SearchTerms& terms,
   if (outcome.error.empty() && reader.Failed())
     outcome.error = "reading " + std::string(bna_path) + " stopped after " +
                     std::to_string(outcome.pairs_read) + " record pairs";
-  if (outcome.error.empty()) result.Close(outcome.error);
+  // The result can be made again from the searched file at any time: no
+  // need to wait for the disk.
+  if (outcome.error.empty()) result.Close(outcome.error, false);
   if (!outcome.error.empty()) {
     if (result.IsOpen()) ::unlink(result.Path().c_str());
     outcome.hits = 0;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "reviewapp/case_fold.h"
 #include "reviewapp/review_view.h"
 
 // Search within a before-and-after file: the dialog's input checked and
@@ -31,12 +33,6 @@ std::string ValidateSearchInput(const SearchRequest& request, SearchTerms& terms
 // The dialog's fields for the values of the last search.
 SearchRequest SearchRequestOf(const SearchTerms& terms);
 
-// `text` (UTF-8) with every character in its case-folded form: the lower case
-// of its upper case, so "DVOŘÁK", "Dvořák" and "dvořák" read alike, as do
-// "ſ" and "s" or "ς" and "σ". Octets that are not UTF-8 stay as they are.
-// The result is appended to `folded`.
-void AppendCaseFolded(std::string_view text, std::string& folded);
-
 // Tests pairs against one search. It matches the text a reader sees, decoded
 // from the lines' RTF, never the RTF's control words; letter case does not
 // count, everything else (blanks, punctuation) does.
@@ -54,11 +50,12 @@ class PairMatcher {
   bool Matches(std::string_view before_rtf, std::string_view after_rtf);
 
  private:
-  bool line_matches(std::string_view text, std::string_view tag_list);
-  bool subfields_match(std::string_view display_line);
+  bool field_line_matches(std::string_view line, const std::array<bool, 1000>& tags);
+  bool subfields_match(std::string_view text);
   bool piece_contains_text(std::string_view piece);
 
-  const SearchTerms& terms_;
+  std::array<bool, 1000> authority_tags_;  // by tag number
+  std::array<bool, 1000> bibliographic_tags_;
   std::string delimiter_and_code_;  // "‡" and the subfield code; "" without a code
   std::string folded_text_;
   bool by_tag_ = false;
