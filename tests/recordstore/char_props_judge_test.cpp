@@ -1,4 +1,4 @@
-#include "recordstore/char_object_judge.h"
+#include "recordstore/char_props_judge.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +10,14 @@
 #include "recordstore/naco_form.h"
 #include "recordstore/nonfiling.h"
 
-// The UTF-8 paths once more, with the real character object as the judge.
+// The UTF-8 paths once more, with the real character properties as the judge.
 namespace marc::recordstore {
 namespace {
 
 class WithCharObject : public ::testing::Test {
  protected:
-  Utf8CharClass helper_;
-  CharObjectJudge judge_{helper_};
+  CharPropsJudge judge_{'V'};
+  CharPropsJudge naco_judge_{'P'};
   TextPath path_{true, 'U', 'U', &judge_};
 };
 
@@ -53,8 +53,8 @@ TEST_F(WithCharObject, WholeFieldForms) {
   std::string returned;
   const std::string field = "\x1F" "aSmith, John,\x1F" "d1900-";
   EXPECT_EQ(NormalizeWholeField(path_, "V", "A", "100", "1 ", field, returned), "SMITH JOHN 1900");
-  helper_.SetNormalizationScheme("P");
-  EXPECT_EQ(NormalizeWholeField(path_, "P", "A", "100", "1 ", field, returned),
+  const TextPath naco_path{true, 'U', 'U', &naco_judge_};
+  EXPECT_EQ(NormalizeWholeField(naco_path, "P", "A", "100", "1 ", field, returned),
             "\x1F" "aSMITH, JOHN\x1F" "d1900-");
 }
 
