@@ -53,10 +53,10 @@ std::string category_of(const TextPath& path, std::string_view text) {
 // a leading delimiter and its code, and for upper-casing a leading $6 up to
 // and including the next delimiter and its code.
 std::size_t set_aside_front(std::string_view text, bool pass_linkage) {
-  if (text.empty() || text[0] != kDelimiter) return 0;
+  if (text.empty() || text[0] != kSubfieldDelimiter) return 0;
   std::size_t front = std::min<std::size_t>(2, text.size());
   if (pass_linkage && front == 2 && text[1] == '6') {
-    const std::size_t next = text.find(kDelimiter, 2);
+    const std::size_t next = text.find(kSubfieldDelimiter, 2);
     if (next != std::string_view::npos) front = std::min(next + 2, text.size());
   }
   return front;
@@ -87,7 +87,7 @@ std::string change_first_word(const TextPath& path, std::string_view rest, bool 
   std::string out(rest);
   std::size_t p = 0;
   while (p < out.size()) {
-    if (out[p] == kDelimiter) {
+    if (out[p] == kSubfieldDelimiter) {
       p += 2;  // a later delimiter and its code are never changed
       continue;
     }
@@ -113,7 +113,7 @@ std::string change_case(const TextPath& path, std::string_view text, bool to_upp
   out.reserve(text.size());
   std::size_t p = 0;
   while (p < text.size()) {
-    if (text[p] == kDelimiter) {
+    if (text[p] == kSubfieldDelimiter) {
       out.append(text.substr(p, 2));
       p += 2;
       continue;
@@ -227,7 +227,7 @@ std::string SafeUCase(const TextPath& path, std::string_view text) {
     // Only ASCII letters: the special small letters of MARC-8 stay.
     std::string out(text);
     for (std::size_t p = 0; p < out.size(); ++p) {
-      if (out[p] == kDelimiter) {
+      if (out[p] == kSubfieldDelimiter) {
         ++p;
         continue;
       }
@@ -246,7 +246,7 @@ std::string UCaseFirstWord(const TextPath& path, std::string_view text, bool at_
   const std::size_t front = set_aside_front(text, true);
   std::string rest = change_first_word(path, text.substr(front), true);
   if (at_hyphens && path.utf8) {
-    const std::size_t cut = std::min(rest.find(kDelimiter), rest.size());
+    const std::size_t cut = std::min(rest.find(kSubfieldDelimiter), rest.size());
     std::string head;
     bool after_hyphen = false;
     for (std::size_t p = 0; p < cut;) {

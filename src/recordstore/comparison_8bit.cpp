@@ -155,7 +155,7 @@ std::string NormFirstStage8Bit(std::string_view text, char set_letter) {
   std::size_t i = 0;
   while (i < text.size()) {
     const unsigned char c = octet_at(text, i);
-    if (c == static_cast<unsigned char>(kDelimiter)) {
+    if (c == static_cast<unsigned char>(kSubfieldDelimiter)) {
       stage.push_back(' ');  // the code after the delimiter is not text
       i += 2;
       continue;
@@ -176,7 +176,7 @@ std::string NormFirstStage8Bit(std::string_view text, char set_letter) {
           i += 2;
           break;
         }
-        if (g == kDelimiter) break;
+        if (g == kSubfieldDelimiter) break;
         if (g == 'a') stage.push_back('\xAF');
         else if (g == 'b') stage.push_back('\xBE');
         else if (g == 'c') stage.push_back('\xBF');

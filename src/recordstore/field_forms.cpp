@@ -109,7 +109,7 @@ std::string NormalizeWholeField(const TextPath& path, std::string_view scheme,
     std::string_view text;
     char next_code = 0;
     bool skip = false;
-    const std::size_t delimiter = rest.find(kDelimiter);
+    const std::size_t delimiter = rest.find(kSubfieldDelimiter);
     if (delimiter == std::string_view::npos) {
       text = trim_blanks(rest);
       rest = {};
@@ -141,11 +141,11 @@ std::string NormalizeWholeField(const TextPath& path, std::string_view scheme,
           form.append(" ").append(NormStringOnPath(path, a, true, scheme));
         }
       } else {
-        returned.append(1, kDelimiter).append(code_text).append(text);
+        returned.append(1, kSubfieldDelimiter).append(code_text).append(text);
         if (naco) {
           const bool control_subfield = format_letter == "A" && (code == 'w' || (code >= '0' && code <= '9'));
           if (!control_subfield) {
-            form.append(1, kDelimiter).append(code_text);
+            form.append(1, kSubfieldDelimiter).append(code_text);
             form += NormStringNaco(path, text, true, scheme, format_letter, tag, code_text);
           }
         } else {

@@ -65,7 +65,7 @@ bool RemoveNonfilingZone(const TextPath& path, std::string& text) {
     if (mark_at(text, p, marks.begin)) {
       removed = true;
       const std::size_t from = p + marks.begin.size();
-      const std::size_t delimiter = text.find(kDelimiter, from);
+      const std::size_t delimiter = text.find(kSubfieldDelimiter, from);
       const std::size_t end_mark = text.find(marks.end, from);
       if (delimiter != std::string::npos && (end_mark == std::string::npos || delimiter < end_mark)) {
         text.erase(p, delimiter - p);
@@ -85,7 +85,7 @@ bool RemoveNonfilingZone(const TextPath& path, std::string& text) {
     bool delimiter_found = false;
     while (r > 0) {
       --r;
-      if (text[r] == kDelimiter) {
+      if (text[r] == kSubfieldDelimiter) {
         delimiter_found = true;
         break;
       }

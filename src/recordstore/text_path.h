@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "recordstore/record_types.h"
+
 namespace marc::recordstore {
 
 // What the record store asks about one UTF-8 character. The record object
@@ -37,9 +39,6 @@ struct TextPath {
   char input_letter = 'U';
   CharacterJudge* judge = nullptr;  // required when `utf8`
 };
-
-inline constexpr char kDelimiter = '\x1F';
-inline constexpr char kEscape = '\x1B';
 
 // Octets in the UTF-8 character that `lead` begins, decided by that octet
 // alone: 1 for ASCII and stray continuation octets, then 2, 3, 4.
