@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "recordstore/octet_string.h"
+#include "recordstore/recordstore_internal.h"
 #include "util/overflow.h"
 
 namespace marc::recordstore {
@@ -198,17 +200,8 @@ std::string NormFirstStage8Bit(std::string_view text, char set_letter) {
 }
 
 std::string FoldBlanks(std::string_view text, bool trim) {
-  std::string folded;
-  folded.reserve(text.size());
-  for (const char c : text) {
-    if (c == ' ' && !folded.empty() && folded.back() == ' ') continue;
-    folded.push_back(c);
-  }
-  if (trim) {
-    if (!folded.empty() && folded.back() == ' ') folded.pop_back();
-    if (!folded.empty() && folded.front() == ' ') folded.erase(0, 1);
-  }
-  return folded;
+  std::string folded = RemoveRepeatedCharacters(text, " ");
+  return trim ? std::string(TrimBlanks(folded)) : folded;
 }
 
 std::string NormString8Bit(std::string_view text, char set_letter, bool trim) {

@@ -5,6 +5,7 @@
 #include "recordstore/comparison_8bit.h"
 #include "recordstore/naco_form.h"
 #include "recordstore/nonfiling.h"
+#include "recordstore/recordstore_internal.h"
 
 namespace marc::recordstore {
 
@@ -61,12 +62,6 @@ std::string_view codes_from(std::span<const CodeRow> rows, std::string_view tag)
   return kAllCodes;
 }
 
-std::string_view trim_blanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 // Whether the first comma of $a stays in a NACO form.
 bool keeps_comma(std::string_view scheme, std::string_view format_letter, std::string_view tag) {
   if (scheme == "P") return true;
@@ -103,7 +98,7 @@ std::string NormalizeWholeField(const TextPath& path, std::string_view scheme,
   std::string_view rest = input;
   char code = 'a';
   if (const std::size_t at = input.find("\x1F" "a"); at != std::string_view::npos)
-    rest = trim_blanks(input.substr(at + 2));
+    rest = TrimBlanks(input.substr(at + 2));
 
   while (true) {
     std::string_view text;
@@ -111,14 +106,14 @@ std::string NormalizeWholeField(const TextPath& path, std::string_view scheme,
     bool skip = false;
     const std::size_t delimiter = rest.find(kSubfieldDelimiter);
     if (delimiter == std::string_view::npos) {
-      text = trim_blanks(rest);
+      text = TrimBlanks(rest);
       rest = {};
     } else {
       next_code = delimiter + 1 < rest.size() ? rest[delimiter + 1] : '\0';
       skip = delimiter == 0;  // an empty subfield is passed over
-      text = trim_blanks(rest.substr(0, delimiter));
+      text = TrimBlanks(rest.substr(0, delimiter));
       rest = rest.substr(std::min(delimiter + 2, rest.size()));
-      if (skip) rest = trim_blanks(rest);
+      if (skip) rest = TrimBlanks(rest);
     }
 
     if (!skip && codes.find(code) != std::string::npos) {

@@ -3,28 +3,23 @@
 #include <array>
 
 #include "recordstore/octet_string.h"
+#include "recordstore/recordstore_internal.h"
 #include "util/text_utils.h"
 
 namespace marc::recordstore {
 
 namespace {
 
-std::string_view trim_blanks(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 bool is_letter(char c) { return c >= 'A' && c <= 'Z'; }
 
 }  // namespace
 
 std::string NucValue(std::string_view value) {
-  return RemoveRepeatedCharacters(trim_blanks(value), " ");
+  return RemoveRepeatedCharacters(TrimBlanks(value), " ");
 }
 
 std::string NucPatternsFor(std::string_view value) {
-  if (trim_blanks(value).empty()) return {};
+  if (TrimBlanks(value).empty()) return {};
   return std::string("\x1F" "5").append(ReplaceCharacters(value, " ", " \x1F" "5", false));
 }
 
@@ -45,7 +40,7 @@ bool OclcNumberRecognize(std::string_view text, bool leading_zeroes, bool remove
 }
 
 bool ContainsWords(std::string_view form, std::string_view code_form) {
-  code_form = trim_blanks(code_form);
+  code_form = TrimBlanks(code_form);
   if (code_form.empty()) return false;
   for (std::size_t at = form.find(code_form); at != std::string_view::npos;
        at = form.find(code_form, at + 1)) {

@@ -35,7 +35,7 @@ std::string NormStringNaco(const TextPath& path, std::string_view text, bool tri
       } else {
         form += path.judge->Norm(ch, scheme);
       }
-      p += ch.size() == 0 ? 1 : Utf8LeadLength(static_cast<unsigned char>(text[p]));
+      p += Utf8LeadLength(static_cast<unsigned char>(text[p]));
     }
     form = FoldBlanks(form, trim);
   } else {
