@@ -1,17 +1,13 @@
 #include "recordstore/character_tests.h"
 
+#include "recordstore/character_tables.h"
+
 namespace marc::recordstore {
 
 namespace {
 
-// The record object's fixed character strings; upper and lower lists pair
-// by position.
-constexpr std::string_view kUpperAscii = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr std::string_view kLowerAscii = "abcdefghijklmnopqrstuvwxyz";
-constexpr std::string_view kMarc8UpperSpecials = "\xA1\xA2\xA3\xA4\xA5\xA6\xAC\xAD";
-constexpr std::string_view kMarc8LowerSpecials = "\xB1\xB2\xB3\xB4\xB5\xB6\xBC\xBD";
-constexpr std::string_view kCurrencySigns = "$\xB9";
-constexpr std::string_view kMathSigns = "+-=\xAB";
+constexpr std::string_view kUpperAscii = kUpperAsciiLetters;
+constexpr std::string_view kLowerAscii = kLowerAsciiLetters;
 constexpr unsigned char kFirstSubscriptDigit = 0xD0;  // 0xD0-0xD9: subscript 0-9
 
 bool in(std::string_view set, char c) { return set.find(c) != std::string_view::npos; }
