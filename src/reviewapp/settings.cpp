@@ -92,7 +92,9 @@ namespace marc::reviewapp {
 
 std::string ReportsFolder(std::string_view typed) {
   std::string folder(TrimBlanks(typed));
-  if (folder.empty() || folder.back() != '/') folder += '/';
+  // An empty box means the current folder; "/" would send the reports to the
+  // root of the file system, where they cannot be written.
+  if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
 }
 

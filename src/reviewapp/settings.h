@@ -44,7 +44,8 @@ ReviewSettings LoadSettings();
 void SaveSettings(const ReviewSettings& settings, int& scramble_counter);
 
 // The folder for reports as the options dialog stores it: `typed` without
-// blanks at its ends, with "/" added unless it ends with one ("" gives "/").
+// blanks at its ends, with "/" added unless it ends with one; an empty box stays empty (the
+// current folder).
 std::string ReportsFolder(std::string_view typed);
 
 // `typed` as one line of the settings file: every line break (CR LF, a lone

@@ -884,8 +884,8 @@ TEST_F(ReviewFlow, OptionsOkFolderForms) {
       {"/data/reports", "/data/reports/"},
       {"/data/reports/", "/data/reports/"},
       {"  /data/my reports  ", "/data/my reports/"},
-      {"", "/"},
-      {"   ", "/"},
+      {"", ""},  // the current folder, not the root of the file system
+      {"   ", ""},
   };
   write_settings();
   core.Start();

@@ -184,7 +184,7 @@ TEST(ReportsFolder, TrimmedWithAFinalSlash) {
   };
   const Case kCases[] = {
       {"/data", "/data/"}, {"/data/", "/data/"}, {" /my data ", "/my data/"},
-      {"", "/"},           {"  ", "/"},          {"\t/data", "\t/data/"},  // only blanks are trimmed
+      {"", ""},            {"  ", ""},          {"\t/data", "\t/data/"},  // only blanks are trimmed
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.typed);
