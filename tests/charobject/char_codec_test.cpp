@@ -1,0 +1,78 @@
+#include "charobject/char_codec.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstdint>
+#include <string>
+
+namespace marc::charobject {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(KeyToOctets, HighOctetFirstWithoutLeadingZeros) {
+  struct Case { std::uint32_t key; std::string want; };
+  const Case kCases[] = {
+      {0, "\0"s},
+      {0x41, "A"},
+      {0xFF, "\xFF"},
+      {0x100, "\x01\x00"s},
+      {0xC3A9, "\xC3\xA9"},
+      {0x10041, "\x01\x00\x41"s},
+      {0xE20000, "\xE2\x00\x00"s},
+      {0x1000000, "\x01\x00\x00\x00"s},
+      {0xF09D849E, "\xF0\x9D\x84\x9E"},
+      {0xFFFFFFFF, "\xFF\xFF\xFF\xFF"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(key_to_octets(c.key), c.want);
+  }
+}
+
+// Converts a whole buffer with glibc's iconv, our independent oracle.
+std::string iconv_convert(const char* to, const char* from, const std::string& input) {
+  iconv_t cd = iconv_open(to, from);
+  EXPECT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  std::string in = input;
+  std::string out(input.size() * 2 + 16, '\0');
+  char* in_ptr = in.data();
+  char* out_ptr = out.data();
+  std::size_t in_left = in.size();
+  std::size_t out_left = out.size();
+  const std::size_t rc = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
+  iconv_close(cd);
+  EXPECT_NE(rc, static_cast<std::size_t>(-1));
+  out.resize(out.size() - out_left);
+  return out;
+}
+
+// Every scalar value: our UCS and UTF-8 forms against iconv's UTF-16BE and
+// UTF-8, and each converter undoes the other.
+TEST(UcsAndUtf8, AgreeWithIconvForEveryScalarValue) {
+  std::string ucs_all;
+  std::string utf8_all;
+  std::size_t mismatches = 0;
+  for (std::uint32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::string ucs;
+    if (cp < 0x10000) {
+      ucs = {static_cast<char>(cp >> 8), static_cast<char>(cp & 0xFF)};
+    } else {
+      const std::uint32_t v = cp - 0x10000;
+      const std::uint32_t high = 0xD800 + (v >> 10), low = 0xDC00 + (v & 0x3FF);
+      ucs = {static_cast<char>(high >> 8), static_cast<char>(high & 0xFF), static_cast<char>(low >> 8),
+             static_cast<char>(low & 0xFF)};
+    }
+    const std::string utf8 = ucs_to_utf8(ucs);
+    if (utf8_to_ucs(utf8) != ucs || code_point_to_utf8(cp) != utf8) ++mismatches;
+    ucs_all += ucs;
+    utf8_all += utf8;
+  }
+  EXPECT_EQ(mismatches, 0U);
+  EXPECT_TRUE(iconv_convert("UTF-8", "UTF-16BE", ucs_all) == utf8_all);
+}
+
+}  // namespace
+}  // namespace marc::charobject

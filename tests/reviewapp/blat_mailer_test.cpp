@@ -1,0 +1,540 @@
+#include "reviewapp/blat_mailer.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/test_support.h"
+
+extern char** environ;
+
+namespace marc::reviewapp {
+namespace {
+
+namespace fs = std::filesystem;
+using marc::testing::ReadFileBytes;
+using marc::testing::TempDir;
+using marc::testing::WriteFileBytes;
+using marc::testing::YieldCounter;
+
+// The sink needs aiosmtpd, which Debian installs for its own Python.
+constexpr const char* kPython = "/usr/bin/python3";
+constexpr auto kSinkStartLimit = std::chrono::seconds(30);
+
+fs::path sink_script() {
+  if (const char* data = std::getenv("MARC_TEST_DATA")) return fs::path(data) / "smtp_sink.py";
+  return fs::path(__FILE__).parent_path() / "data" / "smtp_sink.py";
+}
+
+bool accepts_connections(int port) {
+  const int socket_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (socket_fd < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool connected =
+      ::connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(socket_fd);
+  return connected;
+}
+
+// A port on 127.0.0.1 on which nothing listens: the system picks a free one,
+// and it stays unused once closed.
+int closed_port() {
+  const int socket_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ::bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), size);
+  ::getsockname(socket_fd, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(socket_fd);
+  return ntohs(address.sin_port);
+}
+
+// The test mail server (data/smtp_sink.py) in a process of its own, on a free
+// port of 127.0.0.1, for the lifetime of the object. Each message it accepts
+// is stored, already taken apart, in a folder of its own.
+class SmtpSink {
+ public:
+  explicit SmtpSink(std::vector<std::string> options = {}) {
+    std::vector<std::string> arguments = {kPython, sink_script().string(), folder_.path().string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const std::string log = (folder_.path() / "log").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    const int spawned = posix_spawn(&pid_, kPython, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start the mail server");
+    wait_until_listening();
+  }
+
+  ~SmtpSink() {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+
+  SmtpSink(const SmtpSink&) = delete;
+  SmtpSink& operator=(const SmtpSink&) = delete;
+
+  std::string port() const { return std::to_string(port_); }
+
+  int message_count() const {
+    int count = 0;
+    while (fs::exists(message_folder(count + 1))) ++count;
+    return count;
+  }
+
+  // One stored piece of message `number` (1 for the first), nullopt when the
+  // sink stored no such piece.
+  std::optional<std::string> piece(int number, const char* name) const {
+    const fs::path file = message_folder(number) / name;
+    if (!fs::exists(file)) return std::nullopt;
+    return ReadFileBytes(file);
+  }
+
+ private:
+  fs::path message_folder(int number) const {
+    return folder_.path() / ("message-" + std::to_string(number));
+  }
+
+  void wait_until_listening() {
+    const auto deadline = std::chrono::steady_clock::now() + kSinkStartLimit;
+    const fs::path port_file = folder_.path() / "port";
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_)
+        throw std::runtime_error("the mail server ended: " + ReadFileBytes(folder_.path() / "log"));
+      if (port_ == 0 && fs::exists(port_file)) port_ = std::stoi(ReadFileBytes(port_file));
+      if (port_ != 0 && accepts_connections(port_)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    throw std::runtime_error("the mail server did not start listening");
+  }
+
+  TempDir folder_;
+  pid_t pid_ = 0;
+  int port_ = 0;
+};
+
+// The files one mail is made of, in a folder of their own.
+class MailFiles {
+ public:
+  MailFiles(std::string_view body, std::string_view attachment_name = "",
+            std::string_view attachment = "") {
+    WriteFileBytes(body_file(), body);
+    if (!attachment_name.empty()) {
+      attachment_file_ = folder_.path() / attachment_name;
+      WriteFileBytes(attachment_file_, attachment);
+    }
+  }
+  std::string body_file() const { return (folder_.path() / "Successes.$$$").string(); }
+  std::string attachment_file() const { return attachment_file_.string(); }
+  std::string missing_file() const { return (folder_.path() / "missing.txt").string(); }
+  std::string folder() const { return folder_.path().string(); }
+
+ private:
+  TempDir folder_;
+  fs::path attachment_file_;
+};
+
+std::string all_octets() {
+  std::string octets;
+  for (int i = 0; i < 256; ++i) octets += static_cast<char>(i);
+  return octets;
+}
+
+// A report as the review writes it, with what a mail transfer could damage:
+// CR LF and lone LF line ends, a line of a full stop, a line starting with
+// one, a line too long for a mail line, and UTF-8 letters.
+const std::string kReport =
+    "REVIEW OF: Caf\xC3\xA9 records.bna\r\n"
+    "\r\n"
+    ".\r\n"
+    ".starts with a full stop\r\n"
+    "a line of a hundred and twenty characters "
+    "....................................................................................\r\n"
+    "tab\there and a lone line feed\n"
+    "trailing blanks   \r\n"
+    "no line end at the end";
+
+TEST(SendMailThroughBlat, DeliversSenderRecipientSubjectBodyAndAttachment) {
+  SmtpSink sink;
+  const MailFiles files(kReport, "Attachment.20261212.135421.bna", all_octets());
+  EXPECT_EQ(SendMailThroughBlat("reviewer@example.test", files.body_file(), "127.0.0.1",
+                                sink.port(), "", "", "cataloger@example.test", "",
+                                "RDA conversion: records.bna", files.attachment_file()),
+            0);
+  ASSERT_EQ(sink.message_count(), 1);
+  EXPECT_EQ(sink.piece(1, "mail_from"), "cataloger@example.test");
+  EXPECT_EQ(sink.piece(1, "rcpt_to"), "reviewer@example.test\n");
+  EXPECT_EQ(sink.piece(1, "login"), std::nullopt);
+  EXPECT_EQ(sink.piece(1, "subject"), "RDA conversion: records.bna");
+  EXPECT_EQ(sink.piece(1, "from"), "\"cataloger@example.test\" <cataloger@example.test>");
+  EXPECT_EQ(sink.piece(1, "to"), "reviewer@example.test");
+  EXPECT_EQ(sink.piece(1, "parts"), "2");
+  EXPECT_EQ(sink.piece(1, "part-1.type"), "text/plain");
+  EXPECT_EQ(sink.piece(1, "part-1.name"), std::nullopt);
+  EXPECT_EQ(sink.piece(1, "part-1.data"), kReport);
+  EXPECT_EQ(sink.piece(1, "part-2.type"), "application/octet-stream");
+  EXPECT_EQ(sink.piece(1, "part-2.name"), "Attachment.20261212.135421.bna");
+  EXPECT_EQ(sink.piece(1, "part-2.data"), all_octets());
+}
+
+TEST(SendMailThroughBlat, UsesEachValueWithoutItsBlanks) {
+  SmtpSink sink;
+  const MailFiles files("Statistical report of review:\r\n", "Attachment.1.bna", "pair\r\n");
+  EXPECT_EQ(SendMailThroughBlat("  reviewer@example.test  ", "  " + files.body_file() + " ",
+                                " 127.0.0.1 ", " " + sink.port() + "  ", "", "",
+                                "  cataloger@example.test ", "  Jane Cataloger  ",
+                                "   RDA conversion: a.bna   ",
+                                " " + files.attachment_file() + "  "),
+            0);
+  ASSERT_EQ(sink.message_count(), 1);
+  EXPECT_EQ(sink.piece(1, "mail_from"), "cataloger@example.test");
+  EXPECT_EQ(sink.piece(1, "rcpt_to"), "reviewer@example.test\n");
+  EXPECT_EQ(sink.piece(1, "subject"), "RDA conversion: a.bna");
+  EXPECT_EQ(sink.piece(1, "from"), "Jane Cataloger <cataloger@example.test>");
+  EXPECT_EQ(sink.piece(1, "part-1.data"), "Statistical report of review:\r\n");
+  EXPECT_EQ(sink.piece(1, "part-2.name"), "Attachment.1.bna");
+  EXPECT_EQ(sink.piece(1, "part-2.data"), "pair\r\n");
+}
+
+TEST(SendMailThroughBlat, DropsLeadingAngleBracketsOfTheRecipientYieldingOnceForEach) {
+  struct Case {
+    const char* recipient;
+    int yields;
+  };
+  const Case kCases[] = {
+      {"reviewer@example.test", 0},
+      {">reviewer@example.test", 1},
+      {"  > >>  reviewer@example.test ", 3},
+  };
+  SmtpSink sink;
+  const MailFiles files("report\r\n");
+  int sent = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.recipient);
+    const YieldCounter yields;
+    EXPECT_EQ(SendMailThroughBlat(c.recipient, files.body_file(), "127.0.0.1", sink.port(), "",
+                                  "", "cataloger@example.test", "", "RDA conversion: a.bna", ""),
+              0);
+    EXPECT_EQ(yields.count(), c.yields);
+    ASSERT_EQ(sink.message_count(), ++sent);
+    EXPECT_EQ(sink.piece(sent, "rcpt_to"), "reviewer@example.test\n");
+    EXPECT_EQ(sink.piece(sent, "to"), "reviewer@example.test");
+  }
+}
+
+TEST(SendMailThroughBlat, SubjectAndAttachmentOnlyWhenGiven) {
+  struct Case {
+    const char* name;
+    const char* subject;
+    bool attach;
+    std::optional<std::string> want_subject;
+    const char* want_parts;
+  };
+  const Case kCases[] = {
+      {"no attachment", "RDA conversion: a.bna", false, "RDA conversion: a.bna", "1"},
+      {"blank subject", "    ", true, std::nullopt, "2"},
+      {"empty subject", "", false, std::nullopt, "1"},
+      {"non-ASCII subject", "RDA conversion: \xC3\x9C" "ber Stra\xC3\x9F" "e.bna", false,
+       "RDA conversion: \xC3\x9C" "ber Stra\xC3\x9F" "e.bna", "1"},
+      // Long enough for several encoded words; none may split a letter.
+      {"long non-ASCII subject",
+       "RDA conversion: \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+       "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC.bna",
+       false,
+       "RDA conversion: \xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"
+       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"
+       "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC.bna",
+       "1"},
+  };
+  SmtpSink sink;
+  const MailFiles files("report\r\n", "Attachment.1.bna", "pair\r\n");
+  int sent = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SendMailThroughBlat("reviewer@example.test", files.body_file(), "127.0.0.1",
+                                  sink.port(), "", "", "cataloger@example.test", "", c.subject,
+                                  c.attach ? files.attachment_file() : ""),
+              0);
+    ASSERT_EQ(sink.message_count(), ++sent);
+    EXPECT_EQ(sink.piece(sent, "subject"), c.want_subject);
+    EXPECT_EQ(sink.piece(sent, "parts"), c.want_parts);
+    EXPECT_EQ(sink.piece(sent, "part-1.data"), "report\r\n");
+    EXPECT_EQ(sink.piece(sent, "part-2.name"),
+              c.attach ? std::optional<std::string>("Attachment.1.bna") : std::nullopt);
+  }
+}
+
+TEST(SendMailThroughBlat, NonAsciiSubjectTravelsAsEncodedWords) {
+  SmtpSink sink;
+  const MailFiles files("report\r\n");
+  EXPECT_EQ(SendMailThroughBlat("reviewer@example.test", files.body_file(), "127.0.0.1",
+                                sink.port(), "", "", "cataloger@example.test", "",
+                                "RDA conversion: caf\xC3\xA9.bna", ""),
+            0);
+  ASSERT_EQ(sink.message_count(), 1);
+  const std::string raw = sink.piece(1, "raw").value_or("");
+  EXPECT_NE(raw.find("\r\nSubject: =?UTF-8?B?UkRBIGNvbnZlcnNpb246IGNhZsOpLmJuYQ==?=\r\n"),
+            std::string::npos)
+      << raw;
+}
+
+TEST(SendMailThroughBlat, SignsOnWhenAUserNameIsGiven) {
+  struct Case {
+    const char* name;
+    const char* user_name;
+    const char* password;
+    int want_status;
+    std::optional<std::string> want_login;
+  };
+  const Case kCases[] = {
+      {"user and password", "bob", "s3cret pw", 0, "bob"},
+      {"blanks around both", "  bob ", " s3cret pw  ", 0, "bob"},
+      {"wrong password", "bob", "guess", 67, std::nullopt},          // login denied
+      {"no user name", "", "s3cret pw", 55, std::nullopt},           // MAIL refused
+      {"user name without password", "bob", "", 67, std::nullopt},  // login denied
+  };
+  SmtpSink sink({"--login", "bob:s3cret pw"});
+  const MailFiles files("report\r\n");
+  int sent = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SendMailThroughBlat("reviewer@example.test", files.body_file(), "127.0.0.1",
+                                  sink.port(), c.user_name, c.password, "cataloger@example.test",
+                                  "", "RDA conversion: a.bna", ""),
+              c.want_status);
+    if (c.want_status == 0) ++sent;
+    ASSERT_EQ(sink.message_count(), sent);
+    if (c.want_status == 0) {
+      EXPECT_EQ(sink.piece(sent, "login"), c.want_login);
+    }
+  }
+}
+
+TEST(SendMailThroughBlat, RefusedMailGivesTheCurlCode) {
+  struct Case {
+    const char* refuse;
+    int want_status;
+  };
+  const Case kCases[] = {
+      {"rcpt", 55},  // send error
+      {"data", 8},   // weird server reply
+  };
+  const MailFiles files("report\r\n", "Attachment.1.bna", "pair\r\n");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.refuse);
+    SmtpSink sink({"--refuse", c.refuse});
+    EXPECT_EQ(SendMailThroughBlat("reviewer@example.test", files.body_file(), "127.0.0.1",
+                                  sink.port(), "", "", "cataloger@example.test", "",
+                                  "RDA conversion: a.bna", files.attachment_file()),
+              c.want_status);
+    EXPECT_EQ(sink.message_count(), 0);
+  }
+}
+
+TEST(SendMailThroughBlat, FailsWithoutSendingWhenAValueCannotBeUsed) {
+  struct Case {
+    const char* name;
+    const char* recipient;
+    const char* body;  // "missing", "folder" or "report" (the usual file)
+    const char* server;
+    const char* port;  // nullptr: the sink's port
+    const char* sender;
+    const char* attachment;  // likewise
+    int want_status;
+  };
+  const Case kCases[] = {
+      {"missing body file", "r@example.test", "missing", "127.0.0.1", nullptr, "c@example.test",
+       "report", 26},  // read error
+      {"body file a folder", "r@example.test", "folder", "127.0.0.1", nullptr, "c@example.test",
+       "report", 26},
+      {"missing attachment", "r@example.test", "report", "127.0.0.1", nullptr, "c@example.test",
+       "missing", 26},
+      {"attachment a folder", "r@example.test", "report", "127.0.0.1", nullptr,
+       "c@example.test", "folder", 26},
+      {"empty recipient", "  ", "report", "127.0.0.1", nullptr, "c@example.test", "report",
+       43},  // bad function argument
+      {"only angle brackets", " > > ", "report", "127.0.0.1", nullptr, "c@example.test",
+       "report", 43},
+      {"empty sender", "r@example.test", "report", "127.0.0.1", nullptr, "   ", "report", 43},
+      {"line break in recipient", "r@example.test\r\nRCPT TO:<x@example.test>", "report",
+       "127.0.0.1", nullptr, "c@example.test", "report", 43},
+      {"line break in sender", "r@example.test", "report", "127.0.0.1", nullptr,
+       "c@example.test>\r\nRSET", "report", 43},
+      {"empty server", "r@example.test", "report", "", nullptr, "c@example.test", "report",
+       3},  // malformed URL
+      {"server with a path", "r@example.test", "report", "127.0.0.1/x", nullptr,
+       "c@example.test", "report", 3},
+      {"port not a number", "r@example.test", "report", "127.0.0.1", "smtp", "c@example.test",
+       "report", 3},
+  };
+  SmtpSink sink;
+  const MailFiles files("report\r\n", "Attachment.1.bna", "pair\r\n");
+  const auto pick = [&](std::string_view which, const std::string& file) {
+    if (which == "missing") return files.missing_file();
+    if (which == "folder") return files.folder();
+    return file;
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string port = c.port != nullptr ? c.port : sink.port();
+    EXPECT_EQ(SendMailThroughBlat(c.recipient, pick(c.body, files.body_file()), c.server, port, "",
+                                  "", c.sender, "", "RDA conversion: a.bna",
+                                  pick(c.attachment, files.attachment_file())),
+              c.want_status);
+  }
+  EXPECT_EQ(sink.message_count(), 0);
+}
+
+TEST(SendMailThroughBlat, NoServerListeningGivesCouldNotConnect) {
+  const MailFiles files("report\r\n");
+  EXPECT_EQ(SendMailThroughBlat("reviewer@example.test", files.body_file(), "127.0.0.1",
+                                std::to_string(closed_port()), "", "", "cataloger@example.test",
+                                "", "RDA conversion: a.bna", ""),
+            7);
+}
+
+TEST(MailServerUrl, HostAndPortOrNothing) {
+  struct Case {
+    const char* server;
+    const char* port;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"mail.example.test", "587", "smtp://mail.example.test:587/"},
+      {"mail.example.test", "", "smtp://mail.example.test:25/"},  // a port of blanks ends here
+      {"127.0.0.1", "2525", "smtp://127.0.0.1:2525/"},
+      {"[::1]", "25", "smtp://[::1]:25/"},
+      {"", "25", ""},
+      {"mail.example.test/relay", "25", ""},
+      {"user@mail.example.test", "25", ""},
+      {"mail.example.test:587", "", ""},
+      {"mail.example.test", "smtp", ""},
+      {"mail.example.test", "65536", ""},
+      {"mail.example.test", "-1", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.server) + " " + c.port);
+    EXPECT_EQ(MailServerUrl(c.server, c.port), c.want);
+  }
+}
+
+TEST(EncodeHeaderText, PlainAsciiStaysAndAnythingElseBecomesEncodedWords) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string want;
+  };
+  const Case kCases[] = {
+      {"empty", "", ""},
+      {"plain", "RDA conversion: a b.bna", "RDA conversion: a b.bna"},
+      {"quotes stay", "RDA conversion: \"x\".bna", "RDA conversion: \"x\".bna"},
+      {"one accent", "caf\xC3\xA9", "=?UTF-8?B?Y2Fmw6k=?="},
+      {"line break", "a\r\nBcc: x@example.test", "=?UTF-8?B?YQ0KQmNjOiB4QGV4YW1wbGUudGVzdA==?="},
+      {"encoded-word lookalike", "=?x?=", "=?UTF-8?B?PT94Pz0=?="},
+      {"900 plain octets stay", std::string(900, 'a'), std::string(900, 'a')},
+      // 44 ASCII octets then a two-octet letter: the letter moves to the next word whole.
+      {"letter not cut", std::string(44, 'x') + "\xC3\xA9",
+       "=?UTF-8?B?eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHg=?=\r\n"
+       " =?UTF-8?B?w6k=?="},
+      // Stray continuation octets are cut where the word is full.
+      {"stray continuations", "\xC3" + std::string(46, '\x80'),
+       "=?UTF-8?B?w4CAgICAgICAgICAgICAgICAgICAgICAgICAgICAgICAgICAgICAgICAgICA?=\r\n"
+       " =?UTF-8?B?gIA=?="},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(EncodeHeaderText(c.text), c.want);
+  }
+}
+
+TEST(EncodeHeaderText, OverlongPlainTextIsFoldedIntoWordsOf45Octets) {
+  const std::string encoded = EncodeHeaderText(std::string(901, 'a'));
+  // 20 full words of 45 octets ("YWFh" is "aaa") and one of the last octet.
+  std::string want;
+  for (int i = 0; i < 20; ++i)
+    want += "=?UTF-8?B?YWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFhYWFh?=\r\n ";
+  want += "=?UTF-8?B?YQ==?=";
+  EXPECT_EQ(encoded, want);
+}
+
+TEST(FromHeaderValue, DisplayInQuotesOrEncodedThenTheAddress) {
+  struct Case {
+    const char* display;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"", "<c@example.test>"},
+      {"Jane Cataloger", "\"Jane Cataloger\" <c@example.test>"},
+      {"c@example.test", "\"c@example.test\" <c@example.test>"},
+      {"Jane \"JC\" Cat\\", "\"Jane \\\"JC\\\" Cat\\\\\" <c@example.test>"},
+      {"Ren\xC3\xA9", "=?UTF-8?B?UmVuw6k=?= <c@example.test>"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.display);
+    EXPECT_EQ(FromHeaderValue(c.display, "c@example.test"), c.want);
+  }
+}
+
+TEST(AttachmentDisposition, QuotedAsciiNameOrPercentEncodedUtf8) {
+  struct Case {
+    const char* file_name;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"Attachment.20261212.135421.bna", "attachment; filename=\"Attachment.20261212.135421.bna\""},
+      {"a \"b\" c.bna", "attachment; filename=\"a \\\"b\\\" c.bna\""},
+      {"caf\xC3\xA9 1.bna", "attachment; filename*=UTF-8''caf%C3%A9%201.bna"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.file_name);
+    EXPECT_EQ(AttachmentDisposition(c.file_name), c.want);
+  }
+}
+
+TEST(MailDate, DayMonthYearTimeInUtc) {
+  struct Case {
+    std::time_t when;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {0, "Thu, 01 Jan 1970 00:00:00 +0000"},
+      {951782400, "Tue, 29 Feb 2000 00:00:00 +0000"},
+      {1797083661, "Sat, 12 Dec 2026 13:54:21 +0000"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.want);
+    EXPECT_EQ(MailDate(c.when), c.want);
+  }
+}
+
+}  // namespace
+}  // namespace marc::reviewapp
