@@ -332,7 +332,9 @@ void MainWindow::EndProgram() {
   options_->hide();
   search_->hide();
   hide();
-  QCoreApplication::exit(0);
+  // Leaves the event loop once the running command returns; before the loop
+  // runs it does nothing, and the caller checks ReviewCore::Ended.
+  QCoreApplication::quit();
 }
 
 // --- Events ---

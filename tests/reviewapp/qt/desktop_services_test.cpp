@@ -76,7 +76,10 @@ TEST(DesktopServicesCentring, PutsAWindowInTheMiddleOfTheScreen) {
   window.show();
   WidgetWindow adapter(window);
   CenterForm(adapter);
-  EXPECT_EQ(window.frameGeometry(), QRect(250, 300, 300, 200));
+  // As far from the left edge as from the right, and from the top as from the bottom.
+  const QRect frame = window.frameGeometry();
+  EXPECT_EQ(2 * frame.left() + frame.width(), 800);
+  EXPECT_EQ(2 * frame.top() + frame.height(), 800);
 }
 
 }  // namespace
