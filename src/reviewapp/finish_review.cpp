@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "recordstore/octet_string.h"
-#include "reviewapp/comment_rtf.h"
 #include "reviewapp/reviewapp_internal.h"
+#include "reviewapp/rtf_reader.h"
 #include "util/clock.h"
 #include "util/yield.h"
 
@@ -145,12 +145,6 @@ std::string count_line(int count, std::string_view text) {
   return RightAligned10(count) + std::string(text);
 }
 
-void restore_font_size(ReviewPair& pair, int font_size) {
-  if (font_size == kDefaultFontSize) return;
-  pair.BeforeRtf = RestoreFontSize(pair.BeforeRtf, font_size);
-  pair.AfterRtf = RestoreFontSize(pair.AfterRtf, font_size);
-}
-
 // The pass over the pairs, with the three files it opens at their first need.
 class ReviewWriter {
  public:
@@ -169,14 +163,12 @@ class ReviewWriter {
         ++outputs.ok;
       } else if (pair.Verdict == kVerdictNotOk) {
         if (!review_.IsOpen() && !open_review()) return false;
-        restore_font_size(pair, settings_.FontSize);
         if (!review_.Line(ReviewFileBeforeLine(pair.BeforeRtf, pair.ReviewerComment), error_) ||
             !review_.Line(pair.AfterRtf, error_))
           return false;
         ++outputs.not_ok;
       } else if (pair.Verdict == kVerdictNone) {
         if (!remainder_.IsOpen() && !open_remainder()) return false;
-        restore_font_size(pair, settings_.FontSize);
         if (!remainder_.Line(pair.BeforeRtf, error_) || !remainder_.Line(pair.AfterRtf, error_))
           return false;
         ++outputs.unrated;
@@ -275,27 +267,12 @@ std::string FreeFileName(std::string_view name) {
   }
 }
 
-std::string RestoreFontSize(std::string_view line, int font_size) {
-  std::string result(line);
-  if (font_size == kDefaultFontSize) return result;
-  const std::string size = std::to_string(font_size);
-  const std::string text_size = "\\f0\\fs" + size;
-  const std::string tag_size = "\\f1\\fs" + size;
-  for (const auto& [find, wanted] : {std::pair{&text_size, "\\f0\\fs20"}, std::pair{&tag_size, "\\f1\\fs20"}}) {
-    const std::size_t at = FindText(result, *find);
-    if (at != std::string::npos)
-      result = recordstore::SafeStuff(result, static_cast<std::int64_t>(at + 1),
-                                      static_cast<int>(text_size.size()), wanted);
-  }
-  return result;
-}
-
 std::string ReviewFileBeforeLine(std::string_view before_rtf, std::string_view comment) {
   const std::size_t at = FindText(before_rtf, kCommentPlace);
   if (at == std::string_view::npos) return std::string(before_rtf);
   return recordstore::SafeStuff(
       before_rtf, static_cast<std::int64_t>(at + 1), 0,
-      "\\par\\b1 REVIEWER COMMENT: " + EscapeCommentForRtf(comment) + "\\b0");
+      "\\par\\b1 REVIEWER COMMENT: " + RtfEscape(comment) + "\\b0");
 }
 
 std::string ReportPairLine(const ReviewPair& pair) {

@@ -36,11 +36,6 @@ std::string RemainderFileName(std::string_view bna_path);
 // "-3" and so on put before the extension ("A.Report-2.txt").
 std::string FreeFileName(std::string_view name);
 
-// Puts a line's font sizes back: the first "\f0\fs" + `font_size` becomes
-// "\f0\fs20", then the first "\f1\fs" + `font_size` becomes "\f1\fs20". With a
-// font size of 20 the line is unchanged.
-std::string RestoreFontSize(std::string_view line, int font_size);
-
 // `before_rtf` with "\par\b1 REVIEWER COMMENT: ", the comment escaped for RTF,
 // and "\b0" put in front of the first "\f0\par  \f1"; unchanged without it.
 std::string ReviewFileBeforeLine(std::string_view before_rtf, std::string_view comment);

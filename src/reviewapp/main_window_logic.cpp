@@ -24,14 +24,6 @@ int half(int value) { return static_cast<int>(std::nearbyint(value / 2.0)); }
 // A size the control can take, else the one it has.
 int size_or(int wanted, int previous) { return wanted >= 0 ? wanted : previous; }
 
-std::string replace_size(std::string_view line, std::string_view marker, int font_size) {
-  const std::size_t at = FindText(line, marker);
-  if (at == std::string_view::npos) return std::string(line);
-  // The two digits "20" at the end of the marker; positions are 1-based.
-  const auto digits = static_cast<std::int64_t>(at + marker.size() - 2 + 1);
-  return recordstore::SafeStuff(line, digits, 2, std::to_string(font_size));
-}
-
 }  // namespace
 
 std::string ViewingCaption(int index, int count, std::string_view file_name) {
@@ -43,10 +35,6 @@ std::string_view VerdictStatus(int verdict) {
   if (verdict == kVerdictOk) return "OK";
   if (verdict == kVerdictNotOk) return "NOT OK";
   return "No decision yet";
-}
-
-std::string DisplayRtf(std::string_view line, int font_size) {
-  return replace_size(replace_size(line, "\\f0\\fs20", font_size), "\\f1\\fs20", font_size);
 }
 
 std::string NextCaption(int interval) {

@@ -17,10 +17,6 @@ std::string ViewingCaption(int index, int count, std::string_view file_name);
 // The status box for a pair's verdict: "OK", "NOT OK" or "No decision yet".
 std::string_view VerdictStatus(int verdict);
 
-// The line as its pane shows it: the 20 of the first "\f0\fs20", and then of
-// the first "\f1\fs20", replaced by `font_size`. Other sizes stay.
-std::string DisplayRtf(std::string_view line, int font_size);
-
 // "&Next" and "&Previous" for an interval of 1, else "&Next (+10)" and
 // "&Previous (-10)".
 std::string NextCaption(int interval);

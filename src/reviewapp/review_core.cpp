@@ -6,6 +6,7 @@
 #include "reviewapp/finish_review.h"
 #include "reviewapp/main_window_logic.h"
 #include "reviewapp/reviewapp_internal.h"
+#include "reviewapp/rtf_reader.h"
 #include "util/ini.h"
 #include "util/window_services.h"
 #include "util/yield.h"
@@ -225,8 +226,8 @@ void ReviewCore::ShowCurrentPair() {
   const ReviewPair* pair = CurrentPair();
   if (pair == nullptr) return;
   view_.SetCaption(ViewingCaption(current_, PairCount(), bna_file_name_));
-  view_.ShowPair(DisplayRtf(pair->BeforeRtf, settings_.FontSize),
-                 DisplayRtf(pair->AfterRtf, settings_.FontSize));
+  view_.ShowPair(ApplyFontSize(pair->BeforeRtf, settings_.FontSize),
+                 ApplyFontSize(pair->AfterRtf, settings_.FontSize));
   comment_ = pair->ReviewerComment;
   view_.SetComment(comment_);
   view_.SetStatus(VerdictStatus(pair->Verdict));

@@ -1,0 +1,193 @@
+// Loading a before-and-after file of 20,000 pairs (lines of a few kilobytes),
+// voting on every pair and finishing the review, against reading the file's
+// bytes once. Prints the figures and the table's memory against the file size.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "reviewapp/review_core.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using marc::reviewapp::ReviewCore;
+
+constexpr int kPairs = 20000;
+
+class QuietView : public marc::reviewapp::ReviewView {
+ public:
+  std::string file;
+  void ShowMessage(std::string_view m, std::string_view) override {
+    std::fprintf(stderr, "message: %.*s\n", static_cast<int>(m.size()), m.data());
+  }
+  marc::reviewapp::Answer Ask(std::string_view, marc::reviewapp::Buttons, std::string_view) override {
+    return marc::reviewapp::Answer::kYes;
+  }
+  std::optional<std::string> AskForText(std::string_view, std::string_view, std::string_view) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> ChooseFileToOpen(std::string_view, std::string_view, std::string_view) override {
+    return file;
+  }
+  void ShowOptions(marc::reviewapp::OptionsOpening) override {}
+  void SetCaption(std::string_view) override {}
+  void SetStatus(std::string_view) override {}
+  void SetComment(std::string_view) override {}
+  void ShowPair(std::string_view, std::string_view) override {}
+  void ClearPanes() override {}
+  void SetPairCommandsEnabled(bool) override {}
+  void SetNavigationCaptions(std::string_view, std::string_view) override {}
+  void PlaceControls(const marc::reviewapp::WindowLayout&) override {}
+  void ShowMaximized() override {}
+  bool IsMaximized() const override { return false; }
+  void EndProgram() override {}
+};
+
+// One display line of a record: a header and `fields` field lines.
+std::string record_line(int number, bool after, int fields) {
+  std::string line =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial Unicode MS;}{\\f1\\fmodern Courier New;}}"
+      "\\pard\\plain\\f0\\fs20 \\f1\\fs20 LDR \\f0 00000cam a2200000 a 4500\\par Type:     a  ELvl: "
+      "   Srce: c  Desc: ";
+  line += after ? "i" : "a";
+  line += "\\f0\\par  \\f1 001 \\f0 " + std::to_string(100000000 + number);
+  line += "\\par  \\f1 010:  : \\f0 \\u8225?a   20" + std::to_string(10000000 + number) + " ";
+  for (int f = 0; f < fields; ++f) {
+    line += "\\par  \\f1 5" + std::to_string(10 + f % 80) + ":  : \\f0 \\u8225?a Dvo\\u345?\\u225?k, "
+            "Anton\\u237?n, Symfonie \\u269?. 9 e moll, Z nov\\u233?ho sv\\u283?ta\\u8225?d 1893";
+    if (after) line += "\\u8225?e composer.";
+  }
+  return line + "\\par }";
+}
+
+std::string make_file(const fs::path& path) {
+  std::ofstream out(path, std::ios::binary);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> fields(15, 35);
+  for (int i = 0; i < kPairs; ++i) {
+    const int n = fields(random);
+    out << record_line(i, false, n) << "\r\n" << record_line(i, true, n) << "\r\n";
+  }
+  return path.string();
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::size_t heap_in_use() { return mallinfo2().uordblks; }
+
+struct Figures {
+  double read = 0;
+  double load = 0;
+  double finish = 0;
+  std::size_t table_bytes = 0;
+};
+
+// One whole review of a fresh copy of `master`: load, vote on every pair (one
+// in five Not OK with a comment), finish.
+Figures one_review(const fs::path& master, const fs::path& work, int unrated_every = 0) {
+  Figures figures;
+  fs::remove_all(work);
+  fs::create_directories(work / "reports");
+  const fs::path opened = work / "batch.bna";
+  fs::copy_file(master, opened);
+
+  auto start = std::chrono::steady_clock::now();
+  {
+    std::ifstream in(opened, std::ios::binary);
+    std::string bytes(fs::file_size(opened), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  figures.read = seconds_since(start);
+
+  QuietView view;
+  view.file = opened.string();
+  ReviewCore core(view);
+  core.Settings().AskedAboutConfiguration = true;
+  core.Settings().Reports = (work / "reports").string() + "/";
+  const std::size_t heap_before = heap_in_use();
+  start = std::chrono::steady_clock::now();
+  core.FileOpen();
+  figures.load = seconds_since(start);
+  figures.table_bytes = heap_in_use() - heap_before;
+
+  for (int i = 1; i <= kPairs; ++i) {
+    if (unrated_every > 0 && i % unrated_every == 0) {
+      core.NextPair();
+    } else if (i % 5 == 0) {
+      core.CommentChanged("Wrong relator term {e} in 100");
+      core.VoteNotOk();
+    } else {
+      core.CommentChanged("");
+      core.VoteOk();
+    }
+  }
+  start = std::chrono::steady_clock::now();
+  if (core.FinishReview() != marc::reviewapp::FinishResult::kFinished) std::fprintf(stderr, "finish failed\n");
+  figures.finish = seconds_since(start);
+  return figures;
+}
+
+struct Setup {
+  fs::path folder = fs::temp_directory_path() / "tallyglass-bench";
+  fs::path master;
+  Setup() {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    ::setenv("TALLYGLASS_CONFIG_DIR", folder.c_str(), 1);
+    master = make_file(folder / "master.bna");
+  }
+  ~Setup() { fs::remove_all(folder); }
+};
+
+Setup& setup() {
+  static Setup s;
+  return s;
+}
+
+void BM_ReadFileBytes(benchmark::State& state) {
+  for (auto _ : state) {
+    std::ifstream in(setup().master, std::ios::binary);
+    std::string bytes(fs::file_size(setup().master), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(setup().master)));
+}
+BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
+
+void BM_LoadVoteFinish(benchmark::State& state) {
+  Figures total;
+  for (auto _ : state) {
+    const Figures f = one_review(setup().master, setup().folder / "work", static_cast<int>(state.range(0)));
+    state.SetIterationTime(f.load + f.finish);
+    total.read += f.read;
+    total.load += f.load;
+    total.finish += f.finish;
+    total.table_bytes = f.table_bytes;
+  }
+  const double n = static_cast<double>(state.iterations());
+  const auto file_size = static_cast<double>(fs::file_size(setup().master));
+  state.counters["read_ms"] = total.read / n * 1e3;
+  state.counters["load_ms"] = total.load / n * 1e3;
+  state.counters["finish_ms"] = total.finish / n * 1e3;
+  state.counters["load/read"] = total.load / total.read;
+  state.counters["finish/read"] = total.finish / total.read;
+  state.counters["table/file"] = static_cast<double>(total.table_bytes) / file_size;
+  state.counters["file_MB"] = file_size / 1e6;
+}
+// 0: every pair voted; 2: every other pair left unrated (the opened file is replaced).
+BENCHMARK(BM_LoadVoteFinish)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
