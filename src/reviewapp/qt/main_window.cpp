@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTextEdit>
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -51,6 +52,10 @@ constexpr int kOuterHeightBeyondArea = 690;
 constexpr int kDesignAreaWidth = 10335;
 constexpr int kDesignAreaHeight = 8685;
 
+// The largest start size in pixels: beyond it lines grow too long to read.
+constexpr int kLargestStartWidth = 1500;
+constexpr int kLargestStartHeight = 1000;
+
 QString escaped_title(std::string_view caption) {
   // "[*]" would be taken as the window-modified mark.
   return ToQString(caption).replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
@@ -86,8 +91,20 @@ MainWindow::MainWindow(QWidget* parent)
   BuildControls();
   BuildMenus();
 
-  const QRect area = ToPixels(0, 0, kDesignAreaWidth, kDesignAreaHeight);
-  resize(area.width(), area.height() + menuBar()->sizeHint().height());
+  resize(StartSize());
+}
+
+QSize MainWindow::StartSize() const {
+  // The designed size leaves most of a modern screen unused and records long
+  // enough to wrap: take most of the screen, but never less than designed.
+  const QRect design = ToPixels(0, 0, kDesignAreaWidth, kDesignAreaHeight);
+  QSize area = design.size();
+  if (const QScreen* screen = this->screen()) {
+    const QSize room = screen->availableGeometry().size();
+    area = area.expandedTo(QSize(std::min(room.width() * 4 / 5, kLargestStartWidth),
+                                 std::min(room.height() * 17 / 20, kLargestStartHeight)));
+  }
+  return {area.width(), area.height() + menuBar()->sizeHint().height()};
 }
 
 MainWindow::~MainWindow() = default;

@@ -87,6 +87,7 @@ class MainWindow : public QMainWindow, public ReviewView {
   void OptionsClosed();
   void ShowSearch();
   void LayOut();
+  QSize StartSize() const;
   QRect ToPixels(int left, int top, int width, int height) const;
 
   ReviewCore core_;

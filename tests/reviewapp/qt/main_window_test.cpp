@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -160,6 +161,62 @@ TEST_F(MainWindowTest, VotesThroughTheMenusAndExitWritesTheThreeFiles) {
   EXPECT_EQ(ReadWholeFile(bna_), std::string(kPair3Before) + "\r\n" + std::string(kPair3After) + "\r\n");
   EXPECT_FALSE(std::filesystem::exists(work_ / "three_pairs.$$$"));
   EXPECT_NE(Settings().find("WindowState=NORMAL"), std::string::npos);
+}
+
+int CountLines(const std::string& text) {
+  int lines = 0;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+    ++lines;
+  return lines;
+}
+
+TEST_F(MainWindowTest, ReviewsTheShippedSample) {
+  WriteSettings("[General]\r\nAskedAboutConfiguration=True\r\n");
+  const std::filesystem::path sample = work_ / "sample.bna";
+  std::filesystem::copy_file(MARC_SAMPLE_BNA, sample);
+  StartWindow();
+  file_to_choose_ = sample.string();
+  Trigger("mnuFileOpen");
+  EXPECT_EQ(Caption(), "Viewing 1 of 40 RDA conversions from sample.bna");
+  EXPECT_FALSE(Find<QTextEdit>("txtBefore")->toPlainText().isEmpty());
+  EXPECT_FALSE(Find<QTextEdit>("txtAfter")->toPlainText().isEmpty());
+
+  QTest::keyClicks(Find<QPlainTextEdit>("txtComment"), QStringLiteral("046 dates unsure"));
+  Trigger("mnuNotOK");
+  Trigger("mnuOK");
+  EXPECT_EQ(Caption(), "Viewing 3 of 40 RDA conversions from sample.bna");
+  Trigger("mnuExit");
+
+  const std::string report =
+      ReadWholeFile(work_ / "reports" / "RdaBeforeAndAfter.20240305.140709.Report.txt");
+  EXPECT_NE(report.find("REVIEW OF: sample.bna\r\n"), std::string::npos);
+  EXPECT_NE(report.find("         1 declared successful conversions\r\n"
+                        "         1 reported as unsuccessful conversions\r\n"
+                        "        38 remain to be reviewed\r\n"),
+            std::string::npos)
+      << report;
+  const std::string review =
+      ReadWholeFile(work_ / "reports" / "RdaBeforeAndAfter.20240305.140709.Review.bna");
+  EXPECT_EQ(CountLines(review), 2);
+  EXPECT_NE(review.find("REVIEWER COMMENT: 046 dates unsure"), std::string::npos);
+  EXPECT_EQ(CountLines(ReadWholeFile(sample)), 76);
+  // The shipped sample itself is never touched.
+  EXPECT_EQ(CountLines(ReadWholeFile(MARC_SAMPLE_BNA)), 80);
+}
+
+TEST_F(MainWindowTest, BothPanesScrollWhenARecordIsLongerThanThePane) {
+  WriteSettings("[General]\r\nAskedAboutConfiguration=True\r\nFontSize=36\r\n");
+  StartWindow();
+  window_->resize(701, 398 + window_->menuBar()->height());
+  file_to_choose_ = bna_.string();
+  Trigger("mnuFileOpen");
+  QTest::qWait(1);
+  for (const char* name : {"txtBefore", "txtAfter"}) {
+    SCOPED_TRACE(name);
+    auto* pane = Find<QTextEdit>(name);
+    EXPECT_GT(pane->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(pane->verticalScrollBar()->value(), 0);  // shown from the top
+  }
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowDoesWhatExitDoes) {
