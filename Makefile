@@ -44,11 +44,13 @@ build: deps
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 # Reviews a copy of the sample in a fresh folder, so a finished review never
-# consumes examples/sample.bna itself. Settings stay in the user's own folder.
+# consumes examples/sample.bna itself; the program runs there, so reports
+# written before a report folder is set land beside the copy. Settings stay in
+# the user's own folder.
 run: build
 	@work=$$(mktemp -d) && cp examples/sample.bna "$$work/" && \
 	  echo "Reviewing a copy of examples/sample.bna in $$work" && \
-	  ./$(RELEASE_DIR)/src/reviewapp/qt/tallyglass "$$work/sample.bna"
+	  cd "$$work" && "$(CURDIR)/$(RELEASE_DIR)/src/reviewapp/qt/tallyglass" "$$work/sample.bna"
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMARC_BUILD_TESTS=OFF -DMARC_BUILD_BENCH=ON
