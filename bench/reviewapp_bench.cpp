@@ -13,17 +13,20 @@
 #include <string>
 
 #include "reviewapp/review_core.h"
+#include "reviewapp_bench_file.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using marc::reviewapp::ReviewCore;
 
-constexpr int kPairs = 20000;
+using marc::bench::kPairs;
+using marc::bench::make_file;
 
 class QuietView : public marc::reviewapp::ReviewView {
  public:
   std::string file;
+  std::optional<marc::reviewapp::SearchRequest> search;
   void ShowMessage(std::string_view m, std::string_view) override {
     std::fprintf(stderr, "message: %.*s\n", static_cast<int>(m.size()), m.data());
   }
@@ -37,6 +40,10 @@ class QuietView : public marc::reviewapp::ReviewView {
     return file;
   }
   void ShowOptions(marc::reviewapp::OptionsOpening) override {}
+  void CloseOptions() override {}
+  std::optional<marc::reviewapp::SearchRequest> AskSearch(const marc::reviewapp::SearchRequest&) override {
+    return search;
+  }
   void SetCaption(std::string_view) override {}
   void SetStatus(std::string_view) override {}
   void SetComment(std::string_view) override {}
@@ -49,34 +56,6 @@ class QuietView : public marc::reviewapp::ReviewView {
   bool IsMaximized() const override { return false; }
   void EndProgram() override {}
 };
-
-// One display line of a record: a header and `fields` field lines.
-std::string record_line(int number, bool after, int fields) {
-  std::string line =
-      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial Unicode MS;}{\\f1\\fmodern Courier New;}}"
-      "\\pard\\plain\\f0\\fs20 \\f1\\fs20 LDR \\f0 00000cam a2200000 a 4500\\par Type:     a  ELvl: "
-      "   Srce: c  Desc: ";
-  line += after ? "i" : "a";
-  line += "\\f0\\par  \\f1 001 \\f0 " + std::to_string(100000000 + number);
-  line += "\\par  \\f1 010:  : \\f0 \\u8225?a   20" + std::to_string(10000000 + number) + " ";
-  for (int f = 0; f < fields; ++f) {
-    line += "\\par  \\f1 5" + std::to_string(10 + f % 80) + ":  : \\f0 \\u8225?a Dvo\\u345?\\u225?k, "
-            "Anton\\u237?n, Symfonie \\u269?. 9 e moll, Z nov\\u233?ho sv\\u283?ta\\u8225?d 1893";
-    if (after) line += "\\u8225?e composer.";
-  }
-  return line + "\\par }";
-}
-
-std::string make_file(const fs::path& path) {
-  std::ofstream out(path, std::ios::binary);
-  std::mt19937 random(7);
-  std::uniform_int_distribution<int> fields(15, 35);
-  for (int i = 0; i < kPairs; ++i) {
-    const int n = fields(random);
-    out << record_line(i, false, n) << "\r\n" << record_line(i, true, n) << "\r\n";
-  }
-  return path.string();
-}
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

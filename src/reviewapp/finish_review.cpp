@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "recordstore/octet_string.h"
+#include "reviewapp/output_file.h"
 #include "reviewapp/reviewapp_internal.h"
 #include "reviewapp/rtf_reader.h"
 #include "util/clock.h"
@@ -21,109 +22,7 @@
 namespace marc::reviewapp {
 namespace {
 
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
 constexpr std::string_view kCommentPlace = "\\f0\\par  \\f1";
-
-std::string failure(std::string_view what, std::string_view path) {
-  return std::string(what) + " " + std::string(path) + " (" + std::strerror(errno) + ")";
-}
-
-// One output file, written in large blocks and flushed to disk on closing.
-class OutputFile {
- public:
-  OutputFile() = default;
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-  ~OutputFile() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-  }
-
-  bool IsOpen() const { return descriptor_ >= 0 || closed_; }
-  const std::string& Path() const { return path_; }
-
-  // Creates a new file under `name`, or under the first free name after it.
-  bool CreateNew(std::string_view name, std::string& error) {
-    std::string candidate(name);
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-      candidate = FreeFileName(candidate);
-      descriptor_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-      if (descriptor_ >= 0) {
-        path_ = candidate;
-        return true;
-      }
-      if (errno != EEXIST) break;  // another program took the name just now: try the next
-    }
-    error = failure("cannot create", candidate);
-    return false;
-  }
-
-  // Creates (or empties) the file `name` with the permissions `mode`.
-  bool Replace(const std::string& name, mode_t mode, std::string& error) {
-    descriptor_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (descriptor_ < 0 || ::fchmod(descriptor_, mode) != 0) {
-      error = failure("cannot create", name);
-      return false;
-    }
-    path_ = name;
-    return true;
-  }
-
-  // Creates a file of a name no other file has, beside `path`.
-  bool CreateTemporaryBeside(std::string_view path, mode_t mode, std::string& error) {
-    std::string name = std::string(path) + ".XXXXXX";
-    descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (descriptor_ < 0 || ::fchmod(descriptor_, mode) != 0) {
-      error = failure("cannot create a file beside", path);
-      return false;
-    }
-    path_ = name;
-    return true;
-  }
-
-  bool Line(std::string_view text, std::string& error) {
-    buffer_.append(text).append(kLineEnd);
-    return buffer_.size() < kWriteChunk || flush(error);
-  }
-
-  // Writes what is left, flushes the file to disk and closes it.
-  bool Close(std::string& error) {
-    if (descriptor_ < 0) return true;
-    bool ok = flush(error);
-    if (ok && ::fsync(descriptor_) != 0) {
-      error = failure("cannot write", path_);
-      ok = false;
-    }
-    if (::close(descriptor_) != 0 && ok) {
-      error = failure("cannot write", path_);
-      ok = false;
-    }
-    descriptor_ = -1;
-    closed_ = true;
-    return ok;
-  }
-
- private:
-  bool flush(std::string& error) {
-    std::string_view rest = buffer_;
-    while (!rest.empty()) {
-      const ssize_t written = ::write(descriptor_, rest.data(), rest.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        error = failure("cannot write", path_);
-        return false;
-      }
-      rest.remove_prefix(static_cast<std::size_t>(written));
-    }
-    buffer_.clear();
-    return true;
-  }
-
-  int descriptor_ = -1;
-  bool closed_ = false;
-  std::string path_;
-  std::string buffer_;
-};
 
 mode_t file_mode(std::string_view path) {
   struct stat status {};
@@ -300,12 +199,12 @@ std::string ReplaceOpenedFile(std::string_view bna_path, const ReviewOutputs& ou
     util::YieldToEvents();
     // One step: the opened file has either all its pairs or the remaining ones.
     if (::rename(outputs.remainder.c_str(), opened.c_str()) != 0) {
-      std::string error = failure("cannot replace", opened);
+      std::string error = FileFailure("cannot replace", opened);
       ::unlink(outputs.remainder.c_str());
       return error;
     }
   } else if (::unlink(opened.c_str()) != 0 && errno != ENOENT) {
-    return failure("cannot delete", opened);
+    return FileFailure("cannot delete", opened);
   }
   sync_folder(opened);
   return "";

@@ -122,19 +122,20 @@ bool ReadBnaPairs(std::istream& in, std::vector<ReviewPair>& pairs, std::string&
   return false;
 }
 
+std::string OpenBnaFile(const std::filesystem::path& path, std::ifstream& in) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return "it is a folder";
+  in.open(path, std::ios::binary);
+  if (!in) return std::strerror(errno);
+  return "";
+}
+
 bool ReadBnaFile(const std::filesystem::path& path, std::vector<ReviewPair>& pairs,
                  std::string& error, const PairProgress& progress) {
   pairs.clear();
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    error = "it is a folder";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = std::strerror(errno);
-    return false;
-  }
+  std::ifstream in;
+  error = OpenBnaFile(path, in);
+  if (!error.empty()) return false;
   return ReadBnaPairs(in, pairs, error, progress);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <istream>
 #include <string>
@@ -73,6 +74,10 @@ using PairProgress = std::function<void(int)>;
 // error, with `pairs` emptied and `error` saying why.
 bool ReadBnaPairs(std::istream& in, std::vector<ReviewPair>& pairs, std::string& error,
                   const PairProgress& progress);
+
+// Opens the file at `path` for reading: "" on success, else why not ("it is a
+// folder", or the system's reason).
+std::string OpenBnaFile(const std::filesystem::path& path, std::ifstream& in);
 
 // ReadBnaPairs from the file at `path`; a file that cannot be opened is an
 // error too.

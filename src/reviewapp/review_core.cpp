@@ -1,5 +1,6 @@
 #include "reviewapp/review_core.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "recordstore/octet_string.h"
@@ -24,6 +25,7 @@ constexpr std::string_view kOkWithCommentQuestion =
 constexpr std::string_view kNoReasonMessage =
     "You cannot mark something 'Not OK' unless you provide a reason.";
 constexpr std::string_view kJumpTitle = "Jump to another record";
+constexpr std::string_view kNotFound = "Cannot find your search term in this BNA file.";
 
 constexpr std::string_view kGeneral = "General";
 constexpr std::string_view kBeforeAndAfter = "BeforeAndAfter";
@@ -43,6 +45,11 @@ std::string finish_failed_message(std::string_view file_name, std::string_view e
 std::string exit_anyway_question(std::string_view file_name) {
   return "The votes on " + std::string(file_name) +
          " have not been saved. Exit anyway and lose them?";
+}
+
+std::string search_failed_message(std::string_view error) {
+  return "The search could not be completed: " + std::string(error) +
+         ". No search result was kept.";
 }
 
 std::string read_failed_message(std::string_view path, std::string_view error) {
@@ -282,6 +289,51 @@ void ReviewCore::CommentChanged(std::string_view text) {
   view_.SetStatus(text.empty() ? "Not yet rated" : "NOT OK");
 }
 
+// --- Search ---
+
+void ReviewCore::SearchWithinFile() {
+  if (ended_ || finish_busy_ || searching_ || PairCount() == 0) return;
+  SearchRequest shown = SearchRequestOf(last_search_);
+  for (;;) {
+    const std::optional<SearchRequest> request = view_.AskSearch(shown);
+    if (!request) return;
+    const std::string refusal = ValidateSearchInput(*request, last_search_);
+    if (refusal.empty()) break;
+    view_.ShowMessage(refusal, kSearchTitle);
+    shown = *request;  // the dialog stays with the input as typed
+  }
+
+  searching_ = true;
+  SetBusyPointer(true);
+  const std::string folder =
+      ReadIniString(kSettingsFile, kBeforeAndAfter, "LastFolder", settings_.Reports, kFolderBuffer);
+  const std::string count = std::to_string(PairCount());
+  const SearchOutcome outcome =
+      SearchBnaFile(bna_path_, last_search_, folder, [&](int pairs_read, int hits) {
+        util::YieldToEvents();
+        if (pairs_read > 0)
+          view_.SetCaption("Read " + std::to_string(pairs_read) + " of " + count + " and found " +
+                           std::to_string(hits));
+      });
+  SetBusyPointer(false);
+  view_.SetCaption(CurrentPair() != nullptr ? ViewingCaption(current_, PairCount(), bna_file_name_)
+                                            : std::string(kMainCaption));
+  searching_ = false;
+
+  if (!outcome.error.empty()) {
+    view_.ShowMessage(search_failed_message(outcome.error), kSearchTitle);
+    return;
+  }
+  if (outcome.hits == 0) {
+    view_.ShowMessage(kNotFound, kSearchTitle);
+    return;
+  }
+  util::YieldToEvents();
+  if (view_.Ask(FoundQuestion(outcome.hits, outcome.result_path), Buttons::kYesNo, kSearchTitle) ==
+      Answer::kYes)
+    OpenFile(outcome.result_path);
+}
+
 // --- Window and options ---
 
 void ReviewCore::WindowResized(int width, int height) {
@@ -296,6 +348,45 @@ void ReviewCore::Options() {
   if (ended_) return;
   view_.ShowOptions(OptionsOpening::kFromMenu);
 }
+
+OptionsValues ReviewCore::OptionsShown() const {
+  OptionsValues values;
+  values.Reports = settings_.Reports;
+  values.FontSize = std::clamp(settings_.FontSize, kSmallestFontSize, kLargestFontSize);
+  values.IntervalSize = std::clamp(settings_.IntervalSize, 1, kLargestIntervalSize);
+  values.BeforeAndAfterView = settings_.BeforeAndAfterView == 1 ? 1 : 0;
+  values.SmtpServer = settings_.SmtpServer;
+  values.PortNumber = settings_.PortNumber;
+  values.UserName = settings_.UserName;
+  values.Password = settings_.Password;
+  values.SenderAddress = settings_.SenderAddress;
+  values.DisplayName = settings_.DisplayName;
+  values.ScratchFolder = settings_.ScratchFolder;
+  values.Recipients = settings_.Recipients;
+  return values;
+}
+
+void ReviewCore::OptionsOk(const OptionsValues& values) {
+  const int old_font_size = settings_.FontSize;
+  settings_.Reports = ReportsFolder(values.Reports);
+  settings_.BeforeAndAfterView = values.BeforeAndAfterView == 1 ? 1 : 0;
+  settings_.SmtpServer = SettingLine(values.SmtpServer);
+  settings_.PortNumber = SettingLine(values.PortNumber);
+  settings_.UserName = SettingLine(values.UserName);
+  settings_.Password = SettingLine(values.Password);
+  settings_.SenderAddress = SettingLine(values.SenderAddress);
+  settings_.DisplayName = SettingLine(values.DisplayName);
+  settings_.ScratchFolder = SettingLine(values.ScratchFolder);
+  settings_.Recipients = SettingLine(values.Recipients);
+  settings_.FontSize = std::clamp(values.FontSize, kSmallestFontSize, kLargestFontSize);
+  settings_.IntervalSize = std::clamp(values.IntervalSize, 1, kLargestIntervalSize);
+  SaveSettings();
+  UpdateNavigationCaptions();
+  if (settings_.FontSize != old_font_size && PairCount() > 0 && current_ > 0) ShowCurrentPair();
+  view_.CloseOptions();
+}
+
+void ReviewCore::OptionsCancel() { view_.CloseOptions(); }
 
 void ReviewCore::SaveSettings() { reviewapp::SaveSettings(settings_, scramble_counter_); }
 

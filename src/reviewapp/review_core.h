@@ -7,6 +7,7 @@
 #include "reviewapp/mailing.h"
 #include "reviewapp/pair_table.h"
 #include "reviewapp/review_view.h"
+#include "reviewapp/search.h"
 #include "reviewapp/settings.h"
 
 namespace marc::reviewapp {
@@ -28,7 +29,9 @@ class ReviewCore {
   //   Files                    FileOpen, OpenFile, FinishReview
   //   Navigation and display   NextPair, PreviousPair, JumpToPair, ShowCurrentPair
   //   Votes and comments       VoteOk, VoteNotOk, CommentChanged
-  //   Window and options       WindowResized, Options, SaveSettings, UpdateNavigationCaptions
+  //   Search                   SearchWithinFile, LastSearch
+  //   Window and options       WindowResized, Options, OptionsShown, OptionsOk, OptionsCancel,
+  //                            SaveSettings, UpdateNavigationCaptions
   //   Shared state             the pair table, the settings
  public:
   // `mail_sender` sends the results when e-mail is configured; without one a
@@ -71,11 +74,29 @@ class ReviewCore {
   // follows it; the pair's verdict changes only by a vote.
   void CommentChanged(std::string_view text);
 
+  // --- Search ---
+  // Search within file: asks for the search, copies the matching pairs of
+  // the open file (as it is on disk) into a new file in the last folder, and
+  // offers to open it, which first finishes the open review.
+  void SearchWithinFile();
+  // The values of the last valid search, offered again by the next one.
+  const SearchTerms& LastSearch() const { return last_search_; }
+
   // --- Window and options ---
   // The window's outer size changed, in twips.
   void WindowResized(int width, int height);
   // Options: shows the options dialog from the menu.
   void Options();
+  // What the options dialog shows when it opens: the settings, with the font
+  // size and the interval within the dialog's ranges.
+  OptionsValues OptionsShown() const;
+  // The options dialog's OK: stores and saves `values` (the folder for
+  // reports without blanks at its ends and with a final "/", line breaks in
+  // the e-mail values made blanks, numbers out of range brought into it), sets the Next and Previous captions, shows
+  // the current pair again when the font size changed, and closes the dialog.
+  void OptionsOk(const OptionsValues& values);
+  // The options dialog's Cancel: closes it and changes nothing.
+  void OptionsCancel();
   // Writes the settings (after the options dialog's OK).
   void SaveSettings();
   // Gives Next and Previous their captions from the interval.
@@ -115,6 +136,8 @@ class ReviewCore {
   bool review_dirty_ = false;
   bool finish_busy_ = false;
   bool laying_out_ = false;
+  bool searching_ = false;
+  SearchTerms last_search_;
   bool ended_ = false;
   std::string comment_;  // the text of the comment box
   WindowLayout layout_;

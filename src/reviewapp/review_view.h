@@ -39,6 +39,35 @@ struct WindowLayout {
 // until the dialog closes.
 enum class OptionsOpening { kAtStart, kFromMenu };
 
+// The three fields of the search dialog, as the user typed them.
+struct SearchRequest {
+  std::string tags;           // "Tag, tags or tag group (optional; separate with spaces)"
+  std::string subfield_code;  // "Subfield code (optional)"
+  std::string text;           // "Text to find (match will forgive upper/lowercase but cannot forgive punctuation)"
+  friend bool operator==(const SearchRequest&, const SearchRequest&) = default;
+};
+
+// What the options dialog shows and hands back on OK (see
+// ReviewCore::OptionsShown and ReviewCore::OptionsOk).
+struct OptionsValues {
+  // Tab "General"
+  std::string Reports;         // "Folder for reports:"
+  int FontSize = 20;           // "Font size for text display:", 8 to 36
+  int IntervalSize = 1;        // "Number of records to skip with the 'Next' menu item:", 1 to 1000
+  int BeforeAndAfterView = 1;  // 0 "Original record above, changed record below",
+                               // 1 "Original record on left, changed record on right"
+  // Tab "E-mail", each as typed
+  std::string SmtpServer;
+  std::string PortNumber;
+  std::string UserName;  // "Signon (optional):"
+  std::string Password;  // shown as "*"
+  std::string SenderAddress;
+  std::string DisplayName;
+  std::string ScratchFolder;
+  std::string Recipients;  // several lines
+  friend bool operator==(const OptionsValues&, const OptionsValues&) = default;
+};
+
 class ReviewView {
  public:
   virtual ~ReviewView() = default;
@@ -57,8 +86,17 @@ class ReviewView {
   virtual std::optional<std::string> ChooseFileToOpen(std::string_view filter_name,
                                                       std::string_view filter_pattern,
                                                       std::string_view start_folder) = 0;
-  // Shows the options dialog (not modal).
+  // Shows the options dialog (not modal), filled from ReviewCore::OptionsShown.
+  // Its OK calls ReviewCore::OptionsOk with the values shown, its Cancel (and
+  // closing it any other way) ReviewCore::OptionsCancel.
   virtual void ShowOptions(OptionsOpening opening) = 0;
+  // Hides the options dialog and makes the main window visible again with the
+  // focus (it was hidden while the dialog was open from the menu).
+  virtual void CloseOptions() = 0;
+  // The search dialog, centred, its fields filled from `shown`: the fields as
+  // typed when the user pressed OK, nothing when the dialog was cancelled or
+  // closed. After a refused input the core shows why and asks again.
+  virtual std::optional<SearchRequest> AskSearch(const SearchRequest& shown) = 0;
 
   // --- The main window ---
   virtual void SetCaption(std::string_view caption) = 0;

@@ -87,3 +87,27 @@ void SaveSettings(const ReviewSettings& settings, int& scramble_counter) {
 }
 
 }  // namespace marc::reviewapp
+
+namespace marc::reviewapp {
+
+std::string ReportsFolder(std::string_view typed) {
+  std::string folder(TrimBlanks(typed));
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string SettingLine(std::string_view typed) {
+  std::string line;
+  line.reserve(typed.size());
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    if (typed[i] == '\r' || typed[i] == '\n') {
+      if (typed[i] == '\r' && i + 1 < typed.size() && typed[i + 1] == '\n') ++i;
+      line += ' ';
+    } else {
+      line += typed[i];
+    }
+  }
+  return line;
+}
+
+}  // namespace marc::reviewapp

@@ -43,6 +43,15 @@ ReviewSettings LoadSettings();
 // readable and writable by its owner only.
 void SaveSettings(const ReviewSettings& settings, int& scramble_counter);
 
+// The folder for reports as the options dialog stores it: `typed` without
+// blanks at its ends, with "/" added unless it ends with one ("" gives "/").
+std::string ReportsFolder(std::string_view typed);
+
+// `typed` as one line of the settings file: every line break (CR LF, a lone
+// CR or a lone LF) made one blank. A value with a line break could not be
+// written, and a recipient list typed over several lines still reads as one.
+std::string SettingLine(std::string_view typed);
+
 // The value of a numeric setting: the number `text` begins with, rounded to
 // a whole 16-bit number, then limited to [minimum, maximum]; `fallback` for a
 // number out of range or too large for 16 bits.

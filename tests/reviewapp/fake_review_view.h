@@ -21,6 +21,7 @@ class FakeReviewView : public ReviewView {
   std::deque<Answer> answers;
   std::deque<std::optional<std::string>> texts;  // answers of the input box
   std::deque<std::optional<std::string>> files;  // answers of the open dialog
+  std::deque<std::optional<SearchRequest>> searches;  // answers of the search dialog
   bool maximized = false;
 
   // --- What was shown ---
@@ -29,6 +30,8 @@ class FakeReviewView : public ReviewView {
   std::vector<std::string> questions;  // questions asked
   std::vector<std::string> start_folders;
   std::vector<OptionsOpening> options;
+  int options_closed = 0;
+  std::vector<SearchRequest> search_dialogs;  // what each search dialog showed
   std::string status;
   std::string comment;
   std::string before_rtf;
@@ -83,6 +86,17 @@ class FakeReviewView : public ReviewView {
     return file;
   }
   void ShowOptions(OptionsOpening opening) override { options.push_back(opening); }
+  void CloseOptions() override { ++options_closed; }
+  std::optional<SearchRequest> AskSearch(const SearchRequest& shown) override {
+    search_dialogs.push_back(shown);
+    if (searches.empty()) {
+      ADD_FAILURE() << "unexpected search dialog";
+      return std::nullopt;
+    }
+    auto request = searches.front();
+    searches.pop_front();
+    return request;
+  }
   void SetCaption(std::string_view caption) override { captions.emplace_back(caption); }
   void SetStatus(std::string_view text) override { status = text; }
   void SetComment(std::string_view text) override { comment = text; }

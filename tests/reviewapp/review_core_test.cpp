@@ -654,5 +654,331 @@ TEST_F(ReviewFlow, OpeningAFileByPathFinishesTheReviewFirst) {
   EXPECT_EQ(view.start_folders.size(), 1u);  // no dialog for a path
 }
 
+// --- Search within file ---
+
+TEST_F(ReviewFlow, SearchWithoutAHit) {
+  write_settings();
+  const std::string opened = copy_fixture("four_pairs.bna");
+  start_and_open(opened);
+  view.captions.clear();
+  view.searches.push_back(SearchRequest{"", "", "Sibelius"});
+  core.SearchWithinFile();
+  EXPECT_EQ(view.search_dialogs, std::vector<SearchRequest>{SearchRequest{}});
+  EXPECT_EQ(view.messages,
+            std::vector<std::string>{"Search BNA file|Cannot find your search term in this BNA file."});
+  EXPECT_EQ(view.captions, (std::vector<std::string>{
+                               "Read 1 of 4 and found 0", "Read 2 of 4 and found 0",
+                               "Read 3 of 4 and found 0",
+                               "Viewing 1 of 4 RDA conversions from four_pairs.bna"}));
+  EXPECT_TRUE(view.questions.empty());
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
+  EXPECT_EQ(util::CurrentWindowServices().Pointer(), util::PointerShape::kArrow);
+}
+
+TEST_F(ReviewFlow, SearchAnsweredNoKeepsTheResultAndTheReview) {
+  write_settings();
+  const std::string opened = copy_fixture("four_pairs.bna");
+  start_and_open(opened);
+  core.VoteOk();
+  view.searches.push_back(SearchRequest{"x00", "", "  GARC\xC3\x8D" "A  "});
+  view.answers.push_back(Answer::kNo);
+  core.SearchWithinFile();
+  const std::string result = dir.path().string() + "/BnaSearch.20240307.090503.bna";
+  EXPECT_EQ(view.questions,
+            std::vector<std::string>{"Found 2 record pairs with your search term.\n\nContained in file: " +
+                                     result + "\n\nDo you wish to open this file now?"});
+  EXPECT_EQ(lines_of(ReadFileBytes(result)),
+            (std::vector<std::string>(fixture_lines.begin() + 4, fixture_lines.end())));
+  EXPECT_EQ(core.BnaFileName(), "four_pairs.bna");
+  EXPECT_EQ(core.Pair(1).Verdict, kVerdictOk);
+  EXPECT_TRUE(core.ReviewDirty());
+  EXPECT_TRUE(files_in(reports()).empty());
+  EXPECT_EQ(view.Caption(), "Viewing 2 of 4 RDA conversions from four_pairs.bna");
+
+  // The next search offers the values of this one, as they were stored.
+  view.searches.push_back(std::nullopt);
+  core.SearchWithinFile();
+  EXPECT_EQ(view.search_dialogs.back(), (SearchRequest{"X00", "", "GARC\xC3\x8D" "A"}));
+  EXPECT_EQ(view.questions.size(), 1u);
+}
+
+TEST_F(ReviewFlow, SearchAnsweredYesFinishesTheReviewAndOpensTheResult) {
+  write_settings();
+  const std::string opened = copy_fixture("four_pairs.bna");
+  start_and_open(opened);
+  core.VoteOk();  // pair 1
+  core.CommentChanged("wrong");
+  core.VoteNotOk();  // pair 2
+  view.searches.push_back(SearchRequest{"", "", "DVO\xC5\x98\xC3\x81K"});
+  view.answers.push_back(Answer::kYes);
+  core.SearchWithinFile();
+
+  EXPECT_EQ(view.questions[0].substr(0, 43), "Found 1 record pair with your search term.\n");
+  // The review of four_pairs.bna was finished first.
+  EXPECT_EQ(files_in(reports()),
+            (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt",
+                                      "RdaBeforeAndAfter.20240307.090503.Review.bna"}));
+  EXPECT_EQ(lines_of(ReadFileBytes(opened)),
+            (std::vector<std::string>(fixture_lines.begin() + 4, fixture_lines.end())));
+  // The result is the open file now.
+  EXPECT_EQ(core.BnaFileName(), "BnaSearch.20240307.090503.bna");
+  EXPECT_EQ(core.BnaPath(), dir.path().string() + "/BnaSearch.20240307.090503.bna");
+  EXPECT_EQ(core.PairCount(), 1);
+  EXPECT_FALSE(core.ReviewDirty());
+  EXPECT_EQ(view.Caption(), "Viewing 1 of 1 RDA conversions from BnaSearch.20240307.090503.bna");
+  EXPECT_EQ(view.before_rtf, fixture_lines[0]);
+  EXPECT_EQ(setting("BeforeAndAfter", "LastFolder"), dir.path().string() + "/");
+}
+
+TEST_F(ReviewFlow, SearchResultIsNotOpenedWhenTheFinishFails) {
+  write_settings();
+  const std::string opened = copy_fixture("four_pairs.bna");
+  start_and_open(opened);
+  core.VoteOk();
+  fs::create_directory(dir.path() / "four_pairs.$$$");  // blocks the remaining pairs
+  view.searches.push_back(SearchRequest{"245", "c", "smetana"});
+  view.answers.push_back(Answer::kYes);
+  core.SearchWithinFile();
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_NE(view.messages[0].find("could not be finished"), std::string::npos);
+  EXPECT_EQ(core.BnaFileName(), "four_pairs.bna");
+  EXPECT_EQ(core.PairCount(), 4);
+  EXPECT_TRUE(core.ReviewDirty());
+  EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
+  EXPECT_TRUE(fs::exists(dir.path() / "BnaSearch.20240307.090503.bna"));
+}
+
+TEST_F(ReviewFlow, RefusedSearchInputIsShownAgainAsTyped) {
+  write_settings();
+  start_and_open(copy_fixture("four_pairs.bna"));
+  view.searches.push_back(SearchRequest{"245 2X5", "a", "vlast"});
+  view.searches.push_back(SearchRequest{"245", "A", "vlast"});
+  view.searches.push_back(std::nullopt);  // then Cancel
+  core.SearchWithinFile();
+  EXPECT_EQ(view.messages,
+            (std::vector<std::string>{
+                "Search BNA file|Third character of tag containing 'X' ('2X5') must also be 'X'.",
+                "Search BNA file|Subfield code 'A' must be a-z or 0-9."}));
+  EXPECT_EQ(view.search_dialogs,
+            (std::vector<SearchRequest>{SearchRequest{}, SearchRequest{"245 2X5", "a", "vlast"},
+                                        SearchRequest{"245", "A", "vlast"}}));
+  EXPECT_EQ(core.LastSearch().text, "");
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
+}
+
+TEST_F(ReviewFlow, SearchReadsTheFileOnDiskAndWritesToTheLastFolder) {
+  write_settings();
+  const std::string opened = copy_fixture("four_pairs.bna");
+  start_and_open(opened);
+  fs::create_directory(dir.path() / "elsewhere");
+  WriteIniString("Tallyglass.INI", "BeforeAndAfter", "LastFolder", dir.path().string() + "/elsewhere/");
+  view.searches.push_back(SearchRequest{"", "e", "author"});
+  view.answers.push_back(Answer::kNo);
+  core.SearchWithinFile();
+  EXPECT_EQ(files_in(dir.path() / "elsewhere"),
+            std::vector<std::string>{"BnaSearch.20240307.090503.bna"});
+
+  fs::remove(opened);  // the file is gone from disk
+  view.searches.push_back(SearchRequest{"", "", "x"});
+  core.SearchWithinFile();
+  EXPECT_EQ(view.messages.back(), "Search BNA file|The search could not be completed: cannot read " +
+                                      opened +
+                                      " (No such file or directory). No search result was kept.");
+}
+
+TEST_F(ReviewFlow, SearchNeedsPairs) {
+  write_settings();
+  core.Start();
+  core.SearchWithinFile();  // no file open: no dialog
+  EXPECT_TRUE(view.search_dialogs.empty());
+}
+
+// --- Options ---
+
+TEST_F(ReviewFlow, OptionsShowTheSettings) {
+  write_settings(
+      "FontSize=24\r\nIntervalSize=10\r\nBeforeAndAfterView=0\r\n[EMail]\r\nSmtpServer=smtp.example.org\r\n"
+      "PortNumber=587\r\nUserName=ann\r\nPassword=\r\nSenderAddress=ann@example.org\r\n"
+      "DisplayName=Ann\r\nScratchFolder=/tmp/scratch/\r\nRecipients=a@b; c@d\r\n");
+  core.Start();
+  OptionsValues want;
+  want.Reports = reports_folder();
+  want.FontSize = 24;
+  want.IntervalSize = 10;
+  want.BeforeAndAfterView = 0;
+  want.SmtpServer = "smtp.example.org";
+  want.PortNumber = "587";
+  want.UserName = "ann";
+  want.SenderAddress = "ann@example.org";
+  want.DisplayName = "Ann";
+  want.ScratchFolder = "/tmp/scratch/";
+  want.Recipients = "a@b; c@d";
+  EXPECT_EQ(core.OptionsShown(), want);
+}
+
+TEST_F(ReviewFlow, OptionsOkStoresAndSavesEverything) {
+  write_settings();
+  core.Start();
+  EXPECT_EQ(view.options, std::vector<OptionsOpening>{OptionsOpening::kAtStart});
+  OptionsValues values = core.OptionsShown();
+  values.Reports = "  /data/reports  ";
+  values.FontSize = 24;
+  values.IntervalSize = 10;
+  values.BeforeAndAfterView = 0;
+  values.SmtpServer = " smtp.example.org ";
+  values.PortNumber = "587";
+  values.UserName = "ann";
+  values.Password = "p w";
+  values.SenderAddress = "ann@example.org";
+  values.DisplayName = "Ann Smith";
+  values.ScratchFolder = "/tmp/scratch";
+  values.Recipients = "a@example.org;\r\nb@example.org;\nc@example.org";
+  core.OptionsOk(values);
+
+  EXPECT_EQ(view.options_closed, 1);
+  EXPECT_EQ(view.next_caption, "&Next (+10)");
+  EXPECT_EQ(view.previous_caption, "&Previous (-10)");
+  EXPECT_EQ(view.pairs_shown, 0);  // no pair to show again
+  const ReviewSettings& s = core.Settings();
+  EXPECT_EQ(s.Reports, "/data/reports/");
+  EXPECT_EQ(s.FontSize, 24);
+  EXPECT_EQ(s.IntervalSize, 10);
+  EXPECT_EQ(s.BeforeAndAfterView, 0);
+  EXPECT_EQ(s.SmtpServer, " smtp.example.org ");  // e-mail values keep their blanks
+  EXPECT_EQ(s.Password, "p w");
+  EXPECT_EQ(s.Recipients, "a@example.org; b@example.org; c@example.org");
+
+  struct Key {
+    const char* section;
+    const char* key;
+    const char* want;
+  };
+  const Key kKeys[] = {
+      {"Folders", "Reports", "/data/reports/"},
+      {"General", "FontSize", "24"},
+      {"General", "IntervalSize", "10"},
+      {"General", "BeforeAndAfterView", "0"},
+      {"EMail", "SmtpServer", "smtp.example.org"},  // the file keeps no blanks at the ends
+      {"EMail", "PortNumber", "587"},
+      {"EMail", "UserName", "ann"},
+      {"EMail", "SenderAddress", "ann@example.org"},
+      {"EMail", "DisplayName", "Ann Smith"},
+      {"EMail", "ScratchFolder", "/tmp/scratch"},
+      {"EMail", "Recipients", "a@example.org; b@example.org; c@example.org"},
+  };
+  for (const Key& k : kKeys) {
+    SCOPED_TRACE(k.key);
+    EXPECT_EQ(setting(k.section, k.key), k.want);
+  }
+  EXPECT_NE(setting("EMail", "Password"), "p w");  // scrambled
+  EXPECT_EQ(LoadSettings().Password, "p w");
+  EXPECT_EQ(LoadSettings().Recipients, "a@example.org; b@example.org; c@example.org");
+}
+
+TEST_F(ReviewFlow, OptionsOkFolderForms) {
+  struct Case {
+    const char* typed;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"/data/reports", "/data/reports/"},
+      {"/data/reports/", "/data/reports/"},
+      {"  /data/my reports  ", "/data/my reports/"},
+      {"", "/"},
+      {"   ", "/"},
+  };
+  write_settings();
+  core.Start();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    OptionsValues values = core.OptionsShown();
+    values.Reports = c.typed;
+    core.OptionsOk(values);
+    EXPECT_EQ(core.Settings().Reports, c.want);
+    EXPECT_EQ(setting("Folders", "Reports"), c.want);
+  }
+}
+
+TEST_F(ReviewFlow, OptionsOkKeepsNumbersInRange) {
+  struct Case {
+    int font_size;
+    int interval;
+    int view;
+    int want_font_size;
+    int want_interval;
+    int want_view;
+    const char* want_next;
+  };
+  const Case kCases[] = {
+      {8, 1, 1, 8, 1, 1, "&Next"},
+      {36, 1000, 0, 36, 1000, 0, "&Next (+1000)"},
+      {7, 0, 2, 8, 1, 0, "&Next"},
+      {37, 1001, -1, 36, 1000, 0, "&Next (+1000)"},
+  };
+  write_settings();
+  core.Start();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.font_size);
+    OptionsValues values = core.OptionsShown();
+    values.FontSize = c.font_size;
+    values.IntervalSize = c.interval;
+    values.BeforeAndAfterView = c.view;
+    core.OptionsOk(values);
+    EXPECT_EQ(core.Settings().FontSize, c.want_font_size);
+    EXPECT_EQ(core.Settings().IntervalSize, c.want_interval);
+    EXPECT_EQ(core.Settings().BeforeAndAfterView, c.want_view);
+    EXPECT_EQ(view.next_caption, c.want_next);
+  }
+}
+
+TEST_F(ReviewFlow, OptionsFontSizeRedrawsTheShownPair) {
+  write_settings();
+  start_and_open(copy_fixture("four_pairs.bna"));
+  core.NextPair();
+  const int shown = view.pairs_shown;
+
+  OptionsValues values = core.OptionsShown();
+  core.OptionsOk(values);  // nothing changed: no redraw
+  EXPECT_EQ(view.pairs_shown, shown);
+
+  values.FontSize = 28;
+  core.OptionsOk(values);
+  EXPECT_EQ(view.pairs_shown, shown + 1);
+  EXPECT_EQ(core.CurrentPairIndex(), 2);
+  EXPECT_NE(view.before_rtf.find("\\f0\\fs28 \\f1\\fs28 LDR"), std::string::npos);
+  EXPECT_EQ(view.Caption(), "Viewing 2 of 4 RDA conversions from four_pairs.bna");
+
+  values.IntervalSize = 5;  // the interval alone: captions, no redraw
+  core.OptionsOk(values);
+  EXPECT_EQ(view.pairs_shown, shown + 1);
+  EXPECT_EQ(view.next_caption, "&Next (+5)");
+  EXPECT_EQ(view.previous_caption, "&Previous (-5)");
+  values.IntervalSize = 1;
+  core.OptionsOk(values);
+  EXPECT_EQ(view.next_caption, "&Next");
+  EXPECT_EQ(view.previous_caption, "&Previous");
+}
+
+TEST_F(ReviewFlow, OptionsCancelChangesNothing) {
+  write_settings("FontSize=24\r\n");
+  const std::string before = ReadFileBytes(settings_folder.path() / "Tallyglass.INI");
+  start_and_open(copy_fixture("four_pairs.bna"));
+  const std::string caption = view.next_caption;
+  const int shown = view.pairs_shown;
+  core.Options();
+  EXPECT_EQ(view.options.back(), OptionsOpening::kFromMenu);
+  core.OptionsCancel();
+  EXPECT_EQ(view.options_closed, 1);
+  EXPECT_EQ(core.Settings().FontSize, 24);
+  EXPECT_EQ(view.pairs_shown, shown);
+  EXPECT_EQ(view.next_caption, caption);
+  // Only the loader's LastFolder was written since the start.
+  std::string after = ReadFileBytes(settings_folder.path() / "Tallyglass.INI");
+  EXPECT_NE(after.find("FontSize=24"), std::string::npos);
+  EXPECT_EQ(after.find("SmtpServer"), std::string::npos);
+  EXPECT_EQ(after.find("IntervalSize"), std::string::npos);
+  EXPECT_NE(before, after);  // LastFolder
+}
+
 }  // namespace
 }  // namespace marc::reviewapp

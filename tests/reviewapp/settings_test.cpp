@@ -177,5 +177,39 @@ TEST(SaveSettings, WritesTwelveKeysWithScrambledPasswordOwnerOnly) {
   EXPECT_EQ(LoadSettings().Password, "secret");
 }
 
+TEST(ReportsFolder, TrimmedWithAFinalSlash) {
+  struct Case {
+    const char* typed;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"/data", "/data/"}, {"/data/", "/data/"}, {" /my data ", "/my data/"},
+      {"", "/"},           {"  ", "/"},          {"\t/data", "\t/data/"},  // only blanks are trimmed
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(ReportsFolder(c.typed), c.want);
+  }
+}
+
+TEST(SettingLine, LineBreaksBecomeBlanks) {
+  struct Case {
+    const char* typed;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"", ""},
+      {" a@b ", " a@b "},
+      {"a@b;\r\nc@d", "a@b; c@d"},
+      {"a@b;\nc@d;\re@f", "a@b; c@d; e@f"},
+      {"a\r\n\r\nb", "a  b"},
+      {"\r", " "},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_EQ(SettingLine(c.typed), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace marc::reviewapp
