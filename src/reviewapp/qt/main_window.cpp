@@ -86,8 +86,10 @@ MainWindow::MainWindow(QWidget* parent)
   setWindowTitle(ToQString(kMainCaption));
   options_ = new OptionsDialog(this);
   search_ = new SearchDialog(this);
-  connect(options_, &QDialog::finished, this, &MainWindow::OptionsClosed);
-  connect(search_, &SearchDialog::okPressed, search_, &QDialog::hide);
+  connect(options_, &OptionsDialog::okPressed, this,
+          [this] { RunCommand([this] { core_.OptionsOk(options_->Entries()); }); });
+  connect(options_, &OptionsDialog::cancelPressed, this,
+          [this] { RunCommand([this] { core_.OptionsCancel(); }); });
   BuildControls();
   BuildMenus();
 
@@ -157,7 +159,7 @@ void MainWindow::BuildMenus() {
   file->addAction(open_);
   file->addAction(exit_);
   search_command_ = AddCommand(bar, "mnuSearchWithinFile", "&Search within file",
-                               [this] { ShowSearch(); });
+                               [this] { core_.SearchWithinFile(); });
   previous_ = AddCommand(bar, "mnuPrevious", "&Previous", [this] { core_.PreviousPair(); });
   next_ = AddCommand(bar, "mnuNext", "&Next", [this] { core_.NextPair(); });
   jump_to_ = AddCommand(bar, "mnuJumpTo", "&Jump to ...", [this] { core_.JumpToPair(); });
@@ -246,7 +248,7 @@ std::optional<std::string> MainWindow::ChooseFileToOpen(std::string_view filter_
 }
 
 void MainWindow::ShowOptions(OptionsOpening opening) {
-  options_->Fill(core_.Settings());
+  options_->Fill(core_.OptionsShown());
   options_->show();
   if (opening == OptionsOpening::kAtStart) {
     options_beside_window_ = true;
@@ -260,8 +262,9 @@ void MainWindow::ShowOptions(OptionsOpening opening) {
   hide();
 }
 
-void MainWindow::OptionsClosed() {
+void MainWindow::CloseOptions() {
   options_beside_window_ = false;
+  options_->hide();
   if (ended_) return;
   if (hidden_for_options_ || !isVisible()) {
     hidden_for_options_ = false;
@@ -272,12 +275,13 @@ void MainWindow::OptionsClosed() {
   activateWindow();
 }
 
-void MainWindow::ShowSearch() {
-  search_->show();
+std::optional<SearchRequest> MainWindow::AskSearch(const SearchRequest& shown) {
+  search_->Fill(shown);
+  search_->adjustSize();
   WidgetWindow dialog(*search_);
   CenterForm(dialog);
-  search_->raise();
-  search_->activateWindow();
+  if (RunModal(*search_) != QDialog::Accepted) return std::nullopt;
+  return search_->Entries();
 }
 
 // --- The main window ---

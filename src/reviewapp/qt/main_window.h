@@ -54,6 +54,8 @@ class MainWindow : public QMainWindow, public ReviewView {
                                                std::string_view filter_pattern,
                                                std::string_view start_folder) override;
   void ShowOptions(OptionsOpening opening) override;
+  void CloseOptions() override;
+  std::optional<SearchRequest> AskSearch(const SearchRequest& shown) override;
   void SetCaption(std::string_view caption) override;
   void SetStatus(std::string_view status) override;
   void SetComment(std::string_view comment) override;
@@ -84,8 +86,6 @@ class MainWindow : public QMainWindow, public ReviewView {
   // (from within a yield) is not possible, and closing the window then waits.
   void RunCommand(const std::function<void()>& command);
   int RunModal(QDialog& dialog);
-  void OptionsClosed();
-  void ShowSearch();
   void LayOut();
   QSize StartSize() const;
   QRect ToPixels(int left, int top, int width, int height) const;

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "reviewapp/settings.h"
+
 #include "reviewapp/qt/qt_text.h"
 
 namespace marc::reviewapp::qt {
@@ -60,8 +62,8 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
   ok->setDefault(true);
   auto* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("Command1_1"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(buttons, &QDialogButtonBox::accepted, this, &OptionsDialog::okPressed);
+  connect(buttons, &QDialogButtonBox::rejected, this, &OptionsDialog::cancelPressed);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
@@ -138,8 +140,7 @@ QWidget* OptionsDialog::BuildEmailTab() {
   return page;
 }
 
-void OptionsDialog::Fill(const ReviewSettings& settings) {
-  filled_ = settings;
+void OptionsDialog::Fill(const OptionsValues& settings) {
   smtp_server_->setText(ToQString(settings.SmtpServer));
   port_number_->setText(ToQString(settings.PortNumber));
   signon_->setText(ToQString(settings.UserName));
@@ -156,8 +157,8 @@ void OptionsDialog::Fill(const ReviewSettings& settings) {
   tabs_->setCurrentIndex(0);
 }
 
-ReviewSettings OptionsDialog::Entries() const {
-  ReviewSettings entries = filled_;
+OptionsValues OptionsDialog::Entries() const {
+  OptionsValues entries;
   entries.SmtpServer = ToUtf8(smtp_server_->text());
   entries.PortNumber = ToUtf8(port_number_->text());
   entries.UserName = ToUtf8(signon_->text());
@@ -172,5 +173,7 @@ ReviewSettings OptionsDialog::Entries() const {
   entries.BeforeAndAfterView = arrangement_[1]->isChecked() ? 1 : 0;
   return entries;
 }
+
+void OptionsDialog::reject() { emit cancelPressed(); }
 
 }  // namespace marc::reviewapp::qt

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <array>
 
-#include "reviewapp/settings.h"
+#include "reviewapp/review_view.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,26 +15,32 @@ namespace marc::reviewapp::qt {
 
 // The options dialog: the settings on two tabs, "General" and "E-mail", with
 // OK and Cancel below them. It shows what it is given and hands back what the
-// user typed; storing it is the core's business.
+// user typed; storing it, and closing the dialog, is the core's business.
 class OptionsDialog : public QDialog {
   Q_OBJECT
  public:
   explicit OptionsDialog(QWidget* parent = nullptr);
 
-  // Fills every box from `settings`: the nine texts (the password in
-  // clear), both spin boxes and the arrangement of the panes.
-  void Fill(const ReviewSettings& settings);
+  // Fills every box from `values`: the nine texts (the password in clear),
+  // both spin boxes and the arrangement of the panes.
+  void Fill(const OptionsValues& values);
 
   // What the dialog shows, exactly as typed: no blanks removed, the
-  // arrangement as the index of the chosen button. The settings the dialog
-  // does not show are those it was filled with.
-  ReviewSettings Entries() const;
+  // arrangement as the index of the chosen button.
+  OptionsValues Entries() const;
+
+  // Escape and the close box: the same as Cancel. The dialog stays open until
+  // it is told to hide.
+  void reject() override;
+
+ signals:
+  void okPressed();
+  void cancelPressed();
 
  private:
   QWidget* BuildGeneralTab();
   QWidget* BuildEmailTab();
 
-  ReviewSettings filled_;
   QTabWidget* tabs_ = nullptr;
   QLineEdit* reports_ = nullptr;
   QSpinBox* font_size_ = nullptr;

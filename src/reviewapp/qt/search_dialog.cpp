@@ -30,7 +30,7 @@ QLineEdit* add_field(QVBoxLayout& layout, const char* caption, const char* name)
 SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmTallyglassSearch"));
   setWindowTitle(QStringLiteral("Search within BNA file"));
-  setModal(false);
+  setModal(true);
 
   auto* layout = new QVBoxLayout(this);
   tags_ = add_field(*layout, "Tag, tags or tag group (optional; separate with spaces)",
@@ -48,21 +48,19 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent) {
   ok->setDefault(true);
   auto* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
   cancel->setObjectName(QStringLiteral("Command1_1"));
-  // OK does not close the dialog by itself: entries that fail their check
-  // leave it open as typed.
-  connect(buttons, &QDialogButtonBox::accepted, this, &SearchDialog::okPressed);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
   setMinimumWidth(480);
 }
 
-void SearchDialog::Fill(const SearchEntries& entries) {
+void SearchDialog::Fill(const SearchRequest& entries) {
   tags_->setText(ToQString(entries.tags));
   subfield_code_->setText(ToQString(entries.subfield_code));
   text_->setText(ToQString(entries.text));
 }
 
-SearchEntries SearchDialog::Entries() const {
+SearchRequest SearchDialog::Entries() const {
   return {ToUtf8(tags_->text()), ToUtf8(subfield_code_->text()), ToUtf8(text_->text())};
 }
 

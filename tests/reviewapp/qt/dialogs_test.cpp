@@ -71,7 +71,7 @@ TEST(OptionsDialog, HasTheTwoTabsTheirCaptionsAndButtons) {
 }
 
 TEST(OptionsDialog, ShowsTheSettingsAndGivesBackWhatWasTyped) {
-  ReviewSettings settings;
+  OptionsValues settings;
   settings.SmtpServer = "smtp.example.org";
   settings.PortNumber = "587";
   settings.UserName = "cataloguer";
@@ -84,7 +84,6 @@ TEST(OptionsDialog, ShowsTheSettingsAndGivesBackWhatWasTyped) {
   settings.FontSize = 24;
   settings.IntervalSize = 10;
   settings.BeforeAndAfterView = 0;
-  settings.AskedAboutConfiguration = true;
 
   OptionsDialog dialog;
   dialog.Fill(settings);
@@ -99,7 +98,7 @@ TEST(OptionsDialog, ShowsTheSettingsAndGivesBackWhatWasTyped) {
   Child<QRadioButton>(dialog, "optBeforeAndAfter_1")->setChecked(true);
   Child<QSpinBox>(dialog, "UpDown1_0")->setValue(40);  // kept within its range
 
-  const ReviewSettings entries = dialog.Entries();
+  const OptionsValues entries = dialog.Entries();
   EXPECT_EQ(entries.Reports, "  /srv/reports  ");
   EXPECT_EQ(entries.Recipients, "c@example.org");
   EXPECT_EQ(entries.SmtpServer, "smtp.example.org");
@@ -107,11 +106,26 @@ TEST(OptionsDialog, ShowsTheSettingsAndGivesBackWhatWasTyped) {
   EXPECT_EQ(entries.BeforeAndAfterView, 1);
   EXPECT_EQ(entries.FontSize, 36);
   EXPECT_EQ(entries.IntervalSize, 10);
-  EXPECT_TRUE(entries.AskedAboutConfiguration);
+}
+
+TEST(OptionsDialog, ButtonsEscapeAndCloseOnlyReportTheChoice) {
+  OptionsDialog dialog;
+  dialog.show();
+  int ok = 0;
+  int cancel = 0;
+  QObject::connect(&dialog, &OptionsDialog::okPressed, [&ok] { ++ok; });
+  QObject::connect(&dialog, &OptionsDialog::cancelPressed, [&cancel] { ++cancel; });
+  Child<QPushButton>(dialog, "Command1_0")->click();
+  Child<QPushButton>(dialog, "Command1_1")->click();
+  dialog.reject();  // Escape
+  EXPECT_FALSE(dialog.close());  // the close box
+  EXPECT_EQ(ok, 1);
+  EXPECT_EQ(cancel, 3);
+  EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST(OptionsDialog, AnIntervalOutOfRangeIsHeldAtItsLimit) {
-  ReviewSettings settings;
+  OptionsValues settings;
   settings.IntervalSize = 5000;
   settings.FontSize = 2;
   OptionsDialog dialog;
@@ -123,7 +137,6 @@ TEST(OptionsDialog, AnIntervalOutOfRangeIsHeldAtItsLimit) {
 TEST(SearchDialog, HasItsCaptionLabelsAndButtons) {
   SearchDialog dialog;
   EXPECT_EQ(ToUtf8(dialog.windowTitle()), "Search within BNA file");
-  EXPECT_FALSE(dialog.isModal());
   EXPECT_EQ(LabelTexts(dialog),
             (std::vector<std::string>{
                 "Tag, tags or tag group (optional; separate with spaces)",
@@ -133,22 +146,20 @@ TEST(SearchDialog, HasItsCaptionLabelsAndButtons) {
   EXPECT_EQ(ToUtf8(Child<QPushButton>(dialog, "Command1_1")->text()), "&Cancel");
 }
 
-TEST(SearchDialog, OkLeavesTheDialogOpenWithTheEntries) {
+TEST(SearchDialog, GivesBackTheEntriesAsTyped) {
   SearchDialog dialog;
   dialog.Fill({"6xx 245", "a", "Smith"});
   dialog.show();
-  bool pressed = false;
-  QObject::connect(&dialog, &SearchDialog::okPressed, [&pressed] { pressed = true; });
-  Child<QLineEdit>(dialog, "txtSearchText")->setText(QStringLiteral("Dvo\u0159\u00e1k"));
+  Child<QLineEdit>(dialog, "txtSearchText")->setText(QStringLiteral("Dvo\u0159\u00e1k "));
   Child<QPushButton>(dialog, "Command1_0")->click();
-  EXPECT_TRUE(pressed);
-  EXPECT_TRUE(dialog.isVisible());
-  const SearchEntries entries = dialog.Entries();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  const SearchRequest entries = dialog.Entries();
   EXPECT_EQ(entries.tags, "6xx 245");
   EXPECT_EQ(entries.subfield_code, "a");
-  EXPECT_EQ(entries.text, "Dvo\xC5\x99\xC3\xA1k");
+  EXPECT_EQ(entries.text, "Dvo\xC5\x99\xC3\xA1k ");
+  dialog.show();
   Child<QPushButton>(dialog, "Command1_1")->click();
-  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 }  // namespace

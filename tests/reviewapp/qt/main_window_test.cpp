@@ -7,7 +7,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -377,6 +379,75 @@ TEST_F(MainWindowTest, OptionsFromTheMenuHideTheWindowUntilClosed) {
   EXPECT_FALSE(window_->isVisible());
   window_->OptionsWindow().reject();
   EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_F(MainWindowTest, OptionsOkStoresTheSettingsAndRedrawsInTheNewSize) {
+  WriteSettings("[General]\r\nAskedAboutConfiguration=True\r\n");
+  StartWindow();
+  window_->OptionsWindow().reject();
+  file_to_choose_ = bna_.string();
+  Trigger("mnuFileOpen");
+  Trigger("mnuOptions");
+  OptionsDialog& options = window_->OptionsWindow();
+  ASSERT_TRUE(options.isVisible());
+  options.findChild<QSpinBox*>(QStringLiteral("UpDown1_0"))->setValue(28);
+  options.findChild<QSpinBox*>(QStringLiteral("UpDown1_1"))->setValue(10);
+  options.findChild<QLineEdit*>(QStringLiteral("txtFolderForReports"))
+      ->setText(QString::fromStdString("  " + work_.string()));
+  options.findChild<QPushButton*>(QStringLiteral("Command1_0"))->click();
+
+  EXPECT_FALSE(options.isVisible());
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(ToUtf8(Action("mnuNext")->text()), "&Next (+10)");
+  EXPECT_EQ(ToUtf8(Action("mnuPrevious")->text()), "&Previous (-10)");
+  const std::string settings = Settings();
+  EXPECT_NE(settings.find("FontSize=28"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("IntervalSize=10"), std::string::npos);
+  EXPECT_NE(settings.find("Reports=" + work_.string() + "/\r\n"), std::string::npos);
+  const QTextCursor tag = Find<QTextEdit>("txtBefore")->document()->find(QStringLiteral("001"));
+  ASSERT_FALSE(tag.isNull());
+  EXPECT_DOUBLE_EQ(tag.charFormat().fontPointSize(), 14.0);
+}
+
+TEST_F(MainWindowTest, OptionsCancelChangesNothing) {
+  WriteSettings();
+  StartWindow();
+  const std::string before = Settings();
+  OptionsDialog& options = window_->OptionsWindow();
+  options.findChild<QSpinBox*>(QStringLiteral("UpDown1_1"))->setValue(7);
+  options.findChild<QPushButton*>(QStringLiteral("Command1_1"))->click();
+  EXPECT_FALSE(options.isVisible());
+  EXPECT_EQ(ToUtf8(Action("mnuNext")->text()), "&Next");
+  EXPECT_EQ(Settings(), before);
+}
+
+TEST_F(MainWindowTest, SearchWritesTheHitsAndOpensThemOnYes) {
+  WriteSettings();
+  StartWindow();
+  OpenTestFile();
+  Trigger("mnuOK");  // finished into the report before the result is opened
+  shown_.clear();
+  searches_.push_back({"2X5", "", "shalom"});  // refused: names the tag
+  searches_.push_back({"245", "a", "shalom"});
+  buttons_.push_back(QMessageBox::Yes);
+  Trigger("mnuSearchWithinFile");
+
+  ASSERT_EQ(shown_.size(), 4u);
+  EXPECT_EQ(shown_[0].kind, "search");
+  EXPECT_EQ(shown_[0].title, "Search within BNA file");
+  EXPECT_EQ(shown_[0].text, "||");
+  EXPECT_EQ(shown_[1].kind, "message");
+  EXPECT_EQ(shown_[1].title, "Search BNA file");
+  EXPECT_EQ(shown_[1].text, "Third character of tag containing 'X' ('2X5') must also be 'X'.");
+  EXPECT_EQ(shown_[2].text, "2X5||shalom");  // offered again as typed
+  const std::string result = (work_ / "BnaSearch.20240305.140709.bna").string();
+  EXPECT_EQ(shown_[3].kind, "question");
+  EXPECT_EQ(shown_[3].title, "Search BNA file");
+  EXPECT_EQ(shown_[3].text, "Found 1 record pair with your search term.\n\nContained in file: " +
+                                result + "\n\nDo you wish to open this file now?");
+  EXPECT_EQ(Caption(), "Viewing 1 of 1 RDA conversions from BnaSearch.20240305.140709.bna");
+  EXPECT_TRUE(std::filesystem::exists(work_ / "reports" / "RdaBeforeAndAfter.20240305.140709.Report.txt"));
+  EXPECT_EQ(ReadWholeFile(result), std::string(kPair2Before) + "\r\n" + std::string(kPair2After) + "\r\n");
 }
 
 TEST_F(MainWindowTest, AFileWithoutPairsEndsTheProgram) {

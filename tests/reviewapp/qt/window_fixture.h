@@ -20,6 +20,7 @@
 #include "reviewapp/qt/desktop_services.h"
 #include "reviewapp/qt/main_window.h"
 #include "reviewapp/qt/qt_text.h"
+#include "reviewapp/qt/search_dialog.h"
 #include "support/test_support.h"
 
 namespace marc::reviewapp::qt::testing {
@@ -131,6 +132,15 @@ class WindowFixture : public ::testing::Test {
       file_to_choose_.reset();
       return QDialog::Accepted;
     }
+    if (auto* search = qobject_cast<SearchDialog*>(&dialog)) {
+      const SearchRequest shown = search->Entries();
+      shown_.push_back({"search", ToUtf8(search->windowTitle()),
+                        shown.tags + "|" + shown.subfield_code + "|" + shown.text});
+      if (searches_.empty()) return QDialog::Rejected;
+      search->Fill(searches_.front());
+      searches_.pop_front();
+      return QDialog::Accepted;
+    }
     if (auto* input = qobject_cast<QInputDialog*>(&dialog)) {
       shown_.push_back({"input", ToUtf8(input->windowTitle()), ToUtf8(input->labelText())});
       if (typed_answers_.empty()) return QDialog::Rejected;
@@ -171,6 +181,7 @@ class WindowFixture : public ::testing::Test {
   // The stand-in user's script and what it saw.
   std::deque<QMessageBox::StandardButton> buttons_;
   std::deque<std::string> typed_answers_;
+  std::deque<SearchRequest> searches_;
   std::optional<std::string> file_to_choose_;
   std::string open_folder_;
   std::vector<ShownDialog> shown_;
