@@ -28,7 +28,6 @@ void add_field(QVBoxLayout& layout, const char* caption, QWidget* field, const c
   auto* label = new QLabel(QString::fromUtf8(caption));
   label->setObjectName(QStringLiteral("Label1"));
   label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
   label->setBuddy(field);
   field->setObjectName(QString::fromUtf8(name));
   layout.addWidget(label);
@@ -68,7 +67,8 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(tabs_);
   layout->addWidget(buttons);
-  setMinimumWidth(520);
+  // Never smaller than the taller tab needs, wrapped captions included.
+  layout->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 QWidget* OptionsDialog::BuildGeneralTab() {
@@ -135,6 +135,10 @@ QWidget* OptionsDialog::BuildEmailTab() {
   note->setObjectName(QStringLiteral("lblEmailNote"));
   note->setTextFormat(Qt::PlainText);
   note->setWordWrap(true);
+  // A tab does not ask its page for the height of wrapped text at its width:
+  // reserve it, at the width of the widest caption.
+  layout->activate();
+  note->setMinimumHeight(note->heightForWidth(page->minimumSizeHint().width()));
   layout->addWidget(note);
   layout->addStretch(1);
   return page;

@@ -15,7 +15,6 @@ QLineEdit* add_field(QVBoxLayout& layout, const char* caption, const char* name)
   auto* label = new QLabel(QString::fromUtf8(caption));
   label->setObjectName(QStringLiteral("Label1"));
   label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
   auto* box = new QLineEdit;
   box->setObjectName(QString::fromUtf8(name));
   label->setBuddy(box);
