@@ -428,12 +428,13 @@ class LineReader {
       return;
     }
     if (first_in_group && state().destination != Destination::kSkip) {
+      // The plain text needs neither table: it shows no fonts and no colours.
       if (word == "fonttbl") {
-        state().destination = Destination::kFontTable;
+        state().destination = plain_ != nullptr ? Destination::kSkip : Destination::kFontTable;
         return;
       }
       if (word == "colortbl") {
-        state().destination = Destination::kColorTable;
+        state().destination = plain_ != nullptr ? Destination::kSkip : Destination::kColorTable;
         return;
       }
       if (is_skipped_destination(word)) {
