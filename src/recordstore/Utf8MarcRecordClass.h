@@ -12,6 +12,7 @@
 
 #include "charobject/Utf8CharClass.h"
 #include "recordstore/record_types.h"
+#include "recordstore/text_path.h"
 
 namespace marc::charobject {
 enum class NamedChar : std::uint8_t;
@@ -27,8 +28,8 @@ class Utf8MarcRecordClass {
   //   Field table                              recordstore/field_table.cpp
   //   Field order: rules, keys, files          (with the field-order rules)
   //   Subfield order: patterns, checks         (with the subfield-order rules)
-  //   NACO comparison form of a subfield       (with the NACO forms)
-  //   Institution codes and OCLC numbers       (with the OCLC rules)
+  //   NACO comparison form of a subfield       recordstore/character_members.cpp
+  //   Institution codes and OCLC numbers       recordstore/institution_members.cpp
   //   Subfield model                           recordstore/subfield_model.cpp
   //   Subfield cursor                          recordstore/subfield_cursor.cpp
   //   Field cursor                             recordstore/field_cursor.cpp
@@ -37,10 +38,11 @@ class Utf8MarcRecordClass {
   //   ISO 2709 input and structure check       recordstore/iso2709_in.cpp
   //   ISO 2709 output                          recordstore/iso2709_out.cpp
   //   Character sets and record format         recordstore/charset_properties.cpp
-  //   New records, leader and fixed fields     (with the leader and 008 values)
+  //   New records, leader and fixed fields     recordstore/leader_fixed_members.cpp
   //   Subfield shifting                        (with the subfield-order rules)
-  //   Comparison forms of fields               (with the field forms)
-  //   Character tests, case, nonfiling         (with the character tests)
+  //   Comparison forms of fields               recordstore/field_form_members.cpp
+  //   Character tests, case, nonfiling         recordstore/character_members.cpp
+  //   Inserting a bracketed 245 $h             recordstore/subfield_h_members.cpp
   //   Delimiter-aware text helpers             (with the text helpers)
   //   Order checks and summaries               (with the order checks)
   //   Named characters (Marc<Name>)            charobject/record_named_characters.cpp
@@ -319,10 +321,104 @@ class Utf8MarcRecordClass {
   bool SerialBibliographicRecord(std::string_view sLeader) const;
   bool NationalAuthorityRecord(std::string& sReturnedAuthorityStandardNumber);
 
-  // --- Leader and fixed fields (the part that adding fields needs) ---
-  // Overwrites the 008 from 0-based `iStartingPosition`; nothing without an
-  // 008, for an empty value, or past position 40.
+  // --- NACO comparison form of a subfield ---
+  // The comparison form, keeping in heading fields of UTF-8 records under the
+  // scheme "P" the first comma of $a and the hyphens of an open date in the
+  // $d of a personal name. Always trimmed in the end.
+  std::string NormStringNaco(std::string_view sCharacterString, bool bTrim,
+                             std::string_view sScheme, std::string_view sRecordFormat,
+                             std::string_view sTag, std::string_view sSfdCode);
+
+  // --- Institution codes and OCLC numbers ---
+  // The institution's own codes, blank-separated; "" at start.
+  std::string Nuc() const;
+  // Trimmed, blanks folded; the "$5" patterns follow the codes (none when
+  // the value is empty).
+  void SetNuc(std::string_view vNewValue);
+
+  // --- New records and default 008 ---
+  // The default leader with the type, level and coding scheme, an 005 and
+  // the default 008 of the format, both from one reading of the clock.
+  void NewRecord(std::string_view sRecordType, std::string_view sBibliographicLevel);
+  // The template of a format letter behind the date (a supplied six-octet
+  // date, else today's); "" for a letter without a template.
+  std::string Default008(std::string_view sSingleCharacterMarcFormatCode,
+                         std::string_view sSuppliedDateOfCreation) const;
+
+  // --- Leader and 008 values (positions 0-based) ---
+  std::string Leader() const;
+  // Fewer than 24 octets: ignored. Otherwise the positions with effects go
+  // through ChangeLeaderValue, then the value is stored whole.
+  void SetLeader(std::string_view vNewValue);
+  // "" outside leader/00-23; error 5 for a negative position or length.
+  std::string GetLeaderValue(int MarcLeaderPosition, int MarcLeaderLength) const;
+  // Nothing outside the 24 octets or for a type of record outside the group
+  // of the current one. Leader/09 switches the output set; leader/06 and
+  // /07 derive the format letter again.
+  void ChangeLeaderValue(int iStartingPosition, std::string_view sNewLeaderValue);
+  // "" without an 008 or outside 008/00-39.
+  std::string Get008Value(int Marc008Position, int Marc008Length) const;
+  // Overwrites the 008 from `iStartingPosition`, a short 008 padded with
+  // blanks up to it; nothing without an 008, for an empty value, or past
+  // position 39.
   void Change008Value(int iStartingPosition, std::string_view sNew008Value);
+  // Length of the 008 of the last record read that had one, as read.
+  int Fld008Length() const;
+
+  // --- Fixed-field positions of the current 006, 007, 008 ---
+  // "" when the current field is none of them; error 5 for a negative
+  // position or length, error 9 for such a field without its text.
+  std::string GetFixedField(int iMarcStartingPosition, int iLength) const;
+  // An empty field first gets its default content; the value is fitted to
+  // `iLength` octets, so the field keeps its length.
+  void ChangeFixedField(int iMarcStartingPosition, int iLength, std::string_view sNewValue);
+
+  // --- Comparison forms of fields ---
+  // The form of a field under "V" (taking-part subfields joined by blanks),
+  // "P" or "Q" (delimiter, code and NACO form of each).
+  std::string NormalizeWholeField(std::string_view sNormalizationScheme,
+                                  std::string_view sMarcFormat, std::string_view sTag,
+                                  std::string_view sIndicators, std::string_view sInputText,
+                                  std::string& sReturnedSubfieldsOfInterestButNotNormalized);
+  std::string ListSubfieldsForNormalization(std::string_view sFormat, std::string_view sTag) const;
+  // Forms of the current field; "" without one.
+  std::string FldNorm();
+  std::string FldNormNaco();
+  std::string FldNormNacoAlmost();
+  // The taking-part subfields of the current field as they stand.
+  std::string FldTextNormalizable() const;
+  void FldLoadInfoNormalizable(std::string& sTag, std::string& sIndicators,
+                               std::string& sField) const;
+
+  // --- Character tests and case ---
+  // By the general category in UTF-8, by the octet in the 8-bit sets. A
+  // delimiter and its code never change case.
+  std::string CharCategory(std::string_view sChar) const;
+  // `iReturnValue` receives the digit's value unless it holds -99.
+  bool CharIsNumeric(std::string_view sInChar, int& iReturnValue) const;
+  bool CharIsAlpha(std::string_view sInChar) const;
+  bool CharIsUpper(std::string_view sInChar) const;
+  bool CharIsLower(std::string_view sInChar) const;
+  bool StringIsNumeric(std::string_view sInString,
+                       std::string_view sAdditionalAllowedCharacters) const;
+  std::string LastNondiacriticCharacter(std::string_view sMarcString) const;
+  std::string SafeUCase(std::string_view sSourceString) const;
+  std::string SafeLCase(std::string_view sSourceString) const;
+  std::string UCaseFirstWord(std::string_view sString, bool bUppercaseAtHyphens) const;
+  std::string LCaseFirstWord(std::string_view sString) const;
+
+  // --- Nonfiling characters ---
+  // The field text without its nonfiling characters (marked zones, else the
+  // indicator's count after the first $a); the indicator becomes "0".
+  std::string RemoveNonfilingCharacters(std::string_view sRecordType, std::string_view sTag,
+                                        std::string& sIndicators, std::string_view sField,
+                                        bool bUppercaseFirstWord) const;
+  bool RemoveNonfilingZone(std::string& sTextIn) const;
+
+  // --- Inserting a bracketed 245 $h ---
+  // Nothing without a current field, when it has an undeleted $h, or when
+  // no subfield precedes the place of the $h.
+  void FldInsertSubfieldH(std::string_view sSubfieldHText);
 
   // --- Named characters (Marc<Name>) ---
   // Each gives the character in the output set: its UTF-8 octets while the
@@ -492,16 +588,28 @@ class Utf8MarcRecordClass {
   // -1, 0 or 1: the current subfield should move towards the start, stays,
   // or should move towards the end. Always 0 until subfield order is kept.
   int SfdOrderCheck();
-  // The nonfiling characters of a first subfield $a; none are cut yet.
-  std::string RemoveNonfilingCharacters(std::string_view format_letter, std::string_view tag,
-                                        std::string indicators, std::string_view text,
-                                        bool trim);
-  // The NACO form of a subfield other than the $a rules; the plain "P" form
-  // until the NACO rules are in place.
-  std::string NormStringNaco(std::string_view text, bool trim, std::string_view scheme,
-                             char set_letter, char char_scheme) const;
+  // The NACO form of a text held in `set_letter`, delimiters kept when
+  // `char_scheme` is "P".
+  std::string NormStringNacoIn(std::string_view text, bool trim, std::string_view scheme,
+                               std::string_view format_letter, std::string_view tag,
+                               std::string_view code, char set_letter, char char_scheme) const;
   // Comparison form of the current field, which field finds compare.
   std::string FldNormForFind();
+  // Readies the field order of the format group for a new record: the
+  // built-in order for an empty table, the catch-all rule appended
+  // otherwise; the field-order rules fill it in.
+  void PrepareFldOrderForNewRecord();
+
+  // --- Character work along the output set ---
+  recordstore::TextPath PathFor(recordstore::CharacterJudge& judge, char set_letter) const;
+  recordstore::TextPath OutputPath(recordstore::CharacterJudge& judge) const;
+  std::string FieldFormOfCurrent(std::string_view scheme);
+
+  // --- Institution codes and OCLC numbers ---
+  bool OclcNumberRecognize(std::string_view text, std::string& normalized) const;
+  // An 035 $a that is an OCLC number: `text` becomes its normalized form,
+  // and the receiving field is deleted when another 035 has the number.
+  void TakeOclcNumberOf035(std::string& text);
 
   // --- Links into later subsystems, empty until they exist ---
   // Decomposes the fields of a UTF-8 record just read.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/institution_codes.h"
 #include "recordstore/recordstore_internal.h"
 #include "util/marc_error.h"
 #include "util/text_utils.h"
@@ -205,18 +206,18 @@ bool Utf8MarcRecordClass::NationalAuthorityRecord(std::string& sReturnedAuthorit
     while (!found && FldFindNext("035", "")) {
       if (!SfdFindFirst("a", "")) continue;
       const std::string form = SfdNorm();
-      std::string institutions = state_.options.national_authority_institutions;
+      // Each code, in its own comparison form, must stand as whole words:
+      // "DLC" names "(DLC)n 79021164" but not "(XDLC)1"; a code such as
+      // "CMalG-V" whose form is two words is looked for as both.
+      std::string institutions = state_.options.national_authority_codes;
       bool named = false;
       while (!institutions.empty() && !named) {
         std::string code;
         SplitAtDelimiter(institutions, code, " ");
-        named = !code.empty() && form.find(code) != std::string::npos;
+        named = recordstore::ContainsWords(form, NormString(code, true, "V"));
       }
-      // An empty form names no institution.
-      if (!named && !form.empty()) {
-        named = std::string_view("*SH *N *NO *NB *NR *NS*").find(form.substr(0, 2)) !=
-                std::string_view::npos;
-      }
+      // Otherwise the number itself may be a Library of Congress one.
+      if (!named) named = recordstore::StartsWithLcAuthorityPrefix(form);
       if (named) {
         sReturnedAuthorityStandardNumber = "035: " + SfdText();
         found = true;

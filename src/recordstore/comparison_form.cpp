@@ -8,6 +8,9 @@
 
 #include "charprops/char_properties.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/char_props_judge.h"
+#include "recordstore/comparison_8bit.h"
+#include "recordstore/nonfiling.h"
 #include "recordstore/octet_string.h"
 #include "recordstore/recordstore_internal.h"
 
@@ -55,9 +58,7 @@ namespace marc {
 std::string Utf8MarcRecordClass::NormStringIn(std::string_view text, bool trim,
                                               std::string_view scheme, char set_letter,
                                               char char_scheme) const {
-  // The 8-bit sets get their own two-stage maps with the MARC-8 forms; until
-  // then their text goes through the same character walk.
-  (void)set_letter;
+  if (set_letter != 'U') return recordstore::NormString8Bit(text, set_letter, trim);
   return recordstore::ComparisonFormUtf8(text, trim, scheme, char_scheme);
 }
 
@@ -68,12 +69,6 @@ std::string Utf8MarcRecordClass::NormString(std::string_view sCharacterString, b
 }
 
 bool Utf8MarcRecordClass::IsTrue(std::string_view sInput) { return recordstore::IsTrue(sInput); }
-
-std::string Utf8MarcRecordClass::NormStringNaco(std::string_view text, bool trim,
-                                                std::string_view scheme, char set_letter,
-                                                char char_scheme) const {
-  return NormStringIn(text, trim, scheme, set_letter, char_scheme);
-}
 
 void Utf8MarcRecordClass::StoreForms(recordstore::SubfieldElement& element,
                                      recordstore::FormRecipe recipe, char char_scheme) {
@@ -91,13 +86,16 @@ void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,
   if (element.forms_ready) return;
   const char set = element.form_set;
   const std::string& text = element.text;
+  const std::string& format = state_.record_format_letter;
+  const auto naco = [&](std::string_view value, char char_scheme) {
+    return NormStringNacoIn(value, true, "P", format, slot.tag, element.code, set, char_scheme);
+  };
   // $a with a comma that is not its last character: the part before the
   // comma in the plain form, the part after it in the NACO form.
   const auto a_form = [&](std::string_view value, bool naco_without_comma) {
     const auto k = value.find(',');
     if (k == std::string_view::npos || k + 1 == value.size()) {
-      return naco_without_comma ? NormStringNaco(value, true, "P", set, 'P')
-                                : NormStringIn(value, true, "P", set, 'P');
+      return naco_without_comma ? naco(value, 'P') : NormStringIn(value, true, "P", set, 'P');
     }
     return NormStringIn(value.substr(0, k), true, "V", set, 'P') + ", " +
            NormStringIn(value.substr(k + 1), true, "P", set, 'P');
@@ -105,19 +103,21 @@ void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,
   switch (element.recipe) {
     case FormRecipe::kFirstSubfield: {
       // The nonfiling characters of a first $a take no part in its forms.
-      const std::string value =
-          element.code == "a"
-              ? RemoveNonfilingCharacters(GetLeaderType() == "z" ? "A" : "B", slot.tag,
-                                          slot.indicators, text, true)
-              : text;
+      std::string value = text;
+      if (element.code == "a") {
+        recordstore::CharPropsJudge judge('V');
+        std::string indicators = slot.indicators;
+        value = recordstore::RemoveNonfilingCharacters(PathFor(judge, set),
+                                                       GetLeaderType() == "z" ? "A" : "B",
+                                                       slot.tag, indicators, text, true);
+      }
       element.norm_form = NormStringIn(value, true, "V", set, 'V');
-      element.naco_form = element.code == "a" ? a_form(value, false)
-                                              : NormStringNaco(text, true, "P", set, 'P');
+      element.naco_form = element.code == "a" ? a_form(value, false) : naco(text, 'P');
       break;
     }
     case FormRecipe::kControlText:
       element.norm_form = NormStringIn(text, true, "V", set, element.form_scheme);
-      element.naco_form = NormStringNaco(text, true, "P", set, element.form_scheme);
+      element.naco_form = naco(text, element.form_scheme);
       break;
     case FormRecipe::kInsertedAfter:
     case FormRecipe::kInsertedBefore:
@@ -127,7 +127,7 @@ void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,
         if (k == std::string::npos || k + 1 == text.size()) {
           element.naco_form = element.recipe == FormRecipe::kInsertedAfter
                                   ? NormStringIn(text, true, "P", set, element.form_scheme)
-                                  : NormStringNaco(text, true, "P", set, element.form_scheme);
+                                  : naco(text, element.form_scheme);
         } else {
           element.naco_form =
               NormStringIn(std::string_view(text).substr(0, k), true, "V", set,
@@ -136,7 +136,7 @@ void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,
                                   element.form_scheme);
         }
       } else {
-        element.naco_form = NormStringNaco(text, true, "P", set, element.form_scheme);
+        element.naco_form = naco(text, element.form_scheme);
       }
       break;
   }

@@ -331,27 +331,4 @@ void Utf8MarcRecordClass::FldAddGeneric(std::string_view sNewTag, std::string_vi
   FldAdd(sNewTag, sNewIndicators, sNewFieldText, false);
 }
 
-void Utf8MarcRecordClass::Change008Value(int iStartingPosition, std::string_view sNew008Value) {
-  const auto n = static_cast<int>(sNew008Value.size());
-  if (table_.fld008_index == kNone || sNew008Value.empty() || iStartingPosition < 0 ||
-      iStartingPosition > 39 || iStartingPosition + n > 40) {
-    return;
-  }
-  FieldSlot& slot = slot_at(table_, table_.fld008_index);
-  if (slot.first_subfield < 0 || static_cast<std::size_t>(slot.first_subfield) >= slot.subfields.size()) {
-    return;
-  }
-  recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(slot.first_subfield)];
-  // The forms keep describing the text as it was stored.
-  MakeForms(slot, element);
-  std::string text = element.text;
-  // A position past the end is reached through blanks, so the value lands
-  // where it was meant to.
-  if (text.size() < static_cast<std::size_t>(iStartingPosition)) {
-    text.resize(static_cast<std::size_t>(iStartingPosition), ' ');
-  }
-  element.text = recordstore::SafeStuff(text, iStartingPosition + 1, n, sNew008Value);
-  slot.changed = true;
-}
-
 }  // namespace marc

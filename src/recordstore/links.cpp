@@ -34,31 +34,10 @@ Utf8MarcRecordClass::SfdOrderPlace Utf8MarcRecordClass::SfdOrderLookup(std::stri
 
 int Utf8MarcRecordClass::SfdOrderCheck() { return 0; }
 
-std::string Utf8MarcRecordClass::RemoveNonfilingCharacters(std::string_view format_letter,
-                                                           std::string_view tag,
-                                                           std::string indicators,
-                                                           std::string_view text, bool trim) {
-  (void)format_letter;
-  (void)tag;
-  (void)indicators;
-  (void)trim;
-  return std::string(text);
-}
+// A field find compares the field's heading or title subfields.
+std::string Utf8MarcRecordClass::FldNormForFind() { return FldNorm(); }
 
-std::string Utf8MarcRecordClass::FldNormForFind() {
-  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
-  if (slot == nullptr) return {};
-  std::string text = recordstore::SlotFieldText(*slot);
-  if (!slot->is_control) {
-    // Each delimiter and its code part the subfields like a blank.
-    for (std::size_t p = text.find(recordstore::kSubfieldDelimiter); p != std::string::npos;
-         p = text.find(recordstore::kSubfieldDelimiter, p)) {
-      text[p] = ' ';
-      if (p + 1 < text.size()) text.erase(p + 1, 1);
-    }
-  }
-  return NormString(text, true, "V");
-}
+void Utf8MarcRecordClass::PrepareFldOrderForNewRecord() {}
 
 std::string Utf8MarcRecordClass::GetLeaderType() const {
   return state_.leader_text.size() > 6 ? state_.leader_text.substr(6, 1) : std::string();

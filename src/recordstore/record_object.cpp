@@ -186,6 +186,7 @@ std::string Utf8MarcRecordClass::NationalAuthorityInstitutions() const {
 }
 void Utf8MarcRecordClass::SetNationalAuthorityInstitutions(std::string_view vNewValue) {
   state_.options.national_authority_institutions = NormString(vNewValue, true, "V");
+  state_.options.national_authority_codes = std::string(vNewValue);
 }
 
 bool Utf8MarcRecordClass::CharactersDecomposed() const { return state_.characters_decomposed; }

@@ -137,6 +137,10 @@ struct RecordOptions {
   bool ignore_sfd_order = false;
   std::string sorting_indicator_for_653_field = "9";
   std::string national_authority_institutions = "DLC DNLM CMalG-V";
+  // The codes as given, each compared in its own comparison form.
+  std::string national_authority_codes = "DLC DNLM CMalG-V";
+  std::string nuc;
+  std::string nuc_patterns;
 };
 
 // Combining marks by their place and combining class, read by the

@@ -73,6 +73,14 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   const FieldSlot* current = CurrentSlotOrNull();
   const std::string_view tag = current == nullptr ? std::string_view() : std::string_view(current->tag);
 
+  // An OCLC number in an 035 $a is stored normalized, and makes its field a
+  // duplicate when another 035 already has it.
+  std::string oclc_number;
+  if (tag == "035" && code == "a" && state_.options.remove_duplicate_oclc_numbers) {
+    oclc_number.assign(sSubfieldText);
+    TakeOclcNumberOf035(oclc_number);
+    sSubfieldText = oclc_number;
+  }
   if (code == "6" && !state_.splitting) {
     // A linkage subfield goes first; its key part places the field.
     const std::string key = FldOrderKey(std::string(tag), FldInd(),

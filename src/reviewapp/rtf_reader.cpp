@@ -1,12 +1,16 @@
 #include "reviewapp/rtf_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <optional>
 #include <span>
 #include <utility>
+
+#include "reviewapp/case_fold.h"
 
 namespace marc::reviewapp {
 namespace {
@@ -76,6 +80,47 @@ std::optional<char32_t> symbol_word_character(std::string_view word) {
   return it->character;
 }
 
+constexpr std::uint64_t kEveryOctet = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+constexpr std::uint64_t zero_octets(std::uint64_t word) { return (word - kEveryOctet) & ~word & kHighBits; }
+
+// Whether any of the eight octets of `word` is no plain octet (see
+// kPlainOctets): a control character, DEL, 8-bit, "\", "{" or "}".
+constexpr bool has_special_octet(std::uint64_t word) {
+  return ((word & kHighBits) | ((word - kEveryOctet * 0x20) & ~word & kHighBits) |
+          zero_octets(word ^ (kEveryOctet * 0x7F)) | zero_octets(word ^ (kEveryOctet * '\\')) |
+          zero_octets(word ^ (kEveryOctet * '{')) | zero_octets(word ^ (kEveryOctet * '}'))) != 0;
+}
+
+static_assert(!has_special_octet(kEveryOctet * 'a') && !has_special_octet(kEveryOctet * ' ') &&
+              !has_special_octet(kEveryOctet * '~'));
+static_assert(has_special_octet(kEveryOctet * 'a' - ('a' - '\\')) &&  // one "\\"
+              has_special_octet((kEveryOctet * 'a') ^ (0x1Aull << 56)) &&  // one "{"
+              has_special_octet(kEveryOctet * 0x1F) && has_special_octet(kEveryOctet * 0x7F) &&
+              has_special_octet(kEveryOctet * 0x80) && has_special_octet(kEveryOctet * '}'));
+
+// "A" to "Z" in `text` (7-bit octets only) made lower case.
+void lower_ascii(char* text, std::size_t length) {
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + i, sizeof word);
+    const std::uint64_t above_z = word + kEveryOctet * (0x7F - 'Z');
+    const std::uint64_t from_a = word + kEveryOctet * (0x80 - 'A');
+    word |= (from_a & ~above_z & kHighBits) >> 2;
+    std::memcpy(text + i, &word, sizeof word);
+  }
+  for (; i < length; ++i)
+    if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] + ('a' - 'A'));
+}
+
+constexpr std::array<bool, 256> kPlainOctets = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = c != '\\' && c != '{' && c != '}';
+  return plain;
+}();
+
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -96,19 +141,22 @@ void append_utf8(std::string& out, char32_t c) {
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacementCharacter;
   if (c < 0x80) {
     out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
+    return;
   }
+  char octets[4];
+  std::size_t length = 0;
+  if (c < 0x800) {
+    octets[length++] = static_cast<char>(0xC0 | (c >> 6));
+  } else if (c < 0x10000) {
+    octets[length++] = static_cast<char>(0xE0 | (c >> 12));
+    octets[length++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  } else {
+    octets[length++] = static_cast<char>(0xF0 | (c >> 18));
+    octets[length++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    octets[length++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  octets[length++] = static_cast<char>(0x80 | (c & 0x3F));
+  out.append(octets, length);
 }
 
 // The character that starts at `pos`, moving `pos` past it. A malformed
@@ -212,11 +260,27 @@ bool same_format(const RtfRun& a, const RtfRun& b) {
 // stack holds the formatting state that each "}" restores.
 class LineReader {
  public:
-  explicit LineReader(std::string_view line) : line_(line) { groups_.emplace_back(); }
+  // With `plain_text`, the reader only appends the text of the line to it
+  // (paragraphs joined by "\n"), case-folded with `fold_case`, and builds no
+  // document.
+  explicit LineReader(std::string_view line, std::string* plain_text = nullptr,
+                      bool fold_case = false)
+      : line_(line), plain_(plain_text), fold_case_(fold_case) {
+    groups_.emplace_back();
+    // The text is seldom longer than the RTF it is read from.
+    if (plain_ != nullptr) plain_->reserve(plain_->size() + line.size());
+  }
 
   RtfDocument Read() {
     while (pos_ < line_.size()) {
       const char c = line_[pos_];
+      if (plain_ != nullptr && state().destination == Destination::kText && high_surrogate_ == 0) {
+        if (is_plain_octet(c)) {
+          append_plain_stretch();
+          continue;
+        }
+        if (c == '\\' && read_common_unicode_escape()) continue;
+      }
       if (c == '{') {
         ++pos_;
         open_group();
@@ -238,7 +302,62 @@ class LineReader {
   }
 
  private:
+  // Printable 7-bit octets that are plain text wherever text is read.
+  static bool is_plain_octet(char c) { return kPlainOctets[static_cast<unsigned char>(c)]; }
+
+  // Most of a line is text: its ordinary stretches are copied in one go,
+  // eight octets at a time.
+  void append_plain_stretch() {
+    const std::size_t start = pos_;
+    while (line_.size() - pos_ >= 8 && !has_special_octet(load_word(pos_))) pos_ += 8;
+    while (pos_ < line_.size() && is_plain_octet(line_[pos_])) ++pos_;
+    start_plain_paragraph();
+    const std::size_t old_size = plain_->size();
+    plain_->resize(old_size + (pos_ - start));
+    char* out = plain_->data() + old_size;
+    line_.copy(out, pos_ - start, start);
+    // Plain octets are 7-bit: their folded form is their lower case.
+    if (fold_case_) lower_ascii(out, pos_ - start);
+    at_group_start_ = false;
+  }
+
+  // The escape most lines are full of, "\u" with a character up to U+FFFF
+  // in decimal and its one stand-in "?", read without the general steps of
+  // read_control (which reads it the same way). False, having read nothing,
+  // for any other form.
+  bool read_common_unicode_escape() {
+    if (state().fallback_count != 1) return false;
+    std::size_t at = pos_ + 1;
+    if (at + 1 >= line_.size() || line_[at] != 'u' || !is_digit(line_[at + 1])) return false;
+    ++at;
+    char32_t value = 0;
+    for (int digits = 0; at < line_.size() && is_digit(line_[at]); ++at) {
+      if (++digits > 5) return false;
+      value = value * 10 + static_cast<char32_t>(line_[at] - '0');
+    }
+    if (at >= line_.size() || line_[at] != '?' || value > 0xFFFF || (value >= 0xD800 && value <= 0xDFFF))
+      return false;
+    pos_ = at + 1;
+    at_group_start_ = false;
+    put(value);
+    return true;
+  }
+
+  std::uint64_t load_word(std::size_t at) const {
+    std::uint64_t word;
+    std::memcpy(&word, line_.data() + at, sizeof word);
+    return word;
+  }
+
   GroupState& state() { return groups_.back(); }
+
+  // The plain text owes a "\n" to every paragraph after the first, written
+  // when the paragraph gets text or closes, so an empty rest adds none.
+  void start_plain_paragraph() {
+    if (!newline_owed_) return;
+    *plain_ += '\n';
+    newline_owed_ = false;
+  }
 
   void open_group() {
     at_group_start_ = true;
@@ -309,12 +428,13 @@ class LineReader {
       return;
     }
     if (first_in_group && state().destination != Destination::kSkip) {
+      // The plain text needs neither table: it shows no fonts and no colours.
       if (word == "fonttbl") {
-        state().destination = Destination::kFontTable;
+        state().destination = plain_ != nullptr ? Destination::kSkip : Destination::kFontTable;
         return;
       }
       if (word == "colortbl") {
-        state().destination = Destination::kColorTable;
+        state().destination = plain_ != nullptr ? Destination::kSkip : Destination::kColorTable;
         return;
       }
       if (is_skipped_destination(word)) {
@@ -433,7 +553,13 @@ class LineReader {
   void put(char32_t c) {
     switch (state().destination) {
       case Destination::kText:
-        if (!is_dropped_control(c)) append_utf8(run_for_current_format(), c);
+        if (is_dropped_control(c)) break;
+        if (plain_ != nullptr) {
+          start_plain_paragraph();
+          append_utf8(*plain_, fold_case_ ? FoldCase(c) : c);
+        } else {
+          append_utf8(run_for_current_format(), c);
+        }
         break;
       case Destination::kFontTable:
         if (c == ';') {
@@ -453,6 +579,11 @@ class LineReader {
   void add_text(char32_t c) {
     if (state().destination != Destination::kText) return;
     flush_high_surrogate();
+    if (plain_ != nullptr) {
+      start_plain_paragraph();
+      append_utf8(*plain_, c);
+      return;
+    }
     append_utf8(run_for_current_format(), c);
   }
 
@@ -601,6 +732,11 @@ class LineReader {
 
   void close_paragraph() {
     flush_high_surrogate();
+    if (plain_ != nullptr) {
+      start_plain_paragraph();
+      newline_owed_ = true;
+      return;
+    }
     RtfParagraph paragraph;
     for (RtfRun& run : runs_) {
       if (!paragraph.runs.empty() && same_format(paragraph.runs.back(), run)) {
@@ -619,6 +755,9 @@ class LineReader {
   }
 
   std::string_view line_;
+  std::string* plain_ = nullptr;
+  bool fold_case_ = false;
+  bool newline_owed_ = false;
   std::size_t pos_ = 0;
   std::vector<GroupState> groups_;
   std::size_t groups_beyond_depth_ = 0;
@@ -776,13 +915,13 @@ std::string RtfToHtml(std::string_view line, const RtfHtmlOptions& options) {
 }
 
 std::string RtfToPlainText(std::string_view line) {
-  const RtfDocument document = ParseRtfLine(line);
   std::string text;
-  for (std::size_t i = 0; i < document.paragraphs.size(); ++i) {
-    if (i > 0) text += '\n';
-    for (const RtfRun& run : document.paragraphs[i].runs) text += run.text;
-  }
+  AppendRtfPlainText(line, text);
   return text;
+}
+
+void AppendRtfPlainText(std::string_view line, std::string& text, bool fold_case) {
+  LineReader(line, &text, fold_case).Read();
 }
 
 std::string RtfEscape(std::string_view text) {

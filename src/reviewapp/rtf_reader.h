@@ -78,6 +78,10 @@ std::string RtfToHtml(std::string_view line, const RtfHtmlOptions& options = {})
 // \line as "\n", \tab as "\t". No control word survives. "" gives "".
 std::string RtfToPlainText(std::string_view line);
 
+// RtfToPlainText appended to `text`, for callers that read many lines into
+// one buffer; with `fold_case` every character in its FoldCase form.
+void AppendRtfPlainText(std::string_view line, std::string& text, bool fold_case = false);
+
 // `text` (UTF-8) as RTF text that reads back as the same characters: "\",
 // "{" and "}" as "\u92?", "\u123?" and "\u125?", every character from U+0080
 // up as "\u", its code in decimal and "?" (beyond U+FFFF two such escapes,

@@ -581,5 +581,31 @@ TEST(RtfEscape, CommentInALineStaysInItsParagraph) {
   EXPECT_FALSE(document.paragraphs[2].runs[0].bold);
 }
 
+TEST(AppendRtfPlainText, FoldedWhileRead) {
+  struct Case {
+    const char* rtf;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"DVO\\u344?\\u193?K, ANTON\\u205?N", "=dvo\xC5\x99\xC3\xA1k, anton\xC3\xADn"},
+      {"THE QUICK BROWN FOX JUMPS OVER 1893-1904 [@`^_~]", "=the quick brown fox jumps over 1893-1904 [@`^_~]"},
+      {"ABC{\\b DEF}\\par GHI\\par ", "=abcdef\nghi"},
+      {"\\u8490?\\u383?\\u931?", "=ks\xCF\x83"},  // Kelvin sign, long s, capital sigma
+      {"\\u8225?A", "=\xE2\x80\xA1" "a"},
+      {"\\u8225 A", "=\xE2\x80\xA1" "a"},
+      {"Caf\\'C9", "=caf\xC3\xA9"},
+      {"{\\fonttbl{\\f0 ARIAL;}}X", "=x"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.rtf);
+    std::string text = "=";
+    AppendRtfPlainText(c.rtf, text, true);
+    EXPECT_EQ(text, c.want);
+    std::string unfolded = "=";
+    AppendRtfPlainText(c.rtf, unfolded);
+    EXPECT_EQ(unfolded, "=" + RtfToPlainText(c.rtf));
+  }
+}
+
 }  // namespace
 }  // namespace marc::reviewapp
