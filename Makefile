@@ -2,12 +2,15 @@
 SHELL := /bin/bash
 
 # Every Debian package the project needs, to build, test, benchmark and run.
+# The fonts give the panes Hebrew, Arabic and CJK letters; Xvfb, xdotool and
+# ImageMagick let tools/screenshot.sh picture the window without a display.
 PACKAGES := cmake g++ make ninja-build pkg-config \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   qt6-base-dev libqt6opengl6-dev libgl-dev \
   libcurl4-openssl-dev python3-aiosmtpd \
   clang libclang-rt-14-dev unicode-data \
-  yaz libmarc-record-perl libmarc-charset-perl xsltproc libxml2-utils idzebra-2.0-examples
+  yaz libmarc-record-perl libmarc-charset-perl xsltproc libxml2-utils idzebra-2.0-examples \
+  fonts-noto-core fonts-wqy-microhei xvfb xdotool imagemagick
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
@@ -40,8 +43,14 @@ build: deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMARC_BUILD_TESTS=OFF
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
+# Reviews a copy of the sample in a fresh folder, so a finished review never
+# consumes examples/sample.bna itself; the program runs there, so reports
+# written before a report folder is set land beside the copy. Settings stay in
+# the user's own folder.
 run: build
-	./$(RELEASE_DIR)/src/demo/marc_demo
+	@work=$$(mktemp -d) && cp examples/sample.bna "$$work/" && \
+	  echo "Reviewing a copy of examples/sample.bna in $$work" && \
+	  cd "$$work" && "$(CURDIR)/$(RELEASE_DIR)/src/reviewapp/qt/tallyglass" "$$work/sample.bna"
 
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMARC_BUILD_TESTS=OFF -DMARC_BUILD_BENCH=ON

@@ -1,36 +1,186 @@
+// The comparison form of a string, and the record object's members that
+// make and cache the comparison forms of its subfields.
+
 #include "recordstore/comparison_form.h"
 
+#include <cstdint>
 #include <string>
+
+#include "charprops/char_properties.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/char_props_judge.h"
+#include "recordstore/comparison_8bit.h"
+#include "recordstore/nonfiling.h"
+#include "recordstore/octet_string.h"
+#include "recordstore/recordstore_internal.h"
 
 namespace marc::recordstore {
 
 namespace {
 
-// Comparison form of plain ASCII text: letters upper-cased, digits kept,
-// everything else a blank, blanks folded and trimmed. Characters beyond ASCII
-// take the full per-character normalization once the character properties
-// are wired in.
-std::string AsciiComparisonForm(std::string_view text) {
-  std::string form;
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    char mapped = ' ';
-    if (c >= 'a' && c <= 'z') mapped = static_cast<char>(c - 'a' + 'A');
-    else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) mapped = static_cast<char>(c);
-    else if (c == '-' || c == '\'' || c == '.') continue;  // dropped, not blanked
-    if (mapped == ' ' && (form.empty() || form.back() == ' ')) continue;
-    form.push_back(mapped);
-  }
-  while (!form.empty() && form.back() == ' ') form.pop_back();
-  return form;
+// The key of the character tables: the octets read as one big-endian number.
+std::int64_t character_key(std::string_view character) {
+  std::int64_t key = 0;
+  for (const char c : character) key = key * 256 + static_cast<unsigned char>(c);
+  return key;
 }
 
 }  // namespace
 
+std::string ComparisonFormUtf8(std::string_view text, bool trim, std::string_view scheme,
+                               char char_scheme) {
+  std::string form;
+  form.reserve(text.size());
+  for (std::size_t p = 0; p < text.size();) {
+    const std::size_t n =
+        std::min(static_cast<std::size_t>(Utf8SequenceLength(text[p])), text.size() - p);
+    const std::string_view character = text.substr(p, n);
+    const std::int64_t key = character_key(character);
+    form.append(charprops::normalized_form(charprops::general_category(key), key, character,
+                                           scheme, std::string_view(&char_scheme, 1)));
+    p += n;
+  }
+  form = RemoveRepeatedCharacters(form, " ");
+  if (trim) return std::string(TrimBlanks(form));
+  return form;
+}
+
 bool IsTrue(std::string_view input) {
-  const std::string form = AsciiComparisonForm(input);
+  const std::string form = ComparisonFormUtf8(input, true, "V", 'V');
   return form == "TRUE" || form == "YES" || form == "Y" || form == "T" || form == "1" ||
          form == "-1";
 }
 
 }  // namespace marc::recordstore
+
+namespace marc {
+
+std::string Utf8MarcRecordClass::NormStringIn(std::string_view text, bool trim,
+                                              std::string_view scheme, char set_letter,
+                                              char char_scheme) const {
+  if (set_letter != 'U') return recordstore::NormString8Bit(text, set_letter, trim);
+  return recordstore::ComparisonFormUtf8(text, trim, scheme, char_scheme);
+}
+
+std::string Utf8MarcRecordClass::NormString(std::string_view sCharacterString, bool bTrim,
+                                            std::string_view sScheme) {
+  return NormStringIn(sCharacterString, bTrim, sScheme, state_.charset.character_set_out.front(),
+                      state_.normalization_scheme.front());
+}
+
+bool Utf8MarcRecordClass::IsTrue(std::string_view sInput) { return recordstore::IsTrue(sInput); }
+
+void Utf8MarcRecordClass::StoreForms(recordstore::SubfieldElement& element,
+                                     recordstore::FormRecipe recipe, char char_scheme) {
+  element.forms_ready = false;
+  element.recipe = recipe;
+  element.form_set = state_.charset.character_set_out.front();
+  element.form_scheme = char_scheme;
+  element.norm_form.clear();
+  element.naco_form.clear();
+}
+
+void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,
+                                    recordstore::SubfieldElement& element) {
+  using recordstore::FormRecipe;
+  if (element.forms_ready) return;
+  const char set = element.form_set;
+  const std::string& text = element.text;
+  const std::string& format = state_.record_format_letter;
+  const auto naco = [&](std::string_view value, char char_scheme) {
+    return NormStringNacoIn(value, true, "P", format, slot.tag, element.code, set, char_scheme);
+  };
+  // $a with a comma that is not its last character: the part before the
+  // comma in the plain form, the part after it in the NACO form.
+  const auto a_form = [&](std::string_view value, bool naco_without_comma) {
+    const auto k = value.find(',');
+    if (k == std::string_view::npos || k + 1 == value.size()) {
+      return naco_without_comma ? naco(value, 'P') : NormStringIn(value, true, "P", set, 'P');
+    }
+    return NormStringIn(value.substr(0, k), true, "V", set, 'P') + ", " +
+           NormStringIn(value.substr(k + 1), true, "P", set, 'P');
+  };
+  switch (element.recipe) {
+    case FormRecipe::kFirstSubfield: {
+      // The nonfiling characters of a first $a take no part in its forms.
+      std::string value = text;
+      if (element.code == "a") {
+        recordstore::CharPropsJudge judge('V');
+        std::string indicators = slot.indicators;
+        value = recordstore::RemoveNonfilingCharacters(PathFor(judge, set),
+                                                       GetLeaderType() == "z" ? "A" : "B",
+                                                       slot.tag, indicators, text, true);
+      }
+      element.norm_form = NormStringIn(value, true, "V", set, 'V');
+      element.naco_form = element.code == "a" ? a_form(value, false) : naco(text, 'P');
+      break;
+    }
+    case FormRecipe::kControlText:
+      element.norm_form = NormStringIn(text, true, "V", set, element.form_scheme);
+      element.naco_form = naco(text, element.form_scheme);
+      break;
+    case FormRecipe::kInsertedAfter:
+    case FormRecipe::kInsertedBefore:
+      element.norm_form = NormStringIn(text, true, "V", set, element.form_scheme);
+      if (element.code == "a") {
+        const auto k = text.find(',');
+        if (k == std::string::npos || k + 1 == text.size()) {
+          element.naco_form = element.recipe == FormRecipe::kInsertedAfter
+                                  ? NormStringIn(text, true, "P", set, element.form_scheme)
+                                  : naco(text, element.form_scheme);
+        } else {
+          element.naco_form =
+              NormStringIn(std::string_view(text).substr(0, k), true, "V", set,
+                           element.form_scheme) +
+              ", " + NormStringIn(std::string_view(text).substr(k + 1), true, "P", set,
+                                  element.form_scheme);
+        }
+      } else {
+        element.naco_form = naco(text, element.form_scheme);
+      }
+      break;
+  }
+  element.forms_ready = true;
+}
+
+}  // namespace marc
+
+namespace marc {
+
+bool Utf8MarcRecordClass::RemoveTextFromFront(std::string_view sTextToRemove,
+                                              std::string& sTextFromWhichToRemove,
+                                              bool bRemoveAdditionalNulls) {
+  const std::string target = NormString(sTextToRemove, true, "V");
+  if (!state_.charset.utf8_output) return false;
+  const std::string& text = sTextFromWhichToRemove;
+  std::string prefix_form;
+  std::string last_form;
+  for (std::size_t p = 0; p < text.size();) {
+    char_helper_.SetUtf8Char(std::string_view(text).substr(p));
+    const auto n = std::min(static_cast<std::size_t>(char_helper_.Utf8CharOctets("")),
+                            text.size() - p);
+    const std::string form = char_helper_.Utf8CharNorm("V");
+    if (form != " ") {
+      prefix_form += form;
+      last_form = form;
+    } else if (!prefix_form.empty() && last_form != " ") {
+      prefix_form += ' ';
+      last_form.assign(1, ' ');
+    }
+    p += n;
+    if (prefix_form != target) continue;
+    std::string rest(recordstore::TrimBlanks(std::string_view(text).substr(p)));
+    while (bRemoveAdditionalNulls && !rest.empty()) {
+      char_helper_.SetUtf8Char(rest);
+      if (!recordstore::TrimBlanks(char_helper_.Utf8CharNorm("V")).empty()) break;
+      const auto first = std::min(static_cast<std::size_t>(char_helper_.Utf8CharOctets("")),
+                                  rest.size());
+      rest = std::string(recordstore::TrimBlanks(std::string_view(rest).substr(first)));
+    }
+    sTextFromWhichToRemove = rest;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace marc

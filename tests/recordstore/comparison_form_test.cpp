@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "support/test_support.h"
+
 namespace marc::recordstore {
 namespace {
 
@@ -21,5 +26,71 @@ TEST(IsTrue, ReadsYesNoSettings) {
   }
 }
 
+TEST(ComparisonFormUtf8, CharacterByCharacter) {
+  struct Case {
+    const char* text;
+    bool trim;
+    const char* scheme;
+    char char_scheme;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"", true, "V", 'V', ""},
+      {" . . ", true, "V", 'V', ""},
+      {" . . ", false, "V", 'V', " "},
+      {"\x1F" "aSmith", true, "V", 'V', "ASMITH"},      // the delimiter goes, the code stays
+      {"\x1F" "aSmith", true, "V", 'P', "\x1F" "ASMITH"},  // kept while the object's scheme is P
+      {"Caf\xC3\xA9 au lait", true, "V", 'V', "CAF AU LAIT"},  // a precomposed small letter goes
+      {"Cafe\xCC\x81", true, "V", 'V', "CAFE"},          // a combining mark is dropped
+      {"a@b", true, "V", 'V', "A B"},
+      {"a@b", true, "P", 'V', "A@B"},
+      {"  Smith,   John  ", true, "V", 'V', "SMITH JOHN"},
+      {"\xC3", true, "V", 'V', ""},                       // a lone lead octet
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ComparisonFormUtf8(c.text, c.trim, c.scheme, c.char_scheme), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace marc::recordstore
+
+namespace marc {
+namespace {
+
+TEST(RemoveTextFromFront, CutsByComparisonForm) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  struct Case {
+    const char* remove;
+    const char* from;
+    bool nulls;
+    bool want;
+    const char* left;
+  };
+  const Case kCases[] = {
+      {"The", "The cat", false, true, "cat"},
+      {"The", "Theory", false, true, "ory"},   // no word boundary needed
+      {"the", "THE  cat ", false, true, "cat"},
+      {"The", ". cat", false, false, ". cat"},
+      {"The", "The. cat", true, true, "cat"},
+      {"The", "The. cat", false, true, ". cat"},
+      {"Les", "Les 'amis", true, true, "amis"},
+      {"Cafe\xCC\x81", "Cafe\xCC\x81 noir", false, true, "\xCC\x81 noir"},
+      {"Cafe\xCC\x81", "Cafe\xCC\x81 noir", true, true, "noir"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.remove) + "|" + c.from);
+    std::string text = c.from;
+    EXPECT_EQ(record.RemoveTextFromFront(c.remove, text, c.nulls), c.want);
+    EXPECT_EQ(text, c.left);
+  }
+  record.SetCharacterSetOut("M");
+  std::string text = "The cat";
+  EXPECT_FALSE(record.RemoveTextFromFront("The", text, false));
+  EXPECT_EQ(text, "The cat");
+}
+
+}  // namespace
+}  // namespace marc

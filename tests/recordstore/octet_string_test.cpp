@@ -106,5 +106,157 @@ TEST(OctetString, LongArgumentsOverflow) {
   EXPECT_THROW(RemoveRepeatedCharacters("abc", long_text), MarcError);
 }
 
+TEST(Utf8SequenceLength, DecidedByTheLeadOctet) {
+  struct Case {
+    char lead;
+    int want;
+  };
+  const Case kCases[] = {{'\x00', 1}, {'A', 1},      {'\x7F', 1}, {'\x80', 1}, {'\xBF', 1},
+                         {'\xC0', 2}, {'\xDF', 2},   {'\xE0', 3}, {'\xEF', 3}, {'\xF0', 4},
+                         {'\xFF', 4}};
+  for (const auto& c : kCases) EXPECT_EQ(Utf8SequenceLength(c.lead), c.want) << int(c.lead);
+}
+
+TEST(SafeMid, OctetsAndCharacters) {
+  struct Case {
+    const char* source;
+    int start;
+    int length;
+    bool in_characters;
+    bool utf8;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"abcdef", 0, 2, false, false, "ab"},
+      {"abcdef", -3, 2, false, false, "ab"},
+      {"abcdef", 3, 0, false, false, ""},
+      {"abcdef", 3, -1, false, false, "cdef"},
+      {"abcdef", 5, 9, false, false, "ef"},
+      {"abcdef", 7, 1, false, false, ""},
+      {"\xC3\xA9\xC3\xA9" "a", 1, 2, false, false, "\xC3\xA9"},
+      {"\xC3\xA9\xC3\xA9" "a", 1, 2, false, true, "\xC3\xA9\xC3\xA9"},
+      {"\xC3\xA9" "1\xC3\xA9", 3, 1, true, true, "\xC3\xA9"},   // third character begins at octet 4
+      {"\xC3\xA9" "1\xC3\xA9", 4, 1, true, true, ""},
+      {"\xC3\xA9" "1\xC3\xA9", 2, 1, false, true, "\xA9"},      // an octet start inside a character
+      {"a\xE2\x82", 2, 1, false, true, "\xE2\x82"},             // cut at the end of the text
+      {"\xC3\xA9" "abc", 1, -1, false, true, "\xC3\xA9" "abc"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.source) + " @" + std::to_string(c.start));
+    EXPECT_EQ(SafeMid(c.source, c.start, c.length, c.in_characters, c.utf8), c.want);
+  }
+}
+
+TEST(SafeRight, CountsCharacterStartsFromTheEnd) {
+  EXPECT_EQ(SafeRight("a\xC3\xA9", 1, true), "\xC3\xA9");
+  EXPECT_EQ(SafeRight("a\xC3\xA9", 5, true), "a\xC3\xA9");
+  EXPECT_EQ(SafeRight("a\xC3\xA9", 0, true), "\xC3\xA9");
+  EXPECT_EQ(SafeRight("", 2, true), "");
+  EXPECT_EQ(SafeRight("a\xC3\xA9", 1, false), "\xA9");
+  EXPECT_EQ(SafeRight("abc", 0, false), "");
+  EXPECT_EQ(SafeRight("abc", 9, false), "abc");
+  try {
+    SafeRight("abc", -1, false);
+    FAIL() << "no error";
+  } catch (const MarcError& e) {
+    EXPECT_EQ(e.number(), 5);
+  }
+}
+
+TEST(SafeLen, OctetsOrCharacters) {
+  EXPECT_EQ(SafeLen("\xC3\xA9" "a", false), 3);
+  EXPECT_EQ(SafeLen("\xC3\xA9" "a", true), 2);
+  EXPECT_EQ(SafeLen("ab\xC3", true), 3);  // a lone lead octet counts as a character
+  EXPECT_EQ(SafeLen("", true), 0);
+  EXPECT_EQ(SafeLen("\xF0\x9D\x84\x9E", true), 1);
+}
+
+TEST(CLCL, FirstDifference) {
+  struct Case {
+    const char* first;
+    const char* second;
+    bool utf8;
+    int want;
+  };
+  const Case kCases[] = {
+      {"abc", "abd", false, 3},
+      {"ab", "abc", false, 0},
+      {"", "abc", false, 0},
+      {"abc", "", false, 1},
+      {"", "", false, 0},
+      {"\xC3\xA9" "a", "\xC3\xA8" "a", false, 2},
+      {"\xC3\xA9" "a", "\xC3\xA8" "a", true, 1},   // position of the character, not the octet
+      {"x\xC3\xA9", "x\xC3\xA9", true, 0},
+      {"xa", "x\xC3\xA9", true, 2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.first) + "|" + c.second);
+    EXPECT_EQ(CLCL(c.first, c.second, c.utf8), c.want);
+  }
+}
+
+TEST(LesserNonZero, ZeroMeansNotFound) {
+  EXPECT_EQ(LesserNonZero(0, 0), 0);
+  EXPECT_EQ(LesserNonZero(0, 7), 7);
+  EXPECT_EQ(LesserNonZero(5, 0), 5);
+  EXPECT_EQ(LesserNonZero(5, 3), 3);
+  EXPECT_EQ(LesserNonZero(-1, 3), -1);
+  EXPECT_EQ(LesserNonZero(4, 4), 4);
+}
+
+TEST(RemoveLeadingAndTrailingCharacter, CutRepetitions) {
+  EXPECT_EQ(RemoveLeadingCharacter("...abc", "."), "abc");
+  EXPECT_EQ(RemoveTrailingCharacter("abc...", "."), "abc");
+  EXPECT_EQ(RemoveLeadingCharacter("...", "."), "");
+  EXPECT_EQ(RemoveTrailingCharacter("...", "."), "");
+  EXPECT_EQ(RemoveLeadingCharacter("abc", "."), "abc");
+  EXPECT_EQ(RemoveTrailingCharacter("abc", "."), "abc");
+  EXPECT_EQ(RemoveLeadingCharacter("ababc", "ab"), "c");
+  EXPECT_EQ(RemoveTrailingCharacter("cabab", "ab"), "c");
+  EXPECT_EQ(RemoveTrailingCharacter("a", "abc"), "a");
+  EXPECT_EQ(RemoveLeadingCharacter("abc", ""), "abc");  // an empty text to cut ends at once
+  EXPECT_EQ(RemoveTrailingCharacter("abc", ""), "abc");
+}
+
+TEST(LeftPad, PadsOrKeepsTheLastOctets) {
+  EXPECT_EQ(LeftPad("7", 3), "007");
+  EXPECT_EQ(LeftPad("12345", 3), "345");
+  EXPECT_EQ(LeftPad("ab", 4, "xy"), "xxab");
+  EXPECT_EQ(LeftPad("ab", 0), "");
+  EXPECT_EQ(LeftPadNumber(7, 3), "007");
+  EXPECT_EQ(LeftPadNumber(12345, 3), "345");
+  EXPECT_EQ(LeftPadNumber(-5, 4, " "), "  -5");
+  EXPECT_THROW(LeftPad("7", -1), MarcError);
+  EXPECT_THROW(LeftPad("7", 3, ""), MarcError);
+  EXPECT_THROW(LeftPadNumber(7, -1), MarcError);
+}
+
+TEST(KeepOnlyCharacters, DropsOctetsOutsideTheSet) {
+  std::string text = "AB-12 x";
+  KeepOnlyCharacters(text, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789- ");
+  EXPECT_EQ(text, "AB-12 ");
+  std::string long_text(32768, 'A');
+  EXPECT_THROW(KeepOnlyCharacters(long_text, "A"), MarcError);
+}
+
+TEST(FindDateInString, FromTheFirstYear) {
+  EXPECT_EQ(FindDateInString("c1999."), "1999.");
+  EXPECT_EQ(FindDateInString("1999"), "1999");
+  EXPECT_EQ(FindDateInString("p. 0123"), "p. 0123");  // a run never starts with 0
+  EXPECT_EQ(FindDateInString("199"), "199");
+  EXPECT_EQ(FindDateInString(""), "");
+  EXPECT_EQ(FindDateInString("ab 10234"), "10234");
+  EXPECT_THROW(FindDateInString(std::string(32771, 'x')), MarcError);
+}
+
+TEST(RatExtended, SameAsRat) {
+  EXPECT_EQ(RatExtended("a.b.c", ".", 1), 4);
+  EXPECT_EQ(RatExtended("a.b.c", ".", 0), 4);
+  EXPECT_EQ(RatExtended("abc", "", 1), 0);
+  marc::testing::YieldCounter yields;
+  EXPECT_EQ(RatExtended("xxxxa", "x", 1), 4);
+  EXPECT_EQ(yields.count(), 0);
+}
+
 }  // namespace
 }  // namespace marc::recordstore

@@ -1,0 +1,48 @@
+// Feeds any octets to the record reader. For a record it accepts, walks every
+// field and subfield, asks for the comparison forms, and writes the record
+// back; a written record must pass the structure check again.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+
+namespace {
+
+marc::Utf8MarcRecordClass& Record() {
+  static marc::Utf8MarcRecordClass* record = [] {
+    // The record object reads its options from the settings folder.
+    setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
+    return new marc::Utf8MarcRecordClass();
+  }();
+  return *record;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  marc::Utf8MarcRecordClass& record = Record();
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  record.SetMarcRecordIn(text);
+  if (!record.IsMarcErrorText().empty()) {
+    // A refused record leaves nothing behind.
+    if (!record.MarcRecordIn().empty() || record.FldMoveFirst(false)) __builtin_trap();
+    return 0;
+  }
+  std::size_t seen = 0;
+  for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field;
+       field = record.FldMoveNext(true)) {
+    seen += record.FldTag().size() + record.FldInd().size() + record.FldText().size();
+    for (bool sub = record.SfdMoveTop() && record.SfdMoveNext(); sub; sub = record.SfdMoveNext()) {
+      seen += record.SfdCode().size() + record.SfdText().size() + record.SfdNorm().size() +
+              record.SfdNormNaco().size();
+    }
+  }
+  record.FldFindFirst("1XX 245", "a");
+  const std::string written = record.MarcRecordOut();
+  if (written.size() >= 50 && !record.IsMarc(written)) __builtin_trap();
+  return seen == SIZE_MAX ? 1 : 0;
+}

@@ -1,0 +1,31 @@
+// Any octets as a before-and-after line: reading must never fault, and text
+// escaped for a line must read back unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "reviewapp/rtf_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view line(reinterpret_cast<const char*>(data), size);
+  marc::reviewapp::RtfHtmlOptions options;
+  options.font_size = size > 0 ? 8 + data[0] % 29 : 24;
+  (void)marc::reviewapp::RtfToHtml(line, options);
+  const std::string text = marc::reviewapp::RtfToPlainText(line);
+
+  // The decoded text is valid UTF-8 without control characters other than
+  // TAB and LF, so escaping it and reading it back must give it again.
+  const std::string escaped = marc::reviewapp::RtfEscape(text);
+  for (char c : escaped) {
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\r' || c == '\n') std::abort();
+  }
+  std::string back = marc::reviewapp::RtfToPlainText(escaped);
+  std::string want = text;
+  // A LF has no escape of its own: RtfEscape writes it as a blank.
+  for (char& c : want)
+    if (c == '\n') c = ' ';
+  if (back != want) std::abort();
+  return 0;
+}

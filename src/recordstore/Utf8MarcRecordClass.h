@@ -1,0 +1,704 @@
+#pragma once
+
+// The record object: one MARC record in memory with its field table, two
+// cursors, order tables, options and character-set state. Every operation of
+// the library on a record is a member of this one class; each group below is
+// implemented in the folder its contents line names.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "charobject/Utf8CharClass.h"
+#include "recordstore/record_types.h"
+#include "recordstore/text_path.h"
+
+namespace marc::charobject {
+enum class NamedChar : std::uint8_t;
+}
+
+namespace marc {
+
+class Utf8MarcRecordClass {
+  // Contents                                   Implemented in
+  //   Construction and options                 recordstore/record_object.cpp
+  //   Octet-string primitives                  recordstore/octet_string_members.cpp
+  //   Comparison form of a string              recordstore/comparison_form.cpp
+  //   Field table                              recordstore/field_table.cpp
+  //   Field order: rules, keys, files          (with the field-order rules)
+  //   Subfield order: patterns, checks         (with the subfield-order rules)
+  //   NACO comparison form of a subfield       recordstore/character_members.cpp
+  //   Institution codes and OCLC numbers       recordstore/institution_members.cpp
+  //   Subfield model                           recordstore/subfield_model.cpp
+  //   Subfield cursor                          recordstore/subfield_cursor.cpp
+  //   Field cursor                             recordstore/field_cursor.cpp
+  //   Adding fields                            recordstore/field_add.cpp
+  //   Field access and editing                 recordstore/field_access.cpp
+  //   ISO 2709 input and structure check       recordstore/iso2709_in.cpp
+  //   ISO 2709 output                          recordstore/iso2709_out.cpp
+  //   Character sets and record format         recordstore/charset_properties.cpp
+  //   New records, leader and fixed fields     recordstore/leader_fixed_members.cpp
+  //   Subfield shifting                        (with the subfield-order rules)
+  //   Comparison forms of fields               recordstore/field_form_members.cpp
+  //   Character tests, case, nonfiling         recordstore/character_members.cpp
+  //   Inserting a bracketed 245 $h             recordstore/subfield_h_members.cpp
+  //   Delimiter-aware text helpers             (with the text helpers)
+  //   Order checks and summaries               (with the order checks)
+  //   Named characters (Marc<Name>)            charobject/record_named_characters.cpp
+  //   Decomposition and substitution           decompose/
+  //   Character-set conversion                 convert/
+  //   Cataloguing rules                        rules/
+  //   Display and text forms                   textforms/
+  //   Character labels                         labels/
+  //   XML output                               xmlout/
+ public:
+  // Reads the options of "MarcRecordClass.INI" (section "Booleans") and sets
+  // the character sets "U" and "U" and the normalization scheme "V".
+  Utf8MarcRecordClass();
+  ~Utf8MarcRecordClass();
+  Utf8MarcRecordClass(const Utf8MarcRecordClass&) = delete;
+  Utf8MarcRecordClass& operator=(const Utf8MarcRecordClass&) = delete;
+
+  // --- Construction and options ---
+  // The four saved options write "True" or "False" to the settings file at
+  // every set, changed or not.
+  bool RemoveDuplicateOclcNumbers() const;
+  void SetRemoveDuplicateOclcNumbers(bool vNewValue);
+  bool RemoveOclcAlphabeticPrefix() const;
+  void SetRemoveOclcAlphabeticPrefix(bool vNewValue);
+  bool OclcNumbersHaveLeadingZeroes() const;
+  void SetOclcNumbersHaveLeadingZeroes(bool vNewValue);
+  bool RdaReCast502Fields() const;
+  void SetRdaReCast502Fields(bool vNewValue);
+  bool RemoveDuplicative035Fields() const;
+  void SetRemoveDuplicative035Fields(bool vNewValue);
+  bool ForceInvalidIndicatorValues() const;
+  void SetForceInvalidIndicatorValues(bool vNewValue);
+  bool DisableUtf8Decomposition() const;
+  void SetDisableUtf8Decomposition(bool vNewValue);
+  bool PreserveLeadingNumericSubfields() const;
+  void SetPreserveLeadingNumericSubfields(bool vNewValue);
+  bool AustralianSubdivisionPractice() const;
+  void SetAustralianSubdivisionPractice(bool vNewValue);
+  bool IgnoreSfdOrder() const;
+  void SetIgnoreSfdOrder(bool vNewValue);
+  // Always one digit: trimmed, first character kept, "9" for anything else.
+  std::string SortingIndicatorFor653Field() const;
+  void SetSortingIndicatorFor653Field(std::string_view vNewValue);
+  // A value set is held in comparison form.
+  std::string NationalAuthorityInstitutions() const;
+  void SetNationalAuthorityInstitutions(std::string_view vNewValue);
+  // True when the automatic decomposition changed a field of the last read.
+  bool CharactersDecomposed() const;
+  // Kept for callers; they do nothing and count nothing.
+  void DisplayWithStack();
+  int CountWithStack() const;
+
+  // --- Octet-string primitives ---
+  // SafeStuff counts octets; SafeMid, SafeRight, SafeLen, LengthInCharacters
+  // and CLCL count UTF-8 characters while the output set is UTF-8.
+  std::string SafeStuff(std::string_view sOriginalText, int lStartingPositionInOctets,
+                        int iLengthToRemoveInOctets, std::string_view sReplacementText) const;
+  int Rat(std::string_view sSourceString, std::string_view sStringToFind) const;
+  int RatExtended(std::string_view sSourceString, std::string_view sStringToFind,
+                  int ComparisonType) const;
+  std::string SafeMid(std::string_view sSourceString, int lStart, int lLengthInCharacters = -1,
+                      bool bStartIsGivenInUtf8CharactersNotOctets = false) const;
+  std::string SafeRight(std::string_view sSourceString, int lLengthInCharacters) const;
+  int SafeLen(std::string_view sString) const;
+  int LengthInCharacters(std::string_view sString) const;
+  int CLCL(std::string_view sString1, std::string_view sString2) const;
+  int LesserNonZero(int lNumeral1, int lNumeral2) const;
+  std::string ReplaceCharacters(std::string_view sIn, std::string_view sCharacterToRemove,
+                                std::string_view sReplacementCharacter = "",
+                                bool bReplaceMultipleSpacesWithSingle = false) const;
+  std::string RemoveRepeatedCharacters(std::string_view sOriginalString,
+                                       std::string_view sSingleCharToRemoveIfMultiple = " ") const;
+  std::string RemoveLeadingCharacter(std::string_view sOriginalString,
+                                     std::string_view sCharacterToRemove) const;
+  std::string RemoveTrailingCharacter(std::string_view sOriginalString,
+                                      std::string_view sCharacterToRemove) const;
+  std::string LeftPad(std::string_view sIn, int iFinishedLengthInOctets,
+                      std::string_view sPaddingCharacter = "0") const;
+  std::string LeftPadNumber(int lIn, int iFinishedLengthInOctets,
+                            std::string_view sPaddingCharacter = "0") const;
+  std::string FindDateInString(std::string_view sText) const;
+
+  // --- Comparison form of a string ---
+  // The comparison form of a text in the output set: upper case, punctuation
+  // blanked or dropped, diacritics dropped, blanks folded (and trimmed).
+  std::string NormString(std::string_view sCharacterString, bool bTrim, std::string_view sScheme);
+  // True for "TRUE", "YES", "Y", "T", "1" or "-1" in comparison form.
+  bool IsTrue(std::string_view sInput);
+  // Cuts from the front of the text the shortest part whose comparison form
+  // equals that of `sTextToRemove`, then trims blanks (and, asked, further
+  // characters whose form is empty). False, text unchanged, when there is no
+  // such part or the output set is not UTF-8.
+  bool RemoveTextFromFront(std::string_view sTextToRemove, std::string& sTextFromWhichToRemove,
+                           bool bRemoveAdditionalNulls);
+
+  // --- Field table ---
+  // A trace of the links of the slots whose tag occurs in `sTagList` (all
+  // when ""), written to the debug log when MARC_DUMP_ARRAY is set.
+  void DumpArray(std::string_view sTagList, bool bIncludeSubfieldDetails) const;
+
+  // --- Subfield model ---
+  // Adds a subfield to the current field; error 9 without a current field.
+  void SfdAdd(std::string_view sSubfieldCode, std::string_view sSubfieldText);
+  // Replaces code and text of the current subfield and rebuilds the field; a
+  // code that is not one octet, or a structural character, changes nothing.
+  void SfdChange(std::string_view sSubfieldCode, std::string_view sSubfieldText);
+  // "" without a current subfield, or right after SfdMoveTop.
+  std::string SfdCode() const;
+  void SetSfdCode(std::string_view vNewValue);
+  std::string SfdText() const;
+  // A value beginning with the delimiter gives code and text.
+  void SetSfdText(std::string_view vNewValue);
+  // Comparison forms of the current subfield; "" without one.
+  std::string SfdNorm();
+  std::string SfdNormNaco();
+  void SfdDelete(bool bConsider245HPunctuation);
+  void SfdUndelete();
+  // True without a current subfield.
+  bool SfdDeleted() const;
+  bool SfdBoolean1() const;
+  void SetSfdBoolean1(bool vNewValue);
+  bool Sfdboolean2() const;
+  void SetSfdboolean2(bool vNewValue);
+  // The delimiter and the first octet of the code.
+  std::string SfdDelim(std::string_view sSubfieldCode) const;
+  // Delimiter, code and text; "" for an empty code or text. Trims the code
+  // and cuts it to one octet in place.
+  std::string SfdMake(std::string& sSubfieldCode, std::string& sSubfieldText) const;
+  // Store a subfield behind or in front of the current one; nothing for a
+  // control field, an empty code or an empty text (an 853 $a excepted
+  // behind). Error 9 without a current field or, when the field has
+  // subfields, without a current subfield.
+  void SfdInsertAfter(std::string_view sSubfieldCode, std::string_view sSubfieldText);
+  void SfdInsertBefore(std::string_view sSubfieldCode, std::string_view sSubfieldText);
+
+  // --- Subfield cursor ---
+  int SfdPointer() const;
+  // An index out of range, or no current field, gives -1.
+  void SetSfdPointer(int vNewValue);
+  bool SfdWasFound() const;
+  bool SfdMoveFirst();
+  bool SfdMoveLast();
+  bool SfdMoveNext();
+  bool SfdMovePrev();
+  bool SfdMoveTop();
+  bool SfdMoveBottom();
+  // Finds by a list of codes and a prefix of the comparison form; empty
+  // arguments go on with the remembered list.
+  bool SfdFindFirst(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText);
+  bool SfdFindNext(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText);
+  bool SfdFindLast(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText);
+  bool Sfdfindprev(std::string_view sSubfieldCode, std::string_view sNormalizedSubfieldText);
+  // Whether such a subfield exists; the cursor stays.
+  bool SfdTestFirst(std::string_view sSubfieldCode);
+  bool SfdTestNext(std::string_view sSubfieldCode);
+  bool SfdTestPrev(std::string_view sSubfieldCode);
+
+  // --- Field cursor ---
+  bool FldMoveFirst(bool bSkipDeletedFields);
+  bool FldMoveNext(bool bSkipDeletedFields);
+  bool FldMovePrev(bool bSkipDeletedFields);
+  bool FldMoveLast(bool bSkipDeletedFields);
+  // On the first (last) undeleted field, marked before (after) it.
+  bool FldMoveTop();
+  bool FldMoveBottom();
+  int FldPointer() const;
+  // An index out of range gives -1 and leaves the subfield cursor alone.
+  void SetFldPointer(int vNewValue);
+  bool FldWasFound() const;
+  // True when an item of the blank-separated list matches the tag; "X"
+  // on either side matches any character, a short item every tag it begins.
+  bool TagCompare(std::string_view sTagWantedOrListOfTags, std::string_view sComparisonTag,
+                  int iTagWantedLength) const;
+  // Finds by a tag list and a prefix of the field's comparison form; an
+  // empty tag list goes on with the remembered one.
+  bool FldFindFirst(std::string_view sTagToFind, std::string_view sNormalizedFieldText);
+  bool FldFindNext(std::string_view sTagToFind, std::string_view sNormalizedFieldText);
+  bool FldFindLast(std::string_view sTagToFind, std::string_view sNormalizedFieldText);
+  bool FldFindPrev(std::string_view sTagToFind, std::string_view sNormalizedFieldText);
+  // Whether such a field exists; the cursor stays.
+  bool FldTestFirst(std::string_view sTag);
+  bool FldTestNext(std::string_view sTag);
+  bool FldTestPrev(std::string_view sTag);
+  bool FldTestLast(std::string_view sTag);
+  // Tag of the neighbour by the links, deleted or not; "" for none.
+  std::string FldNextTag() const;
+  std::string FldPrevTag() const;
+
+  // --- Adding fields ---
+  // Adds a field at its place by order key and makes it current. Nothing for
+  // a tag that is not three digits or a field longer than ISO 2709 allows; a
+  // second 008 changes the first. Error 6 at 32767 fields.
+  void FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
+              std::string_view sNewFieldText, bool bForceToFirstPosition);
+  // Right after (before) the current field when the order keys allow it,
+  // otherwise as FldAdd.
+  void FldInsertAfter(std::string_view sNewTag, std::string_view sNewInd,
+                      std::string_view sNewFieldText);
+  void FldInsertBefore(std::string_view sNewTag, std::string_view sNewInd,
+                       std::string_view sNewFieldText);
+  void FldAddGeneric(std::string_view sNewTag, std::string_view sNewIndicators,
+                     std::string_view sNewFieldText, int iForceTagLength);
+
+  // --- Field access and editing ---
+  // Getters give "" (False) without a current field, FldDeleted error 9.
+  std::string FldTag() const;
+  void SetFldTag(std::string_view vNewValue);
+  std::string FldInd() const;
+  void SetFldInd(std::string_view vNewValue);
+  std::string FldInd1() const;
+  void SetFldInd1(std::string_view vNewValue);
+  std::string FldInd2() const;
+  void SetFldInd2(std::string_view vNewValue);
+  // Delimiter, code and text of every undeleted subfield; a control field's
+  // bare text.
+  std::string FldText() const;
+  // An empty value deletes every subfield and keeps the field.
+  void SetFldText(std::string_view vNewValue);
+  std::string FldTextWithOnlyCertainSubfields(std::string_view sSubfieldsToInclude,
+                                              std::string_view sSubfieldsToExclude) const;
+  void FldGetInfo(std::string& sTag, std::string& sIndicators, std::string& sField) const;
+  void FldLoadInfo(std::string& sTag, std::string& sIndicators, std::string& sField) const;
+  bool FldIsControl() const;
+  bool FldChanged() const;
+  void SetFldChanged(bool vNewValue);
+  bool FldBoolean1() const;
+  void SetFldBoolean1(bool vNewValue);
+  bool FldBoolean2() const;
+  void SetFldBoolean2(bool vNewValue);
+  bool FldDeleted() const;
+  void FldDelete();
+  void FldUndelete();
+  void FldChange(std::string_view sTag, std::string_view sIndicators, std::string_view sField);
+  // As FldChange, with error 9 when there is no current field.
+  void FldReset(std::string_view sTag, std::string_view sIndicators, std::string_view sField);
+  void FldChangedClearAll();
+  // Swap with the neighbour when both have the same order key.
+  void FldShiftUp();
+  void FldShiftDown();
+
+  // --- ISO 2709 input and structure check ---
+  // The text last assigned, "" after an empty or refused one.
+  std::string MarcRecordIn() const;
+  // Reads a record; a refused one leaves the object empty with its character
+  // sets as they were and the reason in IsMarcErrorText.
+  void SetMarcRecordIn(std::string_view sMarcRecord);
+  bool IsMarc(std::string_view sSuspect);
+  std::string IsMarcErrorText() const;
+  std::string Directory() const;
+  // The directory entry the current field was read from; "" otherwise.
+  std::string FldDirectory() const;
+
+  // --- ISO 2709 output ---
+  // The record from the live fields; "" when it has none, or when it cannot
+  // be written (leader not 24 octets, record over 99,999 octets).
+  std::string MarcRecordOut();
+
+  // --- Character sets and record format ---
+  std::string CharacterSetIn() const;
+  // "V", "O", "M", "U" or "L" (first character, as given); error 380 else.
+  void SetCharacterSetIn(std::string_view vNewValue);
+  std::string CharacterSetOut() const;
+  // "V", "O", "M", "L", "U" ("ULC" for the LC flag), "Y" as "M"; error 380
+  // else. Translates a record held when the letter changes.
+  void SetCharacterSetOut(std::string_view vNewValue);
+  std::string CharacterEncodingScheme() const;
+  std::string NormalizationScheme() const;
+  // "P" or "V" (trimmed, any case); error 380 else, value kept.
+  void SetNormalizationScheme(std::string_view vNewValue);
+  std::string MarcRecordFormat() const;
+  bool MarcRecordTranslated() const;
+  bool IsAuthority() const;
+  // Letter of the 8-bit set the octets suggest, with the illegal octets.
+  std::string CharacterizeCharacterSet(std::string_view sMarcRecord) const;
+  std::string SetFormatCode(std::string_view sMarcLeader) const;
+  bool SerialBibliographicRecord(std::string_view sLeader) const;
+  bool NationalAuthorityRecord(std::string& sReturnedAuthorityStandardNumber);
+
+  // --- NACO comparison form of a subfield ---
+  // The comparison form, keeping in heading fields of UTF-8 records under the
+  // scheme "P" the first comma of $a and the hyphens of an open date in the
+  // $d of a personal name. Always trimmed in the end.
+  std::string NormStringNaco(std::string_view sCharacterString, bool bTrim,
+                             std::string_view sScheme, std::string_view sRecordFormat,
+                             std::string_view sTag, std::string_view sSfdCode);
+
+  // --- Institution codes and OCLC numbers ---
+  // The institution's own codes, blank-separated; "" at start.
+  std::string Nuc() const;
+  // Trimmed, blanks folded; the "$5" patterns follow the codes (none when
+  // the value is empty).
+  void SetNuc(std::string_view vNewValue);
+
+  // --- New records and default 008 ---
+  // The default leader with the type, level and coding scheme, an 005 and
+  // the default 008 of the format, both from one reading of the clock.
+  void NewRecord(std::string_view sRecordType, std::string_view sBibliographicLevel);
+  // The template of a format letter behind the date (a supplied six-octet
+  // date, else today's); "" for a letter without a template.
+  std::string Default008(std::string_view sSingleCharacterMarcFormatCode,
+                         std::string_view sSuppliedDateOfCreation) const;
+
+  // --- Leader and 008 values (positions 0-based) ---
+  std::string Leader() const;
+  // Fewer than 24 octets: ignored. Otherwise the positions with effects go
+  // through ChangeLeaderValue, then the value is stored whole.
+  void SetLeader(std::string_view vNewValue);
+  // "" outside leader/00-23; error 5 for a negative position or length.
+  std::string GetLeaderValue(int MarcLeaderPosition, int MarcLeaderLength) const;
+  // Nothing outside the 24 octets or for a type of record outside the group
+  // of the current one. Leader/09 switches the output set; leader/06 and
+  // /07 derive the format letter again.
+  void ChangeLeaderValue(int iStartingPosition, std::string_view sNewLeaderValue);
+  // "" without an 008 or outside 008/00-39.
+  std::string Get008Value(int Marc008Position, int Marc008Length) const;
+  // Overwrites the 008 from `iStartingPosition`, a short 008 padded with
+  // blanks up to it; nothing without an 008, for an empty value, or past
+  // position 39.
+  void Change008Value(int iStartingPosition, std::string_view sNew008Value);
+  // Length of the 008 of the last record read that had one, as read.
+  int Fld008Length() const;
+
+  // --- Fixed-field positions of the current 006, 007, 008 ---
+  // "" when the current field is none of them; error 5 for a negative
+  // position or length, error 9 for such a field without its text.
+  std::string GetFixedField(int iMarcStartingPosition, int iLength) const;
+  // An empty field first gets its default content; the value is fitted to
+  // `iLength` octets, so the field keeps its length.
+  void ChangeFixedField(int iMarcStartingPosition, int iLength, std::string_view sNewValue);
+
+  // --- Comparison forms of fields ---
+  // The form of a field under "V" (taking-part subfields joined by blanks),
+  // "P" or "Q" (delimiter, code and NACO form of each).
+  std::string NormalizeWholeField(std::string_view sNormalizationScheme,
+                                  std::string_view sMarcFormat, std::string_view sTag,
+                                  std::string_view sIndicators, std::string_view sInputText,
+                                  std::string& sReturnedSubfieldsOfInterestButNotNormalized);
+  std::string ListSubfieldsForNormalization(std::string_view sFormat, std::string_view sTag) const;
+  // Forms of the current field; "" without one.
+  std::string FldNorm();
+  std::string FldNormNaco();
+  std::string FldNormNacoAlmost();
+  // The taking-part subfields of the current field as they stand.
+  std::string FldTextNormalizable() const;
+  void FldLoadInfoNormalizable(std::string& sTag, std::string& sIndicators,
+                               std::string& sField) const;
+
+  // --- Character tests and case ---
+  // By the general category in UTF-8, by the octet in the 8-bit sets. A
+  // delimiter and its code never change case.
+  std::string CharCategory(std::string_view sChar) const;
+  // `iReturnValue` receives the digit's value unless it holds -99.
+  bool CharIsNumeric(std::string_view sInChar, int& iReturnValue) const;
+  bool CharIsAlpha(std::string_view sInChar) const;
+  bool CharIsUpper(std::string_view sInChar) const;
+  bool CharIsLower(std::string_view sInChar) const;
+  bool StringIsNumeric(std::string_view sInString,
+                       std::string_view sAdditionalAllowedCharacters) const;
+  std::string LastNondiacriticCharacter(std::string_view sMarcString) const;
+  std::string SafeUCase(std::string_view sSourceString) const;
+  std::string SafeLCase(std::string_view sSourceString) const;
+  std::string UCaseFirstWord(std::string_view sString, bool bUppercaseAtHyphens) const;
+  std::string LCaseFirstWord(std::string_view sString) const;
+
+  // --- Nonfiling characters ---
+  // The field text without its nonfiling characters (marked zones, else the
+  // indicator's count after the first $a); the indicator becomes "0".
+  std::string RemoveNonfilingCharacters(std::string_view sRecordType, std::string_view sTag,
+                                        std::string& sIndicators, std::string_view sField,
+                                        bool bUppercaseFirstWord) const;
+  bool RemoveNonfilingZone(std::string& sTextIn) const;
+
+  // --- Inserting a bracketed 245 $h ---
+  // Nothing without a current field, when it has an undeleted $h, or when
+  // no subfield precedes the place of the $h.
+  void FldInsertSubfieldH(std::string_view sSubfieldHText);
+
+  // --- Named characters (Marc<Name>) ---
+  // Each gives the character in the output set: its UTF-8 octets while the
+  // output is UTF-8, its MARC-8 octets otherwise ("" for the directional
+  // marks, which MARC-8 lacks). Delimiter, terminators, fill and the non-sort
+  // marks are the same octets in every set; MarcEscape is 0x1B.
+  std::string MarcUmlaut() const;
+  std::string MarcCircumflex() const;
+  std::string MarcHacek() const;
+  std::string MarcOEUpper() const;
+  std::string MarcAEUpper() const;
+  std::string MarcGrave() const;
+  std::string MarcMiagkiiZnak() const;
+  std::string MarcTverdiiZnak() const;
+  std::string MarcTilde() const;
+  std::string MarcOELower() const;
+  std::string MarcAELower() const;
+  std::string MarcExclamationInverted() const;
+  std::string MarcQuestionInverted() const;
+  std::string MarcBritishPound() const;
+  std::string MarcDSlashUpper() const;
+  std::string MarcThornUpper() const;
+  std::string MarcCopyright() const;
+  std::string MarcRegistered() const;
+  std::string MarcOSlashUpper() const;
+  std::string MarcBeta() const;
+  std::string MarcEth() const;
+  std::string MarcOSlashLower() const;
+  std::string MarcThornLower() const;
+  std::string MarcDegree() const;
+  std::string MarcPlusMinus() const;
+  std::string MarcSuperscript2() const;
+  std::string MarcSuperscript1() const;
+  std::string MarcSuperscript3() const;
+  std::string MarcSuperscript0() const;
+  std::string MarcAcute() const;
+  std::string MarcAngstrom() const;
+  std::string MarcCedilla() const;
+  std::string MarcLSlashUpper() const;
+  std::string MarcLSlashLower() const;
+  std::string MarcFlat() const;
+  std::string MarcDotMiddle() const;
+  std::string MarcOHookUpper() const;
+  std::string MarcUHookUpper() const;
+  std::string MarcUHookLower() const;
+  std::string MarcOHookLower() const;
+  std::string MarcAlif() const;
+  std::string MarcAyn() const;
+  std::string MarcIDotless() const;
+  std::string MarcLScript() const;
+  std::string MarcPressing() const;
+  std::string MarcSharp() const;
+  std::string MarcQuestionPseudo() const;
+  std::string MarcMacron() const;
+  std::string MarcBreve() const;
+  std::string MarcDotAbove() const;
+  std::string MarcLigatureLeft() const;
+  std::string MarcLigatureRight() const;
+  std::string MarcCommaHighOffCenter() const;
+  std::string MarcAcuteDouble() const;
+  std::string MarcCandrabindu() const;
+  std::string MarcHookRight() const;
+  std::string MarcDotBelow() const;
+  std::string MarcDotBelowDouble() const;
+  std::string MarcCircleBelow() const;
+  std::string MarcUnderscoreDouble() const;
+  std::string MarcUnderscore() const;
+  std::string MarcHookLeft() const;
+  std::string MarcCedillaRight() const;
+  std::string MarcUpadhmaniya() const;
+  std::string MarcTildeDoubleLeft() const;
+  std::string MarcTildeDoubleRight() const;
+  std::string MarcCommaHighCentered() const;
+  std::string MarcSuperscript4() const;
+  std::string MarcSuperscript5() const;
+  std::string MarcSuperscript6() const;
+  std::string MarcSuperscript7() const;
+  std::string MarcSuperscript8() const;
+  std::string MarcSuperscript9() const;
+  std::string MarcSuperscriptPlus() const;
+  std::string MarcSuperscriptMinus() const;
+  std::string MarcSuperscriptParensLeft() const;
+  std::string MarcSuperscriptParensRight() const;
+  std::string MarcSubscript0() const;
+  std::string MarcSubscript1() const;
+  std::string MarcSubscript2() const;
+  std::string MarcSubscript3() const;
+  std::string MarcSubscript4() const;
+  std::string MarcSubscript5() const;
+  std::string MarcSubscript6() const;
+  std::string MarcSubscript7() const;
+  std::string MarcSubscript8() const;
+  std::string MarcSubscript9() const;
+  std::string MarcSubscriptPlus() const;
+  std::string MarcSubscriptMinus() const;
+  std::string MarcSubscriptParensLeft() const;
+  std::string MarcSubscriptParensRight() const;
+  std::string MarcNonSortBegin() const;
+  std::string MarcNonSortEnd() const;
+  std::string MarcJoinerZeroWidth() const;
+  std::string MarcNonJoinerZeroWidth() const;
+  std::string MarcDSlashLower() const;
+  std::string MarcAlpha() const;
+  std::string MarcGamma() const;
+  std::string MarcEscape() const;
+  std::string MarcDelimiter() const;
+  std::string MarcEndOfField() const;
+  std::string MarcEndOfRecord() const;
+  std::string MarcFill() const;
+  std::string MarcRightToLeftMarker() const;
+  std::string MarcLeftToRightMarker() const;
+  std::string MarcLeftToRightEmbedding() const;
+  std::string MarcPopDirectionalFormatting() const;
+  std::string MarcRightToLeftEmbedding() const;
+  std::string MarcLeftToRightOverride() const;
+  std::string MarcRightToLeftOverride() const;
+  std::string MarcSpacingUnderscore() const;
+
+ private:
+  std::string NamedInOutputSet(charobject::NamedChar id) const;
+
+  // --- Octet-string primitives ---
+  // Keeps only the octets of `text` that occur in `keep`.
+  void KeepOnlyCharacters(std::string& text, std::string_view keep) const;
+
+  // --- Field table ---
+  int FldNextIndex() const;
+  int FldPrevIndex() const;
+  void EmptyFieldTable();
+  int GrowFieldTable();
+  int GrowSubfields(recordstore::FieldSlot& slot);
+  recordstore::FieldSlot& CurrentSlot();
+  const recordstore::FieldSlot* CurrentSlotOrNull() const;
+  recordstore::SubfieldElement* CurrentElementOrNull();
+  const recordstore::SubfieldElement* CurrentElementOrNull() const;
+
+  // --- Comparison forms ---
+  std::string NormStringIn(std::string_view text, bool trim, std::string_view scheme,
+                           char set_letter, char char_scheme) const;
+  void StoreForms(recordstore::SubfieldElement& element, recordstore::FormRecipe recipe,
+                  char char_scheme);
+  void MakeForms(const recordstore::FieldSlot& slot, recordstore::SubfieldElement& element);
+  // leader/06, or "" without a leader.
+  std::string GetLeaderType() const;
+
+  // --- Links into the field order, subfield order and NACO forms ---
+  // The order key of a field. Every group keys every field "*" until the
+  // field-order rules are set; the rules replace this body.
+  std::string FldOrderKey(std::string_view tag, std::string_view indicators,
+                          std::string_view field_text);
+  // Readies the field-order and subfield-order tables of the record's
+  // format group; the built-in tables come with the order rules.
+  void PrepareOrderTables();
+  // Whether the 880 fields of the record's format group are keyed by their
+  // partner; never until the field-order rules are set.
+  bool PairedFieldOrderOfGroup() const;
+  // Selects the subfield-order entry of a tag; no entry until the
+  // subfield-order tables exist. Every positioning of the field cursor calls
+  // it, so it must stay cheap for a tag already selected.
+  void SelectSfdOrderForTag(std::string_view tag);
+  struct SfdOrderPlace {
+    int element = 1;
+    int type = 2;
+    std::string codes;
+  };
+  SfdOrderPlace SfdOrderLookup(std::string_view code, bool title);
+  // -1, 0 or 1: the current subfield should move towards the start, stays,
+  // or should move towards the end. Always 0 until subfield order is kept.
+  int SfdOrderCheck();
+  // The NACO form of a text held in `set_letter`, delimiters kept when
+  // `char_scheme` is "P".
+  std::string NormStringNacoIn(std::string_view text, bool trim, std::string_view scheme,
+                               std::string_view format_letter, std::string_view tag,
+                               std::string_view code, char set_letter, char char_scheme) const;
+  // Comparison form of the current field, which field finds compare.
+  std::string FldNormForFind();
+  // Readies the field order of the format group for a new record: the
+  // built-in order for an empty table, the catch-all rule appended
+  // otherwise; the field-order rules fill it in.
+  void PrepareFldOrderForNewRecord();
+
+  // --- Character work along the output set ---
+  recordstore::TextPath PathFor(recordstore::CharacterJudge& judge, char set_letter) const;
+  recordstore::TextPath OutputPath(recordstore::CharacterJudge& judge) const;
+  std::string FieldFormOfCurrent(std::string_view scheme);
+
+  // --- Institution codes and OCLC numbers ---
+  bool OclcNumberRecognize(std::string_view text, std::string& normalized) const;
+  // An 035 $a that is an OCLC number: `text` becomes its normalized form,
+  // and the receiving field is deleted when another 035 has the number.
+  void TakeOclcNumberOf035(std::string& text);
+
+  // --- Links into later subsystems, empty until they exist ---
+  // Decomposes the fields of a UTF-8 record just read.
+  void AutoDecomposeRecord();
+  // Translates every field from the input letter to the output set.
+  void TranslateRecordCharacterSet();
+  // Recasts the dissertation notes (502) before every output.
+  void RecastAllThesisNotes();
+
+  // --- Subfield model ---
+  void FldSplitIntoSubfields(int field_index, std::string_view field_text);
+  void SfdInsert(std::string_view code, std::string_view text, bool after);
+  bool TitleSubfieldBefore(const recordstore::FieldSlot& slot, int place, bool after);
+
+  // --- Adding fields ---
+  void PlaceByKey(int n, bool force_first);
+  void PlaceByPartner(int n);
+  void PlaceByLinkage(int n);
+  void LinkBefore(int n, int f);
+  void LinkAfter(int n, int f);
+  void FldInsert(std::string_view tag, std::string_view indicators, std::string_view text,
+                 bool after);
+  void NoteOrderKey(const std::string& key);
+
+  // --- Field access ---
+  void ReplaceCurrentField(std::string_view tag, std::string_view indicators,
+                           std::string_view text);
+
+  // --- Subfield and field cursors ---
+  int SfdNextIndex() const;
+  int SfdPrevIndex() const;
+  bool SfdMatches(std::string_view text_filter);
+  bool SfdFindStep(std::string_view codes, std::string_view text, bool forward);
+  bool TakeCodeList(std::string_view codes);
+  bool SfdTest(std::string_view codes, int direction);
+  void TakeTagList(std::string_view tags);
+  bool FldPassesTests(std::string_view text_in_force);
+  void ClearFieldMarks();
+  void SkipDeleted(bool forward);
+  bool FldFindStep(std::string_view tags, std::string_view text, bool forward);
+  bool FldTest(std::string_view tag, int direction);
+
+  // --- ISO 2709 input ---
+  void ResetForRead();
+  void ParseDirectory();
+  void CheckSequenceNumbers();
+
+  // --- Construction ---
+  void SaveOption(const char* key, bool value);
+
+  recordstore::RecordState state_;
+  // The one character object of the record, for all its character work.
+  Utf8CharClass char_helper_;
+  recordstore::FieldTable table_;
+  recordstore::FieldCursor field_cursor_;
+  recordstore::SubfieldCursor subfield_cursor_;
+};
+
+// The cursor accessors run for every field and subfield touched; they are
+// defined here so that every member can inline them.
+inline const recordstore::FieldSlot* Utf8MarcRecordClass::CurrentSlotOrNull() const {
+  const int p = field_cursor_.fld_pointer;
+  if (p < 0 || p >= table_.field_count) return nullptr;
+  return &table_.slots[static_cast<std::size_t>(p)];
+}
+
+inline const recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementOrNull() const {
+  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  const int s = subfield_cursor_.sfd_pointer;
+  if (slot == nullptr || s < 0 || s > slot->subfield_top ||
+      static_cast<std::size_t>(s) >= slot->subfields.size()) {
+    return nullptr;
+  }
+  return &slot->subfields[static_cast<std::size_t>(s)];
+}
+
+inline recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementOrNull() {
+  return const_cast<recordstore::SubfieldElement*>(std::as_const(*this).CurrentElementOrNull());
+}
+
+inline void Utf8MarcRecordClass::SetSfdPointer(int vNewValue) {
+  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr || vNewValue < 0 || vNewValue > slot->subfield_top) {
+    subfield_cursor_.sfd_pointer = recordstore::kNone;
+    subfield_cursor_.sfd_was_found = false;
+    return;
+  }
+  subfield_cursor_.sfd_pointer = vNewValue;
+  subfield_cursor_.sfd_was_found = true;
+}
+
+}  // namespace marc

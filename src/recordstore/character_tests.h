@@ -1,0 +1,50 @@
+#pragma once
+
+// Character tests and case changes in the record's output set: whole UTF-8
+// characters judged by their general category, or octets of an 8-bit MARC
+// set judged by fixed strings. A subfield delimiter and the code after it
+// are never changed in case.
+
+#include <string>
+#include <string_view>
+
+#include "recordstore/text_path.h"
+
+namespace marc::recordstore {
+
+// Value of `digit_value` that asks the numeric test not to report the value.
+inline constexpr int kNoDigitValue = -99;
+
+// Two-letter category of the first character; "Cc" for an empty text.
+std::string CharCategory(const TextPath& path, std::string_view ch);
+
+// True for a decimal digit (in 8-bit sets also the subscript digits, and a
+// digit after a two-octet escape sequence). Unless `digit_value` holds
+// kNoDigitValue on entry, it receives the digit's value.
+bool CharIsNumeric(const TextPath& path, std::string_view ch, int& digit_value);
+
+bool CharIsAlpha(const TextPath& path, std::string_view ch);
+bool CharIsUpper(const TextPath& path, std::string_view ch);
+bool CharIsLower(const TextPath& path, std::string_view ch);
+
+// True when every character is a digit or occurs in `allowed`; true for "".
+bool StringIsNumeric(const TextPath& path, std::string_view text, std::string_view allowed);
+
+// The last character that is not a combining mark ("" when there is none);
+// in 8-bit sets simply the last octet, since marks come before their letter.
+std::string LastNondiacriticCharacter(const TextPath& path, std::string_view text);
+
+std::string SafeUCase(const TextPath& path, std::string_view text);
+std::string SafeLCase(const TextPath& path, std::string_view text);
+
+// Upper-cases the first letter of the first word, passing over a leading
+// delimiter and code (and a leading $6 linkage subfield); a capital, a digit
+// or a sign ends the search unchanged. Later delimiters and their codes are
+// passed over, never changed. With `at_hyphens` (UTF-8 only) every small
+// letter after a "-" up to the next delimiter is upper-cased as well.
+std::string UCaseFirstWord(const TextPath& path, std::string_view text, bool at_hyphens);
+
+// Lower-cases the first letter of the first word in the same way.
+std::string LCaseFirstWord(const TextPath& path, std::string_view text);
+
+}  // namespace marc::recordstore

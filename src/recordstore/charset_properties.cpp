@@ -1,0 +1,234 @@
+// Character-set and record-format properties of the record object.
+
+#include <array>
+#include <string>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/institution_codes.h"
+#include "recordstore/recordstore_internal.h"
+#include "util/marc_error.h"
+#include "util/text_utils.h"
+
+namespace marc {
+
+namespace {
+
+char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+[[noreturn]] void invalid_property(const std::string& text) {
+  throw MarcError(kErrInvalidPropertyValue, kRecordErrorSource, text);
+}
+
+// How an octet bears on the guess of a record's 8-bit set.
+enum class OctetClass { kNeutral, kIllegal, kEscape, kB, kC, kVariant };
+
+OctetClass classify(unsigned char o) {
+  if (o <= 0x1A || o == 0x1C || (o >= 0x7F && o <= 0x8F) || o == 0x91 || (o >= 0x97 && o <= 0x9F) ||
+      o == 0xCE || o == 0xCF || o == 0xDE || o == 0xDF || o == 0xFC || o == 0xFD || o == 0xFF) {
+    return OctetClass::kIllegal;
+  }
+  if (o == 0x1B) return OctetClass::kEscape;
+  if (o == 0xBE) return OctetClass::kB;
+  if (o >= 0xC0 && o <= 0xC6) return OctetClass::kC;
+  if (o == 0x90 || (o >= 0x92 && o <= 0x96) || o == 0xA0 || o == 0xAF || o == 0xBB || o == 0xBF ||
+      (o >= 0xC7 && o <= 0xCD) || (o >= 0xD0 && o <= 0xDD)) {
+    return OctetClass::kVariant;
+  }
+  return OctetClass::kNeutral;
+}
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::CharacterSetIn() const {
+  return state_.charset.input_letter.empty() ? state_.charset.character_set_in
+                                             : state_.charset.input_letter;
+}
+
+void Utf8MarcRecordClass::SetCharacterSetIn(std::string_view vNewValue) {
+  const char c = vNewValue.empty() ? '\0' : vNewValue.front();
+  if (c == '\0' || std::string_view("VOMUL").find(c) == std::string_view::npos) {
+    invalid_property("Invalid value for CharacterSetIn property");
+  }
+  state_.charset.character_set_in = std::string(1, c);
+}
+
+std::string Utf8MarcRecordClass::CharacterSetOut() const {
+  return state_.charset.character_set_out;
+}
+
+void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
+  MarcRecordOut();
+  const std::string input_letter = state_.charset.input_letter;
+  const std::string old_letter = state_.charset.character_set_out;
+  const std::string_view trimmed = recordstore::TrimBlanks(vNewValue);
+  const char c = trimmed.empty() ? '\0' : upper_ascii(trimmed.front());
+  auto& charset = state_.charset;
+  switch (c) {
+    case 'V':
+    case 'O':
+    case 'M':
+    case 'L':
+    case 'Y':
+      charset.character_set_out = std::string(1, c == 'Y' ? 'M' : c);
+      charset.utf8_output = false;
+      charset.lc_flag = false;
+      break;
+    case 'U':
+      charset.character_set_out.assign(1, 'U');
+      charset.utf8_output = true;
+      charset.lc_flag = vNewValue == "ULC";
+      break;
+    default:
+      invalid_property("Invalid value for CharacterSetOut property: " + std::string(vNewValue));
+  }
+  if ((!state_.raw_record.empty() || state_.is_new_record) &&
+      charset.character_set_out != old_letter) {
+    charset.input_letter = old_letter;
+    TranslateRecordCharacterSet();
+    charset.input_letter = input_letter;
+  }
+}
+
+std::string Utf8MarcRecordClass::CharacterEncodingScheme() const {
+  return state_.charset.character_encoding_scheme;
+}
+
+std::string Utf8MarcRecordClass::NormalizationScheme() const {
+  return state_.normalization_scheme;
+}
+
+void Utf8MarcRecordClass::SetNormalizationScheme(std::string_view vNewValue) {
+  const std::string_view trimmed = recordstore::TrimBlanks(vNewValue);
+  const char s = trimmed.empty() ? '\0' : upper_ascii(trimmed.front());
+  if (s != 'P' && s != 'V') invalid_property("Invalid value for NormalizationScheme property");
+  state_.normalization_scheme = std::string(1, s);
+  char_helper_.SetNormalizationScheme(state_.normalization_scheme);
+}
+
+std::string Utf8MarcRecordClass::MarcRecordFormat() const { return state_.record_format_letter; }
+
+bool Utf8MarcRecordClass::MarcRecordTranslated() const { return state_.marc_record_translated; }
+
+bool Utf8MarcRecordClass::IsAuthority() const { return state_.is_authority; }
+
+std::string Utf8MarcRecordClass::CharacterizeCharacterSet(std::string_view sMarcRecord) const {
+  const std::string_view text = sMarcRecord.empty() ? std::string_view(state_.raw_record) : sMarcRecord;
+  const bool utf8 = sMarcRecord.empty() ? state_.charset.character_encoding_scheme == "a"
+                                        : sMarcRecord.size() >= 10 && sMarcRecord[9] == 'a';
+  if (utf8) return "U";
+  std::array<bool, 256> present{};
+  for (std::size_t p = recordstore::kLeaderLength; p < text.size(); ++p) {
+    present[static_cast<unsigned char>(text[p])] = true;
+  }
+  bool escape = false;
+  bool b = false;
+  bool c = false;
+  bool variant = false;
+  std::string illegal;
+  for (int o = 0; o < 256; ++o) {
+    if (!present[static_cast<std::size_t>(o)]) continue;
+    switch (classify(static_cast<unsigned char>(o))) {
+      case OctetClass::kIllegal:
+        illegal.push_back(' ');
+        illegal += std::to_string(o);
+        break;
+      case OctetClass::kEscape: escape = true; break;
+      case OctetClass::kB: b = true; break;
+      case OctetClass::kC: c = true; break;
+      case OctetClass::kVariant: variant = true; break;
+      case OctetClass::kNeutral: break;
+    }
+  }
+  char guess = 'M';
+  if (c) {
+    guess = escape ? 'O' : variant ? 'V' : 'Y';
+  } else if (b) {
+    guess = variant ? 'V' : escape ? 'O' : 'X';
+  } else if (variant) {
+    guess = escape ? 'X' : 'V';
+  }
+  std::string letter(1, guess);
+  if (!illegal.empty()) letter += " Illegal character(s):" + illegal;
+  return letter;
+}
+
+std::string Utf8MarcRecordClass::SetFormatCode(std::string_view sMarcLeader) const {
+  const std::string_view judged = sMarcLeader.empty() ? std::string_view(state_.leader_text) : sMarcLeader;
+  char type = '\0';
+  if (sMarcLeader.empty() || judged.size() >= recordstore::kLeaderLength) {
+    if (judged.size() > 6) type = judged[6];
+  } else if (!judged.empty()) {
+    type = judged.front();
+  }
+  switch (type) {
+    case 'a': return SerialBibliographicRecord(judged) ? "S" : "B";
+    case 't': return "B";
+    case 'c': case 'd': case 'i': case 'j': return "M";
+    case 'e': case 'f': return "P";
+    case 'g': case 'k': case 'o': case 'r': return "F";
+    case 'm': return "D";
+    case 'b': case 'p': return "U";
+    case 'u': case 'v': case 'x': case 'y': return "H";
+    case 'z': return "A";
+    case 'q': return "Q";
+    case 'w': return "W";
+    default: return "?";
+  }
+}
+
+bool Utf8MarcRecordClass::SerialBibliographicRecord(std::string_view sLeader) const {
+  std::string_view judged;
+  if (sLeader.empty()) {
+    if (state_.leader_text.empty()) return false;
+    judged = std::string_view(state_.leader_text).substr(std::min<std::size_t>(6, state_.leader_text.size()), 2);
+  } else if (sLeader.size() == 2) {
+    judged = sLeader;
+  } else if (sLeader.size() < 7) {
+    return false;
+  } else {
+    judged = sLeader.substr(6, 2);
+  }
+  if (judged.empty() || judged.front() != 'a') return false;
+  return judged.size() < 2 || std::string_view("bis").find(judged[1]) != std::string_view::npos;
+}
+
+bool Utf8MarcRecordClass::NationalAuthorityRecord(std::string& sReturnedAuthorityStandardNumber) {
+  sReturnedAuthorityStandardNumber.clear();
+  if (state_.record_format_letter != "A") return false;
+  const int pointer = field_cursor_.fld_pointer;
+  bool found = false;
+  if (FldFindFirst("010", "")) {
+    sReturnedAuthorityStandardNumber = "010: " + FldText();
+    found = true;
+  }
+  if (!found) {
+    FldMoveTop();
+    while (!found && FldFindNext("035", "")) {
+      if (!SfdFindFirst("a", "")) continue;
+      const std::string form = SfdNorm();
+      // Each code, in its own comparison form, must stand as whole words:
+      // "DLC" names "(DLC)n 79021164" but not "(XDLC)1"; a code such as
+      // "CMalG-V" whose form is two words is looked for as both.
+      std::string institutions = state_.options.national_authority_codes;
+      bool named = false;
+      while (!institutions.empty() && !named) {
+        std::string code;
+        SplitAtDelimiter(institutions, code, " ");
+        named = recordstore::ContainsWords(form, NormString(code, true, "V"));
+      }
+      // Otherwise the number itself may be a Library of Congress one.
+      if (!named) named = recordstore::StartsWithLcAuthorityPrefix(form);
+      if (named) {
+        sReturnedAuthorityStandardNumber = "035: " + SfdText();
+        found = true;
+      }
+    }
+  }
+  if (!found && FldFindFirst("040", "")) {
+    found = FldText().find("\x1F" "aDNLM") != std::string::npos;
+  }
+  SetFldPointer(pointer);
+  return found;
+}
+
+}  // namespace marc

@@ -1,0 +1,346 @@
+// Reading and changing the current field: tag, indicators, text, flags,
+// deletion, and its place among neighbours with the same order key.
+
+#include <string>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/recordstore_internal.h"
+#include "util/marc_error.h"
+#include "util/yield.h"
+
+namespace marc {
+
+using recordstore::FieldSlot;
+using recordstore::kNone;
+using recordstore::kSubfieldDelimiter;
+using recordstore::SubfieldElement;
+
+namespace {
+
+[[noreturn]] void subscript_out_of_range() {
+  throw MarcError(kErrSubscriptOutOfRange, "Utf8MarcRecordClass", "Subscript out of range");
+}
+
+std::string char_at(std::string_view text, std::size_t i) {
+  return i < text.size() ? std::string(1, text[i]) : std::string();
+}
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::FldTag() const {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  return slot == nullptr ? std::string() : slot->tag;
+}
+
+void Utf8MarcRecordClass::SetFldTag(std::string_view vNewValue) {
+  if (CurrentSlotOrNull() == nullptr) return;
+  ReplaceCurrentField(vNewValue, FldInd(), FldText());
+}
+
+std::string Utf8MarcRecordClass::FldInd() const {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr || slot->is_control || recordstore::IsControlTag(slot->tag)) return {};
+  return slot->indicators;
+}
+
+void Utf8MarcRecordClass::SetFldInd(std::string_view vNewValue) {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr) return;
+  ReplaceCurrentField(FldTag(), slot->is_control ? std::string_view() : vNewValue, FldText());
+}
+
+std::string Utf8MarcRecordClass::FldInd1() const {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr || slot->is_control) return {};
+  return char_at(slot->indicators, 0);
+}
+
+std::string Utf8MarcRecordClass::FldInd2() const {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr || slot->is_control) return {};
+  return char_at(slot->indicators, 1);
+}
+
+void Utf8MarcRecordClass::SetFldInd1(std::string_view vNewValue) {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr) return;
+  if (slot->is_control) {
+    ReplaceCurrentField(FldTag(), "", FldText());
+    return;
+  }
+  const std::string indicators =
+      (vNewValue.empty() ? std::string(" ") : std::string(1, vNewValue.front())) +
+      char_at(FldInd(), 1);
+  ReplaceCurrentField(FldTag(), indicators, FldText());
+}
+
+void Utf8MarcRecordClass::SetFldInd2(std::string_view vNewValue) {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr) return;
+  if (slot->is_control) {
+    ReplaceCurrentField(FldTag(), "", FldText());
+    return;
+  }
+  std::string indicators = char_at(FldInd(), 0);
+  indicators.push_back(vNewValue.empty() ? ' ' : vNewValue.front());
+  ReplaceCurrentField(FldTag(), indicators, FldText());
+}
+
+std::string Utf8MarcRecordClass::FldText() const {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  return slot == nullptr ? std::string() : recordstore::SlotFieldText(*slot);
+}
+
+void Utf8MarcRecordClass::SetFldText(std::string_view vNewValue) {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr) return;
+  if (!vNewValue.empty()) {
+    std::string text(vNewValue);
+    if (text.front() != kSubfieldDelimiter && !recordstore::IsControlTag(slot->tag)) {
+      text.insert(0, "\x1F" "a");
+    }
+    ReplaceCurrentField(FldTag(), FldInd(), text);
+    return;
+  }
+  SfdMoveFirst();
+  do {
+    SfdDelete(true);
+  } while (SfdMoveNext());
+}
+
+std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(
+    std::string_view sSubfieldsToInclude, std::string_view sSubfieldsToExclude) const {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr) return {};
+  if (recordstore::IsControlTag(slot->tag)) return recordstore::SlotFieldText(*slot);
+  const std::string_view include = sSubfieldsToInclude.empty()
+                                       ? std::string_view("0123456789abcdefghijklmnopqrstuvwxyz")
+                                       : sSubfieldsToInclude;
+  std::string text;
+  std::size_t steps = 0;
+  for (int i = slot->first_subfield; i != kNone; ++steps) {
+    if (i < 0 || static_cast<std::size_t>(i) >= slot->subfields.size() ||
+        steps > slot->subfields.size()) {
+      subscript_out_of_range();
+    }
+    const SubfieldElement& element = slot->subfields[static_cast<std::size_t>(i)];
+    if (!element.deleted && include.find(element.code) != std::string_view::npos &&
+        sSubfieldsToExclude.find(element.code) == std::string_view::npos) {
+      text.push_back(kSubfieldDelimiter);
+      text.append(element.code);
+      text.append(element.text);
+    }
+    i = element.next_subfield;
+  }
+  return text;
+}
+
+void Utf8MarcRecordClass::FldGetInfo(std::string& sTag, std::string& sIndicators,
+                                     std::string& sField) const {
+  sTag = FldTag();
+  sIndicators = FldInd();
+  sField = FldText();
+}
+
+void Utf8MarcRecordClass::FldLoadInfo(std::string& sTag, std::string& sIndicators,
+                                      std::string& sField) const {
+  FldGetInfo(sTag, sIndicators, sField);
+}
+
+bool Utf8MarcRecordClass::FldIsControl() const {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  return slot != nullptr && slot->is_control;
+}
+
+bool Utf8MarcRecordClass::FldChanged() const {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  return slot != nullptr && slot->changed;
+}
+
+void Utf8MarcRecordClass::SetFldChanged(bool vNewValue) {
+  if (CurrentSlotOrNull() != nullptr) CurrentSlot().changed = vNewValue;
+}
+
+bool Utf8MarcRecordClass::FldBoolean1() const {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  return slot != nullptr && slot->boolean1;
+}
+
+void Utf8MarcRecordClass::SetFldBoolean1(bool vNewValue) {
+  if (CurrentSlotOrNull() != nullptr) CurrentSlot().boolean1 = vNewValue;
+}
+
+bool Utf8MarcRecordClass::FldBoolean2() const {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  return slot != nullptr && slot->boolean2;
+}
+
+void Utf8MarcRecordClass::SetFldBoolean2(bool vNewValue) {
+  if (CurrentSlotOrNull() != nullptr) CurrentSlot().boolean2 = vNewValue;
+}
+
+bool Utf8MarcRecordClass::FldDeleted() const {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr) subscript_out_of_range();
+  return slot->deleted;
+}
+
+void Utf8MarcRecordClass::FldDelete() {
+  if (CurrentSlotOrNull() != nullptr) CurrentSlot().deleted = true;
+}
+
+void Utf8MarcRecordClass::FldUndelete() {
+  if (CurrentSlotOrNull() != nullptr) CurrentSlot().deleted = false;
+}
+
+void Utf8MarcRecordClass::FldChange(std::string_view sTag, std::string_view sIndicators,
+                                    std::string_view sField) {
+  if (CurrentSlotOrNull() == nullptr) return;
+  ReplaceCurrentField(sTag, sIndicators, sField);
+}
+
+void Utf8MarcRecordClass::FldReset(std::string_view sTag, std::string_view sIndicators,
+                                   std::string_view sField) {
+  if (CurrentSlotOrNull() == nullptr) subscript_out_of_range();
+  ReplaceCurrentField(sTag, sIndicators, sField);
+}
+
+void Utf8MarcRecordClass::FldChangedClearAll() {
+  const int pointer = field_cursor_.fld_pointer;
+  FldMoveTop();
+  while (FldMoveNext(true)) {
+    CurrentSlot().changed = false;
+    util::YieldToEvents();
+  }
+  SetFldPointer(pointer);
+}
+
+void Utf8MarcRecordClass::FldShiftUp() {
+  const FieldSlot* current = CurrentSlotOrNull();
+  if (current == nullptr || current->prev_field == kNone) return;
+  const int a = field_cursor_.fld_pointer;
+  const int b = current->prev_field;
+  FieldSlot& slot_a = table_.slots[static_cast<std::size_t>(a)];
+  FieldSlot& slot_b = table_.slots[static_cast<std::size_t>(b)];
+  if (slot_a.order_key != slot_b.order_key) return;
+  const int p = slot_b.prev_field;
+  const int n = slot_a.next_field;
+  if (p == kNone) {
+    table_.first_field = a;
+  } else {
+    table_.slots[static_cast<std::size_t>(p)].next_field = a;
+  }
+  if (n == kNone) {
+    table_.last_field = b;
+  } else {
+    table_.slots[static_cast<std::size_t>(n)].prev_field = b;
+  }
+  slot_b.next_field = n;
+  slot_a.next_field = b;
+  slot_a.prev_field = p;
+  slot_b.prev_field = a;
+}
+
+void Utf8MarcRecordClass::FldShiftDown() {
+  if (CurrentSlotOrNull() == nullptr || FldNextIndex() == kNone) return;
+  const int remembered = field_cursor_.fld_pointer;
+  if (FldMoveNext(true)) FldShiftUp();
+  SetFldPointer(remembered);
+}
+
+void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
+                                              std::string_view text) {
+  const int c = field_cursor_.fld_pointer;
+  const int remembered = subfield_cursor_.sfd_pointer;
+  // A tag the record could not write is refused before anything changes.
+  if (!tag.empty() && tag.size() != 3) return;
+
+  std::string kept;
+  if (state_.options.preserve_leading_numeric_subfields) {
+    SfdMoveTop();
+    while (SfdMoveNext()) {
+      const SubfieldElement& element = *CurrentElementOrNull();
+      if (element.code > "9") break;
+      const std::string marker = "\x1F" + element.code;
+      if (element.code >= "0" && text.find(marker) == std::string_view::npos) {
+        kept += marker + element.text;
+      }
+    }
+    SetSfdPointer(remembered);
+  }
+  std::string new_tag;
+  std::string new_indicators;
+  std::string new_text;
+  if (tag.empty()) {
+    new_tag = FldTag();
+    new_indicators = FldInd();
+    new_text = kept + FldText();
+  } else {
+    new_tag = std::string(tag);
+    new_indicators = std::string(indicators);
+    new_text = kept + std::string(text);
+  }
+  const bool control = recordstore::IsControlTag(new_tag);
+  const std::string stored_indicators = control ? std::string() : (new_indicators + "  ").substr(0, 2);
+  if (stored_indicators.size() + new_text.size() + 1 > recordstore::kMaxFieldLength) return;
+
+  const std::string key = FldOrderKey(tag, indicators, text);
+  const auto marker = key.find(recordstore::kLinkageMarker);
+  const std::string key_part = key.substr(0, marker);
+  const std::string linkage_part = marker == std::string::npos ? std::string() : key.substr(marker);
+
+  FieldSlot& slot = CurrentSlot();
+  bool in_place;
+  if (new_text.find(recordstore::kLinkageMarker) != std::string::npos) {
+    in_place = true;
+  } else if (key_part == slot.order_key && linkage_part == slot.linkage_key) {
+    in_place = true;
+  } else if (linkage_part == slot.linkage_key || linkage_part.empty() ||
+             slot.linkage_key.empty()) {
+    const bool next_fits =
+        slot.next_field == kNone ||
+        table_.slots[static_cast<std::size_t>(slot.next_field)].order_key >= key_part;
+    const bool prev_fits =
+        slot.prev_field == kNone ||
+        table_.slots[static_cast<std::size_t>(slot.prev_field)].order_key <= key_part;
+    in_place = next_fits && prev_fits;
+  } else {
+    in_place = false;
+  }
+  // Added again, the field must be one FldAdd takes, or it would be lost.
+  if (!in_place && (!recordstore::IsThreeDigitTag(new_tag) ||
+                    (recordstore::TagIs(new_tag, "008") && table_.fld008_index != kNone))) {
+    return;
+  }
+
+  SelectSfdOrderForTag(tag);
+  slot.changed = true;
+  if (in_place) {
+    slot.first_subfield = kNone;
+    slot.last_subfield = kNone;
+    slot.subfield_top = kNone;
+    slot.tag = new_tag;
+    slot.order_key = key_part;
+    slot.linkage_key = linkage_part;
+    slot.is_control = control;
+    slot.indicators = stored_indicators;
+    NoteOrderKey(key_part);
+    FldSplitIntoSubfields(c, new_text);
+    if (recordstore::TagIs(new_tag, "008")) table_.fld008_index = c;
+  } else {
+    const bool was_control = recordstore::IsControlTag(slot.tag);
+    FldDelete();
+    FldAdd(new_tag, was_control ? std::string() : new_indicators, new_text, false);
+    SetFldPointer(table_.field_count - 1);
+  }
+  // The subfield cursor goes back to its index when the rebuilt field
+  // still has one there.
+  const FieldSlot* rebuilt = CurrentSlotOrNull();
+  if (rebuilt != nullptr && remembered >= 0 && remembered <= rebuilt->subfield_top) {
+    subfield_cursor_.sfd_pointer = remembered;
+  } else {
+    SetSfdPointer(kNone);
+  }
+}
+
+}  // namespace marc

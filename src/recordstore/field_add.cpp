@@ -1,0 +1,334 @@
+// Adding fields: FldAdd and the two insertions, with the placement of a new
+// field in record order by its order key.
+
+#include <algorithm>
+#include <string>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/octet_string.h"
+#include "recordstore/recordstore_internal.h"
+
+namespace marc {
+
+using recordstore::FieldSlot;
+using recordstore::FieldTable;
+using recordstore::kNone;
+using recordstore::kSubfieldDelimiter;
+
+namespace {
+
+FieldSlot& slot_at(FieldTable& table, int index) {
+  return table.slots[static_cast<std::size_t>(index)];
+}
+
+// Takes slot n out of record order, mending the links around it.
+void unlink(FieldTable& table, int n) {
+  FieldSlot& slot = slot_at(table, n);
+  if (slot.prev_field == kNone) {
+    if (table.first_field == n) table.first_field = slot.next_field;
+  } else {
+    slot_at(table, slot.prev_field).next_field = slot.next_field;
+  }
+  if (slot.next_field == kNone) {
+    if (table.last_field == n) table.last_field = slot.prev_field;
+  } else {
+    slot_at(table, slot.next_field).prev_field = slot.prev_field;
+  }
+  slot.prev_field = kNone;
+  slot.next_field = kNone;
+}
+
+void link_before(FieldTable& table, int n, int f) {
+  FieldSlot& slot = slot_at(table, n);
+  FieldSlot& before = slot_at(table, f);
+  slot.prev_field = before.prev_field;
+  slot.next_field = f;
+  if (before.prev_field == kNone) {
+    table.first_field = n;
+  } else {
+    slot_at(table, before.prev_field).next_field = n;
+  }
+  before.prev_field = n;
+}
+
+void link_after(FieldTable& table, int n, int f) {
+  FieldSlot& slot = slot_at(table, n);
+  FieldSlot& after = slot_at(table, f);
+  slot.next_field = after.next_field;
+  slot.prev_field = f;
+  if (after.next_field == kNone) {
+    table.last_field = n;
+  } else {
+    slot_at(table, after.next_field).prev_field = n;
+  }
+  after.next_field = n;
+}
+
+void append_at_end(FieldTable& table, int n) {
+  if (table.last_field == kNone) {
+    table.first_field = n;
+    table.last_field = n;
+    return;
+  }
+  link_after(table, n, table.last_field);
+}
+
+// The encoded length of a field (indicators, text, terminator) must fit the
+// four digits of a directory entry.
+bool fits_iso2709(std::string_view indicators, std::string_view text) {
+  return indicators.size() + text.size() + 1 <= recordstore::kMaxFieldLength;
+}
+
+bool valid_indicator(char c) { return (c >= '0' && c <= '9') || c == ' '; }
+
+}  // namespace
+
+void Utf8MarcRecordClass::LinkBefore(int n, int f) {
+  unlink(table_, n);
+  link_before(table_, n, f);
+}
+
+void Utf8MarcRecordClass::LinkAfter(int n, int f) {
+  if (slot_at(table_, f).next_field == n) return;
+  unlink(table_, n);
+  link_after(table_, n, f);
+}
+
+void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
+                                 std::string_view sNewFieldText, bool bForceToFirstPosition) {
+  std::string tag(sNewTag);
+  const std::string_view indicators = sNewIndicators;
+  const std::string_view text = sNewFieldText;
+
+  // A field whose subfield 6 names its own tag is the 880 of that tag.
+  if (!recordstore::TagIs(tag, "880")) {
+    const auto p = text.find(recordstore::kLinkageMarker);
+    if (p != std::string::npos && text.size() >= p + 5 && text.compare(p + 2, 3, tag) == 0) {
+      tag = "880";
+    }
+  }
+  const bool paired = recordstore::TagIs(tag, "880") && PairedFieldOrderOfGroup();
+  if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
+    Change008Value(0, text);
+    return;
+  }
+  if (!recordstore::IsThreeDigitTag(tag)) return;
+
+  const bool has_text = !text.empty();
+  std::string stored_indicators;
+  // The text as stored: the caller's own unless it must be rewritten.
+  std::string rewritten;
+  std::string_view stored_text = text;
+  if (recordstore::IsControlTag(tag)) {
+    if (has_text && stored_text.front() == kSubfieldDelimiter) {
+      stored_text.remove_prefix(std::min<std::size_t>(2, stored_text.size()));
+    }
+    if (recordstore::TagIs(tag, "008")) {
+      rewritten.assign(stored_text);
+      rewritten.resize(state_.record_format_letter == "H" ? 32 : 40, ' ');
+      stored_text = rewritten;
+    }
+  } else {
+    stored_indicators.assign(indicators.substr(0, 2));
+    stored_indicators.resize(2, ' ');
+    if (state_.options.force_invalid_indicator_values) {
+      for (char& c : stored_indicators) {
+        if (!valid_indicator(c)) c = ' ';
+      }
+    }
+    if (has_text && stored_text.front() != kSubfieldDelimiter) {
+      rewritten = "\x1F" "a" + std::string(text);
+      stored_text = rewritten;
+    }
+  }
+  if (!fits_iso2709(stored_indicators, stored_text)) return;
+
+  std::string key = FldOrderKey(tag, indicators, text);
+  const int n = GrowFieldTable();
+  FieldSlot& slot = slot_at(table_, n);
+  slot.tag = tag;
+  slot.indicators = stored_indicators;
+  slot.is_control = recordstore::IsControlTag(tag);
+  const auto marker = key.find(recordstore::kLinkageMarker);
+  if (marker == std::string::npos) {
+    slot.order_key = std::move(key);
+  } else {
+    slot.order_key = key.substr(0, marker);
+    slot.linkage_key = key.substr(marker);
+  }
+  SetFldPointer(n);
+  if (recordstore::TagIs(tag, "008")) table_.fld008_index = n;
+
+  append_at_end(table_, n);
+  if (table_.field_count > 1) {
+    if (!slot_at(table_, n).linkage_key.empty()) {
+      PlaceByLinkage(n);
+    } else if (paired) {
+      PlaceByPartner(n);
+    } else {
+      PlaceByKey(n, bForceToFirstPosition);
+    }
+  }
+  NoteOrderKey(slot_at(table_, n).order_key);
+  if (has_text) FldSplitIntoSubfields(n, stored_text);
+}
+
+void Utf8MarcRecordClass::NoteOrderKey(const std::string& key) {
+  if (key > table_.highest_order_key) table_.highest_order_key = key;
+}
+
+void Utf8MarcRecordClass::PlaceByKey(int n, bool force_first) {
+  const std::string key = slot_at(table_, n).order_key;
+  // No field holds a greater key: the walk below would end without a stop.
+  if (!force_first && key >= table_.highest_order_key) return;
+  int stop = kNone;
+  for (int f = table_.first_field; f != kNone; f = slot_at(table_, f).next_field) {
+    if (f == n) continue;
+    const FieldSlot& slot = slot_at(table_, f);
+    if ((!slot.deleted && slot.order_key > key) || (force_first && slot.order_key == key)) {
+      stop = f;
+      break;
+    }
+  }
+  if (stop == kNone) return;
+  if (!state_.test_field_order || state_.make_no_change) {
+    state_.flds_out_of_order = true;
+    return;
+  }
+  state_.marc_record_modified = true;
+  LinkBefore(n, stop);
+}
+
+void Utf8MarcRecordClass::PlaceByPartner(int n) {
+  const std::string key = slot_at(table_, n).order_key;
+  for (int f = table_.first_field; f != kNone; f = slot_at(table_, f).next_field) {
+    const FieldSlot& slot = slot_at(table_, f);
+    if (f != n && !slot.deleted && slot.order_key == key && slot.linkage_key.empty()) {
+      LinkAfter(n, f);
+      return;
+    }
+  }
+}
+
+void Utf8MarcRecordClass::PlaceByLinkage(int n) {
+  const std::string key = slot_at(table_, n).order_key;
+  const std::string linkage = slot_at(table_, n).linkage_key;
+  for (int f = table_.first_field; f != kNone; f = slot_at(table_, f).next_field) {
+    const FieldSlot& slot = slot_at(table_, f);
+    if (f == n || slot.deleted) continue;
+    bool before = slot.order_key > key;
+    if (!before && slot.order_key == key) {
+      if (slot.linkage_key == linkage) {
+        before = true;
+      } else if (!slot.linkage_key.empty() && !linkage.empty() &&
+                 linkage.starts_with(slot.linkage_key)) {
+        LinkAfter(n, f);
+        return;
+      } else if (!slot.linkage_key.empty() && !linkage.empty() && slot.linkage_key > linkage) {
+        before = true;
+      }
+    }
+    if (before) {
+      state_.marc_record_modified = true;
+      LinkBefore(n, f);
+      return;
+    }
+  }
+}
+
+void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view sNewInd,
+                                    std::string_view sNewFieldText, bool after) {
+  std::string tag(sNewTag);
+  std::string indicators(sNewInd);
+  std::string text(sNewFieldText);
+  if (table_.field_count == 0 ||
+      (recordstore::TagIs(tag, "880") && text.find(recordstore::kLinkageMarker) != std::string::npos)) {
+    FldAdd(tag, indicators, text, false);
+    return;
+  }
+  if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
+    Change008Value(0, text);
+    return;
+  }
+  if (!recordstore::IsThreeDigitTag(tag)) return;
+  if (recordstore::IsControlTag(tag)) {
+    indicators.clear();
+    if (!text.empty() && text.front() == kSubfieldDelimiter) {
+      text.erase(0, std::min<std::size_t>(2, text.size()));
+    }
+  } else {
+    if (!indicators.empty() &&
+        (indicators.size() != 2 || !std::all_of(indicators.begin(), indicators.end(), valid_indicator))) {
+      return;
+    }
+    // A data field always carries two indicators in the record written.
+    if (indicators.empty()) indicators = "  ";
+    if (!text.empty() && text.front() != kSubfieldDelimiter) text.insert(0, "\x1F" "a");
+  }
+  if (!fits_iso2709(indicators, text)) return;
+
+  int current = field_cursor_.fld_pointer;
+  if (CurrentSlotOrNull() == nullptr) {
+    FldMoveLast(true);
+    current = field_cursor_.fld_pointer;
+    if (CurrentSlotOrNull() == nullptr) {
+      FldAdd(tag, indicators, text, false);
+      return;
+    }
+  }
+
+  const std::string key = FldOrderKey(tag, indicators, text);
+  const auto marker = key.find(recordstore::kLinkageMarker);
+  const std::string order_key = key.substr(0, marker);
+  const std::string& compared = after ? order_key : key;
+  const FieldSlot& reference = slot_at(table_, current);
+  bool fits;
+  if (after) {
+    fits = reference.order_key <= compared &&
+           (reference.next_field == kNone ||
+            compared <= slot_at(table_, reference.next_field).order_key);
+  } else {
+    fits = compared <= reference.order_key &&
+           (reference.prev_field == kNone ||
+            slot_at(table_, reference.prev_field).order_key <= compared);
+  }
+  if (!fits) {
+    FldAdd(tag, indicators, text, false);
+    return;
+  }
+
+  const int n = GrowFieldTable();
+  FieldSlot& slot = slot_at(table_, n);
+  slot.tag = tag;
+  slot.indicators = indicators;
+  slot.is_control = recordstore::IsControlTag(tag);
+  slot.order_key = order_key;
+  slot.linkage_key = marker == std::string::npos ? std::string() : key.substr(marker);
+  if (recordstore::TagIs(tag, "008")) table_.fld008_index = n;
+  if (after) {
+    link_after(table_, n, current);
+  } else {
+    link_before(table_, n, current);
+  }
+  NoteOrderKey(order_key);
+  SetFldPointer(n);
+  if (!text.empty()) FldSplitIntoSubfields(n, text);
+}
+
+void Utf8MarcRecordClass::FldInsertAfter(std::string_view sNewTag, std::string_view sNewInd,
+                                         std::string_view sNewFieldText) {
+  FldInsert(sNewTag, sNewInd, sNewFieldText, true);
+}
+
+void Utf8MarcRecordClass::FldInsertBefore(std::string_view sNewTag, std::string_view sNewInd,
+                                          std::string_view sNewFieldText) {
+  FldInsert(sNewTag, sNewInd, sNewFieldText, false);
+}
+
+void Utf8MarcRecordClass::FldAddGeneric(std::string_view sNewTag, std::string_view sNewIndicators,
+                                        std::string_view sNewFieldText, int iForceTagLength) {
+  (void)iForceTagLength;
+  FldAdd(sNewTag, sNewIndicators, sNewFieldText, false);
+}
+
+}  // namespace marc

@@ -1,0 +1,244 @@
+// The field cursor: moves, finds and tests.
+
+#include <string>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/octet_string.h"
+#include "recordstore/recordstore_internal.h"
+#include "util/text_utils.h"
+#include "util/yield.h"
+
+namespace marc {
+
+using recordstore::FieldSlot;
+using recordstore::kNone;
+
+namespace {
+
+// One item of a tag list against a tag: equal characters, or "X" on either
+// side; past the end of the tag only an "X" of the item matches.
+bool tag_item_matches(std::string_view item, std::string_view tag) {
+  if (item.empty()) return false;
+  for (std::size_t i = 0; i < item.size(); ++i) {
+    const char t = i < tag.size() ? tag[i] : '\0';
+    if (item[i] != t && item[i] != 'X' && t != 'X') return false;
+  }
+  return true;
+}
+
+std::string upper_ascii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+}  // namespace
+
+int Utf8MarcRecordClass::FldPointer() const { return field_cursor_.fld_pointer; }
+
+void Utf8MarcRecordClass::SetFldPointer(int vNewValue) {
+  if (vNewValue < 0 || vNewValue >= table_.field_count) {
+    field_cursor_.fld_pointer = kNone;
+    field_cursor_.fld_was_found = false;
+    return;
+  }
+  field_cursor_.fld_pointer = vNewValue;
+  const FieldSlot& slot = table_.slots[static_cast<std::size_t>(vNewValue)];
+  SetSfdPointer(slot.first_subfield);
+  field_cursor_.fld_was_found = true;
+  SelectSfdOrderForTag(slot.tag);
+}
+
+bool Utf8MarcRecordClass::FldWasFound() const { return field_cursor_.fld_was_found; }
+
+void Utf8MarcRecordClass::ClearFieldMarks() {
+  field_cursor_.before_first_field = false;
+  field_cursor_.after_last_field = false;
+  subfield_cursor_.before_first_subfield = false;
+  subfield_cursor_.after_last_subfield = false;
+}
+
+void Utf8MarcRecordClass::SkipDeleted(bool forward) {
+  for (const FieldSlot* slot = CurrentSlotOrNull(); slot != nullptr && slot->deleted;
+       slot = CurrentSlotOrNull()) {
+    util::YieldToEvents();
+    if (forward) {
+      FldMoveNext(false);
+    } else {
+      FldMovePrev(false);
+    }
+  }
+}
+
+bool Utf8MarcRecordClass::FldMoveFirst(bool bSkipDeletedFields) {
+  SetFldPointer(table_.first_field);
+  if (bSkipDeletedFields) SkipDeleted(true);
+  ClearFieldMarks();
+  return field_cursor_.fld_was_found;
+}
+
+bool Utf8MarcRecordClass::FldMoveNext(bool bSkipDeletedFields) {
+  SetFldPointer(field_cursor_.before_first_field ? table_.first_field : FldNextIndex());
+  if (bSkipDeletedFields) SkipDeleted(true);
+  ClearFieldMarks();
+  return field_cursor_.fld_was_found;
+}
+
+bool Utf8MarcRecordClass::FldMovePrev(bool bSkipDeletedFields) {
+  SetFldPointer(field_cursor_.after_last_field ? table_.last_field : FldPrevIndex());
+  if (bSkipDeletedFields) SkipDeleted(false);
+  ClearFieldMarks();
+  return field_cursor_.fld_was_found;
+}
+
+bool Utf8MarcRecordClass::FldMoveLast(bool bSkipDeletedFields) {
+  SetFldPointer(table_.last_field);
+  if (bSkipDeletedFields) SkipDeleted(false);
+  ClearFieldMarks();
+  return field_cursor_.fld_was_found;
+}
+
+bool Utf8MarcRecordClass::FldMoveTop() {
+  const bool found = FldMoveFirst(true);
+  ClearFieldMarks();
+  field_cursor_.before_first_field = found;
+  return found;
+}
+
+bool Utf8MarcRecordClass::FldMoveBottom() {
+  const bool found = FldMoveLast(true);
+  ClearFieldMarks();
+  field_cursor_.after_last_field = found;
+  return found;
+}
+
+bool Utf8MarcRecordClass::TagCompare(std::string_view sTagWantedOrListOfTags,
+                                     std::string_view sComparisonTag,
+                                     int iTagWantedLength) const {
+  (void)iTagWantedLength;
+  std::string_view list = sTagWantedOrListOfTags;
+  while (!list.empty()) {
+    const auto blank = list.find(' ');
+    const std::string_view item = list.substr(0, blank);
+    list = blank == std::string_view::npos ? std::string_view()
+                                           : recordstore::TrimBlanks(list.substr(blank + 1));
+    if (tag_item_matches(item, sComparisonTag)) return true;
+  }
+  return false;
+}
+
+void Utf8MarcRecordClass::TakeTagList(std::string_view tags) {
+  if (tags.empty()) return;
+  field_cursor_.find_tag_list = upper_ascii(recordstore::RemoveRepeatedCharacters(tags, " "));
+}
+
+bool Utf8MarcRecordClass::FldPassesTests(std::string_view text_in_force) {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr || slot->deleted) return false;
+  if (!TagCompare(field_cursor_.find_tag_list, slot->tag, 0)) return false;
+  if (text_in_force.empty()) return true;
+  return FldNormForFind().starts_with(text_in_force);
+}
+
+bool Utf8MarcRecordClass::FldFindFirst(std::string_view sTagToFind,
+                                       std::string_view sNormalizedFieldText) {
+  util::YieldToEvents();
+  ClearFieldMarks();
+  field_cursor_.find_field_text = NormString(sNormalizedFieldText, true, "V");
+  const std::string text = field_cursor_.find_field_text;
+  TakeTagList(sTagToFind);
+  if (field_cursor_.find_tag_list.empty()) {
+    SetFldPointer(kNone);
+    return false;
+  }
+  for (FldMoveFirst(true); field_cursor_.fld_was_found; FldMoveNext(true)) {
+    if (FldPassesTests(text)) return true;
+  }
+  SetFldPointer(kNone);
+  return false;
+}
+
+bool Utf8MarcRecordClass::FldFindLast(std::string_view sTagToFind,
+                                      std::string_view sNormalizedFieldText) {
+  ClearFieldMarks();
+  std::string text;
+  if (!sNormalizedFieldText.empty()) {
+    field_cursor_.find_field_text = NormString(sNormalizedFieldText, true, "V");
+    text = field_cursor_.find_field_text;
+  }
+  TakeTagList(sTagToFind);
+  if (field_cursor_.find_tag_list.empty()) {
+    SetFldPointer(kNone);
+    return false;
+  }
+  for (FldMoveLast(true); field_cursor_.fld_was_found; FldMovePrev(true)) {
+    if (FldPassesTests(text)) return true;
+  }
+  SetFldPointer(kNone);
+  return false;
+}
+
+bool Utf8MarcRecordClass::FldFindStep(std::string_view tags, std::string_view text,
+                                      bool forward) {
+  const bool marked =
+      forward ? field_cursor_.before_first_field : field_cursor_.after_last_field;
+  ClearFieldMarks();
+  if (!text.empty()) field_cursor_.find_field_text = NormString(text, true, "V");
+  const std::string text_in_force = field_cursor_.find_field_text;
+  TakeTagList(tags);
+  if (field_cursor_.find_tag_list.empty()) return false;
+  if (!field_cursor_.fld_was_found) return false;
+  if (marked && FldPassesTests(text_in_force)) return true;
+  while (forward ? FldMoveNext(true) : FldMovePrev(true)) {
+    if (FldPassesTests(text_in_force)) return true;
+  }
+  SetFldPointer(kNone);
+  return false;
+}
+
+bool Utf8MarcRecordClass::FldFindNext(std::string_view sTagToFind,
+                                      std::string_view sNormalizedFieldText) {
+  return FldFindStep(sTagToFind, sNormalizedFieldText, true);
+}
+
+bool Utf8MarcRecordClass::FldFindPrev(std::string_view sTagToFind,
+                                      std::string_view sNormalizedFieldText) {
+  return FldFindStep(sTagToFind, sNormalizedFieldText, false);
+}
+
+bool Utf8MarcRecordClass::FldTest(std::string_view tag, int direction) {
+  const int pointer = field_cursor_.fld_pointer;
+  const std::string tag_list = field_cursor_.find_tag_list;
+  const bool was_found = field_cursor_.fld_was_found;
+  switch (direction) {
+    case 0: FldFindFirst(tag, ""); break;
+    case 1: FldFindNext(tag, ""); break;
+    case -1: FldFindPrev(tag, ""); break;
+    default: FldFindLast(tag, ""); break;
+  }
+  const bool found = field_cursor_.fld_was_found;
+  SetFldPointer(pointer);
+  field_cursor_.find_tag_list = tag_list;
+  field_cursor_.fld_was_found = was_found;
+  return found;
+}
+
+bool Utf8MarcRecordClass::FldTestFirst(std::string_view sTag) { return FldTest(sTag, 0); }
+bool Utf8MarcRecordClass::FldTestNext(std::string_view sTag) { return FldTest(sTag, 1); }
+bool Utf8MarcRecordClass::FldTestPrev(std::string_view sTag) { return FldTest(sTag, -1); }
+bool Utf8MarcRecordClass::FldTestLast(std::string_view sTag) { return FldTest(sTag, 2); }
+
+std::string Utf8MarcRecordClass::FldNextTag() const {
+  const int next = FldNextIndex();
+  if (next < 0 || next >= table_.field_count) return {};
+  return table_.slots[static_cast<std::size_t>(next)].tag;
+}
+
+std::string Utf8MarcRecordClass::FldPrevTag() const {
+  const int prev = FldPrevIndex();
+  if (prev < 0 || prev >= table_.field_count) return {};
+  return table_.slots[static_cast<std::size_t>(prev)].tag;
+}
+
+}  // namespace marc

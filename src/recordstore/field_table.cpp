@@ -1,0 +1,139 @@
+// The field table: growth of the slot and subfield arrays, the link readers
+// and the trace of the links.
+
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/recordstore_internal.h"
+#include "util/marc_error.h"
+
+namespace marc {
+
+using recordstore::FieldSlot;
+using recordstore::kNone;
+using recordstore::SubfieldElement;
+
+namespace {
+
+constexpr int kMaxIndex = 32767;
+
+[[noreturn]] void subscript_out_of_range() {
+  throw MarcError(kErrSubscriptOutOfRange, "Utf8MarcRecordClass", "Subscript out of range");
+}
+
+[[noreturn]] void overflow() { throw MarcError(kErrOverflow, "Utf8MarcRecordClass", "Overflow"); }
+
+}  // namespace
+
+FieldSlot& Utf8MarcRecordClass::CurrentSlot() {
+  const int p = field_cursor_.fld_pointer;
+  if (p < 0 || p >= table_.field_count) subscript_out_of_range();
+  return table_.slots[static_cast<std::size_t>(p)];
+}
+
+int Utf8MarcRecordClass::FldNextIndex() const {
+  if (field_cursor_.fld_pointer == kNone) return kNone;
+  const FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr) {
+    DumpArray("", true);
+    return kNone;
+  }
+  return slot->next_field;
+}
+
+int Utf8MarcRecordClass::FldPrevIndex() const {
+  if (field_cursor_.fld_pointer == kNone) return kNone;
+  const FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr) subscript_out_of_range();
+  return slot->prev_field;
+}
+
+void Utf8MarcRecordClass::EmptyFieldTable() {
+  // The slots stay allocated for the next record; a slot taken again is
+  // started afresh by GrowFieldTable.
+  table_.field_count = 0;
+  table_.first_field = kNone;
+  table_.last_field = kNone;
+  table_.fld008_index = kNone;
+  table_.highest_order_key.clear();
+}
+
+int Utf8MarcRecordClass::GrowFieldTable() {
+  if (table_.field_count >= kMaxIndex) overflow();
+  const auto n = static_cast<std::size_t>(table_.field_count);
+  if (n < table_.slots.size()) {
+    // Reuse the slot and the storage of its texts and subfields.
+    FieldSlot& slot = table_.slots[n];
+    slot.tag.clear();
+    slot.indicators.clear();
+    slot.is_control = false;
+    slot.order_key.clear();
+    slot.linkage_key.clear();
+    slot.changed = true;
+    slot.deleted = false;
+    slot.boolean1 = false;
+    slot.boolean2 = false;
+    slot.directory_entry.clear();
+    slot.next_field = kNone;
+    slot.prev_field = kNone;
+    slot.first_subfield = kNone;
+    slot.last_subfield = kNone;
+    slot.subfield_bound = 0;
+    slot.subfield_top = kNone;
+    slot.title_codes = 0;
+  } else {
+    table_.slots.emplace_back();
+  }
+  ++table_.field_count;
+  return table_.field_count - 1;
+}
+
+int Utf8MarcRecordClass::GrowSubfields(FieldSlot& slot) {
+  if (slot.subfield_top >= kMaxIndex) overflow();
+  const int top = slot.subfield_top + 1;
+  if (top > slot.subfield_bound || slot.subfield_bound < 1) {
+    if (slot.subfield_bound > kMaxIndex - 5) overflow();
+    slot.subfield_bound += 5;
+    const auto wanted = static_cast<std::size_t>(slot.subfield_bound) + 1;
+    if (slot.subfields.size() < wanted) slot.subfields.resize(wanted);
+  }
+  slot.subfield_top = top;
+  // A rebuilt field reuses the elements from 0 on: start this one afresh.
+  SubfieldElement& element = slot.subfields[static_cast<std::size_t>(top)];
+  element.next_subfield = kNone;
+  element.prev_subfield = kNone;
+  element.deleted = false;
+  element.boolean1 = false;
+  element.boolean2 = false;
+  return top;
+}
+
+void Utf8MarcRecordClass::DumpArray(std::string_view sTagList,
+                                    bool bIncludeSubfieldDetails) const {
+  // A debugging trace; it goes to the standard error stream only when asked
+  // for through the environment.
+  const bool wanted = std::getenv("MARC_DUMP_ARRAY") != nullptr;
+  std::ostringstream lines;
+  for (int i = 0; i < table_.field_count; ++i) {
+    const FieldSlot& slot = table_.slots[static_cast<std::size_t>(i)];
+    if (!sTagList.empty() && sTagList.find(slot.tag) == std::string_view::npos) continue;
+    lines << "slot " << i << " tag " << slot.tag << " deleted " << slot.deleted << " prev "
+          << slot.prev_field << " next " << slot.next_field << " first " << slot.first_subfield
+          << " last " << slot.last_subfield << '\n';
+    if (!bIncludeSubfieldDetails) continue;
+    for (int j = 0; j <= slot.subfield_top && static_cast<std::size_t>(j) < slot.subfields.size();
+         ++j) {
+      const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(j)];
+      lines << "  element " << j << " order " << element.order_element << " type "
+            << element.order_element_type << " prev " << element.prev_subfield << " next "
+            << element.next_subfield << '\n';
+    }
+  }
+  if (wanted) std::cerr << lines.str();
+}
+
+}  // namespace marc

@@ -1,0 +1,61 @@
+// Field texts on plain data: splitting a field's text into subfields and
+// joining a slot's subfields back into a field text.
+
+#include <algorithm>
+#include <string>
+
+#include "recordstore/recordstore_internal.h"
+
+namespace marc::recordstore {
+
+std::string_view TrimBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
+
+bool IsThreeDigitTag(std::string_view tag) {
+  return tag.size() == 3 && std::all_of(tag.begin(), tag.end(), [](char c) {
+           return c >= '0' && c <= '9';
+         });
+}
+
+bool AppendSlotFieldText(const FieldSlot& slot, std::string& out) {
+  const auto in_array = [&slot](int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < slot.subfields.size();
+  };
+  if (IsControlTag(slot.tag)) {
+    if (in_array(slot.first_subfield)) {
+      out.append(slot.subfields[static_cast<std::size_t>(slot.first_subfield)].text);
+    }
+    return true;
+  }
+  const std::size_t start = out.size();
+  // A walk longer than the array means the links run in a circle.
+  std::size_t steps = 0;
+  for (int i = slot.first_subfield; i != kNone; ++steps) {
+    if (!in_array(i) || steps > slot.subfields.size()) {
+      out.resize(start);
+      return false;
+    }
+    const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
+    if (!element.deleted) {
+      out.push_back(kSubfieldDelimiter);
+      out.append(element.code);
+      out.append(element.text);
+    }
+    i = element.next_subfield;
+  }
+  return true;
+}
+
+std::string SlotFieldText(const FieldSlot& slot) {
+  std::string text;
+  AppendSlotFieldText(slot, text);
+  return text;
+}
+
+}  // namespace marc::recordstore

@@ -1,0 +1,216 @@
+// ISO 2709 on plain text: the structure check, the directory walk, the 007
+// rebuild and the writing of a record. The record object's members in
+// iso2709_in.cpp and iso2709_out.cpp call these.
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "recordstore/octet_string.h"
+#include "recordstore/recordstore_internal.h"
+
+namespace marc::recordstore {
+
+namespace {
+
+bool all_digits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::size_t digits_value(std::string_view digits) {
+  std::size_t value = 0;
+  for (const char c : digits) value = value * 10 + static_cast<std::size_t>(c - '0');
+  return value;
+}
+
+std::string entry_problem(std::size_t number, std::string_view what) {
+  return "Directory entry " + std::to_string(number) + ": " + std::string(what);
+}
+
+std::string quoted(std::string_view text) {
+  std::string out(1, '\'');
+  out.append(text);
+  out.push_back('\'');
+  return out;
+}
+
+// Writes `value` as `width` decimal digits, zero-filled, at `at` of `text`;
+// the caller has checked that it fits.
+void write_padded(std::string& text, std::size_t at, std::size_t value, std::size_t width) {
+  for (std::size_t i = width; i-- > 0; value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
+}
+
+void append_padded(std::string& text, std::size_t value, std::size_t width) {
+  const std::size_t at = text.size();
+  text.append(width, '0');
+  write_padded(text, at, value, width);
+}
+
+// The 0-based 007 position of a subfield code within a category; -1 for none.
+struct Position007 {
+  char code;
+  std::string_view categories;
+  int position;
+};
+constexpr Position007 kPositions007[] = {
+    {'b', "acdfghkmoqrstv", 1}, {'d', "acdfghkmrsv", 3}, {'e', "acdghkmrsv", 4},
+    {'e', "f", 5},              {'f', "acdghkmrsv", 5},  {'f', "f", 6},
+    {'g', "acgmrsv", 6},        {'g', "fh", 9},          {'h', "agmrsv", 7},
+    {'h', "c", 9},              {'h', "h", 10},          {'i', "gmrsv", 8},
+    {'i', "c", 10},             {'i', "h", 11},          {'j', "mrs", 9},
+    {'j', "c", 11},             {'j', "h", 12},          {'k', "ms", 10},
+    {'k', "c", 12},             {'l', "ms", 11},         {'l', "c", 13},
+    {'m', "ms", 12},            {'n', "ms", 13},         {'o', "m", 14},
+    {'p', "m", 15},             {'q', "m", 16},          {'4', "m", 17},
+};
+
+int position_007(char code, char category) {
+  for (const auto& row : kPositions007) {
+    if (row.code == code && row.categories.find(category) != std::string_view::npos) {
+      return row.position;
+    }
+  }
+  return -1;
+}
+
+// MARC 21 length of a 007 by its category; 0 for a category without one.
+int length_007(char category) {
+  constexpr std::array<std::pair<char, int>, 15> kLengths = {{
+      {'a', 8}, {'c', 14}, {'d', 6}, {'f', 10}, {'g', 9}, {'h', 13}, {'k', 6}, {'m', 23},
+      {'o', 2}, {'q', 2}, {'r', 11}, {'s', 14}, {'t', 2}, {'v', 9}, {'z', 2},
+  }};
+  for (const auto& [c, n] : kLengths) {
+    if (c == category) return n;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string Iso2709Problem(std::string_view text) {
+  if (text.size() < 50) return "Too short to be a MARC record";
+  if (!all_digits(text.substr(0, 5))) return "First 5 characters not all numeric";
+  const std::size_t declared = digits_value(text.substr(0, 5));
+  if (text.size() < declared) return "Record length in leader does not match actual record length";
+  const std::string_view base_digits = text.substr(12, 5);
+  if (!all_digits(base_digits)) return "Base address of data not numeric: " + quoted(base_digits);
+  const std::size_t base = digits_value(base_digits);
+  if (base > declared) return "Base address of data longer than record length";
+  // The directory needs at least its terminator after the leader.
+  if (base < kLeaderLength + 1) return "Base address of data unacceptable";
+  if (text[base - 1] != kFieldTerminator) {
+    return "Directory does not end with end-of-field character";
+  }
+  if (text.back() != kRecordTerminator) return "Record does not end with end-of-record character";
+  if (text[text.size() - 2] != kFieldTerminator) {
+    return "Last field does not end with end-of-field character";
+  }
+
+  const std::string_view directory = text.substr(kLeaderLength, base - 1 - kLeaderLength);
+  const std::string_view data = text.substr(base, text.size() - 1 - base);
+  std::size_t number = 0;
+  for (std::size_t d = 0; d < directory.size(); d += kDirectoryEntryLength) {
+    ++number;
+    const std::string_view entry = directory.substr(d, kDirectoryEntryLength);
+    if (entry.size() < kDirectoryEntryLength) {
+      return entry_problem(number, "only " + std::to_string(entry.size()) + " octets long");
+    }
+    const std::string_view length_digits = entry.substr(3, 4);
+    const std::string_view start_digits = entry.substr(7, 5);
+    if (!all_digits(length_digits)) {
+      return entry_problem(number, "length " + quoted(length_digits) + " is not a number");
+    }
+    if (!all_digits(start_digits)) {
+      return entry_problem(number, "start " + quoted(start_digits) + " is not a number");
+    }
+    const std::size_t length = digits_value(length_digits);
+    const std::size_t start = digits_value(start_digits);
+    if (start + length > data.size()) {
+      return entry_problem(number, "field at " + std::to_string(start) + " of length " +
+                                       std::to_string(length) + " lies outside the data");
+    }
+    if (length > 0 && data[start + length - 1] != kFieldTerminator) {
+      return entry_problem(number, "field does not end with end-of-field character");
+    }
+  }
+  return {};
+}
+
+std::optional<std::string> RepairEntryMap(std::string_view text) {
+  const int p = Rat(text.substr(0, std::min(text.size(), kLeaderLength)), "45");
+  if (p < 1 || p > 20) return std::nullopt;
+  std::string repaired(text);
+  repaired.insert(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(21 - p), ' ');
+  return repaired;
+}
+
+std::vector<Iso2709Field> Iso2709Fields(std::string_view directory, std::string_view data) {
+  std::vector<Iso2709Field> fields;
+  fields.reserve(directory.size() / kDirectoryEntryLength);
+  for (std::size_t d = 0; d + kDirectoryEntryLength <= directory.size();
+       d += kDirectoryEntryLength) {
+    const std::string_view entry = directory.substr(d, kDirectoryEntryLength);
+    const std::size_t length = digits_value(entry.substr(3, 4));
+    const std::size_t start = digits_value(entry.substr(7, 5));
+    // The terminator is not kept; an entry without text past it adds nothing.
+    if (length < 2 || start >= data.size()) continue;
+    fields.push_back({entry, entry.substr(0, 3), data.substr(start, length - 1)});
+  }
+  return fields;
+}
+
+std::optional<std::string> Rebuild007FromSubfields(std::string_view text) {
+  if (!text.empty() && text.front() == kSubfieldDelimiter) text.remove_prefix(std::min<std::size_t>(2, text.size()));
+  const char category = text.empty() ? '\0' : text.front();
+  const int length = length_007(category);
+  if (length == 0) return std::nullopt;
+  std::string rebuilt(1, category);
+  rebuilt.append(static_cast<std::size_t>(length - 1), kFillCharacter);
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    if (text[p] != kSubfieldDelimiter || p + 1 >= text.size()) continue;
+    const char code = text[p + 1];
+    const std::size_t value_start = p + 2;
+    std::size_t value_end = text.find(kSubfieldDelimiter, value_start);
+    if (value_end == std::string_view::npos) value_end = text.size();
+    const std::string_view value =
+        value_start <= value_end ? text.substr(value_start, value_end - value_start)
+                                 : std::string_view();
+    const int position = position_007(code, category);
+    if (position >= 0 && !value.empty()) {
+      rebuilt = SafeStuff(rebuilt, position + 1, static_cast<int>(value.size()), value);
+    }
+  }
+  return rebuilt;
+}
+
+std::optional<std::string> BuildIso2709(std::string_view leader,
+                                        const std::vector<OutputField>& fields,
+                                        std::string_view data) {
+  if (leader.size() != kLeaderLength) return std::nullopt;
+  for (const auto& field : fields) {
+    if (field.length > kMaxFieldLength || field.tag.size() != 3) return std::nullopt;
+  }
+  const std::size_t base = kLeaderLength + fields.size() * kDirectoryEntryLength + 1;
+  const std::size_t total = base + data.size() + 1;
+  if (total > kMaxRecordLength) return std::nullopt;
+
+  std::string record;
+  record.reserve(total);
+  record.append(leader);
+  std::size_t start = 0;
+  for (const auto& field : fields) {
+    record.append(field.tag);
+    append_padded(record, field.length, 4);
+    append_padded(record, start, 5);
+    start += field.length;
+  }
+  record.push_back(kFieldTerminator);
+  record.append(data);
+  record.push_back(kRecordTerminator);
+  write_padded(record, 12, base, 5);
+  write_padded(record, 0, total, 5);
+  return record;
+}
+
+}  // namespace marc::recordstore

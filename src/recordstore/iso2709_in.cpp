@@ -1,0 +1,202 @@
+// Reading a record in ISO 2709: the structure check and the filing of every
+// field in the field table.
+
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/character_tables.h"
+#include "recordstore/octet_string.h"
+#include "recordstore/recordstore_internal.h"
+
+namespace marc {
+
+using recordstore::kNone;
+
+namespace {
+
+std::string leader_of(std::string_view text) {
+  return std::string(text.substr(0, recordstore::kLeaderLength));
+}
+
+std::size_t base_address_of(std::string_view text) {
+  std::size_t base = 0;
+  for (const char c : text.substr(12, 5)) base = base * 10 + static_cast<std::size_t>(c - '0');
+  return base;
+}
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::MarcRecordIn() const { return state_.raw_record; }
+
+bool Utf8MarcRecordClass::IsMarc(std::string_view sSuspect) {
+  state_.is_marc_message = recordstore::Iso2709Problem(sSuspect);
+  return state_.is_marc_message.empty();
+}
+
+std::string Utf8MarcRecordClass::IsMarcErrorText() const { return state_.is_marc_message; }
+
+std::string Utf8MarcRecordClass::Directory() const { return state_.directory_text; }
+
+std::string Utf8MarcRecordClass::FldDirectory() const {
+  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  return slot == nullptr ? std::string() : slot->directory_entry;
+}
+
+void Utf8MarcRecordClass::ResetForRead() {
+  state_.raw_record.clear();
+  state_.leader_text.clear();
+  state_.directory_text.clear();
+  state_.data_text.clear();
+  EmptyFieldTable();
+  field_cursor_.fld_pointer = kNone;
+  field_cursor_.fld_was_found = false;
+  subfield_cursor_.sfd_pointer = kNone;
+  subfield_cursor_.sfd_was_found = false;
+  state_.is_authority = false;
+  state_.charset.character_encoding_scheme.assign(1, ' ');
+  state_.flds_with_sfds_out_of_order.clear();
+  state_.flds_out_of_order = false;
+  state_.subfields_out_of_order = false;
+  state_.marc_record_modified = false;
+  state_.fld_order_changed = false;
+  state_.sfd_order_changed = false;
+  state_.characters_decomposed = false;
+  state_.is_new_record = false;
+}
+
+void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
+  ResetForRead();
+  if (sMarcRecord.empty()) return;
+
+  // A leader that lost octets before its entry map is mended only when the
+  // record is refused as it stands and the mended one puts "4500" in place.
+  std::optional<std::string> repaired;
+  if (!IsMarc(sMarcRecord)) {
+    const std::string message = state_.is_marc_message;
+    repaired = recordstore::RepairEntryMap(sMarcRecord);
+    if (!repaired || repaired->compare(20, 4, "4500") != 0 || !IsMarc(*repaired)) {
+      state_.is_marc_message = message;
+      state_.leader_text = leader_of(sMarcRecord);
+      FldChangedClearAll();
+      return;
+    }
+  }
+  const std::string_view text = repaired ? std::string_view(*repaired) : sMarcRecord;
+
+  const recordstore::CharacterSetState charset_before = state_.charset;
+  const std::string format_before = state_.record_format_letter;
+  const int fld008_length_before = state_.fld008_length;
+  try {
+    field_cursor_.find_tag_list.clear();
+    state_.charset.input_letter = state_.charset.character_set_in;
+    state_.leader_text = leader_of(text);
+    state_.is_authority = state_.leader_text[6] == 'z';
+    state_.record_format_letter = SetFormatCode(state_.leader_text);
+    if (state_.order_tables_changed) {
+      state_.order_tables_changed = false;
+      PrepareOrderTables();
+    }
+    state_.charset.character_encoding_scheme = state_.leader_text.substr(9, 1);
+    if (state_.charset.character_encoding_scheme == "a") {
+      state_.charset.input_letter.assign(1, 'U');
+    } else if (state_.charset.input_letter == "U") {
+      char letter = CharacterizeCharacterSet(text).front();
+      if (letter == 'X') letter = 'V';
+      if (letter == 'Y') letter = 'M';
+      state_.charset.input_letter = std::string(1, letter);
+    }
+    const std::size_t base = base_address_of(text);
+    const std::string saved_out =
+        state_.charset.lc_flag ? std::string("ULC") : state_.charset.character_set_out;
+    // While the fields are filed they are held in the set they came in.
+    SetCharacterSetOut(CharacterSetIn());
+    state_.raw_record.assign(text);
+    state_.directory_text.assign(
+        text.substr(recordstore::kLeaderLength, base - 1 - recordstore::kLeaderLength));
+    state_.data_text.assign(text.substr(base, text.size() - 1 - base));
+    if (state_.charset.input_letter == "U" &&
+        state_.data_text.find(recordstore::kUtf8RightHalfRing) != std::string::npos) {
+      state_.data_text = recordstore::ReplaceCharacters(
+          state_.data_text, recordstore::kUtf8RightHalfRing, recordstore::kUtf8ModifierApostrophe);
+    }
+    ParseDirectory();
+    if (state_.charset.input_letter == "U" && !state_.options.disable_utf8_decomposition) {
+      AutoDecomposeRecord();
+    }
+    if (state_.charset.character_set_out != saved_out) SetCharacterSetOut(saved_out);
+    CheckSequenceNumbers();
+    FldMoveFirst(true);
+    FldChangedClearAll();
+  } catch (const std::exception& error) {
+    // Nothing of a record that could not be filed stays behind.
+    ResetForRead();
+    state_.charset = charset_before;
+    state_.record_format_letter = format_before;
+    state_.fld008_length = fld008_length_before;
+    state_.leader_text = leader_of(sMarcRecord);
+    state_.is_marc_message = std::string("Record could not be read: ") + error.what();
+  }
+}
+
+void Utf8MarcRecordClass::ParseDirectory() {
+  EmptyFieldTable();
+  std::string first_001;
+  bool have_001 = false;
+  const bool drop_035 = state_.options.remove_duplicative_035_fields;
+  for (const auto& field : recordstore::Iso2709Fields(state_.directory_text, state_.data_text)) {
+    const int before = field_cursor_.fld_pointer;
+    const std::string_view text = field.text;
+    if (!recordstore::IsControlTag(field.tag)) {
+      // An 035 that only repeats the 001 adds nothing.
+      const std::string_view after_code = text.size() > 4 ? text.substr(4) : std::string_view();
+      if (drop_035 && recordstore::TagIs(field.tag, "035") && after_code == first_001) continue;
+      FldAdd(field.tag, text.substr(0, 2), text.size() > 2 ? text.substr(2) : std::string_view(),
+             false);
+    } else {
+      bool fixed_length = true;
+      if (text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
+        if (recordstore::TagIs(field.tag, "001") && !have_001) {
+          first_001 = std::string(text);
+          have_001 = true;
+        }
+        FldAdd(field.tag, "", text, false);
+      } else if (!recordstore::TagIs(field.tag, "007")) {
+        FldAdd(field.tag, "", text, false);
+      } else if (const auto rebuilt = recordstore::Rebuild007FromSubfields(text)) {
+        FldAdd(field.tag, "", *rebuilt, false);
+      } else {
+        fixed_length = false;
+        FldAdd(field.tag, "",
+               recordstore::ReplaceCharacters(text, std::string_view("\x1F", 1), "|"), false);
+      }
+      if (fixed_length && recordstore::TagIs(field.tag, "008")) state_.fld008_length = static_cast<int>(text.size());
+    }
+    if (field_cursor_.fld_pointer != before && CurrentSlotOrNull() != nullptr) {
+      CurrentSlot().directory_entry = std::string(field.entry);
+    }
+  }
+}
+
+void Utf8MarcRecordClass::CheckSequenceNumbers() {
+  for (int i = 0; i < table_.field_count; ++i) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(i)];
+    if (slot.next_field != i + 1 && slot.next_field != kNone) {
+      state_.marc_record_modified = true;
+      return;
+    }
+    for (int j = 0; j < slot.subfield_top && static_cast<std::size_t>(j) < slot.subfields.size();
+         ++j) {
+      const int next = slot.subfields[static_cast<std::size_t>(j)].next_subfield;
+      if (next == kNone) break;
+      if (next != j + 1) {
+        state_.marc_record_modified = true;
+        return;
+      }
+    }
+    if (slot.next_field == kNone) return;
+  }
+}
+
+}  // namespace marc

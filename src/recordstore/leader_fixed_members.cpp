@@ -1,0 +1,171 @@
+// New records, the leader and 008 values, and the fixed-field positions of
+// the current 006, 007 or 008.
+
+#include <string>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/fixed_fields.h"
+#include "recordstore/leader_008.h"
+#include "recordstore/recordstore_internal.h"
+#include "util/clock.h"
+#include "util/marc_error.h"
+
+namespace marc {
+
+using recordstore::FieldSlot;
+using recordstore::kNone;
+using recordstore::SubfieldElement;
+
+namespace {
+
+[[noreturn]] void subscript_out_of_range() {
+  throw MarcError(kErrSubscriptOutOfRange, "Utf8MarcRecordClass", "Subscript out of range");
+}
+
+// The text element of a control field; error 9 when the field has none
+// (a control field added with an empty text).
+SubfieldElement& control_element(FieldSlot& slot) {
+  const int first = slot.first_subfield;
+  if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) subscript_out_of_range();
+  return slot.subfields[static_cast<std::size_t>(first)];
+}
+
+}  // namespace
+
+// --- New records and default 008 ---
+
+void Utf8MarcRecordClass::NewRecord(std::string_view sRecordType,
+                                    std::string_view sBibliographicLevel) {
+  state_.raw_record.clear();
+  state_.is_new_record = true;
+  state_.fld_order_changed = false;
+  state_.sfd_order_changed = false;
+  const std::string level = recordstore::NewRecordBibliographicLevel(sRecordType, sBibliographicLevel);
+  const std::string coding = state_.charset.utf8_output ? "a" : " ";
+
+  EmptyFieldTable();
+  state_.leader_text = state_.default_leader;
+  ChangeLeaderValue(6, sRecordType);
+  ChangeLeaderValue(7, level);
+  ChangeLeaderValue(9, coding);
+  state_.record_format_letter = SetFormatCode("");
+  PrepareFldOrderForNewRecord();
+
+  // One instant gives both the 005 and the date entered on file of the 008.
+  const util::LocalTime now = util::Now();
+  FldAdd("005", "", recordstore::TransactionStamp(now), false);
+  const std::string stamp = FldText();
+  const std::string date = stamp.size() >= 8 ? stamp.substr(2, 6) : util::FormatTime(now, "yymmdd");
+  FldAdd("008", "",
+         recordstore::Default008(state_.record_format_letter, date, util::FormatTime(now, "yymmdd")),
+         false);
+  if (state_.record_format_letter == "H") Change008Value(26, date);
+}
+
+std::string Utf8MarcRecordClass::Default008(std::string_view sSingleCharacterMarcFormatCode,
+                                            std::string_view sSuppliedDateOfCreation) const {
+  return recordstore::Default008(sSingleCharacterMarcFormatCode, sSuppliedDateOfCreation,
+                                 util::FormatTime(util::Now(), "yymmdd"));
+}
+
+// --- Leader and 008 values ---
+
+std::string Utf8MarcRecordClass::Leader() const { return state_.leader_text; }
+
+void Utf8MarcRecordClass::SetLeader(std::string_view vNewValue) {
+  if (vNewValue.size() < recordstore::kLeaderLength) return;
+  // Each position with effects goes through the guards and effects of a
+  // change; the value is then stored whole, as given.
+  for (const int position : {5, 6, 7, 8, 9, 17, 18, 19}) {
+    ChangeLeaderValue(position, vNewValue.substr(static_cast<std::size_t>(position), 1));
+  }
+  state_.leader_text = std::string(vNewValue);
+}
+
+std::string Utf8MarcRecordClass::GetLeaderValue(int MarcLeaderPosition, int MarcLeaderLength) const {
+  return recordstore::LeaderValue(state_.leader_text, MarcLeaderPosition, MarcLeaderLength);
+}
+
+void Utf8MarcRecordClass::ChangeLeaderValue(int iStartingPosition,
+                                            std::string_view sNewLeaderValue) {
+  if (!recordstore::LeaderChangeAccepted(state_.leader_text, iStartingPosition, sNewLeaderValue))
+    return;
+  std::string& leader = state_.leader_text;
+  const char coding = leader[9];
+  leader.replace(static_cast<std::size_t>(iStartingPosition), sNewLeaderValue.size(),
+                 sNewLeaderValue);
+  if (iStartingPosition == 9 && leader[9] != coding) {
+    // Leader/09 names the character set: "a" is UTF-8, anything else one of
+    // the 8-bit sets, recorded as a blank.
+    if (leader[9] == 'a') {
+      SetCharacterSetOut("U");
+    } else {
+      leader[9] = ' ';
+      SetCharacterSetOut(state_.eight_bit_set_letter);
+    }
+  }
+  if (iStartingPosition == 6 || iStartingPosition == 7) {
+    state_.record_format_letter = SetFormatCode("");
+  }
+}
+
+std::string Utf8MarcRecordClass::Get008Value(int Marc008Position, int Marc008Length) const {
+  if (table_.fld008_index == kNone || Marc008Position < 0 || Marc008Length < 1 ||
+      Marc008Position + Marc008Length > 40) {
+    return {};
+  }
+  const FieldSlot& slot = table_.slots[static_cast<std::size_t>(table_.fld008_index)];
+  const int first = slot.first_subfield;
+  if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) {
+    return std::string(static_cast<std::size_t>(Marc008Length), ' ');
+  }
+  return recordstore::Fixed008Value(slot.subfields[static_cast<std::size_t>(first)].text,
+                                    Marc008Position, Marc008Length);
+}
+
+void Utf8MarcRecordClass::Change008Value(int iStartingPosition, std::string_view sNew008Value) {
+  if (table_.fld008_index == kNone) return;
+  FieldSlot& slot = table_.slots[static_cast<std::size_t>(table_.fld008_index)];
+  const int first = slot.first_subfield;
+  if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) return;
+  SubfieldElement& element = slot.subfields[static_cast<std::size_t>(first)];
+  auto changed = recordstore::Changed008Text(element.text, iStartingPosition, sNew008Value);
+  if (!changed) return;
+  // The forms keep describing the text as it was stored.
+  MakeForms(slot, element);
+  element.text = std::move(*changed);
+  slot.changed = true;
+}
+
+int Utf8MarcRecordClass::Fld008Length() const { return state_.fld008_length; }
+
+// --- Fixed-field positions 006, 007, 008 ---
+
+std::string Utf8MarcRecordClass::GetFixedField(int iMarcStartingPosition, int iLength) const {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr || !recordstore::IsFixedFieldTag(slot->tag)) return {};
+  const int first = slot->first_subfield;
+  if (first < 0 || static_cast<std::size_t>(first) >= slot->subfields.size()) subscript_out_of_range();
+  return recordstore::FixedFieldValue(slot->subfields[static_cast<std::size_t>(first)].text,
+                                      iMarcStartingPosition, iLength);
+}
+
+void Utf8MarcRecordClass::ChangeFixedField(int iMarcStartingPosition, int iLength,
+                                           std::string_view sNewValue) {
+  if (CurrentSlotOrNull() == nullptr || iMarcStartingPosition < 0 || iLength < 1) return;
+  FieldSlot& slot = CurrentSlot();
+  if (!recordstore::IsFixedFieldTag(slot.tag)) return;
+  SubfieldElement& element = control_element(slot);
+  // The forms keep describing the text as it was stored.
+  MakeForms(slot, element);
+  if (element.text.empty()) {
+    element.text = recordstore::FixedFieldDefault(slot.tag, sNewValue, state_.record_format_letter,
+                                                  util::FormatTime(util::Now(), "yymmdd"));
+  }
+  if (auto changed = recordstore::ChangedFixedFieldText(element.text, iMarcStartingPosition,
+                                                        iLength, sNewValue)) {
+    element.text = std::move(*changed);
+  }
+}
+
+}  // namespace marc

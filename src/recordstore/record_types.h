@@ -1,0 +1,200 @@
+#pragma once
+
+// Plain data of the record object: the field table with its slots and
+// subfield elements, the two cursors, and the record's own state. The record
+// object's members read and write these directly; the free functions of the
+// record store take them as arguments.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marc::recordstore {
+
+// MARC structural characters, the same octet in MARC-8 and UTF-8 records.
+inline constexpr char kSubfieldDelimiter = '\x1F';
+inline constexpr char kFieldTerminator = '\x1E';
+inline constexpr char kRecordTerminator = '\x1D';
+inline constexpr char kFillCharacter = '|';
+inline constexpr char kEscape = '\x1B';
+
+// Splits a field's order key into the key proper and its linkage part.
+inline constexpr std::string_view kLinkageMarker = "\x1F" "6";
+
+// Index meaning "no field" or "no subfield".
+inline constexpr int kNone = -1;
+
+// Limits of ISO 2709 as MARC 21 uses it: four digits of field length, five
+// of starting position, base address and record length.
+inline constexpr std::size_t kMaxFieldLength = 9999;
+inline constexpr std::size_t kMaxRecordLength = 99999;
+inline constexpr std::size_t kLeaderLength = 24;
+inline constexpr std::size_t kDirectoryEntryLength = 12;
+
+// How the comparison forms of a subfield are to be made. The forms are made
+// when first asked for, from the state that held when the subfield was
+// stored, so that they read the same as if they had been made at once.
+enum class FormRecipe : unsigned char {
+  kFirstSubfield,   // the first subfield of a field, stored by SfdAdd
+  kControlText,     // the text of a control field, replaced by SfdAdd
+  kInsertedAfter,   // stored behind the current subfield
+  kInsertedBefore,  // stored in front of the current subfield
+};
+
+struct SubfieldElement {
+  std::string code;
+  std::string text;
+  // Comparison forms: valid while `forms_ready`; otherwise made from `text`
+  // with the recipe and the output set and scheme noted when stored.
+  std::string norm_form;
+  std::string naco_form;
+  bool forms_ready = false;
+  FormRecipe recipe = FormRecipe::kFirstSubfield;
+  char form_set = 'U';        // output set letter when stored
+  char form_scheme = 'V';     // normalization scheme in force when stored
+  int next_subfield = kNone;
+  int prev_subfield = kNone;
+  int order_element = 1;
+  int order_element_type = 2;
+  std::string order_element_codes;
+  bool deleted = false;
+  bool boolean1 = false;
+  bool boolean2 = false;
+};
+
+struct FieldSlot {
+  std::string tag;
+  std::string indicators;
+  bool is_control = false;
+  std::string order_key;
+  std::string linkage_key;
+  bool changed = true;
+  bool deleted = false;
+  bool boolean1 = false;
+  bool boolean2 = false;
+  std::string directory_entry;
+  int next_field = kNone;
+  int prev_field = kNone;
+  int first_subfield = kNone;
+  int last_subfield = kNone;
+  int subfield_bound = 0;
+  int subfield_top = kNone;
+  std::vector<SubfieldElement> subfields;
+  // Elements 0 to subfield_top coded "t": lets an insertion behind the last
+  // subfield know whether a title subfield precedes it without a walk.
+  int title_codes = 0;
+};
+
+struct FieldTable {
+  std::vector<FieldSlot> slots;
+  int field_count = 0;
+  int first_field = kNone;
+  int last_field = kNone;
+  int fld008_index = kNone;
+  // No field added since the table was emptied has a greater order key than
+  // this (keys of later deleted or rebuilt fields may be below it): a new
+  // field whose key is not below it goes to the end without a walk.
+  std::string highest_order_key;
+};
+
+struct FieldCursor {
+  int fld_pointer = kNone;
+  bool fld_was_found = false;
+  bool before_first_field = false;
+  bool after_last_field = false;
+  std::string find_tag_list;
+  std::string find_field_text;
+};
+
+struct SubfieldCursor {
+  int sfd_pointer = kNone;
+  bool sfd_was_found = false;
+  bool before_first_subfield = false;
+  bool after_last_subfield = false;
+  std::string find_code_list;
+  std::string find_subfield_text;
+};
+
+struct CharacterSetState {
+  std::string character_set_in = "U";  // the declared input set
+  std::string input_letter;             // the set of the record read last
+  std::string character_set_out = "U";  // also the set of every text in memory
+  bool utf8_output = true;
+  bool lc_flag = false;
+  std::string character_encoding_scheme;
+};
+
+struct RecordOptions {
+  bool remove_duplicate_oclc_numbers = false;
+  bool remove_duplicative_035_fields = true;
+  bool remove_oclc_alphabetic_prefix = false;
+  bool oclc_numbers_have_leading_zeroes = false;
+  bool rda_recast_502_fields = false;
+  bool force_invalid_indicator_values = true;
+  bool disable_utf8_decomposition = false;
+  bool preserve_leading_numeric_subfields = false;
+  bool australian_subdivision_practice = false;
+  bool ignore_sfd_order = false;
+  std::string sorting_indicator_for_653_field = "9";
+  std::string national_authority_institutions = "DLC DNLM CMalG-V";
+  // The codes as given, each compared in its own comparison form.
+  std::string national_authority_codes = "DLC DNLM CMalG-V";
+  std::string nuc;
+  std::string nuc_patterns;
+};
+
+// Combining marks by their place and combining class, read by the
+// character-set conversion and the display forms. A class is a three-digit
+// text right behind its mark.
+struct MarkLists {
+  std::string marc8_marks_above;
+  std::string marc8_marks_below;
+  std::string utf8_marks_above;
+  std::string utf8_marks_below;
+  std::string marc8_mark_classes;
+  std::string marc8_mark_list;
+  std::string utf8_mark_classes;
+};
+
+// Everything of the record object besides the field table, the cursors and
+// the order tables.
+struct RecordState {
+  // Record texts.
+  std::string raw_record;
+  std::string leader_text;
+  std::string directory_text;
+  std::string data_text;
+  std::string is_marc_message;
+  std::string default_leader = "00000n    2200000n  4500";
+
+  // Format and character sets.
+  std::string record_format_letter = "B";
+  CharacterSetState charset;
+  std::string normalization_scheme = "V";
+  std::string eight_bit_set_letter = "V";
+  bool is_authority = false;
+  bool marc_record_translated = false;
+  bool is_new_record = false;
+
+  // Results and switches of the order checks and of reading.
+  bool marc_record_modified = false;
+  bool flds_out_of_order = false;
+  bool subfields_out_of_order = false;
+  bool fld_order_changed = false;
+  bool sfd_order_changed = false;
+  std::string flds_with_sfds_out_of_order;
+  bool test_field_order = true;
+  bool test_subfield_order = true;
+  bool make_no_change = false;
+  bool characters_decomposed = false;
+  bool splitting = false;
+  bool sfd_shift_in_progress = false;
+  bool order_tables_changed = false;
+
+  RecordOptions options;
+  MarkLists marks;
+  int fld008_length = 0;
+  int count_with_stack = 0;
+};
+
+}  // namespace marc::recordstore

@@ -1,0 +1,115 @@
+#pragma once
+
+// Helpers shared by the files of the record store. Other folders use the
+// record object's members instead.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recordstore/record_types.h"
+
+namespace marc::recordstore {
+
+// The text without blanks at either end (blanks only, not tabs).
+std::string_view TrimBlanks(std::string_view text);
+
+// A control field's tag begins "00".
+bool IsControlTag(std::string_view tag);
+
+// The tag is exactly `wanted`, a three-character literal. Tags are compared
+// on every field read, so this stays clear of the general string compare.
+inline bool TagIs(std::string_view tag, const char (&wanted)[4]) {
+  return tag.size() == 3 && tag[0] == wanted[0] && tag[1] == wanted[1] && tag[2] == wanted[2];
+}
+
+// Tags sorting below "011" as text: the control fields and the 010.
+inline bool TagBelow011(std::string_view tag) {
+  if (tag.empty()) return true;
+  if (tag[0] != '0') return tag[0] < '0';
+  if (tag.size() == 1) return true;
+  if (tag[1] != '1') return tag[1] < '1';
+  return tag.size() == 2 || tag[2] < '1';
+}
+
+// Exactly three characters, each a digit.
+bool IsThreeDigitTag(std::string_view tag);
+
+// The field text of a slot: a control field's text, or delimiter, code and
+// text of every undeleted subfield in subfield order. "" when a link points
+// outside the subfield array.
+std::string SlotFieldText(const FieldSlot& slot);
+// Appends that text to `out`; false, with `out` as it was, for a bad link.
+bool AppendSlotFieldText(const FieldSlot& slot, std::string& out);
+
+// The subfields a field text splits into, in order, with the trimming the
+// tag calls for: nothing before the first delimiter, a last subfield without
+// text dropped, a first one kept even when empty. Control fields and the 010
+// keep their blanks: the 010 holds a number whose blanks are part of it.
+// `store` is called with each code and text, views into `text`.
+template <class Store>
+void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& store) {
+  const bool trim = !TagBelow011(tag);
+  const auto trimmed = [trim](std::string_view t) { return trim ? TrimBlanks(t) : t; };
+  const auto p = text.find(kSubfieldDelimiter);
+  if (p == std::string_view::npos) return;
+  std::string_view code = text.substr(p + 1, p + 1 < text.size() ? 1 : 0);
+  std::string_view rest = p + 2 < text.size() ? trimmed(text.substr(p + 2)) : std::string_view();
+  while (true) {
+    const auto q = rest.find(kSubfieldDelimiter);
+    std::string_view next_code;
+    std::string_view subfield_text;
+    if (q == std::string_view::npos) {
+      subfield_text = rest;
+      rest = {};
+    } else {
+      next_code = trimmed(rest.substr(q + 1, 1));
+      subfield_text = trimmed(rest.substr(0, q));
+      rest = q + 2 < rest.size() ? trimmed(rest.substr(q + 2)) : std::string_view();
+    }
+    store(code, subfield_text);
+    if (rest.empty()) break;
+    code = next_code;
+  }
+}
+
+// --- ISO 2709 ---
+
+// "" when `text` is a record the reader can take; otherwise what is wrong
+// with it, naming the first fault found.
+std::string Iso2709Problem(std::string_view text);
+
+// The text with the entry map moved back to leader/20-23 when the last "45"
+// of the leader stands before leader/20; nullopt when no such shift is seen.
+std::optional<std::string> RepairEntryMap(std::string_view text);
+
+// One field as the directory gives it; the text without its terminator.
+struct Iso2709Field {
+  std::string_view entry;
+  std::string_view tag;
+  std::string_view text;
+};
+// The fields of a record that Iso2709Problem accepted: entries of length 0
+// or 1 are left out. `data` is the text from the base address on, without
+// the record terminator.
+std::vector<Iso2709Field> Iso2709Fields(std::string_view directory, std::string_view data);
+
+// A 007 written as subfields, rebuilt in its fixed positions; nullopt for a
+// category without a 007 length.
+std::optional<std::string> Rebuild007FromSubfields(std::string_view text);
+
+// The record written from the leader, the fields' tags and lengths, and the
+// data (each field's indicators and text with its terminator, one after the
+// other); nullopt when the leader is not 24 octets or a length does not fit
+// ISO 2709.
+struct OutputField {
+  std::string_view tag;
+  std::size_t length;
+};
+std::optional<std::string> BuildIso2709(std::string_view leader,
+                                        const std::vector<OutputField>& fields,
+                                        std::string_view data);
+
+}  // namespace marc::recordstore

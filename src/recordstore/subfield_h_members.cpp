@@ -1,0 +1,31 @@
+// Inserting a bracketed medium designation ($h) into the current field.
+
+#include <string>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/subfield_h.h"
+
+namespace marc {
+
+void Utf8MarcRecordClass::FldInsertSubfieldH(std::string_view sSubfieldHText) {
+  if (CurrentSlotOrNull() == nullptr || SfdFindFirst("h", "")) return;
+  const bool title = FldTag() == "245";
+  bool neither_b_nor_c = false;
+  bool placed = false;
+  if (title && (SfdFindFirst("b", "") || SfdFindFirst("c", ""))) {
+    // A $b or $c that opens the field leaves no subfield to follow.
+    placed = SfdMovePrev();
+  } else {
+    neither_b_nor_c = title;
+    placed = SfdMoveLast();
+  }
+  if (!placed) return;
+
+  recordstore::EndingPunctuation ending = recordstore::SplitEndingPunctuation(SfdText());
+  if (ending.punctuation.empty() && neither_b_nor_c) ending.punctuation = ".";
+  SetSfdText(ending.text);
+  SfdInsertAfter("h", recordstore::SubfieldHText(recordstore::BracketDesignation(sSubfieldHText),
+                                                 ending.punctuation));
+}
+
+}  // namespace marc

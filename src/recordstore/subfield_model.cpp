@@ -1,0 +1,357 @@
+// The subfield model: splitting a field into subfields, storing, changing
+// and deleting subfields, and the small subfield text builders.
+
+#include <string>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/octet_string.h"
+#include "recordstore/recordstore_internal.h"
+#include "util/marc_error.h"
+
+namespace marc {
+
+using recordstore::FieldSlot;
+using recordstore::FormRecipe;
+using recordstore::kNone;
+using recordstore::kSubfieldDelimiter;
+using recordstore::SubfieldElement;
+
+namespace {
+
+// Sets a flag for the lifetime of the object, also when an error ends it early.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+[[noreturn]] void subscript_out_of_range() {
+  throw MarcError(kErrSubscriptOutOfRange, "Utf8MarcRecordClass", "Subscript out of range");
+}
+
+bool is_structural(char c) {
+  return c == recordstore::kSubfieldDelimiter || c == recordstore::kFieldTerminator ||
+         c == recordstore::kRecordTerminator;
+}
+
+SubfieldElement& element_at(FieldSlot& slot, int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= slot.subfields.size()) {
+    subscript_out_of_range();
+  }
+  return slot.subfields[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_view field_text) {
+  if (field_index < 0 || field_index >= table_.field_count) subscript_out_of_range();
+  FieldSlot& slot = table_.slots[static_cast<std::size_t>(field_index)];
+  slot.first_subfield = kNone;
+  slot.last_subfield = kNone;
+  slot.subfield_top = kNone;
+  slot.title_codes = 0;
+  if (slot.is_control) {
+    FlagScope splitting(state_.splitting);
+    SfdAdd("", field_text);
+    return;
+  }
+  const std::string tag = slot.tag;
+  recordstore::ForEachSplitSubfield(tag, field_text,
+                                    [this](std::string_view code, std::string_view text) {
+                                      FlagScope splitting(state_.splitting);
+                                      SfdAdd(code, text);
+                                    });
+}
+
+void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_view sSubfieldText) {
+  std::string code(sSubfieldCode);
+  const FieldSlot* current = CurrentSlotOrNull();
+  const std::string_view tag = current == nullptr ? std::string_view() : std::string_view(current->tag);
+
+  // An OCLC number in an 035 $a is stored normalized, and makes its field a
+  // duplicate when another 035 already has it.
+  std::string oclc_number;
+  if (tag == "035" && code == "a" && state_.options.remove_duplicate_oclc_numbers) {
+    oclc_number.assign(sSubfieldText);
+    TakeOclcNumberOf035(oclc_number);
+    sSubfieldText = oclc_number;
+  }
+  if (code == "6" && !state_.splitting) {
+    // A linkage subfield goes first; its key part places the field.
+    const std::string key = FldOrderKey(std::string(tag), FldInd(),
+                                        "\x1F" "6" + std::string(sSubfieldText) + FldText());
+    const auto marker = key.find(recordstore::kLinkageMarker);
+    CurrentSlot().linkage_key = marker == std::string::npos ? std::string() : key.substr(marker);
+    SfdMoveFirst();
+    SfdInsertBefore(code, sSubfieldText);
+    return;
+  }
+  if (code == " " || code.size() != 1) {
+    code.assign(1, '9');
+    if (!recordstore::IsControlTag(tag)) state_.marc_record_modified = true;
+  }
+  FieldSlot& slot = CurrentSlot();
+  if (slot.is_control && slot.subfield_top >= 0) {
+    slot.changed = true;
+    SubfieldElement& element = element_at(slot, slot.first_subfield);
+    element.text.assign(sSubfieldText);
+    StoreForms(element, FormRecipe::kControlText, state_.normalization_scheme.front());
+    return;
+  }
+  if (slot.subfield_top >= 0) {
+    slot.changed = true;
+    SfdMoveLast();
+    SfdInsertAfter(code, sSubfieldText);
+    return;
+  }
+
+  const int index = GrowSubfields(slot);
+  const SfdOrderPlace place = SfdOrderLookup(code, false);
+  SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
+  element.order_element = place.element;
+  element.order_element_type = place.type;
+  element.order_element_codes = place.codes;
+  element.deleted = false;
+  element.code.assign(code);
+  element.text.assign(sSubfieldText);
+  if (code == "t") ++slot.title_codes;
+  StoreForms(element, FormRecipe::kFirstSubfield, 'V');
+  element.next_subfield = kNone;
+  element.prev_subfield = kNone;
+  slot.first_subfield = index;
+  slot.last_subfield = index;
+  SetSfdPointer(index);
+}
+
+bool Utf8MarcRecordClass::TitleSubfieldBefore(const FieldSlot& slot, int place, bool after) {
+  if (after && place == slot.last_subfield) return slot.title_codes > 0;
+  std::size_t steps = 0;
+  for (int i = slot.first_subfield; i != kNone && steps <= slot.subfields.size(); ++steps) {
+    if (i < 0 || static_cast<std::size_t>(i) >= slot.subfields.size()) break;
+    if (!after && i == place) break;
+    const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
+    if (element.code == "t") return true;
+    if (i == place) break;
+    i = element.next_subfield;
+  }
+  return false;
+}
+
+void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text, bool after) {
+  FieldSlot& slot = CurrentSlot();
+  if (slot.is_control) return;
+  const bool empty_853a = after && text.empty() && code == "a" && recordstore::TagIs(slot.tag, "853");
+  if (code.empty() || (text.empty() && !empty_853a)) return;
+  const int place = subfield_cursor_.sfd_pointer;
+  // With subfields but no current one there is nowhere to link to.
+  if (slot.subfield_top >= 0 && (place < 0 || place > slot.subfield_top)) {
+    subscript_out_of_range();
+  }
+  slot.changed = true;
+  const bool title = TitleSubfieldBefore(slot, place, after);
+  subfield_cursor_.before_first_subfield = false;
+  subfield_cursor_.after_last_subfield = false;
+  const SfdOrderPlace order = SfdOrderLookup(code, title);
+
+  const int index = GrowSubfields(slot);
+  SetSfdPointer(index);
+  SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
+  element.order_element = order.element;
+  element.order_element_type = order.type;
+  element.order_element_codes = order.codes;
+  element.code.assign(code);
+  const bool keep_blanks = recordstore::TagIs(slot.tag, "010") || (state_.record_format_letter == "A" && code == "0");
+  element.text.assign(keep_blanks ? text : recordstore::TrimBlanks(text));
+  if (code == "t") ++slot.title_codes;
+  StoreForms(element, after ? FormRecipe::kInsertedAfter : FormRecipe::kInsertedBefore,
+             state_.normalization_scheme.front());
+
+  if (index == 0) {
+    slot.first_subfield = 0;
+    slot.last_subfield = 0;
+    return;
+  }
+  SubfieldElement& at = element_at(slot, place);
+  if (after) {
+    element.next_subfield = at.next_subfield;
+    if (at.next_subfield == kNone) {
+      slot.last_subfield = index;
+    } else {
+      element_at(slot, at.next_subfield).prev_subfield = index;
+    }
+    element.prev_subfield = place;
+    at.next_subfield = index;
+  } else {
+    element.prev_subfield = at.prev_subfield;
+    if (at.prev_subfield == kNone) {
+      slot.first_subfield = index;
+    } else {
+      element_at(slot, at.prev_subfield).next_subfield = index;
+    }
+    element.next_subfield = place;
+    at.prev_subfield = index;
+  }
+  // The subfield-order rules move the new subfield to its place; with no
+  // rules in force every subfield stays where it was put.
+  SfdOrderCheck();
+}
+
+void Utf8MarcRecordClass::SfdInsertAfter(std::string_view sSubfieldCode,
+                                         std::string_view sSubfieldText) {
+  SfdInsert(sSubfieldCode, sSubfieldText, true);
+}
+
+void Utf8MarcRecordClass::SfdInsertBefore(std::string_view sSubfieldCode,
+                                          std::string_view sSubfieldText) {
+  SfdInsert(sSubfieldCode, sSubfieldText, false);
+}
+
+void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
+                                    std::string_view sSubfieldText) {
+  const FieldSlot* current = CurrentSlotOrNull();
+  SubfieldElement* element = CurrentElementOrNull();
+  if (current == nullptr || element == nullptr || current->is_control) return;
+  // A code must be one octet that can stand after a delimiter, or the
+  // rebuilt text would read back as other subfields.
+  if (sSubfieldCode.size() != 1 || is_structural(sSubfieldCode.front())) return;
+  element->code = std::string(sSubfieldCode);
+  const bool keep_blanks =
+      recordstore::TagIs(current->tag, "010") || (state_.record_format_letter == "A" && sSubfieldCode == "0");
+  element->text = std::string(keep_blanks ? sSubfieldText : recordstore::TrimBlanks(sSubfieldText));
+  const std::string tag = current->tag;
+  const std::string indicators = current->indicators;
+  ReplaceCurrentField(tag, indicators, recordstore::SlotFieldText(*current));
+}
+
+std::string Utf8MarcRecordClass::SfdCode() const {
+  const SubfieldElement* element = CurrentElementOrNull();
+  if (element == nullptr || subfield_cursor_.before_first_subfield) return {};
+  return element->code;
+}
+
+void Utf8MarcRecordClass::SetSfdCode(std::string_view vNewValue) {
+  if (CurrentElementOrNull() == nullptr) return;
+  SfdChange(vNewValue, SfdText());
+}
+
+std::string Utf8MarcRecordClass::SfdText() const {
+  const SubfieldElement* element = CurrentElementOrNull();
+  if (element == nullptr || subfield_cursor_.before_first_subfield) return {};
+  return element->text;
+}
+
+void Utf8MarcRecordClass::SetSfdText(std::string_view vNewValue) {
+  if (CurrentElementOrNull() == nullptr) return;
+  if (!vNewValue.empty() && vNewValue.front() == kSubfieldDelimiter) {
+    SfdChange(vNewValue.substr(1, 1), vNewValue.size() > 2 ? vNewValue.substr(2) : "");
+  } else {
+    SfdChange(SfdCode(), vNewValue);
+  }
+}
+
+std::string Utf8MarcRecordClass::SfdNorm() {
+  SubfieldElement* element = CurrentElementOrNull();
+  if (element == nullptr) return {};
+  MakeForms(CurrentSlot(), *element);
+  return element->norm_form;
+}
+
+std::string Utf8MarcRecordClass::SfdNormNaco() {
+  SubfieldElement* element = CurrentElementOrNull();
+  if (element == nullptr) return {};
+  MakeForms(CurrentSlot(), *element);
+  return element->naco_form;
+}
+
+void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
+  SubfieldElement* element = CurrentElementOrNull();
+  if (element == nullptr) return;
+  FieldSlot& slot = CurrentSlot();
+  const bool closing_245h = bConsider245HPunctuation && recordstore::TagIs(slot.tag, "245") && element->code == "h";
+  std::string closing;
+  if (closing_245h) {
+    // What follows the bracketed medium (" :", " /" ...) belongs to the
+    // subfield before it once the medium goes.
+    int p = recordstore::Rat(element->text, "]");
+    if (p == 0) {
+      MakeForms(slot, *element);
+      std::string last = element->norm_form.empty() ? std::string() : element->norm_form.substr(element->norm_form.size() - 1);
+      if (!last.empty() && last[0] >= 'A' && last[0] <= 'Z') last[0] = static_cast<char>(last[0] - 'A' + 'a');
+      p = recordstore::Rat(element->text, last);
+    }
+    if (p >= 1) closing = element->text.substr(static_cast<std::size_t>(p));
+  }
+  element->deleted = true;
+  slot.changed = true;
+  if (!closing_245h) return;
+  if (!closing.empty()) {
+    const int remembered = subfield_cursor_.sfd_pointer;
+    if (SfdMovePrev()) {
+      const std::string text = CurrentElementOrNull()->text;
+      if (!std::string_view(text).ends_with(closing)) SetSfdText(text + closing);
+    }
+    SetSfdPointer(remembered);
+    return;
+  }
+  const std::string field_text = FldText();
+  if (!field_text.empty()) {
+    const char last = field_text.back();
+    const bool letter_or_digit = (last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z') ||
+                                 (last >= '0' && last <= '9');
+    if (letter_or_digit) SetFldText(field_text + ".");
+  }
+}
+
+void Utf8MarcRecordClass::SfdUndelete() {
+  SubfieldElement* element = CurrentElementOrNull();
+  if (element == nullptr || !element->deleted) return;
+  element->deleted = false;
+  CurrentSlot().changed = true;
+}
+
+bool Utf8MarcRecordClass::SfdDeleted() const {
+  const SubfieldElement* element = CurrentElementOrNull();
+  return element == nullptr || element->deleted;
+}
+
+bool Utf8MarcRecordClass::SfdBoolean1() const {
+  const SubfieldElement* element = CurrentElementOrNull();
+  return element != nullptr && element->boolean1;
+}
+
+void Utf8MarcRecordClass::SetSfdBoolean1(bool vNewValue) {
+  if (SubfieldElement* element = CurrentElementOrNull()) element->boolean1 = vNewValue;
+}
+
+bool Utf8MarcRecordClass::Sfdboolean2() const {
+  const SubfieldElement* element = CurrentElementOrNull();
+  return element != nullptr && element->boolean2;
+}
+
+void Utf8MarcRecordClass::SetSfdboolean2(bool vNewValue) {
+  if (SubfieldElement* element = CurrentElementOrNull()) element->boolean2 = vNewValue;
+}
+
+std::string Utf8MarcRecordClass::SfdDelim(std::string_view sSubfieldCode) const {
+  std::string delim(1, kSubfieldDelimiter);
+  if (!sSubfieldCode.empty()) delim.push_back(sSubfieldCode.front());
+  return delim;
+}
+
+std::string Utf8MarcRecordClass::SfdMake(std::string& sSubfieldCode,
+                                         std::string& sSubfieldText) const {
+  sSubfieldCode = std::string(recordstore::TrimBlanks(sSubfieldCode));
+  if (sSubfieldCode.empty()) return {};
+  if (sSubfieldCode.size() > 1) {
+    sSubfieldCode = sSubfieldCode.substr(sSubfieldCode.front() == kSubfieldDelimiter ? 1 : 0, 1);
+  }
+  if (sSubfieldText.empty()) return {};
+  return std::string(1, kSubfieldDelimiter) + sSubfieldCode + sSubfieldText;
+}
+
+}  // namespace marc

@@ -1,0 +1,101 @@
+#include "reviewapp/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "reviewapp/finish_review.h"
+
+namespace marc::reviewapp {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
+
+}  // namespace
+
+std::string FileFailure(std::string_view what, std::string_view path) {
+  return std::string(what) + " " + std::string(path) + " (" + std::strerror(errno) + ")";
+}
+
+OutputFile::~OutputFile() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+bool OutputFile::CreateNew(std::string_view name, std::string& error) {
+  std::string candidate(name);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    candidate = FreeFileName(candidate);
+    descriptor_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor_ >= 0) {
+      path_ = candidate;
+      return true;
+    }
+    if (errno != EEXIST) break;  // another program took the name just now: try the next
+  }
+  error = FileFailure("cannot create", candidate);
+  return false;
+}
+
+bool OutputFile::Replace(const std::string& name, mode_t mode, std::string& error) {
+  descriptor_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (descriptor_ < 0 || ::fchmod(descriptor_, mode) != 0) {
+    error = FileFailure("cannot create", name);
+    return false;
+  }
+  path_ = name;
+  return true;
+}
+
+bool OutputFile::CreateTemporaryBeside(std::string_view path, mode_t mode, std::string& error) {
+  std::string name = std::string(path) + ".XXXXXX";
+  descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
+  if (descriptor_ < 0 || ::fchmod(descriptor_, mode) != 0) {
+    error = FileFailure("cannot create a file beside", path);
+    return false;
+  }
+  path_ = name;
+  return true;
+}
+
+bool OutputFile::Line(std::string_view text, std::string& error) {
+  buffer_.append(text).append(kLineEnd);
+  return buffer_.size() < kWriteChunk || flush(error);
+}
+
+bool OutputFile::Close(std::string& error, bool sync) {
+  if (descriptor_ < 0) return true;
+  bool ok = flush(error);
+  if (ok && sync && ::fsync(descriptor_) != 0) {
+    error = FileFailure("cannot write", path_);
+    ok = false;
+  }
+  if (::close(descriptor_) != 0 && ok) {
+    error = FileFailure("cannot write", path_);
+    ok = false;
+  }
+  descriptor_ = -1;
+  closed_ = true;
+  return ok;
+}
+
+bool OutputFile::flush(std::string& error) {
+  std::string_view rest = buffer_;
+  while (!rest.empty()) {
+    const ssize_t written = ::write(descriptor_, rest.data(), rest.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error = FileFailure("cannot write", path_);
+      return false;
+    }
+    rest.remove_prefix(static_cast<std::size_t>(written));
+  }
+  buffer_.clear();
+  return true;
+}
+
+}  // namespace marc::reviewapp

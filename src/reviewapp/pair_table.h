@@ -1,0 +1,87 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <istream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The before-and-after file: two lines per record pair, the record before the
+// conversion and then after it, each line a whole RTF document. Only a few
+// fixed markers of the RTF are read.
+namespace marc::reviewapp {
+
+inline constexpr int kVerdictNone = 0;
+inline constexpr int kVerdictOk = 1;
+inline constexpr int kVerdictNotOk = 2;
+
+// One record pair of the open file.
+struct ReviewPair {
+  std::string BeforeRtf;        // first line of the pair, as read
+  std::string AfterRtf;         // second line, as read
+  std::string ControlNumber;    // from the 001 of AfterRtf; "" when not found
+  std::string Lccn;             // from subfield a of the 010 of AfterRtf; "" when not found
+  std::string ReviewerComment;  // set by a Not OK vote
+  int Verdict = kVerdictNone;
+  std::string RecordKind;       // "A" authority, "B" other, "?" no type line
+};
+
+// The control number of the 001 display line of `after_rtf`: the text after
+// the "\f0" that ends the tag, within 200 characters of "\f1 001 ", without
+// blanks at its ends and cut before a "\". "" without the markers.
+std::string ControlNumberFromAfterRtf(std::string_view after_rtf);
+
+// The LC control number: subfield a ("?a", the end of "\u8225?a") within 200
+// characters of "\f1 010:  ", without blanks at its ends, then cut before a
+// "\" (so a blank before the "\" stays). "" without the markers.
+std::string LccnFromAfterRtf(std::string_view after_rtf);
+
+// "A" when the 25 characters after "\par Type:", without blanks at their
+// ends, begin with a lower-case "z"; "B" otherwise; "?" without the marker.
+std::string RecordKindFromBeforeRtf(std::string_view before_rtf);
+
+// A pair as read from the file: no verdict, no comment.
+ReviewPair MakeReviewPair(std::string before_rtf, std::string after_rtf);
+
+// Reads the lines of a before-and-after file. A line ends at CR LF, at a lone
+// CR or at a lone LF; the last line may lack its end.
+class BnaLineReader {
+ public:
+  explicit BnaLineReader(std::istream& in);
+  // The next line, without its end, into `line`; false at the end of the
+  // input or after a read error (see Failed).
+  bool Next(std::string& line);
+  bool Failed() const { return failed_; }
+
+ private:
+  bool fill();
+
+  std::istream& in_;
+  std::vector<char> buffer_;
+  std::size_t position_ = 0;
+  std::size_t end_ = 0;
+  bool skip_line_feed_ = false;  // the last line ended at a CR: an LF now belongs to it
+  bool failed_ = false;
+};
+
+// Called after each pair is read, with the number of pairs read so far.
+using PairProgress = std::function<void(int)>;
+
+// Reads every pair of `in` into `pairs` (emptied first). Lines pair up from
+// the start; a last line without its partner is dropped. False after a read
+// error, with `pairs` emptied and `error` saying why.
+bool ReadBnaPairs(std::istream& in, std::vector<ReviewPair>& pairs, std::string& error,
+                  const PairProgress& progress);
+
+// Opens the file at `path` for reading: "" on success, else why not ("it is a
+// folder", or the system's reason).
+std::string OpenBnaFile(const std::filesystem::path& path, std::ifstream& in);
+
+// ReadBnaPairs from the file at `path`; a file that cannot be opened is an
+// error too.
+bool ReadBnaFile(const std::filesystem::path& path, std::vector<ReviewPair>& pairs,
+                 std::string& error, const PairProgress& progress);
+
+}  // namespace marc::reviewapp

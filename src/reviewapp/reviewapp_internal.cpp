@@ -1,0 +1,90 @@
+#include "reviewapp/reviewapp_internal.h"
+
+#include <string.h>  // memmem
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace marc::reviewapp {
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_passed_over(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+}  // namespace
+
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::size_t FindText(std::string_view haystack, std::string_view needle, std::size_t from) {
+  if (needle.empty() || from > haystack.size()) return std::string_view::npos;
+  const void* at =
+      ::memmem(haystack.data() + from, haystack.size() - from, needle.data(), needle.size());
+  if (at == nullptr) return std::string_view::npos;
+  return static_cast<std::size_t>(static_cast<const char*>(at) - haystack.data());
+}
+
+double LeadingNumber(std::string_view text) {
+  // Collect the characters of the number, passing over blanks as we go.
+  std::string number;
+  std::size_t i = 0;
+  auto next = [&]() -> std::optional<char> {
+    while (i < text.size() && is_passed_over(text[i])) ++i;
+    if (i == text.size()) return std::nullopt;
+    return text[i];
+  };
+  if (auto c = next(); c && (*c == '+' || *c == '-')) {
+    number.push_back(*c);
+    ++i;
+  }
+  bool any_digit = false;
+  bool point = false;
+  for (auto c = next(); c; c = next()) {
+    if (is_digit(*c)) {
+      any_digit = true;
+    } else if (*c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    number.push_back(*c);
+    ++i;
+  }
+  if (!any_digit) return 0;
+  if (auto c = next(); c && (*c == 'E' || *c == 'e' || *c == 'D' || *c == 'd')) {
+    std::string exponent = "e";
+    ++i;
+    if (auto sign = next(); sign && (*sign == '+' || *sign == '-')) {
+      exponent.push_back(*sign);
+      ++i;
+    }
+    bool exponent_digit = false;
+    for (auto d = next(); d && is_digit(*d); d = next()) {
+      exponent.push_back(*d);
+      exponent_digit = true;
+      ++i;
+    }
+    if (exponent_digit) number += exponent;
+  }
+  return std::strtod(number.c_str(), nullptr);
+}
+
+std::optional<std::int64_t> RoundToWhole(double value, std::int64_t minimum, std::int64_t maximum) {
+  if (!std::isfinite(value)) return std::nullopt;
+  const double rounded = std::nearbyint(value);  // the default mode rounds a half to even
+  if (rounded < static_cast<double>(minimum) || rounded > static_cast<double>(maximum))
+    return std::nullopt;
+  return static_cast<std::int64_t>(rounded);
+}
+
+std::string RightAligned10(int count) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%10d", count);
+  return text;
+}
+
+}  // namespace marc::reviewapp

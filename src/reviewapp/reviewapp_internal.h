@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Small text helpers shared by the files of the review core.
+namespace marc::reviewapp {
+
+// `text` without the blanks (spaces only, not tabs) at both ends.
+std::string_view TrimBlanks(std::string_view text);
+
+// Position of the first `needle` in `haystack` at or after `from`;
+// std::string_view::npos when there is none or `needle` is empty.
+std::size_t FindText(std::string_view haystack, std::string_view needle, std::size_t from = 0);
+
+// The value of the number that `text` begins with: blanks, tabs and line
+// feeds anywhere are passed over, then an optional sign, digits with at most
+// one decimal point, and an optional exponent ("E" or "D", a sign, digits).
+// Text without a leading number gives 0.
+double LeadingNumber(std::string_view text);
+
+// `value` rounded to a whole number, a half to the even neighbour; nothing
+// when the result lies outside [minimum, maximum].
+std::optional<std::int64_t> RoundToWhole(double value, std::int64_t minimum, std::int64_t maximum);
+
+// `count` in decimal, right-aligned in a field of 10 characters.
+std::string RightAligned10(int count);
+
+}  // namespace marc::reviewapp

@@ -1,0 +1,953 @@
+#include "reviewapp/rtf_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "reviewapp/case_fold.h"
+
+namespace marc::reviewapp {
+namespace {
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+constexpr int kDefaultHalfPoints = 24;  // RTF's own default, 12 points
+constexpr int kMinHalfPoints = 2;
+constexpr int kMaxHalfPoints = 3276;
+constexpr std::int64_t kMaxParameter = 0x7FFFFFFF;
+constexpr int kMaxIndentTwips = 31680;   // 22 inches, wider than any page
+constexpr int kMaxFallbackCount = 16;
+// Deeper groups still count their braces but share the state of this depth,
+// so a line of nothing but "{" cannot make the reader hold one state per octet.
+constexpr std::size_t kMaxGroupDepth = 256;
+
+// The two fonts the record vocabulary always means, for lines whose font
+// table leaves them out.
+constexpr std::string_view kTextFontName = "Arial Unicode MS";
+constexpr std::string_view kTagFontName = "Courier New";
+
+// Code page 1252 from 0x80 to 0x9F; from 0xA0 up it is Latin-1. The five
+// unassigned octets read as U+FFFD.
+constexpr char16_t kCp1252From80[32] = {
+    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
+};
+
+char32_t cp1252_character(unsigned char octet) {
+  if (octet >= 0x80 && octet < 0xA0) return kCp1252From80[octet - 0x80];
+  return octet;
+}
+
+// Groups whose content is never shown, named by their first control word.
+constexpr std::string_view kSkippedDestinations[] = {
+    "author",    "buptim",   "colorschememapping", "comment",   "company",
+    "creatim",   "datastore", "doccomm",          "filetbl",   "fldinst",
+    "footer",    "footerf",  "footerl",           "footerr",   "footnote",
+    "ftncn",     "ftnsep",   "ftnsepc",           "generator", "header",
+    "headerf",   "headerl",  "headerr",           "info",      "keywords",
+    "latentstyles", "listoverridetable", "listtable", "object", "operator",
+    "pict",      "printim",  "private",           "revtbl",    "rsidtbl",
+    "stylesheet", "subject", "themedata",         "title",     "xmlnstbl",
+};
+static_assert(std::ranges::is_sorted(kSkippedDestinations));
+
+struct SymbolWord {
+  std::string_view word;
+  char32_t character;
+};
+// Control words that stand for one character.
+constexpr SymbolWord kSymbolWords[] = {
+    {"bullet", 0x2022},    {"emdash", 0x2014}, {"emspace", 0x2003},  {"endash", 0x2013},
+    {"enspace", 0x2002},   {"ldblquote", 0x201C}, {"lquote", 0x2018}, {"qmspace", 0x2005},
+    {"rdblquote", 0x201D}, {"rquote", 0x2019},
+};
+static_assert(std::ranges::is_sorted(kSymbolWords, {}, &SymbolWord::word));
+
+bool is_skipped_destination(std::string_view word) {
+  return std::ranges::binary_search(kSkippedDestinations, word);
+}
+
+std::optional<char32_t> symbol_word_character(std::string_view word) {
+  auto it = std::ranges::lower_bound(kSymbolWords, word, {}, &SymbolWord::word);
+  if (it == std::end(kSymbolWords) || it->word != word) return std::nullopt;
+  return it->character;
+}
+
+constexpr std::uint64_t kEveryOctet = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+constexpr std::uint64_t zero_octets(std::uint64_t word) { return (word - kEveryOctet) & ~word & kHighBits; }
+
+// Whether any of the eight octets of `word` is no plain octet (see
+// kPlainOctets): a control character, DEL, 8-bit, "\", "{" or "}".
+constexpr bool has_special_octet(std::uint64_t word) {
+  return ((word & kHighBits) | ((word - kEveryOctet * 0x20) & ~word & kHighBits) |
+          zero_octets(word ^ (kEveryOctet * 0x7F)) | zero_octets(word ^ (kEveryOctet * '\\')) |
+          zero_octets(word ^ (kEveryOctet * '{')) | zero_octets(word ^ (kEveryOctet * '}'))) != 0;
+}
+
+static_assert(!has_special_octet(kEveryOctet * 'a') && !has_special_octet(kEveryOctet * ' ') &&
+              !has_special_octet(kEveryOctet * '~'));
+static_assert(has_special_octet(kEveryOctet * 'a' - ('a' - '\\')) &&  // one "\\"
+              has_special_octet((kEveryOctet * 'a') ^ (0x1Aull << 56)) &&  // one "{"
+              has_special_octet(kEveryOctet * 0x1F) && has_special_octet(kEveryOctet * 0x7F) &&
+              has_special_octet(kEveryOctet * 0x80) && has_special_octet(kEveryOctet * '}'));
+
+// "A" to "Z" in `text` (7-bit octets only) made lower case.
+void lower_ascii(char* text, std::size_t length) {
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + i, sizeof word);
+    const std::uint64_t above_z = word + kEveryOctet * (0x7F - 'Z');
+    const std::uint64_t from_a = word + kEveryOctet * (0x80 - 'A');
+    word |= (from_a & ~above_z & kHighBits) >> 2;
+    std::memcpy(text + i, &word, sizeof word);
+  }
+  for (; i < length; ++i)
+    if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] + ('a' - 'A'));
+}
+
+constexpr std::array<bool, 256> kPlainOctets = [] {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = c != '\\' && c != '{' && c != '}';
+  return plain;
+}();
+
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Control characters carry no text in a display line; the reader's own line
+// breaks and tabs are added as "\n" and "\t" by their control words.
+bool is_dropped_control(char32_t c) {
+  return (c < 0x20 && c != 0x09) || (c >= 0x7F && c <= 0x9F);
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacementCharacter;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+    return;
+  }
+  char octets[4];
+  std::size_t length = 0;
+  if (c < 0x800) {
+    octets[length++] = static_cast<char>(0xC0 | (c >> 6));
+  } else if (c < 0x10000) {
+    octets[length++] = static_cast<char>(0xE0 | (c >> 12));
+    octets[length++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  } else {
+    octets[length++] = static_cast<char>(0xF0 | (c >> 18));
+    octets[length++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    octets[length++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  }
+  octets[length++] = static_cast<char>(0x80 | (c & 0x3F));
+  out.append(octets, length);
+}
+
+// The character that starts at `pos`, moving `pos` past it. A malformed
+// sequence (stray continuation, overlong form, surrogate, beyond U+10FFFF,
+// cut short) gives U+FFFD and moves on by one octet.
+char32_t next_utf8_character(std::string_view text, std::size_t& pos) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  std::size_t length = 0;
+  char32_t c = 0;
+  char32_t lowest = 0;
+  if (lead < 0x80) {
+    ++pos;
+    return lead;
+  }
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    c = lead & 0x1Fu;
+    lowest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    c = lead & 0x0Fu;
+    lowest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    c = lead & 0x07u;
+    lowest = 0x10000;
+  } else {
+    ++pos;
+    return kReplacementCharacter;
+  }
+  if (text.size() - pos < length) {
+    ++pos;
+    return kReplacementCharacter;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto octet = static_cast<unsigned char>(text[pos + i]);
+    if ((octet & 0xC0) != 0x80) {
+      ++pos;
+      return kReplacementCharacter;
+    }
+    c = (c << 6) | (octet & 0x3Fu);
+  }
+  if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+    ++pos;
+    return kReplacementCharacter;
+  }
+  pos += length;
+  return c;
+}
+
+enum class Destination { kText, kSkip, kFontTable, kColorTable };
+
+struct CharFormat {
+  int font = -1;  // -1: the document's default font
+  int half_points = kDefaultHalfPoints;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  int color = 0;
+  bool operator==(const CharFormat&) const = default;
+};
+
+struct ParagraphFormat {
+  int left_indent = 0;
+  int right_indent = 0;
+  int first_line_indent = 0;
+  RtfAlignment alignment = RtfAlignment::kLeft;
+};
+
+struct GroupState {
+  CharFormat chars;
+  ParagraphFormat paragraph;
+  int fallback_count = 1;  // \uc: characters after \uN that only older readers show
+  Destination destination = Destination::kText;
+};
+
+struct FontEntry {
+  int number = 0;
+  std::string name;
+  bool fixed_pitch = false;
+};
+
+struct ColorEntry {
+  bool automatic = true;
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+};
+
+int clamp_parameter(std::int64_t value, int low, int high) {
+  return static_cast<int>(std::clamp<std::int64_t>(value, low, high));
+}
+
+bool same_format(const RtfRun& a, const RtfRun& b) {
+  return a.font_name == b.font_name && a.fixed_pitch == b.fixed_pitch &&
+         a.half_points == b.half_points && a.bold == b.bold && a.italic == b.italic &&
+         a.underline == b.underline && a.color == b.color;
+}
+
+// One pass over one line. Tokens are read and acted on at once; the group
+// stack holds the formatting state that each "}" restores.
+class LineReader {
+ public:
+  // With `plain_text`, the reader only appends the text of the line to it
+  // (paragraphs joined by "\n"), case-folded with `fold_case`, and builds no
+  // document.
+  explicit LineReader(std::string_view line, std::string* plain_text = nullptr,
+                      bool fold_case = false)
+      : line_(line), plain_(plain_text), fold_case_(fold_case) {
+    groups_.emplace_back();
+    // The text is seldom longer than the RTF it is read from.
+    if (plain_ != nullptr) plain_->reserve(plain_->size() + line.size());
+  }
+
+  RtfDocument Read() {
+    while (pos_ < line_.size()) {
+      const char c = line_[pos_];
+      if (plain_ != nullptr && state().destination == Destination::kText && high_surrogate_ == 0) {
+        if (is_plain_octet(c)) {
+          append_plain_stretch();
+          continue;
+        }
+        if (c == '\\' && read_common_unicode_escape()) continue;
+      }
+      if (c == '{') {
+        ++pos_;
+        open_group();
+      } else if (c == '}') {
+        ++pos_;
+        close_group();
+      } else if (c == '\\') {
+        read_control();
+      } else {
+        ++pos_;
+        at_group_start_ = false;
+        // Line ends inside RTF are layout of the file, not text.
+        if (c != '\r' && c != '\n') emit(cp1252_character(static_cast<unsigned char>(c)));
+      }
+    }
+    flush_high_surrogate();
+    if (!runs_.empty()) close_paragraph();
+    return std::move(document_);
+  }
+
+ private:
+  // Printable 7-bit octets that are plain text wherever text is read.
+  static bool is_plain_octet(char c) { return kPlainOctets[static_cast<unsigned char>(c)]; }
+
+  // Most of a line is text: its ordinary stretches are copied in one go,
+  // eight octets at a time.
+  void append_plain_stretch() {
+    const std::size_t start = pos_;
+    while (line_.size() - pos_ >= 8 && !has_special_octet(load_word(pos_))) pos_ += 8;
+    while (pos_ < line_.size() && is_plain_octet(line_[pos_])) ++pos_;
+    start_plain_paragraph();
+    const std::size_t old_size = plain_->size();
+    plain_->resize(old_size + (pos_ - start));
+    char* out = plain_->data() + old_size;
+    line_.copy(out, pos_ - start, start);
+    // Plain octets are 7-bit: their folded form is their lower case.
+    if (fold_case_) lower_ascii(out, pos_ - start);
+    at_group_start_ = false;
+  }
+
+  // The escape most lines are full of, "\u" with a character up to U+FFFF
+  // in decimal and its one stand-in "?", read without the general steps of
+  // read_control (which reads it the same way). False, having read nothing,
+  // for any other form.
+  bool read_common_unicode_escape() {
+    if (state().fallback_count != 1) return false;
+    std::size_t at = pos_ + 1;
+    if (at + 1 >= line_.size() || line_[at] != 'u' || !is_digit(line_[at + 1])) return false;
+    ++at;
+    char32_t value = 0;
+    for (int digits = 0; at < line_.size() && is_digit(line_[at]); ++at) {
+      if (++digits > 5) return false;
+      value = value * 10 + static_cast<char32_t>(line_[at] - '0');
+    }
+    if (at >= line_.size() || line_[at] != '?' || value > 0xFFFF || (value >= 0xD800 && value <= 0xDFFF))
+      return false;
+    pos_ = at + 1;
+    at_group_start_ = false;
+    put(value);
+    return true;
+  }
+
+  std::uint64_t load_word(std::size_t at) const {
+    std::uint64_t word;
+    std::memcpy(&word, line_.data() + at, sizeof word);
+    return word;
+  }
+
+  GroupState& state() { return groups_.back(); }
+
+  // The plain text owes a "\n" to every paragraph after the first, written
+  // when the paragraph gets text or closes, so an empty rest adds none.
+  void start_plain_paragraph() {
+    if (!newline_owed_) return;
+    *plain_ += '\n';
+    newline_owed_ = false;
+  }
+
+  void open_group() {
+    at_group_start_ = true;
+    if (groups_.size() >= kMaxGroupDepth) {
+      ++groups_beyond_depth_;
+      return;
+    }
+    groups_.push_back(groups_.back());
+  }
+
+  void close_group() {
+    at_group_start_ = false;
+    if (groups_beyond_depth_ > 0) {
+      --groups_beyond_depth_;
+      return;
+    }
+    if (groups_.size() < 2) return;  // a "}" without its "{" closes nothing
+    // A font entry may end with its group instead of ";".
+    if (state().destination == Destination::kFontTable) commit_font();
+    groups_.pop_back();
+  }
+
+  void read_control() {
+    ++pos_;  // the backslash
+    if (pos_ >= line_.size()) return;
+    const char c = line_[pos_];
+    if (!is_letter(c)) {
+      read_control_symbol(c);
+      return;
+    }
+    const std::size_t word_start = pos_;
+    while (pos_ < line_.size() && is_letter(line_[pos_])) ++pos_;
+    const std::string_view word = line_.substr(word_start, pos_ - word_start);
+
+    std::optional<std::int64_t> parameter;
+    bool negative = false;
+    if (pos_ + 1 < line_.size() && line_[pos_] == '-' && is_digit(line_[pos_ + 1])) {
+      negative = true;
+      ++pos_;
+    }
+    if (pos_ < line_.size() && is_digit(line_[pos_])) {
+      std::int64_t value = 0;
+      while (pos_ < line_.size() && is_digit(line_[pos_])) {
+        value = std::min(value * 10 + (line_[pos_] - '0'), kMaxParameter);
+        ++pos_;
+      }
+      parameter = negative ? -value : value;
+    }
+    bool ended_by_blank = false;
+    if (pos_ < line_.size() && line_[pos_] == ' ') {
+      ++pos_;
+      ended_by_blank = true;
+    }
+
+    const bool first_in_group = at_group_start_;
+    at_group_start_ = false;
+    if (word == "bin") {
+      // Binary data is never text; step over it whatever the destination.
+      const auto length = static_cast<std::size_t>(std::max<std::int64_t>(parameter.value_or(0), 0));
+      pos_ += std::min(length, line_.size() - pos_);
+      return;
+    }
+    if (word == "u" && parameter) {
+      unicode_escape(*parameter);
+      // "\u123 " is closed by its blank and has nothing after it to skip;
+      // "\u123?" and "\u123\'3f" are followed by the stand-in older readers show.
+      if (!ended_by_blank) skip_fallback();
+      return;
+    }
+    if (first_in_group && state().destination != Destination::kSkip) {
+      // The plain text needs neither table: it shows no fonts and no colours.
+      if (word == "fonttbl") {
+        state().destination = plain_ != nullptr ? Destination::kSkip : Destination::kFontTable;
+        return;
+      }
+      if (word == "colortbl") {
+        state().destination = plain_ != nullptr ? Destination::kSkip : Destination::kColorTable;
+        return;
+      }
+      if (is_skipped_destination(word)) {
+        state().destination = Destination::kSkip;
+        return;
+      }
+    }
+    switch (state().destination) {
+      case Destination::kText: text_control_word(word, parameter); break;
+      case Destination::kFontTable: font_table_control_word(word, parameter); break;
+      case Destination::kColorTable: color_table_control_word(word, parameter); break;
+      case Destination::kSkip: break;
+    }
+  }
+
+  void read_control_symbol(char c) {
+    const bool first_in_group = at_group_start_;
+    at_group_start_ = false;
+    ++pos_;
+    switch (c) {
+      case '\'': {
+        // Two hexadecimal digits; an escape cut short gives nothing and
+        // leaves what follows it as text.
+        const int high = pos_ < line_.size() ? hex_value(line_[pos_]) : -1;
+        if (high < 0) return;
+        ++pos_;
+        const int low = pos_ < line_.size() ? hex_value(line_[pos_]) : -1;
+        if (low < 0) return;
+        ++pos_;
+        emit(cp1252_character(static_cast<unsigned char>(high * 16 + low)));
+        return;
+      }
+      case '*':
+        // A destination unknown readers must pass over; we know none we show.
+        if (first_in_group) state().destination = Destination::kSkip;
+        return;
+      case '\\':
+      case '{':
+      case '}':
+        emit(static_cast<unsigned char>(c));
+        return;
+      case '~': emit(0x00A0); return;
+      case '_': emit(0x2011); return;
+      case '\r':
+      case '\n':
+        if (state().destination == Destination::kText) close_paragraph();
+        return;
+      default:
+        return;  // "\-" (optional hyphen) and the rest show nothing
+    }
+  }
+
+  // After \uN: pass over up to \uc stand-in characters. A "\'hh" counts as
+  // one; a brace or any other control word ends the stand-in early, so a
+  // writer that left it out loses no markup.
+  void skip_fallback() {
+    for (int left = state().fallback_count; left > 0 && pos_ < line_.size(); --left) {
+      const char c = line_[pos_];
+      if (c == '{' || c == '}') return;
+      if (c == '\\') {
+        if (pos_ + 1 >= line_.size() || line_[pos_ + 1] != '\'') return;
+        pos_ += 2;
+        for (int digits = 0; digits < 2 && pos_ < line_.size() && hex_value(line_[pos_]) >= 0;
+             ++digits)
+          ++pos_;
+      } else {
+        ++pos_;
+      }
+    }
+  }
+
+  // \uN carries one UTF-16 unit, written from -32768 up by writers that keep
+  // to signed 16 bits and unsigned by others. A character beyond U+FFFF comes
+  // as two escapes, high surrogate first. Anything else is no character.
+  void unicode_escape(std::int64_t value) {
+    if (state().destination == Destination::kSkip ||
+        state().destination == Destination::kColorTable)
+      return;
+    if (value < -0x8000 || value > 0xFFFF) {
+      emit(kReplacementCharacter);
+      return;
+    }
+    if (value < 0) value += 0x10000;
+    const auto unit = static_cast<char32_t>(value);
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      flush_high_surrogate();
+      high_surrogate_ = unit;
+      return;
+    }
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      if (high_surrogate_ == 0) {
+        emit(kReplacementCharacter);
+        return;
+      }
+      const char32_t c = 0x10000 + ((high_surrogate_ - 0xD800) << 10) + (unit - 0xDC00);
+      high_surrogate_ = 0;
+      put(c);
+      return;
+    }
+    emit(unit);
+  }
+
+  void flush_high_surrogate() {
+    if (high_surrogate_ == 0) return;
+    high_surrogate_ = 0;
+    put(kReplacementCharacter);
+  }
+
+  // A character of the text; a high surrogate still waiting for its partner
+  // stands alone and shows as U+FFFD.
+  void emit(char32_t c) {
+    flush_high_surrogate();
+    put(c);
+  }
+
+  void put(char32_t c) {
+    switch (state().destination) {
+      case Destination::kText:
+        if (is_dropped_control(c)) break;
+        if (plain_ != nullptr) {
+          start_plain_paragraph();
+          append_utf8(*plain_, fold_case_ ? FoldCase(c) : c);
+        } else {
+          append_utf8(run_for_current_format(), c);
+        }
+        break;
+      case Destination::kFontTable:
+        if (c == ';') {
+          commit_font();
+        } else if (!is_dropped_control(c)) {
+          append_utf8(font_.name, c);
+        }
+        break;
+      case Destination::kColorTable:
+        if (c == ';') commit_color();
+        break;
+      case Destination::kSkip:
+        break;
+    }
+  }
+
+  void add_text(char32_t c) {
+    if (state().destination != Destination::kText) return;
+    flush_high_surrogate();
+    if (plain_ != nullptr) {
+      start_plain_paragraph();
+      append_utf8(*plain_, c);
+      return;
+    }
+    append_utf8(run_for_current_format(), c);
+  }
+
+  void text_control_word(std::string_view word, std::optional<std::int64_t> parameter) {
+    GroupState& s = state();
+    const bool switched_on = !parameter || *parameter != 0;
+    if (word == "par") {
+      close_paragraph();
+    } else if (word == "line") {
+      add_text('\n');
+    } else if (word == "tab") {
+      add_text('\t');
+    } else if (word == "pard") {
+      s.paragraph = ParagraphFormat{};
+    } else if (word == "plain") {
+      s.chars = CharFormat{};
+    } else if (word == "f") {
+      s.chars.font = clamp_parameter(parameter.value_or(0), 0, 0xFFFF);
+    } else if (word == "fs") {
+      s.chars.half_points = parameter && *parameter > 0
+                                ? clamp_parameter(*parameter, kMinHalfPoints, kMaxHalfPoints)
+                                : kDefaultHalfPoints;
+    } else if (word == "b") {
+      s.chars.bold = switched_on;
+    } else if (word == "i") {
+      s.chars.italic = switched_on;
+    } else if (word == "ul") {
+      s.chars.underline = switched_on;
+    } else if (word == "ulnone") {
+      s.chars.underline = false;
+    } else if (word == "cf") {
+      s.chars.color = clamp_parameter(parameter.value_or(0), 0, 0xFFFF);
+    } else if (word == "uc") {
+      s.fallback_count = clamp_parameter(parameter.value_or(1), 0, kMaxFallbackCount);
+    } else if (word == "deff") {
+      default_font_ = clamp_parameter(parameter.value_or(0), 0, 0xFFFF);
+    } else if (word == "li") {
+      s.paragraph.left_indent = clamp_parameter(parameter.value_or(0), -kMaxIndentTwips, kMaxIndentTwips);
+    } else if (word == "ri") {
+      s.paragraph.right_indent = clamp_parameter(parameter.value_or(0), -kMaxIndentTwips, kMaxIndentTwips);
+    } else if (word == "fi") {
+      s.paragraph.first_line_indent =
+          clamp_parameter(parameter.value_or(0), -kMaxIndentTwips, kMaxIndentTwips);
+    } else if (word == "ql") {
+      s.paragraph.alignment = RtfAlignment::kLeft;
+    } else if (word == "qr") {
+      s.paragraph.alignment = RtfAlignment::kRight;
+    } else if (word == "qc") {
+      s.paragraph.alignment = RtfAlignment::kCenter;
+    } else if (word == "qj") {
+      s.paragraph.alignment = RtfAlignment::kJustify;
+    } else if (auto symbol = symbol_word_character(word)) {
+      emit(*symbol);
+    }
+    // Every other control word changes nothing we show.
+  }
+
+  void font_table_control_word(std::string_view word, std::optional<std::int64_t> parameter) {
+    if (word == "f") {
+      commit_font();
+      font_.number = clamp_parameter(parameter.value_or(0), 0, 0xFFFF);
+      font_number_seen_ = true;
+    } else if (word == "fmodern") {
+      font_.fixed_pitch = true;
+    } else if (word == "fprq") {
+      if (parameter == 1) font_.fixed_pitch = true;
+    } else if (word == "uc") {
+      state().fallback_count = clamp_parameter(parameter.value_or(1), 0, kMaxFallbackCount);
+    }
+  }
+
+  void color_table_control_word(std::string_view word, std::optional<std::int64_t> parameter) {
+    const int value = clamp_parameter(parameter.value_or(0), 0, 255);
+    if (word == "red") {
+      color_.red = value;
+    } else if (word == "green") {
+      color_.green = value;
+    } else if (word == "blue") {
+      color_.blue = value;
+    } else {
+      return;
+    }
+    color_.automatic = false;
+  }
+
+  void commit_font() {
+    if (font_number_seen_) {
+      const auto last = font_.name.find_last_not_of(' ');
+      font_.name.erase(last == std::string::npos ? 0 : last + 1);
+      const auto first = font_.name.find_first_not_of(' ');
+      font_.name.erase(0, first == std::string::npos ? font_.name.size() : first);
+      fonts_.push_back(std::move(font_));
+    }
+    font_ = FontEntry{};
+    font_number_seen_ = false;
+  }
+
+  void commit_color() {
+    colors_.push_back(color_);
+    color_ = ColorEntry{};
+  }
+
+  // The run that text in the current format goes to: the last one when its
+  // format is still in force, else a new one.
+  std::string& run_for_current_format() {
+    const CharFormat& chars = state().chars;
+    if (runs_.empty() || run_format_ != chars) {
+      runs_.push_back(resolve(chars));
+      run_format_ = chars;
+    }
+    return runs_.back().text;
+  }
+
+  RtfRun resolve(const CharFormat& chars) const {
+    RtfRun run;
+    const int number = chars.font >= 0 ? chars.font : default_font_;
+    // The last entry for a number wins, as it would in a table read in order.
+    auto it = std::find_if(fonts_.rbegin(), fonts_.rend(),
+                           [number](const FontEntry& f) { return f.number == number; });
+    if (it != fonts_.rend()) {
+      run.font_name = it->name;
+      run.fixed_pitch = it->fixed_pitch;
+    } else if (number == 0) {
+      run.font_name = kTextFontName;
+    } else if (number == 1) {
+      run.font_name = kTagFontName;
+      run.fixed_pitch = true;
+    }
+    run.half_points = chars.half_points;
+    run.bold = chars.bold;
+    run.italic = chars.italic;
+    run.underline = chars.underline;
+    if (chars.color > 0 && static_cast<std::size_t>(chars.color) < colors_.size()) {
+      const ColorEntry& c = colors_[static_cast<std::size_t>(chars.color)];
+      if (!c.automatic) {
+        constexpr char kHex[] = "0123456789abcdef";
+        run.color = "#";
+        for (int component : {c.red, c.green, c.blue}) {
+          run.color += kHex[component / 16];
+          run.color += kHex[component % 16];
+        }
+      }
+    }
+    return run;
+  }
+
+  void close_paragraph() {
+    flush_high_surrogate();
+    if (plain_ != nullptr) {
+      start_plain_paragraph();
+      newline_owed_ = true;
+      return;
+    }
+    RtfParagraph paragraph;
+    for (RtfRun& run : runs_) {
+      if (!paragraph.runs.empty() && same_format(paragraph.runs.back(), run)) {
+        paragraph.runs.back().text += run.text;
+      } else {
+        paragraph.runs.push_back(std::move(run));
+      }
+    }
+    const ParagraphFormat& format = state().paragraph;
+    paragraph.left_indent_twips = format.left_indent;
+    paragraph.right_indent_twips = format.right_indent;
+    paragraph.first_line_indent_twips = format.first_line_indent;
+    paragraph.alignment = format.alignment;
+    document_.paragraphs.push_back(std::move(paragraph));
+    runs_.clear();
+  }
+
+  std::string_view line_;
+  std::string* plain_ = nullptr;
+  bool fold_case_ = false;
+  bool newline_owed_ = false;
+  std::size_t pos_ = 0;
+  std::vector<GroupState> groups_;
+  std::size_t groups_beyond_depth_ = 0;
+  bool at_group_start_ = false;
+  char32_t high_surrogate_ = 0;
+  int default_font_ = 0;
+  std::vector<FontEntry> fonts_;
+  FontEntry font_;
+  bool font_number_seen_ = false;
+  std::vector<ColorEntry> colors_;
+  ColorEntry color_;
+  std::vector<RtfRun> runs_;
+  CharFormat run_format_;
+  RtfDocument document_;
+};
+
+// Replaces the "20" of the first `marker` that is a whole control word: not
+// followed by a further digit, and not behind an escaped backslash.
+void replace_first_marker_size(std::string& line, std::string_view marker, std::string_view size) {
+  for (std::size_t at = line.find(marker); at != std::string::npos; at = line.find(marker, at + 1)) {
+    const std::size_t end = at + marker.size();
+    if (end < line.size() && is_digit(line[end])) continue;
+    std::size_t backslashes = 0;
+    while (backslashes < at && line[at - 1 - backslashes] == '\\') ++backslashes;
+    if (backslashes % 2 != 0) continue;
+    line.replace(end - 2, 2, size);
+    return;
+  }
+}
+
+void append_escaped_html(std::string& html, std::string_view text) {
+  for (char c : text) {
+    switch (c) {
+      case '&': html += "&amp;"; break;
+      case '<': html += "&lt;"; break;
+      case '>': html += "&gt;"; break;
+      case '"': html += "&quot;"; break;
+      case '\n': html += "<br />"; break;
+      default: html += c;
+    }
+  }
+}
+
+bool is_generic_family(std::string_view family) {
+  return family == "sans-serif" || family == "serif" || family == "monospace";
+}
+
+// A family name goes into a quoted style attribute: characters that could end
+// the quotes or the declaration are left out.
+void append_family(std::string& html, std::string_view family) {
+  if (is_generic_family(family)) {
+    html += family;
+    return;
+  }
+  html += '\'';
+  for (char c : family) {
+    const auto octet = static_cast<unsigned char>(c);
+    if (octet < 0x20 || c == '\'' || c == '"' || c == '\\' || c == ';' || c == '<' ||
+        c == '>' || c == '&' || c == '{' || c == '}')
+      continue;
+    html += c;
+  }
+  html += '\'';
+}
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+void append_families(std::string& html, const RtfRun& run, const RtfHtmlOptions& options) {
+  const bool tag_font = equals_ignoring_case(run.font_name, kTagFontName);
+  const bool text_font = run.font_name.empty() || equals_ignoring_case(run.font_name, kTextFontName);
+  std::span<const std::string> fallback =
+      tag_font || (run.fixed_pitch && !text_font) ? options.tag_families : options.text_families;
+  bool first = true;
+  if (!tag_font && !text_font) {
+    append_family(html, run.font_name);
+    first = false;
+  }
+  for (const std::string& family : fallback) {
+    if (!first) html += ", ";
+    append_family(html, family);
+    first = false;
+  }
+}
+
+// Twips at the 96 pixels an inch that style sheets count with.
+std::string twips_as_pixels(int twips) { return std::to_string(twips / 15) + "px"; }
+
+void append_paragraph_html(std::string& html, const RtfParagraph& paragraph,
+                           const RtfHtmlOptions& options) {
+  html += "<p";
+  switch (paragraph.alignment) {
+    case RtfAlignment::kLeft: break;
+    case RtfAlignment::kRight: html += " align=\"right\""; break;
+    case RtfAlignment::kCenter: html += " align=\"center\""; break;
+    case RtfAlignment::kJustify: html += " align=\"justify\""; break;
+  }
+  html += " style=\"margin-top:0px; margin-bottom:0px; margin-left:";
+  html += twips_as_pixels(paragraph.left_indent_twips);
+  html += "; margin-right:";
+  html += twips_as_pixels(paragraph.right_indent_twips);
+  html += "; text-indent:";
+  html += twips_as_pixels(paragraph.first_line_indent_twips);
+  html += "; white-space:pre-wrap;";
+  if (paragraph.runs.empty()) html += " -qt-paragraph-type:empty;";
+  html += "\">";
+  if (paragraph.runs.empty()) html += "<br />";
+  for (const RtfRun& run : paragraph.runs) {
+    html += "<span style=\"font-family:";
+    append_families(html, run, options);
+    html += "; font-size:";
+    html += std::to_string(run.half_points / 2);
+    if (run.half_points % 2 != 0) html += ".5";
+    html += "pt;";
+    if (run.bold) html += " font-weight:700;";
+    if (run.italic) html += " font-style:italic;";
+    if (run.underline) html += " text-decoration:underline;";
+    if (!run.color.empty()) html += " color:" + run.color + ";";
+    html += "\">";
+    append_escaped_html(html, run.text);
+    html += "</span>";
+  }
+  html += "</p>";
+}
+
+void append_rtf_unit(std::string& out, char32_t unit) {
+  out += "\\u";
+  out += std::to_string(unit);
+  out += '?';
+}
+
+}  // namespace
+
+RtfDocument ParseRtfLine(std::string_view line) { return LineReader(line).Read(); }
+
+std::string ApplyFontSize(std::string_view line, int font_size) {
+  std::string shown(line);
+  if (font_size == kLineFontSize) return shown;
+  const std::string size = std::to_string(font_size);
+  replace_first_marker_size(shown, "\\f0\\fs20", size);
+  replace_first_marker_size(shown, "\\f1\\fs20", size);
+  return shown;
+}
+
+std::string RtfToHtml(std::string_view line, const RtfHtmlOptions& options) {
+  const RtfDocument document = ParseRtfLine(ApplyFontSize(line, options.font_size));
+  std::string html;
+  for (const RtfParagraph& paragraph : document.paragraphs)
+    append_paragraph_html(html, paragraph, options);
+  return html;
+}
+
+std::string RtfToPlainText(std::string_view line) {
+  std::string text;
+  AppendRtfPlainText(line, text);
+  return text;
+}
+
+void AppendRtfPlainText(std::string_view line, std::string& text, bool fold_case) {
+  LineReader(line, &text, fold_case).Read();
+}
+
+std::string RtfEscape(std::string_view text) {
+  std::string rtf;
+  rtf.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const char32_t c = next_utf8_character(text, pos);
+    if (c == '\\' || c == '{' || c == '}') {
+      // "?"-closed like every other escape: a blank-closed "\u123 " would
+      // make a standard reader drop the character after it.
+      append_rtf_unit(rtf, c);
+    } else if (c == '\t') {
+      rtf += "\\tab ";
+    } else if (c < 0x20 || c == 0x7F) {
+      rtf += ' ';
+    } else if (c < 0x80) {
+      rtf += static_cast<char>(c);
+    } else if (c < 0x10000) {
+      append_rtf_unit(rtf, c);
+    } else {
+      append_rtf_unit(rtf, 0xD800 + ((c - 0x10000) >> 10));
+      append_rtf_unit(rtf, 0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+  }
+  return rtf;
+}
+
+}  // namespace marc::reviewapp

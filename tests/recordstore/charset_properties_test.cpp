@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "record_builder.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "support/test_support.h"
+#include "util/marc_error.h"
+
+namespace marc {
+namespace {
+
+using marc::testing::BuildRecord;
+using marc::testing::TempSettingsFolder;
+
+void ExpectError380(const std::function<void()>& call, const std::string& text) {
+  try {
+    call();
+    ADD_FAILURE() << "no error for " << text;
+  } catch (const MarcError& e) {
+    EXPECT_EQ(e.number(), 380);
+    EXPECT_EQ(e.source(), "VedaDired");
+    EXPECT_STREQ(e.what(), text.c_str());
+  }
+}
+
+TEST(CharacterSetIn, TakesTheFirstCharacterAsGiven) {
+  TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  record.SetCharacterSetIn("Unicode");
+  EXPECT_EQ(record.CharacterSetIn(), "U");
+  record.SetCharacterSetIn("M");
+  EXPECT_EQ(record.CharacterSetIn(), "M");
+  for (const char* bad : {"u", " U", "Y", ""}) {
+    ExpectError380([&] { record.SetCharacterSetIn(bad); },
+                   "Invalid value for CharacterSetIn property");
+    EXPECT_EQ(record.CharacterSetIn(), "M") << bad;
+  }
+}
+
+TEST(CharacterSetOut, LettersAndTheLcFlag) {
+  TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  struct Case {
+    const char* value;
+    const char* want;
+    int utf8_length_of_e_acute;  // SafeLen of C3 A9: 1 in UTF-8 mode, 2 otherwise
+  };
+  const Case kCases[] = {{" ulc ", "U", 1}, {"ULC", "U", 1}, {"Y", "M", 2}, {"y", "M", 2},
+                         {"v", "V", 2},     {"O", "O", 2},   {"L", "L", 2}, {"u", "U", 1}};
+  for (const auto& c : kCases) {
+    record.SetCharacterSetOut(c.value);
+    EXPECT_EQ(record.CharacterSetOut(), c.want) << c.value;
+    EXPECT_EQ(record.SafeLen("\xC3\xA9"), c.utf8_length_of_e_acute) << c.value;
+  }
+  ExpectError380([&] { record.SetCharacterSetOut("x"); },
+                 "Invalid value for CharacterSetOut property: x");
+  ExpectError380([&] { record.SetCharacterSetOut(""); },
+                 "Invalid value for CharacterSetOut property: ");
+  EXPECT_EQ(record.CharacterSetOut(), "U");
+}
+
+TEST(NormalizationScheme, PorV) {
+  TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  record.SetNormalizationScheme(" p ");
+  EXPECT_EQ(record.NormalizationScheme(), "P");
+  ExpectError380([&] { record.SetNormalizationScheme("Q"); },
+                 "Invalid value for NormalizationScheme property");
+  EXPECT_EQ(record.NormalizationScheme(), "P");
+  record.SetNormalizationScheme("v");
+  EXPECT_EQ(record.NormalizationScheme(), "V");
+}
+
+TEST(CharacterizeCharacterSet, GuessesTheEightBitSet) {
+  TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  const std::string leader = "00000nam  2200000   4500";
+  struct Case {
+    std::string after_leader;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"abc\x1E\x1D", "M"},
+      {"abc\x05\x1E\x1D", "M Illegal character(s): 5"},
+      {"a\xBE\x1E\x1D", "X"},
+      {"a\xBE\x1B\x1E\x1D", "O"},
+      {"a\xC1\x1B\x1E\x1D", "O"},
+      {"a\xC1\x1E\x1D", "Y"},
+      {"a\xD2\x1E\x1D", "V"},
+      {"a\xD2\x1B\x1E\x1D", "X"},
+      {"a\xC1\xD2\x1E\x1D", "V"},
+      {"a\xFF\x01\x1E\x1D", "M Illegal character(s): 1 255"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(record.CharacterizeCharacterSet(leader + c.after_leader), c.want) << c.want;
+  }
+  EXPECT_EQ(record.CharacterizeCharacterSet("00000nam a2200000   4500\xC1"), "U");
+  EXPECT_EQ(record.CharacterizeCharacterSet("00000nam  2200000   4500"), "M");
+}
+
+TEST(SetFormatCode, FromTheTypeOfRecord) {
+  TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  struct Case {
+    const char* leader;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"as", "S"}, {"a", "B"}, {"00000nai a2200000   4500", "S"}, {"00000nam a2200000   4500", "B"},
+      {"t", "B"},  {"n", "?"}, {"c", "M"}, {"j", "M"}, {"e", "P"}, {"g", "F"}, {"r", "F"},
+      {"m", "D"},  {"p", "U"}, {"x", "H"}, {"z", "A"}, {"q", "Q"}, {"w", "W"}, {"", "?"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(record.SetFormatCode(c.leader), c.want) << c.leader;
+}
+
+TEST(SerialBibliographicRecord, LeaderSixAndSeven) {
+  TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  EXPECT_FALSE(record.SerialBibliographicRecord(""));
+  EXPECT_TRUE(record.SerialBibliographicRecord("as"));
+  EXPECT_FALSE(record.SerialBibliographicRecord("am"));
+  EXPECT_FALSE(record.SerialBibliographicRecord("abc"));
+  EXPECT_TRUE(record.SerialBibliographicRecord("012345a"));
+  EXPECT_TRUE(record.SerialBibliographicRecord("00000nab a2200000   4500"));
+}
+
+TEST(NationalAuthorityRecord, FindsTheNumberThatShowsIt) {
+  TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  const std::string leader = "00000nz  a2200000n  4500";
+  std::string number = "x";
+  record.SetMarcRecordIn(BuildRecord(leader, {{"001", "n1"}, {"010", "  \x1F" "an  79021164 "}}));
+  EXPECT_TRUE(record.NationalAuthorityRecord(number));
+  EXPECT_EQ(number, "010: \x1F" "an  79021164 ");
+
+  record.SetMarcRecordIn(BuildRecord(leader, {{"001", "n1"}, {"035", "  \x1F" "an 123"}}));
+  EXPECT_TRUE(record.NationalAuthorityRecord(number));
+  EXPECT_EQ(number, "035: n 123");
+
+  record.SetMarcRecordIn(
+      BuildRecord(leader, {{"001", "n1"}, {"035", "  \x1F" "a(DLC)123"}}));
+  EXPECT_TRUE(record.NationalAuthorityRecord(number));
+  EXPECT_EQ(number, "035: (DLC)123");
+
+  record.SetMarcRecordIn(BuildRecord(leader, {{"001", "n1"}, {"040", "  \x1F" "aDNLM"}}));
+  EXPECT_TRUE(record.NationalAuthorityRecord(number));
+  EXPECT_EQ(number, "");
+
+  record.SetMarcRecordIn(BuildRecord(leader, {{"001", "n1"}, {"040", "  \x1F" "aUK"}}));
+  EXPECT_FALSE(record.NationalAuthorityRecord(number));
+
+  record.SetMarcRecordIn(
+      BuildRecord("00000nam a2200000 a 4500", {{"001", "n1"}, {"010", "  \x1F" "a1"}}));
+  EXPECT_FALSE(record.NationalAuthorityRecord(number));
+  EXPECT_EQ(number, "");
+}
+
+}  // namespace
+}  // namespace marc

@@ -1,0 +1,511 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "record_builder.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "support/test_support.h"
+#include "util/marc_error.h"
+
+namespace marc {
+namespace {
+
+using marc::testing::BuildRecord;
+using marc::testing::TestField;
+
+constexpr const char* kLeader = "00000nam a2200000 a 4500";
+// Long enough that a record of it alone passes the length test.
+constexpr const char* kId = "ocm0000000000000000001";
+
+class Fields : public ::testing::Test {
+ protected:
+  void Read(const std::vector<TestField>& fields) {
+    record_.SetMarcRecordIn(BuildRecord(kLeader, fields));
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+  }
+  // Tags of the undeleted fields in record order; the cursor stays.
+  std::string Tags() {
+    const int pointer = record_.FldPointer();
+    std::string tags;
+    for (bool more = record_.FldMoveTop() && record_.FldMoveNext(true); more;
+         more = record_.FldMoveNext(true)) {
+      tags += (tags.empty() ? "" : " ") + record_.FldTag();
+    }
+    record_.SetFldPointer(pointer);
+    return tags;
+  }
+  // Codes and texts of the current field's subfields in order, deleted ones
+  // in brackets.
+  std::string Subfields() {
+    std::string out;
+    for (bool more = record_.SfdMoveTop() && record_.SfdMoveNext(); more;
+         more = record_.SfdMoveNext()) {
+      const std::string one = "$" + record_.SfdCode() + record_.SfdText();
+      out += record_.SfdDeleted() ? "[" + one + "]" : one;
+    }
+    return out;
+  }
+
+  marc::testing::TempSettingsFolder settings_;
+  Utf8MarcRecordClass record_;
+};
+
+TEST_F(Fields, AddRewritesTagIndicatorsAndText) {
+  Read({{"001", kId}});
+  record_.FldAdd("245", "1", "Title", false);
+  EXPECT_EQ(record_.FldTag(), "245");
+  EXPECT_EQ(record_.FldInd(), "1 ");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aTitle");
+  EXPECT_TRUE(record_.FldChanged());
+
+  record_.FldAdd("246", "1x3", "\x1F" "aOther", false);
+  EXPECT_EQ(record_.FldInd(), "1 ");  // the letter forced to a blank, the third dropped
+  record_.SetForceInvalidIndicatorValues(false);
+  record_.FldAdd("247", "1x", "\x1F" "aOther", false);
+  EXPECT_EQ(record_.FldInd(), "1x");
+
+  record_.FldAdd("001", "12", "\x1F" "a123", false);
+  EXPECT_EQ(record_.FldText(), "123");
+  EXPECT_EQ(record_.FldInd(), "");
+  EXPECT_EQ(Tags(), "001 245 246 247 001");
+}
+
+TEST_F(Fields, AddRefusesBadTagsSilently) {
+  Read({{"001", kId}});
+  for (const char* tag : {"24", "2A5", "2450", ""}) record_.FldAdd(tag, "  ", "\x1F" "aX", false);
+  EXPECT_EQ(Tags(), "001");
+}
+
+TEST_F(Fields, SubfieldSixNamingItsOwnTagMakesAn880) {
+  Read({{"001", kId}});
+  record_.FldAdd("245", "10", "\x1F" "6245-01\x1F" "aTitle", false);
+  EXPECT_EQ(record_.FldTag(), "880");
+  record_.FldAdd("245", "10", "\x1F" "6880-01\x1F" "aTitle", false);
+  EXPECT_EQ(record_.FldTag(), "245");
+  record_.FldAdd("245", "10", "\x1F" "624", false);  // too short to name a tag
+  EXPECT_EQ(record_.FldTag(), "245");
+}
+
+TEST_F(Fields, Field008IsFittedAndChangedInPlace) {
+  Read({{"001", kId}});
+  record_.FldAdd("008", "", "abc", false);
+  EXPECT_EQ(record_.FldText(), "abc" + std::string(37, ' '));
+  record_.FldMoveFirst(true);
+  record_.FldAdd("008", "", "xyz", false);
+  EXPECT_EQ(record_.FldTag(), "001");  // no slot added, the cursor stays
+  ASSERT_TRUE(record_.FldFindFirst("008", ""));
+  EXPECT_EQ(record_.FldText(), "xyz" + std::string(37, ' '));
+  EXPECT_FALSE(record_.FldTestNext("008"));
+  record_.Change008Value(35, "eng");
+  record_.Change008Value(38, "eng");  // past position 40: nothing
+  record_.Change008Value(40, "a");
+  EXPECT_EQ(record_.FldText(), "xyz" + std::string(32, ' ') + "eng  ");
+}
+
+TEST_F(Fields, HoldingsFixedFieldIs32AndShorter008IsReachedThroughBlanks) {
+  record_.SetMarcRecordIn(BuildRecord("00000nx  a2200000 a 4500", {{"001", kId}}));
+  EXPECT_EQ(record_.MarcRecordFormat(), "H");
+  record_.FldAdd("008", "", "abc", false);
+  EXPECT_EQ(record_.FldText(), "abc" + std::string(29, ' '));
+  record_.Change008Value(35, "a");
+  EXPECT_EQ(record_.FldText(), "abc" + std::string(32, ' ') + "a");
+}
+
+TEST_F(Fields, SplittingTrimsExceptControlFieldsAnd010) {
+  Read({{"001", kId},
+        {"010", "  \x1F" "a   85012345 "},
+        {"500", "  xyz\x1F" "aA"},
+        {"501", "  no delimiter"},
+        {"502", "  \x1F"},
+        {"503", "  \x1F" "aX\x1F" "b"},
+        {"504", "  \x1F" "a\x1F" "bX"},
+        {"853", "  \x1F" "aX\x1F" "b\x1F" "cY"}});
+  ASSERT_TRUE(record_.FldFindFirst("010", ""));
+  EXPECT_EQ(Subfields(), "$a   85012345 ");
+  // Text before the first delimiter becomes a subfield a when a field is added.
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  EXPECT_EQ(Subfields(), "$axyz$aA");
+  ASSERT_TRUE(record_.FldFindFirst("501", ""));
+  EXPECT_EQ(Subfields(), "$ano delimiter");
+  ASSERT_TRUE(record_.FldFindFirst("502", ""));
+  EXPECT_EQ(Subfields(), "$9");
+  ASSERT_TRUE(record_.FldFindFirst("503", ""));
+  EXPECT_EQ(Subfields(), "$aX");
+  ASSERT_TRUE(record_.FldFindFirst("504", ""));
+  EXPECT_EQ(Subfields(), "$a$bX");
+  ASSERT_TRUE(record_.FldFindFirst("853", ""));
+  EXPECT_EQ(Subfields(), "$aX$cY");
+  ASSERT_TRUE(record_.FldFindFirst("001", ""));
+  EXPECT_EQ(Subfields(), "$9ocm0000000000000000001");
+  // A changed text is split as it stands.
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.FldChange("245", "10", "  \x1F" "aAAA  \x1F" "b BBB ");
+  EXPECT_EQ(Subfields(), "$aAAA$bBBB");
+  record_.FldChange("245", "10", "xyz\x1F" "aA");
+  EXPECT_EQ(Subfields(), "$aA");
+  record_.FldChange("245", "10", "no delimiter");
+  EXPECT_EQ(Subfields(), "");
+  EXPECT_EQ(record_.FldText(), "");
+}
+
+TEST_F(Fields, CodeReplacedBy9MarksTheRecordModified) {
+  Read({{"001", kId}, {"500", "  \x1F" "aA"}});
+  EXPECT_FALSE(record_.MarcRecordIn().empty());
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.SfdAdd(" ", "blank code");
+  record_.SfdAdd("ab", "two octets");
+  EXPECT_EQ(Subfields(), "$aA$9blank code$9two octets");
+  // A record read with an empty last subfield code is marked too.
+  Read({{"001", kId}, {"502", "  \x1F"}});
+  record_.SetMarcRecordIn(BuildRecord(kLeader, {{"001", kId}, {"500", "  \x1F" "aA"}}));
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  EXPECT_EQ(record_.SfdCode(), "a");
+}
+
+TEST_F(Fields, SubfieldArrayGrowsInStepsOfFive) {
+  Read({{"001", kId}});
+  record_.FldAdd("500", "  ", "\x1F" "a1\x1F" "b2\x1F" "c3\x1F" "d4\x1F" "e5\x1F" "f6\x1F" "g7", false);
+  EXPECT_EQ(record_.FldText(), "\x1F" "a1\x1F" "b2\x1F" "c3\x1F" "d4\x1F" "e5\x1F" "f6\x1F" "g7");
+  record_.SetSfdPointer(6);
+  EXPECT_TRUE(record_.SfdWasFound());
+  record_.SetSfdPointer(7);
+  EXPECT_EQ(record_.SfdPointer(), -1);
+  EXPECT_FALSE(record_.SfdWasFound());
+}
+
+TEST_F(Fields, AddWithoutACurrentFieldIsError9) {
+  Read({{"001", kId}});
+  record_.SetFldPointer(-1);
+  try {
+    record_.SfdAdd("a", "text");
+    FAIL() << "no error";
+  } catch (const MarcError& e) {
+    EXPECT_EQ(e.number(), 9);
+  }
+  EXPECT_THROW(record_.FldDeleted(), MarcError);
+  EXPECT_THROW(record_.FldReset("500", "  ", "x"), MarcError);
+}
+
+TEST_F(Fields, SubfieldFinds) {
+  Read({{"001", kId}, {"500", "  \x1F" "aX\x1F" "bY\x1F" "aZ"}});
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.SfdMoveTop();
+  EXPECT_TRUE(record_.SfdFindNext("a", ""));
+  EXPECT_EQ(record_.SfdText(), "X");
+  EXPECT_TRUE(record_.SfdFindNext("a", ""));
+  EXPECT_EQ(record_.SfdText(), "Z");
+  EXPECT_FALSE(record_.SfdFindNext("a", ""));
+  EXPECT_EQ(record_.SfdPointer(), -1);
+
+  EXPECT_TRUE(record_.SfdFindFirst("a", ""));
+  EXPECT_EQ(record_.SfdText(), "X");
+  EXPECT_TRUE(record_.SfdFindNext("", ""));
+  EXPECT_EQ(record_.SfdText(), "Z");
+
+  record_.SfdMoveBottom();
+  EXPECT_TRUE(record_.Sfdfindprev("a", ""));
+  EXPECT_EQ(record_.SfdText(), "Z");
+  EXPECT_TRUE(record_.SfdFindFirst("ba", ""));
+  EXPECT_EQ(record_.SfdText(), "X");
+  EXPECT_TRUE(record_.SfdFindLast("b", ""));
+  EXPECT_EQ(record_.SfdText(), "Y");
+  EXPECT_TRUE(record_.SfdFindFirst("a", "z"));
+  EXPECT_EQ(record_.SfdText(), "Z");
+  EXPECT_TRUE(record_.SfdFindFirst("a", "..."));  // an empty form filters nothing
+  EXPECT_EQ(record_.SfdText(), "X");
+}
+
+TEST_F(Fields, SubfieldTestsLeaveTheCursor) {
+  Read({{"001", kId}, {"500", "  \x1F" "aX\x1F" "bY"}});
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.SfdMoveLast();
+  EXPECT_FALSE(record_.SfdTestFirst("z"));
+  EXPECT_EQ(record_.SfdPointer(), 1);
+  EXPECT_TRUE(record_.SfdWasFound());
+  EXPECT_TRUE(record_.SfdTestPrev("a"));
+  EXPECT_EQ(record_.SfdPointer(), 1);
+  record_.SfdMoveTop();
+  EXPECT_TRUE(record_.SfdTestNext("a"));
+  EXPECT_TRUE(record_.SfdMoveNext());  // the mark was cleared: on to the second
+  EXPECT_EQ(record_.SfdText(), "Y");
+}
+
+TEST_F(Fields, SubfieldMovesAndMarks) {
+  Read({{"001", kId}, {"500", "  \x1F" "aX\x1F" "bY"}, {"501", ""}});
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  EXPECT_TRUE(record_.SfdMoveTop());
+  EXPECT_EQ(record_.SfdCode(), "");  // before the first subfield
+  EXPECT_FALSE(record_.SfdMovePrev());
+  record_.SfdMoveBottom();
+  EXPECT_FALSE(record_.SfdMoveNext());
+  EXPECT_FALSE(record_.SfdMovePrev());  // from no subfield nowhere
+  EXPECT_TRUE(record_.SfdMoveLast());
+  EXPECT_FALSE(record_.SfdMoveNext());
+  record_.FldAdd("501", "  ", "", false);
+  EXPECT_TRUE(record_.SfdMoveTop());
+  EXPECT_FALSE(record_.SfdMoveNext());
+  EXPECT_FALSE(record_.SfdMoveBottom());
+}
+
+TEST_F(Fields, DeletedSubfieldIsVisitedButNotFound) {
+  Read({{"001", kId}, {"500", "  \x1F" "aX\x1F" "bY\x1F" "aZ"}});
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.SfdDelete(false);
+  EXPECT_EQ(Subfields(), "[$aX]$bY$aZ");
+  EXPECT_TRUE(record_.SfdFindFirst("a", ""));
+  EXPECT_EQ(record_.SfdText(), "Z");
+  EXPECT_EQ(record_.FldText(), "\x1F" "bY\x1F" "aZ");
+}
+
+TEST_F(Fields, ChangingSubfields) {
+  Read({{"001", kId}, {"500", "  \x1F" "aX\x1F" "bY"}});
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.SfdMoveLast();
+  record_.SetSfdText("\x1F" "cNew");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aX\x1F" "cNew");
+  record_.SetSfdText(" Newer ");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aX\x1F" "cNewer");
+  record_.SetSfdCode("d");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aX\x1F" "dNewer");
+  EXPECT_EQ(record_.SfdPointer(), 1);
+  // A code that is not one octet, or a structural character, changes nothing.
+  record_.SfdChange("de", "x");
+  record_.SfdChange("", "x");
+  record_.SfdChange("\x1E", "x");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aX\x1F" "dNewer");
+  EXPECT_TRUE(record_.FldChanged());
+}
+
+TEST_F(Fields, Deleting245hMovesItsClosingPunctuation) {
+  Read({{"001", kId},
+        {"245", "10\x1F" "aTitle\x1F" "h[videorecording] :\x1F" "bsubtitle"},
+        {"246", "10\x1F" "aTitle\x1F" "h[videorecording]"}});
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  ASSERT_TRUE(record_.SfdFindFirst("h", ""));
+  record_.SfdDelete(true);
+  EXPECT_EQ(record_.FldText(), "\x1F" "aTitle :\x1F" "bsubtitle");
+  Read({{"001", kId}, {"245", "10\x1F" "aTitle\x1F" "h[videorecording]"}});
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  ASSERT_TRUE(record_.SfdFindFirst("h", ""));
+  record_.SfdDelete(true);
+  EXPECT_EQ(record_.FldText(), "\x1F" "aTitle.");
+  Read({{"001", kId}, {"245", "10\x1F" "aTitle :\x1F" "h[map] :\x1F" "bsub"}});
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  ASSERT_TRUE(record_.SfdFindFirst("h", ""));
+  record_.SfdDelete(true);
+  EXPECT_EQ(record_.FldText(), "\x1F" "aTitle :\x1F" "bsub");
+}
+
+TEST_F(Fields, SfdMakeAndSfdDelim) {
+  std::string code = "\x1F" "b";
+  std::string text = "x";
+  EXPECT_EQ(record_.SfdMake(code, text), "\x1F" "bx");
+  EXPECT_EQ(code, "b");
+  std::string empty;
+  EXPECT_EQ(record_.SfdMake(code, empty), "");
+  std::string blank_code = "  ";
+  EXPECT_EQ(record_.SfdMake(blank_code, text), "");
+  std::string long_code = " cd ";
+  EXPECT_EQ(record_.SfdMake(long_code, text), "\x1F" "cx");
+  EXPECT_EQ(record_.SfdDelim("abc"), "\x1F" "a");
+  EXPECT_EQ(record_.SfdDelim(""), "\x1F");
+}
+
+TEST_F(Fields, FirstSubfieldForms) {
+  Read({{"001", kId}, {"100", "1 \x1F" "aSmith, John\x1F" "d1900-"}, {"110", "2 \x1F" "aSmith,"}});
+  ASSERT_TRUE(record_.FldFindFirst("100", ""));
+  EXPECT_EQ(record_.SfdNorm(), "SMITH JOHN");
+  EXPECT_EQ(record_.SfdNormNaco(), "SMITH, JOHN");
+  ASSERT_TRUE(record_.FldFindFirst("110", ""));
+  EXPECT_EQ(record_.SfdNorm(), "SMITH");
+  EXPECT_EQ(record_.SfdNormNaco(), "SMITH");
+  record_.SetFldPointer(-1);
+  EXPECT_EQ(record_.SfdNorm(), "");
+  EXPECT_TRUE(record_.SfdDeleted());
+}
+
+TEST_F(Fields, SubfieldSixGoesFirst) {
+  Read({{"001", kId}, {"100", "1 \x1F" "aSmith\x1F" "d1900-"}});
+  ASSERT_TRUE(record_.FldFindFirst("100", ""));
+  record_.SfdAdd("6", "880-01");
+  EXPECT_EQ(record_.FldText(), "\x1F" "6880-01\x1F" "aSmith\x1F" "d1900-");
+}
+
+TEST_F(Fields, InsertionsBesideTheCurrentSubfield) {
+  Read({{"001", kId}, {"245", "10\x1F" "aA\x1F" "cC"}, {"010", "  \x1F" "a1"}});
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  record_.SfdInsertAfter("b", " B ");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aA\x1F" "bB\x1F" "cC");
+  EXPECT_EQ(record_.SfdText(), "B");
+  record_.SfdInsertBefore("6", "880-01");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aA\x1F" "6880-01\x1F" "bB\x1F" "cC");
+  record_.SfdInsertAfter("x", "");  // an empty text stores nothing
+  EXPECT_EQ(record_.FldText(), "\x1F" "aA\x1F" "6880-01\x1F" "bB\x1F" "cC");
+  ASSERT_TRUE(record_.FldFindFirst("010", ""));
+  record_.SfdInsertAfter("z", " 2 ");
+  EXPECT_EQ(record_.FldText(), "\x1F" "a1\x1F" "z 2 ");
+}
+
+TEST_F(Fields, FieldWalksAndFinds) {
+  Read({{"001", kId}, {"100", "1 \x1F" "aA"}, {"245", "10\x1F" "aT"}, {"650", " 0\x1F" "aS1"},
+        {"651", " 0\x1F" "aS2"}, {"700", "1 \x1F" "aB"}});
+  EXPECT_EQ(Tags(), "001 100 245 650 651 700");
+  record_.FldMoveTop();
+  std::string found;
+  while (record_.FldFindNext("6", "")) found += record_.FldTag() + " ";
+  EXPECT_EQ(found, "650 651 ");
+  EXPECT_EQ(record_.FldPointer(), -1);
+  found.clear();
+  record_.FldMoveBottom();
+  while (record_.FldFindPrev("6XX 7XX", "")) found += record_.FldTag() + " ";
+  EXPECT_EQ(found, "700 651 650 ");
+  EXPECT_TRUE(record_.FldFindFirst("65x", "s2"));
+  EXPECT_EQ(record_.FldTag(), "651");
+  EXPECT_TRUE(record_.FldFindFirst("6", "s"));
+  EXPECT_TRUE(record_.FldFindNext("", ""));  // keeps both the tag list and the text
+  EXPECT_EQ(record_.FldTag(), "651");
+  EXPECT_FALSE(record_.FldFindNext("", ""));
+  EXPECT_TRUE(record_.FldFindFirst("", ""));  // the remembered list
+  EXPECT_EQ(record_.FldTag(), "650");
+  EXPECT_FALSE(record_.FldFindFirst("   ", ""));  // a list of blanks matches no tag
+  EXPECT_EQ(record_.FldPointer(), -1);
+}
+
+TEST_F(Fields, FieldTestsLeaveTheCursor) {
+  Read({{"001", kId}, {"245", "10\x1F" "aT"}, {"650", " 0\x1F" "aS1"}});
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  EXPECT_TRUE(record_.FldTestNext("650"));
+  EXPECT_FALSE(record_.FldTestPrev("650"));
+  EXPECT_TRUE(record_.FldTestFirst("001"));
+  EXPECT_TRUE(record_.FldTestLast("6"));
+  EXPECT_EQ(record_.FldTag(), "245");
+  EXPECT_EQ(record_.SfdPointer(), 0);
+  EXPECT_TRUE(record_.FldWasFound());
+  EXPECT_EQ(record_.FldNextTag(), "650");
+  EXPECT_EQ(record_.FldPrevTag(), "001");
+}
+
+TEST_F(Fields, DeletedFieldsAreSkippedWhenAsked) {
+  Read({{"001", kId}, {"245", "10\x1F" "aT"}});
+  record_.FldDelete();
+  EXPECT_EQ(Tags(), "245");
+  EXPECT_TRUE(record_.FldMoveTop());
+  EXPECT_EQ(record_.FldTag(), "245");
+  EXPECT_TRUE(record_.FldMoveFirst(false));
+  EXPECT_EQ(record_.FldTag(), "001");
+  EXPECT_TRUE(record_.FldDeleted());
+  record_.SetFldPointer(0);
+  EXPECT_TRUE(record_.FldWasFound());
+  record_.SetFldPointer(2);
+  EXPECT_EQ(record_.FldPointer(), -1);
+  EXPECT_FALSE(record_.FldMoveNext(false));
+  EXPECT_EQ(record_.FldNextTag(), "");
+}
+
+TEST_F(Fields, TagCompare) {
+  struct Case {
+    const char* list;
+    const char* tag;
+    bool want;
+  };
+  const Case kCases[] = {{"6", "650", true},       {"6XX 7XX", "700", true}, {"24X", "24", true},
+                         {"245", "2X5", true},     {"245", "24", false},     {" 245", "245", true},
+                         {"100 245", "245", true}, {"", "245", false},       {"x45", "245", false}};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(record_.TagCompare(c.list, c.tag, 3), c.want) << c.list << "|" << c.tag;
+  }
+}
+
+TEST_F(Fields, IndicatorsAndText) {
+  Read({{"001", kId}, {"008", std::string(40, ' ')}, {"245", "10\x1F" "aT"}});
+  ASSERT_TRUE(record_.FldFindFirst("008", ""));
+  EXPECT_EQ(record_.FldInd(), "");
+  EXPECT_TRUE(record_.FldIsControl());
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  EXPECT_EQ(record_.FldInd1(), "1");
+  EXPECT_EQ(record_.FldInd2(), "0");
+  record_.SetFldInd1("");
+  EXPECT_EQ(record_.FldInd(), " 0");
+  record_.SetFldInd2("4");
+  EXPECT_EQ(record_.FldInd(), " 4");
+  record_.SetFldInd("12");
+  EXPECT_EQ(record_.FldInd(), "12");
+  record_.SetFldText("Plain");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aPlain");
+  record_.SetFldTag("246");
+  EXPECT_EQ(record_.FldTag(), "246");
+  record_.SetFldTag("24");  // not written as a tag: refused
+  EXPECT_EQ(record_.FldTag(), "246");
+  record_.SetFldText("");
+  EXPECT_EQ(record_.FldText(), "");
+  EXPECT_FALSE(record_.FldDeleted());
+  std::string tag, indicators, text;
+  record_.FldGetInfo(tag, indicators, text);
+  EXPECT_EQ(tag + "|" + indicators + "|" + text, "246|12|");
+}
+
+TEST_F(Fields, TextWithOnlyCertainSubfields) {
+  Read({{"001", kId}, {"600", "10\x1F" "6880-01\x1F" "aA\x1F" "AUpper\x1F" "0id\x1F" "vForm"}});
+  ASSERT_TRUE(record_.FldFindFirst("600", ""));
+  EXPECT_EQ(record_.FldTextWithOnlyCertainSubfields("", "6"), "\x1F" "aA\x1F" "0id\x1F" "vForm");
+  EXPECT_EQ(record_.FldTextWithOnlyCertainSubfields("av", "v"), "\x1F" "aA");
+}
+
+TEST_F(Fields, PreserveLeadingNumericSubfields) {
+  Read({{"001", kId}, {"650", " 0\x1F" "6880-01\x1F" "81\\c\x1F" "aOld"}});
+  record_.SetPreserveLeadingNumericSubfields(true);
+  ASSERT_TRUE(record_.FldFindFirst("650", ""));
+  record_.SetFldText("\x1F" "aNew");
+  EXPECT_EQ(record_.FldText(), "\x1F" "6880-01\x1F" "81\\c\x1F" "aNew");
+}
+
+TEST_F(Fields, ShiftsAmongEqualKeys) {
+  Read({{"001", kId}, {"500", "  \x1F" "aA"}, {"501", "  \x1F" "aB"}, {"502", "  \x1F" "aC"}});
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.FldShiftUp();
+  EXPECT_EQ(Tags(), "500 001 501 502");
+  ASSERT_TRUE(record_.FldFindFirst("502", ""));
+  record_.FldShiftUp();
+  EXPECT_EQ(Tags(), "500 001 502 501");
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.FldShiftDown();
+  EXPECT_EQ(Tags(), "001 500 502 501");
+  EXPECT_EQ(record_.FldTag(), "500");
+}
+
+TEST_F(Fields, ChangedFlagsClearedAndCursorKept) {
+  Read({{"001", kId}, {"500", "  \x1F" "aA"}, {"501", "  \x1F" "aB"}});
+  record_.FldMoveFirst(true);
+  record_.SetFldChanged(true);
+  ASSERT_TRUE(record_.FldFindFirst("501", ""));
+  record_.SetFldText("\x1F" "aC");
+  EXPECT_TRUE(record_.FldChanged());
+  record_.FldChangedClearAll();
+  EXPECT_EQ(record_.FldTag(), "501");
+  EXPECT_FALSE(record_.FldChanged());
+  record_.FldMoveFirst(true);
+  EXPECT_FALSE(record_.FldChanged());
+}
+
+TEST_F(Fields, InsertAfterAndBefore) {
+  Read({{"001", kId}, {"500", "  \x1F" "aA"}});
+  ASSERT_TRUE(record_.FldFindFirst("001", ""));
+  record_.FldInsertAfter("090", "", "\x1F" "aX");
+  EXPECT_EQ(Tags(), "001 090 500");
+  EXPECT_EQ(record_.FldInd(), "  ");
+  record_.FldInsertBefore("080", "1 ", "Y");
+  EXPECT_EQ(Tags(), "001 080 090 500");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aY");
+  record_.FldInsertAfter("081", "1", "Z");  // one indicator: refused
+  record_.FldInsertAfter("082", "1a", "Z");
+  EXPECT_EQ(Tags(), "001 080 090 500");
+  record_.SetFldPointer(-1);
+  record_.FldInsertBefore("499", "  ", "W");  // before the last field
+  EXPECT_EQ(Tags(), "001 080 090 499 500");
+  record_.FldInsertAfter("505", "  ", "");
+  EXPECT_EQ(record_.FldText(), "");
+}
+
+}  // namespace
+}  // namespace marc

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "record_builder.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "support/test_support.h"
+
+namespace marc {
+namespace {
+
+using marc::testing::BuildRecord;
+using marc::testing::TempSettingsFolder;
+
+constexpr const char* kUtf8Leader = "00000nam a2200000 a 4500";
+
+// A small UTF-8 record: 001, 005, 008, 245 with two subfields, 650 with "é".
+std::string SmallRecord() {
+  return BuildRecord(kUtf8Leader,
+                     {{"001", "ocm123"},
+                      {"005", "20240101120000.0"},
+                      {"008", "240101s2024    xx            000 0 eng d"},
+                      {"245", "10\x1F" "aTitle :\x1F" "bsubtitle."},
+                      {"650", " 0\x1F" "aCaf\xC3\xA9s\x1F" "vGuides."}});
+}
+
+std::string WithLeader2223Zero(std::string record) {
+  record.replace(22, 2, "00");
+  return record;
+}
+
+class Iso2709 : public ::testing::Test {
+ protected:
+  TempSettingsFolder settings_;
+  Utf8MarcRecordClass record_;
+};
+
+TEST_F(Iso2709, OneControlFieldUnderTheDefaultLeader) {
+  record_.SetMarcRecordIn(
+      BuildRecord("00000n    2200000n  4500", {{"001", "abc"}, {"245", "00\x1F" "aX"}}));
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  record_.FldDelete();
+  EXPECT_EQ(record_.MarcRecordOut(),
+            "00042n    2200037n  4500"
+            "001000400000\x1E"
+            "abc\x1E\x1D");
+}
+
+TEST_F(Iso2709, RoundTripOfAHandMadeRecord) {
+  const std::string raw = SmallRecord();
+  record_.SetMarcRecordIn(raw);
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(record_.MarcRecordIn(), raw);
+  EXPECT_EQ(record_.MarcRecordOut(), raw);  // leader/22-23 are "00" already
+  EXPECT_EQ(record_.Directory(),
+            "001000700000005001700007008004100024245002300065650002000088");
+}
+
+TEST_F(Iso2709, LeaderPositions22And23BecomeZero) {
+  std::string raw = SmallRecord();
+  raw.replace(20, 4, "4512");
+  record_.SetMarcRecordIn(raw);
+  EXPECT_EQ(record_.MarcRecordOut(), WithLeader2223Zero(raw));
+}
+
+TEST_F(Iso2709, StructureMessages) {
+  const std::string good = SmallRecord();
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* want;
+  };
+  std::string letter_in_length = good;
+  letter_in_length[2] = 'x';
+  std::string longer_length = good;
+  longer_length.replace(0, 5, "99999");
+  std::string base_past_length = good;
+  base_past_length.replace(12, 5, "00195");  // one past the record length of 194
+  std::string base_zero = good;
+  base_zero.replace(12, 5, "00000");
+  std::string base_in_leader = good;
+  base_in_leader.replace(12, 5, "00010");
+  std::string base_blank = good;
+  base_blank.replace(12, 5, "  085");
+  std::string directory_end = good;
+  directory_end.replace(12, 5, "00084");
+  std::string no_record_end = good;
+  no_record_end.back() = 'x';
+  std::string no_field_end = good;
+  no_field_end[no_field_end.size() - 2] = 'x';
+  std::string length_letter = good;
+  length_letter.replace(24 + 12 + 3, 4, "00x4");
+  std::string start_letter = good;
+  start_letter.replace(24 + 12 + 7, 5, "0000y");
+  std::string outside = good;
+  outside.replace(24 + 48 + 3, 4, "0099");
+  std::string unterminated = good;
+  unterminated.replace(24 + 3, 4, "0006");
+  const Case kCases[] = {
+      {"short", std::string(49, '0'), "Too short to be a MARC record"},
+      {"letter", letter_in_length, "First 5 characters not all numeric"},
+      {"truncated", longer_length, "Record length in leader does not match actual record length"},
+      {"base past length", base_past_length, "Base address of data longer than record length"},
+      {"base zero", base_zero, "Base address of data unacceptable"},
+      {"base in leader", base_in_leader, "Base address of data unacceptable"},
+      {"base blank", base_blank, "Base address of data not numeric: '  085'"},
+      {"directory end", directory_end, "Directory does not end with end-of-field character"},
+      {"record end", no_record_end, "Record does not end with end-of-record character"},
+      {"field end", no_field_end, "Last field does not end with end-of-field character"},
+      {"length letter", length_letter, "Directory entry 2: length '00x4' is not a number"},
+      {"start letter", start_letter, "Directory entry 2: start '0000y' is not a number"},
+      {"outside", outside, "Directory entry 5: field at 88 of length 99 lies outside the data"},
+      {"unterminated", unterminated,
+       "Directory entry 1: field does not end with end-of-field character"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(record_.IsMarc(c.text));
+    EXPECT_EQ(record_.IsMarcErrorText(), c.want);
+  }
+  EXPECT_TRUE(record_.IsMarc(good));
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+}
+
+TEST_F(Iso2709, IncompleteDirectoryEntryIsRefused) {
+  std::string raw = BuildRecord(kUtf8Leader, {{"001", "abc"}, {"245", "00\x1F" "aX"}});
+  // Cut the last entry to 7 octets and move the base address with it.
+  raw.erase(24 + 12 + 7, 5);
+  raw.replace(12, 5, "00044");
+  raw.replace(0, 5, "00054");
+  EXPECT_FALSE(record_.IsMarc(raw));
+  EXPECT_EQ(record_.IsMarcErrorText(), "Directory entry 2: only 7 octets long");
+}
+
+TEST_F(Iso2709, RefusedRecordLeavesTheObjectEmpty) {
+  record_.SetMarcRecordIn(SmallRecord());
+  record_.SetCharacterSetIn("M");
+  std::string bad = SmallRecord();
+  bad.back() = 'x';
+  record_.SetMarcRecordIn(bad);
+  EXPECT_EQ(record_.IsMarcErrorText(), "Record does not end with end-of-record character");
+  EXPECT_EQ(record_.MarcRecordIn(), "");
+  EXPECT_EQ(record_.FldPointer(), -1);
+  EXPECT_FALSE(record_.FldMoveFirst(false));
+  EXPECT_EQ(record_.MarcRecordOut(), "");
+  EXPECT_EQ(record_.CharacterSetIn(), "U");  // the input letter of the record read before
+  EXPECT_EQ(record_.CharacterSetOut(), "U");
+  EXPECT_EQ(record_.CharacterEncodingScheme(), " ");
+}
+
+TEST_F(Iso2709, EmptyTextRunsNoTest) {
+  record_.IsMarc("short");
+  record_.SetMarcRecordIn("");
+  EXPECT_EQ(record_.IsMarcErrorText(), "Too short to be a MARC record");
+  EXPECT_EQ(record_.FldPointer(), -1);
+}
+
+TEST_F(Iso2709, ExtraOctetsAfterTheRecordAreAccepted) {
+  std::string raw = SmallRecord();
+  raw.append("zz\x1E\x1D");
+  record_.SetMarcRecordIn(raw);
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+  ASSERT_TRUE(record_.FldFindFirst("650", ""));
+  EXPECT_EQ(record_.FldText(), "\x1F" "aCaf\xC3\xA9s\x1F" "vGuides.");
+}
+
+TEST_F(Iso2709, ShiftedEntryMapIsMoved) {
+  const std::string good = SmallRecord();
+  std::string shifted = good;
+  shifted.erase(18, 2);  // "4500" now stands at leader/18-21
+  record_.SetMarcRecordIn(shifted);
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+  std::string repaired = good;
+  repaired.replace(18, 2, "  ");
+  EXPECT_EQ(record_.MarcRecordIn(), repaired);
+  EXPECT_EQ(record_.MarcRecordOut(), repaired);
+}
+
+TEST_F(Iso2709, FirstFieldCursorAndFlagsAfterRead) {
+  record_.SetMarcRecordIn(SmallRecord());
+  EXPECT_EQ(record_.FldTag(), "001");
+  EXPECT_EQ(record_.FldDirectory(), "001000700000");
+  EXPECT_EQ(record_.CharacterSetIn(), "U");
+  EXPECT_EQ(record_.CharacterEncodingScheme(), "a");
+  EXPECT_EQ(record_.MarcRecordFormat(), "B");
+  EXPECT_FALSE(record_.IsAuthority());
+  for (bool more = record_.FldMoveFirst(true); more; more = record_.FldMoveNext(true)) {
+    EXPECT_FALSE(record_.FldChanged()) << record_.FldTag();
+  }
+  record_.FldMoveLast(true);
+  record_.FldAdd("500", "  ", "\x1F" "aNote.", false);
+  EXPECT_EQ(record_.FldDirectory(), "");
+  EXPECT_TRUE(record_.FldChanged());
+}
+
+TEST_F(Iso2709, ControlField007WrittenAsSubfieldsIsRebuilt) {
+  record_.SetMarcRecordIn(BuildRecord(
+      kUtf8Leader, {{"001", "x"}, {"007", "\x1F" "ac\x1F" "bj\x1F" "dc"}, {"245", "00\x1F" "aX"}}));
+  ASSERT_TRUE(record_.FldFindFirst("007", ""));
+  EXPECT_EQ(record_.FldText(), "cj|c||||||||||");
+  record_.SetMarcRecordIn(BuildRecord(
+      kUtf8Leader, {{"001", "x"}, {"007", "\x1F" "au\x1F" "bj"}, {"245", "00\x1F" "aX"}}));
+  ASSERT_TRUE(record_.FldFindFirst("007", ""));
+  EXPECT_EQ(record_.FldText(), "|au|bj");
+}
+
+TEST_F(Iso2709, An035RepeatingThe001IsSkipped) {
+  const std::string raw = BuildRecord(kUtf8Leader, {{"001", "12345"},
+                                                    {"035", "  \x1F" "a12345"},
+                                                    {"035", "  \x1F" "a(OCoLC)12345"},
+                                                    {"245", "00\x1F" "aX"}});
+  record_.SetMarcRecordIn(raw);
+  int count = 0;
+  for (bool found = record_.FldFindFirst("035", ""); found; found = record_.FldFindNext("", "")) {
+    EXPECT_EQ(record_.FldText(), "\x1F" "a(OCoLC)12345");
+    ++count;
+  }
+  EXPECT_EQ(count, 1);
+  record_.SetRemoveDuplicative035Fields(false);
+  record_.SetMarcRecordIn(raw);
+  EXPECT_EQ(record_.MarcRecordOut(), raw);
+}
+
+TEST_F(Iso2709, RightHalfRingReadsAsModifierApostrophe) {
+  const std::string raw =
+      BuildRecord(kUtf8Leader, {{"001", "x"}, {"245", "00\x1F" "aQur\xCA\xBE\xC4\x81n"}});
+  record_.SetMarcRecordIn(raw);
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  EXPECT_EQ(record_.FldText(), "\x1F" "aQur\xCA\xBC\xC4\x81n");
+  // Written back under UTF-8 output, a U+02BE put in later becomes U+02BC too.
+  record_.SetFldText("\x1F" "a\xCA\xBE");
+  EXPECT_NE(record_.MarcRecordOut().find("\x1F" "a\xCA\xBC\x1E"), std::string::npos);
+}
+
+TEST_F(Iso2709, OutputLeavesOutDeletedAndEmptyFields) {
+  record_.SetMarcRecordIn(SmallRecord());
+  ASSERT_TRUE(record_.FldFindFirst("005", ""));
+  record_.FldDelete();
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  record_.SetFldText("");
+  ASSERT_TRUE(record_.FldFindFirst("650", ""));
+  record_.SetFldPointer(2);
+  const std::string want =
+      "00130nam a2200061 a 4500"
+      "001000700000008004100007650002000048\x1E"
+      "ocm123\x1E"
+      "240101s2024    xx            000 0 eng d\x1E"
+      " 0\x1F" "aCaf\xC3\xA9s\x1F" "vGuides.\x1E\x1D";
+  EXPECT_EQ(record_.MarcRecordOut(), want);
+  EXPECT_EQ(record_.FldPointer(), 2);  // the cursor is back where it was
+}
+
+TEST_F(Iso2709, RecordOfOnlyDeletedFields) {
+  record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"}, {"245", "00\x1F" "aX"}}));
+  record_.FldDelete();
+  record_.FldMoveNext(false);
+  record_.FldDelete();
+  EXPECT_EQ(record_.MarcRecordOut(), "00026nam a2200025 a 4500\x1E\x1D");
+}
+
+TEST_F(Iso2709, RecordsTooLongForTheFormatAreNotWritten) {
+  record_.SetMarcRecordIn(SmallRecord());
+  const std::string long_text(9990, 'x');
+  for (int i = 0; i < 10; ++i) record_.FldAdd("500", "  ", "\x1F" "a" + long_text, false);
+  EXPECT_EQ(record_.MarcRecordOut(), "");
+  // A field that would not fit four digits of length is not added at all.
+  record_.SetMarcRecordIn(SmallRecord());
+  record_.FldAdd("500", "  ", "\x1F" "a" + std::string(9995, 'x'), false);
+  EXPECT_EQ(record_.FldTag(), "001");
+  EXPECT_EQ(record_.MarcRecordOut(), SmallRecord());
+}
+
+TEST_F(Iso2709, Field008LengthAsRead) {
+  record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"}, {"008", "240101s2024"}}));
+  ASSERT_TRUE(record_.FldFindFirst("008", ""));
+  EXPECT_EQ(record_.FldText(), "240101s2024" + std::string(29, ' '));
+}
+
+}  // namespace
+}  // namespace marc

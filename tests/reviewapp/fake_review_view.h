@@ -1,0 +1,126 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reviewapp/review_view.h"
+
+namespace marc::reviewapp::testing {
+
+// A main window without a screen: it records what the core tells it and
+// answers the core's questions from scripts the test sets up beforehand.
+// A question without a scripted answer fails the test.
+class FakeReviewView : public ReviewView {
+ public:
+  // --- Scripts ---
+  std::deque<Answer> answers;
+  std::deque<std::optional<std::string>> texts;  // answers of the input box
+  std::deque<std::optional<std::string>> files;  // answers of the open dialog
+  std::deque<std::optional<SearchRequest>> searches;  // answers of the search dialog
+  bool maximized = false;
+
+  // --- What was shown ---
+  std::vector<std::string> captions;
+  std::vector<std::string> messages;   // message boxes, "title|text" when titled
+  std::vector<std::string> questions;  // questions asked
+  std::vector<std::string> start_folders;
+  std::vector<OptionsOpening> options;
+  int options_closed = 0;
+  std::vector<SearchRequest> search_dialogs;  // what each search dialog showed
+  std::string status;
+  std::string comment;
+  std::string before_rtf;
+  std::string after_rtf;
+  int pairs_shown = 0;
+  std::optional<bool> pair_commands_enabled;
+  std::string next_caption;
+  std::string previous_caption;
+  std::vector<WindowLayout> layouts;
+  int show_maximized_calls = 0;
+  bool ended = false;
+
+  std::string Caption() const { return captions.empty() ? "" : captions.back(); }
+
+  void ShowMessage(std::string_view message, std::string_view title) override {
+    messages.push_back(title.empty() ? std::string(message)
+                                     : std::string(title) + "|" + std::string(message));
+  }
+  Answer Ask(std::string_view question, Buttons, std::string_view) override {
+    questions.emplace_back(question);
+    if (answers.empty()) {
+      ADD_FAILURE() << "unexpected question: " << question;
+      return Answer::kCancel;
+    }
+    const Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  std::optional<std::string> AskForText(std::string_view title, std::string_view prompt,
+                                        std::string_view) override {
+    questions.push_back(std::string(title) + "|" + std::string(prompt));
+    if (texts.empty()) {
+      ADD_FAILURE() << "unexpected input box: " << prompt;
+      return std::nullopt;
+    }
+    auto text = texts.front();
+    texts.pop_front();
+    return text;
+  }
+  std::optional<std::string> ChooseFileToOpen(std::string_view filter_name,
+                                              std::string_view filter_pattern,
+                                              std::string_view start_folder) override {
+    EXPECT_EQ(filter_name, "*.bna files");
+    EXPECT_EQ(filter_pattern, "*.bna");
+    start_folders.emplace_back(start_folder);
+    if (files.empty()) {
+      ADD_FAILURE() << "unexpected open dialog";
+      return std::nullopt;
+    }
+    auto file = files.front();
+    files.pop_front();
+    return file;
+  }
+  void ShowOptions(OptionsOpening opening) override { options.push_back(opening); }
+  void CloseOptions() override { ++options_closed; }
+  std::optional<SearchRequest> AskSearch(const SearchRequest& shown) override {
+    search_dialogs.push_back(shown);
+    if (searches.empty()) {
+      ADD_FAILURE() << "unexpected search dialog";
+      return std::nullopt;
+    }
+    auto request = searches.front();
+    searches.pop_front();
+    return request;
+  }
+  void SetCaption(std::string_view caption) override { captions.emplace_back(caption); }
+  void SetStatus(std::string_view text) override { status = text; }
+  void SetComment(std::string_view text) override { comment = text; }
+  void ShowPair(std::string_view before, std::string_view after) override {
+    before_rtf = before;
+    after_rtf = after;
+    ++pairs_shown;
+  }
+  void ClearPanes() override {
+    before_rtf.clear();
+    after_rtf.clear();
+  }
+  void SetPairCommandsEnabled(bool enabled) override { pair_commands_enabled = enabled; }
+  void SetNavigationCaptions(std::string_view next, std::string_view previous) override {
+    next_caption = next;
+    previous_caption = previous;
+  }
+  void PlaceControls(const WindowLayout& layout) override { layouts.push_back(layout); }
+  void ShowMaximized() override {
+    ++show_maximized_calls;
+    maximized = true;
+  }
+  bool IsMaximized() const override { return maximized; }
+  void EndProgram() override { ended = true; }
+};
+
+}  // namespace marc::reviewapp::testing

@@ -1,0 +1,155 @@
+#include "reviewapp/finish_review.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "reviewapp/rtf_reader.h"
+#include "support/test_support.h"
+
+namespace marc::reviewapp {
+namespace {
+
+using marc::testing::FixedClock;
+using marc::testing::ReadFileBytes;
+using marc::testing::TempDir;
+using marc::testing::WriteFileBytes;
+
+constexpr util::LocalTime kNoon{2024, 3, 7, 9, 5, 3};
+
+TEST(MakeReviewFileNames, WithoutAndWithEmail) {
+  FixedClock clock(kNoon);
+  ReviewSettings settings;
+  settings.Reports = "/home/ann/reports/";
+  settings.ScratchFolder = "/tmp/scratch";
+
+  ReviewFileNames plain;
+  MakeReviewFileNames(true, settings, plain);
+  EXPECT_EQ(plain.folder, "/home/ann/reports/");
+  EXPECT_EQ(plain.stamp, "20240307.090503");
+  EXPECT_EQ(plain.report, "/home/ann/reports/RdaBeforeAndAfter.20240307.090503.Report.txt");
+  EXPECT_EQ(plain.review, "/home/ann/reports/RdaBeforeAndAfter.20240307.090503.Review.bna");
+
+  ReviewFileNames mailed;
+  MakeReviewFileNames(false, settings, mailed);
+  EXPECT_EQ(mailed.folder, "/tmp/scratch");
+  EXPECT_EQ(mailed.report, "/tmp/scratchSuccesses.$$$");  // the folder is a prefix only
+  EXPECT_EQ(mailed.review, "/tmp/scratchAttachment.20240307.090503.bna");
+
+  // Made once: a later call with a folder in place changes nothing.
+  clock.Set({2024, 3, 7, 9, 5, 4});
+  MakeReviewFileNames(true, settings, plain);
+  EXPECT_EQ(plain.stamp, "20240307.090503");
+
+  // An empty Reports folder means the current folder, names made afresh.
+  settings.Reports = "";
+  ReviewFileNames here;
+  MakeReviewFileNames(true, settings, here);
+  EXPECT_EQ(here.report, "RdaBeforeAndAfter.20240307.090504.Report.txt");
+  clock.Set({2024, 3, 7, 9, 5, 5});
+  MakeReviewFileNames(true, settings, here);
+  EXPECT_EQ(here.review, "RdaBeforeAndAfter.20240307.090505.Review.bna");
+}
+
+TEST(RemainderFileName, LastThreeCharactersBecomeDollars) {
+  EXPECT_EQ(RemainderFileName("/data/Batch 12.bna"), "/data/Batch 12.$$$");
+  EXPECT_EQ(RemainderFileName("/data/x.$$$"), "/data/x.$$$");
+  EXPECT_EQ(RemainderFileName("ab"), "$$$");
+}
+
+TEST(FreeFileName, SuffixBeforeTheExtension) {
+  TempDir dir;
+  const std::string report = (dir.path() / "R.20240307.090503.Report.txt").string();
+  EXPECT_EQ(FreeFileName(report), report);
+  WriteFileBytes(report, "x");
+  EXPECT_EQ(FreeFileName(report), (dir.path() / "R.20240307.090503.Report-2.txt").string());
+  WriteFileBytes(dir.path() / "R.20240307.090503.Report-2.txt", "x");
+  EXPECT_EQ(FreeFileName(report), (dir.path() / "R.20240307.090503.Report-3.txt").string());
+  const std::string successes = (dir.path() / "Successes.$$$").string();
+  WriteFileBytes(successes, "x");
+  EXPECT_EQ(FreeFileName(successes), (dir.path() / "Successes-2.$$$").string());
+}
+
+TEST(ReviewFileBeforeLine, CommentGoesBeforeTheFirstFieldEscaped) {
+  EXPECT_EQ(ReviewFileBeforeLine(R"(x\par Type: a\f0\par  \f1 001 \f0 1\f0\par  \f1 2)", "Wrong 264"),
+            R"(x\par Type: a\par\b1 REVIEWER COMMENT: Wrong 264\b0\f0\par  \f1 001 \f0 1\f0\par  \f1 2)");
+  // Backslash, braces and letters beyond ASCII in the record RTF vocabulary.
+  EXPECT_EQ(ReviewFileBeforeLine(R"(a\f0\par  \f1 b)", "C:\\x {ok} M\xC3\xBCller \xE5\xB7\x9D"),
+            R"(a\par\b1 REVIEWER COMMENT: C:\u92?x \u123?ok\u125? M\u252?ller \u24029?\b0\f0\par  \f1 b)");
+  EXPECT_EQ(ReviewFileBeforeLine(R"(no place\par  \f1 b)", "lost"), R"(no place\par  \f1 b)");
+}
+
+TEST(ReportPairLine, NumbersJoinedByTabs) {
+  ReviewPair pair;
+  pair.RecordKind = "A";
+  EXPECT_EQ(ReportPairLine(pair), "");
+  pair.Lccn = "n  79021234 ";
+  EXPECT_EQ(ReportPairLine(pair), "A\tn  79021234 ");
+  pair.ControlNumber = "n  79021234";
+  EXPECT_EQ(ReportPairLine(pair), "A\tn  79021234 \tn  79021234");
+  pair.Lccn = "";
+  EXPECT_EQ(ReportPairLine(pair), "A\tn  79021234");
+}
+
+ReviewPair pair_of(const char* before, const char* after, int verdict) {
+  ReviewPair pair = MakeReviewPair(before, after);
+  pair.Verdict = verdict;
+  return pair;
+}
+
+TEST(WriteReviewFiles, DyingBeforeTheRenameLeavesTheOpenedFileWhole) {
+  TempDir dir;
+  FixedClock clock(kNoon);
+  const std::string opened = (dir.path() / "batch.bna").string();
+  const std::string original = "b1\r\na1\r\nb2\r\na2\r\nb3\r\na3\r\n";
+  WriteFileBytes(opened, original);
+  std::vector<ReviewPair> pairs{pair_of("b1", "a1", kVerdictOk), pair_of("b2", "a2", kVerdictNone),
+                                pair_of("b3", "a3", kVerdictNone)};
+  ReviewSettings settings;
+  settings.Reports = dir.path().string() + "/";
+  ReviewOutputs outputs;
+  ASSERT_EQ(WriteReviewFiles(pairs, opened, "batch.bna", settings, outputs, {}), "");
+  EXPECT_EQ(outputs.remainder, (dir.path() / "batch.$$$").string());
+  // The program dies here: the opened file still holds every pair.
+  EXPECT_EQ(ReadFileBytes(opened), original);
+  EXPECT_EQ(ReadFileBytes(outputs.remainder), "b2\r\na2\r\nb3\r\na3\r\n");
+
+  ASSERT_EQ(ReplaceOpenedFile(opened, outputs), "");
+  EXPECT_EQ(ReadFileBytes(opened), "b2\r\na2\r\nb3\r\na3\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "batch.$$$"));
+}
+
+TEST(WriteReviewFiles, OpenedFileNamedLikeItsRemainder) {
+  TempDir dir;
+  const std::string opened = (dir.path() / "left.$$$").string();
+  WriteFileBytes(opened, "b1\r\na1\r\nb2\r\na2\r\n");
+  std::vector<ReviewPair> pairs{pair_of("b1", "a1", kVerdictOk), pair_of("b2", "a2", kVerdictNone)};
+  ReviewSettings settings;
+  settings.Reports = dir.path().string() + "/";
+  ReviewOutputs outputs;
+  ASSERT_EQ(WriteReviewFiles(pairs, opened, "left.$$$", settings, outputs, {}), "");
+  EXPECT_NE(outputs.remainder, opened);
+  EXPECT_EQ(ReadFileBytes(opened), "b1\r\na1\r\nb2\r\na2\r\n");
+  ASSERT_EQ(ReplaceOpenedFile(opened, outputs), "");
+  EXPECT_EQ(ReadFileBytes(opened), "b2\r\na2\r\n");
+}
+
+TEST(WriteReviewFiles, FailureRemovesWhatItWrote) {
+  TempDir dir;
+  FixedClock clock(kNoon);
+  const std::string opened = (dir.path() / "batch.bna").string();
+  WriteFileBytes(opened, "b1\r\na1\r\nb2\r\na2\r\n");
+  // A folder where the remaining pairs should go.
+  std::filesystem::create_directory(dir.path() / "batch.$$$");
+  std::vector<ReviewPair> pairs{pair_of("b1", "a1", kVerdictOk), pair_of("b2", "a2", kVerdictNone)};
+  ReviewSettings settings;
+  settings.Reports = dir.path().string() + "/";
+  ReviewOutputs outputs;
+  EXPECT_EQ(WriteReviewFiles(pairs, opened, "batch.bna", settings, outputs, {}),
+            "cannot create " + (dir.path() / "batch.$$$").string() + " (Is a directory)");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "RdaBeforeAndAfter.20240307.090503.Report.txt"));
+  EXPECT_EQ(ReadFileBytes(opened), "b1\r\na1\r\nb2\r\na2\r\n");
+}
+
+}  // namespace
+}  // namespace marc::reviewapp

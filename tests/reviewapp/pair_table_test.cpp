@@ -1,0 +1,249 @@
+#include "reviewapp/pair_table.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <streambuf>
+
+#include "support/test_support.h"
+
+namespace marc::reviewapp {
+namespace {
+
+TEST(ControlNumberFromAfterRtf, Markers) {
+  struct Case {
+    const char* name;
+    std::string after;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"blank then number then par", R"(x\par  \f1 001 \f0 79021234\par  \f1 003 \f0 DLC)", "79021234"},
+      {"inner blanks kept", R"(\par  \f1 001 \f0 n  79021234\par )", "n  79021234"},
+      {"no 001 marker", R"(\par  \f1 003 \f0 DLC\par )", ""},
+      {"no f0 after marker", R"(\par  \f1 001 n  79021234)", ""},
+      {"number at end of line", R"(\f1 001 \f0 ocm12345678)", "ocm12345678"},
+      {"value inside the 200", "\\f1 001 " + std::string(184, 'x') + "\\f0 123\\par", "123"},
+      {"value cut by the 200", "\\f1 001 " + std::string(187, 'x') + "\\f0 123\\par", "1"},
+      {"f0 cut by the 200 window", "\\f1 001 " + std::string(190, 'x') + "\\f0 123\\par", ""},
+      {"f0 beyond 200", "\\f1 001 " + std::string(200, 'x') + "\\f0 123\\par", ""},
+      {"marker needs its blank", R"(\f1 001\f0 123)", ""},
+      {"upper case marker differs", R"(\F1 001 \f0 123)", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ControlNumberFromAfterRtf(c.after), c.want);
+  }
+}
+
+TEST(LccnFromAfterRtf, Markers) {
+  struct Case {
+    const char* name;
+    const char* after;
+    const char* want;
+  };
+  const Case kCases[] = {
+      // Blanks at the ends go before the cut at "\", so the one before "\par" stays.
+      {"inner blanks and one trailing", R"(\par  \f1 010:  : \f0 \u8225?a  n  79021234 \par)",
+       "n  79021234 "},
+      {"bibliographic", R"(\par  \f1 010:  : \f0 \u8225?a   2004012345\par  \f1 040)",
+       "2004012345"},
+      {"subfield z only", R"(\par  \f1 010:  : \f0 \u8225?z sh85012345\par )", ""},
+      {"no 010", R"(\par  \f1 001 \f0 n  79021234\par )", ""},
+      {"one blank after colon", R"(\par  \f1 010: : \f0 \u8225?a 123\par)", ""},
+      {"end of line", R"(\f1 010:  : \f0 \u8225?a 85001234)", "85001234"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LccnFromAfterRtf(c.after), c.want);
+  }
+}
+
+TEST(RecordKindFromBeforeRtf, Markers) {
+  struct Case {
+    const char* name;
+    std::string before;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"authority", R"(\f0 x\par Type:     z  Upd status: a)", "A"},
+      {"z right after", R"(\par Type:z)", "A"},
+      {"bibliographic", R"(\par Type: a  ELvl: )", "B"},
+      {"upper case Z", R"(\par Type:     Z)", "B"},
+      {"no type line", R"(\par  \f1 001 \f0 123)", "?"},
+      {"blanks only", R"(\par Type:      )", "B"},
+      {"z beyond 25", "\\par Type:" + std::string(25, ' ') + "z", "B"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RecordKindFromBeforeRtf(c.before), c.want);
+  }
+}
+
+std::vector<std::string> read_lines(const std::string& text) {
+  std::istringstream in(text);
+  BnaLineReader reader(in);
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.Next(line)) lines.push_back(line);
+  EXPECT_FALSE(reader.Failed());
+  return lines;
+}
+
+TEST(BnaLineReader, LineEnds) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::string text;
+    Lines want;
+  };
+  const Case kCases[] = {
+      {"crlf", "a\r\nb\r\n", {"a", "b"}},
+      {"last line without end", "a\r\nb", {"a", "b"}},
+      {"lf", "a\nb\n", {"a", "b"}},
+      {"cr", "a\rb\r", {"a", "b"}},
+      {"mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"empty lines count", "\r\n\r\na\r\n", {"", "", "a"}},
+      {"lf cr is two ends", "a\n\rb", {"a", "", "b"}},
+      {"empty file", "", {}},
+      {"only an end", "\r\n", {""}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(read_lines(c.text), c.want);
+  }
+}
+
+TEST(BnaLineReader, LinesAcrossReadChunks) {
+  // The reader takes 1 MiB at a time: a CR LF split between two chunks is
+  // one line end, and a line longer than a chunk comes whole.
+  const std::size_t chunk = std::size_t{1} << 20;
+  std::string text(chunk - 1, 'x');
+  text += "\r\n";
+  std::string long_line(chunk * 2 + 5, 'y');
+  text += long_line + "\r";
+  text += "z";
+  const auto lines = read_lines(text);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], std::string(chunk - 1, 'x'));
+  EXPECT_EQ(lines[1], long_line);
+  EXPECT_EQ(lines[2], "z");
+}
+
+TEST(ReadBnaPairs, PairsByPosition) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::size_t pairs;
+  };
+  const Case kCases[] = {
+      {"two lines", "b1\r\na1\r\n", 1},
+      {"three lines, the last dropped", "b1\r\na1\r\nb2\r\n", 1},
+      {"four lines", "b1\r\na1\r\nb2\r\na2", 2},
+      {"one line", "b1\r\n", 0},
+      {"empty", "", 0},
+      {"lf line ends", "b1\na1\n", 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in(c.text);
+    std::vector<ReviewPair> pairs;
+    std::string error;
+    std::vector<int> progress;
+    EXPECT_TRUE(ReadBnaPairs(in, pairs, error, [&](int n) { progress.push_back(n); }));
+    EXPECT_EQ(pairs.size(), c.pairs);
+    EXPECT_EQ(progress.size(), c.pairs);
+  }
+}
+
+TEST(ReadBnaPairs, ExtraLineShiftsEveryLaterPair) {
+  std::istringstream in("\r\nb1\r\na1\r\nb2\r\na2\r\n");
+  std::vector<ReviewPair> pairs;
+  std::string error;
+  ASSERT_TRUE(ReadBnaPairs(in, pairs, error, {}));
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_EQ(pairs[0].BeforeRtf, "");
+  EXPECT_EQ(pairs[0].AfterRtf, "b1");
+  EXPECT_EQ(pairs[1].BeforeRtf, "a1");
+  EXPECT_EQ(pairs[1].AfterRtf, "b2");
+}
+
+// A stream that fails after handing out `good` octets.
+class FailingBuffer : public std::streambuf {
+ public:
+  FailingBuffer(std::string text, std::size_t good) : text_(std::move(text)), good_(good) {}
+
+ protected:
+  std::streamsize xsgetn(char* out, std::streamsize count) override {
+    std::streamsize given = 0;
+    while (given < count) {
+      const int_type c = uflow();
+      if (traits_type::eq_int_type(c, traits_type::eof())) break;
+      out[given++] = traits_type::to_char_type(c);
+    }
+    return given;
+  }
+  int_type underflow() override {
+    if (at_ >= good_) throw std::ios_base::failure("device error");
+    return at_ < text_.size() ? traits_type::to_int_type(text_[at_]) : traits_type::eof();
+  }
+  int_type uflow() override {
+    const int_type c = underflow();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) ++at_;
+    return c;
+  }
+
+ private:
+  std::string text_;
+  std::size_t good_;
+  std::size_t at_ = 0;
+};
+
+TEST(ReadBnaPairs, FailurePartWayGivesNoPairs) {
+  FailingBuffer buffer("b1\r\na1\r\nb2\r\na2\r\nb3\r\na3\r\n", 12);
+  std::istream in(&buffer);
+  std::vector<ReviewPair> pairs;
+  std::string error;
+  EXPECT_FALSE(ReadBnaPairs(in, pairs, error, {}));
+  EXPECT_TRUE(pairs.empty());
+  EXPECT_EQ(error, "reading stopped after 0 record pairs");
+}
+
+TEST(ReadBnaFile, FixtureOfFourPairs) {
+  std::vector<ReviewPair> pairs;
+  std::string error;
+  ASSERT_TRUE(ReadBnaFile(marc::testing::TestDataDir() / "four_pairs.bna", pairs, error, {}));
+  ASSERT_EQ(pairs.size(), 4u);
+  struct Want {
+    const char* control_number;
+    const char* lccn;
+    const char* kind;
+  };
+  const Want kWant[] = {
+      {"n  79021234", "n  79021234 ", "A"},  // Dvořák
+      {"000112648", "2004012345", "B"},      // Smetana, Má vlast
+      {"n  80036674", "n  80036674 ", "A"},  // García Lorca
+      {"000128486", "2009345678", "B"},      // García Márquez
+  };
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pairs[i].ControlNumber, kWant[i].control_number);
+    EXPECT_EQ(pairs[i].Lccn, kWant[i].lccn);
+    EXPECT_EQ(pairs[i].RecordKind, kWant[i].kind);
+    EXPECT_EQ(pairs[i].Verdict, kVerdictNone);
+    EXPECT_EQ(pairs[i].ReviewerComment, "");
+  }
+  EXPECT_NE(pairs[0].BeforeRtf.find(R"(Dvo\u345?\u225?k, Anton\u237?n,)"), std::string::npos);
+}
+
+TEST(ReadBnaFile, MissingFileAndFolderAreErrors) {
+  marc::testing::TempDir dir;
+  std::vector<ReviewPair> pairs;
+  std::string error;
+  EXPECT_FALSE(ReadBnaFile(dir.path() / "none.bna", pairs, error, {}));
+  EXPECT_EQ(error, "No such file or directory");
+  EXPECT_FALSE(ReadBnaFile(dir.path(), pairs, error, {}));
+  EXPECT_EQ(error, "it is a folder");
+}
+
+}  // namespace
+}  // namespace marc::reviewapp

@@ -1,0 +1,280 @@
+#include "reviewapp/search.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace marc::reviewapp {
+namespace {
+
+namespace fs = std::filesystem;
+using marc::testing::FixedClock;
+using marc::testing::ReadFileBytes;
+using marc::testing::TempDir;
+using marc::testing::TestDataDir;
+using marc::testing::WriteFileBytes;
+
+// --- Validation ---
+
+TEST(ValidateSearchInput, TagListsByForm) {
+  struct Case {
+    const char* tags;
+    const char* want_tags;
+    const char* want_authority;
+    const char* want_bibliographic;
+  };
+  const Case kCases[] = {
+      {"", "", " ", " "},
+      {"   ", "", " ", " "},
+      {"245", "245", " 245 ", " 245 "},
+      {"6xx 245", "6XX 245", "  600 610 611 630 650 651 245 ", "  600 610 611 630 650 651 245 "},
+      {"  6xx    245  ", "6XX 245", "  600 610 611 630 650 651 245 ",
+       "  600 610 611 630 650 651 245 "},
+      {"X00", "X00", " 100 400 500 ", " 100 400 500 600 700 800 "},
+      {"x30 1XX", "X30 1XX", " 130 430 530  100 110 111 130 150 151 ",
+       " 130 430 530 630 730 830  100 110 111 130 150 151 "},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.tags);
+    SearchTerms terms;
+    EXPECT_EQ(ValidateSearchInput({c.tags, "", "x"}, terms), "");
+    EXPECT_EQ(terms.tags, c.want_tags);
+    EXPECT_EQ(terms.authority_tags, c.want_authority);
+    EXPECT_EQ(terms.bibliographic_tags, c.want_bibliographic);
+  }
+}
+
+TEST(ValidateSearchInput, MessagesNameTheFirstBadTag) {
+  struct Case {
+    const char* tags;
+    const char* code;
+    const char* text;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"24", "", "x", "Search tag '24' must have exactly 3 characters."},
+      {"2450", "", "x", "Search tag '2450' must have exactly 3 characters."},
+      {"245 24", "", "x", "Search tag '24' must have exactly 3 characters."},
+      {"2X5", "", "x", "Third character of tag containing 'X' ('2X5') must also be 'X'."},
+      {"24A", "", "x", "Third character of beginning with two numerals ('24A') must also be a numeral."},
+      {"2A5", "", "x", "Search tag '2A5' contains an unrecognized character."},
+      {"A45", "", "x", "Search tag 'A45' must begin either with a numeral, or 'X'."},
+      {"XA0", "", "x", "Second character of beginning with 'X' ('XA0') must be a numeral."},
+      {"X0A", "", "x", "Third character of beginning with 'X' ('X0A') must be a numeral."},
+      {"x0a", "", "x", "Third character of beginning with 'X' ('X0A') must be a numeral."},
+      // Three characters, one of them of two octets: the tag's shape is what is wrong.
+      {"24\xC3\xA9", "", "x",
+       "Third character of beginning with two numerals ('24\xC3\xA9') must also be a numeral."},
+      {"", "A", "x", "Subfield code 'A' must be a-z or 0-9."},
+      {"", " $ ", "x", "Subfield code '$' must be a-z or 0-9."},
+      {"", "\xC3\xA9", "x", "Subfield code '\xC3\xA9' must be a-z or 0-9."},
+      {"", "", "", "You must specify a piece of searchable text."},
+      {"245", "a", "   ", "You must specify a piece of searchable text."},
+      // The tags are checked first, then the code, then the text.
+      {"24", "A", "", "Search tag '24' must have exactly 3 characters."},
+      {"245", "A", "", "Subfield code 'A' must be a-z or 0-9."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.tags) + "|" + c.code + "|" + c.text);
+    SearchTerms terms;
+    terms.text = "before";
+    EXPECT_EQ(ValidateSearchInput({c.tags, c.code, c.text}, terms), c.want);
+    EXPECT_EQ(terms.text, "before");  // a refused input changes nothing
+  }
+}
+
+TEST(ValidateSearchInput, CodeAndTextAsStored) {
+  SearchTerms terms;
+  EXPECT_EQ(ValidateSearchInput({"", " ab ", "  Smith, John  "}, terms), "");
+  EXPECT_EQ(terms.subfield_code, "a");
+  EXPECT_EQ(terms.text, "Smith, John");
+  EXPECT_EQ(SearchRequestOf(terms), (SearchRequest{"", "a", "Smith, John"}));
+  EXPECT_EQ(ValidateSearchInput({"", "9", "x"}, terms), "");
+  EXPECT_EQ(terms.subfield_code, "9");
+}
+
+// --- Matching pairs ---
+
+class Fixture : public ::testing::Test {
+ protected:
+  Fixture() {
+    const std::string text = ReadFileBytes(TestDataDir() / "four_pairs.bna");
+    for (std::size_t begin = 0; begin < text.size();) {
+      const std::size_t end = text.find("\r\n", begin);
+      lines.push_back(text.substr(begin, end - begin));
+      begin = end + 2;
+    }
+  }
+
+  // The numbers of the fixture's pairs (1 to 4) that the search matches.
+  std::vector<int> hits(const char* tags, const char* code, const char* text) {
+    SearchTerms terms;
+    EXPECT_EQ(ValidateSearchInput({tags, code, text}, terms), "");
+    PairMatcher matcher(terms);
+    std::vector<int> found;
+    for (std::size_t pair = 0; pair < 4; ++pair)
+      if (matcher.Matches(lines[2 * pair], lines[2 * pair + 1])) found.push_back(static_cast<int>(pair + 1));
+    return found;
+  }
+
+  std::vector<std::string> lines;  // before 1, after 1, ...
+};
+
+// Pair 1 is the authority record of Dvořák, 2 the bibliographic record of
+// Smetana's Má vlast, 3 the authority record of García Lorca, 4 the
+// bibliographic record of García Márquez' Cien años de soledad.
+TEST_F(Fixture, MatchesTheDisplayedText) {
+  struct Case {
+    const char* tags;
+    const char* code;
+    const char* text;
+    std::vector<int> want;
+  };
+  const std::vector<Case> kCases = {
+      // Anywhere in the pair, letter case of every script forgiven.
+      {"", "", "DVO\xC5\x98\xC3\x81K", {1}},
+      {"", "", "dvo\xC5\x99\xC3\xA1k, anton\xC3\xADn", {1}},
+      {"", "", "smetana", {2}},
+      {"", "", "GARC\xC3\x8D" "A", {3, 4}},
+      {"", "", "Smetana Bed", {}},             // the comma counts
+      {"", "", "rdacontent", {2, 4}},          // only in the after lines
+      {"", "", "Granada (Spain)", {3}},
+      // What the panes show, not the RTF behind it.
+      {"", "", "par", {}},
+      {"", "", "fs20", {}},
+      {"", "", "u345", {}},
+      {"", "", "Arial", {}},
+      {"", "", "\xE2\x80\xA1" "c Smetana", {2}},
+      // One subfield code: within such subfields only.
+      {"", "a", "Bed\xC5\x99ich", {2}},
+      {"", "d", "Bed\xC5\x99ich", {}},
+      {"", "e", "AUTHOR", {2, 4}},
+      {"", "b", "ill.", {2}},
+      {"", "b", "ill", {2}},  // "ill." and "illustrations"
+      {"", "2", "edtf", {1, 3}},
+      {"", "c", "1980", {2}},
+      // Tags: their field lines only, by the record's kind.
+      {"245", "", "vlast", {2}},
+      {"6xx", "", "vlast", {}},
+      {"6xx 245", "", "VLAST", {2}},
+      {"X00", "", "Garc\xC3\xAD" "a", {3, 4}},
+      {"670", "", "his works", {1, 3}},
+      {"X70", "", "his works", {}},  // authority records: 170, 470, 570 only
+      {"260", "", "Praha", {2}},
+      {"2xx", "", "Praha", {}},      // 200, 210, 211, 230, 250 and 251 only
+      {"1xx", "", "1841-1904", {1}},
+      {"001", "", "000112648", {}},  // a control field has no ":" after its tag
+      // Tags and a code: those subfields of those fields.
+      {"245", "c", "smetana", {2}},
+      {"245", "a", "smetana", {}},
+      {"100", "e", "author.", {2, 4}},
+      {"X00", "d", "1898", {3}},
+      {"300", "c", "21 cm", {2, 4}},
+      {"300", "a", "21 cm", {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.tags) + "|" + c.code + "|" + c.text);
+    EXPECT_EQ(hits(c.tags, c.code, c.text), c.want);
+  }
+}
+
+TEST(PairMatcher, LinesWithoutMarkersOrBrokenRtf) {
+  SearchTerms terms;
+  ASSERT_EQ(ValidateSearchInput({"", "", "caf\xC3\x89"}, terms), "");
+  PairMatcher matcher(terms);
+  EXPECT_TRUE(matcher.Matches("", "{\\rtf1 Caf\\u233?}"));
+  EXPECT_TRUE(matcher.Matches("Caf\\'e9 au lait", ""));  // a code-page escape
+  EXPECT_FALSE(matcher.Matches("{\\rtf1 Caf{\\*\\comment \\u233?}e}", ""));
+  EXPECT_FALSE(matcher.Matches("", ""));
+  EXPECT_FALSE(matcher.Matches("\\", "{{{"));
+}
+
+// --- The pass over a file ---
+
+class SearchFile : public ::testing::Test {
+ protected:
+  SearchTerms terms(const char* tags, const char* code, const char* text) {
+    SearchTerms t;
+    EXPECT_EQ(ValidateSearchInput({tags, code, text}, t), "");
+    return t;
+  }
+  std::string folder() const { return dir.path().string() + "/"; }
+
+  TempDir dir;
+  FixedClock clock{{2024, 3, 7, 9, 5, 3}};
+};
+
+TEST_F(SearchFile, WritesTheMatchingPairsInOrder) {
+  const std::string fixture = ReadFileBytes(TestDataDir() / "four_pairs.bna");
+  const SearchTerms t = terms("", "", "garc\xC3\xAD" "a");
+  std::vector<std::pair<int, int>> progress;
+  const SearchOutcome outcome = SearchBnaFile((TestDataDir() / "four_pairs.bna").string(), t, folder(),
+                                              [&](int read, int hits) { progress.emplace_back(read, hits); });
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(outcome.pairs_read, 4);
+  EXPECT_EQ(outcome.hits, 2);
+  EXPECT_EQ(outcome.result_path, folder() + "BnaSearch.20240307.090503.bna");
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {2, 0}, {3, 1}}));
+  // Pairs 3 and 4: the last four lines of the fixture, byte for byte.
+  const std::size_t pair3 = [&] {
+    std::size_t at = 0;
+    for (int line = 0; line < 4; ++line) at = fixture.find("\r\n", at) + 2;
+    return at;
+  }();
+  EXPECT_EQ(ReadFileBytes(outcome.result_path), fixture.substr(pair3));
+}
+
+TEST_F(SearchFile, NeverReplacesAnEarlierResult) {
+  WriteFileBytes(dir.path() / "BnaSearch.20240307.090503.bna", "earlier");
+  const SearchOutcome outcome =
+      SearchBnaFile((TestDataDir() / "four_pairs.bna").string(), terms("", "", "smetana"), folder(), {});
+  EXPECT_EQ(outcome.result_path, folder() + "BnaSearch.20240307.090503-2.bna");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "BnaSearch.20240307.090503.bna"), "earlier");
+}
+
+TEST_F(SearchFile, NoHitWritesNothing) {
+  const SearchOutcome outcome =
+      SearchBnaFile((TestDataDir() / "four_pairs.bna").string(), terms("", "", "nowhere"), folder(), {});
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(outcome.hits, 0);
+  EXPECT_EQ(outcome.result_path, "");
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+TEST_F(SearchFile, LastLineWithoutPartnerIsDropped) {
+  const fs::path bna = dir.path() / "odd.bna";
+  WriteFileBytes(bna, "{\\rtf1 one}\r\n{\\rtf1 two}\n{\\rtf1 three one}");
+  const SearchOutcome outcome = SearchBnaFile(bna.string(), terms("", "", "ONE"), folder(), {});
+  EXPECT_EQ(outcome.pairs_read, 1);
+  EXPECT_EQ(outcome.hits, 1);
+  EXPECT_EQ(ReadFileBytes(outcome.result_path), "{\\rtf1 one}\r\n{\\rtf1 two}\r\n");
+}
+
+TEST_F(SearchFile, ErrorsLeaveNoResult) {
+  const SearchOutcome missing =
+      SearchBnaFile((dir.path() / "missing.bna").string(), terms("", "", "x"), folder(), {});
+  EXPECT_EQ(missing.error, "cannot read " + (dir.path() / "missing.bna").string() +
+                               " (No such file or directory)");
+  const SearchOutcome unwritable = SearchBnaFile((TestDataDir() / "four_pairs.bna").string(),
+                                                 terms("", "", "smetana"), folder() + "no/such/", {});
+  EXPECT_EQ(unwritable.error, "cannot create " + folder() +
+                                  "no/such/BnaSearch.20240307.090503.bna (No such file or directory)");
+  EXPECT_EQ(unwritable.hits, 0);
+  EXPECT_EQ(unwritable.result_path, "");
+}
+
+TEST(FoundQuestion, OneOrMany) {
+  EXPECT_EQ(FoundQuestion(1, "/a/BnaSearch.x.bna"),
+            "Found 1 record pair with your search term.\n\nContained in file: /a/BnaSearch.x.bna\n\n"
+            "Do you wish to open this file now?");
+  EXPECT_EQ(FoundQuestion(3, "r.bna"),
+            "Found 3 record pairs with your search term.\n\nContained in file: r.bna\n\n"
+            "Do you wish to open this file now?");
+}
+
+}  // namespace
+}  // namespace marc::reviewapp
