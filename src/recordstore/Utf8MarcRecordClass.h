@@ -11,7 +11,9 @@
 #include <utility>
 
 #include "charobject/Utf8CharClass.h"
+#include "recordstore/field_order.h"
 #include "recordstore/record_types.h"
+#include "recordstore/subfield_order.h"
 #include "recordstore/text_path.h"
 
 namespace marc::charobject {
@@ -26,8 +28,8 @@ class Utf8MarcRecordClass {
   //   Octet-string primitives                  recordstore/octet_string_members.cpp
   //   Comparison form of a string              recordstore/comparison_form.cpp
   //   Field table                              recordstore/field_table.cpp
-  //   Field order: rules, keys, files          (with the field-order rules)
-  //   Subfield order: patterns, checks         (with the subfield-order rules)
+  //   Field order: rules, keys, files          recordstore/order_members.cpp
+  //   Subfield order: patterns, checks         recordstore/order_members.cpp
   //   NACO comparison form of a subfield       recordstore/character_members.cpp
   //   Institution codes and OCLC numbers       recordstore/institution_members.cpp
   //   Subfield model                           recordstore/subfield_model.cpp
@@ -39,12 +41,12 @@ class Utf8MarcRecordClass {
   //   ISO 2709 output                          recordstore/iso2709_out.cpp
   //   Character sets and record format         recordstore/charset_properties.cpp
   //   New records, leader and fixed fields     recordstore/leader_fixed_members.cpp
-  //   Subfield shifting                        (with the subfield-order rules)
+  //   Subfield shifting                        recordstore/subfield_shift.cpp
   //   Comparison forms of fields               recordstore/field_form_members.cpp
   //   Character tests, case, nonfiling         recordstore/character_members.cpp
   //   Inserting a bracketed 245 $h             recordstore/subfield_h_members.cpp
-  //   Delimiter-aware text helpers             (with the text helpers)
-  //   Order checks and summaries               (with the order checks)
+  //   Delimiter-aware text helpers             recordstore/order_members.cpp
+  //   Order checks and summaries               recordstore/order_members.cpp
   //   Named characters (Marc<Name>)            charobject/record_named_characters.cpp
   //   Decomposition and substitution           decompose/
   //   Character-set conversion                 convert/
@@ -282,6 +284,89 @@ class Utf8MarcRecordClass {
   // Swap with the neighbour when both have the same order key.
   void FldShiftUp();
   void FldShiftDown();
+
+  // --- Field order: rules, keys, files ---
+  // The order tables change only while the record holds no fields; at any
+  // other time these do nothing. Letters: "A" authority; "B", "D", "F", "M",
+  // "P", "S", "U" bibliographic; "H" holdings; any other the other group.
+  // Empties the group's field-order table (and its pairing flags).
+  void ClearFldOrder(std::string_view sMarcFormat);
+  // Appends a rule: tags from `sBeginTag` to `sEndTag` keyed by
+  // `iSortMethod`; 8 and 10 pair 880 fields with their partners instead.
+  // Error 6 beyond 32,765 rules.
+  void SetFldOrder(std::string_view sMarcFormat, std::string_view sBeginTag,
+                   std::string_view sEndTag, int iSortMethod);
+  // The built-in orders of the authority, bibliographic and holdings groups.
+  void SetDefaultFldOrderAuth();
+  void SetDefaultFldOrderBib();
+  void SetDefaultFldOrderHold();
+  // The folder of "bibsup.cfg", "holdsup.cfg" and "authsup.cfg", ending in
+  // "/"; "" while the built-in orders are in force.
+  std::string FldOrderFolder() const;
+  // A new folder reads the three files' field and subfield orders; "" goes
+  // back to the built-in field orders. The same folder again does nothing.
+  void SetFldOrderFolder(std::string_view vNewValue);
+  // Linked tag, occurrence number (at least two digits) and suffix (behind
+  // "/") of the text of a subfield 6: "245-01/(N" gives 245, 01 and /(N.
+  void IdentifySubfield6Pieces(std::string_view sIncomingSubfield6Text, std::string& sReturnTag,
+                               std::string& sReturnSequence, std::string& sReturnSuffix) const;
+
+  // --- Subfield order: patterns, checks ---
+  // Empties the group's subfield-order table, with or without fields held;
+  // its tags are then free until it is filled again.
+  void ClearSfdOrder(std::string_view sMarcFormat);
+  // Sets the pattern of a tag, replacing the tag's earlier one; only while
+  // the record holds no fields.
+  void SetSfdOrder(std::string_view sMarcFormat, std::string_view sTag,
+                   std::string_view sInstruction);
+  // Entries of the bibliographic table, the catch-all one included once a
+  // bibliographic field has selected one.
+  int SfdMax() const;
+
+  // --- Subfield shifting ---
+  // Swap the current subfield with its predecessor (successor), then move it
+  // on while the subfield order asks for it. Nothing without a current
+  // subfield or without that neighbour.
+  void SfdShiftLeft();
+  void SfdShiftRight();
+
+  // --- Delimiter-aware text helpers ---
+  // Positions count octets whatever the output set.
+  std::string AddSpacesAroundDelimiters(std::string_view sInputMarcString) const;
+  // Error 6 beyond 32,767 octets.
+  std::string RemoveSpacesAroundDelimiters(std::string_view sText) const;
+  // Error 6 for a blank beyond octet 32,767.
+  std::string RemoveSpaces(std::string_view sText) const;
+  // "" or " ": each delimiter and its code become a blank; any other
+  // replacement stands for the delimiter and the codes stay.
+  std::string RemoveDelimiters(std::string_view sMarcText,
+                               std::string_view sDelimiterReplacement) const;
+  // The position of the subfield's text, 0 when not found; error 5 for a
+  // start below 1.
+  int ExtractSubfield(std::string_view sOriginalField, std::string_view sSubfieldCodeWithoutDelimiter,
+                      std::string& sReturnedSubfieldText, int lStartingPosition) const;
+
+  // --- Order checks and summaries ---
+  // Switches: a field or subfield added out of order is moved into place
+  // while its test switch is on and MakeNoChange off; otherwise it is
+  // only reported.
+  bool TestFieldOrder() const;
+  void SetTestFieldOrder(bool vNewValue);
+  bool TestSubfieldOrder() const;
+  void SetTestSubfieldOrder(bool vNewValue);
+  bool MakeNoChange() const;
+  void SetMakeNoChange(bool vNewValue);
+  // Results, cleared when a record is read.
+  bool FldsOutOfOrder() const;
+  bool SubfieldsOutOfOrder() const;
+  // Tags of the fields whose subfields were out of order, each behind a blank.
+  std::string FldsWithSfdsOutOfOrder() const;
+  bool MarcRecordModified() const;
+  bool FldOrderChanged() const;
+  bool SfdOrderChanged() const;
+  // The field-order rules of "A", "B" or "H" as lines ("001-852 by tag")
+  // joined with CR LF; "" for any other letter.
+  std::string SummarizeFieldOrderInstructions(std::string_view sType) const;
 
   // --- ISO 2709 input and structure check ---
   // The text last assigned, "" after an empty or refused one.
@@ -565,28 +650,33 @@ class Utf8MarcRecordClass {
   std::string GetLeaderType() const;
 
   // --- Links into the field order, subfield order and NACO forms ---
-  // The order key of a field. Every group keys every field "*" until the
-  // field-order rules are set; the rules replace this body.
+  // Every group's rule keys every field "*" and every tag's subfields have
+  // their built-in order: the state of a new object.
+  void InitOrderTables();
+  void SetDefaultFldOrder(recordstore::FormatGroup group);
+  // The order key of a field under the rules of the record's format group;
+  // selects the subfield order of `tag` on the way.
   std::string FldOrderKey(std::string_view tag, std::string_view indicators,
                           std::string_view field_text);
   // Readies the field-order and subfield-order tables of the record's
-  // format group; the built-in tables come with the order rules.
+  // format group for a record read.
   void PrepareOrderTables();
   // Whether the 880 fields of the record's format group are keyed by their
-  // partner; never until the field-order rules are set.
+  // partner.
   bool PairedFieldOrderOfGroup() const;
-  // Selects the subfield-order entry of a tag; no entry until the
-  // subfield-order tables exist. Every positioning of the field cursor calls
-  // it, so it must stay cheap for a tag already selected.
+  // Makes the subfield-order entry of `tag` the current one. The table is
+  // completed at once; the entry is looked up when first asked for.
   void SelectSfdOrderForTag(std::string_view tag);
-  struct SfdOrderPlace {
-    int element = 1;
-    int type = 2;
-    std::string codes;
-  };
-  SfdOrderPlace SfdOrderLookup(std::string_view code, bool title);
-  // -1, 0 or 1: the current subfield should move towards the start, stays,
-  // or should move towards the end. Always 0 until subfield order is kept.
+  // Gives the current entry its own copy; called before any table changes.
+  void DetachCurrentSfdOrder();
+  // The current entry; the catch-all entry before any selection.
+  const recordstore::SfdOrderEntry& CurrentSfdOrder();
+  // The element of the current entry a new subfield with `code` falls in;
+  // index 1, type 2 and no codes while IgnoreSfdOrder is set.
+  recordstore::SfdOrderPlace SfdOrderLookup(std::string_view code, bool title);
+  // -1, 0 or 1: the current subfield belongs before its predecessor, stands
+  // in order, or belongs after its successor. Always 0 while IgnoreSfdOrder
+  // is set.
   int SfdOrderCheck();
   // The NACO form of a text held in `set_letter`, delimiters kept when
   // `char_scheme` is "P".
@@ -597,7 +687,7 @@ class Utf8MarcRecordClass {
   std::string FldNormForFind();
   // Readies the field order of the format group for a new record: the
   // built-in order for an empty table, the catch-all rule appended
-  // otherwise; the field-order rules fill it in.
+  // otherwise.
   void PrepareFldOrderForNewRecord();
 
   // --- Character work along the output set ---
@@ -623,6 +713,14 @@ class Utf8MarcRecordClass {
   void FldSplitIntoSubfields(int field_index, std::string_view field_text);
   void SfdInsert(std::string_view code, std::string_view text, bool after);
   bool TitleSubfieldBefore(const recordstore::FieldSlot& slot, int place, bool after);
+
+  // --- Subfield shifting ---
+  // Moves the subfield just inserted (the current one) while the order
+  // check finds it out of order, or reports it.
+  void KeepInsertedSubfieldInOrder(bool after);
+  void NoteSubfieldOrder(std::string_view code, std::string_view tag, bool moved,
+                         bool trim_list);
+  void SfdShift(bool towards_start);
 
   // --- Adding fields ---
   void PlaceByKey(int n, bool force_first);
@@ -666,6 +764,23 @@ class Utf8MarcRecordClass {
   recordstore::FieldTable table_;
   recordstore::FieldCursor field_cursor_;
   recordstore::SubfieldCursor subfield_cursor_;
+  recordstore::FieldOrderRules field_order_;
+  recordstore::SfdOrderTables sfd_order_;
+  // The entry selected for the current field's tag. It points into its
+  // table; before a table changes it is copied into detached_sfd_order_, so
+  // a change leaves the current entry alone until the next selection.
+  const recordstore::SfdOrderEntry* current_sfd_order_ = nullptr;
+  recordstore::SfdOrderEntry detached_sfd_order_;
+  // The last selection: its group and tag, and whether its entry is still
+  // to be looked up; the table state (generations are unique across tables)
+  // and tag that `current_sfd_order_` was looked up for.
+  recordstore::FormatGroup selected_sfd_order_group_ = recordstore::FormatGroup::kBibliographic;
+  std::string selected_sfd_order_tag_;
+  std::uint64_t selected_sfd_order_generation_ = 0;
+  bool sfd_order_lookup_pending_ = false;
+  std::uint64_t current_sfd_order_generation_ = 0;
+  std::string current_sfd_order_tag_;
+  std::string fld_order_folder_;
 };
 
 // The cursor accessors run for every field and subfield touched; they are

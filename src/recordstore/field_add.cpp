@@ -215,7 +215,8 @@ void Utf8MarcRecordClass::PlaceByLinkage(int n) {
   const std::string linkage = slot_at(table_, n).linkage_key;
   for (int f = table_.first_field; f != kNone; f = slot_at(table_, f).next_field) {
     const FieldSlot& slot = slot_at(table_, f);
-    if (f == n || slot.deleted) continue;
+    // Deleted fields keep their place in the links and count here as well.
+    if (f == n) continue;
     bool before = slot.order_key > key;
     if (!before && slot.order_key == key) {
       if (slot.linkage_key == linkage) {

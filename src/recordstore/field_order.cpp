@@ -148,10 +148,11 @@ std::string_view trimmed_subfield_at(std::string_view text, std::size_t at) {
   return trim_blanks(rest.substr(0, rest.find(kDelimiter)));
 }
 
+// The last three decimal digits of a rule number (never negative).
 std::string three_digits(int number) {
-  std::string digits = std::to_string(number);
-  if (digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-  return digits.substr(digits.size() - 3);
+  const auto n = static_cast<unsigned>(number < 0 ? -number : number);
+  return {static_cast<char>('0' + n / 100 % 10), static_cast<char>('0' + n / 10 % 10),
+          static_cast<char>('0' + n % 10)};
 }
 
 // The occurrence number at the start of `text` (blanks, a sign, digits) as
@@ -227,7 +228,7 @@ void append_reference(std::string& key, const FieldKeyContext& context, std::str
   if (const std::size_t local = rest.find("\x1F" "5");
       local != std::string_view::npos && local > 0)
     rest = rest.substr(0, local);
-  key += context.norm_string(RemoveDelimiters(rest, ""));
+  key += context.norm(context.owner, RemoveDelimiters(rest, ""));
 }
 
 void append_field_link(std::string& key, std::string_view tag, std::string_view text) {
@@ -386,6 +387,7 @@ bool PrepareOrderTables(FieldOrderRules& rules, SfdOrderTables& sfd_tables, Form
 std::string FldOrderSortKey(const FieldKeyContext& context, int rule_number, int order_type,
                             std::string_view tag, std::string_view indicators,
                             std::string_view field_text) {
+  if (order_type == kOrderAsAdded) return "*";  // the rule number is dropped too
   std::string key = three_digits(rule_number);
   switch (order_type) {
     case kOrderByLcri:
@@ -418,14 +420,12 @@ std::string FldOrderSortKey(const FieldKeyContext& context, int rule_number, int
     case kOrderByFieldLink:
       append_field_link(key, tag, field_text);
       break;
-    case kOrderAsAdded:
-      return "*";
     case kOrderByFirstIndicator:
       key += first_char(indicators);
       break;
     case kOrderRda33x: {
       const auto materials = subfield_text(field_text, '3');
-      key += materials ? context.norm_string(*materials) : std::string("*");
+      key += materials ? context.norm(context.owner, *materials) : std::string("*");
       key += tag;
       break;
     }
@@ -444,22 +444,26 @@ std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& con
                         std::string_view format_letter, std::string_view tag,
                         std::string_view indicators, std::string_view field_text) {
   const FormatGroup group = FormatGroupOf(format_letter);
-  std::string keyed_tag(tag);
-  std::string keyed_indicators(indicators);
+  std::string_view keyed_tag = tag;
+  std::string_view keyed_indicators = indicators;
+  std::string paired_indicators;
   std::string linkage;
-  const std::size_t link = field_text.find(kLinkageMarker);
-  if (!field_text.empty() && rules.paired[pairing_slot(group)] && link != std::string_view::npos) {
+  const std::size_t link = rules.paired[pairing_slot(group)] ? field_text.find(kLinkageMarker)
+                                                             : std::string_view::npos;
+  if (!field_text.empty() && link != std::string_view::npos) {
     if (link + 1 > kLastCountablePosition) throw MarcError(kErrOverflow, kErrorSource, "Overflow");
     const std::string_view linkage_text = trim_blanks(field_text.substr(link + 2));
     std::string_view occurrence = linkage_text.substr(std::min<std::size_t>(3, linkage_text.size()));
     const bool is_880 = tag == "880";
     if (is_880) {
       // An 880 is keyed as the field it is linked to.
-      keyed_tag = std::string(linkage_text.substr(0, 3));
+      keyed_tag = linkage_text.substr(0, 3);
       if (group == FormatGroup::kBibliographic &&
           rules.paired_lc[static_cast<std::size_t>(FormatGroup::kBibliographic)] &&
-          keyed_tag.starts_with('6') && second_char(keyed_indicators) == "4")
-        keyed_indicators = std::string(first_char(keyed_indicators)) + "0";
+          keyed_tag.starts_with('6') && second_char(indicators) == "4") {
+        paired_indicators = std::string(first_char(indicators)) + "0";
+        keyed_indicators = paired_indicators;
+      }
     }
     occurrence = occurrence.substr(0, occurrence.find(kDelimiter));
     if (!occurrence.empty()) {
@@ -471,8 +475,13 @@ std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& con
 
   const FldOrderTable& table = rules.table(group);
   if (group == FormatGroup::kOther) util::YieldToEvents();
-  const auto it = std::ranges::find_if(table.rules, [&](const FldOrderRule& r) {
-    return r.begin_tag <= keyed_tag && keyed_tag <= r.end_tag;
+  // Until another order is set one rule keys every field "*": spare the walk.
+  if (!table.rules.empty() && table.rules.front().order_type == kOrderAsAdded &&
+      std::string_view(table.rules.front().begin_tag) <= keyed_tag &&
+      keyed_tag <= std::string_view(table.rules.front().end_tag))
+    return "*";
+  const auto it = std::ranges::find_if(table.rules, [keyed_tag](const FldOrderRule& r) {
+    return std::string_view(r.begin_tag) <= keyed_tag && keyed_tag <= std::string_view(r.end_tag);
   });
   std::string key;
   if (it != table.rules.end()) {
@@ -487,7 +496,7 @@ std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& con
     key = FldOrderSortKey(context, number, type, keyed_tag, keyed_indicators, field_text);
   }
   if (key == "*") return key;
-  return key + linkage;
+  return key.append(linkage);
 }
 
 std::string DescribeFldOrderTable(const FldOrderTable& table) {

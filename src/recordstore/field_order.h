@@ -9,7 +9,6 @@
 // comes first in the key, so fields keep the order of the rules.
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,8 +64,9 @@ struct FieldOrderRules {
 
 // What a key needs from the record object besides the rules.
 struct FieldKeyContext {
-  // Comparison form of a text (trimmed, scheme "V").
-  std::function<std::string(std::string_view)> norm_string;
+  // Comparison form of a text (trimmed, scheme "V"): norm(owner, text).
+  std::string (*norm)(void* owner, std::string_view text) = nullptr;
+  void* owner = nullptr;
   std::string_view nuc;           // the institution's codes
   std::string_view nuc_patterns;  // delimiter "5" code, blank-separated
   std::string_view sorting_indicator_653 = "9";

@@ -21,12 +21,14 @@ bool same_name(std::string_view a, std::string_view b) {
 }  // namespace
 
 FormatGroup FormatGroupOf(std::string_view format_letter) {
-  if (format_letter == "A") return FormatGroup::kAuthority;
-  if (format_letter == "H") return FormatGroup::kHoldings;
-  constexpr std::array<std::string_view, 7> kBibliographic = {"B", "D", "F", "M", "P", "S", "U"};
-  if (std::ranges::find(kBibliographic, format_letter) != kBibliographic.end())
-    return FormatGroup::kBibliographic;
-  return FormatGroup::kOther;
+  if (format_letter.size() != 1) return FormatGroup::kOther;
+  switch (format_letter.front()) {
+    case 'A': return FormatGroup::kAuthority;
+    case 'B': case 'D': case 'F': case 'M': case 'P': case 'S': case 'U':
+      return FormatGroup::kBibliographic;
+    case 'H': return FormatGroup::kHoldings;
+    default: return FormatGroup::kOther;
+  }
 }
 
 std::string InstructionFilePath(std::string_view folder, std::string_view file_name) {

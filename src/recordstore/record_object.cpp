@@ -92,8 +92,9 @@ Utf8MarcRecordClass::Utf8MarcRecordClass() {
   options.remove_oclc_alphabetic_prefix = read_option("RemoveOclcAlphabeticPrefix", "False");
   options.oclc_numbers_have_leading_zeroes = read_option("OclcNumbersHaveLeadingZeroes", "False");
   options.rda_recast_502_fields = read_option("RdaReCast502fields", "False");
-  // The order tables are prepared by the first record read.
-  state_.order_tables_changed = true;
+  // Fields keep the order they are added in until a field order is set;
+  // the order tables are prepared by the first record read.
+  InitOrderTables();
   SetCharacterSetIn("U");
   SetCharacterSetOut("U");
   state_.record_format_letter.assign(1, 'B');

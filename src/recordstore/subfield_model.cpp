@@ -111,7 +111,7 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   }
 
   const int index = GrowSubfields(slot);
-  const SfdOrderPlace place = SfdOrderLookup(code, false);
+  const recordstore::SfdOrderPlace place = SfdOrderLookup(code, false);
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
   element.order_element = place.element;
   element.order_element_type = place.type;
@@ -156,7 +156,7 @@ void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
   const bool title = TitleSubfieldBefore(slot, place, after);
   subfield_cursor_.before_first_subfield = false;
   subfield_cursor_.after_last_subfield = false;
-  const SfdOrderPlace order = SfdOrderLookup(code, title);
+  const recordstore::SfdOrderPlace order = SfdOrderLookup(code, title);
 
   const int index = GrowSubfields(slot);
   SetSfdPointer(index);
@@ -196,9 +196,7 @@ void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
     element.next_subfield = place;
     at.prev_subfield = index;
   }
-  // The subfield-order rules move the new subfield to its place; with no
-  // rules in force every subfield stays where it was put.
-  SfdOrderCheck();
+  KeepInsertedSubfieldInOrder(after);
 }
 
 void Utf8MarcRecordClass::SfdInsertAfter(std::string_view sSubfieldCode,

@@ -23,6 +23,22 @@ static_assert(tags_ascending(kBibliographicSfdOrder));
 static_assert(std::size(kAuthoritySfdOrder) == 67);
 static_assert(std::size(kBibliographicSfdOrder) == 168);
 
+void changed(SfdOrderTable& table) {
+  static std::uint64_t last_generation = 0;
+  table.generation = ++last_generation;
+}
+
+// The slot of a three-digit tag in SfdOrderTable::positions.
+std::optional<std::size_t> digit_slot(std::string_view tag) {
+  if (tag.size() != 3) return std::nullopt;
+  std::size_t slot = 0;
+  for (const char c : tag) {
+    if (c < '0' || c > '9') return std::nullopt;
+    slot = slot * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return slot;
+}
+
 bool holds(std::string_view codes, std::string_view code) {
   return codes.find(code) != std::string_view::npos;
 }
@@ -55,6 +71,10 @@ int marker_type(char c) {
 // hold "t"), else the last element.
 std::size_t element_of(const SfdOrderEntry& entry, std::string_view code, bool title_rule) {
   const std::size_t last = entry.elements.size() - 1;
+  if (!title_rule && code.size() == 1 && entry.elements.size() < kNoSfdOrderElement) {
+    const std::size_t first = entry.first_element[static_cast<unsigned char>(code.front())];
+    return first < last ? first : last;
+  }
   for (std::size_t i = 0; i < last; ++i) {
     const std::string& codes = entry.elements[i].codes;
     if (title_rule && !holds(codes, "t")) continue;
@@ -63,7 +83,27 @@ std::size_t element_of(const SfdOrderEntry& entry, std::string_view code, bool t
   return last;
 }
 
+// The first element holding a one-octet code, from the index; nothing when
+// the index cannot answer (a longer code, or too many elements).
+std::optional<std::size_t> indexed_element(const SfdOrderEntry& entry, std::string_view code) {
+  if (code.size() != 1 || entry.elements.size() >= kNoSfdOrderElement) return std::nullopt;
+  return entry.first_element[static_cast<unsigned char>(code.front())];
+}
+
 }  // namespace
+
+void IndexSfdOrderEntry(SfdOrderEntry& entry) {
+  entry.first_element.fill(kNoSfdOrderElement);
+  if (entry.elements.size() >= kNoSfdOrderElement) return;
+  for (std::size_t i = entry.elements.size(); i-- > 0;)
+    for (const char c : entry.elements[i].codes)
+      entry.first_element[static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(i);
+}
+
+void ClearSfdOrderTable(SfdOrderTable& table) {
+  table.entries.clear();
+  changed(table);
+}
 
 SfdOrderEntry CompileSfdOrderEntry(std::string_view tag, std::string_view pattern) {
   SfdOrderEntry entry;
@@ -74,6 +114,7 @@ SfdOrderEntry CompileSfdOrderEntry(std::string_view tag, std::string_view patter
   bool in_group = false;
   if (pattern.empty()) {
     add_element(entry, type, group);  // one element without codes
+    IndexSfdOrderEntry(entry);
     return entry;
   }
   for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -99,12 +140,14 @@ SfdOrderEntry CompileSfdOrderEntry(std::string_view tag, std::string_view patter
     }
   }
   if (!group.empty()) add_element(entry, type, group);
+  IndexSfdOrderEntry(entry);
   return entry;
 }
 
 void CompileSfdOrderPattern(SfdOrderTable& table, std::string_view tag, std::string_view pattern) {
   auto it = std::ranges::find(table.entries, tag, &SfdOrderEntry::tag);
   SfdOrderEntry entry = CompileSfdOrderEntry(tag, pattern);
+  changed(table);
   if (it != table.entries.end()) {
     *it = std::move(entry);
     return;
@@ -124,7 +167,7 @@ std::span<const SfdOrderPattern> BuiltInSfdOrderPatterns(FormatGroup group) {
 }
 
 void SetDefaultSfdOrder(SfdOrderTable& table, FormatGroup group) {
-  table.entries.clear();
+  ClearSfdOrderTable(table);
   for (const SfdOrderPattern& p : BuiltInSfdOrderPatterns(group))
     CompileSfdOrderPattern(table, p.tag, p.pattern);
 }
@@ -136,25 +179,39 @@ bool IsSfdOrderTableComplete(const SfdOrderTable& table) {
 void CompleteSfdOrderTable(SfdOrderTable& table) {
   if (IsSfdOrderTableComplete(table)) return;
   util::CheckInt16(table.entries.size() + 1, kErrorSource);
+  changed(table);
   for (SfdOrderEntry& entry : table.entries) {
     if (!entry.elements.empty() && entry.elements.back().codes == kAllSubfieldCodes) continue;
     util::CheckInt16(entry.elements.size() + 1, kErrorSource);
     entry.elements.push_back({kFreeGroup, std::string(kAllSubfieldCodes)});
+    IndexSfdOrderEntry(entry);
   }
   table.entries.push_back(
-      {std::string(kCatchAllSfdOrderTag), {{kFreeGroup, std::string(kAllSubfieldCodes)}}, ""});
+      CompileSfdOrderEntry(kCatchAllSfdOrderTag, "{#abcdefghijklmnopqrstuvwxyz0123456789}"));
+}
+
+std::size_t SelectSfdOrderPosition(SfdOrderTable& table, std::string_view tag) {
+  CompleteSfdOrderTable(table);
+  if (table.positions_generation != table.generation || table.generation == 0) {
+    table.positions.fill(-1);
+    table.positions_generation = table.generation;
+  }
+  const auto slot = digit_slot(tag);
+  if (slot && table.positions[*slot] >= 0) return static_cast<std::size_t>(table.positions[*slot]);
+  const auto it = std::find_if(table.entries.begin(), table.entries.end() - 1,
+                               [tag](const SfdOrderEntry& e) { return e.tag == tag; });
+  const auto at = static_cast<std::size_t>(it - table.entries.begin());
+  // A table never holds more than 32,767 entries, so the position fits.
+  if (slot) table.positions[*slot] = static_cast<std::int16_t>(at);
+  return at;
 }
 
 const SfdOrderEntry& SelectSfdOrderEntry(SfdOrderTable& table, std::string_view tag) {
-  CompleteSfdOrderTable(table);
-  const auto last = table.entries.end() - 1;
-  const auto it = std::find_if(table.entries.begin(), last,
-                               [tag](const SfdOrderEntry& e) { return e.tag == tag; });
-  return *it;
+  return table.entries[SelectSfdOrderPosition(table, tag)];
 }
 
 void LoadSfdOrderFromFile(SfdOrderTable& table, std::string_view path) {
-  table.entries.clear();
+  ClearSfdOrderTable(table);
   for (const std::string& line : ReadInstructionSection(path, "SubfieldOrder")) {
     int equals = 0;
     if (!IsIniKeyLine(line, equals) || equals != 4) continue;
@@ -170,6 +227,18 @@ bool IsRepeatedSfdOrderCode(const SfdOrderEntry& entry, std::string_view code) {
 SfdOrderPlace SfdOrderLookup(const SfdOrderEntry& entry, std::string_view code, bool title_before) {
   SfdOrderPlace place;
   const bool repeated = IsRepeatedSfdOrderCode(entry, code);
+  if (!(repeated && title_before)) {
+    // Without the title rule the first element holding the code answers.
+    if (const auto first = indexed_element(entry, code)) {
+      if (*first != kNoSfdOrderElement) {
+        const SfdOrderElement& element = entry.elements[*first];
+        place.element = static_cast<int>(*first);
+        place.type = element.type;
+        place.codes = element.codes;
+      }
+      return place;
+    }
+  }
   int matches = 0;
   std::optional<std::size_t> fallback;
   for (std::size_t i = 0; i < entry.elements.size(); ++i) {

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -46,18 +47,39 @@ struct SfdOrderEntry {
   // Each code that occurs more than once inside braces, once per extra
   // occurrence.
   std::string repeated_codes;
+  // For each one-octet code, the first element that holds it
+  // (kNoSfdOrderElement when none); made by IndexSfdOrderEntry.
+  std::array<std::uint8_t, 256> first_element{};
   friend bool operator==(const SfdOrderEntry&, const SfdOrderEntry&) = default;
 };
 
-// Entries in the order their tags were first set.
+// No element holds the code, or the entry has too many elements for the
+// index (the questions then walk the elements).
+inline constexpr std::uint8_t kNoSfdOrderElement = 255;
+
+// Fills `entry.first_element` from its elements.
+void IndexSfdOrderEntry(SfdOrderEntry& entry);
+
+// Entries in the order their tags were first set. Change them only through
+// the functions below, which keep `generation` and `positions` right.
 struct SfdOrderTable {
   std::vector<SfdOrderEntry> entries;
+  // A number no other state of any table has had: a copy of an entry can
+  // tell whether the table has changed since it was made.
+  std::uint64_t generation = 0;
+  // Where the entry of each three-digit tag stands, as found since the
+  // table had the generation `positions_generation`; -1 not yet looked for.
+  std::array<std::int16_t, 1000> positions{};
+  std::uint64_t positions_generation = 0;
 };
 
 // One table per format group, indexed by FormatGroup.
 using SfdOrderTables = std::array<SfdOrderTable, kFormatGroupCount>;
 
 inline SfdOrderTable& TableOf(SfdOrderTables& tables, FormatGroup group) {
+  return tables[static_cast<std::size_t>(group)];
+}
+inline const SfdOrderTable& TableOf(const SfdOrderTables& tables, FormatGroup group) {
   return tables[static_cast<std::size_t>(group)];
 }
 
@@ -71,8 +93,11 @@ struct SfdOrderPattern {
 struct SfdOrderPlace {
   int element = 1;
   int type = kLedGroup;
-  std::string codes;
+  std::string_view codes;  // into the entry asked
 };
+
+// Empties `table`.
+void ClearSfdOrderTable(SfdOrderTable& table);
 
 // The entry `pattern` compiles to for `tag`. Never refuses a pattern: a group
 // left open ends with the pattern, a stray "}" does nothing, any other
@@ -101,6 +126,9 @@ void CompleteSfdOrderTable(SfdOrderTable& table);
 // of exactly that tag, else the catch-all entry. Throws error 6 when
 // completing would pass 32,767 entries.
 const SfdOrderEntry& SelectSfdOrderEntry(SfdOrderTable& table, std::string_view tag);
+
+// The position in `table.entries` of the entry SelectSfdOrderEntry gives.
+std::size_t SelectSfdOrderPosition(SfdOrderTable& table, std::string_view tag);
 
 // Empties `table` and reads the section "SubfieldOrder" of the instruction
 // file `path`: each line "TTT=pattern" (the "=" fourth) sets tag TTT; other

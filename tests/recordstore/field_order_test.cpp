@@ -18,9 +18,9 @@ void PrintTo(const FldOrderRule& rule, std::ostream* os) {
 namespace {
 
 // Shows which text a key took the comparison form of.
-std::string bracketed(std::string_view text) { return "[" + std::string(text) + "]"; }
+std::string bracketed(void* /*owner*/, std::string_view text) { return "[" + std::string(text) + "]"; }
 
-FieldKeyContext plain_context() { return FieldKeyContext{bracketed, "", "", "9"}; }
+FieldKeyContext plain_context() { return FieldKeyContext{bracketed, nullptr, "", "", "9"}; }
 
 FieldOrderRules built_in(FormatGroup group) {
   FieldOrderRules rules;
@@ -210,7 +210,8 @@ TEST(FldOrderKey, OtherGroupYieldsOncePerKey) {
 }
 
 TEST(FldOrderSortKey, EachOrderType) {
-  const FieldKeyContext context{bracketed, "DLC (XY) DNLM", "\x1F" "5DLC \x1F" "5XY \x1F" "5DNLM", "7"};
+  const FieldKeyContext context{bracketed, nullptr, "DLC (XY) DNLM",
+                                "\x1F" "5DLC \x1F" "5XY \x1F" "5DNLM", "7"};
   struct Case {
     const char* name;
     int number;
@@ -482,6 +483,33 @@ TEST(PrepareOrderTables, BuiltInForEmptyTablesCatchAllOtherwise) {
   EXPECT_FALSE(PrepareOrderTables(rules, sfd, FormatGroup::kOther));
   EXPECT_EQ(rules.table(FormatGroup::kOther).rules.size(), 3u);
   EXPECT_EQ(TableOf(sfd, FormatGroup::kOther).entries.size(), 2u);
+}
+
+}  // namespace
+}  // namespace marc::recordstore
+
+namespace marc::recordstore {
+namespace {
+
+TEST(FormatGroupOf, LettersOfEachGroup) {
+  struct Case {
+    const char* letter;
+    FormatGroup want;
+  };
+  const Case kCases[] = {
+      {"A", FormatGroup::kAuthority},     {"B", FormatGroup::kBibliographic},
+      {"D", FormatGroup::kBibliographic}, {"F", FormatGroup::kBibliographic},
+      {"M", FormatGroup::kBibliographic}, {"P", FormatGroup::kBibliographic},
+      {"S", FormatGroup::kBibliographic}, {"U", FormatGroup::kBibliographic},
+      {"H", FormatGroup::kHoldings},      {"O", FormatGroup::kOther},
+      {"Q", FormatGroup::kOther},         {"?", FormatGroup::kOther},
+      {"a", FormatGroup::kOther},         {"", FormatGroup::kOther},
+      {"AB", FormatGroup::kOther},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.letter);
+    EXPECT_EQ(FormatGroupOf(c.letter), c.want);
+  }
 }
 
 }  // namespace

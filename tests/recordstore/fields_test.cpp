@@ -249,8 +249,9 @@ TEST_F(Fields, SubfieldMovesAndMarks) {
 }
 
 TEST_F(Fields, DeletedSubfieldIsVisitedButNotFound) {
-  Read({{"001", kId}, {"500", "  \x1F" "aX\x1F" "bY\x1F" "aZ"}});
-  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  // A local field: no subfield order applies to it.
+  Read({{"001", kId}, {"590", "  \x1F" "aX\x1F" "bY\x1F" "aZ"}});
+  ASSERT_TRUE(record_.FldFindFirst("590", ""));
   record_.SfdDelete(false);
   EXPECT_EQ(Subfields(), "[$aX]$bY$aZ");
   EXPECT_TRUE(record_.SfdFindFirst("a", ""));
@@ -338,10 +339,11 @@ TEST_F(Fields, InsertionsBesideTheCurrentSubfield) {
   record_.SfdInsertAfter("b", " B ");
   EXPECT_EQ(record_.FldText(), "\x1F" "aA\x1F" "bB\x1F" "cC");
   EXPECT_EQ(record_.SfdText(), "B");
+  // The subfield order of the 245 moves the $6 to the front.
   record_.SfdInsertBefore("6", "880-01");
-  EXPECT_EQ(record_.FldText(), "\x1F" "aA\x1F" "6880-01\x1F" "bB\x1F" "cC");
+  EXPECT_EQ(record_.FldText(), "\x1F" "6880-01\x1F" "aA\x1F" "bB\x1F" "cC");
   record_.SfdInsertAfter("x", "");  // an empty text stores nothing
-  EXPECT_EQ(record_.FldText(), "\x1F" "aA\x1F" "6880-01\x1F" "bB\x1F" "cC");
+  EXPECT_EQ(record_.FldText(), "\x1F" "6880-01\x1F" "aA\x1F" "bB\x1F" "cC");
   ASSERT_TRUE(record_.FldFindFirst("010", ""));
   record_.SfdInsertAfter("z", " 2 ");
   EXPECT_EQ(record_.FldText(), "\x1F" "a1\x1F" "z 2 ");
@@ -446,16 +448,18 @@ TEST_F(Fields, IndicatorsAndText) {
 }
 
 TEST_F(Fields, TextWithOnlyCertainSubfields) {
-  Read({{"001", kId}, {"600", "10\x1F" "6880-01\x1F" "aA\x1F" "AUpper\x1F" "0id\x1F" "vForm"}});
-  ASSERT_TRUE(record_.FldFindFirst("600", ""));
+  // A local field keeps its subfields as given.
+  Read({{"001", kId}, {"690", "10\x1F" "6880-01\x1F" "aA\x1F" "AUpper\x1F" "0id\x1F" "vForm"}});
+  ASSERT_TRUE(record_.FldFindFirst("690", ""));
   EXPECT_EQ(record_.FldTextWithOnlyCertainSubfields("", "6"), "\x1F" "aA\x1F" "0id\x1F" "vForm");
   EXPECT_EQ(record_.FldTextWithOnlyCertainSubfields("av", "v"), "\x1F" "aA");
 }
 
 TEST_F(Fields, PreserveLeadingNumericSubfields) {
-  Read({{"001", kId}, {"650", " 0\x1F" "6880-01\x1F" "81\\c\x1F" "aOld"}});
+  // A local field, so that the $8 stays before the $a.
+  Read({{"001", kId}, {"690", " 0\x1F" "6880-01\x1F" "81\\c\x1F" "aOld"}});
   record_.SetPreserveLeadingNumericSubfields(true);
-  ASSERT_TRUE(record_.FldFindFirst("650", ""));
+  ASSERT_TRUE(record_.FldFindFirst("690", ""));
   record_.SetFldText("\x1F" "aNew");
   EXPECT_EQ(record_.FldText(), "\x1F" "6880-01\x1F" "81\\c\x1F" "aNew");
 }

@@ -150,6 +150,9 @@ TEST(GeneratedRecords, EveryRecordComesBackUnchanged) {
   const auto records = SplitRecords(ReadFileBytes(path));
   ASSERT_EQ(records.size(), 10000u);
   Utf8MarcRecordClass record;
+  // The generator writes 040 $e before $c, as many records do; the built-in
+  // subfield order would move it behind, so it is set aside here.
+  record.SetIgnoreSfdOrder(true);
   std::size_t differing = 0;
   for (const auto& raw : records) {
     record.SetMarcRecordIn(raw);

@@ -1,0 +1,225 @@
+// The record object's field order, subfield order, order checks and
+// delimiter-aware text helpers: thin members over the order tables, whose
+// work is done by the free functions of field_order, subfield_order,
+// order_checks and delimited_text.
+
+#include <string>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/delimited_text.h"
+#include "recordstore/field_order.h"
+#include "recordstore/order_checks.h"
+#include "recordstore/subfield_order.h"
+
+namespace marc {
+
+using recordstore::FormatGroup;
+using recordstore::FormatGroupOf;
+
+// --- Field order ---
+
+void Utf8MarcRecordClass::InitOrderTables() {
+  for (const char* letter : {"A", "B", "H"}) {
+    recordstore::ClearFldOrder(field_order_, letter);
+    recordstore::SetFldOrder(field_order_, letter, "000", "999", recordstore::kOrderAsAdded);
+  }
+  for (const FormatGroup group : {FormatGroup::kAuthority, FormatGroup::kBibliographic,
+                                  FormatGroup::kHoldings, FormatGroup::kOther})
+    recordstore::SetDefaultSfdOrder(recordstore::TableOf(sfd_order_, group), group);
+  state_.order_tables_changed = true;
+}
+
+void Utf8MarcRecordClass::ClearFldOrder(std::string_view sMarcFormat) {
+  if (table_.field_count != 0) return;
+  state_.order_tables_changed = true;
+  recordstore::ClearFldOrder(field_order_, sMarcFormat);
+}
+
+void Utf8MarcRecordClass::SetFldOrder(std::string_view sMarcFormat, std::string_view sBeginTag,
+                                      std::string_view sEndTag, int iSortMethod) {
+  if (table_.field_count != 0) return;
+  recordstore::SetFldOrder(field_order_, sMarcFormat, sBeginTag, sEndTag, iSortMethod);
+}
+
+void Utf8MarcRecordClass::SetDefaultFldOrder(FormatGroup group) {
+  if (table_.field_count != 0) return;
+  state_.order_tables_changed = true;
+  recordstore::SetDefaultFldOrder(field_order_, group);
+}
+
+void Utf8MarcRecordClass::SetDefaultFldOrderAuth() { SetDefaultFldOrder(FormatGroup::kAuthority); }
+void Utf8MarcRecordClass::SetDefaultFldOrderBib() { SetDefaultFldOrder(FormatGroup::kBibliographic); }
+void Utf8MarcRecordClass::SetDefaultFldOrderHold() { SetDefaultFldOrder(FormatGroup::kHoldings); }
+
+std::string Utf8MarcRecordClass::FldOrderFolder() const { return fld_order_folder_; }
+
+void Utf8MarcRecordClass::SetFldOrderFolder(std::string_view vNewValue) {
+  if (table_.field_count != 0) return;
+  std::string folder(vNewValue);
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  if (folder == fld_order_folder_) return;
+  fld_order_folder_ = folder;
+  state_.order_tables_changed = true;
+  DetachCurrentSfdOrder();
+  if (folder.empty()) {
+    recordstore::RestoreBuiltInFieldOrders(field_order_);
+  } else {
+    recordstore::LoadOrderInstructions(field_order_, sfd_order_, folder);
+  }
+}
+
+void Utf8MarcRecordClass::IdentifySubfield6Pieces(std::string_view sIncomingSubfield6Text,
+                                                  std::string& sReturnTag,
+                                                  std::string& sReturnSequence,
+                                                  std::string& sReturnSuffix) const {
+  recordstore::IdentifySubfield6Pieces(sIncomingSubfield6Text, sReturnTag, sReturnSequence,
+                                       sReturnSuffix);
+}
+
+std::string Utf8MarcRecordClass::FldOrderKey(std::string_view tag, std::string_view indicators,
+                                             std::string_view field_text) {
+  SelectSfdOrderForTag(tag);
+  const recordstore::FieldKeyContext context{
+      [](void* owner, std::string_view text) {
+        return static_cast<Utf8MarcRecordClass*>(owner)->NormString(text, true, "V");
+      },
+      this, state_.options.nuc, state_.options.nuc_patterns,
+      state_.options.sorting_indicator_for_653_field};
+  return recordstore::FldOrderKey(field_order_, context, state_.record_format_letter, tag,
+                                  indicators, field_text);
+}
+
+bool Utf8MarcRecordClass::PairedFieldOrderOfGroup() const {
+  return recordstore::PairedFieldOrder(field_order_, state_.record_format_letter);
+}
+
+void Utf8MarcRecordClass::PrepareOrderTables() {
+  DetachCurrentSfdOrder();
+  const FormatGroup group = FormatGroupOf(state_.record_format_letter);
+  if (recordstore::PrepareOrderTables(field_order_, sfd_order_, group))
+    state_.order_tables_changed = true;
+}
+
+void Utf8MarcRecordClass::PrepareFldOrderForNewRecord() {
+  const FormatGroup group = FormatGroupOf(state_.record_format_letter);
+  if (recordstore::PrepareFieldOrder(field_order_, group)) state_.order_tables_changed = true;
+}
+
+// --- Subfield order ---
+
+void Utf8MarcRecordClass::ClearSfdOrder(std::string_view sMarcFormat) {
+  DetachCurrentSfdOrder();
+  state_.order_tables_changed = true;
+  recordstore::ClearSfdOrderTable(recordstore::TableOf(sfd_order_, FormatGroupOf(sMarcFormat)));
+}
+
+void Utf8MarcRecordClass::SetSfdOrder(std::string_view sMarcFormat, std::string_view sTag,
+                                      std::string_view sInstruction) {
+  if (table_.field_count != 0) return;
+  DetachCurrentSfdOrder();
+  recordstore::CompileSfdOrderPattern(recordstore::TableOf(sfd_order_, FormatGroupOf(sMarcFormat)),
+                                      sTag, sInstruction);
+}
+
+int Utf8MarcRecordClass::SfdMax() const {
+  return static_cast<int>(
+      recordstore::TableOf(sfd_order_, FormatGroup::kBibliographic).entries.size());
+}
+
+void Utf8MarcRecordClass::SelectSfdOrderForTag(std::string_view tag) {
+  // Every move of the field cursor selects, so the entry itself is looked up
+  // only when a subfield operation asks for it.
+  const FormatGroup group = FormatGroupOf(state_.record_format_letter);
+  recordstore::SfdOrderTable& table = recordstore::TableOf(sfd_order_, group);
+  // A table completed once stays complete until it changes.
+  if (table.generation == 0 || table.generation != selected_sfd_order_generation_) {
+    recordstore::CompleteSfdOrderTable(table);
+    selected_sfd_order_generation_ = table.generation;
+  }
+  selected_sfd_order_group_ = group;
+  selected_sfd_order_tag_.assign(tag);
+  sfd_order_lookup_pending_ = true;
+}
+
+const recordstore::SfdOrderEntry& Utf8MarcRecordClass::CurrentSfdOrder() {
+  if (sfd_order_lookup_pending_) {
+    sfd_order_lookup_pending_ = false;
+    recordstore::SfdOrderTable& table = recordstore::TableOf(sfd_order_, selected_sfd_order_group_);
+    // Fields of one tag in a row find the same entry in the same table.
+    if (current_sfd_order_ == nullptr || current_sfd_order_ == &detached_sfd_order_ ||
+        current_sfd_order_generation_ != table.generation ||
+        current_sfd_order_tag_ != selected_sfd_order_tag_) {
+      current_sfd_order_ = &recordstore::SelectSfdOrderEntry(table, selected_sfd_order_tag_);
+      current_sfd_order_generation_ = table.generation;
+      current_sfd_order_tag_ = selected_sfd_order_tag_;
+    }
+  }
+  static const recordstore::SfdOrderEntry kCatchAll = recordstore::CompileSfdOrderEntry(
+      recordstore::kCatchAllSfdOrderTag, "{#abcdefghijklmnopqrstuvwxyz0123456789}");
+  return current_sfd_order_ != nullptr ? *current_sfd_order_ : kCatchAll;
+}
+
+void Utf8MarcRecordClass::DetachCurrentSfdOrder() {
+  CurrentSfdOrder();  // a pending selection sees the table as it was
+  if (current_sfd_order_ == nullptr || current_sfd_order_ == &detached_sfd_order_) return;
+  detached_sfd_order_ = *current_sfd_order_;
+  current_sfd_order_ = &detached_sfd_order_;
+}
+
+recordstore::SfdOrderPlace Utf8MarcRecordClass::SfdOrderLookup(std::string_view code,
+                                                              bool title) {
+  if (state_.options.ignore_sfd_order) return {};
+  return recordstore::SfdOrderLookup(CurrentSfdOrder(), code, title);
+}
+
+// --- Order checks ---
+
+bool Utf8MarcRecordClass::TestFieldOrder() const { return state_.test_field_order; }
+void Utf8MarcRecordClass::SetTestFieldOrder(bool vNewValue) { state_.test_field_order = vNewValue; }
+bool Utf8MarcRecordClass::TestSubfieldOrder() const { return state_.test_subfield_order; }
+void Utf8MarcRecordClass::SetTestSubfieldOrder(bool vNewValue) {
+  state_.test_subfield_order = vNewValue;
+}
+bool Utf8MarcRecordClass::MakeNoChange() const { return state_.make_no_change; }
+void Utf8MarcRecordClass::SetMakeNoChange(bool vNewValue) { state_.make_no_change = vNewValue; }
+bool Utf8MarcRecordClass::FldsOutOfOrder() const { return state_.flds_out_of_order; }
+bool Utf8MarcRecordClass::SubfieldsOutOfOrder() const { return state_.subfields_out_of_order; }
+std::string Utf8MarcRecordClass::FldsWithSfdsOutOfOrder() const {
+  return state_.flds_with_sfds_out_of_order;
+}
+bool Utf8MarcRecordClass::MarcRecordModified() const { return state_.marc_record_modified; }
+bool Utf8MarcRecordClass::FldOrderChanged() const { return state_.fld_order_changed; }
+bool Utf8MarcRecordClass::SfdOrderChanged() const { return state_.sfd_order_changed; }
+
+std::string Utf8MarcRecordClass::SummarizeFieldOrderInstructions(std::string_view sType) const {
+  return recordstore::SummarizeFieldOrderInstructions(field_order_, sType);
+}
+
+// --- Delimiter-aware text helpers ---
+
+std::string Utf8MarcRecordClass::AddSpacesAroundDelimiters(std::string_view sInputMarcString) const {
+  return recordstore::AddSpacesAroundDelimiters(sInputMarcString);
+}
+
+std::string Utf8MarcRecordClass::RemoveSpacesAroundDelimiters(std::string_view sText) const {
+  return recordstore::RemoveSpacesAroundDelimiters(sText);
+}
+
+std::string Utf8MarcRecordClass::RemoveSpaces(std::string_view sText) const {
+  return recordstore::RemoveSpaces(sText);
+}
+
+std::string Utf8MarcRecordClass::RemoveDelimiters(std::string_view sMarcText,
+                                                  std::string_view sDelimiterReplacement) const {
+  return recordstore::RemoveDelimiters(sMarcText, sDelimiterReplacement);
+}
+
+int Utf8MarcRecordClass::ExtractSubfield(std::string_view sOriginalField,
+                                         std::string_view sSubfieldCodeWithoutDelimiter,
+                                         std::string& sReturnedSubfieldText,
+                                         int lStartingPosition) const {
+  return recordstore::ExtractSubfield(sOriginalField, sSubfieldCodeWithoutDelimiter,
+                                      sReturnedSubfieldText, lStartingPosition);
+}
+
+}  // namespace marc

@@ -1,0 +1,151 @@
+// Subfield order kept by the insertions and the shifts: the check of the
+// current subfield against its neighbours, the moves it asks for, and the
+// results the order checks report.
+
+#include <optional>
+#include <string>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/order_checks.h"
+#include "recordstore/recordstore_internal.h"
+#include "recordstore/subfield_order.h"
+
+namespace marc {
+
+using recordstore::FieldSlot;
+using recordstore::kNone;
+using recordstore::SubfieldElement;
+
+namespace {
+
+bool valid_element(const FieldSlot& slot, int i) {
+  return i >= 0 && i <= slot.subfield_top && static_cast<std::size_t>(i) < slot.subfields.size();
+}
+
+SubfieldElement& element(FieldSlot& slot, int i) {
+  return slot.subfields[static_cast<std::size_t>(i)];
+}
+
+// Swaps subfield `c` with its predecessor in subfield order; false when it
+// has none. Only links change: indices, and so the cursor, stay.
+bool swap_with_predecessor(FieldSlot& slot, int c) {
+  if (!valid_element(slot, c)) return false;
+  const int p = element(slot, c).prev_subfield;
+  if (!valid_element(slot, p)) return false;
+  SubfieldElement& current = element(slot, c);
+  SubfieldElement& before = element(slot, p);
+  current.prev_subfield = before.prev_subfield;
+  if (valid_element(slot, before.prev_subfield))
+    element(slot, before.prev_subfield).next_subfield = c;
+  else
+    slot.first_subfield = c;
+  before.next_subfield = current.next_subfield;
+  if (valid_element(slot, current.next_subfield))
+    element(slot, current.next_subfield).prev_subfield = p;
+  else
+    slot.last_subfield = p;
+  current.next_subfield = p;
+  before.prev_subfield = c;
+  return true;
+}
+
+bool swap_with_successor(FieldSlot& slot, int c) {
+  if (!valid_element(slot, c)) return false;
+  return swap_with_predecessor(slot, element(slot, c).next_subfield);
+}
+
+}  // namespace
+
+int Utf8MarcRecordClass::SfdOrderCheck() {
+  if (state_.options.ignore_sfd_order) return 0;
+  const FieldSlot* slot = CurrentSlotOrNull();
+  const SubfieldElement* current = CurrentElementOrNull();
+  if (slot == nullptr || current == nullptr) return 0;
+  const auto code_at = [slot](int i) -> std::optional<std::string_view> {
+    if (!valid_element(*slot, i)) return std::nullopt;
+    return slot->subfields[static_cast<std::size_t>(i)].code;
+  };
+  const std::optional<std::string_view> predecessor = code_at(current->prev_subfield);
+  const std::optional<std::string_view> successor = code_at(current->next_subfield);
+  if (!predecessor && !successor) return 0;
+  const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
+  bool title = false;
+  // Only a repeated code changes its group after a title subfield, so only
+  // then are the subfields before it looked at.
+  if (recordstore::IsRepeatedSfdOrderCode(entry, current->code)) {
+    title = TitleSubfieldBefore(*slot, subfield_cursor_.sfd_pointer, false);
+    subfield_cursor_.before_first_subfield = false;
+    subfield_cursor_.after_last_subfield = false;
+  }
+  return recordstore::SfdOrderCheck(entry, current->code, predecessor, successor, title);
+}
+
+void Utf8MarcRecordClass::NoteSubfieldOrder(std::string_view code, std::string_view tag,
+                                            bool moved, bool trim_list) {
+  if (!recordstore::IsReportedSubfieldCode(code)) return;
+  (moved ? state_.sfd_order_changed : state_.subfields_out_of_order) = true;
+  recordstore::AddTagToSfdsOutOfOrder(state_.flds_with_sfds_out_of_order, tag, trim_list);
+}
+
+void Utf8MarcRecordClass::KeepInsertedSubfieldInOrder(bool after) {
+  FieldSlot& slot = CurrentSlot();
+  const int me = subfield_cursor_.sfd_pointer;
+  if (!valid_element(slot, me)) return;
+  // Shifts change links only, so the slot and its elements stay put.
+  const std::string_view code = element(slot, me).code;
+  const std::string_view tag = slot.tag;
+  // Every move takes the subfield at least one place. Patterns whose checks
+  // disagree could send it back and forth for ever; after as many moves as
+  // the field has subfields it stays where it stands, reported out of order.
+  const int most_moves = slot.subfield_top + 1;
+  for (int moves = 0;; ++moves) {
+    const int result = SfdOrderCheck();
+    if (result == 0) return;
+    const SubfieldElement& e = element(slot, me);
+    if ((result < 0 ? e.prev_subfield : e.next_subfield) == kNone) return;
+    const bool trim_list = after && result < 0;
+    if (moves >= most_moves || !state_.test_subfield_order || state_.make_no_change) {
+      NoteSubfieldOrder(code, tag, false, trim_list);
+      return;
+    }
+    if (result < 0) {
+      SfdShiftLeft();
+      NoteSubfieldOrder(code, tag, true, trim_list);
+    } else {
+      NoteSubfieldOrder(code, tag, true, trim_list);
+      SfdShiftRight();
+    }
+  }
+}
+
+void Utf8MarcRecordClass::SfdShiftLeft() { SfdShift(true); }
+
+void Utf8MarcRecordClass::SfdShiftRight() { SfdShift(false); }
+
+void Utf8MarcRecordClass::SfdShift(bool towards_start) {
+  if (CurrentSlotOrNull() == nullptr) return;
+  FieldSlot& slot = CurrentSlot();
+  const int c = subfield_cursor_.sfd_pointer;
+  if (!(towards_start ? swap_with_predecessor(slot, c) : swap_with_successor(slot, c))) return;
+  // A nested shift makes its one move; the outer one checks.
+  if (state_.sfd_shift_in_progress) {
+    state_.sfd_shift_in_progress = false;
+    return;
+  }
+  const int onward = towards_start ? -1 : 1;
+  const int most_moves = slot.subfield_top + 1;
+  for (int moves = 0; moves < most_moves; ++moves) {
+    const int result = SfdOrderCheck();
+    if (result == 0) return;
+    const SubfieldElement& e = element(slot, c);
+    const bool has_neighbour = (result < 0 ? e.prev_subfield : e.next_subfield) != kNone;
+    if (!has_neighbour) return;
+    state_.sfd_shift_in_progress = true;
+    SfdShift(result < 0);
+    state_.sfd_shift_in_progress = false;
+    // A check that sends it back ends the shift after that one move.
+    if (result != onward) return;
+  }
+}
+
+}  // namespace marc

@@ -1,0 +1,482 @@
+// Field and subfield order kept by the record object: records read under the
+// built-in orders and under the instruction files of a folder, subfields
+// inserted and shifted, and the switches and results of the order checks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "record_builder.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "support/test_support.h"
+#include "util/marc_error.h"
+
+namespace marc {
+namespace {
+
+using marc::testing::BuildRecord;
+using marc::testing::TestField;
+
+constexpr const char* kBibliographic = "00000nam a2200000 a 4500";
+constexpr const char* kHoldings = "00000nx  a2200000   4500";
+constexpr const char* kAuthority = "00000nz  a2200000n  4500";
+constexpr const char* kCommunity = "00000nq  a2200000   4500";
+// Long enough that a record of it alone passes the length test.
+constexpr const char* kId = "ocm0000000000000000001";
+
+std::string order_folder() { return (marc::testing::TestDataDir() / "order").string(); }
+
+class OrderedRecord : public ::testing::Test {
+ protected:
+  void Read(const char* leader, const std::vector<TestField>& fields) {
+    record_.SetMarcRecordIn(BuildRecord(leader, fields));
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+  }
+  // Tags of the undeleted fields in record order.
+  std::string Tags() {
+    std::string tags;
+    for (bool more = record_.FldMoveTop() && record_.FldMoveNext(true); more;
+         more = record_.FldMoveNext(true))
+      tags += (tags.empty() ? "" : " ") + record_.FldTag();
+    return tags;
+  }
+  // The text of the first field tagged `tag`, "$" for each delimiter.
+  std::string Text(const char* tag) {
+    EXPECT_TRUE(record_.FldFindFirst(tag, "")) << tag;
+    std::string text = record_.FldText();
+    for (char& c : text)
+      if (c == '\x1F') c = '$';
+    return text;
+  }
+  // Puts the subfield cursor on the first subfield coded `code` of the
+  // first field tagged `tag`.
+  void On(const char* tag, const char* code) {
+    ASSERT_TRUE(record_.FldFindFirst(tag, ""));
+    ASSERT_TRUE(record_.SfdFindFirst(code, ""));
+  }
+
+  marc::testing::TempSettingsFolder settings_;
+  Utf8MarcRecordClass record_;
+};
+
+// --- Instruction files ---
+
+TEST_F(OrderedRecord, BibliographicRecordUnderBibsup) {
+  record_.SetFldOrderFolder(order_folder());
+  Read(kBibliographic, {
+                           {"700", "1 \x1F" "aName, Other\x1F" "d1950-"},
+                           {"500", "  \x1F" "aNote."},
+                           {"650", " 7\x1F" "2fast\x1F" "aCats\x1F" "xHistory"},
+                           {"245", "10\x1F" "cby X.\x1F" "6880-01\x1F" "aTitle :\x1F" "bsub /"},
+                           {"100", "1 \x1F" "d1900-\x1F" "aName\x1F" "e author"},
+                           {"001", kId},
+                           {"650", " 0\x1F" "aDogs"},
+                           {"880", "10\x1F" "6245-01/$1\x1F" "aTitle in script"},
+                           {"246", "3 \x1F" "aOther title"},
+                       });
+  // 001-099 by tag, 100-199 generic, 245, 200-299 by tag, 600-655 by second
+  // indicator, 700-711 by $t, then everything else generic; 880 fields paired.
+  EXPECT_EQ(Tags(), "001 100 245 880 246 650 650 700 500");
+  EXPECT_EQ(Text("245"), "$6880-01$aTitle :$cby X.$bsub /");
+  EXPECT_EQ(Text("100"), "$aName$d1900-$eauthor");
+  EXPECT_EQ(Text("650"), "$aDogs");
+  ASSERT_TRUE(record_.FldFindNext("650", ""));
+  EXPECT_EQ(record_.FldText(), "\x1F" "aCats\x1F" "xHistory\x1F" "2fast");
+  EXPECT_EQ(Text("700"), "$aName, Other$d1950-");  // no pattern in the file
+  EXPECT_TRUE(record_.MarcRecordModified());
+  EXPECT_TRUE(record_.SfdOrderChanged());
+  EXPECT_FALSE(record_.FldsOutOfOrder());
+  EXPECT_FALSE(record_.SubfieldsOutOfOrder());
+  EXPECT_EQ(record_.FldsWithSfdsOutOfOrder(), "650 245 100");  // in the order read
+}
+
+TEST_F(OrderedRecord, HoldingsRecordUnderHoldsup) {
+  record_.SetFldOrderFolder(order_folder());
+  Read(kHoldings, {
+                      {"001", kId},
+                      {"852", "  \x1F" "zNote\x1F" "bMain\x1F" "hQA76\x1F" "iB3"},
+                      {"866", " 0\x1F" "80\x1F" "av.1-10"},
+                      {"853", "  \x1F" "81\x1F" "avol."},
+                      {"863", "  \x1F" "81.1\x1F" "a5"},
+                      {"004", "ocm1"},
+                  });
+  // 0XX by tag, 8XX by the link number of $8, then the tag.
+  EXPECT_EQ(Tags(), "001 004 852 866 853 863");
+  EXPECT_EQ(Text("852"), "$bMain$hQA76$iB3$zNote");
+  EXPECT_EQ(record_.SummarizeFieldOrderInstructions("H"),
+            "001-009 by tag\r\n010-099 by tag\r\n800-899 in generic order\r\n"
+            "900-999 in generic order\r\n001-999 in generic order");
+}
+
+TEST_F(OrderedRecord, AuthorityRecordUnderAuthsup) {
+  record_.SetFldOrderFolder(order_folder());
+  Read(kAuthority, {
+                       {"670", "  \x1F" "aSource"},
+                       {"100", "1 \x1F" "d1900-\x1F" "aName\x1F" "qFull"},
+                       {"400", "1 \x1F" "aOther"},
+                       {"001", kId},
+                       {"040", "  \x1F" "aDLC"},
+                   });
+  // No field order in the file: the catch-all rule orders by hundreds.
+  EXPECT_EQ(Tags(), "001 040 100 400 670");
+  EXPECT_EQ(Text("100"), "$aName$d1900-$qFull");
+  EXPECT_EQ(record_.SummarizeFieldOrderInstructions("A"), "001-999 in generic order");
+}
+
+TEST_F(OrderedRecord, FolderProperty) {
+  EXPECT_EQ(record_.FldOrderFolder(), "");
+  record_.SetFldOrderFolder(order_folder());
+  EXPECT_EQ(record_.FldOrderFolder(), order_folder() + "/");
+  record_.SetFldOrder("B", "900", "999", 6);
+  record_.SetFldOrderFolder(order_folder() + "/");  // the same folder: nothing is read
+  EXPECT_TRUE(record_.SummarizeFieldOrderInstructions("B").ends_with("900-999 by tag"));
+
+  Read(kBibliographic, {{"001", kId}});
+  record_.SetFldOrderFolder("");  // ignored while the record holds fields
+  EXPECT_EQ(record_.FldOrderFolder(), order_folder() + "/");
+
+  record_.SetMarcRecordIn("");
+  record_.SetFldOrderFolder("");
+  EXPECT_EQ(record_.FldOrderFolder(), "");
+  EXPECT_EQ(record_.SummarizeFieldOrderInstructions("H"),
+            "001-852 by tag\r\n853-869 in generic order\r\n870-999 by tag");
+  // The subfield orders read from the folder stay.
+  Read(kBibliographic, {{"001", kId}, {"650", " 0\x1F" "2x\x1F" "aCats\x1F" "vForm"}});
+  EXPECT_EQ(Text("650"), "$aCats$vForm$2x");
+}
+
+TEST_F(OrderedRecord, FolderWithoutTheFilesLeavesCatchAllRules) {
+  marc::testing::TempDir empty;
+  record_.SetFldOrderFolder(empty.path().string());
+  for (const char* group : {"A", "B", "H"}) {
+    SCOPED_TRACE(group);
+    EXPECT_EQ(record_.SummarizeFieldOrderInstructions(group), "001-999 in generic order");
+  }
+  // Empty subfield-order tables take the built-in patterns at the next read.
+  Read(kBibliographic, {{"001", kId}, {"245", "10\x1F" "cC\x1F" "aA"}, {"100", "1 \x1F" "aN"}});
+  EXPECT_EQ(Tags(), "001 100 245");
+  EXPECT_EQ(Text("245"), "$aA$cC");
+}
+
+// --- Built-in orders ---
+
+TEST_F(OrderedRecord, FieldsKeepTheirOrderUntilAFieldOrderIsSet) {
+  EXPECT_EQ(record_.SummarizeFieldOrderInstructions("B"), "000-999 in generic order");
+  EXPECT_EQ(record_.SfdMax(), 168);
+  Read(kBibliographic, {{"245", "10\x1F" "cC\x1F" "aA"}, {"100", "1 \x1F" "aN"}, {"500", "  \x1F" "aX"}});
+  EXPECT_EQ(Tags(), "245 100 500");
+  EXPECT_EQ(Text("245"), "$aA$cC");  // subfield orders are built in from the start
+  EXPECT_FALSE(record_.MarcRecordModified());
+  EXPECT_EQ(record_.SfdMax(), 169);
+  EXPECT_EQ(record_.SummarizeFieldOrderInstructions("B"),
+            "000-999 in generic order\r\n001-999 in generic order");
+
+  record_.SetDefaultFldOrderBib();  // ignored: the record holds fields
+  EXPECT_EQ(record_.SummarizeFieldOrderInstructions("B"),
+            "000-999 in generic order\r\n001-999 in generic order");
+  record_.SetMarcRecordIn("");
+  record_.SetDefaultFldOrderBib();
+  Read(kBibliographic, {{"245", "10\x1F" "aA"}, {"100", "1 \x1F" "aN"}, {"500", "  \x1F" "aX"}});
+  EXPECT_EQ(Tags(), "100 245 500");
+  EXPECT_TRUE(record_.MarcRecordModified());
+  EXPECT_EQ(record_.SummarizeFieldOrderInstructions("B").substr(0, 16), "001-399 by tag\r\n");
+}
+
+TEST_F(OrderedRecord, TestFieldOrderAndMakeNoChangeOnlyReport) {
+  record_.SetDefaultFldOrderBib();
+  const std::vector<TestField> fields = {
+      {"245", "10\x1F" "aA"}, {"100", "1 \x1F" "aN"}, {"500", "  \x1F" "aX"}};
+  record_.SetTestFieldOrder(false);
+  Read(kBibliographic, fields);
+  EXPECT_EQ(Tags(), "245 100 500");
+  EXPECT_TRUE(record_.FldsOutOfOrder());
+  EXPECT_FALSE(record_.MarcRecordModified());
+
+  record_.SetTestFieldOrder(true);
+  record_.SetMakeNoChange(true);
+  Read(kBibliographic, fields);
+  EXPECT_EQ(Tags(), "245 100 500");
+  EXPECT_TRUE(record_.FldsOutOfOrder());
+
+  record_.SetMakeNoChange(false);
+  Read(kBibliographic, fields);
+  EXPECT_EQ(Tags(), "100 245 500");
+  EXPECT_FALSE(record_.FldsOutOfOrder());
+  EXPECT_TRUE(record_.MarcRecordModified());
+}
+
+TEST_F(OrderedRecord, Paired880FieldsStandBesideTheirPartners) {
+  record_.SetDefaultFldOrderAuth();
+  Read(kAuthority, {
+                       {"001", kId},
+                       {"100", "1 \x1F" "6880-01\x1F" "aSmith"},
+                       {"373", "  \x1F" "6880-02\x1F" "aLibrary"},
+                       {"400", "1 \x1F" "aSmyth"},
+                       {"670", "  \x1F" "aSource"},
+                       {"880", "  \x1F" "6373-02/(N\x1F" "aScript two"},
+                       {"880", "1 \x1F" "6100-01/(N\x1F" "aScript one"},
+                   });
+  EXPECT_EQ(Tags(), "001 100 880 373 880 400 670");
+  record_.FldFindFirst("880", "");
+  EXPECT_EQ(record_.FldText(), "\x1F" "6100-01/(N\x1F" "aScript one");
+}
+
+TEST_F(OrderedRecord, OtherFormatsTakeTheirBuiltInOrderAtTheFirstRead) {
+  Read(kCommunity, {{"245", "10\x1F" "aA"}, {"100", "1 \x1F" "aN"}, {"005", "20240101"}});
+  EXPECT_EQ(record_.MarcRecordFormat(), "Q");
+  EXPECT_EQ(Tags(), "005 100 245");
+}
+
+TEST_F(OrderedRecord, AddingBesideFieldsOfEqualKey) {
+  record_.SetDefaultFldOrderBib();
+  const std::vector<TestField> fields = {{"001", kId},
+                                         {"100", "1 \x1F" "aN"},
+                                         {"245", "10\x1F" "aA"},
+                                         {"650", " 0\x1F" "aFirst"},
+                                         {"700", "1 \x1F" "aB"}};
+  Read(kBibliographic, fields);
+  record_.FldAdd("650", " 0", "\x1F" "aSecond", false);
+  record_.FldFindFirst("650", "");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aFirst");
+  Read(kBibliographic, fields);
+  record_.FldAdd("650", " 0", "\x1F" "aSecond", true);
+  EXPECT_EQ(Tags(), "001 100 245 650 650 700");
+  record_.FldFindFirst("650", "");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aSecond");
+}
+
+TEST_F(OrderedRecord, InsertionsFallBackToTheKeyOrder) {
+  record_.SetDefaultFldOrderBib();
+  Read(kBibliographic, {{"001", kId}, {"245", "10\x1F" "aA"}, {"500", "  \x1F" "aX"}});
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.FldInsertAfter("100", "1 ", "Name");  // belongs before the 245
+  EXPECT_EQ(record_.FldTag(), "100");
+  EXPECT_EQ(Tags(), "001 100 245 500");
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  record_.FldInsertBefore("246", "3 ", "Other");  // fits only after the 245
+  EXPECT_EQ(Tags(), "001 100 245 246 500");
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  record_.FldInsertAfter("246", "3 ", "Another");
+  EXPECT_EQ(Tags(), "001 100 245 246 246 500");
+  record_.FldFindFirst("246", "");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aAnother");
+}
+
+TEST_F(OrderedRecord, ShiftsOnlyAmongEqualKeys) {
+  record_.SetDefaultFldOrderBib();
+  Read(kBibliographic, {{"001", kId}, {"500", "  \x1F" "aA"}, {"504", "  \x1F" "aB"}, {"650", " 0\x1F" "aC"}});
+  ASSERT_TRUE(record_.FldFindFirst("504", ""));
+  record_.FldShiftUp();  // 500 and 504 share the generic key of the 4XX-5XX rule
+  EXPECT_EQ(Tags(), "001 504 500 650");
+  ASSERT_TRUE(record_.FldFindFirst("504", ""));
+  record_.FldShiftDown();
+  EXPECT_EQ(Tags(), "001 500 504 650");
+  ASSERT_TRUE(record_.FldFindFirst("650", ""));
+  record_.FldShiftUp();
+  EXPECT_EQ(Tags(), "001 500 504 650");
+}
+
+// --- Subfield order ---
+
+TEST_F(OrderedRecord, InsertionIntoAFreeGroupIsInOrder) {
+  Read(kBibliographic, {{"001", kId}, {"245", "10\x1F" "aA\x1F" "cC"}});
+  On("245", "a");
+  record_.SfdInsertAfter("b", "B");
+  EXPECT_EQ(Text("245"), "$aA$bB$cC");
+  EXPECT_FALSE(record_.SfdOrderChanged());
+  EXPECT_FALSE(record_.SubfieldsOutOfOrder());
+  EXPECT_EQ(record_.FldsWithSfdsOutOfOrder(), "");
+}
+
+TEST_F(OrderedRecord, LinkageSubfieldMovesToTheFront) {
+  const std::vector<TestField> fields = {{"001", kId}, {"100", "1 \x1F" "aA\x1F" "dD"}};
+  Read(kBibliographic, fields);
+  On("100", "d");
+  record_.SfdInsertBefore("6", "880-01");
+  EXPECT_EQ(record_.SfdText(), "880-01");
+  EXPECT_EQ(Text("100"), "$6880-01$aA$dD");
+  EXPECT_TRUE(record_.SfdOrderChanged());
+  EXPECT_FALSE(record_.SubfieldsOutOfOrder());
+  EXPECT_EQ(record_.FldsWithSfdsOutOfOrder(), " 100");
+
+  record_.SetMakeNoChange(true);
+  Read(kBibliographic, fields);
+  On("100", "d");
+  record_.SfdInsertBefore("6", "880-01");
+  EXPECT_EQ(Text("100"), "$aA$6880-01$dD");
+  EXPECT_FALSE(record_.SfdOrderChanged());
+  EXPECT_TRUE(record_.SubfieldsOutOfOrder());
+  EXPECT_EQ(record_.FldsWithSfdsOutOfOrder(), " 100");
+
+  record_.SetMakeNoChange(false);
+  Read(kBibliographic, fields);
+  On("100", "a");
+  record_.SfdInsertAfter("6", "880-01");
+  EXPECT_EQ(Text("100"), "$6880-01$aA$dD");
+  EXPECT_EQ(record_.FldsWithSfdsOutOfOrder(), "100");
+}
+
+TEST_F(OrderedRecord, SubfieldWMovesWithoutBeingReported) {
+  Read(kAuthority, {{"001", kId}, {"400", "1 \x1F" "aSmith\x1F" "wnnaa"}});
+  EXPECT_EQ(Text("400"), "$wnnaa$aSmith");
+  EXPECT_FALSE(record_.SfdOrderChanged());
+  EXPECT_EQ(record_.FldsWithSfdsOutOfOrder(), "");
+  record_.SetTestSubfieldOrder(false);
+  Read(kAuthority, {{"001", kId}, {"400", "1 \x1F" "aSmith\x1F" "wnnaa"}});
+  EXPECT_EQ(Text("400"), "$aSmith$wnnaa");
+  EXPECT_FALSE(record_.SubfieldsOutOfOrder());
+  EXPECT_EQ(record_.FldsWithSfdsOutOfOrder(), "");
+}
+
+TEST_F(OrderedRecord, AuthorityNameSubfieldsAsRead) {
+  struct Case {
+    const char* text;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"1 \x1F" "aA\x1F" "fF\x1F" "tT", "$aA$tT$fF"},            // the led group wants $t first
+      {"1 \x1F" "aA\x1F" "44\x1F" "uU", "$aA$uU$44"},            // the ordered group {u4}
+      {"1 \x1F" "aA\x1F" "kK1\x1F" "tT\x1F" "kK2", "$aA$kK1$tT$kK2"},  // $k after $t joins it
+      {"1 \x1F" "zZ\x1F" "aA\x1F" "66", "$66$aA$zZ"},
+      {"1 \x1F" "aA\x1F" "9x\x1F" "AUpper", "$aA$9x$AUpper"},   // codes beyond the pattern are free
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.want);
+    Read(kAuthority, {{"001", kId}, {"100", c.text}});
+    EXPECT_EQ(Text("100"), c.want);
+  }
+  record_.SetMakeNoChange(true);
+  Read(kAuthority, {{"001", kId}, {"100", "1 \x1F" "aA\x1F" "fF\x1F" "tT"}});
+  EXPECT_EQ(Text("100"), "$aA$fF$tT");
+  EXPECT_TRUE(record_.SubfieldsOutOfOrder());
+  EXPECT_EQ(record_.FldsWithSfdsOutOfOrder(), "100");
+}
+
+TEST_F(OrderedRecord, ShiftingMovesBackIntoOrder) {
+  Read(kBibliographic, {{"001", kId}, {"245", "10\x1F" "aA\x1F" "cC"}});
+  On("245", "c");
+  record_.SfdShiftLeft();
+  EXPECT_EQ(record_.SfdText(), "C");
+  EXPECT_EQ(Text("245"), "$aA$cC");
+  On("245", "a");
+  record_.SfdShiftLeft();  // the first subfield has no predecessor
+  EXPECT_EQ(Text("245"), "$aA$cC");
+  On("245", "c");
+  record_.SfdShiftRight();  // nor the last a successor
+  EXPECT_EQ(Text("245"), "$aA$cC");
+  EXPECT_FALSE(record_.SfdOrderChanged());
+
+  record_.SetIgnoreSfdOrder(true);
+  On("245", "c");
+  record_.SfdShiftLeft();
+  EXPECT_EQ(Text("245"), "$cC$aA");
+  On("245", "c");
+  record_.SfdShiftRight();
+  EXPECT_EQ(Text("245"), "$aA$cC");
+}
+
+TEST_F(OrderedRecord, IgnoredOrderStoresWhereAsked) {
+  Read(kBibliographic, {{"001", kId}, {"245", "10\x1F" "aA\x1F" "cC"}});
+  record_.SetIgnoreSfdOrder(true);
+  On("245", "a");
+  record_.SfdInsertBefore("c", "X");
+  EXPECT_EQ(Text("245"), "$cX$aA$cC");
+  EXPECT_FALSE(record_.SfdOrderChanged());
+  EXPECT_FALSE(record_.SubfieldsOutOfOrder());
+}
+
+TEST_F(OrderedRecord, InsertedTextIsTrimmedExceptIn010AndAuthority0) {
+  Read(kBibliographic, {{"001", kId}, {"500", "  \x1F" "aX"}, {"010", "  \x1F" "a   85000001 "}});
+  On("500", "a");
+  record_.SfdInsertAfter("5", "  DLC  ");
+  EXPECT_EQ(Text("500"), "$aX$5DLC");
+  EXPECT_EQ(Text("010"), "$a   85000001 ");
+  On("010", "a");
+  record_.SfdInsertAfter("z", " 9 ");
+  EXPECT_EQ(Text("010"), "$a   85000001 $z 9 ");
+  Read(kAuthority, {{"001", kId}, {"100", "1 \x1F" "aA"}});
+  On("100", "a");
+  record_.SfdInsertAfter("0", " (x) ");
+  EXPECT_EQ(Text("100"), "$aA$0 (x) ");
+}
+
+TEST_F(OrderedRecord, InsertionWithoutACurrentSubfieldIsRefused) {
+  Read(kBibliographic, {{"001", kId}, {"245", "10\x1F" "aA"}});
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  record_.SetSfdPointer(-1);
+  try {
+    record_.SfdInsertAfter("b", "B");
+    FAIL() << "no error";
+  } catch (const MarcError& e) {
+    EXPECT_EQ(e.number(), 9);
+  }
+  EXPECT_EQ(Text("245"), "$aA");
+}
+
+TEST_F(OrderedRecord, ClearedSubfieldOrderFreesTheFields) {
+  Read(kBibliographic, {{"001", kId}, {"245", "10\x1F" "aA\x1F" "cC"}});
+  record_.ClearSfdOrder("B");
+  record_.SetSfdOrder("B", "245", "ca");  // ignored: the record holds fields
+  On("245", "c");
+  record_.SfdInsertAfter("6", "x");
+  EXPECT_EQ(Text("245"), "$aA$cC$6x");
+  EXPECT_EQ(record_.SfdMax(), 1);
+}
+
+TEST_F(OrderedRecord, PatternsSetBeforeAReadApply) {
+  record_.SetSfdOrder("B", "245", "6{!cab}");
+  record_.SetSfdOrder("B", "590", "ba");
+  Read(kBibliographic, {{"001", kId}, {"245", "10\x1F" "aA\x1F" "bB\x1F" "cC"}, {"590", "  \x1F" "aA\x1F" "bB"}});
+  EXPECT_EQ(Text("245"), "$cC$aA$bB");
+  EXPECT_EQ(Text("590"), "$bB$aA");
+  EXPECT_EQ(record_.SfdMax(), 170);
+}
+
+// --- Switches, results and text helpers ---
+
+TEST_F(OrderedRecord, SwitchesAndResultsOfANewObject) {
+  EXPECT_TRUE(record_.TestFieldOrder());
+  EXPECT_TRUE(record_.TestSubfieldOrder());
+  EXPECT_FALSE(record_.MakeNoChange());
+  EXPECT_FALSE(record_.FldsOutOfOrder());
+  EXPECT_FALSE(record_.SubfieldsOutOfOrder());
+  EXPECT_EQ(record_.FldsWithSfdsOutOfOrder(), "");
+  EXPECT_FALSE(record_.MarcRecordModified());
+  EXPECT_FALSE(record_.FldOrderChanged());
+  EXPECT_FALSE(record_.SfdOrderChanged());
+  record_.SetTestFieldOrder(false);
+  record_.SetTestSubfieldOrder(false);
+  record_.SetMakeNoChange(true);
+  EXPECT_FALSE(record_.TestFieldOrder());
+  EXPECT_FALSE(record_.TestSubfieldOrder());
+  EXPECT_TRUE(record_.MakeNoChange());
+  EXPECT_EQ(record_.SummarizeFieldOrderInstructions("D"), "");
+}
+
+TEST_F(OrderedRecord, SummariesOfTheBuiltInOrders) {
+  record_.SetDefaultFldOrderHold();
+  EXPECT_EQ(record_.SummarizeFieldOrderInstructions("H"),
+            "001-852 by tag\r\n853-869 in generic order\r\n870-999 by tag");
+  record_.SetDefaultFldOrderAuth();
+  const std::string lines = record_.SummarizeFieldOrderInstructions("A");
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 11);
+  EXPECT_NE(lines.find("\r\n700-799 by second indicator\r\n"), std::string::npos);
+  record_.ClearFldOrder("A");
+  EXPECT_EQ(record_.SummarizeFieldOrderInstructions("A"), "");
+}
+
+TEST_F(OrderedRecord, TextHelpersAndSubfield6Pieces) {
+  EXPECT_EQ(record_.AddSpacesAroundDelimiters("\x1F" "aA\x1F" "bB"), "\x1F" "a A \x1F" "b B");
+  EXPECT_EQ(record_.RemoveSpacesAroundDelimiters("\x1F" "a A \x1F" "b B "), "\x1F" "aA\x1F" "bB");
+  EXPECT_EQ(record_.RemoveSpaces(" a b "), "ab");
+  EXPECT_EQ(record_.RemoveDelimiters("\x1F" "aAAA\x1F" "bBBB", "|"), "|aAAA|bBBB");
+  std::string text;
+  EXPECT_EQ(record_.ExtractSubfield("\x1F" "aAAA\x1F" "b BBB \x1F" "cC", "b", text, 1), 8);
+  EXPECT_EQ(text, "BBB");
+  std::string tag, sequence, suffix;
+  record_.IdentifySubfield6Pieces("245-01/(N", tag, sequence, suffix);
+  EXPECT_EQ(tag + "|" + sequence + "|" + suffix, "245|01|/(N");
+}
+
+}  // namespace
+}  // namespace marc
