@@ -664,6 +664,10 @@ class Utf8MarcRecordClass {
   // Whether the 880 fields of the record's format group are keyed by their
   // partner.
   bool PairedFieldOrderOfGroup() const;
+  // After a $5 was added to an authority field whose rule puts local fields
+  // first: when it names the institution itself, the field is deleted and
+  // added again at its new place.
+  void PlaceAgainForLocalCode(std::string_view code_text);
   // Makes the subfield-order entry of `tag` the current one. The table is
   // completed at once; the entry is looked up when first asked for.
   void SelectSfdOrderForTag(std::string_view tag);

@@ -248,6 +248,17 @@ void append_field_link(std::string& key, std::string_view tag, std::string_view 
 
 }  // namespace
 
+bool IsLocalInstitutionKey(const FieldOrderRules& rules, std::string_view order_key) {
+  std::size_t number = 0;
+  for (const char c : order_key.substr(0, 3)) {
+    if (c < '0' || c > '9') break;
+    number = number * 10 + static_cast<std::size_t>(c - '0');
+  }
+  const auto& authority = rules.table(FormatGroup::kAuthority).rules;
+  return number >= 1 && number <= authority.size() &&
+         authority[number - 1].order_type == kOrderLocalFirst;
+}
+
 bool PairedFieldOrder(const FieldOrderRules& rules, std::string_view format_letter) {
   return rules.paired[pairing_slot(FormatGroupOf(format_letter))];
 }

@@ -72,6 +72,10 @@ struct FieldKeyContext {
   std::string_view sorting_indicator_653 = "9";
 };
 
+// True when the authority rule that `order_key` was made by (the number in
+// its first three characters) puts fields with a local $5 first.
+bool IsLocalInstitutionKey(const FieldOrderRules& rules, std::string_view order_key);
+
 // The PairedFieldOrder flag that a record of `format_letter` reads.
 bool PairedFieldOrder(const FieldOrderRules& rules, std::string_view format_letter);
 

@@ -9,6 +9,7 @@
 #include "recordstore/delimited_text.h"
 #include "recordstore/field_order.h"
 #include "recordstore/order_checks.h"
+#include "recordstore/recordstore_internal.h"
 #include "recordstore/subfield_order.h"
 
 namespace marc {
@@ -103,6 +104,22 @@ void Utf8MarcRecordClass::PrepareOrderTables() {
 void Utf8MarcRecordClass::PrepareFldOrderForNewRecord() {
   const FormatGroup group = FormatGroupOf(state_.record_format_letter);
   if (recordstore::PrepareFieldOrder(field_order_, group)) state_.order_tables_changed = true;
+}
+
+void Utf8MarcRecordClass::PlaceAgainForLocalCode(std::string_view code_text) {
+  std::string_view code = code_text;
+  if (const std::size_t d = code.find(recordstore::kSubfieldDelimiter); d != std::string_view::npos)
+    code = recordstore::TrimBlanks(code.substr(0, d));
+  const std::string& nuc = state_.options.nuc;
+  const bool own = nuc.find("(" + std::string(code)) != std::string::npos ||
+                   state_.options.nuc_patterns.find("\x1F" "5" + std::string(code)) != std::string::npos;
+  if (!own) return;
+  // The field's key now depends on its $5: it is added again to find its
+  // place, and splitting its text does not repeat this.
+  std::string tag, indicators, text;
+  FldLoadInfo(tag, indicators, text);
+  FldDelete();
+  FldAdd(tag, indicators, text, false);
 }
 
 // --- Subfield order ---

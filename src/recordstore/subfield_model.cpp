@@ -103,10 +103,16 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
     StoreForms(element, FormRecipe::kControlText, state_.normalization_scheme.front());
     return;
   }
+  // A $5 naming the institution itself may give an authority field a
+  // place of its own.
+  const bool local_rule = state_.record_format_letter == "A" && code == "5" &&
+                          recordstore::IsLocalInstitutionKey(field_order_, slot.order_key);
   if (slot.subfield_top >= 0) {
     slot.changed = true;
     SfdMoveLast();
     SfdInsertAfter(code, sSubfieldText);
+    if (local_rule && !state_.splitting && !state_.options.nuc.empty())
+      PlaceAgainForLocalCode(sSubfieldText);
     return;
   }
 

@@ -514,3 +514,19 @@ TEST(FormatGroupOf, LettersOfEachGroup) {
 
 }  // namespace
 }  // namespace marc::recordstore
+
+namespace marc::recordstore {
+namespace {
+
+TEST(IsLocalInstitutionKey, ByTheRuleNumberOfTheKey) {
+  const FieldOrderRules rules = built_in(FormatGroup::kAuthority);
+  EXPECT_TRUE(IsLocalInstitutionKey(rules, "0056429"));   // rule 5: 642
+  EXPECT_FALSE(IsLocalInstitutionKey(rules, "004600"));   // rule 4: by tag
+  EXPECT_TRUE(IsLocalInstitutionKey(rules, "009"));
+  EXPECT_FALSE(IsLocalInstitutionKey(rules, "*"));
+  EXPECT_FALSE(IsLocalInstitutionKey(rules, "013"));      // beyond the rules
+  EXPECT_FALSE(IsLocalInstitutionKey(rules, ""));
+}
+
+}  // namespace
+}  // namespace marc::recordstore

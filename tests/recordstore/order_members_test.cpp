@@ -276,6 +276,27 @@ TEST_F(OrderedRecord, ShiftsOnlyAmongEqualKeys) {
   EXPECT_EQ(Tags(), "001 500 504 650");
 }
 
+TEST_F(OrderedRecord, LocalSubfield5PlacesAnAuthorityFieldAgain) {
+  record_.SetDefaultFldOrderAuth();
+  record_.SetNuc("DLC DNLM");
+  const std::vector<TestField> fields = {{"001", kId},
+                                         {"100", "1 \x1F" "aName"},
+                                         {"642", "  \x1F" "a1\x1F" "5XX"},
+                                         {"642", "  \x1F" "a2"},
+                                         {"670", "  \x1F" "aSource"}};
+  Read(kAuthority, fields);
+  ASSERT_TRUE(record_.FldFindFirst("642", "") && record_.FldFindNext("642", ""));
+  record_.SfdAdd("5", "DLC");  // its own code: the field comes first among its kind
+  EXPECT_EQ(Tags(), "001 100 642 642 670");
+  EXPECT_EQ(Text("642"), "$a2$5DLC");
+  Read(kAuthority, fields);
+  ASSERT_TRUE(record_.FldFindFirst("642", "") && record_.FldFindNext("642", ""));
+  record_.SfdAdd("5", "ZZ");  // another institution's code: the field stays
+  EXPECT_EQ(Text("642"), "$a1$5XX");
+  ASSERT_TRUE(record_.FldFindNext("642", ""));
+  EXPECT_EQ(record_.FldText(), "\x1F" "a2\x1F" "5ZZ");
+}
+
 // --- Subfield order ---
 
 TEST_F(OrderedRecord, InsertionIntoAFreeGroupIsInOrder) {
