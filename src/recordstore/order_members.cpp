@@ -80,6 +80,15 @@ void Utf8MarcRecordClass::IdentifySubfield6Pieces(std::string_view sIncomingSubf
 std::string Utf8MarcRecordClass::FldOrderKey(std::string_view tag, std::string_view indicators,
                                              std::string_view field_text) {
   SelectSfdOrderForTag(tag);
+  // Until another order is set the one rule of each group keys every field
+  // alike; this is the order key of nearly every field read.
+  const FormatGroup group = FormatGroupOf(state_.record_format_letter);
+  const recordstore::FldOrderTable& table = field_order_.table(group);
+  if (group != FormatGroup::kOther && !table.rules.empty() &&
+      table.rules.front().order_type == recordstore::kOrderAsAdded &&
+      table.rules.front().begin_tag == "000" && table.rules.front().end_tag == "999" &&
+      tag.size() == 3 && tag >= "000" && tag <= "999" && tag != "880")
+    return "*";
   const recordstore::FieldKeyContext context{
       [](void* owner, std::string_view text) {
         return static_cast<Utf8MarcRecordClass*>(owner)->NormString(text, true, "V");
@@ -110,9 +119,12 @@ void Utf8MarcRecordClass::PlaceAgainForLocalCode(std::string_view code_text) {
   std::string_view code = code_text;
   if (const std::size_t d = code.find(recordstore::kSubfieldDelimiter); d != std::string_view::npos)
     code = recordstore::TrimBlanks(code.substr(0, d));
-  const std::string& nuc = state_.options.nuc;
-  const bool own = nuc.find("(" + std::string(code)) != std::string::npos ||
-                   state_.options.nuc_patterns.find("\x1F" "5" + std::string(code)) != std::string::npos;
+  std::string in_parentheses = "(";
+  in_parentheses.append(code);
+  std::string pattern = "\x1F" "5";
+  pattern.append(code);
+  const bool own = state_.options.nuc.find(in_parentheses) != std::string::npos ||
+                   state_.options.nuc_patterns.find(pattern) != std::string::npos;
   if (!own) return;
   // The field's key now depends on its $5: it is added again to find its
   // place, and splitting its text does not repeat this.
@@ -148,6 +160,10 @@ void Utf8MarcRecordClass::SelectSfdOrderForTag(std::string_view tag) {
   // only when a subfield operation asks for it.
   const FormatGroup group = FormatGroupOf(state_.record_format_letter);
   recordstore::SfdOrderTable& table = recordstore::TableOf(sfd_order_, group);
+  // Adding a field selects its tag three times over.
+  if (group == selected_sfd_order_group_ && table.generation == selected_sfd_order_generation_ &&
+      table.generation != 0 && tag == selected_sfd_order_tag_)
+    return;
   // A table completed once stays complete until it changes.
   if (table.generation == 0 || table.generation != selected_sfd_order_generation_) {
     recordstore::CompleteSfdOrderTable(table);
