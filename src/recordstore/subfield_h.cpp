@@ -10,8 +10,10 @@ EndingPunctuation SplitEndingPunctuation(std::string_view text) {
 }
 
 std::string BracketDesignation(std::string_view designation) {
-  std::string bracketed(designation);
-  if (!bracketed.starts_with('[')) bracketed.insert(0, "[");
+  std::string bracketed;
+  bracketed.reserve(designation.size() + 2);
+  if (!designation.starts_with('[')) bracketed += '[';
+  bracketed += designation;
   if (bracketed.find(']') == std::string::npos) bracketed += ']';
   return bracketed;
 }
