@@ -674,7 +674,11 @@ class Utf8MarcRecordClass {
   // Gives the current entry its own copy; called before any table changes.
   void DetachCurrentSfdOrder();
   // The current entry; the catch-all entry before any selection.
-  const recordstore::SfdOrderEntry& CurrentSfdOrder();
+  const recordstore::SfdOrderEntry& CurrentSfdOrder() {
+    if (!sfd_order_lookup_pending_ && current_sfd_order_ != nullptr) return *current_sfd_order_;
+    return LookUpCurrentSfdOrder();
+  }
+  const recordstore::SfdOrderEntry& LookUpCurrentSfdOrder();
   // The element of the current entry a new subfield with `code` falls in;
   // index 1, type 2 and no codes while IgnoreSfdOrder is set.
   recordstore::SfdOrderPlace SfdOrderLookup(std::string_view code, bool title);

@@ -174,7 +174,7 @@ void Utf8MarcRecordClass::SelectSfdOrderForTag(std::string_view tag) {
   sfd_order_lookup_pending_ = true;
 }
 
-const recordstore::SfdOrderEntry& Utf8MarcRecordClass::CurrentSfdOrder() {
+const recordstore::SfdOrderEntry& Utf8MarcRecordClass::LookUpCurrentSfdOrder() {
   if (sfd_order_lookup_pending_) {
     sfd_order_lookup_pending_ = false;
     recordstore::SfdOrderTable& table = recordstore::TableOf(sfd_order_, selected_sfd_order_group_);

@@ -220,6 +220,10 @@ void LoadSfdOrderFromFile(SfdOrderTable& table, std::string_view path) {
   }
 }
 
+std::size_t SfdOrderElementOf(const SfdOrderEntry& entry, std::string_view code) {
+  return entry.elements.empty() ? 0 : element_of(entry, code, false);
+}
+
 bool IsRepeatedSfdOrderCode(const SfdOrderEntry& entry, std::string_view code) {
   return holds(entry.repeated_codes, code);
 }

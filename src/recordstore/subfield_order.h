@@ -144,6 +144,10 @@ bool IsRepeatedSfdOrderCode(const SfdOrderEntry& entry, std::string_view code);
 // then belongs to an element that holds "t".
 SfdOrderPlace SfdOrderLookup(const SfdOrderEntry& entry, std::string_view code, bool title_before);
 
+// The element a code belongs to when its order is checked, without the
+// title rule: the first element but the last that holds it, else the last.
+std::size_t SfdOrderElementOf(const SfdOrderEntry& entry, std::string_view code);
+
 // Whether a subfield with `code` stands in order between `predecessor` and
 // `successor` (their codes, nothing when there is none): -1 it belongs before
 // its predecessor, 1 after its successor, 0 it stands in order.

@@ -94,6 +94,17 @@ void Utf8MarcRecordClass::KeepInsertedSubfieldInOrder(bool after) {
   // Shifts change links only, so the slot and its elements stay put.
   const std::string_view code = element(slot, me).code;
   const std::string_view tag = slot.tag;
+  // Most subfields come in order behind the last one: their group is not
+  // before their predecessor's, which the index of the entry tells at once.
+  if (!state_.options.ignore_sfd_order) {
+    const SubfieldElement& e = element(slot, me);
+    const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
+    if (e.next_subfield == kNone && valid_element(slot, e.prev_subfield) &&
+        !recordstore::IsRepeatedSfdOrderCode(entry, code) &&
+        recordstore::SfdOrderElementOf(entry, element(slot, e.prev_subfield).code) <
+            recordstore::SfdOrderElementOf(entry, code))
+      return;
+  }
   // Every move takes the subfield at least one place. Patterns whose checks
   // disagree could send it back and forth for ever; after as many moves as
   // the field has subfields it stays where it stands, reported out of order.

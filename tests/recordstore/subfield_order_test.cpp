@@ -315,3 +315,21 @@ TEST(LoadSfdOrderFromFile, ReadsNoMoreThanTheSectionRoom) {
 
 }  // namespace
 }  // namespace marc::recordstore
+
+namespace marc::recordstore {
+namespace {
+
+TEST(SfdOrderElementOf, FirstHoldingElementElseTheLast) {
+  SfdOrderTable table;
+  SetDefaultSfdOrder(table, FormatGroup::kAuthority);
+  const SfdOrderEntry& entry = SelectSfdOrderEntry(table, "100");
+  EXPECT_EQ(SfdOrderElementOf(entry, "6"), 0u);
+  EXPECT_EQ(SfdOrderElementOf(entry, "k"), 2u);   // no title rule
+  EXPECT_EQ(SfdOrderElementOf(entry, "t"), 4u);
+  EXPECT_EQ(SfdOrderElementOf(entry, "9"), 6u);   // the all-codes group
+  EXPECT_EQ(SfdOrderElementOf(entry, "A"), 6u);   // in no element: the last
+  EXPECT_EQ(SfdOrderElementOf(entry, "ab"), 6u);  // not a one-octet code
+}
+
+}  // namespace
+}  // namespace marc::recordstore
