@@ -94,16 +94,21 @@ void Utf8MarcRecordClass::KeepInsertedSubfieldInOrder(bool after) {
   // Shifts change links only, so the slot and its elements stay put.
   const std::string_view code = element(slot, me).code;
   const std::string_view tag = slot.tag;
-  // Most subfields come in order behind the last one: their group is not
-  // before their predecessor's, which the index of the entry tells at once.
+  // Most subfields come in order behind the last one: their group follows
+  // their predecessor's, or is the same group and leaves its codes free.
   if (!state_.options.ignore_sfd_order) {
     const SubfieldElement& e = element(slot, me);
     const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
     if (e.next_subfield == kNone && valid_element(slot, e.prev_subfield) &&
-        !recordstore::IsRepeatedSfdOrderCode(entry, code) &&
-        recordstore::SfdOrderElementOf(entry, element(slot, e.prev_subfield).code) <
-            recordstore::SfdOrderElementOf(entry, code))
-      return;
+        !recordstore::IsRepeatedSfdOrderCode(entry, code)) {
+      const std::size_t own = recordstore::SfdOrderElementOf(entry, code);
+      const std::size_t before =
+          recordstore::SfdOrderElementOf(entry, element(slot, e.prev_subfield).code);
+      const int type = entry.elements.empty() ? recordstore::kFreeGroup : entry.elements[own].type;
+      if (before < own || (before == own && (own == 0 || (type != recordstore::kOrderedGroup &&
+                                                          type != recordstore::kLedGroup))))
+        return;
+    }
   }
   // Every move takes the subfield at least one place. Patterns whose checks
   // disagree could send it back and forth for ever; after as many moves as
