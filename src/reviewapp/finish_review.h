@@ -59,9 +59,9 @@ struct ReviewOutputs {
 using FinishProgress = std::function<void(int)>;
 
 // Writes the report, the review file and the remaining pairs of `pairs`, each
-// flushed to disk; the font sizes of the lines written are put back in
-// `pairs` too. "" on success, else what failed; then nothing this call
-// created is left on disk.
+// flushed to disk, every line as it was read (the font-size setting only ever
+// changes the copy shown in the panes). "" on success, else what failed; then
+// nothing this call created is left on disk.
 std::string WriteReviewFiles(std::vector<ReviewPair>& pairs, std::string_view bna_path,
                              std::string_view bna_file_name, const ReviewSettings& settings,
                              ReviewOutputs& outputs, const FinishProgress& progress);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -64,6 +65,24 @@ QString escaped_title(std::string_view caption) {
 QString title_or_program(std::string_view title) {
   return title.empty() ? QString::fromUtf8(kProgramTitle) : ToQString(title);
 }
+
+// A dialog waits for the user: the hourglass of a running command (the file
+// loader's, a finish's) would make it look stuck. While one is open the
+// pointer is the arrow; the hourglass comes back after it.
+class ArrowWhileBusy {
+ public:
+  ArrowWhileBusy() : busy_(QGuiApplication::overrideCursor() != nullptr) {
+    if (busy_) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~ArrowWhileBusy() {
+    if (busy_) QGuiApplication::restoreOverrideCursor();
+  }
+  ArrowWhileBusy(const ArrowWhileBusy&) = delete;
+  ArrowWhileBusy& operator=(const ArrowWhileBusy&) = delete;
+
+ private:
+  bool busy_;
+};
 
 QTextEdit* make_pane(const char* name) {
   auto* pane = new QTextEdit;
@@ -187,6 +206,7 @@ void MainWindow::RunCommand(const std::function<void()>& command) {
 }
 
 int MainWindow::RunModal(QDialog& dialog) {
+  const ArrowWhileBusy arrow;
   if (modal_runner_) return modal_runner_(dialog);
   return dialog.exec();
 }
@@ -346,7 +366,9 @@ void MainWindow::ShowMaximized() {
   showMaximized();
 }
 
-bool MainWindow::IsMaximized() const { return isMaximized(); }
+// A window minimized from the maximized state keeps Qt's maximized flag; it
+// counts as not maximized, as every minimized window does.
+bool MainWindow::IsMaximized() const { return isMaximized() && !isMinimized(); }
 
 void MainWindow::EndProgram() {
   ended_ = true;

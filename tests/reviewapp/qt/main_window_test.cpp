@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +20,7 @@
 #include <QTimer>
 
 #include "reviewapp/qt/options_dialog.h"
+#include "util/window_services.h"
 #include "window_fixture.h"
 
 namespace marc::reviewapp::qt::testing {
@@ -362,11 +365,53 @@ TEST_F(MainWindowTest, PanesStandOneAboveTheOther) {
 }
 
 TEST_F(MainWindowTest, MaximizedWindowIsKept) {
-  WriteSettings("[General]\r\nWindowState=MAX\r\n");
+  struct Case {
+    const char* name;
+    const char* stored;  // WindowState at the start
+    bool minimize;       // the window is minimized before Exit
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"maximized", "MAX", false, "WindowState=MAX"},
+      {"minimized from maximized", "MAX", true, "WindowState=NORMAL"},
+      {"normal", "NORMAL", false, "WindowState=NORMAL"},
+      {"minimized from normal", "NORMAL", true, "WindowState=NORMAL"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    WriteSettings(std::string("[General]\r\nWindowState=") + c.stored + "\r\n");
+    StartWindow();
+    EXPECT_EQ(window_->isMaximized(), std::string(c.stored) == "MAX");
+    if (c.minimize) window_->showMinimized();
+    Trigger("mnuExit");
+    EXPECT_NE(Settings().find(c.want), std::string::npos) << Settings();
+  }
+}
+
+// A dialog shown while a command holds the hourglass (the open dialog of
+// File, Open, a mail error during a finish) shows the arrow; the hourglass
+// comes back when it closes.
+TEST_F(MainWindowTest, DialogsShowTheArrowWhileTheProgramIsBusy) {
+  WriteSettings("[General]\r\nAskedAboutConfiguration=True\r\n");
   StartWindow();
-  EXPECT_TRUE(window_->isMaximized());
-  Trigger("mnuExit");
-  EXPECT_NE(Settings().find("WindowState=MAX"), std::string::npos);
+  std::vector<int> pointers;  // the override cursor at each dialog, -1 for none
+  window_->SetModalRunner([this, &pointers](QDialog& dialog) {
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    pointers.push_back(cursor != nullptr ? static_cast<int>(cursor->shape()) : -1);
+    return AnswerDialog(dialog);
+  });
+  file_to_choose_ = bna_.string();
+  Trigger("mnuFileOpen");
+  EXPECT_EQ(Caption(), "Viewing 1 of 3 RDA conversions from three_pairs.bna");
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  marc::SetBusyPointer(true);
+  window_->ShowMessage("Error sending an e-mail message.  Error code: 7", "");
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  marc::SetBusyPointer(false);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(pointers, (std::vector<int>{Qt::ArrowCursor, Qt::ArrowCursor}));
 }
 
 TEST_F(MainWindowTest, OptionsFromTheMenuHideTheWindowUntilClosed) {
