@@ -174,11 +174,15 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
 }
 
 void Utf8MarcRecordClass::NoteOrderKey(const std::string& key) {
+  // Under the as-added order every key is "*": the same key again is no news.
+  if (key.size() == 1 && table_.highest_order_key.size() == 1 &&
+      key.front() == table_.highest_order_key.front())
+    return;
   if (key > table_.highest_order_key) table_.highest_order_key = key;
 }
 
 void Utf8MarcRecordClass::PlaceByKey(int n, bool force_first) {
-  const std::string key = slot_at(table_, n).order_key;
+  const std::string& key = slot_at(table_, n).order_key;
   // No field holds a greater key: the walk below would end without a stop.
   if (!force_first && key >= table_.highest_order_key) return;
   int stop = kNone;
