@@ -56,6 +56,7 @@ void Utf8MarcRecordClass::EmptyFieldTable() {
   table_.last_field = kNone;
   table_.fld008_index = kNone;
   table_.highest_order_key.clear();
+  ++table_.order_changes;
 }
 
 int Utf8MarcRecordClass::GrowFieldTable() {
