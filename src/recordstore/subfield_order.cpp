@@ -93,8 +93,8 @@ std::optional<std::size_t> indexed_element(const SfdOrderEntry& entry, std::stri
 }  // namespace
 
 void IndexSfdOrderEntry(SfdOrderEntry& entry) {
-  entry.repeated.fill(false);
-  for (const char c : entry.repeated_codes) entry.repeated[static_cast<unsigned char>(c)] = true;
+  entry.repeated.reset();
+  for (const char c : entry.repeated_codes) entry.repeated.set(static_cast<unsigned char>(c));
   entry.first_element.fill(kNoSfdOrderElement);
   if (entry.elements.size() >= kNoSfdOrderElement) return;
   for (std::size_t i = entry.elements.size(); i-- > 0;)

@@ -11,6 +11,7 @@
 // "{@...}" free groups of their own kinds. Groups stand in the order written.
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -51,7 +52,7 @@ struct SfdOrderEntry {
   // (kNoSfdOrderElement when none), and whether it is one of the repeated
   // codes; made by IndexSfdOrderEntry.
   std::array<std::uint8_t, 256> first_element{};
-  std::array<bool, 256> repeated{};
+  std::bitset<256> repeated;
   friend bool operator==(const SfdOrderEntry&, const SfdOrderEntry&) = default;
 };
 
@@ -181,7 +182,7 @@ void LoadSfdOrderFromFile(SfdOrderTable& table, std::string_view path);
 // True when `code` is one of the entry's repeated codes: only then does a
 // subfield "t" before it change the element it belongs to.
 inline bool IsRepeatedSfdOrderCode(const SfdOrderEntry& entry, std::string_view code) {
-  if (code.size() == 1) return entry.repeated[static_cast<unsigned char>(code.front())];
+  if (code.size() == 1) return entry.repeated.test(static_cast<unsigned char>(code.front()));
   return entry.repeated_codes.find(code) != std::string::npos;
 }
 
