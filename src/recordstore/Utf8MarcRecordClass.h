@@ -635,7 +635,9 @@ class Utf8MarcRecordClass {
   void EmptyFieldTable();
   int GrowFieldTable();
   int GrowSubfields(recordstore::FieldSlot& slot);
+  // The current field's slot; error 9 without a current field.
   recordstore::FieldSlot& CurrentSlot();
+  [[noreturn]] static void SlotOutOfRange();
   const recordstore::FieldSlot* CurrentSlotOrNull() const;
   recordstore::SubfieldElement* CurrentElementOrNull();
   const recordstore::SubfieldElement* CurrentElementOrNull() const;
@@ -669,8 +671,22 @@ class Utf8MarcRecordClass {
   // added again at its new place.
   void PlaceAgainForLocalCode(std::string_view code_text);
   // Makes the subfield-order entry of `tag` the current one. The table is
-  // completed at once; the entry is looked up when first asked for.
-  void SelectSfdOrderForTag(std::string_view tag);
+  // completed at once; the entry is looked up when first asked for. Every
+  // move of the field cursor selects, so a selection that changes nothing
+  // is told apart inline.
+  void SelectSfdOrderForTag(std::string_view tag) {
+    const recordstore::FormatGroup group = recordstore::FormatGroupOf(state_.record_format_letter);
+    const std::uint64_t generation = recordstore::TableOf(sfd_order_, group).generation;
+    // Generations are unique across the tables: the same one means the same
+    // table, completed by an earlier selection and unchanged since.
+    if (generation != selected_sfd_order_generation_ || generation == 0) {
+      SelectSfdOrderInOtherTable(tag, group);
+    } else if (!recordstore::SameSfdOrderTag(tag, selected_sfd_order_tag_)) {
+      recordstore::AssignSfdOrderTag(selected_sfd_order_tag_, tag);
+      sfd_order_lookup_pending_ = true;
+    }
+  }
+  void SelectSfdOrderInOtherTable(std::string_view tag, recordstore::FormatGroup group);
   // Gives the current entry its own copy; called before any table changes.
   void DetachCurrentSfdOrder();
   // The current entry; the catch-all entry before any selection.
@@ -681,7 +697,10 @@ class Utf8MarcRecordClass {
   const recordstore::SfdOrderEntry& LookUpCurrentSfdOrder();
   // The element of the current entry a new subfield with `code` falls in;
   // index 1, type 2 and no codes while IgnoreSfdOrder is set.
-  recordstore::SfdOrderPlace SfdOrderLookup(std::string_view code, bool title);
+  recordstore::SfdOrderPlace SfdOrderLookup(std::string_view code, bool title) {
+    if (state_.options.ignore_sfd_order) return {};
+    return recordstore::SfdOrderLookup(CurrentSfdOrder(), code, title);
+  }
   // -1, 0 or 1: the current subfield belongs before its predecessor, stands
   // in order, or belongs after its successor. Always 0 while IgnoreSfdOrder
   // is set.
@@ -797,6 +816,12 @@ inline const recordstore::FieldSlot* Utf8MarcRecordClass::CurrentSlotOrNull() co
   const int p = field_cursor_.fld_pointer;
   if (p < 0 || p >= table_.field_count) return nullptr;
   return &table_.slots[static_cast<std::size_t>(p)];
+}
+
+inline recordstore::FieldSlot& Utf8MarcRecordClass::CurrentSlot() {
+  const int p = field_cursor_.fld_pointer;
+  if (p < 0 || p >= table_.field_count) SlotOutOfRange();
+  return table_.slots[static_cast<std::size_t>(p)];
 }
 
 inline const recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementOrNull() const {

@@ -186,11 +186,15 @@ bool Utf8MarcRecordClass::FldDeleted() const {
 }
 
 void Utf8MarcRecordClass::FldDelete() {
-  if (CurrentSlotOrNull() != nullptr) CurrentSlot().deleted = true;
+  if (CurrentSlotOrNull() == nullptr) return;
+  CurrentSlot().deleted = true;
+  ++table_.order_changes;
 }
 
 void Utf8MarcRecordClass::FldUndelete() {
-  if (CurrentSlotOrNull() != nullptr) CurrentSlot().deleted = false;
+  if (CurrentSlotOrNull() == nullptr) return;
+  CurrentSlot().deleted = false;
+  ++table_.order_changes;
 }
 
 void Utf8MarcRecordClass::FldChange(std::string_view sTag, std::string_view sIndicators,
@@ -223,6 +227,7 @@ void Utf8MarcRecordClass::FldShiftUp() {
   FieldSlot& slot_a = table_.slots[static_cast<std::size_t>(a)];
   FieldSlot& slot_b = table_.slots[static_cast<std::size_t>(b)];
   if (slot_a.order_key != slot_b.order_key) return;
+  ++table_.order_changes;
   const int p = slot_b.prev_field;
   const int n = slot_a.next_field;
   if (p == kNone) {
@@ -322,6 +327,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     slot.tag = new_tag;
     slot.order_key = key_part;
     slot.linkage_key = linkage_part;
+    ++table_.order_changes;
     slot.is_control = control;
     slot.indicators = stored_indicators;
     NoteOrderKey(key_part);

@@ -23,6 +23,7 @@ FieldSlot& slot_at(FieldTable& table, int index) {
 
 // Takes slot n out of record order, mending the links around it.
 void unlink(FieldTable& table, int n) {
+  ++table.order_changes;
   FieldSlot& slot = slot_at(table, n);
   if (slot.prev_field == kNone) {
     if (table.first_field == n) table.first_field = slot.next_field;
@@ -39,6 +40,7 @@ void unlink(FieldTable& table, int n) {
 }
 
 void link_before(FieldTable& table, int n, int f) {
+  ++table.order_changes;
   FieldSlot& slot = slot_at(table, n);
   FieldSlot& before = slot_at(table, f);
   slot.prev_field = before.prev_field;
@@ -52,6 +54,7 @@ void link_before(FieldTable& table, int n, int f) {
 }
 
 void link_after(FieldTable& table, int n, int f) {
+  ++table.order_changes;
   FieldSlot& slot = slot_at(table, n);
   FieldSlot& after = slot_at(table, f);
   slot.next_field = after.next_field;
@@ -64,13 +67,28 @@ void link_after(FieldTable& table, int n, int f) {
   after.next_field = n;
 }
 
+// Links the new slot n behind the last field. The fields before it stay as
+// they were, so this is no change that a placement hint must hear of.
 void append_at_end(FieldTable& table, int n) {
+  FieldSlot& slot = slot_at(table, n);
+  slot.next_field = kNone;
+  slot.prev_field = table.last_field;
   if (table.last_field == kNone) {
     table.first_field = n;
-    table.last_field = n;
-    return;
+  } else {
+    slot_at(table, table.last_field).next_field = n;
   }
-  link_after(table, n, table.last_field);
+  table.last_field = n;
+}
+
+bool hint_holds(const FieldTable& table, const recordstore::PlacementHint& hint) {
+  return hint.placed != kNone && hint.changes == table.order_changes;
+}
+
+void note_hint(FieldTable& table, recordstore::PlacementHint& hint, int placed, int resume) {
+  hint.placed = placed;
+  hint.resume = resume;
+  hint.changes = table.order_changes;
 }
 
 // The encoded length of a field (indicators, text, terminator) must fit the
@@ -174,15 +192,27 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
 }
 
 void Utf8MarcRecordClass::NoteOrderKey(const std::string& key) {
+  // Under the as-added order every key is "*": the same key again is no news.
+  if (key.size() == 1 && table_.highest_order_key.size() == 1 &&
+      key.front() == table_.highest_order_key.front())
+    return;
   if (key > table_.highest_order_key) table_.highest_order_key = key;
 }
 
 void Utf8MarcRecordClass::PlaceByKey(int n, bool force_first) {
-  const std::string key = slot_at(table_, n).order_key;
+  const std::string& key = slot_at(table_, n).order_key;
   // No field holds a greater key: the walk below would end without a stop.
   if (!force_first && key >= table_.highest_order_key) return;
+  // Every undeleted field before the stop of the last walk had a key not
+  // above the key placed then, so none of them stops a key not below it:
+  // the walk goes on from that stop. Fields in reverse order come in runs
+  // of equal keys, each placed at once.
+  int start = table_.first_field;
+  const recordstore::PlacementHint& hint = table_.key_hint;
+  if (!force_first && hint_holds(table_, hint) && key >= slot_at(table_, hint.placed).order_key)
+    start = hint.resume;
   int stop = kNone;
-  for (int f = table_.first_field; f != kNone; f = slot_at(table_, f).next_field) {
+  for (int f = start; f != kNone; f = slot_at(table_, f).next_field) {
     if (f == n) continue;
     const FieldSlot& slot = slot_at(table_, f);
     if ((!slot.deleted && slot.order_key > key) || (force_first && slot.order_key == key)) {
@@ -193,10 +223,12 @@ void Utf8MarcRecordClass::PlaceByKey(int n, bool force_first) {
   if (stop == kNone) return;
   if (!state_.test_field_order || state_.make_no_change) {
     state_.flds_out_of_order = true;
+    if (!force_first) note_hint(table_, table_.key_hint, n, stop);
     return;
   }
   state_.marc_record_modified = true;
   LinkBefore(n, stop);
+  if (!force_first) note_hint(table_, table_.key_hint, n, stop);
 }
 
 void Utf8MarcRecordClass::PlaceByPartner(int n) {
@@ -211,9 +243,23 @@ void Utf8MarcRecordClass::PlaceByPartner(int n) {
 }
 
 void Utf8MarcRecordClass::PlaceByLinkage(int n) {
-  const std::string key = slot_at(table_, n).order_key;
-  const std::string linkage = slot_at(table_, n).linkage_key;
-  for (int f = table_.first_field; f != kNone; f = slot_at(table_, f).next_field) {
+  // Links change below, texts do not: the references stay good.
+  const std::string& key = slot_at(table_, n).order_key;
+  const std::string& linkage = slot_at(table_, n).linkage_key;
+  // The fields the last walk passed stop no field whose key is greater than
+  // the one placed then, or equal with a linkage key not below its own (a
+  // passed linkage key is below that one and no prefix of it, so it is
+  // below the new one and no prefix of it either): the walk goes on from
+  // where the last one stopped. 880 fields in the order of their links are
+  // placed without a walk from the first field each.
+  int start = table_.first_field;
+  const recordstore::PlacementHint& hint = table_.linkage_hint;
+  if (hint_holds(table_, hint)) {
+    const FieldSlot& placed = slot_at(table_, hint.placed);
+    if (key > placed.order_key || (key == placed.order_key && linkage >= placed.linkage_key))
+      start = hint.resume;
+  }
+  for (int f = start; f != kNone; f = slot_at(table_, f).next_field) {
     const FieldSlot& slot = slot_at(table_, f);
     // Deleted fields keep their place in the links and count here as well.
     if (f == n) continue;
@@ -224,6 +270,7 @@ void Utf8MarcRecordClass::PlaceByLinkage(int n) {
       } else if (!slot.linkage_key.empty() && !linkage.empty() &&
                  linkage.starts_with(slot.linkage_key)) {
         LinkAfter(n, f);
+        note_hint(table_, table_.linkage_hint, n, f);
         return;
       } else if (!slot.linkage_key.empty() && !linkage.empty() && slot.linkage_key > linkage) {
         before = true;
@@ -232,9 +279,11 @@ void Utf8MarcRecordClass::PlaceByLinkage(int n) {
     if (before) {
       state_.marc_record_modified = true;
       LinkBefore(n, f);
+      note_hint(table_, table_.linkage_hint, n, n);
       return;
     }
   }
+  note_hint(table_, table_.linkage_hint, n, n);
 }
 
 void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view sNewInd,

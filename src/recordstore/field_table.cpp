@@ -29,11 +29,7 @@ constexpr int kMaxIndex = 32767;
 
 }  // namespace
 
-FieldSlot& Utf8MarcRecordClass::CurrentSlot() {
-  const int p = field_cursor_.fld_pointer;
-  if (p < 0 || p >= table_.field_count) subscript_out_of_range();
-  return table_.slots[static_cast<std::size_t>(p)];
-}
+void Utf8MarcRecordClass::SlotOutOfRange() { subscript_out_of_range(); }
 
 int Utf8MarcRecordClass::FldNextIndex() const {
   if (field_cursor_.fld_pointer == kNone) return kNone;
@@ -60,6 +56,7 @@ void Utf8MarcRecordClass::EmptyFieldTable() {
   table_.last_field = kNone;
   table_.fld008_index = kNone;
   table_.highest_order_key.clear();
+  ++table_.order_changes;
 }
 
 int Utf8MarcRecordClass::GrowFieldTable() {

@@ -20,17 +20,6 @@ bool same_name(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-FormatGroup FormatGroupOf(std::string_view format_letter) {
-  if (format_letter.size() != 1) return FormatGroup::kOther;
-  switch (format_letter.front()) {
-    case 'A': return FormatGroup::kAuthority;
-    case 'B': case 'D': case 'F': case 'M': case 'P': case 'S': case 'U':
-      return FormatGroup::kBibliographic;
-    case 'H': return FormatGroup::kHoldings;
-    default: return FormatGroup::kOther;
-  }
-}
-
 std::string InstructionFilePath(std::string_view folder, std::string_view file_name) {
   std::string exact = std::string(folder).append(file_name);
   std::error_code error;

@@ -17,7 +17,17 @@ inline constexpr std::size_t kFormatGroupCount = 4;
 
 // "A" authority; "B", "D", "F", "M", "P", "S", "U" bibliographic; "H"
 // holdings; every other text (lower case and "" included) the other group.
-FormatGroup FormatGroupOf(std::string_view format_letter);
+// Asked on every move of the field cursor, so it is inline.
+inline FormatGroup FormatGroupOf(std::string_view format_letter) {
+  if (format_letter.size() != 1) return FormatGroup::kOther;
+  switch (format_letter.front()) {
+    case 'A': return FormatGroup::kAuthority;
+    case 'B': case 'D': case 'F': case 'M': case 'P': case 'S': case 'U':
+      return FormatGroup::kBibliographic;
+    case 'H': return FormatGroup::kHoldings;
+    default: return FormatGroup::kOther;
+  }
+}
 
 // The order instruction files, read from the folder that FldOrderFolder names.
 inline constexpr std::string_view kBibliographicInstructionFile = "bibsup.cfg";

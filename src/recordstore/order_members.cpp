@@ -86,8 +86,9 @@ std::string Utf8MarcRecordClass::FldOrderKey(std::string_view tag, std::string_v
   const recordstore::FldOrderTable& table = field_order_.table(group);
   if (group != FormatGroup::kOther && !table.rules.empty() &&
       table.rules.front().order_type == recordstore::kOrderAsAdded &&
-      table.rules.front().begin_tag == "000" && table.rules.front().end_tag == "999" &&
-      tag.size() == 3 && tag >= "000" && tag <= "999" && tag != "880")
+      recordstore::TagIs(table.rules.front().begin_tag, "000") &&
+      recordstore::TagIs(table.rules.front().end_tag, "999") && recordstore::TagInRange(tag, "000", "999") &&
+      !recordstore::TagIs(tag, "880"))
     return "*";
   const recordstore::FieldKeyContext context{
       [](void* owner, std::string_view text) {
@@ -155,22 +156,14 @@ int Utf8MarcRecordClass::SfdMax() const {
       recordstore::TableOf(sfd_order_, FormatGroup::kBibliographic).entries.size());
 }
 
-void Utf8MarcRecordClass::SelectSfdOrderForTag(std::string_view tag) {
-  // Every move of the field cursor selects, so the entry itself is looked up
-  // only when a subfield operation asks for it.
-  const FormatGroup group = FormatGroupOf(state_.record_format_letter);
+void Utf8MarcRecordClass::SelectSfdOrderInOtherTable(std::string_view tag, FormatGroup group) {
+  // The entry itself is looked up only when a subfield operation asks for it.
   recordstore::SfdOrderTable& table = recordstore::TableOf(sfd_order_, group);
-  // Adding a field selects its tag three times over.
-  if (group == selected_sfd_order_group_ && table.generation == selected_sfd_order_generation_ &&
-      table.generation != 0 && tag == selected_sfd_order_tag_)
-    return;
   // A table completed once stays complete until it changes.
-  if (table.generation == 0 || table.generation != selected_sfd_order_generation_) {
-    recordstore::CompleteSfdOrderTable(table);
-    selected_sfd_order_generation_ = table.generation;
-  }
+  recordstore::CompleteSfdOrderTable(table);
+  selected_sfd_order_generation_ = table.generation;
   selected_sfd_order_group_ = group;
-  selected_sfd_order_tag_.assign(tag);
+  recordstore::AssignSfdOrderTag(selected_sfd_order_tag_, tag);
   sfd_order_lookup_pending_ = true;
 }
 
@@ -181,10 +174,14 @@ const recordstore::SfdOrderEntry& Utf8MarcRecordClass::LookUpCurrentSfdOrder() {
     // Fields of one tag in a row find the same entry in the same table.
     if (current_sfd_order_ == nullptr || current_sfd_order_ == &detached_sfd_order_ ||
         current_sfd_order_generation_ != table.generation ||
-        current_sfd_order_tag_ != selected_sfd_order_tag_) {
-      current_sfd_order_ = &recordstore::SelectSfdOrderEntry(table, selected_sfd_order_tag_);
+        !recordstore::SameSfdOrderTag(current_sfd_order_tag_, selected_sfd_order_tag_)) {
+      const recordstore::SfdOrderEntry* noted =
+          recordstore::NotedSfdOrderEntry(table, selected_sfd_order_tag_);
+      current_sfd_order_ = noted != nullptr
+                               ? noted
+                               : &recordstore::SelectSfdOrderEntry(table, selected_sfd_order_tag_);
       current_sfd_order_generation_ = table.generation;
-      current_sfd_order_tag_ = selected_sfd_order_tag_;
+      recordstore::AssignSfdOrderTag(current_sfd_order_tag_, selected_sfd_order_tag_);
     }
   }
   static const recordstore::SfdOrderEntry kCatchAll = recordstore::CompileSfdOrderEntry(
@@ -197,12 +194,6 @@ void Utf8MarcRecordClass::DetachCurrentSfdOrder() {
   if (current_sfd_order_ == nullptr || current_sfd_order_ == &detached_sfd_order_) return;
   detached_sfd_order_ = *current_sfd_order_;
   current_sfd_order_ = &detached_sfd_order_;
-}
-
-recordstore::SfdOrderPlace Utf8MarcRecordClass::SfdOrderLookup(std::string_view code,
-                                                              bool title) {
-  if (state_.options.ignore_sfd_order) return {};
-  return recordstore::SfdOrderLookup(CurrentSfdOrder(), code, title);
 }
 
 // --- Order checks ---

@@ -5,6 +5,7 @@
 // object's members read and write these directly; the free functions of the
 // record store take them as arguments.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,17 @@ struct FieldSlot {
   int title_codes = 0;
 };
 
+// What one walk of the placement of a field by its key learned, for the
+// walks after it: the field placed, and the field from which on a later
+// walk must look (every field before it was passed by that walk).
+struct PlacementHint {
+  int placed = kNone;
+  int resume = kNone;
+  // FieldTable::order_changes after the placement; the hint holds only
+  // while no other change has come since.
+  std::uint64_t changes = 0;
+};
+
 struct FieldTable {
   std::vector<FieldSlot> slots;
   int field_count = 0;
@@ -95,6 +107,15 @@ struct FieldTable {
   // this (keys of later deleted or rebuilt fields may be below it): a new
   // field whose key is not below it goes to the end without a walk.
   std::string highest_order_key;
+  // Counts the changes to the links, order keys, linkage keys and deletion
+  // flags of the fields in record order; a field appended at the end does
+  // not count, as it leaves the fields before it as they were.
+  std::uint64_t order_changes = 0;
+  // The last walks of the placement by key and by linkage, so that fields
+  // coming in key order, or in runs of equal keys, are placed without a
+  // walk from the first field each time.
+  PlacementHint key_hint;
+  PlacementHint linkage_hint;
 };
 
 struct FieldCursor {

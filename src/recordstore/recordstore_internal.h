@@ -25,6 +25,21 @@ inline bool TagIs(std::string_view tag, const char (&wanted)[4]) {
   return tag.size() == 3 && tag[0] == wanted[0] && tag[1] == wanted[1] && tag[2] == wanted[2];
 }
 
+// A tag of three characters between `low` and `high` (both included) as
+// text, compared octet by octet as unsigned values like std::string does.
+inline bool TagInRange(std::string_view tag, const char (&low)[4], const char (&high)[4]) {
+  if (tag.size() != 3) return false;
+  const auto compare = [tag](const char (&bound)[4]) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      const auto a = static_cast<unsigned char>(tag[i]);
+      const auto b = static_cast<unsigned char>(bound[i]);
+      if (a != b) return a < b ? -1 : 1;
+    }
+    return 0;
+  };
+  return compare(low) >= 0 && compare(high) <= 0;
+}
+
 // Tags sorting below "011" as text: the control fields and the 010.
 inline bool TagBelow011(std::string_view tag) {
   if (tag.empty()) return true;

@@ -87,6 +87,7 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
                                         "\x1F" "6" + std::string(sSubfieldText) + FldText());
     const auto marker = key.find(recordstore::kLinkageMarker);
     CurrentSlot().linkage_key = marker == std::string::npos ? std::string() : key.substr(marker);
+    ++table_.order_changes;
     SfdMoveFirst();
     SfdInsertBefore(code, sSubfieldText);
     return;

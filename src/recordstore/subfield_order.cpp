@@ -93,6 +93,8 @@ std::optional<std::size_t> indexed_element(const SfdOrderEntry& entry, std::stri
 }  // namespace
 
 void IndexSfdOrderEntry(SfdOrderEntry& entry) {
+  entry.repeated.reset();
+  for (const char c : entry.repeated_codes) entry.repeated.set(static_cast<unsigned char>(c));
   entry.first_element.fill(kNoSfdOrderElement);
   if (entry.elements.size() >= kNoSfdOrderElement) return;
   for (std::size_t i = entry.elements.size(); i-- > 0;)
@@ -191,12 +193,14 @@ void CompleteSfdOrderTable(SfdOrderTable& table) {
 }
 
 std::size_t SelectSfdOrderPosition(SfdOrderTable& table, std::string_view tag) {
+  if (const SfdOrderEntry* noted = NotedSfdOrderEntry(table, tag))
+    return static_cast<std::size_t>(noted - table.entries.data());
+  const auto slot = digit_slot(tag);
   CompleteSfdOrderTable(table);
   if (table.positions_generation != table.generation || table.generation == 0) {
     table.positions.fill(-1);
     table.positions_generation = table.generation;
   }
-  const auto slot = digit_slot(tag);
   if (slot && table.positions[*slot] >= 0) return static_cast<std::size_t>(table.positions[*slot]);
   const auto it = std::find_if(table.entries.begin(), table.entries.end() - 1,
                                [tag](const SfdOrderEntry& e) { return e.tag == tag; });
@@ -220,15 +224,12 @@ void LoadSfdOrderFromFile(SfdOrderTable& table, std::string_view path) {
   }
 }
 
-std::size_t SfdOrderElementOf(const SfdOrderEntry& entry, std::string_view code) {
+std::size_t WalkSfdOrderElementOf(const SfdOrderEntry& entry, std::string_view code) {
   return entry.elements.empty() ? 0 : element_of(entry, code, false);
 }
 
-bool IsRepeatedSfdOrderCode(const SfdOrderEntry& entry, std::string_view code) {
-  return holds(entry.repeated_codes, code);
-}
-
-SfdOrderPlace SfdOrderLookup(const SfdOrderEntry& entry, std::string_view code, bool title_before) {
+SfdOrderPlace WalkSfdOrderLookup(const SfdOrderEntry& entry, std::string_view code,
+                                 bool title_before) {
   SfdOrderPlace place;
   const bool repeated = IsRepeatedSfdOrderCode(entry, code);
   if (!(repeated && title_before)) {

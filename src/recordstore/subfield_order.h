@@ -11,6 +11,7 @@
 // "{@...}" free groups of their own kinds. Groups stand in the order written.
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -48,8 +49,10 @@ struct SfdOrderEntry {
   // occurrence.
   std::string repeated_codes;
   // For each one-octet code, the first element that holds it
-  // (kNoSfdOrderElement when none); made by IndexSfdOrderEntry.
+  // (kNoSfdOrderElement when none), and whether it is one of the repeated
+  // codes; made by IndexSfdOrderEntry.
   std::array<std::uint8_t, 256> first_element{};
+  std::bitset<256> repeated;
   friend bool operator==(const SfdOrderEntry&, const SfdOrderEntry&) = default;
 };
 
@@ -57,7 +60,8 @@ struct SfdOrderEntry {
 // index (the questions then walk the elements).
 inline constexpr std::uint8_t kNoSfdOrderElement = 255;
 
-// Fills `entry.first_element` from its elements.
+// Fills `entry.first_element` and `entry.repeated` from its elements and
+// repeated codes.
 void IndexSfdOrderEntry(SfdOrderEntry& entry);
 
 // Entries in the order their tags were first set. Change them only through
@@ -109,6 +113,26 @@ SfdOrderEntry CompileSfdOrderEntry(std::string_view tag, std::string_view patter
 // or appends a new entry. Throws error 6 beyond 32,767 entries.
 void CompileSfdOrderPattern(SfdOrderTable& table, std::string_view tag, std::string_view pattern);
 
+// Whether two tags are the same text; a tag of three octets is compared
+// without a library call, as the selection of an entry does for every field.
+inline bool SameSfdOrderTag(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a.size() == 3) return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+  return a == b;
+}
+
+// Makes `to` the text of `tag`; a tag of three octets over another is
+// written in place.
+inline void AssignSfdOrderTag(std::string& to, std::string_view tag) {
+  if (to.size() == 3 && tag.size() == 3) {
+    to[0] = tag[0];
+    to[1] = tag[1];
+    to[2] = tag[2];
+    return;
+  }
+  to.assign(tag);
+}
+
 // The built-in patterns of a group, in the order they are set.
 std::span<const SfdOrderPattern> BuiltInSfdOrderPatterns(FormatGroup group);
 
@@ -130,23 +154,73 @@ const SfdOrderEntry& SelectSfdOrderEntry(SfdOrderTable& table, std::string_view 
 // The position in `table.entries` of the entry SelectSfdOrderEntry gives.
 std::size_t SelectSfdOrderPosition(SfdOrderTable& table, std::string_view tag);
 
+// The entry of a three-digit tag when its position was noted in the
+// table's present generation (positions are noted only in a complete table,
+// and every change gives the table a new generation); nullptr otherwise,
+// and SelectSfdOrderEntry answers. Asked for every field read.
+inline const SfdOrderEntry* NotedSfdOrderEntry(const SfdOrderTable& table, std::string_view tag) {
+  if (tag.size() != 3 || table.generation == 0 || table.positions_generation != table.generation)
+    return nullptr;
+  std::size_t slot = 0;
+  for (const char c : tag) {
+    if (c < '0' || c > '9') return nullptr;
+    slot = slot * 10 + static_cast<std::size_t>(c - '0');
+  }
+  const int position = table.positions[slot];
+  return position < 0 ? nullptr : &table.entries[static_cast<std::size_t>(position)];
+}
+
 // Empties `table` and reads the section "SubfieldOrder" of the instruction
 // file `path`: each line "TTT=pattern" (the "=" fourth) sets tag TTT; other
 // lines are passed over. A missing file or section leaves the table empty.
 void LoadSfdOrderFromFile(SfdOrderTable& table, std::string_view path);
 
+// The questions below are asked for every subfield stored, so the answers
+// for one-octet codes come from the entry's index, inline; longer codes and
+// the title rule take the walk over the elements.
+
 // True when `code` is one of the entry's repeated codes: only then does a
 // subfield "t" before it change the element it belongs to.
-bool IsRepeatedSfdOrderCode(const SfdOrderEntry& entry, std::string_view code);
+inline bool IsRepeatedSfdOrderCode(const SfdOrderEntry& entry, std::string_view code) {
+  if (code.size() == 1) return entry.repeated.test(static_cast<unsigned char>(code.front()));
+  return entry.repeated_codes.find(code) != std::string::npos;
+}
 
 // The element a new subfield with `code` falls in. `title_before` tells
 // whether a subfield "t" stands before the place it goes to: a repeated code
 // then belongs to an element that holds "t".
-SfdOrderPlace SfdOrderLookup(const SfdOrderEntry& entry, std::string_view code, bool title_before);
+SfdOrderPlace WalkSfdOrderLookup(const SfdOrderEntry& entry, std::string_view code,
+                                 bool title_before);
+inline SfdOrderPlace SfdOrderLookup(const SfdOrderEntry& entry, std::string_view code,
+                                    bool title_before) {
+  // Without the title rule the first element holding the code answers.
+  if (code.size() == 1 && entry.elements.size() < kNoSfdOrderElement &&
+      !(title_before && IsRepeatedSfdOrderCode(entry, code))) {
+    SfdOrderPlace place;
+    const std::uint8_t first = entry.first_element[static_cast<unsigned char>(code.front())];
+    if (first != kNoSfdOrderElement) {
+      const SfdOrderElement& element = entry.elements[first];
+      place.element = first;
+      place.type = element.type;
+      place.codes = element.codes;
+    }
+    return place;
+  }
+  return WalkSfdOrderLookup(entry, code, title_before);
+}
 
 // The element a code belongs to when its order is checked, without the
 // title rule: the first element but the last that holds it, else the last.
-std::size_t SfdOrderElementOf(const SfdOrderEntry& entry, std::string_view code);
+std::size_t WalkSfdOrderElementOf(const SfdOrderEntry& entry, std::string_view code);
+inline std::size_t SfdOrderElementOf(const SfdOrderEntry& entry, std::string_view code) {
+  if (entry.elements.empty()) return 0;
+  if (code.size() == 1 && entry.elements.size() < kNoSfdOrderElement) {
+    const std::size_t last = entry.elements.size() - 1;
+    const std::size_t first = entry.first_element[static_cast<unsigned char>(code.front())];
+    return first < last ? first : last;
+  }
+  return WalkSfdOrderElementOf(entry, code);
+}
 
 // Whether a subfield with `code` stands in order between `predecessor` and
 // `successor` (their codes, nothing when there is none): -1 it belongs before

@@ -205,6 +205,48 @@ TEST_F(OrderedRecord, TestFieldOrderAndMakeNoChangeOnlyReport) {
   EXPECT_TRUE(record_.MarcRecordModified());
 }
 
+TEST_F(OrderedRecord, RunsOfEqualKeysAndLinkedFieldsFindTheirPlaces) {
+  struct Case {
+    const char* name;
+    std::vector<TestField> fields;
+    const char* want;  // tag and text of each field in record order
+  };
+  const Case kCases[] = {
+      {"reverse order in runs of equal keys",
+       {{"700", "1 \x1F" "aD"}, {"700", "1 \x1F" "aC"}, {"650", " 0\x1F" "aB"},
+        {"650", " 0\x1F" "aA"}, {"500", "  \x1F" "aY"}, {"504", "  \x1F" "aZ"},
+        {"245", "10\x1F" "aT"}, {"100", "1 \x1F" "aN"}, {"001", kId}},
+       "001 ocm0000000000000000001|100 $aN|245 $aT|500 $aY|504 $aZ|650 $aB|650 $aA|700 $aD|"
+       "700 $aC"},
+      {"a run broken by fields of other keys",
+       {{"001", kId}, {"650", " 0\x1F" "aA"}, {"500", "  \x1F" "aX"}, {"650", " 0\x1F" "aB"},
+        {"500", "  \x1F" "aY"}, {"700", "1 \x1F" "aC"}, {"500", "  \x1F" "aZ"},
+        {"100", "1 \x1F" "aN"}, {"504", "  \x1F" "aW"}},
+       "001 ocm0000000000000000001|100 $aN|500 $aX|500 $aY|500 $aZ|504 $aW|650 $aA|650 $aB|"
+       "700 $aC"},
+      {"880 fields after their partners, one out of link order",
+       {{"001", kId}, {"245", "10\x1F" "6880-02\x1F" "aT"}, {"700", "1 \x1F" "6880-03\x1F" "aP"},
+        {"700", "1 \x1F" "6880-04\x1F" "aQ"}, {"880", "10\x1F" "6245-02/(N\x1F" "aT2"},
+        {"880", "1 \x1F" "6700-04/(N\x1F" "aQ2"}, {"880", "1 \x1F" "6700-03/(N\x1F" "aP2"}},
+       "001 ocm0000000000000000001|245 $6880-02$aT|880 $6245-02/(N$aT2|700 $6880-03$aP|"
+       "880 $6700-03/(N$aP2|700 $6880-04$aQ|880 $6700-04/(N$aQ2"},
+  };
+  record_.SetDefaultFldOrderBib();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Read(kBibliographic, c.fields);
+    std::string got;
+    for (bool more = record_.FldMoveTop() && record_.FldMoveNext(true); more;
+         more = record_.FldMoveNext(true)) {
+      std::string text = record_.FldText();
+      for (char& ch : text)
+        if (ch == '\x1F') ch = '$';
+      got += (got.empty() ? "" : "|") + record_.FldTag() + " " + text;
+    }
+    EXPECT_EQ(got, c.want);
+  }
+}
+
 TEST_F(OrderedRecord, Paired880FieldsStandBesideTheirPartners) {
   record_.SetDefaultFldOrderAuth();
   Read(kAuthority, {
