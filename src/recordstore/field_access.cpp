@@ -210,12 +210,42 @@ void Utf8MarcRecordClass::FldReset(std::string_view sTag, std::string_view sIndi
 }
 
 void Utf8MarcRecordClass::FldChangedClearAll() {
+  // Goes down the links rather than moving the cursor field by field, which
+  // would select each field's subfield order on the way. The yields are
+  // those of that walk: each pass over the deleted fields at the front
+  // yields once a field, and once more when it starts from before the first
+  // field (that step lands on the first field again); every later field
+  // yields once.
   const int pointer = field_cursor_.fld_pointer;
-  FldMoveTop();
-  while (FldMoveNext(true)) {
-    CurrentSlot().changed = false;
+  const bool from_before_first = field_cursor_.before_first_field;
+  const auto slot_at = [this](int f) -> FieldSlot& {
+    return table_.slots[static_cast<std::size_t>(f)];
+  };
+  int last = kNone;
+  int top = table_.first_field;
+  for (; top != kNone && slot_at(top).deleted; top = slot_at(top).next_field) {
+    last = top;
     util::YieldToEvents();
   }
+  const bool deleted_front = top != table_.first_field;
+  if (deleted_front && from_before_first) util::YieldToEvents();
+  if (top != kNone) {
+    for (int f = table_.first_field; f != top; f = slot_at(f).next_field) {
+      util::YieldToEvents();
+    }
+    if (deleted_front) util::YieldToEvents();
+    for (int f = top; f != kNone; f = slot_at(f).next_field) {
+      FieldSlot& slot = slot_at(f);
+      if (!slot.deleted) slot.changed = false;
+      last = f;
+      util::YieldToEvents();
+    }
+  }
+  // The cursor ends as that walk left it: past the last field, with the
+  // subfield cursor and order of the last field it stood on.
+  if (last != kNone) SetFldPointer(last);
+  SetFldPointer(kNone);
+  ClearFieldMarks();
   SetFldPointer(pointer);
 }
 

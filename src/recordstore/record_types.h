@@ -57,7 +57,6 @@ struct SubfieldElement {
   int prev_subfield = kNone;
   int order_element = 1;
   int order_element_type = 2;
-  std::string order_element_codes;
   bool deleted = false;
   bool boolean1 = false;
   bool boolean2 = false;

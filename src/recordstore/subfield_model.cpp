@@ -122,7 +122,6 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
   element.order_element = place.element;
   element.order_element_type = place.type;
-  element.order_element_codes = place.codes;
   element.deleted = false;
   element.code.assign(code);
   element.text.assign(sSubfieldText);
@@ -170,7 +169,6 @@ void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
   element.order_element = order.element;
   element.order_element_type = order.type;
-  element.order_element_codes = order.codes;
   element.code.assign(code);
   const bool keep_blanks = recordstore::TagIs(slot.tag, "010") || (state_.record_format_letter == "A" && code == "0");
   element.text.assign(keep_blanks ? text : recordstore::TrimBlanks(text));
