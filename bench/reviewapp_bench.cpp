@@ -23,43 +23,15 @@ using marc::reviewapp::ReviewCore;
 using marc::bench::kPairs;
 using marc::bench::make_file;
 
-class QuietView : public marc::reviewapp::ReviewView {
+// Reports messages, so a failing load or finish shows in the output.
+class QuietView : public marc::bench::SilentView {
  public:
-  std::string file;
-  std::optional<marc::reviewapp::SearchRequest> search;
   void ShowMessage(std::string_view m, std::string_view) override {
     std::fprintf(stderr, "message: %.*s\n", static_cast<int>(m.size()), m.data());
   }
-  marc::reviewapp::Answer Ask(std::string_view, marc::reviewapp::Buttons, std::string_view) override {
-    return marc::reviewapp::Answer::kYes;
-  }
-  std::optional<std::string> AskForText(std::string_view, std::string_view, std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> ChooseFileToOpen(std::string_view, std::string_view, std::string_view) override {
-    return file;
-  }
-  void ShowOptions(marc::reviewapp::OptionsOpening) override {}
-  void CloseOptions() override {}
-  std::optional<marc::reviewapp::SearchRequest> AskSearch(const marc::reviewapp::SearchRequest&) override {
-    return search;
-  }
-  void SetCaption(std::string_view) override {}
-  void SetStatus(std::string_view) override {}
-  void SetComment(std::string_view) override {}
-  void ShowPair(std::string_view, std::string_view) override {}
-  void ClearPanes() override {}
-  void SetPairCommandsEnabled(bool) override {}
-  void SetNavigationCaptions(std::string_view, std::string_view) override {}
-  void PlaceControls(const marc::reviewapp::WindowLayout&) override {}
-  void ShowMaximized() override {}
-  bool IsMaximized() const override { return false; }
-  void EndProgram() override {}
 };
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using marc::bench::seconds_since;
 
 std::size_t heap_in_use() { return mallinfo2().uordblks; }
 

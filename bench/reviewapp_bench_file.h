@@ -2,12 +2,55 @@
 
 // The before-and-after file the review benchmarks work on: 20,000 pairs whose
 // lines are a few kilobytes of record RTF each.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "reviewapp/review_view.h"
+
 namespace marc::bench {
+
+// A window that shows nothing: opens `file`, answers questions with `answer`
+// and the search dialog with `search`. Benchmarks override what they watch.
+class SilentView : public reviewapp::ReviewView {
+ public:
+  std::string file;
+  std::optional<reviewapp::SearchRequest> search;
+  reviewapp::Answer answer = reviewapp::Answer::kYes;
+  void ShowMessage(std::string_view, std::string_view) override {}
+  reviewapp::Answer Ask(std::string_view, reviewapp::Buttons, std::string_view) override {
+    return answer;
+  }
+  std::optional<std::string> AskForText(std::string_view, std::string_view, std::string_view) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> ChooseFileToOpen(std::string_view, std::string_view, std::string_view) override {
+    return file;
+  }
+  void ShowOptions(reviewapp::OptionsOpening) override {}
+  void CloseOptions() override {}
+  std::optional<reviewapp::SearchRequest> AskSearch(const reviewapp::SearchRequest&) override {
+    return search;
+  }
+  void SetCaption(std::string_view) override {}
+  void SetStatus(std::string_view) override {}
+  void SetComment(std::string_view) override {}
+  void ShowPair(std::string_view, std::string_view) override {}
+  void ClearPanes() override {}
+  void SetPairCommandsEnabled(bool) override {}
+  void SetNavigationCaptions(std::string_view, std::string_view) override {}
+  void PlaceControls(const reviewapp::WindowLayout&) override {}
+  void ShowMaximized() override {}
+  bool IsMaximized() const override { return false; }
+  void EndProgram() override {}
+};
+
+inline double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
 
 inline constexpr int kPairs = 20000;
 

@@ -21,42 +21,19 @@ using marc::reviewapp::SearchRequest;
 
 // Answers the search dialog with one search and the found-count question
 // with No, so that the search alone is timed.
-class SearchView : public marc::reviewapp::ReviewView {
+class SearchView : public marc::bench::SilentView {
  public:
-  std::string file;
-  SearchRequest search;
   std::string last_message;
   std::string last_question;
+  SearchView() { answer = Answer::kNo; }
   void ShowMessage(std::string_view m, std::string_view) override { last_message = m; }
   Answer Ask(std::string_view q, marc::reviewapp::Buttons, std::string_view) override {
     last_question = q;
-    return Answer::kNo;
+    return answer;
   }
-  std::optional<std::string> AskForText(std::string_view, std::string_view, std::string_view) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> ChooseFileToOpen(std::string_view, std::string_view, std::string_view) override {
-    return file;
-  }
-  void ShowOptions(marc::reviewapp::OptionsOpening) override {}
-  void CloseOptions() override {}
-  std::optional<SearchRequest> AskSearch(const SearchRequest&) override { return search; }
-  void SetCaption(std::string_view) override {}
-  void SetStatus(std::string_view) override {}
-  void SetComment(std::string_view) override {}
-  void ShowPair(std::string_view, std::string_view) override {}
-  void ClearPanes() override {}
-  void SetPairCommandsEnabled(bool) override {}
-  void SetNavigationCaptions(std::string_view, std::string_view) override {}
-  void PlaceControls(const marc::reviewapp::WindowLayout&) override {}
-  void ShowMaximized() override {}
-  bool IsMaximized() const override { return false; }
-  void EndProgram() override {}
 };
 
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+using marc::bench::seconds_since;
 
 struct Setup {
   fs::path folder = fs::temp_directory_path() / "tallyglass-search-bench";
