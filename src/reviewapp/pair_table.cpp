@@ -71,7 +71,7 @@ bool BnaLineReader::fill() {
 }
 
 bool BnaLineReader::Next(std::string& line) {
-  line = std::string();
+  line.clear();  // keeps its room for the next line
   bool any = false;
   for (;;) {
     if (position_ == end_ && !fill()) return any && !failed_;

@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "charobject/char_codec.h"
@@ -210,6 +213,42 @@ bool PairMatcher::piece_contains_text(std::string_view piece) {
 
 // --- The pass over a file ---
 
+namespace {
+
+// Pairs are read in batches and tested on several threads at once: testing
+// takes several times as long as reading, and the pairs are independent. The
+// hits are then written and counted one pair after the other, in file order.
+constexpr std::size_t kBatchPairs = 512;
+constexpr unsigned kMaxMatchThreads = 8;
+
+unsigned match_thread_count() {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxMatchThreads);
+}
+
+// Reads up to kBatchPairs pairs into `lines` (before and after in turn); the
+// number of lines read, odd when the file ends with a line without its partner.
+std::size_t read_batch(BnaLineReader& reader, std::vector<std::string>& lines) {
+  std::size_t count = 0;
+  while (count < lines.size() && reader.Next(lines[count])) ++count;
+  return count;
+}
+
+// Tests the first `pairs` pairs of `lines`, each matcher taking its share.
+void match_batch(std::vector<PairMatcher>& matchers, const std::vector<std::string>& lines,
+                 std::size_t pairs, std::vector<char>& matches) {
+  const auto match_range = [&](PairMatcher& matcher, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+      matches[i] = matcher.Matches(lines[2 * i], lines[2 * i + 1]) ? 1 : 0;
+  };
+  const std::size_t share = (pairs + matchers.size() - 1) / matchers.size();
+  std::vector<std::jthread> helpers;
+  for (std::size_t t = 1; t < matchers.size() && t * share < pairs; ++t)
+    helpers.emplace_back(match_range, std::ref(matchers[t]), t * share, std::min(pairs, (t + 1) * share));
+  match_range(matchers[0], 0, std::min(pairs, share));
+}
+
+}  // namespace
+
 SearchOutcome SearchBnaFile(std::string_view bna_path, const SearchTerms& terms,
                             std::string_view folder, const SearchProgress& progress) {
   SearchOutcome outcome;
@@ -219,22 +258,32 @@ SearchOutcome SearchBnaFile(std::string_view bna_path, const SearchTerms& terms,
     return outcome;
   }
   BnaLineReader reader(in);
-  PairMatcher matcher(terms);
+  std::vector<PairMatcher> matchers(match_thread_count(), PairMatcher(terms));
+  std::vector<std::string> lines(2 * kBatchPairs);
+  std::vector<char> matches(kBatchPairs);
   OutputFile result;
-  std::string before;
-  std::string after;
-  while (reader.Next(before)) {
-    if (progress) progress(outcome.pairs_read, outcome.hits);
-    if (!reader.Next(after)) break;  // a last line without its partner
-    ++outcome.pairs_read;
-    if (!matcher.Matches(before, after)) continue;
-    if (!result.IsOpen()) {
-      const std::string name = std::string(folder) + "BnaSearch." +
-                               util::FormatTime(util::Now(), "yyyymmdd.hhnnss") + ".bna";
-      if (!result.CreateNew(name, outcome.error)) break;
+  bool more = true;
+  while (more && outcome.error.empty()) {
+    const std::size_t line_count = read_batch(reader, lines);
+    more = line_count == lines.size();
+    const std::size_t pairs = line_count / 2;
+    match_batch(matchers, lines, pairs, matches);
+    for (std::size_t i = 0; i < pairs; ++i) {
+      if (progress) progress(outcome.pairs_read, outcome.hits);
+      ++outcome.pairs_read;
+      if (!matches[i]) continue;
+      if (!result.IsOpen()) {
+        const std::string name = std::string(folder) + "BnaSearch." +
+                                 util::FormatTime(util::Now(), "yyyymmdd.hhnnss") + ".bna";
+        if (!result.CreateNew(name, outcome.error)) break;
+      }
+      if (!result.Line(lines[2 * i], outcome.error) || !result.Line(lines[2 * i + 1], outcome.error))
+        break;
+      ++outcome.hits;
     }
-    if (!result.Line(before, outcome.error) || !result.Line(after, outcome.error)) break;
-    ++outcome.hits;
+    // A last line without its partner is read but never tested.
+    if (outcome.error.empty() && line_count % 2 != 0 && progress)
+      progress(outcome.pairs_read, outcome.hits);
   }
   if (outcome.error.empty() && reader.Failed())
     outcome.error = "reading " + std::string(bna_path) + " stopped after " +

@@ -254,6 +254,39 @@ TEST_F(SearchFile, LastLineWithoutPartnerIsDropped) {
   EXPECT_EQ(ReadFileBytes(outcome.result_path), "{\\rtf1 one}\r\n{\\rtf1 two}\r\n");
 }
 
+// Pairs are tested in batches of some hundreds: hits on either side of a
+// batch's end, in a later batch and in the last pair keep their order, and
+// progress is reported for every pair.
+TEST_F(SearchFile, ManyPairsKeepTheirOrder) {
+  const fs::path bna = dir.path() / "many.bna";
+  std::string content;
+  for (int pair = 1; pair <= 1201; ++pair) {
+    const bool hit = pair == 1 || pair == 512 || pair == 513 || pair == 1025 || pair == 1201;
+    content += "{\\rtf1 before " + std::to_string(pair) + "}\r\n{\\rtf1 after " +
+               std::to_string(pair) + (hit ? " found" : "") + "}\r\n";
+  }
+  content += "{\\rtf1 found without partner}";
+  WriteFileBytes(bna, content);
+  std::vector<std::pair<int, int>> progress;
+  const SearchOutcome outcome = SearchBnaFile(bna.string(), terms("", "", "FOUND"), folder(),
+                                              [&](int read, int hits) { progress.emplace_back(read, hits); });
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(outcome.pairs_read, 1201);
+  EXPECT_EQ(outcome.hits, 5);
+  EXPECT_EQ(ReadFileBytes(outcome.result_path),
+            "{\\rtf1 before 1}\r\n{\\rtf1 after 1 found}\r\n"
+            "{\\rtf1 before 512}\r\n{\\rtf1 after 512 found}\r\n"
+            "{\\rtf1 before 513}\r\n{\\rtf1 after 513 found}\r\n"
+            "{\\rtf1 before 1025}\r\n{\\rtf1 after 1025 found}\r\n"
+            "{\\rtf1 before 1201}\r\n{\\rtf1 after 1201 found}\r\n");
+  ASSERT_EQ(progress.size(), 1202u);
+  EXPECT_EQ(progress[1], (std::pair<int, int>{1, 1}));
+  EXPECT_EQ(progress[512], (std::pair<int, int>{512, 2}));
+  EXPECT_EQ(progress[513], (std::pair<int, int>{513, 3}));
+  EXPECT_EQ(progress[1025], (std::pair<int, int>{1025, 4}));
+  EXPECT_EQ(progress[1201], (std::pair<int, int>{1201, 5}));
+}
+
 TEST_F(SearchFile, ErrorsLeaveNoResult) {
   const SearchOutcome missing =
       SearchBnaFile((dir.path() / "missing.bna").string(), terms("", "", "x"), folder(), {});
