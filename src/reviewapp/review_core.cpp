@@ -84,7 +84,7 @@ bool ReviewCore::Exit() {
   WriteIniString(kSettingsFile, kGeneral, "WindowState", view_.IsMaximized() ? "MAX" : "NORMAL");
   if (PairCount() > 0 && FinishReview() == FinishResult::kFailed) {
     SetBusyPointer(false);
-    if (view_.Ask(exit_anyway_question(bna_file_name_), Buttons::kYesNo, "") != Answer::kYes)
+    if (view_.Ask(exit_anyway_question(bna_file_name_), Buttons::kYesNoDefaultNo, "") != Answer::kYes)
       return false;
   }
   EndProgram();

@@ -9,8 +9,9 @@
 // hands the user's commands back to the core. No Qt in here.
 namespace marc::reviewapp {
 
-// The buttons of a question.
-enum class Buttons { kYesNo, kYesNoCancel };
+// The buttons of a question. Yes is the default button, except for a
+// question whose Yes gives up work: there Enter must not choose it.
+enum class Buttons { kYesNo, kYesNoCancel, kYesNoDefaultNo };
 
 // The button the user pressed; closing a question without a button counts as
 // its last button (No, or Cancel).

@@ -43,6 +43,7 @@ class FakeReviewView : public ReviewView {
   std::vector<WindowLayout> layouts;
   int show_maximized_calls = 0;
   bool ended = false;
+  std::vector<Buttons> question_buttons;  // beside `questions`
 
   std::string Caption() const { return captions.empty() ? "" : captions.back(); }
 
@@ -50,8 +51,9 @@ class FakeReviewView : public ReviewView {
     messages.push_back(title.empty() ? std::string(message)
                                      : std::string(title) + "|" + std::string(message));
   }
-  Answer Ask(std::string_view question, Buttons, std::string_view) override {
+  Answer Ask(std::string_view question, Buttons buttons, std::string_view) override {
     questions.emplace_back(question);
+    question_buttons.push_back(buttons);
     if (answers.empty()) {
       ADD_FAILURE() << "unexpected question: " << question;
       return Answer::kCancel;

@@ -346,6 +346,7 @@ TEST_F(ReviewFlow, RemainderThatCannotBeWrittenKeepsEveryPair) {
   EXPECT_FALSE(view.ended);
   EXPECT_EQ(view.questions.back(),
             "The votes on four_pairs.bna have not been saved. Exit anyway and lose them?");
+  EXPECT_EQ(view.question_buttons.back(), Buttons::kYesNoDefaultNo);  // Enter keeps the votes
 
   fs::remove(dir.path() / "four_pairs.$$$");
   EXPECT_TRUE(core.Exit());

@@ -227,7 +227,7 @@ Answer MainWindow::Ask(std::string_view question, Buttons buttons, std::string_v
   QMessageBox box(QMessageBox::Question, title_or_program(title), ToQString(question), standard,
                   this);
   box.setTextFormat(Qt::PlainText);
-  box.setDefaultButton(QMessageBox::Yes);
+  box.setDefaultButton(buttons == Buttons::kYesNoDefaultNo ? QMessageBox::No : QMessageBox::Yes);
   // Escape and the close box count as the last button.
   const QMessageBox::StandardButton last = with_cancel ? QMessageBox::Cancel : QMessageBox::No;
   box.setEscapeButton(last);

@@ -541,5 +541,30 @@ TEST_F(MainWindowTest, RealQuestionBoxAnswersByItsButtons) {
   }
 }
 
+// Enter chooses the default button: Yes, except where Yes gives up work.
+TEST_F(MainWindowTest, EnterChoosesTheDefaultButton) {
+  WriteSettings();
+  StartWindow();
+  window_->SetModalRunner({});
+  struct Case {
+    Buttons buttons;
+    reviewapp::Answer want;
+  };
+  const Case kCases[] = {
+      {Buttons::kYesNo, Answer::kYes},
+      {Buttons::kYesNoCancel, Answer::kYes},
+      {Buttons::kYesNoDefaultNo, Answer::kNo},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.buttons));
+    QTimer::singleShot(0, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(window_->Ask("Go on?", c.buttons, ""), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace marc::reviewapp::qt::testing
