@@ -19,6 +19,9 @@ void Utf8MarcRecordClass::FldInsertSubfieldH(std::string_view sSubfieldHText) {
     neither_b_nor_c = title;
     placed = SfdMoveLast();
   }
+  // The moves visit deleted subfields; the $h follows the nearest live one,
+  // so that a deleted $h's text is neither stripped nor given the designation.
+  while (placed && SfdDeleted()) placed = SfdMovePrev();
   if (!placed) return;
 
   recordstore::EndingPunctuation ending = recordstore::SplitEndingPunctuation(SfdText());

@@ -294,7 +294,11 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
   if (!closing_245h) return;
   if (!closing.empty()) {
     const int remembered = subfield_cursor_.sfd_pointer;
-    if (SfdMovePrev()) {
+    // The punctuation goes to the nearest live subfield: one already deleted
+    // would take it away with it at the rebuild.
+    bool on = SfdMovePrev();
+    while (on && SfdDeleted()) on = SfdMovePrev();
+    if (on) {
       const std::string text = CurrentElementOrNull()->text;
       if (!std::string_view(text).ends_with(closing)) SetSfdText(text + closing);
     }

@@ -296,6 +296,14 @@ TEST_F(Fields, Deleting245hMovesItsClosingPunctuation) {
   ASSERT_TRUE(record_.SfdFindFirst("h", ""));
   record_.SfdDelete(true);
   EXPECT_EQ(record_.FldText(), "\x1F" "aTitle :\x1F" "bsub");
+  // A deleted subfield in front of the $h does not take the punctuation away.
+  Read({{"001", kId}, {"245", "10\x1F" "aTitle\x1F" "bX\x1F" "h[map] :\x1F" "csub"}});
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  ASSERT_TRUE(record_.SfdFindFirst("b", ""));
+  record_.SfdDelete(false);
+  ASSERT_TRUE(record_.SfdFindFirst("h", ""));
+  record_.SfdDelete(true);
+  EXPECT_EQ(record_.FldText(), "\x1F" "aTitle :\x1F" "csub");
 }
 
 TEST_F(Fields, SfdMakeAndSfdDelim) {

@@ -460,7 +460,7 @@ TEST_F(RecordForms, BracketedSubfieldH) {
        "\x1F" "aTitle\x1F" "h[videorecording]."},
       {"text after the bracket dropped", "245", "\x1F" "aTitle.", "[sound] (disc)",
        "\x1F" "aTitle\x1F" "h[sound]."},
-      {"text after the bracket kept", "245", "\x1F" "aTitle :\x1F" "bsub", "[sound] (disc)",
+      {"text after the bracket dropped before $b", "245", "\x1F" "aTitle :\x1F" "bsub", "[sound] (disc)",
        "\x1F" "aTitle\x1F" "h[sound] :\x1F" "bsub"},
       {"already has $h", "245", "\x1F" "aTitle\x1F" "h[map] :\x1F" "bsub", "videorecording",
        "\x1F" "aTitle\x1F" "h[map] :\x1F" "bsub"},
@@ -468,11 +468,39 @@ TEST_F(RecordForms, BracketedSubfieldH) {
       {"other field, no stop supplied", "246", "\x1F" "aOther title", "map",
        "\x1F" "aOther title\x1F" "h[map]"},
       {"$b first", "245", "\x1F" "bsub", "map", "\x1F" "bsub"},
+      {"text after the bracket kept", "245", "\x1F" "aTitle\x1F" "bsub", "[sound] (disc)",
+       "\x1F" "aTitle\x1F" "h[sound] (disc)\x1F" "bsub"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     record_.NewRecord("a", "m");
     record_.FldAdd(c.tag, "10", c.field, false);
+    record_.FldInsertSubfieldH(c.designation);
+    EXPECT_EQ(FieldText(c.tag), c.want);
+  }
+}
+
+TEST_F(RecordForms, BracketedSubfieldHFollowsTheLastLiveSubfield) {
+  struct Case {
+    const char* name;
+    const char* tag;
+    std::string field;
+    const char* deleted_code;
+    const char* designation;
+    std::string want;
+  };
+  const Case kCases[] = {
+      {"deleted $h does not count", "245", "\x1F" "aTitle :\x1F" "h[map] :\x1F" "bsub", "h", "sound]",
+       "\x1F" "aTitle\x1F" "h[sound] :\x1F" "bsub"},
+      {"deleted last subfield", "246", "\x1F" "aOther title /\x1F" "bX.", "b", "map",
+       "\x1F" "aOther title\x1F" "h[map] /"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.NewRecord("a", "m");
+    record_.FldAdd(c.tag, "10", c.field, false);
+    ASSERT_TRUE(record_.SfdFindFirst(c.deleted_code, ""));
+    record_.SfdDelete(false);
     record_.FldInsertSubfieldH(c.designation);
     EXPECT_EQ(FieldText(c.tag), c.want);
   }
