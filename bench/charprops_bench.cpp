@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "charobject/Utf8CharClass.h"
+#include "charobject/char_codec.h"
 #include "charprops/char_properties.h"
 
 namespace {
@@ -19,27 +21,9 @@ struct Char {
   std::string utf8;
 };
 
-std::string utf8_of(char32_t cp) {
-  std::string out;
-  auto put = [&out](std::uint32_t octet) { out.push_back(static_cast<char>(octet)); };
-  const auto c = static_cast<std::uint32_t>(cp);
-  if (c < 0x80) {
-    put(c);
-  } else if (c < 0x800) {
-    put(0xC0 | (c >> 6));
-    put(0x80 | (c & 0x3F));
-  } else {
-    put(0xE0 | (c >> 12));
-    put(0x80 | ((c >> 6) & 0x3F));
-    put(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 Char char_of(char32_t cp) {
-  Char c{0, utf8_of(cp)};
-  for (char octet : c.utf8) c.key = c.key * 256 + static_cast<unsigned char>(octet);
-  return c;
+  std::string utf8 = marc::charobject::code_point_to_utf8(static_cast<std::uint32_t>(cp));
+  return {marc::charobject::utf8_key(utf8), std::move(utf8)};
 }
 
 // A heading-like text: mostly Latin with diacritics and punctuation, some

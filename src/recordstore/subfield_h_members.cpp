@@ -25,7 +25,7 @@ void Utf8MarcRecordClass::FldInsertSubfieldH(std::string_view sSubfieldHText) {
   if (!placed) return;
 
   recordstore::EndingPunctuation ending = recordstore::SplitEndingPunctuation(SfdText());
-  if (ending.punctuation.empty() && neither_b_nor_c) ending.punctuation = ".";
+  if (ending.punctuation.empty() && neither_b_nor_c) ending.punctuation.push_back('.');
   SetSfdText(ending.text);
   SfdInsertAfter("h", recordstore::SubfieldHText(recordstore::BracketDesignation(sSubfieldHText),
                                                  ending.punctuation));

@@ -13,6 +13,7 @@
 
 #include "reviewapp/settings.h"
 
+#include "reviewapp/qt/dialog_buttons.h"
 #include "reviewapp/qt/qt_text.h"
 
 namespace marc::reviewapp::qt {
@@ -55,12 +56,7 @@ OptionsDialog::OptionsDialog(QWidget* parent) : QDialog(parent) {
   tabs_->addTab(BuildGeneralTab(), QStringLiteral("General"));
   tabs_->addTab(BuildEmailTab(), QStringLiteral("E-mail"));
 
-  auto* buttons = new QDialogButtonBox;
-  auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("Command1_0"));
-  ok->setDefault(true);
-  auto* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("Command1_1"));
+  auto* buttons = OkCancelButtons();
   connect(buttons, &QDialogButtonBox::accepted, this, &OptionsDialog::okPressed);
   connect(buttons, &QDialogButtonBox::rejected, this, &OptionsDialog::cancelPressed);
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "reviewapp/qt/dialog_buttons.h"
 #include "reviewapp/qt/qt_text.h"
 
 namespace marc::reviewapp::qt {
@@ -41,12 +42,7 @@ SearchDialog::SearchDialog(QWidget* parent) : QDialog(parent) {
                     "punctuation)",
                     "txtSearchText");
 
-  auto* buttons = new QDialogButtonBox;
-  auto* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-  ok->setObjectName(QStringLiteral("Command1_0"));
-  ok->setDefault(true);
-  auto* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-  cancel->setObjectName(QStringLiteral("Command1_1"));
+  auto* buttons = OkCancelButtons();
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
