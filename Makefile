@@ -21,7 +21,10 @@ RELEASE_DIR := build/release
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
 
-.PHONY: deps test build run bench fuzz clean
+.PHONY: deps test unit build run bench fuzz fuzz-smoke clean
+
+# Seconds each fuzz target runs in `make test`.
+FUZZ_SECONDS ?= 30
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -33,7 +36,11 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
-test: deps
+# The unit tests under the sanitizers, then every fuzz target for a short run
+# from its committed corpus, so a regression in a reader of outside input shows.
+test: unit fuzz-smoke
+
+unit: deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMARC_SANITIZE=ON -DMARC_WERROR=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -61,6 +68,9 @@ fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DMARC_BUILD_TESTS=OFF -DMARC_BUILD_GUI=OFF -DMARC_BUILD_FUZZ=ON -DMARC_SANITIZE=ON
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+fuzz-smoke: fuzz
+	tools/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -26,6 +26,8 @@ class Utf8CharClass {
   //   Structural characters                    charobject/named_members.cpp
   //   Named characters                         charobject/named_members.cpp (data: named_characters.cpp)
   //   Character properties                     charprops/
+  //   Decomposition and substitution           decompose/
+  //   Character-set conversion                 convert/
  public:
   Utf8CharClass() = default;
 
@@ -343,6 +345,13 @@ class Utf8CharClass {
   void SetNormalizationScheme(std::string_view vNewValue);
   // Holds `sChar` and gives its digit value.
   int Utf8CharVal(std::string_view sChar);
+
+
+  // --- Decomposition and substitution (decompose/) ---
+  // (members of this group are declared here)
+
+  // --- Character-set conversion (convert/) ---
+  // (members of this group are declared here)
 
  private:
   // Holds the first character of `octets` in Utf8Char with its key and octet

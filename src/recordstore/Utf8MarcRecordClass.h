@@ -622,6 +622,24 @@ class Utf8MarcRecordClass {
   std::string MarcRightToLeftOverride() const;
   std::string MarcSpacingUnderscore() const;
 
+  // --- Decomposition and substitution (decompose/) ---
+  // (members of this group are declared here)
+
+  // --- Character-set conversion (convert/) ---
+  // (members of this group are declared here)
+
+  // --- Cataloguing rules (rules/) ---
+  // (members of this group are declared here)
+
+  // --- Display and text forms (textforms/) ---
+  // (members of this group are declared here)
+
+  // --- Character labels (labels/) ---
+  // (members of this group are declared here)
+
+  // --- XML output (xmlout/) ---
+  // (members of this group are declared here)
+
  private:
   std::string NamedInOutputSet(charobject::NamedChar id) const;
 
@@ -785,6 +803,24 @@ class Utf8MarcRecordClass {
   // --- Construction ---
   void SaveOption(const char* key, bool value);
 
+  // --- Decomposition and substitution: private helpers ---
+  // (helpers of this group are declared here)
+
+  // --- Character-set conversion: private helpers ---
+  // (helpers of this group are declared here)
+
+  // --- Cataloguing rules: private helpers ---
+  // (helpers of this group are declared here)
+
+  // --- Display and text forms: private helpers ---
+  // (helpers of this group are declared here)
+
+  // --- Character labels: private helpers ---
+  // (helpers of this group are declared here)
+
+  // --- XML output: private helpers ---
+  // (helpers of this group are declared here)
+
   recordstore::RecordState state_;
   // The one character object of the record, for all its character work.
   Utf8CharClass char_helper_;
@@ -808,6 +844,24 @@ class Utf8MarcRecordClass {
   std::uint64_t current_sfd_order_generation_ = 0;
   std::string current_sfd_order_tag_;
   std::string fld_order_folder_;
+
+  // --- Decomposition and substitution: state ---
+  // (data members of this group are declared here)
+
+  // --- Character-set conversion: state ---
+  // (data members of this group are declared here)
+
+  // --- Cataloguing rules: state ---
+  // (data members of this group are declared here)
+
+  // --- Display and text forms: state ---
+  // (data members of this group are declared here)
+
+  // --- Character labels: state ---
+  // (data members of this group are declared here)
+
+  // --- XML output: state ---
+  // (data members of this group are declared here)
 };
 
 // The cursor accessors run for every field and subfield touched; they are

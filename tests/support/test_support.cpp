@@ -66,4 +66,8 @@ std::filesystem::path TestDataDir() {
   return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
 }
 
+std::filesystem::path RecordFixturesDir() {
+  return std::filesystem::path(__FILE__).parent_path().parent_path() / "recordstore" / "data";
+}
+
 }  // namespace marc::testing

@@ -84,4 +84,8 @@ void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
 // The folder of committed test fixtures (tests/data).
 std::filesystem::path TestDataDir();
 
+// The real records every subsystem's tests share: the LC samples and the
+// MARC-8 sample (tests/recordstore/data; see its README).
+std::filesystem::path RecordFixturesDir();
+
 }  // namespace marc::testing
