@@ -150,6 +150,8 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
     view_.SetCaption("Read " + std::to_string(count) + " record pairs");
   });
   review_dirty_ = false;
+  votes_cast_ = false;
+  votes_before_edit_.clear();
   SetBusyPointer(false);
   if (!read) {
     view_.ShowMessage(read_failed_message(chosen, error), "");
@@ -279,14 +281,32 @@ void ReviewCore::Vote(int verdict, std::string comment, std::string_view status)
   view_.SetStatus(status);
   pair.ReviewerComment = std::move(comment);
   pair.Verdict = verdict;
+  votes_before_edit_.erase(current_);  // a later edit starts from this vote
+  votes_cast_ = true;
   review_dirty_ = true;
   NextPair();
 }
 
 void ReviewCore::CommentChanged(std::string_view text) {
   comment_ = text;
-  if (ended_ || PairCount() == 0) return;
-  view_.SetStatus(text.empty() ? "Not yet rated" : "NOT OK");
+  ReviewPair* pair = CurrentPair();
+  if (ended_ || finish_busy_ || pair == nullptr) return;
+  const auto earlier =
+      votes_before_edit_.try_emplace(current_, VoteBeforeEdit{pair->Verdict, pair->ReviewerComment})
+          .first;
+  std::string stored = StoredComment(text);
+  if (stored.empty()) {
+    // A Not OK vote needs a reason: without one the pair keeps its own vote.
+    pair->Verdict = earlier->second.verdict;
+    pair->ReviewerComment = std::move(earlier->second.comment);
+    votes_before_edit_.erase(earlier);
+    view_.SetStatus(pair->Verdict == kVerdictNone ? "Not yet rated" : VerdictStatus(pair->Verdict));
+  } else {
+    pair->Verdict = kVerdictNotOk;
+    pair->ReviewerComment = std::move(stored);
+    view_.SetStatus("NOT OK");
+  }
+  review_dirty_ = votes_cast_ || !votes_before_edit_.empty();
 }
 
 // --- Search ---

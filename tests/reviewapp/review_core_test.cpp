@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "fake_review_view.h"
+#include "reviewapp/main_window_logic.h"
 #include "reviewapp/rtf_reader.h"
 #include "support/test_support.h"
 #include "util/ini.h"
@@ -443,8 +444,10 @@ TEST_F(ReviewFlow, OkWithACommentAsksFirst) {
   core.VoteOk();
   EXPECT_EQ(view.questions, std::vector<std::string>{question});
   EXPECT_EQ(core.CurrentPairIndex(), 1);
-  EXPECT_EQ(core.Pair(1).Verdict, kVerdictNone);
-  EXPECT_FALSE(core.ReviewDirty());
+  // Cancel changes nothing: the pair keeps what was typed, as a Not OK vote.
+  EXPECT_EQ(core.Pair(1).Verdict, kVerdictNotOk);
+  EXPECT_EQ(core.Pair(1).ReviewerComment, "a note");
+  EXPECT_EQ(view.status, "NOT OK");
 
   view.answers.push_back(Answer::kYes);
   core.VoteOk();
@@ -467,6 +470,9 @@ TEST_F(ReviewFlow, NotOkNeedsAReason) {
   write_settings();
   start_and_open(copy_fixture("four_pairs.bna"));
   core.CommentChanged("    ");
+  // Blanks are no reason: the pair keeps its own vote, and the status says so.
+  EXPECT_EQ(view.status, "Not yet rated");
+  EXPECT_EQ(core.Pair(1).Verdict, kVerdictNone);
   core.VoteNotOk();
   EXPECT_EQ(view.messages,
             std::vector<std::string>{"You cannot mark something 'Not OK' unless you provide a reason."});
@@ -474,20 +480,104 @@ TEST_F(ReviewFlow, NotOkNeedsAReason) {
   EXPECT_FALSE(core.ReviewDirty());
 }
 
-TEST_F(ReviewFlow, TypingChangesOnlyTheStatus) {
+// What the reviewer types is kept with the pair as a Not OK vote at once:
+// moving on without a vote loses nothing, and the status box says what the
+// pair holds.
+TEST_F(ReviewFlow, TypedCommentStaysWithThePairWhenMovingOn) {
+  write_settings();
+  const std::string opened = copy_fixture("four_pairs.bna");
+  start_and_open(opened);
+  core.CommentChanged("date in 264\r\n  is wrong");
+  EXPECT_EQ(view.status, "NOT OK");
+  EXPECT_EQ(core.Pair(1).Verdict, kVerdictNotOk);
+  EXPECT_EQ(core.Pair(1).ReviewerComment, "date in 264 is wrong");
+  EXPECT_TRUE(core.ReviewDirty());
+
+  core.NextPair();  // moves on without a vote
+  core.CommentChanged("x");
+  view.texts.push_back(std::string("4"));
+  core.JumpToPair();  // and again
+  core.PreviousPair();
+  core.PreviousPair();
+  core.PreviousPair();
+  EXPECT_EQ(core.CurrentPairIndex(), 1);
+  EXPECT_EQ(view.comment, "date in 264 is wrong");
+  EXPECT_EQ(view.status, "NOT OK");
+  core.NextPair();
+  EXPECT_EQ(view.comment, "x");
+  EXPECT_EQ(view.status, "NOT OK");
+
+  EXPECT_TRUE(core.Exit());
+  const auto review =
+      lines_of(ReadFileBytes(reports() / "RdaBeforeAndAfter.20240307.090503.Review.bna"));
+  ASSERT_EQ(review.size(), 4u);
+  EXPECT_NE(review[0].find("REVIEWER COMMENT: date in 264 is wrong\\b0"), std::string::npos);
+  EXPECT_NE(review[2].find("REVIEWER COMMENT: x\\b0"), std::string::npos);
+  EXPECT_EQ(lines_of(ReadFileBytes(opened)),
+            (std::vector<std::string>(fixture_lines.begin() + 4, fixture_lines.end())));
+}
+
+// Emptying the box gives the pair back the vote it held before the edit
+// began, and the status box shows that vote.
+TEST_F(ReviewFlow, EmptyingTheCommentGivesBackTheEarlierVote) {
+  struct Case {
+    const char* name;
+    int earlier;  // the vote cast before the edit
+    const char* want_status;
+    const char* want_comment;
+    bool want_dirty;
+  };
+  const Case kCases[] = {
+      {"unrated", kVerdictNone, "Not yet rated", "", false},
+      {"voted OK", kVerdictOk, "OK", "", true},
+      {"voted Not OK", kVerdictNotOk, "NOT OK", "earlier reason", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_settings();
+    fs::remove(dir.path() / "four_pairs.bna");
+    FakeReviewView window;
+    ReviewCore program(window);
+    program.Start();
+    window.files.push_back(copy_fixture("four_pairs.bna"));
+    program.FileOpen();
+    if (c.earlier == kVerdictOk) program.VoteOk();
+    if (c.earlier == kVerdictNotOk) {
+      program.CommentChanged("earlier reason");
+      program.VoteNotOk();
+    }
+    if (c.earlier != kVerdictNone) program.PreviousPair();
+    ASSERT_EQ(program.CurrentPairIndex(), 1);
+
+    program.CommentChanged("new");
+    program.CommentChanged("new text");
+    EXPECT_EQ(window.status, "NOT OK");
+    EXPECT_EQ(program.Pair(1).Verdict, kVerdictNotOk);
+    EXPECT_EQ(program.Pair(1).ReviewerComment, "new text");
+    program.CommentChanged("");
+    EXPECT_EQ(window.status, c.want_status);
+    EXPECT_EQ(program.Pair(1).Verdict, c.earlier);
+    EXPECT_EQ(program.Pair(1).ReviewerComment, c.want_comment);
+    EXPECT_EQ(program.ReviewDirty(), c.want_dirty);
+    program.NextPair();
+    program.PreviousPair();
+    EXPECT_EQ(window.comment, c.want_comment);
+    EXPECT_EQ(window.status, VerdictStatus(c.earlier));
+  }
+}
+
+// A vote on the last pair stays on it; an edit after it starts from that vote.
+TEST_F(ReviewFlow, EditAfterAVoteOnTheLastPairStartsFromThatVote) {
   write_settings();
   start_and_open(copy_fixture("four_pairs.bna"));
+  view.texts.push_back(std::string("4"));
+  core.JumpToPair();
   core.VoteOk();
-  core.PreviousPair();
-  EXPECT_EQ(view.status, "OK");
-  core.CommentChanged("x");
-  EXPECT_EQ(view.status, "NOT OK");
-  EXPECT_EQ(core.Pair(1).Verdict, kVerdictOk);
+  EXPECT_EQ(core.CurrentPairIndex(), 4);
+  core.CommentChanged("y");
+  EXPECT_EQ(core.Pair(4).Verdict, kVerdictNotOk);
   core.CommentChanged("");
-  EXPECT_EQ(view.status, "Not yet rated");
-  EXPECT_EQ(core.Pair(1).Verdict, kVerdictOk);
-  core.NextPair();
-  core.PreviousPair();
+  EXPECT_EQ(core.Pair(4).Verdict, kVerdictOk);
   EXPECT_EQ(view.status, "OK");
 }
 

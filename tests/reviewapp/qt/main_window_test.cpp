@@ -268,10 +268,10 @@ TEST_F(MainWindowTest, OkWithACommentAsksAndCancelKeepsThePair) {
             "is to vote 'Not OK.'\n\n'Yes' = vote 'OK', ignore comment\n'No' = vote 'Not OK', "
             "include comment");
   EXPECT_EQ(Caption(), "Viewing 1 of 3 RDA conversions from three_pairs.bna");
-  // Typing shows a status; only a vote changes the verdict.
+  // What was typed is held by the pair as a Not OK vote, as the status says.
   EXPECT_EQ(ToUtf8(Find<QLineEdit>("txtResults")->text()), "NOT OK");
-  EXPECT_EQ(window_->Core().Pair(1).Verdict, 0);
-  EXPECT_FALSE(window_->Core().ReviewDirty());
+  EXPECT_EQ(window_->Core().Pair(1).Verdict, 2);
+  EXPECT_EQ(window_->Core().Pair(1).ReviewerComment, "odd");
 
   buttons_.push_back(QMessageBox::No);
   Trigger("mnuOK");
@@ -290,9 +290,33 @@ TEST_F(MainWindowTest, FillingTheCommentBoxIsNoEdit) {
   EXPECT_EQ(ToUtf8(Find<QPlainTextEdit>("txtComment")->toPlainText()), "wrong 100");
   EXPECT_EQ(ToUtf8(Find<QLineEdit>("txtResults")->text()), "NOT OK");
   EXPECT_EQ(window_->Core().Pair(1).Verdict, 2);
+  // Emptying the box gives the pair back its vote from before the edit.
   QTest::keyClick(Find<QPlainTextEdit>("txtComment"), Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(Find<QPlainTextEdit>("txtComment"), Qt::Key_Delete);
-  EXPECT_EQ(ToUtf8(Find<QLineEdit>("txtResults")->text()), "Not yet rated");
+  EXPECT_EQ(ToUtf8(Find<QLineEdit>("txtResults")->text()), "NOT OK");
+  EXPECT_EQ(window_->Core().Pair(1).Verdict, 2);
+  EXPECT_EQ(window_->Core().Pair(1).ReviewerComment, "wrong 100");
+}
+
+TEST_F(MainWindowTest, TypedCommentIsKeptWhenMovingOnWithoutAVote) {
+  WriteSettings();
+  StartWindow();
+  OpenTestFile();
+  Trigger("mnuOK");  // pair 1 OK
+  Trigger("mnuPrevious");
+  auto* comment = Find<QPlainTextEdit>("txtComment");
+  QTest::keyClicks(comment, QStringLiteral("no 336"));
+  EXPECT_EQ(ToUtf8(Find<QLineEdit>("txtResults")->text()), "NOT OK");
+  Trigger("mnuNext");
+  EXPECT_EQ(ToUtf8(comment->toPlainText()), "");
+  Trigger("mnuPrevious");
+  EXPECT_EQ(ToUtf8(comment->toPlainText()), "no 336");
+  EXPECT_EQ(ToUtf8(Find<QLineEdit>("txtResults")->text()), "NOT OK");
+  // Taking the text away again: the pair is OK once more.
+  QTest::keyClick(comment, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(comment, Qt::Key_Delete);
+  EXPECT_EQ(ToUtf8(Find<QLineEdit>("txtResults")->text()), "OK");
+  EXPECT_EQ(window_->Core().Pair(1).Verdict, 1);
 }
 
 TEST_F(MainWindowTest, JumpToAsksForANumber) {
