@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "recordstore/octet_string.h"
+#include "reviewapp/bna_format.h"
 #include "reviewapp/finish_review.h"
 #include "reviewapp/main_window_logic.h"
 #include "reviewapp/reviewapp_internal.h"
@@ -50,6 +51,17 @@ std::string exit_anyway_question(std::string_view file_name) {
 std::string search_failed_message(std::string_view error) {
   return "The search could not be completed: " + std::string(error) +
          ". No search result was kept.";
+}
+
+std::string not_a_bna_message(std::string_view path, std::string_view why) {
+  return "The file " + std::string(path) + " is not a before-and-after file (" + std::string(why) +
+         "). No record pairs were loaded, and the file was not changed.";
+}
+
+std::string unpaired_line_message(std::string_view file_name, int pair_count) {
+  return "The last line of " + std::string(file_name) + " (line " +
+         std::to_string(2 * pair_count + 1) +
+         ") has no partner, so it is not shown; it stays in the file.";
 }
 
 std::string read_failed_message(std::string_view path, std::string_view error) {
@@ -144,17 +156,28 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
   WriteIniString(kSettingsFile, kBeforeAndAfter, "LastFolder", chosen.substr(0, slash));
 
   std::vector<ReviewPair> pairs;
+  std::optional<std::string> unpaired_line;
   std::string error;
-  const bool read = ReadBnaFile(chosen, pairs, error, [this](int count) {
-    util::YieldToEvents();
-    view_.SetCaption("Read " + std::to_string(count) + " record pairs");
-  });
+  // Taken before reading: a change made while the file is read shows at the finish.
+  std::optional<FileIdentity> identity = IdentifyFile(chosen);
+  const bool read = ReadBnaFile(
+      chosen, pairs, error,
+      [this](int count) {
+        util::YieldToEvents();
+        view_.SetCaption("Read " + std::to_string(count) + " record pairs");
+      },
+      &unpaired_line);
   review_dirty_ = false;
   votes_cast_ = false;
   votes_before_edit_.clear();
   SetBusyPointer(false);
   if (!read) {
     view_.ShowMessage(read_failed_message(chosen, error), "");
+    return false;
+  }
+  // A vote would rewrite the file: refuse what is plainly no before-and-after file.
+  if (const std::string why = NotBeforeAndAfterReason(pairs, unpaired_line); !why.empty()) {
+    view_.ShowMessage(not_a_bna_message(chosen, why), "");
     return false;
   }
   if (pairs.empty()) {
@@ -165,8 +188,11 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
   pairs_ = std::move(pairs);
   bna_path_ = std::move(chosen);
   bna_file_name_ = bna_path_.substr(slash);
+  bna_identity_ = identity;
+  unpaired_line_ = std::move(unpaired_line);
   current_ = 0;
   NextPair();
+  if (unpaired_line_) view_.ShowMessage(unpaired_line_message(bna_file_name_, PairCount()), "");
   return true;
 }
 
@@ -176,22 +202,29 @@ FinishResult ReviewCore::FinishReview() {
   finish_busy_ = true;
   SetBusyPointer(true);
 
+  const OpenedFile opened{bna_path_, bna_file_name_, bna_identity_, unpaired_line_};
   const std::string count = std::to_string(PairCount());
   ReviewOutputs outputs;
-  std::string error =
-      WriteReviewFiles(pairs_, bna_path_, bna_file_name_, settings_, outputs, [&](int number) {
-        util::YieldToEvents();
-        view_.SetCaption("Inspecting " + std::to_string(number) + " of " + count);
-      });
+  Placement placement;
+  std::string error;
+  if (EmailConfigured(settings_) && !mail_sender_)
+    error = "the results could not be e-mailed (no e-mail sender is available)";
+  if (error.empty())
+    error = WriteReviewFiles(pairs_, opened, settings_, outputs, [&](int number) {
+      util::YieldToEvents();
+      view_.SetCaption("Inspecting " + std::to_string(number) + " of " + count);
+    });
   if (error.empty()) {
     util::YieldToEvents();
-    if (EmailConfigured(settings_) &&
-        !MailResults(settings_, bna_file_name_, outputs.report, outputs.review, mail_sender_, view_)) {
-      DiscardReviewFiles(outputs);
-      error = "the results could not be e-mailed (no e-mail sender is available)";
-    }
+    placement = PlaceRemainingPairs(opened, outputs);
+    error = placement.error;
+    if (!error.empty()) DiscardReviewFiles(outputs);
   }
-  if (error.empty()) error = ReplaceOpenedFile(bna_path_, outputs);
+  if (error.empty()) {
+    if (!placement.notice.empty()) view_.ShowMessage(placement.notice, "");
+    if (EmailConfigured(settings_))
+      MailResults(settings_, bna_file_name_, outputs.report, outputs.review, mail_sender_, view_);
+  }
 
   SetBusyPointer(false);
   view_.SetCaption(kMainCaption);

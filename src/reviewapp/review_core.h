@@ -1,10 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "reviewapp/finish_review.h"
 #include "reviewapp/mailing.h"
 #include "reviewapp/pair_table.h"
 #include "reviewapp/review_view.h"
@@ -137,6 +139,8 @@ class ReviewCore {
   int current_ = 0;
   std::string bna_path_;
   std::string bna_file_name_;
+  std::optional<FileIdentity> bna_identity_;  // the opened file as it was read
+  std::optional<std::string> unpaired_line_;  // its last line, when it has no partner
   bool review_dirty_ = false;
   bool finish_busy_ = false;
   bool laying_out_ = false;

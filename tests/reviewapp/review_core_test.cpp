@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "fake_review_view.h"
+#include "file_faults.h"
 #include "reviewapp/main_window_logic.h"
 #include "reviewapp/rtf_reader.h"
 #include "support/test_support.h"
@@ -319,22 +321,26 @@ TEST_F(ReviewFlow, UnreadableFileGivesAMessageAndNoPairs) {
   EXPECT_FALSE(view.ended);
 }
 
-TEST_F(ReviewFlow, RemainderThatCannotBeWrittenKeepsEveryPair) {
+TEST_F(ReviewFlow, DiskFullWhileWritingKeepsEveryPair) {
   write_settings();
   const std::string opened = copy_fixture("four_pairs.bna");
   start_and_open(opened);
   core.VoteOk();
   core.CommentChanged("bad 100");
   core.VoteNotOk();
-  fs::create_directory(dir.path() / "four_pairs.$$$");  // blocks the remainder
-
+  // The disk fills up while the remaining pairs are written.
+  auto full_disk = std::make_unique<testing::FileSizeLimit>(2500);
   core.FileOpen();  // the finish fails: no dialog, the pairs stay
   ASSERT_EQ(view.messages.size(), 1u);
-  EXPECT_EQ(view.messages[0],
-            "The review of four_pairs.bna could not be finished: cannot create " +
-                (dir.path() / "four_pairs.$$$").string() +
-                " (Is a directory).\n\nThe opened file is unchanged and every vote is still held. "
-                "Correct the problem and finish again with File, Open or Exit.");
+  const std::string& message = view.messages[0];
+  const std::string head = "The review of four_pairs.bna could not be finished: cannot write " +
+                           opened + ".";
+  const std::string tail =
+      " (File too large).\n\nThe opened file is unchanged and every vote is still held. "
+      "Correct the problem and finish again with File, Open or Exit.";
+  EXPECT_EQ(message.substr(0, head.size()), head) << message;
+  EXPECT_EQ(message.substr(message.size() - std::min(message.size(), tail.size())), tail) << message;
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
   EXPECT_EQ(view.start_folders.size(), 1u);
   EXPECT_EQ(core.PairCount(), 4);
   EXPECT_TRUE(core.ReviewDirty());
@@ -349,7 +355,7 @@ TEST_F(ReviewFlow, RemainderThatCannotBeWrittenKeepsEveryPair) {
             "The votes on four_pairs.bna have not been saved. Exit anyway and lose them?");
   EXPECT_EQ(view.question_buttons.back(), Buttons::kYesNoDefaultNo);  // Enter keeps the votes
 
-  fs::remove(dir.path() / "four_pairs.$$$");
+  full_disk.reset();  // room again
   EXPECT_TRUE(core.Exit());
   EXPECT_EQ(lines_of(ReadFileBytes(opened)),
             (std::vector<std::string>{fixture_lines[4], fixture_lines[5], fixture_lines[6],
@@ -373,7 +379,250 @@ TEST_F(ReviewFlow, ReportFolderMissingKeepsThePairs) {
                                   "directory)"),
             std::string::npos);
   EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
-  EXPECT_FALSE(fs::exists(dir.path() / "four_pairs.$$$"));
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"four_pairs.bna"}));
+}
+
+// The remaining pairs wait in a file of a name no other file has, in the
+// opened file's own folder: no other file is ever written over, however short
+// the opened file's name.
+TEST_F(ReviewFlow, RemainingPairsTouchNoOtherFile) {
+  struct Case {
+    const char* name;
+    const char* opened;   // under dir/d
+    const char* foreign;  // a file of someone else's, under dir
+  };
+  const Case kCases[] = {
+      {"short name", "ab", "d$$$"},
+      {"usual name", "x.bna", "d/x.$$$"},
+      {"three letters", "abc", "d/$$$"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_settings();
+    fs::remove_all(dir.path() / "d");
+    fs::create_directory(dir.path() / "d");
+    const fs::path opened = dir.path() / "d" / c.opened;
+    fs::copy_file(TestDataDir() / "four_pairs.bna", opened);
+    WriteFileBytes(dir.path() / c.foreign, "someone else's\r\n");
+    FakeReviewView window;
+    ReviewCore program(window);
+    program.Start();
+    window.files.push_back(opened.string());
+    program.FileOpen();
+    program.VoteOk();
+    EXPECT_TRUE(program.Exit());
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(ReadFileBytes(dir.path() / c.foreign), "someone else's\r\n");
+    EXPECT_EQ(lines_of(ReadFileBytes(opened)),
+              (std::vector<std::string>(fixture_lines.begin() + 2, fixture_lines.end())));
+    fs::remove(dir.path() / c.foreign);
+    std::vector<std::string> left = files_in(dir.path() / "d");
+    EXPECT_EQ(left, std::vector<std::string>{c.opened});
+  }
+}
+
+// Another program changed the opened file, or put a new one in its place,
+// while it was open: the finish leaves it alone and writes the remaining
+// pairs to a new file beside it.
+TEST_F(ReviewFlow, FileChangedWhileOpenIsLeftAlone) {
+  struct Case {
+    const char* name;
+    bool replace;  // a new file put in its place, else pairs appended
+    bool rate_all;
+  };
+  const Case kCases[] = {
+      {"pairs appended", false, false},
+      {"new file in its place", true, false},
+      {"pairs appended, every pair rated", false, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_settings();
+    fs::remove_all(reports());
+    fs::create_directory(reports());
+    fs::remove(dir.path() / "four_pairs.bna");
+    const std::string opened = copy_fixture("four_pairs.bna");
+    FakeReviewView window;
+    ReviewCore program(window);
+    program.Start();
+    window.files.push_back(opened);
+    program.FileOpen();
+    program.VoteOk();
+    if (c.rate_all)
+      for (int i = 0; i < 3; ++i) program.VoteOk();
+
+    const std::string changed = c.replace ? fixture_lines[6] + "\r\n" + fixture_lines[7] + "\r\n"
+                                          : ReadFileBytes(opened) + "new before\r\nnew after\r\n";
+    const fs::path next_to = dir.path() / "new.bna";
+    WriteFileBytes(next_to, changed);
+    if (c.replace)
+      fs::rename(next_to, opened);
+    else
+      fs::copy_file(next_to, opened, fs::copy_options::overwrite_existing);
+    fs::remove(next_to);
+
+    EXPECT_TRUE(program.Exit());
+    EXPECT_EQ(ReadFileBytes(opened), changed);
+    const fs::path remaining = dir.path() / "four_pairs.Remaining.20240307.090503.bna";
+    if (c.rate_all) {
+      EXPECT_FALSE(fs::exists(remaining));
+      EXPECT_EQ(window.messages,
+                std::vector<std::string>{
+                    "The file four_pairs.bna was changed or removed by another program while it "
+                    "was open, so it was left as it is. Every record pair read from it was rated."});
+    } else {
+      EXPECT_EQ(lines_of(ReadFileBytes(remaining)),
+                (std::vector<std::string>(fixture_lines.begin() + 2, fixture_lines.end())));
+      EXPECT_EQ(window.messages,
+                std::vector<std::string>{
+                    "The file four_pairs.bna was changed or removed by another program while it "
+                    "was open, so it was left as it is. The 3 record pairs not yet rated were "
+                    "written to " + remaining.string() + "."});
+    }
+    EXPECT_EQ(files_in(reports()),
+              std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt"});
+    fs::remove(remaining);
+    EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
+  }
+}
+
+// The opened file's folder cannot be written: the report and the review file
+// stay, the remaining pairs go to the reports folder, and the opened file
+// stays as it was.
+TEST_F(ReviewFlow, UnwritableFolderKeepsTheReportsAndTheRemainingPairs) {
+  write_settings();
+  const fs::path in = dir.path() / "in";
+  fs::create_directory(in);
+  const fs::path opened = in / "four_pairs.bna";
+  fs::copy_file(TestDataDir() / "four_pairs.bna", opened);
+  start_and_open(opened.string());
+  core.VoteOk();
+  core.CommentChanged("wrong");
+  core.VoteNotOk();
+  {
+    testing::UnwritableFolder locked(in);
+    EXPECT_TRUE(core.Exit());
+  }
+  EXPECT_TRUE(view.ended);
+  const std::string remaining = reports_folder() + "four_pairs.Remaining.20240307.090503.bna";
+  EXPECT_EQ(view.messages,
+            std::vector<std::string>{
+                "The folder of four_pairs.bna cannot be written (cannot create a file beside " +
+                opened.string() +
+                " (Permission denied)), so the file was left as it is. The 2 record pairs not "
+                "yet rated were written to " + remaining + "."});
+  EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
+  EXPECT_EQ(files_in(reports()),
+            (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt",
+                                      "RdaBeforeAndAfter.20240307.090503.Review.bna",
+                                      "four_pairs.Remaining.20240307.090503.bna"}));
+  EXPECT_EQ(lines_of(ReadFileBytes(remaining)),
+            (std::vector<std::string>(fixture_lines.begin() + 4, fixture_lines.end())));
+  EXPECT_EQ(files_in(in), std::vector<std::string>{"four_pairs.bna"});
+}
+
+TEST_F(ReviewFlow, UnwritableFolderWithEveryPairRatedFinishes) {
+  write_settings();
+  const fs::path in = dir.path() / "in";
+  fs::create_directory(in);
+  const fs::path opened = in / "four_pairs.bna";
+  fs::copy_file(TestDataDir() / "four_pairs.bna", opened);
+  start_and_open(opened.string());
+  for (int i = 0; i < 4; ++i) core.VoteOk();
+  {
+    testing::UnwritableFolder locked(in);
+    EXPECT_TRUE(core.Exit());
+  }
+  EXPECT_EQ(view.messages,
+            std::vector<std::string>{
+                "Every record pair of four_pairs.bna was rated, but the file could not be deleted "
+                "(cannot delete " + opened.string() +
+                " (Permission denied)); it still holds every pair and may be deleted by hand."});
+  EXPECT_EQ(files_in(reports()),
+            std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt"});
+  EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
+}
+
+// A file of an odd number of lines: the last line has no partner. The
+// reviewer is told at once, and the line stays in the file.
+TEST_F(ReviewFlow, UnpairedLastLineIsKept) {
+  struct Case {
+    const char* name;
+    int votes;  // OK votes from the first pair on
+    std::vector<int> want_lines;  // of the fixture, then the extra line
+  };
+  const Case kCases[] = {
+      {"every pair rated", 4, {}},
+      {"two pairs rated", 2, {4, 5, 6, 7}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_settings();
+    const fs::path file = dir.path() / "odd.bna";
+    WriteFileBytes(file, ReadFileBytes(TestDataDir() / "four_pairs.bna") + "{\\rtf1 lone}\r\n");
+    FakeReviewView window;
+    ReviewCore program(window);
+    program.Start();
+    window.files.push_back(file.string());
+    program.FileOpen();
+    EXPECT_EQ(program.PairCount(), 4);
+    EXPECT_EQ(window.messages,
+              std::vector<std::string>{"The last line of odd.bna (line 9) has no partner, so it "
+                                       "is not shown; it stays in the file."});
+    EXPECT_EQ(window.Caption(), "Viewing 1 of 4 RDA conversions from odd.bna");
+    for (int i = 0; i < c.votes; ++i) program.VoteOk();
+    EXPECT_TRUE(program.Exit());
+    std::vector<std::string> want;
+    for (int line : c.want_lines) want.push_back(fixture_lines[static_cast<std::size_t>(line)]);
+    want.push_back("{\\rtf1 lone}");
+    EXPECT_EQ(lines_of(ReadFileBytes(file)), want);
+    fs::remove_all(reports());
+    fs::create_directory(reports());
+  }
+}
+
+// A file that is plainly no before-and-after file is refused, and nothing
+// is changed; lines that are RTF documents without the markers still read.
+TEST_F(ReviewFlow, FileThatIsNoBeforeAndAfterFileIsRefused) {
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* why;  // "" when the file is read
+  };
+  const Case kCases[] = {
+      {"binary junk", std::string("{\\rtf1 a}\r\n{\\rtf1 b}\r\nPK\x03\x04\x00\x00\x08\x00\r\nx\r\n", 32),
+       "line 3 holds a NUL octet"},
+      {"plain text", "Dear reviewer,\r\nhere are the records.\r\n", "line 1 is not an RTF document"},
+      {"one text line among RTF", "{\\rtf1 a}\r\n{\\rtf1 b}\r\n{\\rtf1 c}\r\nnotes\r\n",
+       "line 4 is not an RTF document"},
+      {"RTF without markers", "{\\rtf1 a}\r\n{\\rtf1 b}\r\n\r\n{\\rtf1 d}\r\n", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_settings();
+    const fs::path file = dir.path() / "input.bna";
+    WriteFileBytes(file, c.content);
+    FakeReviewView window;
+    ReviewCore program(window);
+    program.Start();
+    window.files.push_back(file.string());
+    program.FileOpen();
+    if (std::string(c.why).empty()) {
+      EXPECT_EQ(program.PairCount(), 2);
+      EXPECT_TRUE(window.messages.empty());
+      continue;
+    }
+    EXPECT_EQ(window.messages,
+              std::vector<std::string>{"The file " + file.string() +
+                                       " is not a before-and-after file (" + c.why +
+                                       "). No record pairs were loaded, and the file was not "
+                                       "changed."});
+    EXPECT_EQ(program.PairCount(), 0);
+    EXPECT_EQ(window.pair_commands_enabled, false);
+    EXPECT_FALSE(window.ended);
+    EXPECT_TRUE(program.Exit());
+    EXPECT_EQ(ReadFileBytes(file), c.content);
+  }
 }
 
 TEST_F(ReviewFlow, TwoReviewsInTheSameSecondKeepBothReports) {
@@ -826,10 +1075,13 @@ TEST_F(ReviewFlow, SearchResultIsNotOpenedWhenTheFinishFails) {
   const std::string opened = copy_fixture("four_pairs.bna");
   start_and_open(opened);
   core.VoteOk();
-  fs::create_directory(dir.path() / "four_pairs.$$$");  // blocks the remaining pairs
   view.searches.push_back(SearchRequest{"245", "c", "smetana"});
   view.answers.push_back(Answer::kYes);
-  core.SearchWithinFile();
+  {
+    // The result fits; the remaining pairs do not.
+    const testing::FileSizeLimit full_disk(2500);
+    core.SearchWithinFile();
+  }
   ASSERT_EQ(view.messages.size(), 1u);
   EXPECT_NE(view.messages[0].find("could not be finished"), std::string::npos);
   EXPECT_EQ(core.BnaFileName(), "four_pairs.bna");
