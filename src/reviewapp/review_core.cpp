@@ -64,6 +64,11 @@ std::string unpaired_line_message(std::string_view file_name, int pair_count) {
          ") has no partner, so it is not shown; it stays in the file.";
 }
 
+std::string setting_too_long_message(std::string_view caption) {
+  return "'" + std::string(caption) + "' is too long to be kept in the settings file (at most " +
+         std::to_string(kLongestSetting) + " characters as stored). Nothing was saved.";
+}
+
 std::string read_failed_message(std::string_view path, std::string_view error) {
   return "The file " + std::string(path) + " could not be read (" + std::string(error) +
          "). No record pairs were loaded.";
@@ -421,18 +426,26 @@ OptionsValues ReviewCore::OptionsShown() const {
 
 void ReviewCore::OptionsOk(const OptionsValues& values) {
   const int old_font_size = settings_.FontSize;
-  settings_.Reports = ReportsFolder(values.Reports);
-  settings_.BeforeAndAfterView = values.BeforeAndAfterView == 1 ? 1 : 0;
-  settings_.SmtpServer = SettingLine(values.SmtpServer);
-  settings_.PortNumber = SettingLine(values.PortNumber);
-  settings_.UserName = SettingLine(values.UserName);
-  settings_.Password = SettingLine(values.Password);
-  settings_.SenderAddress = SettingLine(values.SenderAddress);
-  settings_.DisplayName = SettingLine(values.DisplayName);
-  settings_.ScratchFolder = SettingLine(values.ScratchFolder);
-  settings_.Recipients = SettingLine(values.Recipients);
-  settings_.FontSize = std::clamp(values.FontSize, kSmallestFontSize, kLargestFontSize);
-  settings_.IntervalSize = std::clamp(values.IntervalSize, 1, kLargestIntervalSize);
+  ReviewSettings chosen = settings_;
+  chosen.Reports = ReportsFolder(values.Reports);
+  chosen.BeforeAndAfterView = values.BeforeAndAfterView == 1 ? 1 : 0;
+  chosen.SmtpServer = SettingLine(values.SmtpServer);
+  chosen.PortNumber = SettingLine(values.PortNumber);
+  chosen.UserName = SettingLine(values.UserName);
+  chosen.Password = SettingLine(values.Password);
+  chosen.SenderAddress = SettingLine(values.SenderAddress);
+  chosen.DisplayName = SettingLine(values.DisplayName);
+  chosen.ScratchFolder = SettingLine(values.ScratchFolder);
+  chosen.Recipients = SettingLine(values.Recipients);
+  chosen.FontSize = std::clamp(values.FontSize, kSmallestFontSize, kLargestFontSize);
+  chosen.IntervalSize = std::clamp(values.IntervalSize, 1, kLargestIntervalSize);
+  // What the file cannot hold whole would come back cut at the next start:
+  // the dialog stays open for the reviewer to shorten it.
+  if (const std::string caption = SettingTooLongToKeep(chosen, scramble_counter_); !caption.empty()) {
+    view_.ShowMessage(setting_too_long_message(caption), "");
+    return;
+  }
+  settings_ = std::move(chosen);
   SaveSettings();
   UpdateNavigationCaptions();
   if (settings_.FontSize != old_font_size && PairCount() > 0 && current_ > 0) ShowCurrentPair();

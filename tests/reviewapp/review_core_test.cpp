@@ -1218,6 +1218,85 @@ TEST_F(ReviewFlow, OptionsOkStoresAndSavesEverything) {
   EXPECT_EQ(LoadSettings().Recipients, "a@example.org; b@example.org; c@example.org");
 }
 
+// Whatever the options dialog accepts reads back whole at the next start.
+TEST_F(ReviewFlow, LongSettingsReadBackWhole) {
+  write_settings();
+  core.Start();
+  OptionsValues values = core.OptionsShown();
+  std::string recipients;
+  for (int i = 1; i <= 50; ++i)
+    recipients += "cataloguer.number" + std::to_string(i) + "@library.example.org; ";
+  values.Recipients = recipients.substr(0, recipients.size() - 2);
+  values.Password = std::string(300, 'p') + "!";
+  values.SmtpServer = std::string(600, 'm') + ".example.org";
+  values.PortNumber = std::string(600, '5');
+  values.UserName = std::string(600, 'u');
+  values.SenderAddress = std::string(600, 's') + "@example.org";
+  values.DisplayName = std::string(600, 'd');
+  values.ScratchFolder = "/" + std::string(1200, 't') + "/";
+  values.Reports = "/" + std::string(1200, 'r') + "/";
+  core.OptionsOk(values);
+  EXPECT_EQ(view.options_closed, 1);
+  EXPECT_TRUE(view.messages.empty());
+
+  const ReviewSettings back = LoadSettings();
+  EXPECT_EQ(back.Recipients.size(), 2039u);
+  EXPECT_EQ(back.Recipients, values.Recipients);
+  EXPECT_EQ(back.Password, values.Password);
+  EXPECT_EQ(back.SmtpServer, values.SmtpServer);
+  EXPECT_EQ(back.PortNumber, values.PortNumber);
+  EXPECT_EQ(back.UserName, values.UserName);
+  EXPECT_EQ(back.SenderAddress, values.SenderAddress);
+  EXPECT_EQ(back.DisplayName, values.DisplayName);
+  EXPECT_EQ(back.ScratchFolder, values.ScratchFolder);
+  EXPECT_EQ(back.Reports, values.Reports);
+}
+
+// What the settings file cannot hold is refused in the dialog, with a
+// message; nothing is stored and the dialog stays open.
+TEST_F(ReviewFlow, SettingTooLongToKeepIsRefused) {
+  struct Case {
+    const char* name;
+    std::string OptionsValues::*member;
+    std::size_t length;
+    const char* caption;
+  };
+  const Case kCases[] = {
+      {"recipients", &OptionsValues::Recipients, 32768, "Recipient(s) of e-mail reports"},
+      {"reports", &OptionsValues::Reports, 40000, "Folder for reports"},
+      {"password", &OptionsValues::Password, 10000, "Password"},  // stored scrambled: 35,000
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_settings();
+    const std::string before = ReadFileBytes(settings_folder.path() / "Tallyglass.INI");
+    FakeReviewView window;
+    ReviewCore program(window);
+    program.Start();
+    OptionsValues values = program.OptionsShown();
+    values.*(c.member) = std::string(c.length, 'a');
+    values.IntervalSize = 10;
+    program.OptionsOk(values);
+    EXPECT_EQ(window.messages,
+              std::vector<std::string>{std::string("'") + c.caption +
+                                       "' is too long to be kept in the settings file (at most "
+                                       "32767 characters as stored). Nothing was saved."});
+    EXPECT_EQ(window.options_closed, 0);
+    EXPECT_EQ(program.Settings().IntervalSize, 1);
+    EXPECT_EQ(ReadFileBytes(settings_folder.path() / "Tallyglass.INI"), before);
+  }
+  // The longest value that can be kept is kept.
+  write_settings();
+  FakeReviewView window;
+  ReviewCore program(window);
+  program.Start();
+  OptionsValues values = program.OptionsShown();
+  values.Recipients = std::string(32767, 'a');
+  program.OptionsOk(values);
+  EXPECT_TRUE(window.messages.empty());
+  EXPECT_EQ(LoadSettings().Recipients, values.Recipients);
+}
+
 TEST_F(ReviewFlow, OptionsOkFolderForms) {
   struct Case {
     const char* typed;
