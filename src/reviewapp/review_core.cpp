@@ -1,5 +1,7 @@
 #include "reviewapp/review_core.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -227,8 +229,19 @@ FinishResult ReviewCore::FinishReview() {
   }
   if (error.empty()) {
     if (!placement.notice.empty()) view_.ShowMessage(placement.notice, "");
-    if (EmailConfigured(settings_))
-      MailResults(settings_, bna_file_name_, outputs.report, outputs.review, mail_sender_, view_);
+    // Last, once every file is safe: a failure can no longer follow a mail,
+    // so no report is ever mailed twice.
+    if (EmailConfigured(settings_)) {
+      const MailOutcome mail = MailResults(settings_, bna_file_name_, outputs.report,
+                                           outputs.review, mail_sender_, view_);
+      if (mail.AllSent()) {
+        // Scratch files: their content is in every recipient's mail now.
+        for (const std::string* scratch : {&outputs.report, &outputs.review})
+          if (!scratch->empty()) ::unlink(scratch->c_str());
+      } else {
+        view_.ShowMessage(MailOutcomeMessage(mail, outputs.report, outputs.review), "");
+      }
+    }
   }
 
   SetBusyPointer(false);

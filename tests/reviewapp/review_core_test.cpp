@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 
 #include "fake_review_view.h"
 #include "file_faults.h"
+#include "reviewapp/blat_mailer.h"
+#include "smtp_sink.h"
 #include "reviewapp/main_window_logic.h"
 #include "reviewapp/rtf_reader.h"
 #include "support/test_support.h"
@@ -909,9 +912,12 @@ TEST_F(ReviewFlow, MailsTheResultsToEveryRecipient) {
             (std::vector<std::string>{"lead@example.org", report, "smtp.example.org", "587", "ann",
                                       "secret", "ann@example.org", "", "RDA conversion: four_pairs.bna",
                                       review}));
-  EXPECT_EQ(sent[1].arguments[0], ">chief@example.org");  // the sender drops the ">"
+  EXPECT_EQ(sent[1].arguments[0], "chief@example.org");  // without its ">"
   EXPECT_EQ(view.messages,
-            std::vector<std::string>{"Error sending an e-mail message.  Error code: 42"});
+            std::vector<std::string>{
+                "Error sending an e-mail message.  Error code: 42 (to chief@example.org: Operation "
+                "was aborted by an application callback)\n\nThe report and the review file stay in "
+                "the scratch folder: " + report + " and " + review + "."});
   EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "E-mail results"),
             view.captions.end());
   EXPECT_EQ(lines_of(ReadFileBytes(report))[0], "REVIEW OF: four_pairs.bna");
@@ -954,6 +960,187 @@ TEST_F(ReviewFlow, MailWithoutASenderFailsAndKeepsThePairs) {
   EXPECT_NE(view.messages[0].find("the results could not be e-mailed"), std::string::npos);
   EXPECT_TRUE(files_in(scratch).empty());
   EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
+}
+
+// The mail settings for a server on 127.0.0.1 at `port`, with the scratch
+// folder `scratch`.
+std::string mail_settings(const std::string& port, const fs::path& scratch,
+                          const std::string& recipients) {
+  return "[General]\r\nAskedAboutConfiguration=True\r\n[EMail]\r\nSmtpServer=127.0.0.1\r\n"
+         "PortNumber=" + port + "\r\nSenderAddress=cataloguer@example.test\r\n"
+         "DisplayName=Cat\r\nScratchFolder=" + scratch.string() + "/\r\nRecipients=" + recipients +
+         "\r\n";
+}
+
+// Every file is safe on disk before the first mail goes out: the mail is
+// the last step of a finish.
+TEST_F(ReviewFlow, MailGoesOutOnceEveryFileIsSafe) {
+  testing::SmtpSink sink;
+  const fs::path scratch = dir.path() / "scratch";
+  fs::create_directory(scratch);
+  WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
+                 mail_settings(sink.port(), scratch, "lead@example.test; chief@example.test"));
+  const std::string opened = copy_fixture("four_pairs.bna");
+  std::vector<std::vector<std::string>> opened_when_mailed;
+  core.SetMailSender([&](std::string_view recipient, std::string_view body, std::string_view server,
+                         std::string_view port, std::string_view user, std::string_view password,
+                         std::string_view from, std::string_view display, std::string_view subject,
+                         std::string_view attachment) {
+    opened_when_mailed.push_back(lines_of(ReadFileBytes(opened)));
+    return SendMailThroughBlat(recipient, body, server, port, user, password, from, display,
+                               subject, attachment);
+  });
+  start_and_open(opened);
+  core.VoteOk();
+  core.CommentChanged("wrong");
+  core.VoteNotOk();
+  EXPECT_TRUE(core.Exit());
+
+  const std::vector<std::string> remaining(fixture_lines.begin() + 4, fixture_lines.end());
+  EXPECT_EQ(opened_when_mailed, (std::vector<std::vector<std::string>>{remaining, remaining}));
+  ASSERT_EQ(sink.message_count(), 2);
+  EXPECT_EQ(sink.piece(1, "rcpt_to"), "lead@example.test\n");
+  EXPECT_EQ(sink.piece(2, "rcpt_to"), "chief@example.test\n");
+  EXPECT_EQ(sink.piece(1, "subject"), "RDA conversion: four_pairs.bna");
+  EXPECT_EQ(lines_of(sink.piece(1, "part-1.data").value_or("")),
+            (std::vector<std::string>{"REVIEW OF: four_pairs.bna", "",
+                                      "The following were identified as successes",
+                                      "A\tn  79021234 \tn  79021234", "",
+                                      "Statistical report of review:", "",
+                                      "         1 declared successful conversions",
+                                      "         1 reported as unsuccessful conversions",
+                                      "         2 remain to be reviewed"}));
+  EXPECT_EQ(sink.piece(1, "part-2.name"), "Attachment.20240307.090503.bna");
+  EXPECT_TRUE(view.messages.empty());
+}
+
+// A finish that cannot delete the opened file has sent no mail yet, and a
+// finish whose files are safe does not fail after its mail: no report goes
+// out twice.
+TEST_F(ReviewFlow, NoReportIsMailedTwice) {
+  testing::SmtpSink sink;
+  const fs::path scratch = dir.path() / "scratch";
+  fs::create_directory(scratch);
+  WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
+                 mail_settings(sink.port(), scratch, "lead@example.test"));
+  core.SetMailSender(SendMailThroughBlat);
+  const fs::path in = dir.path() / "in";
+  fs::create_directory(in);
+  const fs::path opened = in / "four_pairs.bna";
+  fs::copy_file(TestDataDir() / "four_pairs.bna", opened);
+  start_and_open(opened.string());
+  for (int i = 0; i < 4; ++i) core.VoteOk();
+  view.answers.push_back(Answer::kNo);  // should the program ask whether to exit anyway
+  bool ended = false;
+  {
+    testing::UnwritableFolder locked(in);
+    ended = core.Exit();
+  }
+  if (!ended) {
+    EXPECT_TRUE(core.Exit());  // the reviewer tries again
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(sink.message_count(), 1);
+  for (const std::string& message : view.messages)
+    EXPECT_EQ(message.find("every vote is still held"), std::string::npos) << message;
+}
+
+// With e-mail configured, the report and the attachment are scratch files:
+// gone once mailed, kept (and named) when a mail fails.
+TEST_F(ReviewFlow, ScratchFilesGoOnceMailedAndStayWhenAMailFails) {
+  const fs::path scratch = dir.path() / "scratch";
+  fs::create_directory(scratch);
+  {
+    testing::SmtpSink sink;
+    WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
+                   mail_settings(sink.port(), scratch, "lead@example.test"));
+    core.SetMailSender(SendMailThroughBlat);
+    start_and_open(copy_fixture("a.bna"));
+    core.VoteOk();
+    core.CommentChanged("wrong");
+    core.VoteNotOk();
+    view.files.push_back(copy_fixture("b.bna"));
+    core.FileOpen();
+    core.CommentChanged("wrong too");
+    core.VoteNotOk();
+    EXPECT_TRUE(core.Exit());
+    EXPECT_EQ(sink.message_count(), 2);
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(files_in(scratch), std::vector<std::string>{});
+  }
+
+  testing::SmtpSink refusing({"--refuse", "rcpt"});
+  FakeReviewView window;
+  ReviewCore program(window, SendMailThroughBlat);
+  WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
+                 mail_settings(refusing.port(), scratch, "lead@example.test; chief@example.test"));
+  program.Start();
+  window.files.push_back(copy_fixture("c.bna"));
+  program.FileOpen();
+  program.VoteOk();
+  program.CommentChanged("wrong");
+  program.VoteNotOk();
+  EXPECT_TRUE(program.Exit());
+  EXPECT_EQ(files_in(scratch),
+            (std::vector<std::string>{"Attachment.20240307.090503.bna", "Successes.$$$"}));
+  EXPECT_EQ(window.messages,
+            std::vector<std::string>{
+                "Error sending an e-mail message.  Error code: 55 (to lead@example.test: Failed "
+                "sending data to the peer)\n"
+                "Error sending an e-mail message.  Error code: 55 (to chief@example.test: Failed "
+                "sending data to the peer)\n\n"
+                "The report and the review file stay in the scratch folder: " +
+                scratch.string() + "/Successes.$$$ and " + scratch.string() +
+                "/Attachment.20240307.090503.bna."});
+}
+
+// A server that never answers: the window shows the progress, and Stop
+// gives up the recipient being mailed at once and tries no other.
+TEST_F(ReviewFlow, StopGivesUpAHungServer) {
+  testing::SilentServer hung;
+  const fs::path scratch = dir.path() / "scratch";
+  fs::create_directory(scratch);
+  WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
+                 mail_settings(hung.port(), scratch, "a@example.test; b@example.test; c@example.test"));
+  core.SetMailSender(SendMailThroughBlat);
+  start_and_open(copy_fixture("four_pairs.bna"));
+  core.VoteOk();
+  view.stop_mail_at = "Mailing 1 of 3";
+  view.stop_mail_after = std::chrono::milliseconds(1500);  // waiting for the greeting by now
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(core.Exit());
+  // The server would keep the sender waiting a minute for its greeting.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_EQ(view.mail_progress, std::vector<std::string>{"Mailing 1 of 3"});
+  EXPECT_EQ(view.messages,
+            std::vector<std::string>{
+                "The mailing was stopped before it reached a@example.test, b@example.test, "
+                "c@example.test.\n\nThe report stays in the scratch folder: " + scratch.string() +
+                "/Successes.$$$."});
+  EXPECT_EQ(files_in(scratch), std::vector<std::string>{"Successes.$$$"});
+}
+
+// No server at all: one message at the end names every recipient and why.
+TEST_F(ReviewFlow, UnreachableServerGivesOneMessage) {
+  const fs::path scratch = dir.path() / "scratch";
+  fs::create_directory(scratch);
+  WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
+                 mail_settings(std::to_string(testing::closed_port()), scratch,
+                               "a@example.test;; >b@example.test"));
+  core.SetMailSender(SendMailThroughBlat);
+  start_and_open(copy_fixture("four_pairs.bna"));
+  core.VoteOk();
+  EXPECT_TRUE(core.Exit());
+  EXPECT_EQ(view.mail_progress.back(), "Mailing 3 of 3");
+  EXPECT_EQ(view.messages,
+            std::vector<std::string>{
+                "Error sending an e-mail message.  Error code: 7 (to a@example.test: Couldn't "
+                "connect to server)\n"
+                "Error sending an e-mail message.  Error code: 43 (to (no address): A libcurl "
+                "function was given a bad argument)\n"
+                "Error sending an e-mail message.  Error code: 7 (to b@example.test: Couldn't "
+                "connect to server)\n\n"
+                "The report stays in the scratch folder: " + scratch.string() + "/Successes.$$$."});
 }
 
 TEST_F(ReviewFlow, CommandsDuringAFinishDoNothing) {

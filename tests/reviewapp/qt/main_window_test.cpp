@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -20,6 +22,7 @@
 #include <QTimer>
 
 #include "reviewapp/qt/options_dialog.h"
+#include "reviewapp/smtp_sink.h"
 #include "util/window_services.h"
 #include "window_fixture.h"
 
@@ -166,6 +169,50 @@ TEST_F(MainWindowTest, VotesThroughTheMenusAndExitWritesTheThreeFiles) {
   EXPECT_EQ(ReadWholeFile(bna_), std::string(kPair3Before) + "\r\n" + std::string(kPair3After) + "\r\n");
   EXPECT_FALSE(std::filesystem::exists(work_ / "three_pairs.$$$"));
   EXPECT_NE(Settings().find("WindowState=NORMAL"), std::string::npos);
+}
+
+// The mail goes out on its own thread while a small window shows whom it is
+// mailing; the main window keeps repainting, and Stop gives up a server that
+// has hung without waiting for it.
+TEST_F(MainWindowTest, MailShowsProgressAndStops) {
+  reviewapp::testing::SilentServer hung;
+  std::filesystem::create_directory(work_ / "scratch");
+  WriteSettings("[General]\r\nAskedAboutConfiguration=True\r\n[EMail]\r\nSmtpServer=127.0.0.1\r\n"
+                "PortNumber=" + hung.port() + "\r\nSenderAddress=cat@example.test\r\n"
+                "DisplayName=Cat\r\nScratchFolder=" + (work_ / "scratch").string() +
+                "/\r\nRecipients=a@example.test; b@example.test\r\n");
+  StartWindow();
+  OpenTestFile();
+  buttons_.clear();  // no configuration question with e-mail configured
+  shown_.clear();
+  Trigger("mnuOK");
+
+  std::vector<std::string> progress;
+  int repaints = 0;
+  QTimer watch;
+  QElapsedTimer since;
+  since.start();
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* dialog = window_->findChild<QDialog*>(QStringLiteral("MailProgress"));
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    progress.push_back(ToUtf8(dialog->findChild<QLabel*>(QStringLiteral("lblMailProgress"))->text()));
+    ++repaints;
+    if (since.elapsed() > 1500) dialog->findChild<QPushButton*>(QStringLiteral("cmdStopMail"))->click();
+  });
+  watch.start(100);
+  since.restart();
+  Trigger("mnuExit");
+  watch.stop();
+
+  EXPECT_LT(since.elapsed(), 20000);  // the server would hold each recipient a minute
+  EXPECT_GT(repaints, 5);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.front(), "Mailing 1 of 2");
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].text, "The mailing was stopped before it reached a@example.test, "
+                            "b@example.test.\n\nThe report stays in the scratch folder: " +
+                                (work_ / "scratch").string() + "/Successes.$$$.");
+  EXPECT_TRUE(window_->Core().Ended());
 }
 
 int CountLines(const std::string& text) {
