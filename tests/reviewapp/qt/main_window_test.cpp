@@ -215,6 +215,27 @@ TEST_F(MainWindowTest, MailShowsProgressAndStops) {
   EXPECT_TRUE(window_->Core().Ended());
 }
 
+// A line with megabytes of text without a break: the pane shows a bounded
+// part of it at once and says what was left out.
+TEST_F(MainWindowTest, HugeLineShowsAtOnce) {
+  WriteSettings("[General]\r\nAskedAboutConfiguration=True\r\n");
+  const std::string run(3'000'000, 'x');
+  WriteWholeFile(bna_, std::string(kPair1Before) + "\r\n{\\rtf1\\pard\\plain\\f0\\fs20 " + run +
+                           "\\par}\r\n");
+  StartWindow();
+  QElapsedTimer shown;
+  shown.start();
+  file_to_choose_ = bna_.string();
+  Trigger("mnuFileOpen");
+  auto* after = Find<QTextEdit>("txtAfter");
+  after->document()->size();  // lays the whole pane out
+  after->repaint();
+  EXPECT_LT(shown.elapsed(), 20000);  // minutes when the whole run is laid out
+  const std::string text = ToUtf8(after->toPlainText());
+  EXPECT_EQ(text.substr(text.size() - 39), "[... 2800000 more characters not shown]");
+  EXPECT_EQ(Caption(), "Viewing 1 of 1 RDA conversions from three_pairs.bna");
+}
+
 int CountLines(const std::string& text) {
   int lines = 0;
   for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
