@@ -546,6 +546,28 @@ TEST_F(MainWindowTest, OptionsOkStoresTheSettingsAndRedrawsInTheNewSize) {
   EXPECT_DOUBLE_EQ(tag.charFormat().fontPointSize(), 14.0);
 }
 
+// What the settings file cannot keep whole is refused: a message, and the
+// dialog stays open with what was typed.
+TEST_F(MainWindowTest, OptionsRefuseWhatCannotBeKept) {
+  WriteSettings("[General]\r\nAskedAboutConfiguration=True\r\n");
+  StartWindow();
+  window_->OptionsWindow().reject();
+  Trigger("mnuOptions");
+  OptionsDialog& options = window_->OptionsWindow();
+  auto* recipients = options.findChild<QPlainTextEdit*>(QStringLiteral("txtEMailRecipient"));
+  ASSERT_NE(recipients, nullptr);
+  recipients->setPlainText(QString(40000, QLatin1Char('r')));
+  shown_.clear();
+  options.findChild<QPushButton*>(QStringLiteral("Command1_0"))->click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].text,
+            "'Recipient(s) of e-mail reports' is too long to be kept in the settings file (at "
+            "most 32767 characters as stored). Nothing was saved.");
+  EXPECT_TRUE(options.isVisible());
+  EXPECT_EQ(recipients->toPlainText().size(), 40000);
+  EXPECT_EQ(Settings().find("Recipients"), std::string::npos);
+}
+
 TEST_F(MainWindowTest, OptionsCancelChangesNothing) {
   WriteSettings();
   StartWindow();
