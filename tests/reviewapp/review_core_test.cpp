@@ -1,11 +1,17 @@
 #include "reviewapp/review_core.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <random>
+#include <thread>
 #include <sstream>
 
 #include "fake_review_view.h"
@@ -1179,6 +1185,125 @@ TEST_F(ReviewFlow, OpeningAFileByPathFinishesTheReviewFirst) {
   EXPECT_EQ(core.PairCount(), 4);
   EXPECT_FALSE(core.ReviewDirty());
   EXPECT_EQ(view.start_folders.size(), 1u);  // no dialog for a path
+}
+
+// A finish killed at any moment loses no pair: either the opened file still
+// holds every pair, or it holds the pairs not yet rated and the report and
+// the review file are complete.
+TEST(ReviewKilled, NoPairIsLostWhereverTheFinishIsKilled) {
+  constexpr int kPairs = 2000;
+  constexpr int kKills = 30;
+  TempSettingsFolder settings_folder;
+  TempDir dir;
+  FixedClock clock{kStamp};
+  const fs::path reports = dir.path() / "reports";
+  const fs::path opened = dir.path() / "big.bna";
+  std::string original;
+  std::vector<std::string> unrated;
+  for (int i = 1; i <= kPairs; ++i) {
+    const std::string number = std::to_string(i);
+    const std::string before =
+        "{\\rtf1\\pard\\plain\\f0\\fs20 before " + number + "\\f0\\par  \\f1 245 x}";
+    const std::string after = "{\\rtf1\\pard\\plain\\f0\\fs20 \\f1 001 \\f0 " + number + "\\par }";
+    original += before + "\r\n" + after + "\r\n";
+    if (i % 3 == 2) {
+      unrated.push_back(before);
+      unrated.push_back(after);
+    }
+  }
+  // Opens the file and votes: a third OK, a third Not OK, a third left.
+  const auto open_and_vote = [&](FakeReviewView& view, ReviewCore& core) {
+    core.Start();
+    view.files.push_back(opened.string());
+    core.FileOpen();
+    for (int i = 1; i <= kPairs; ++i) {
+      if (i % 3 == 1) core.VoteOk();
+      if (i % 3 == 0) {
+        core.CommentChanged("wrong " + std::to_string(i));
+        core.VoteNotOk();
+      }
+      if (i % 3 == 2) core.NextPair();
+    }
+  };
+  const auto prepare = [&] {
+    fs::remove_all(reports);
+    fs::create_directory(reports);
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path() != reports) fs::remove(entry.path());
+    WriteFileBytes(opened, original);
+    WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
+                   "[General]\r\nAskedAboutConfiguration=True\r\n[Folders]\r\nReports=" +
+                       reports.string() + "/\r\n");
+  };
+
+  // How long a finish takes here, to spread the kills over it.
+  prepare();
+  std::chrono::steady_clock::duration took{};
+  {
+    FakeReviewView view;
+    ReviewCore core(view);
+    open_and_vote(view, core);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(core.FinishReview(), FinishResult::kFinished);
+    took = std::chrono::steady_clock::now() - start;
+  }
+  ASSERT_EQ(lines_of(ReadFileBytes(opened)), unrated);
+
+  std::mt19937 random(20240307);
+  int finished = 0;
+  int untouched = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE(kill);
+    prepare();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      FakeReviewView view;
+      ReviewCore core(view);
+      open_and_vote(view, core);
+      const char signal_ready = 'r';
+      if (::write(ready[1], &signal_ready, 1) != 1) ::_exit(3);
+      ::_exit(core.FinishReview() == FinishResult::kFinished ? 0 : 2);
+    }
+    ::close(ready[1]);
+    char signal_byte = 0;
+    ASSERT_EQ(::read(ready[0], &signal_byte, 1), 1);
+    ::close(ready[0]);
+    std::uniform_int_distribution<long long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(took).count() * 6 / 5);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    const std::vector<std::string> left = lines_of(ReadFileBytes(opened));
+    if (left.size() == 2 * static_cast<std::size_t>(kPairs)) {
+      EXPECT_EQ(ReadFileBytes(opened), original);
+      ++untouched;
+      continue;
+    }
+    ++finished;
+    EXPECT_EQ(left, unrated);
+    const std::string report =
+        ReadFileBytes(reports / "RdaBeforeAndAfter.20240307.090503.Report.txt");
+    EXPECT_NE(report.find("       667 declared successful conversions\r\n"
+                          "       666 reported as unsuccessful conversions\r\n"
+                          "       667 remain to be reviewed\r\n"),
+              std::string::npos);
+    const std::vector<std::string> review =
+        lines_of(ReadFileBytes(reports / "RdaBeforeAndAfter.20240307.090503.Review.bna"));
+    ASSERT_EQ(review.size(), 2u * 666);
+    EXPECT_NE(review.back().find("\\f1 001 \\f0 1998\\par"), std::string::npos);
+    EXPECT_NE(review[review.size() - 2].find("REVIEWER COMMENT: wrong 1998"), std::string::npos);
+  }
+  // The kills fell both before and after the step that replaces the file.
+  std::cout << "finish " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+            << " ms; killed with the opened file whole " << untouched << " times, after it was "
+            << "replaced " << finished << " times\n";
+  EXPECT_EQ(untouched + finished, kKills);
 }
 
 // --- Search within file ---
