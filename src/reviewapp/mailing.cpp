@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 #include "reviewapp/blat_mailer.h"
@@ -43,6 +44,9 @@ class MailJob : public MailProgress {
       } catch (const std::exception& error) {
         statuses_[i] = -1;
         reasons_[i] = error.what();
+      } catch (...) {
+        statuses_[i] = -1;
+        reasons_[i] = "the mailer failed";
       }
       // A send the stop cut short did not reach its recipient; it did not fail.
       if (stop_.load() && statuses_[i] == kStoppedStatus) break;
@@ -109,10 +113,17 @@ MailOutcome MailResults(const ReviewSettings& settings, std::string_view bna_fil
     return sender(recipient, report, settings.SmtpServer, settings.PortNumber, settings.UserName,
                   settings.Password, settings.SenderAddress, "", subject, review);
   });
-  std::thread thread([&job] { job.Run(); });
-  view.WaitForMail(job);
-  job.Stop();  // a no-op once done; a view that returned early gives up the rest
-  thread.join();
+  std::thread thread;
+  try {
+    thread = std::thread([&job] { job.Run(); });
+  } catch (const std::system_error&) {
+    job.Run();  // no thread to be had: the mail goes out here, the window waiting
+  }
+  if (thread.joinable()) {
+    view.WaitForMail(job);
+    job.Stop();  // nothing once done; a view that returned early gives up the rest
+    thread.join();
+  }
   return job.Outcome();
 }
 

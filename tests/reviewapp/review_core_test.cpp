@@ -76,6 +76,28 @@ class ReviewFlow : public ::testing::Test {
     return path.string();
   }
 
+  // A copy of the four-pair fixture in the new folder `folder` under dir.
+  fs::path copy_fixture_into(const std::string& folder) {
+    fs::create_directory(dir.path() / folder);
+    const fs::path path = dir.path() / folder / "four_pairs.bna";
+    fs::copy_file(TestDataDir() / "four_pairs.bna", path);
+    return path;
+  }
+
+  // E-mail through a server on 127.0.0.1 at `port`, the scratch folder
+  // dir/scratch (returned); the core mails with SendMailThroughBlat.
+  fs::path configure_mail(const std::string& port, const std::string& recipients) {
+    const fs::path scratch = dir.path() / "scratch";
+    fs::create_directories(scratch);
+    WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
+                   "[General]\r\nAskedAboutConfiguration=True\r\n[EMail]\r\nSmtpServer=127.0.0.1\r\n"
+                   "PortNumber=" + port + "\r\nSenderAddress=cataloguer@example.test\r\n"
+                   "DisplayName=Cat\r\nScratchFolder=" + scratch.string() + "/\r\nRecipients=" +
+                       recipients + "\r\n");
+    core.SetMailSender(SendMailThroughBlat);
+    return scratch;
+  }
+
   void write_settings(const std::string& extra = "") {
     WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
                    "[General]\r\nAskedAboutConfiguration=True\r\n" + extra + "[Folders]\r\nReports=" +
@@ -500,10 +522,8 @@ TEST_F(ReviewFlow, FileChangedWhileOpenIsLeftAlone) {
 // stays as it was.
 TEST_F(ReviewFlow, UnwritableFolderKeepsTheReportsAndTheRemainingPairs) {
   write_settings();
-  const fs::path in = dir.path() / "in";
-  fs::create_directory(in);
-  const fs::path opened = in / "four_pairs.bna";
-  fs::copy_file(TestDataDir() / "four_pairs.bna", opened);
+  const fs::path opened = copy_fixture_into("in");
+  const fs::path in = opened.parent_path();
   start_and_open(opened.string());
   core.VoteOk();
   core.CommentChanged("wrong");
@@ -532,10 +552,8 @@ TEST_F(ReviewFlow, UnwritableFolderKeepsTheReportsAndTheRemainingPairs) {
 
 TEST_F(ReviewFlow, UnwritableFolderWithEveryPairRatedFinishes) {
   write_settings();
-  const fs::path in = dir.path() / "in";
-  fs::create_directory(in);
-  const fs::path opened = in / "four_pairs.bna";
-  fs::copy_file(TestDataDir() / "four_pairs.bna", opened);
+  const fs::path opened = copy_fixture_into("in");
+  const fs::path in = opened.parent_path();
   start_and_open(opened.string());
   for (int i = 0; i < 4; ++i) core.VoteOk();
   {
@@ -968,24 +986,11 @@ TEST_F(ReviewFlow, MailWithoutASenderFailsAndKeepsThePairs) {
   EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
 }
 
-// The mail settings for a server on 127.0.0.1 at `port`, with the scratch
-// folder `scratch`.
-std::string mail_settings(const std::string& port, const fs::path& scratch,
-                          const std::string& recipients) {
-  return "[General]\r\nAskedAboutConfiguration=True\r\n[EMail]\r\nSmtpServer=127.0.0.1\r\n"
-         "PortNumber=" + port + "\r\nSenderAddress=cataloguer@example.test\r\n"
-         "DisplayName=Cat\r\nScratchFolder=" + scratch.string() + "/\r\nRecipients=" + recipients +
-         "\r\n";
-}
-
 // Every file is safe on disk before the first mail goes out: the mail is
 // the last step of a finish.
 TEST_F(ReviewFlow, MailGoesOutOnceEveryFileIsSafe) {
   testing::SmtpSink sink;
-  const fs::path scratch = dir.path() / "scratch";
-  fs::create_directory(scratch);
-  WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
-                 mail_settings(sink.port(), scratch, "lead@example.test; chief@example.test"));
+  const fs::path scratch = configure_mail(sink.port(), "lead@example.test; chief@example.test");
   const std::string opened = copy_fixture("four_pairs.bna");
   std::vector<std::vector<std::string>> opened_when_mailed;
   core.SetMailSender([&](std::string_view recipient, std::string_view body, std::string_view server,
@@ -1018,6 +1023,7 @@ TEST_F(ReviewFlow, MailGoesOutOnceEveryFileIsSafe) {
                                       "         2 remain to be reviewed"}));
   EXPECT_EQ(sink.piece(1, "part-2.name"), "Attachment.20240307.090503.bna");
   EXPECT_TRUE(view.messages.empty());
+  EXPECT_TRUE(files_in(scratch).empty());
 }
 
 // A finish that cannot delete the opened file has sent no mail yet, and a
@@ -1025,15 +1031,9 @@ TEST_F(ReviewFlow, MailGoesOutOnceEveryFileIsSafe) {
 // out twice.
 TEST_F(ReviewFlow, NoReportIsMailedTwice) {
   testing::SmtpSink sink;
-  const fs::path scratch = dir.path() / "scratch";
-  fs::create_directory(scratch);
-  WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
-                 mail_settings(sink.port(), scratch, "lead@example.test"));
-  core.SetMailSender(SendMailThroughBlat);
-  const fs::path in = dir.path() / "in";
-  fs::create_directory(in);
-  const fs::path opened = in / "four_pairs.bna";
-  fs::copy_file(TestDataDir() / "four_pairs.bna", opened);
+  const fs::path scratch = configure_mail(sink.port(), "lead@example.test");
+  const fs::path opened = copy_fixture_into("in");
+  const fs::path in = opened.parent_path();
   start_and_open(opened.string());
   for (int i = 0; i < 4; ++i) core.VoteOk();
   view.answers.push_back(Answer::kNo);  // should the program ask whether to exit anyway
@@ -1054,13 +1054,10 @@ TEST_F(ReviewFlow, NoReportIsMailedTwice) {
 // With e-mail configured, the report and the attachment are scratch files:
 // gone once mailed, kept (and named) when a mail fails.
 TEST_F(ReviewFlow, ScratchFilesGoOnceMailedAndStayWhenAMailFails) {
-  const fs::path scratch = dir.path() / "scratch";
-  fs::create_directory(scratch);
+  fs::path scratch;
   {
     testing::SmtpSink sink;
-    WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
-                   mail_settings(sink.port(), scratch, "lead@example.test"));
-    core.SetMailSender(SendMailThroughBlat);
+    scratch = configure_mail(sink.port(), "lead@example.test");
     start_and_open(copy_fixture("a.bna"));
     core.VoteOk();
     core.CommentChanged("wrong");
@@ -1078,8 +1075,7 @@ TEST_F(ReviewFlow, ScratchFilesGoOnceMailedAndStayWhenAMailFails) {
   testing::SmtpSink refusing({"--refuse", "rcpt"});
   FakeReviewView window;
   ReviewCore program(window, SendMailThroughBlat);
-  WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
-                 mail_settings(refusing.port(), scratch, "lead@example.test; chief@example.test"));
+  configure_mail(refusing.port(), "lead@example.test; chief@example.test");
   program.Start();
   window.files.push_back(copy_fixture("c.bna"));
   program.FileOpen();
@@ -1104,11 +1100,8 @@ TEST_F(ReviewFlow, ScratchFilesGoOnceMailedAndStayWhenAMailFails) {
 // gives up the recipient being mailed at once and tries no other.
 TEST_F(ReviewFlow, StopGivesUpAHungServer) {
   testing::SilentServer hung;
-  const fs::path scratch = dir.path() / "scratch";
-  fs::create_directory(scratch);
-  WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
-                 mail_settings(hung.port(), scratch, "a@example.test; b@example.test; c@example.test"));
-  core.SetMailSender(SendMailThroughBlat);
+  const fs::path scratch =
+      configure_mail(hung.port(), "a@example.test; b@example.test; c@example.test");
   start_and_open(copy_fixture("four_pairs.bna"));
   core.VoteOk();
   view.stop_mail_at = "Mailing 1 of 3";
@@ -1128,12 +1121,8 @@ TEST_F(ReviewFlow, StopGivesUpAHungServer) {
 
 // No server at all: one message at the end names every recipient and why.
 TEST_F(ReviewFlow, UnreachableServerGivesOneMessage) {
-  const fs::path scratch = dir.path() / "scratch";
-  fs::create_directory(scratch);
-  WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
-                 mail_settings(std::to_string(testing::closed_port()), scratch,
-                               "a@example.test;; >b@example.test"));
-  core.SetMailSender(SendMailThroughBlat);
+  const fs::path scratch =
+      configure_mail(std::to_string(testing::closed_port()), "a@example.test;; >b@example.test");
   start_and_open(copy_fixture("four_pairs.bna"));
   core.VoteOk();
   EXPECT_TRUE(core.Exit());
