@@ -67,7 +67,10 @@ std::string unpaired_line_message(std::string_view file_name, int pair_count) {
 }
 
 std::string setting_too_long_message(std::string_view caption) {
-  return "'" + std::string(caption) + "' is too long to be kept in the settings file (at most " +
+  // Built by appending: "'" + a temporary gives GCC 12 a false restrict warning.
+  std::string message = "'";
+  message.append(caption);
+  return message + "' is too long to be kept in the settings file (at most " +
          std::to_string(kLongestSetting) + " characters as stored). Nothing was saved.";
 }
 
