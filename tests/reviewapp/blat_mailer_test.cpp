@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "smtp_sink.h"
@@ -300,6 +303,39 @@ TEST(SendMailThroughBlat, NoServerListeningGivesCouldNotConnect) {
                                 std::to_string(closed_port()), "", "", "cataloger@example.test",
                                 "", "RDA conversion: a.bna", ""),
             7);
+}
+
+// A stop gives up a send waiting on a server that has hung, and starts none.
+TEST(SendMailThroughBlat, StopSignalGivesUpAtOnce) {
+  testing::SilentServer hung;
+  const MailFiles files("report\r\n");
+  std::atomic<bool> stop{false};
+  const MailStopSignal signal(stop);
+  std::thread stopper([&stop] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    stop = true;
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(SendMailThroughBlat("reviewer@example.test", files.body_file(), "127.0.0.1",
+                                hung.port(), "", "", "cataloger@example.test", "",
+                                "RDA conversion: a.bna", ""),
+            42);  // aborted by callback
+  stopper.join();
+  // The server would have kept it a minute waiting for its greeting.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+
+  SmtpSink sink;
+  EXPECT_EQ(SendMailThroughBlat("reviewer@example.test", files.body_file(), "127.0.0.1",
+                                sink.port(), "", "", "cataloger@example.test", "",
+                                "RDA conversion: a.bna", ""),
+            42);
+  EXPECT_EQ(sink.message_count(), 0);
+}
+
+TEST(MailStatusText, LibcurlsWords) {
+  EXPECT_EQ(MailStatusText(0), "No error");
+  EXPECT_EQ(MailStatusText(7), "Couldn't connect to server");
+  EXPECT_EQ(MailStatusText(55), "Failed sending data to the peer");
 }
 
 TEST(MailServerUrl, HostAndPortOrNothing) {
