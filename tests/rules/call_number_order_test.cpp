@@ -133,5 +133,61 @@ TEST(LcCallNumberOrder, AgreesWithLibraryCallNumberLc) {
   EXPECT_EQ(differences, 0);
 }
 
+// Dewey numbers: a class number of one to three digits with up to four
+// decimals (none ending in 0), sometimes with a cutter letter and digits.
+// Shelf order: the class number as a decimal, then the cutter, its digits
+// read as a decimal fraction; a number without a cutter first.
+TEST(DeweyCallNumberOrder, ClassNumberAsDecimalThenCutter) {
+  struct Dewey {
+    std::string call;
+    long long class_millionths = 0;  // class number times 10,000
+    std::string cutter;              // letter and digits, "" for none
+  };
+  std::mt19937 random(103);
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  std::vector<Dewey> numbers;
+  for (int i = 0; i < 3000; ++i) {
+    Dewey d;
+    const int integer = pick(0, 2) == 0 ? pick(1, 99) : pick(100, 999);
+    d.call = std::to_string(integer);
+    d.class_millionths = integer * 10000LL;
+    if (pick(0, 1) == 0) {
+      const int decimals = pick(1, 4);
+      d.call += '.';
+      long long scale = 1000;
+      for (int k = 0; k < decimals; ++k, scale /= 10) {
+        const int digit = pick(k + 1 == decimals ? 1 : 0, 9);
+        d.call += static_cast<char>('0' + digit);
+        d.class_millionths += digit * scale;
+      }
+    }
+    if (pick(0, 3) > 0) {
+      d.cutter = std::string(1, static_cast<char>('A' + pick(0, 25)));
+      const int digits = pick(1, 3);
+      for (int k = 0; k < digits; ++k) d.cutter += static_cast<char>('0' + pick(k + 1 == digits ? 1 : 0, 9));
+      d.call += " " + d.cutter;
+    }
+    numbers.push_back(d);
+  }
+  std::vector<std::size_t> by_key(numbers.size());
+  std::vector<std::string> keys;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    by_key[i] = i;
+    keys.push_back(Key(numbers[i].call, "D"));
+  }
+  std::stable_sort(by_key.begin(), by_key.end(),
+                   [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+  for (std::size_t k = 0; k + 1 < by_key.size(); ++k) {
+    const Dewey& a = numbers[by_key[k]];
+    const Dewey& b = numbers[by_key[k + 1]];
+    const bool in_order = a.class_millionths < b.class_millionths ||
+                          (a.class_millionths == b.class_millionths && a.cutter <= b.cutter);
+    ASSERT_TRUE(in_order) << "'" << a.call << "' ['" << keys[by_key[k]] << "'] before '" << b.call
+                          << "' ['" << keys[by_key[k + 1]] << "']";
+  }
+}
+
 }  // namespace
 }  // namespace marc::rules
