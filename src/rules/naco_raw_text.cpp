@@ -85,7 +85,9 @@ FullStopEvidence JudgeFinalFullStop(const TextPath& path, std::string_view text)
   if (path.utf8) {
     const std::size_t first = static_cast<std::size_t>(
         Utf8CharClass::Utf8CharFindFirstOctet(t, static_cast<int>(stop)) - 1);
-    const std::string_view ch = t.substr(first, stop - first);
+    // The character its first octet announces, as the character object
+    // holds it (a run of stray continuation octets is not one character).
+    const std::string_view ch = recordstore::Utf8CharAt(t, first);
     const std::string category = path.judge->Category(ch);
     if (category == "Nd") return {kNotIntegral, {}};
     if (category == "Lu" || category == "Lt") {

@@ -54,6 +54,12 @@ TEST(DeweyKey, LettersApartClassNumberThreeDigits) {
   ExpectKeys(std::begin(kCases), std::end(kCases));
 }
 
+TEST(DeweyKey, YieldsOncePerCharacter) {
+  testing::YieldCounter yields;
+  EXPECT_EQ(Key("813.54 \xC3\x98" "1", "D"), "813.54 O 1");
+  EXPECT_EQ(yields.count(), 9);
+}
+
 TEST(SudocKey, StemNumbersFourWideSuffixAfterDelimiter) {
   const KeyCase kCases[] = {
       {"full number", "Y 4.W 36:103-45", "S",

@@ -112,6 +112,10 @@ TEST(JudgeFinalFullStop, EightBitSetsReadOctets) {
   const rules::FullStopEvidence search = rules::JudgeFinalFullStop(marc8, "Acme gadgets.");
   EXPECT_EQ(search.judgement, 0);
   EXPECT_EQ(search.word, "GADGETS");
+  // A run of stray continuation octets before the full stop is no letter.
+  const recordstore::TextPath utf8{true, 'U', 'U', &judge};
+  const std::string stray = "Sm " + std::string(22, '\x96') + ".";
+  EXPECT_EQ(rules::JudgeFinalFullStop(utf8, stray).judgement, 0);
   // A lone full stop as the last word gives nothing to look for.
   EXPECT_EQ(rules::JudgeFinalFullStop(marc8, "abc .").judgement, 3);
 }
