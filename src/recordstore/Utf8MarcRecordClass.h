@@ -884,7 +884,9 @@ class Utf8MarcRecordClass {
   // (helpers of this group are declared here)
 
   // --- Cataloguing rules: private helpers ---
-  // (helpers of this group are declared here)
+  // Whether $w/`position` of the current 4XX or 5XX field of an authority
+  // record is set (not "n"); the subfield cursor is kept.
+  bool ReferenceWPositionSet(int position);
 
   // --- Display and text forms: private helpers ---
   // (helpers of this group are declared here)

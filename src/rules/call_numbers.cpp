@@ -99,6 +99,19 @@ std::string four_wide(std::string_view digits) {
   return std::string(4 - digits.size(), ' ') + std::string(digits);
 }
 
+// A letter goes behind a blank after a digit; a blank goes in only where
+// the key does not end in one.
+void append_letter(std::string& key, SudocState& state, char letter) {
+  if (state == SudocState::kDigit) key += ' ';
+  key += letter;
+  state = SudocState::kLetter;
+}
+
+void append_blank(std::string& key, SudocState& state) {
+  if (!EndsWithBlank(key)) key += ' ';
+  state = SudocState::kBlank;
+}
+
 std::size_t digit_run(std::string_view text, std::size_t from) {
   std::size_t end = from;
   while (end < text.size() && IsAsciiDigit(text[end])) ++end;
@@ -113,9 +126,7 @@ std::string sudoc_stem(std::string_view stem, bool utf8) {
     const std::string_view ch = CharAt(stem, p, utf8);
     const char c = ch.size() == 1 ? ch.front() : '\0';
     if (IsAsciiUpper(c)) {
-      if (state == SudocState::kDigit) key += ' ';
-      key += c;
-      state = SudocState::kLetter;
+      append_letter(key, state, c);
     } else if (IsAsciiDigit(c)) {
       if (state == SudocState::kLetter) key += ' ';
       const std::size_t run = digit_run(stem, p);
@@ -124,8 +135,7 @@ std::string sudoc_stem(std::string_view stem, bool utf8) {
       p += run;
       continue;
     } else if (c == ' ') {
-      if (!EndsWithBlank(key)) key += ' ';
-      state = SudocState::kBlank;
+      append_blank(key, state);
     } else if (c == '.' || c == '/' || c == '-') {
       key = std::string(Trim(key)) + "  ";
       state = SudocState::kBlank;
@@ -168,16 +178,13 @@ void sudoc_suffix(std::string& key, std::string suffix, bool utf8) {
     const char next = after < suffix.size() ? suffix[after] : '\0';
     p = after;
     if (IsAsciiUpper(c)) {
-      if (state == SudocState::kDigit) key += ' ';
-      key += c;
-      state = SudocState::kLetter;
+      append_letter(key, state, c);
     } else if (IsAsciiDigit(c)) {
       if (state == SudocState::kLetter) key += ' ';
       key += c;
       state = SudocState::kDigit;
     } else if (c == ' ') {
-      if (!EndsWithBlank(key)) key += ' ';
-      state = SudocState::kBlank;
+      append_blank(key, state);
     } else if (c == '/') {
       if (next == '\0' || next == ' ') continue;
       if (state == SudocState::kDigit) {

@@ -32,22 +32,17 @@ bool Utf8MarcRecordClass::FldFormerHeading() const {
   return false;
 }
 
-bool Utf8MarcRecordClass::FldIsFormerHeading() {
-  if (MarcRecordFormat() != "A" || FldPointer() < 0) return false;
-  const std::string tag = FldTag();
-  if (tag.empty() || (tag[0] != '4' && tag[0] != '5')) return false;
-  const int saved = SfdPointer();
-  const bool answer = SfdFindFirst("w", "") && w_position_set(SfdText(), 2);
-  SetSfdPointer(saved);
-  return answer;
-}
+bool Utf8MarcRecordClass::FldIsFormerHeading() { return ReferenceWPositionSet(2); }
 
-bool Utf8MarcRecordClass::FldIsSuppressedReference() {
+bool Utf8MarcRecordClass::FldIsSuppressedReference() { return ReferenceWPositionSet(3); }
+
+bool Utf8MarcRecordClass::ReferenceWPositionSet(int position) {
   if (MarcRecordFormat() != "A" || FldPointer() < 0) return false;
   const std::string tag = FldTag();
   if (tag.empty() || (tag[0] != '4' && tag[0] != '5')) return false;
   const int saved = SfdPointer();
-  const bool answer = SfdFindFirst("w", "") && w_position_set(SfdText(), 3);
+  const bool answer =
+      SfdFindFirst("w", "") && w_position_set(SfdText(), static_cast<std::size_t>(position));
   SetSfdPointer(saved);
   return answer;
 }

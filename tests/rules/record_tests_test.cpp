@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -70,20 +71,35 @@ Findings RunAll(Utf8MarcRecordClass& record) {
   return f;
 }
 
+struct DamageCase {
+  const char* name;
+  void (*damage)(std::string&);
+  Findings want;
+};
+
 class RecordTests : public ::testing::Test {
  protected:
+  // Each case damages its own copy of `raw`, reads it and runs the tests.
+  void ExpectFindings(const std::string& raw, std::span<const DamageCase> cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::string damaged = raw;
+      c.damage(damaged);
+      record_.SetMarcRecordIn(damaged);
+      ASSERT_EQ(record_.IsMarcErrorText(), "");
+      const Findings got = RunAll(record_);
+      EXPECT_EQ(got.empty, c.want.empty);
+      EXPECT_EQ(got.leading, c.want.leading);
+      EXPECT_EQ(got.blank, c.want.blank);
+    }
+  }
   testing::TempSettingsFolder settings_;
   Utf8MarcRecordClass record_;
 };
 
 TEST_F(RecordTests, RealBibliographicRecordDamagedOneWayAtATime) {
   const std::string sandburg = FirstRecordOf("lc_sandburg_bibliographic.mrc");
-  struct Case {
-    const char* name;
-    void (*damage)(std::string&);
-    Findings want;
-  };
-  const Case kCases[] = {
+  const DamageCase kCases[] = {
       {"undamaged", [](std::string&) {}, {}},
       {"245 begins with $x",
        [](std::string& r) { ChangeCode(r, "245", 'a', 'x'); },
@@ -102,27 +118,12 @@ TEST_F(RecordTests, RealBibliographicRecordDamagedOneWayAtATime) {
        },
        {"", "650 began with unexpected subfield $x", ""}},
   };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    std::string raw = sandburg;
-    c.damage(raw);
-    record_.SetMarcRecordIn(raw);
-    ASSERT_EQ(record_.IsMarcErrorText(), "");
-    const Findings got = RunAll(record_);
-    EXPECT_EQ(got.empty, c.want.empty);
-    EXPECT_EQ(got.leading, c.want.leading);
-    EXPECT_EQ(got.blank, c.want.blank);
-  }
+  ExpectFindings(sandburg, kCases);
 }
 
 TEST_F(RecordTests, RealAuthorityRecordDamagedOneWayAtATime) {
   const std::string watson = FirstRecordOf("lc_name_authorities.mrc");
-  struct Case {
-    const char* name;
-    void (*damage)(std::string&);
-    Findings want;
-  };
-  const Case kCases[] = {
+  const DamageCase kCases[] = {
       {"undamaged", [](std::string&) {}, {}},
       {"100 begins with $x",
        [](std::string& r) { ChangeCode(r, "100", 'a', 'x'); },
@@ -134,17 +135,7 @@ TEST_F(RecordTests, RealAuthorityRecordDamagedOneWayAtATime) {
        [](std::string& r) { Blank(r, "670", 'a'); },
        {"670 $a normalizes to nothing", "", ""}},
   };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    std::string raw = watson;
-    c.damage(raw);
-    record_.SetMarcRecordIn(raw);
-    ASSERT_EQ(record_.IsMarcErrorText(), "");
-    const Findings got = RunAll(record_);
-    EXPECT_EQ(got.empty, c.want.empty);
-    EXPECT_EQ(got.leading, c.want.leading);
-    EXPECT_EQ(got.blank, c.want.blank);
-  }
+  ExpectFindings(watson, kCases);
 }
 
 TEST(LeadingSubfieldFindings, BibliographicAndAuthorityRules) {
