@@ -1,0 +1,60 @@
+#pragma once
+
+// Small text steps the cataloguing rules share: trimming, the leading
+// number of a text, searches that ignore the case of ASCII letters, and the
+// comparison form along the record's text path. Positions are 0-based here;
+// std::string_view::npos means "absent".
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "recordstore/text_path.h"
+
+namespace marc::rules {
+
+// The text without blanks at either end (blanks only).
+std::string_view Trim(std::string_view text);
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsNonZeroDigit(char c) { return c >= '1' && c <= '9'; }
+inline bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
+inline bool IsAsciiLower(char c) { return c >= 'a' && c <= 'z'; }
+
+bool HasDigit(std::string_view text);
+bool AllDigits(std::string_view text);  // true for ""
+
+// The leading decimal number of a text: leading blanks skipped, then the
+// digits up to the first character that is neither a digit nor a blank
+// (blanks between digits are passed over). 0 when the text does not begin
+// with a digit. Values of more than twelve digits are held at
+// kLargestValue, so that the key arithmetic built on them stays exact.
+inline constexpr std::int64_t kLargestValue = 999'999'999'999;
+std::int64_t LeadingValue(std::string_view text);
+
+// Decimal digits, "-" in front when negative.
+std::string NumberText(std::int64_t number);
+
+// The last `count` octets of `count` zeros followed by `text`: for count 4,
+// "7" gives "0007", "12345" gives "2345" and "-1" gives "00-1".
+std::string LastOfZeroFilled(std::string_view text, std::size_t count);
+
+// ASCII letters compared without regard to case; every other octet exactly.
+std::size_t FindNoCase(std::string_view haystack, std::string_view needle,
+                       std::size_t from = 0);
+std::size_t RFindNoCase(std::string_view haystack, std::string_view needle);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+inline bool ContainsNoCase(std::string_view haystack, std::string_view needle) {
+  return FindNoCase(haystack, needle) != std::string_view::npos;
+}
+
+// The comparison form (scheme "V", trimmed) along `path`: upper case, no
+// diacritics, punctuation blanked or dropped, blanks folded.
+std::string Norm(const recordstore::TextPath& path, std::string_view text);
+
+// Every octet of `text` that occurs in `set` removed (RemoveIn) or kept
+// (KeepIn); any length of text.
+std::string RemoveIn(std::string_view text, std::string_view set);
+std::string KeepIn(std::string_view text, std::string_view set);
+
+}  // namespace marc::rules
