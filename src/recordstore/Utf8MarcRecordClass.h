@@ -844,6 +844,8 @@ class Utf8MarcRecordClass {
   // (helpers of this group are declared here)
 
   // --- Cataloguing rules: private helpers ---
+  // Whether any undeleted field is a 502, by one pass over the slots.
+  bool HasLiveThesisNote() const;
   // Recasts the current field, an undeleted 502, when its note parses.
   void RecastThesisNoteField();
 

@@ -1,5 +1,8 @@
 #include "rules/rule_text.h"
 
+#include <array>
+
+#include "charprops/char_properties.h"
 #include "recordstore/comparison_8bit.h"
 
 namespace marc::rules {
@@ -13,6 +16,24 @@ bool equal_no_case_at(std::string_view haystack, std::size_t at, std::string_vie
     if (ascii_upper(haystack[at + i]) != ascii_upper(needle[i])) return false;
   }
   return true;
+}
+
+// The comparison form under the scheme "V" of each ASCII character, from
+// the character tables the record's judge answers from. The rules take the
+// comparison form of short texts many times over (every dissertation note
+// written out), and ASCII is most of what they see.
+const std::array<std::string, 128>& ascii_forms() {
+  static const std::array<std::string, 128> forms = [] {
+    std::array<std::string, 128> table;
+    for (int c = 0; c < 128; ++c) {
+      const char ch = static_cast<char>(c);
+      const std::string_view one(&ch, 1);
+      table[static_cast<std::size_t>(c)] =
+          charprops::normalized_form(charprops::general_category(c), c, one, "V", "V");
+    }
+    return table;
+  }();
+  return forms;
 }
 
 }  // namespace
@@ -60,10 +81,22 @@ std::string LastOfZeroFilled(std::string_view text, std::size_t count) {
 
 std::size_t FindNoCase(std::string_view haystack, std::string_view needle, std::size_t from) {
   if (needle.size() > haystack.size()) return std::string_view::npos;
+  if (needle.empty()) return from <= haystack.size() ? from : std::string_view::npos;
+  const char first_upper = ascii_upper(needle.front());
+  const char first_lower = IsAsciiUpper(first_upper) ? static_cast<char>(first_upper - 'A' + 'a')
+                                                      : first_upper;
   for (std::size_t p = from; p + needle.size() <= haystack.size(); ++p) {
+    const char c = haystack[p];
+    if (c != first_upper && c != first_lower) continue;
     if (equal_no_case_at(haystack, p, needle)) return p;
   }
   return std::string_view::npos;
+}
+
+std::string AsciiUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = ascii_upper(c);
+  return upper;
 }
 
 std::size_t RFindNoCase(std::string_view haystack, std::string_view needle) {
@@ -79,7 +112,31 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 std::string Norm(const recordstore::TextPath& path, std::string_view text) {
-  return recordstore::NormStringOnPath(path, text, true, "V");
+  if (!path.utf8) return recordstore::NormStringOnPath(path, text, true, "V");
+  const auto& ascii = ascii_forms();
+  std::string form;
+  form.reserve(text.size());
+  // Blanks fold as the form grows: none at the front, one between words.
+  const auto append = [&form](std::string_view piece) {
+    for (const char c : piece) {
+      if (c == ' ' && (form.empty() || form.back() == ' ')) continue;
+      form.push_back(c);
+    }
+  };
+  for (std::size_t p = 0; p < text.size();) {
+    const auto octet = static_cast<unsigned char>(text[p]);
+    // The delimiter's form depends on the judge's scheme: ask it.
+    if (octet < 0x80 && octet != 0x1F) {
+      append(ascii[octet]);
+      ++p;
+      continue;
+    }
+    const std::string_view ch = recordstore::Utf8CharAt(text, p);
+    append(path.judge->Norm(ch, "V"));
+    p += ch.size();
+  }
+  if (!form.empty() && form.back() == ' ') form.pop_back();
+  return form;
 }
 
 std::string RemoveIn(std::string_view text, std::string_view set) {

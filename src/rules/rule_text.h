@@ -43,6 +43,8 @@ std::string LastOfZeroFilled(std::string_view text, std::size_t count);
 std::size_t FindNoCase(std::string_view haystack, std::string_view needle,
                        std::size_t from = 0);
 std::size_t RFindNoCase(std::string_view haystack, std::string_view needle);
+// The text with the ASCII letters a-z upper-cased, every other octet kept.
+std::string AsciiUpper(std::string_view text);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 inline bool ContainsNoCase(std::string_view haystack, std::string_view needle) {
   return FindNoCase(haystack, needle) != std::string_view::npos;

@@ -1,6 +1,8 @@
 #include "rules/thesis_note.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "recordstore/character_tests.h"
 #include "recordstore/octet_string.h"
@@ -22,10 +24,11 @@ constexpr std::array<std::string_view, 19> kThesisWords = {
     "INAUG DISS",      "PROEFSCHRIFT",     "HONORS THESIS",          "SENIOR THESIS",
     "THE TRANSLATORS THESIS", "THE EDITORS THESIS", "PROEFSKRIF"};
 
+// Searched for in an upper-cased copy of the note, so in any letter case.
 constexpr std::array<std::string_view, 14> kExcludedPhrases = {
-    "abstract of",  "based on",         "issued also",  "originally",  "praeses",
-    "respondent",   "revision of",      "submitted to", "thesis statement",
-    "translation of", "the author's",   "under the title", "under title", "with title"};
+    "ABSTRACT OF",  "BASED ON",         "ISSUED ALSO",  "ORIGINALLY",  "PRAESES",
+    "RESPONDENT",   "REVISION OF",      "SUBMITTED TO", "THESIS STATEMENT",
+    "TRANSLATION OF", "THE AUTHOR'S",   "UNDER THE TITLE", "UNDER TITLE", "WITH TITLE"};
 
 constexpr std::array<std::string_view, 4> kCampusWords = {"COLUMBIA", "LINCOLN", "MADISON",
                                                           "ROLLA"};
@@ -162,9 +165,27 @@ bool date_passes(const recordstore::TextPath& path, std::string_view date) {
 // A month name, alone or with a day after it, that ends the institution
 // goes to the front of the date: "University of X, June 15" and "1990" give
 // "University of X" and "June 15, 1990". Seasons count only without a day.
+// The comparison form of the last three words of the text at least (all of
+// it when it has fewer). In UTF-8 each character has its form on its own and
+// a blank stays a blank, so the form of the text after a blank is the tail of
+// the text's form; only that tail is taken.
+std::string norm_of_last_words(const recordstore::TextPath& path, std::string_view text) {
+  if (!path.utf8) return Norm(path, text);
+  std::size_t from = text.size();
+  for (int blanks = 0; blanks < 3; ++blanks) {
+    const auto blank = from == 0 ? npos : text.rfind(' ', from - 1);
+    if (blank == npos) return Norm(path, text);
+    from = blank;
+  }
+  std::string form = Norm(path, text.substr(from));
+  if (std::count(form.begin(), form.end(), ' ') >= 2) return form;
+  return Norm(path, text);
+}
+
 void move_month_into_date(const recordstore::TextPath& path, std::string& institution,
                           std::string& date) {
-  const std::string form = Norm(path, institution);
+  // Only the last two words and whether there is a third count here.
+  const std::string form = norm_of_last_words(path, institution);
   std::string_view remaining(form);
   std::size_t blank = remaining.rfind(' ');
   if (blank == npos) return;
@@ -200,13 +221,35 @@ void move_month_into_date(const recordstore::TextPath& path, std::string& instit
   date = dated + date;
 }
 
+// The excluded-phrase test on a text whose ASCII letters are upper case.
+bool has_excluded_phrase_upper(std::string_view text) {
+  // Only where a letter begins some phrase are the phrases beginning with
+  // it compared.
+  static const std::array<std::uint16_t, 26> kPhrasesByLetter = [] {
+    std::array<std::uint16_t, 26> table{};
+    for (std::size_t i = 0; i < kExcludedPhrases.size(); ++i) {
+      table[static_cast<std::size_t>(kExcludedPhrases[i].front() - 'A')] |=
+          static_cast<std::uint16_t>(1u << i);
+    }
+    return table;
+  }();
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    if (!IsAsciiUpper(text[p])) continue;
+    const std::uint16_t candidates = kPhrasesByLetter[static_cast<std::size_t>(text[p] - 'A')];
+    if (candidates == 0) continue;
+    for (std::size_t i = 0; i < kExcludedPhrases.size(); ++i) {
+      if ((candidates & (1u << i)) != 0 && text.substr(p).starts_with(kExcludedPhrases[i])) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ThesisNoteHasExcludedPhrase(std::string_view note) {
-  for (const std::string_view phrase : kExcludedPhrases) {
-    if (ContainsNoCase(note, phrase)) return true;
-  }
-  return false;
+  return has_excluded_phrase_upper(AsciiUpper(note));
 }
 
 bool ThesisDegreeIsSpacedCapitals(std::string_view text) {
@@ -243,19 +286,22 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
   if (s.find("---") != npos) s = recordstore::ReplaceCharacters(s, "---", "--");
   if (const auto bracket = s.rfind('['); bracket != npos) {
     const std::string_view t = Trim(from_on(s, bracket + 1));
-    if (t.find_first_not_of("0123456789?]u.,") == npos) {
+    const auto date_like = [](char c) { return IsDigit(c) || c == '?' || c == ']' || c == 'u' || c == '.' || c == ','; };
+    if (std::all_of(t.begin(), t.end(), date_like)) {
       std::string before = trimmed(std::string_view(s).substr(0, bracket));
       before += ends_with(before, ',') ? " " : ", ";
       before += t;
       s = std::move(before);
     }
   }
-  if (s.find_first_of("[]") != npos) {
-    for (char& c : s) {
-      if (c == '[' || c == ']') c = ' ';
+  bool bracket = false;
+  for (char& c : s) {
+    if (c == '[' || c == ']') {
+      c = ' ';
+      bracket = true;
     }
-    s = recordstore::RemoveRepeatedCharacters(s, " ");
   }
+  if (bracket) s = recordstore::RemoveRepeatedCharacters(s, " ");
 
   // Refusals.
   for (std::size_t p = s.find(kDelimiter); p != npos; p = s.find(kDelimiter, p + 1)) {
@@ -263,17 +309,19 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
       return kThesisAlreadyRecast;
     }
   }
-  const bool home = ContainsNoCase(s, "Brindlemark Univ");
   if (!s.empty() && s.front() == kDelimiter) {
     if (s.size() < 2 || s[1] != 'a') return kThesisBadFirstSubfield;
     s.erase(0, 2);
   }
+  // The code dropped above cannot be part of the name sought here.
+  const std::string upper = AsciiUpper(s);
+  const bool home = upper.find("BRINDLEMARK UNIV") != npos;
   for (std::size_t p = s.find(kDelimiter); p != npos; p = s.find(kDelimiter, p + 1)) {
     if (p + 1 == s.size() || std::string_view("bcdg").find(s[p + 1]) != npos) {
       return kThesisBadInnerSubfield;
     }
   }
-  if (ThesisNoteHasExcludedPhrase(s)) return kThesisExcludedPhrase;
+  if (has_excluded_phrase_upper(upper)) return kThesisExcludedPhrase;
 
   // Split into the degree part and the rest at 0-based `split`; the rest
   // begins two characters after it.

@@ -1,6 +1,7 @@
 // The record object's dissertation-note members: the parser, and the recast
 // of every 502 that MarcRecordOut runs before it writes a record.
 
+#include <algorithm>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -27,9 +28,30 @@ int Utf8MarcRecordClass::ParseThesisNote(std::string_view sIncomingWhole502Field
   return status;
 }
 
-// Runs on every output: a record without a 502 costs one tag test per field.
+namespace {
+
+bool is_thesis_note_tag(const std::string& tag) {
+  return tag.size() == 3 && tag[0] == '5' && tag[1] == '0' && tag[2] == '2';
+}
+
+}  // namespace
+
+// Runs on every output. Most records have no 502: one pass over the slots in
+// table order, which needs no link to be followed, tells so cheaply. A
+// field out of the record's order is a deleted slot, so the walk along the
+// links below finds a note only where this pass does.
+bool Utf8MarcRecordClass::HasLiveThesisNote() const {
+  const int count = std::min(table_.field_count, static_cast<int>(table_.slots.size()));
+  for (int f = 0; f < count; ++f) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    if (is_thesis_note_tag(slot.tag) && !slot.deleted) return true;
+  }
+  return false;
+}
+
 void Utf8MarcRecordClass::RecastAllThesisNotes() {
   if (table_.field_count < 1 || table_.first_field < 0) return;
+  if (!HasLiveThesisNote()) return;
   const int kept = field_cursor_.fld_pointer;
   const std::size_t slot_count = table_.slots.size();
   int f = table_.first_field;
@@ -38,7 +60,7 @@ void Utf8MarcRecordClass::RecastAllThesisNotes() {
   for (std::size_t steps = 0; f >= 0 && f < table_.field_count && steps <= 2 * slot_count;
        ++steps) {
     const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
-    if (slot.deleted || slot.tag != "502") {
+    if (!is_thesis_note_tag(slot.tag) || slot.deleted) {
       f = slot.next_field;
       continue;
     }
