@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace {
@@ -42,21 +43,6 @@ extern "C" void __wrap__ZN4marc19Utf8MarcRecordClass20RecastAllThesisNotesEv(
 }
 
 namespace {
-
-std::vector<std::string> read_records(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string file = buffer.str();
-  std::vector<std::string> records;
-  std::size_t start = 0;
-  for (std::size_t end = file.find('\x1D'); end != std::string::npos;
-       end = file.find('\x1D', start)) {
-    records.push_back(file.substr(start, end + 1 - start));
-    start = end + 1;
-  }
-  return records;
-}
 
 struct Times {
   double all = 0;           // seconds in MarcRecordOut, every record
@@ -112,7 +98,7 @@ double median(std::vector<double> values) {
 int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : MARC_BENCH_RECORDS;
   const int passes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-  const auto records = read_records(path);
+  const auto records = marc::bench::ReadRecords(path);
   if (records.empty()) {
     std::cerr << "no records in " << path << "\n";
     return 2;

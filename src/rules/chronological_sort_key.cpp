@@ -13,12 +13,6 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-std::string trimmed(std::string_view text) { return std::string(Trim(text)); }
-
-std::string_view from_on(std::string_view text, std::size_t from) {
-  return from < text.size() ? text.substr(from) : std::string_view();
-}
-
 bool begins_with_digit(std::string_view text) { return !text.empty() && IsDigit(text.front()); }
 bool begins_with_non_zero_digit(std::string_view text) {
   return !text.empty() && IsNonZeroDigit(text.front());
@@ -84,7 +78,7 @@ std::string century_range(std::string_view t, const EraFlags& flags) {
 bool join_at_last(std::string& t, std::string_view joint) {
   const auto p = t.rfind(joint);
   if (p == npos) return false;
-  t = trimmed(std::string_view(t).substr(0, p)) + "-" + trimmed(from_on(t, p + joint.size()));
+  t = Trimmed(std::string_view(t).substr(0, p)) + "-" + Trimmed(Tail(t, p + joint.size()));
   return true;
 }
 
@@ -131,10 +125,10 @@ bool SortingFormMonthNumber(const recordstore::TextPath& path, std::string_view 
 CenturyPhraseMode SortingFormCenturyPhrase(const recordstore::TextPath& path, std::string& t,
                                            std::size_t last_blank, EraFlags& flags) {
   using Mode = CenturyPhraseMode;
-  const std::string last_word(from_on(t, last_blank));
+  const std::string last_word(Tail(t, last_blank));
   if (Norm(path, std::string_view(last_word).substr(0, 4)) == "CENT") {
     const bool plural = last_word.starts_with("CENTURIES") || t.find(" AND ") != npos;
-    t = trimmed(std::string_view(t).substr(0, last_blank > 0 ? last_blank - 1 : 0));
+    t = Trimmed(std::string_view(t).substr(0, last_blank > 0 ? last_blank - 1 : 0));
     std::int64_t n = 0;
     if (!plural) {
       if (const auto d = t.rfind('-'); d != npos) {
@@ -152,7 +146,7 @@ CenturyPhraseMode SortingFormCenturyPhrase(const recordstore::TextPath& path, st
         t = century_range(t, flags);
         return Mode::kFinishedKey;
       }
-      const std::string_view tail = from_on(t, after_blank);
+      const std::string_view tail = Tail(t, after_blank);
       n = LeadingValue(begins_with_non_zero_digit(tail) ? tail : std::string_view(t));
     } else {
       if (!join_at_last(t, " AND ") && !join_at_last(t, " & ")) {
@@ -160,7 +154,7 @@ CenturyPhraseMode SortingFormCenturyPhrase(const recordstore::TextPath& path, st
         if (to != npos && SortingFormDigitFollows(t, to + 1)) {
           join_at_last(t, " TO ");
         } else if (const auto hyphen = t.rfind('-'); hyphen != npos) {
-          t = trimmed(std::string_view(t).substr(0, hyphen)) + "-" + trimmed(from_on(t, hyphen + 1));
+          t = Trimmed(std::string_view(t).substr(0, hyphen)) + "-" + Trimmed(Tail(t, hyphen + 1));
         }
       }
       if (const auto blank = t.rfind(' '); blank != npos) t = t.substr(blank + 1);
@@ -182,16 +176,16 @@ CenturyPhraseMode SortingFormCenturyPhrase(const recordstore::TextPath& path, st
   const std::size_t to = first_to(t);
   if (t.starts_with("EARLY ")) {
     if (!SortingFormDigitFollows(t, to)) return Mode::kNotAPhrase;
-    year = trimmed(from_on(t, to + 3));
+    year = Trimmed(Tail(t, to + 3));
   } else if (t.starts_with("ANCIENT TO ")) {
-    year = trimmed(from_on(t, 11));
+    year = Trimmed(Tail(t, 11));
   } else if (t.starts_with("BEFORE ")) {
-    year = trimmed(from_on(t, 7));
+    year = Trimmed(Tail(t, 7));
   } else if (t.starts_with("TO ") && t.size() > 3 && IsNonZeroDigit(t[3])) {
-    year = trimmed(from_on(t, 3));
+    year = Trimmed(Tail(t, 3));
   } else if (SortingFormDigitFollows(t, to)) {
     if (HasDigit(std::string_view(t).substr(0, to - 1))) return Mode::kNotAPhrase;
-    year = first_word(Trim(from_on(t, to + 3)));
+    year = first_word(Trim(Tail(t, to + 3)));
   } else {
     return Mode::kNotAPhrase;
   }
@@ -209,11 +203,11 @@ std::string SfdSortingFormY(const recordstore::TextPath& path, std::string_view 
   // A final parenthesis that is not a year may name a month and day.
   if (s.ends_with(")")) {
     if (const auto open = s.rfind(" ("); open != npos) {
-      const std::string q = Norm(path, from_on(s, open + 2));
+      const std::string q = Norm(path, Tail(s, open + 2));
       if (!begins_with_digit(q)) {
         if (SortingFormMonthNumber(path, q, month_part)) {
           if (const auto blank = q.find(' '); blank != npos) {
-            const std::string_view after = from_on(q, blank + 1);
+            const std::string_view after = Tail(q, blank + 1);
             month_part += LastOfZeroFilled(NumberText(LeadingValue(after.substr(0, after.find(' ')))), 2);
           }
         }
@@ -223,7 +217,7 @@ std::string SfdSortingFormY(const recordstore::TextPath& path, std::string_view 
   }
   if (const auto open = s.rfind('('); open != npos) {
     if (open + 1 == s.size() || IsNonZeroDigit(s[open + 1])) {
-      s = trimmed(std::string_view(s).substr(0, open)) + ", " + trimmed(from_on(s, open + 1));
+      s = Trimmed(std::string_view(s).substr(0, open)) + ", " + Trimmed(Tail(s, open + 1));
     }
   }
   const std::string stripped = SortingFormStripQualifiers(s);
@@ -242,29 +236,29 @@ std::string SfdSortingFormY(const recordstore::TextPath& path, std::string_view 
       // bring a day with it.
       for (auto comma = t.rfind(','); !to_range && comma != npos;
            comma = comma == 0 ? npos : t.rfind(',', comma - 1)) {
-        const std::string after = trimmed(from_on(t, comma + 1));
+        const std::string after = Trimmed(Tail(t, comma + 1));
         if (begins_with_digit(after)) {
-          t = trimmed(from_on(t, comma + 2));
+          t = Trimmed(Tail(t, comma + 2));
           to_range = true;
         } else if (SortingFormMonthNumber(path, after, month_part)) {
           to_range = true;
           const auto blank_in_q = after.find(' ');
           if (blank_in_q == npos) break;
-          const std::string rest = trimmed(from_on(after, blank_in_q + 1));
+          const std::string rest = Trimmed(Tail(after, blank_in_q + 1));
           const auto blank_in_rest = rest.find(' ');
           if (blank_in_rest == npos) {
             t = rest;
             break;
           }
           month_part += LastOfZeroFilled(NumberText(LeadingValue(rest.substr(0, blank_in_rest))), 2);
-          const std::string later = trimmed(from_on(rest, blank_in_rest + 1));
+          const std::string later = Trimmed(Tail(rest, blank_in_rest + 1));
           t = begins_with_non_zero_digit(later) ? later : rest;
         }
       }
       for (const std::string_view joint : {std::string_view(" OF "), std::string_view(" DE ")}) {
         if (to_range) break;
         if (const auto p = t.rfind(joint); p != npos) {
-          const std::string after = trimmed(from_on(t, p + joint.size()));
+          const std::string after = Trimmed(Tail(t, p + joint.size()));
           if (begins_with_digit(after)) {
             t = after;
             to_range = true;
@@ -283,7 +277,7 @@ std::string SfdSortingFormY(const recordstore::TextPath& path, std::string_view 
       if (!to_range) {
         const std::size_t to = first_to(t);
         if (SortingFormDigitFollows(t, to)) {
-          t = trimmed(from_on(t, to + 3));
+          t = Trimmed(Tail(t, to + 3));
           to_range = true;
         }
       }
@@ -304,16 +298,16 @@ std::string SfdSortingFormY(const recordstore::TextPath& path, std::string_view 
     start = end = Norm(path, t);
   } else {
     start = Norm(path, std::string_view(t).substr(0, hyphen));
-    end = Norm(path, from_on(t, hyphen + 1));
+    end = Norm(path, Tail(t, hyphen + 1));
     if (end.empty()) end = "9999";
   }
   if (const auto blank = start.find(' '); blank != npos) {
-    const std::string after(from_on(start, blank + 1));
+    const std::string after(Tail(start, blank + 1));
     if (SortingFormMonthNumber(path, after, month_part)) {
-      const std::string month_day = trimmed(after);
+      const std::string month_day = Trimmed(after);
       start.resize(blank);
       if (const auto b = month_day.find(' '); b != npos) {
-        month_part += LastOfZeroFilled(NumberText(LeadingValue(Trim(from_on(month_day, b + 1)))), 2);
+        month_part += LastOfZeroFilled(NumberText(LeadingValue(Trim(Tail(month_day, b + 1)))), 2);
       }
     }
   }

@@ -13,12 +13,6 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-std::string trimmed(std::string_view text) { return std::string(Trim(text)); }
-
-std::string_view from_on(std::string_view text, std::size_t from) {
-  return from < text.size() ? text.substr(from) : std::string_view();
-}
-
 // Removes the first `drop` octets of each occurrence of `pattern` for as
 // long as one is left.
 void fold(std::string& w, std::string_view pattern, std::size_t drop) {
@@ -90,11 +84,11 @@ std::string ReduceSeriesNumberingToPattern1(const recordstore::TextPath& path,
       {{"N F ", 4}, {"NEW SER ", 8}, {"NOUV SER ", 9}}};
   for (const auto& [prefix, from] : kNewSeries) {
     if (w.starts_with(prefix)) {
-      w = trimmed(from_on(w, from));
+      w = Trimmed(Tail(w, from));
       break;
     }
   }
-  if (w.ends_with(" ETC")) w = trimmed(std::string_view(w).substr(0, w.size() - 4));
+  if (w.ends_with(" ETC")) w = Trimmed(std::string_view(w).substr(0, w.size() - 4));
   for (char& c : w) {
     if (IsDigit(c)) c = '0';
   }
@@ -110,8 +104,8 @@ std::string ReduceSeriesNumberingToPattern2(const recordstore::TextPath& path,
   std::string w(numbering);
   const std::string u = recordstore::SafeUCase(path, w);
   if (u.ends_with(" ETC.")) {
-    w = trimmed(std::string_view(w).substr(0, w.size() >= 4 ? w.size() - 4 : 0));
-    if (w.ends_with(",")) w = trimmed(std::string_view(w).substr(0, w.size() - 1));
+    w = Trimmed(std::string_view(w).substr(0, w.size() >= 4 ? w.size() - 4 : 0));
+    if (w.ends_with(",")) w = Trimmed(std::string_view(w).substr(0, w.size() - 1));
   }
   constexpr std::array<std::pair<std::string_view, std::size_t>, 7> kNewSeries = {{
       {"N.F.", 4},
@@ -124,7 +118,7 @@ std::string ReduceSeriesNumberingToPattern2(const recordstore::TextPath& path,
   }};
   for (const auto& [prefix, from] : kNewSeries) {
     if (u.starts_with(prefix)) {
-      w = trimmed(from_on(w, from));
+      w = Trimmed(Tail(w, from));
       break;
     }
   }
@@ -138,8 +132,8 @@ std::string ReduceSeriesNumberingToPattern2(const recordstore::TextPath& path,
   fold(w, "0.0", 2);
   w = recordstore::RemoveRepeatedCharacters(w, "0");
   w = recordstore::RemoveRepeatedCharacters(w, "A");
-  if (w.ends_with("A.")) w = trimmed(std::string_view(w).substr(0, w.size() - 1));
-  if (w.ends_with("0.")) w = trimmed(std::string_view(w).substr(0, w.size() - 1));
+  if (w.ends_with("A.")) w = Trimmed(std::string_view(w).substr(0, w.size() - 1));
+  if (w.ends_with("0.")) w = Trimmed(std::string_view(w).substr(0, w.size() - 1));
   return w;
 }
 

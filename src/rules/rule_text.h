@@ -15,6 +15,12 @@ namespace marc::rules {
 
 // The text without blanks at either end (blanks only).
 std::string_view Trim(std::string_view text);
+inline std::string Trimmed(std::string_view text) { return std::string(Trim(text)); }
+
+// The text from 0-based `from` on; empty past the end.
+inline std::string_view Tail(std::string_view text, std::size_t from) {
+  return from < text.size() ? text.substr(from) : std::string_view();
+}
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool IsNonZeroDigit(char c) { return c >= '1' && c <= '9'; }

@@ -83,19 +83,12 @@ const MonthName* month_name(std::string_view word) {
   return word == kWinter.word ? &kWinter : nullptr;
 }
 
-std::string trimmed(std::string_view text) { return std::string(Trim(text)); }
-
-// The text from 0-based `from` on (empty past the end).
-std::string_view from_on(std::string_view text, std::size_t from) {
-  return from < text.size() ? text.substr(from) : std::string_view();
-}
-
 bool ends_with(std::string_view text, char c) { return !text.empty() && text.back() == c; }
 
 // Drops one final `c`, then trims.
 std::string less_final(std::string_view text, char c) {
   if (ends_with(text, c)) text.remove_suffix(1);
-  return trimmed(text);
+  return Trimmed(text);
 }
 
 // The last occurrence of `word` in `text`, any letter case, found by
@@ -123,15 +116,15 @@ bool first_char_in(std::string_view text, std::string_view set) {
 // `start` of the degree part.
 void essay_rule(const recordstore::TextPath& path, std::string_view degree_part, std::size_t start,
                 bool prize, std::string& degree, std::string& miscellaneous) {
-  const std::string t = less_final(Trim(from_on(degree_part, start)), ')');
+  const std::string t = less_final(Trim(Tail(degree_part, start)), ')');
   std::size_t split = t.find('-');
   if (split == npos) split = t.find(',');
   degree = t;
   if (split != npos) {
-    std::string rest = trimmed(from_on(t, split + 1));
-    if (!rest.empty() && rest.front() == '-') rest = trimmed(from_on(rest, 1));
+    std::string rest = Trimmed(Tail(t, split + 1));
+    if (!rest.empty() && rest.front() == '-') rest = Trimmed(Tail(rest, 1));
     miscellaneous = recordstore::UCaseFirstWord(path, rest, false);
-    degree = trimmed(std::string_view(t).substr(0, split));
+    degree = Trimmed(std::string_view(t).substr(0, split));
   }
   if (degree == "BA") degree = "B.A.";
   else if (degree == "BS") degree = "B.S.";
@@ -203,10 +196,10 @@ void move_month_into_date(const recordstore::TextPath& path, std::string& instit
   if (month == nullptr || (month->season && !day.empty())) return;
   const std::size_t at = last_occurrence(institution, word);
   if (at == npos) return;
-  institution = trimmed(std::string_view(institution).substr(0, at));
+  institution = Trimmed(std::string_view(institution).substr(0, at));
   if (!day.empty()) {
     if (const std::size_t d = last_occurrence(institution, day); d != npos) {
-      institution = trimmed(std::string_view(institution).substr(0, d));
+      institution = Trimmed(std::string_view(institution).substr(0, d));
     }
   }
   if (!institution.empty() && std::string_view(",;:").find(institution.back()) != npos) {
@@ -281,14 +274,14 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
                     std::string_view date_from_008, bool uppercase_degree, ThesisNoteParts& parts) {
   parts = {};
   // Clean-up.
-  std::string s = trimmed(note);
+  std::string s = Trimmed(note);
   if (ends_with(s, ',')) s = less_final(s, ',');
   if (s.find("---") != npos) s = recordstore::ReplaceCharacters(s, "---", "--");
   if (const auto bracket = s.rfind('['); bracket != npos) {
-    const std::string_view t = Trim(from_on(s, bracket + 1));
+    const std::string_view t = Trim(Tail(s, bracket + 1));
     const auto date_like = [](char c) { return IsDigit(c) || c == '?' || c == ']' || c == 'u' || c == '.' || c == ','; };
     if (std::all_of(t.begin(), t.end(), date_like)) {
-      std::string before = trimmed(std::string_view(s).substr(0, bracket));
+      std::string before = Trimmed(std::string_view(s).substr(0, bracket));
       before += ends_with(before, ',') ? " " : ", ";
       before += t;
       s = std::move(before);
@@ -330,7 +323,7 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
   const std::size_t last_dashes = last_dash_pair(s);
   std::size_t split = npos;
   if (last_dashes != npos && s.find("--") != last_dashes) {
-    const std::string_view after = Trim(from_on(s, last_dashes + 2));
+    const std::string_view after = Trim(Tail(s, last_dashes + 2));
     const std::size_t comma = after.find(", ");
     const std::size_t university = FindNoCase(s, "--university");
     if (comma == npos || !one_of(std::string_view(Norm(path, after.substr(0, comma))), kCampusWords) ||
@@ -353,13 +346,13 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
   } else if (StartsWithNoCase(s, "Thesis (MBA), Brind")) {
     s.replace(12, 2, " -- ");
     degree_part = s.substr(0, 12);
-    rest = trimmed(from_on(s, 15));
+    rest = Trimmed(Tail(s, 15));
   } else {
     return kThesisNoSplitPoint;
   }
   if (split != npos) {
-    degree_part = trimmed(std::string_view(s).substr(0, split));
-    rest = trimmed(from_on(s, split + 2));
+    degree_part = Trimmed(std::string_view(s).substr(0, split));
+    rest = Trimmed(Tail(s, split + 2));
   }
   if (rest.empty()) return kThesisNothingAfterSplit;
 
@@ -380,7 +373,7 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
       const std::size_t end = FindNoCase(s, "), Brindlema");
       if (end == npos) return kThesisNoParentheses;
       degree_part = s.substr(0, end + 1);
-      rest = std::string(from_on(s, end + 2));
+      rest = std::string(Tail(s, end + 2));
       continue;
     }
     if (close < open + 2) return kThesisNoParentheses;
@@ -399,18 +392,18 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
     };
     if (caption == "PROJECT" || caption == "MEMOIRE") {
       if (!paren_at(9)) return kThesisCaptionRefused;
-      degree = less_final(Trim(from_on(degree_part, 9)), ')');
+      degree = less_final(Trim(Tail(degree_part, 9)), ')');
       if (const auto comma = degree.find(','); comma != npos) {
-        parts.miscellaneous = trimmed(from_on(degree, comma + 1));
-        degree = trimmed(std::string_view(degree).substr(0, comma));
+        parts.miscellaneous = Trimmed(Tail(degree, comma + 1));
+        degree = Trimmed(std::string_view(degree).substr(0, comma));
       }
     } else if (caption == "RES PROJ" || caption == "RESEARCH PROJECT") {
       degree = std::string(inner);
       if (const auto hyphen = degree.find('-'); hyphen != npos) {
-        std::string misc = trimmed(from_on(degree, hyphen + 1));
+        std::string misc = Trimmed(Tail(degree, hyphen + 1));
         if (!misc.empty() && misc.front() == '-') misc.erase(0, 1);
         parts.miscellaneous = misc;
-        degree = trimmed(std::string_view(degree).substr(0, hyphen));
+        degree = Trimmed(std::string_view(degree).substr(0, hyphen));
       }
       if (!ThesisDegreeIsSpacedCapitals(Norm(path, degree))) return kThesisCaptionRefused;
     } else if (caption == "FELLOWSHIP ESSAY") {
@@ -427,15 +420,15 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
       degree = "D. Mus.";
     } else {
       if (!ThesisDegreeIsSpacedCapitals(caption)) return kThesisCaptionRefused;
-      degree = trimmed(std::string_view(degree_part).substr(0, open));
-      std::string misc = recordstore::ReplaceCharacters(from_on(degree_part, open + 1), ")", "");
-      misc = trimmed(misc);
+      degree = Trimmed(std::string_view(degree_part).substr(0, open));
+      std::string misc = recordstore::ReplaceCharacters(Tail(degree_part, open + 1), ")", "");
+      misc = Trimmed(misc);
       if (Norm(path, misc).empty()) misc.clear();
       parts.miscellaneous = misc;
     }
     break;
   }
-  if (!degree.empty() && degree.front() == '(') degree = trimmed(from_on(degree, 1));
+  if (!degree.empty() && degree.front() == '(') degree = Trimmed(Tail(degree, 1));
   if (degree.empty() || IsDigit(degree.front()) || degree.starts_with("III")) {
     return kThesisBadDegree;
   }
@@ -444,10 +437,10 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
   std::string institution;
   std::string date;
   if (const auto comma = rest.rfind(','); comma != npos) {
-    institution = trimmed(std::string_view(rest).substr(0, comma));
-    date = trimmed(from_on(rest, comma + 1));
+    institution = Trimmed(std::string_view(rest).substr(0, comma));
+    date = Trimmed(Tail(rest, comma + 1));
     if (!HasDigit(date)) {
-      institution = trimmed(rest);
+      institution = Trimmed(rest);
       date = std::string(date_from_008);
     }
   } else {
@@ -456,7 +449,7 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
     if (n > 7 && first_char_in(t.substr(n - 4), "12") && AllDigits(std::string_view(t).substr(n - 3)) &&
         (t[n - 5] == '.' || t[n - 5] == ' ')) {
       date = t.substr(n - 4);
-      institution = trimmed(std::string_view(t).substr(0, n - 4));
+      institution = Trimmed(std::string_view(t).substr(0, n - 4));
     } else if (!HasDigit(t)) {
       institution = t;
       date = std::string(date_from_008);
@@ -466,16 +459,16 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
   }
   constexpr std::string_view kBlankOrDigit = " 0123456789";
   if (date.size() > 2 && date.ends_with("..") && kBlankOrDigit.find(date[date.size() - 3]) != npos) {
-    date = trimmed(std::string_view(date).substr(0, date.size() - 2));
+    date = Trimmed(std::string_view(date).substr(0, date.size() - 2));
   }
   if (date.size() > 1 && date.back() == '.' && kBlankOrDigit.find(date[date.size() - 2]) != npos) {
-    date = trimmed(std::string_view(date).substr(0, date.size() - 1));
+    date = Trimmed(std::string_view(date).substr(0, date.size() - 1));
   }
   if (!date_passes(path, date)) return kThesisBadDate;
 
   if (home) {
     if (const auto stop = degree.find("., "); stop != npos) {
-      std::string misc = trimmed(from_on(degree, stop + 3));
+      std::string misc = Trimmed(Tail(degree, stop + 3));
       if (Norm(path, misc).empty()) misc.clear();
       parts.miscellaneous = misc;
       degree.resize(stop + 1);
