@@ -1,0 +1,180 @@
+// Characters to labels and back.
+
+#include "labels/labels.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "charobject/char_codec.h"
+#include "charobject/named_characters.h"
+#include "labels/label_table.h"
+
+namespace marc::labels {
+namespace {
+
+std::string label_of(const LabelEntry& entry) {
+  std::string label;
+  label.reserve(entry.name.size() + kLabelOpen.size() + kLabelClose.size());
+  label += kLabelOpen;
+  label += entry.name;
+  label += kLabelClose;
+  return label;
+}
+
+const LabelEntry* spacing_mark_label(char c) {
+  for (const LabelEntry& entry : LabelTable()) {
+    if (entry.kind != LabelKind::kLiteral) break;
+    if (entry.literal == c) return &entry;
+  }
+  return nullptr;
+}
+
+// The well-formed UTF-8 character at `pos` and its length; nothing when the
+// octets there are no such character (then the octet stands alone).
+std::optional<char32_t> decode_at(std::string_view text, std::size_t pos, std::size_t& length) {
+  const auto lead = static_cast<unsigned char>(text[pos]);
+  length = 1;
+  if (lead < 0x80) return lead;
+  std::size_t expected = 0;
+  char32_t c = 0;
+  char32_t lowest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    expected = 2;
+    c = lead & 0x1Fu;
+    lowest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    expected = 3;
+    c = lead & 0x0Fu;
+    lowest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    expected = 4;
+    c = lead & 0x07u;
+    lowest = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() - pos < expected) return std::nullopt;
+  for (std::size_t i = 1; i < expected; ++i) {
+    const auto octet = static_cast<unsigned char>(text[pos + i]);
+    if ((octet & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (octet & 0x3Fu);
+  }
+  if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
+  length = expected;
+  return c;
+}
+
+// The label of one UTF-8 character; nullptr when it has none.
+const LabelEntry* utf8_label(char32_t c) {
+  if (c < 0x80) return spacing_mark_label(static_cast<char>(c));
+  if (const LabelEntry* entry = FindNamedLabel(c)) return entry;
+  return FindHebrewArabicLabel(c);
+}
+
+// The labels of the 8-bit octets: the spacing marks and the one MARC-8
+// octet of each special character and diacritic in the set `set_letter`.
+std::array<const LabelEntry*, 256> octet_labels(std::string_view set_letter) {
+  std::array<const LabelEntry*, 256> labels{};
+  for (const LabelEntry& entry : LabelTable()) {
+    if (entry.kind == LabelKind::kLiteral) {
+      labels[static_cast<unsigned char>(entry.literal)] = &entry;
+    } else if (entry.kind == LabelKind::kNamed) {
+      const std::string_view form = charobject::marc8_form(entry.named, set_letter);
+      if (form.size() == 1) labels[static_cast<unsigned char>(form[0])] = &entry;
+    }
+  }
+  return labels;
+}
+
+// The character of a label in the output set.
+std::string character_of(const LabelEntry& entry, const LabelSetting& setting) {
+  switch (entry.kind) {
+    case LabelKind::kLiteral:
+      return std::string(1, entry.literal);
+    case LabelKind::kNamed:
+      return std::string(charobject::record_output_form(entry.named, setting.utf8_output, setting.set_letter));
+    case LabelKind::kBidi:
+      return setting.utf8_output ? std::string(charobject::named_character(entry.named).utf8) : std::string();
+    case LabelKind::kCodePoint:
+      break;
+  }
+  return charobject::code_point_to_utf8(entry.code_point);
+}
+
+std::string block_label(std::string_view ucs_hex, char32_t first, char32_t last) {
+  if (ucs_hex.size() != 4) return "";
+  char32_t code_point = 0;
+  for (char c : ucs_hex) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0) return "";
+    code_point = code_point * 16 + static_cast<char32_t>(digit);
+  }
+  if (code_point < first || code_point > last) return "";
+  const LabelEntry* entry = FindHebrewArabicLabel(code_point);
+  return entry == nullptr ? "" : label_of(*entry);
+}
+
+}  // namespace
+
+std::string CharactersToLabels(std::string_view text, const LabelSetting& setting) {
+  std::string labelled;
+  labelled.reserve(text.size());
+  if (setting.utf8_output) {
+    // Each character's label depends on its own octets alone, and a label is
+    // never read again: one pass from the start gives what a walk from the
+    // end would.
+    for (std::size_t pos = 0; pos < text.size();) {
+      std::size_t length = 1;
+      const std::optional<char32_t> c = decode_at(text, pos, length);
+      const LabelEntry* entry = c ? utf8_label(*c) : nullptr;
+      if (entry != nullptr) {
+        labelled += label_of(*entry);
+      } else {
+        labelled.append(text, pos, length);
+      }
+      pos += length;
+    }
+    return labelled;
+  }
+  const std::array<const LabelEntry*, 256> labels = octet_labels(setting.set_letter);
+  for (char c : text) {
+    if (const LabelEntry* entry = labels[static_cast<unsigned char>(c)]) {
+      labelled += label_of(*entry);
+    } else {
+      labelled += c;
+    }
+  }
+  return labelled;
+}
+
+std::string LabelsToCharacters(std::string_view text, const LabelSetting& setting) {
+  std::string work(text);
+  if (work.size() < kLabelOpen.size() + kLabelClose.size()) return work;
+  // `close`: where the first "->" at or after pos + 1 begins in the working
+  // text. Labels are replaced to the right of pos only, so it is kept up to
+  // date by looking at the one new place each step left.
+  std::size_t close = std::string::npos;
+  for (std::size_t pos = work.size() - 1; pos-- > 0;) {
+    if (work[pos + 1] == '-' && pos + 2 < work.size() && work[pos + 2] == '>') close = pos + 1;
+    if (work[pos] != '<' || work[pos + 1] != '-' || close == std::string::npos) continue;
+    const std::size_t end = close + kLabelClose.size();
+    if (end - pos > kLongestLabel) continue;
+    const LabelEntry* entry = FindLabelByName(std::string_view(work).substr(pos + 2, close - pos - 2));
+    if (entry == nullptr) continue;
+    work.replace(pos, end - pos, character_of(*entry, setting));
+    // A character holds no "<", "-" or ">", but an empty one joins the text
+    // on its two sides: look again from pos + 1.
+    close = work.find(kLabelClose, pos + 1);
+  }
+  return work;
+}
+
+std::string HebrewLabel(std::string_view ucs_hex) { return block_label(ucs_hex, 0x0590, 0x05FF); }
+
+std::string ArabicLabel(std::string_view ucs_hex) { return block_label(ucs_hex, 0x0600, 0x06FF); }
+
+}  // namespace marc::labels

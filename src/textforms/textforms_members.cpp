@@ -1,0 +1,72 @@
+// The record object's display and text forms: each hands its arguments and
+// the record's output set to the free function that does the work.
+
+#include <string>
+#include <string_view>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/delimited_text.h"
+#include "recordstore/octet_string.h"
+#include "textforms/record_rtf.h"
+#include "textforms/textforms_internal.h"
+
+namespace marc {
+
+namespace tf = textforms;
+
+std::string Utf8MarcRecordClass::Marc2HexDisplay(std::string_view sField) const {
+  return tf::Marc2HexDisplay(sField, state_.charset.utf8_output);
+}
+
+std::string Utf8MarcRecordClass::HexDisplay2Marc(std::string_view sField) const {
+  return tf::HexDisplay2Marc(sField);
+}
+
+std::string Utf8MarcRecordClass::TranslateMarc2RTF(std::string_view sIn, bool bIncludeRtfWrapper,
+                                                   int iFontSizeForRtfInPoints) {
+  const std::string body = tf::Utf8TextToRecordRtf(TextformsInUtf8(sIn));
+  return bIncludeRtfWrapper ? tf::OneFieldRtfDocument(body, iFontSizeForRtfInPoints) : body;
+}
+
+std::string Utf8MarcRecordClass::TranslateRTF2Marc(std::string_view sIn, int lfCharSet) const {
+  return tf::RecordRtfToText(sIn, lfCharSet, state_.charset.utf8_output);
+}
+
+std::string Utf8MarcRecordClass::Marc2SacoProposal(std::string_view sIn) {
+  if (sIn.empty()) return "";
+  const std::string with_blanks = recordstore::AddSpacesAroundDelimiters(sIn);
+  const std::size_t first = with_blanks.find_first_not_of(' ');
+  const std::string trimmed =
+      first == std::string::npos ? "" : with_blanks.substr(first, with_blanks.find_last_not_of(' ') - first + 1);
+  const std::string dollars = recordstore::ReplaceCharacters(trimmed, MarcDelimiter(), "$");
+  return tf::FinishNotation(tf::ReplaceNotationOctets(TextformsNotationMarc8(dollars),
+                                                      tf::Notation::kProposal, TextformsVariantV()));
+}
+
+std::string Utf8MarcRecordClass::Marc2PlainText(std::string_view sIn) {
+  if (sIn.empty()) return "";
+  return tf::FinishNotation(
+      tf::ReplaceNotationOctets(TextformsNotationMarc8(sIn), tf::Notation::kPlainText, TextformsVariantV()));
+}
+
+std::string Utf8MarcRecordClass::Marc2MsoftAscii(std::string_view sIn, int sFlavor) const {
+  const char set_letter = state_.charset.character_set_out.empty() ? 'U' : state_.charset.character_set_out[0];
+  return tf::Marc2MsoftAscii(sIn, sFlavor, state_.charset.utf8_output, set_letter);
+}
+
+// --- Display and text forms: private helpers ---
+
+bool Utf8MarcRecordClass::TextformsVariantV() const {
+  // Text of a UTF-8 record reaches the notations in the variant "V".
+  return state_.charset.utf8_output || state_.charset.character_set_out == "V";
+}
+
+std::string Utf8MarcRecordClass::TextformsInUtf8(std::string_view text) {
+  return std::string(text);
+}
+
+std::string Utf8MarcRecordClass::TextformsNotationMarc8(std::string_view text) {
+  return std::string(text);
+}
+
+}  // namespace marc
