@@ -1,0 +1,60 @@
+// Any octets as the RTF of one display line, read back to record text in the
+// three code pages: no fault, an error only of the one kind the reading
+// raises, and no more text than RTF. Text written as record RTF reads back
+// unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "textforms/record_rtf.h"
+#include "util/marc_error.h"
+
+namespace {
+
+// Well-formed UTF-8 without the double dagger, which the vocabulary shows
+// the delimiter with.
+bool writable(std::string_view text) {
+  if (text.find("\xE2\x80\xA1") != std::string_view::npos) return false;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                                         : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || text.size() - pos < length) return false;
+    char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+      const auto octet = static_cast<unsigned char>(text[pos + i]);
+      if ((octet & 0xC0) != 0x80) return false;
+      c = (c << 6) | (octet & 0x3Fu);
+    }
+    const char32_t lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < lowest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+    pos += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view rtf(reinterpret_cast<const char*>(data), size);
+  for (const int char_set : {0, marc::textforms::kHebrewCharSet, marc::textforms::kArabicCharSet}) {
+    std::string text;
+    try {
+      text = marc::textforms::RecordRtfToText(rtf, char_set, true);
+    } catch (const marc::MarcError& e) {
+      if (e.number() != marc::kErrInvalidProcedureCall) std::abort();
+      continue;
+    }
+    // Every escape is at least as long as the UTF-8 of what it stands for.
+    if (text.size() > size) std::abort();
+    if (marc::textforms::RecordRtfToText(rtf, char_set, false).size() > size) std::abort();
+  }
+
+  if (writable(rtf)) {
+    const std::string body = marc::textforms::Utf8TextToRecordRtf(rtf);
+    if (marc::textforms::RecordRtfToText(body, 0, true) != rtf) std::abort();
+  }
+  return 0;
+}
