@@ -183,6 +183,11 @@ std::filesystem::path LcStylesheetDir() {
                                   (target.path() / name).string() + "'";
       if (std::system(command.c_str()) != 0) return;
     }
+    // The stylesheets name their helper by its address on the web; the copy
+    // beside them serves.
+    const std::string local = "sed -i -E 's#href=\"[^\"]*MARC21slimUtils.xsl\"#href=\"MARC21slimUtils.xsl\"#' '" +
+                              target.path().string() + "'/*.xsl";
+    if (std::system(local.c_str()) != 0) return;
     dir = target.path();
   });
   return dir;
