@@ -160,6 +160,11 @@ std::string UnexplainedDifferences(Utf8MarcRecordClass& record, int form,
         case Relation::kLiteral:
           if (leaf.text == e.other) return true;
           break;
+        case Relation::kRecordHasTag:
+          for (const auto& field : fields) {
+            if (Listed(e.other, field.first)) return true;
+          }
+          break;
         case Relation::kFromTags:
           for (const auto& [tag, text] : fields) {
             if (!Listed(e.other, tag)) continue;

@@ -22,6 +22,7 @@ enum class Relation {
   kWordsWithinAllOther,  // each of its words is a word of the elements named in `other` on the
                          // other side, taken together
   kLiteral,              // its text is `other`
+  kRecordHasTag,         // the record has a field whose tag `other` lists
   kFromTags,             // its text comes from fields whose tags `other` lists
 };
 
