@@ -73,7 +73,7 @@ bool DecodeNumeric(std::string_view name, std::string& replacement) {
     value = value * (hex ? 16 : 10) + static_cast<std::uint64_t>(HexDigitValue(c));
     if (!hex && value > 0x7FFFFFFF) throw MarcError(kErrOverflow, "XmlUnconditionText", "Overflow");
     // Past the last code point further hexadecimal digits only grow the value.
-    if (value > kMaxCodePoint) value = kMaxCodePoint + 1;
+    if (hex && value > kMaxCodePoint) value = kMaxCodePoint + 1;
   }
   if (digits.empty()) {
     replacement.clear();

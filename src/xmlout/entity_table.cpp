@@ -315,8 +315,11 @@ static_assert(CountNumeric(kEntities) == 202);
 
 std::string ReplacementText(const Replacement& r) {
   switch (r.kind) {
-    case EntityKind::kLetterWithMark:
-      return std::string(1, r.letter) + std::string(charobject::named_character(r.named).utf8);
+    case EntityKind::kLetterWithMark: {
+      std::string text(1, r.letter);
+      text.append(charobject::named_character(r.named).utf8);
+      return text;
+    }
     case EntityKind::kNamedCharacter:
       return std::string(charobject::named_character(r.named).utf8);
     case EntityKind::kCodePoint:

@@ -15,16 +15,30 @@ namespace marc {
 
 using recordstore::FieldSlot;
 using recordstore::SubfieldElement;
+using namespace std::string_view_literals;
 
 namespace {
 
 bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
 
-// One attribute: blank, name, "=", the escaped value in double quotes.
-void AppendAttribute(std::string& out, std::string_view name, std::string_view value) {
-  out.append(" ").append(name).append("=\"");
+// Markup up to an attribute's opening double quote, the escaped value, and
+// the closing double quote.
+void AppendAttribute(std::string& out, std::string_view opening, std::string_view value) {
+  out.append(opening);
   xmlout::AppendXmlEscaped(out, value);
   out.push_back('"');
+}
+
+// Room for the whole document at once: the texts and the markup around
+// each field and subfield (escapes aside).
+std::size_t EstimatedSize(const recordstore::FieldTable& table) {
+  std::size_t size = 512;
+  for (int f = 0; f < table.field_count; ++f) {
+    const FieldSlot& slot = table.slots[static_cast<std::size_t>(f)];
+    size += 72;
+    for (const SubfieldElement& element : slot.subfields) size += element.text.size() + 40;
+  }
+  return size;
 }
 
 std::string_view CharAt(std::string_view text, std::size_t i) {
@@ -55,7 +69,7 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
   try {
     if (saved != nullptr) SetCharacterSetOut("U");
 
-    document.reserve(document.size() + 512 + state_.raw_record.size() * 2);
+    document.reserve(document.size() + EstimatedSize(table_));
     document.append(xmlout::kCrLf).append("<marc:collection xmlns:marc=\"");
     document.append(xmlout::kMarcXmlNamespace).append("\"");
     document.append(xmlout::kNamespaceLine).append("xmlns:xsi=\"");
@@ -82,38 +96,35 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
         return s >= 0 && s <= slot.subfield_top && static_cast<std::size_t>(s) < slot.subfields.size();
       };
       if (IsControlTag(slot.tag)) {
-        document.append(xmlout::kCrLfTabTab).append("<marc:controlfield");
-        AppendAttribute(document, "tag", slot.tag);
-        document.append(">");
+        AppendAttribute(document, "\r\n\t\t<marc:controlfield tag=\""sv, slot.tag);
+        document.push_back('>');
         if (in_array(slot.first_subfield)) {
           xmlout::AppendXmlEscaped(document,
                                    slot.subfields[static_cast<std::size_t>(slot.first_subfield)].text);
         }
-        document.append("</marc:controlfield>");
+        document.append("</marc:controlfield>"sv);
         continue;
       }
       // A data field without a live subfield is left out entirely.
       const std::size_t field_start = document.size();
-      document.append(xmlout::kCrLfTabTab).append("<marc:datafield");
-      AppendAttribute(document, "tag", slot.tag);
-      AppendAttribute(document, "ind1", CharAt(slot.indicators, 0));
-      AppendAttribute(document, "ind2", CharAt(slot.indicators, 1));
-      document.append(">");
+      AppendAttribute(document, "\r\n\t\t<marc:datafield tag=\""sv, slot.tag);
+      AppendAttribute(document, " ind1=\""sv, CharAt(slot.indicators, 0));
+      AppendAttribute(document, " ind2=\""sv, CharAt(slot.indicators, 1));
+      document.push_back('>');
       bool wrote_subfield = false;
       std::size_t subfield_steps = 0;
       for (int s = slot.first_subfield; in_array(s) && subfield_steps <= slot.subfields.size();
            s = slot.subfields[static_cast<std::size_t>(s)].next_subfield, ++subfield_steps) {
         const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(s)];
         if (element.deleted) continue;
-        document.append(xmlout::kCrLfTabTabTab).append("<marc:subfield");
-        AppendAttribute(document, "code", element.code);
-        document.append(">");
+        AppendAttribute(document, "\r\n\t\t\t<marc:subfield code=\""sv, element.code);
+        document.push_back('>');
         xmlout::AppendXmlEscaped(document, element.text);
-        document.append("</marc:subfield>");
+        document.append("</marc:subfield>"sv);
         wrote_subfield = true;
       }
       if (wrote_subfield) {
-        document.append("</marc:datafield>");
+        document.append("</marc:datafield>"sv);
       } else {
         document.resize(field_start);
       }

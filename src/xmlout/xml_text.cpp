@@ -77,19 +77,28 @@ std::size_t XmlCharacterLength(std::string_view text, std::size_t pos) {
   return 0;
 }
 
+// Octets written as they stand, with and without escaping.
+constexpr std::array<bool, 256> MakePlain(bool escape) {
+  std::array<bool, 256> plain{};
+  for (std::size_t o = 0; o < 256; ++o) {
+    plain[o] = kOctetKinds[o] == OctetKind::kPlain || (!escape && kOctetKinds[o] == OctetKind::kEntity);
+  }
+  return plain;
+}
+
+constexpr std::array<bool, 256> kPlainEscaped = MakePlain(true);
+constexpr std::array<bool, 256> kPlainCleared = MakePlain(false);
+
 // Appends `text` cleared for XML, with entities when `escape` is set.
-void AppendCleared(std::string& out, std::string_view text, bool escape) {
+template <bool escape>
+void AppendCleared(std::string& out, std::string_view text) {
+  const std::array<bool, 256>& plain = escape ? kPlainEscaped : kPlainCleared;
   std::size_t pos = 0;
   while (pos < text.size()) {
     // A run of octets written as they stand is copied at once.
     std::size_t run = pos;
-    while (run < text.size() &&
-           (kOctetKinds[static_cast<unsigned char>(text[run])] == OctetKind::kPlain ||
-            (!escape &&
-             kOctetKinds[static_cast<unsigned char>(text[run])] == OctetKind::kEntity))) {
-      ++run;
-    }
-    out.append(text.substr(pos, run - pos));
+    while (run < text.size() && plain[static_cast<unsigned char>(text[run])]) ++run;
+    out.append(text.data() + pos, run - pos);
     pos = run;
     if (pos >= text.size()) break;
     switch (kOctetKinds[static_cast<unsigned char>(text[pos])]) {
@@ -102,7 +111,7 @@ void AppendCleared(std::string& out, std::string_view text, bool escape) {
         if (length == 0) {
           ++pos;
         } else {
-          out.append(text.substr(pos, length));
+          out.append(text.data() + pos, length);
           pos += length;
         }
         break;
@@ -120,16 +129,16 @@ void AppendCleared(std::string& out, std::string_view text, bool escape) {
 std::string WellFormedXmlText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  AppendCleared(out, text, false);
+  AppendCleared<false>(out, text);
   return out;
 }
 
-void AppendXmlEscaped(std::string& out, std::string_view text) { AppendCleared(out, text, true); }
+void AppendXmlEscaped(std::string& out, std::string_view text) { AppendCleared<true>(out, text); }
 
 std::string XmlEscaped(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  AppendCleared(out, text, true);
+  AppendCleared<true>(out, text);
   return out;
 }
 
