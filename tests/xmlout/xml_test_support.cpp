@@ -8,17 +8,12 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "recordstore/record_builder.h"
 #include "support/test_support.h"
 
 namespace marc::testing {
 
 namespace {
-
-std::string Digits(std::size_t value, int width) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%0*zu", width, value);
-  return buffer;
-}
 
 std::string Str(const xmlChar* text) {
   return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
@@ -59,21 +54,15 @@ struct ErrorSink {
 }  // namespace
 
 std::string BuildXmlTestRecord(std::string leader, const std::vector<XmlTestField>& fields) {
-  std::string directory;
-  std::string data;
+  std::vector<TestField> built;
   for (const auto& field : fields) {
     std::string body = field.body;
     for (char& c : body) {
       if (c == '$') c = '\x1F';
     }
-    directory += field.tag + Digits(body.size() + 1, 4) + Digits(data.size(), 5);
-    data += body + "\x1E";
+    built.push_back({field.tag, body});
   }
-  const std::size_t base = 24 + directory.size() + 1;
-  std::string record = leader + directory + "\x1E" + data + "\x1D";
-  record.replace(0, 5, Digits(record.size(), 5));
-  record.replace(12, 5, Digits(base, 5));
-  return record;
+  return BuildRecord(std::move(leader), built);
 }
 
 std::vector<std::pair<std::string, std::string>> FixtureRecords() {
