@@ -50,6 +50,10 @@ TEST_F(MarcXmlForm, WholeDocumentOfASmallRecord) {
                 kTail);
 }
 
+TEST_F(MarcXmlForm, EmptyRecordObject) {
+  EXPECT_EQ(record_.XMLRecordOut(0), kHead + "\r\n\t\t<marc:leader>4500</marc:leader>" + kTail);
+}
+
 TEST_F(MarcXmlForm, LeftOut) {
   struct Case {
     const char* name;
