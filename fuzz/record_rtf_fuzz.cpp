@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "charobject/char_codec.h"
 #include "textforms/record_rtf.h"
 #include "util/marc_error.h"
 
@@ -17,21 +18,8 @@ namespace {
 // the delimiter with.
 bool writable(std::string_view text) {
   if (text.find("\xE2\x80\xA1") != std::string_view::npos) return false;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                         : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    if (length == 0 || text.size() - pos < length) return false;
-    char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-      const auto octet = static_cast<unsigned char>(text[pos + i]);
-      if ((octet & 0xC0) != 0x80) return false;
-      c = (c << 6) | (octet & 0x3Fu);
-    }
-    const char32_t lowest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < lowest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-    pos += length;
-  }
+  for (std::size_t pos = 0, length = 1; pos < text.size(); pos += length)
+    if (!marc::charobject::well_formed_utf8_at(text, pos, length)) return false;
   return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +63,13 @@ std::string hex_to_octet(std::string_view hex);
 // negative position unchanged; a position past the end counts from the last
 // octet.
 int utf8_first_octet_position(std::string_view text, int position);
+
+// The character of the well-formed UTF-8 sequence at 0-based `pos` of
+// `text`, with `length` its octets. Nothing, with `length` 1, where the
+// octets there are no such sequence: a stray continuation octet, an
+// overlong form, a surrogate, a code point past U+10FFFF, or a sequence cut
+// short or broken by an octet that does not continue it.
+std::optional<char32_t> well_formed_utf8_at(std::string_view text, std::size_t pos, std::size_t& length);
 
 // True for keys from U+0370 up, except the superscripts and subscripts
 // (U+2070 to U+209F) and the combining half marks U+FE20 to U+FE23.

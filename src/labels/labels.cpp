@@ -33,41 +33,6 @@ const LabelEntry* spacing_mark_label(char c) {
   return nullptr;
 }
 
-// The well-formed UTF-8 character at `pos` and its length; nothing when the
-// octets there are no such character (then the octet stands alone).
-std::optional<char32_t> decode_at(std::string_view text, std::size_t pos, std::size_t& length) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  length = 1;
-  if (lead < 0x80) return lead;
-  std::size_t expected = 0;
-  char32_t c = 0;
-  char32_t lowest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    expected = 2;
-    c = lead & 0x1Fu;
-    lowest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    expected = 3;
-    c = lead & 0x0Fu;
-    lowest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    expected = 4;
-    c = lead & 0x07u;
-    lowest = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() - pos < expected) return std::nullopt;
-  for (std::size_t i = 1; i < expected; ++i) {
-    const auto octet = static_cast<unsigned char>(text[pos + i]);
-    if ((octet & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (octet & 0x3Fu);
-  }
-  if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  length = expected;
-  return c;
-}
-
 // The label of one UTF-8 character; nullptr when it has none.
 const LabelEntry* utf8_label(char32_t c) {
   if (c < 0x80) return spacing_mark_label(static_cast<char>(c));
@@ -129,7 +94,7 @@ std::string CharactersToLabels(std::string_view text, const LabelSetting& settin
     // end would.
     for (std::size_t pos = 0; pos < text.size();) {
       std::size_t length = 1;
-      const std::optional<char32_t> c = decode_at(text, pos, length);
+      const std::optional<char32_t> c = charobject::well_formed_utf8_at(text, pos, length);
       const LabelEntry* entry = c ? utf8_label(*c) : nullptr;
       if (entry != nullptr) {
         labelled += label_of(*entry);

@@ -20,7 +20,6 @@ namespace marc::textforms {
 namespace {
 
 constexpr char32_t kShownDelimiter = 8225;  // U+2021, the double dagger
-constexpr char32_t kReplacementCharacter = 0xFFFD;
 constexpr std::string_view kRtfToTextSource = "TranslateRTF2Marc";
 // Stand-ins after "\uN" that a document may ask for with "\ucN"; more are
 // taken as this many.
@@ -52,7 +51,7 @@ char32_t escaped_character(char32_t c) {
   if (c == 0 || c == static_cast<unsigned char>(charobject::kSubfieldDelimiter) ||
       c == static_cast<unsigned char>(charobject::kFieldTerminator) ||
       c == static_cast<unsigned char>(charobject::kRecordTerminator))
-    return kReplacementCharacter;
+    return kRtfReplacementCharacter;
   return c;
 }
 
@@ -136,6 +135,11 @@ class TextReader {
   }
 
  private:
+  void put(char32_t c) { text_ += charobject::code_point_to_utf8(escaped_character(c)); }
+  auto put_character() {
+    return [this](char32_t c) { put(c); };
+  }
+
   void copy(const RtfToken& t) { text_.append(rtf_, t.begin, t.end - t.begin); }
 
   void control_word(const RtfToken& t) {
@@ -151,54 +155,32 @@ class TextReader {
   }
 
   void unicode_escape(std::int64_t value) {
-    if (value < -0x8000 || value > 0xFFFF)
+    const std::optional<char16_t> unit = RtfUnicodeUnit(value);
+    if (!unit)
       throw MarcError(kErrInvalidProcedureCall, std::string(kRtfToTextSource),
                       "Invalid procedure call or argument");
-    if (value < 0) value += 0x10000;
-    const auto unit = static_cast<char32_t>(value);
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
-      flush_high_surrogate();
-      high_surrogate_ = unit;
-      return;
-    }
-    if (unit >= 0xDC00 && unit <= 0xDFFF) {
-      if (high_surrogate_ == 0) {
-        put(kReplacementCharacter);
-        return;
-      }
-      const char32_t c = 0x10000 + ((high_surrogate_ - 0xD800) << 10) + (unit - 0xDC00);
-      high_surrogate_ = 0;
-      put(c);
-      return;
-    }
-    flush_high_surrogate();
-    if (unit == kShownDelimiter) {
+    if (*unit == kShownDelimiter) {
+      units_.Flush(put_character());
       text_ += charobject::kSubfieldDelimiter;
       return;
     }
-    put(escaped_character(unit));
+    units_.Add(*unit, put_character());
   }
 
   void code_page_escape(unsigned char octet) {
     const char32_t c = CodePageCharacter(code_page_, octet);
     // An octet the code page leaves empty reads as Latin-1.
-    put(escaped_character(c != 0 ? c : octet));
+    put(c != 0 ? c : octet);
   }
 
-  // A high surrogate without its partner stands alone.
-  void flush_high_surrogate() {
-    if (high_surrogate_ == 0) return;
-    high_surrogate_ = 0;
-    put(kReplacementCharacter);
-  }
+  void flush_high_surrogate() { units_.Flush(put_character()); }
 
-  void put(char32_t c) { text_ += charobject::code_point_to_utf8(c); }
 
   std::string_view rtf_;
   RtfTokenizer tokens_;
   CodePage code_page_;
   std::vector<int> fallback_counts_;  // "\uc" of each open group
-  char32_t high_surrogate_ = 0;
+  RtfUnitJoiner units_;
   std::string text_;
 };
 

@@ -185,6 +185,61 @@ inline void SkipRtfFallback(std::string_view line, std::size_t& pos, int count) 
   }
 }
 
+// --- UTF-16 units of "\uN" ---
+
+inline constexpr char32_t kRtfReplacementCharacter = 0xFFFD;
+
+// The UTF-16 unit that "\uN" carries: N as it stands up to 65535, a
+// negative N (as writers that keep to signed 16 bits write units from
+// 0x8000 up) counted from 65536; nothing below -32768 or above 65535.
+constexpr std::optional<char16_t> RtfUnicodeUnit(std::int64_t n) {
+  if (n < -0x8000 || n > 0xFFFF) return std::nullopt;
+  return static_cast<char16_t>(n < 0 ? n + 0x10000 : n);
+}
+
+// Joins the UTF-16 units of "\uN" escapes into characters: a character
+// beyond U+FFFF comes as two escapes, high surrogate first. A high surrogate
+// waits for its partner; a half without its partner gives U+FFFD.
+class RtfUnitJoiner {
+ public:
+  // Hands `put` what `unit` completes: nothing for a high surrogate, which
+  // waits; otherwise the character (U+FFFD for a lone low surrogate), after
+  // U+FFFD for a high surrogate still waiting in vain.
+  template <typename Put>
+  void Add(char16_t unit, Put&& put) {
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+      Flush(put);
+      high_surrogate_ = unit;
+      return;
+    }
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+      if (high_surrogate_ == 0) {
+        put(kRtfReplacementCharacter);
+        return;
+      }
+      const char32_t c = 0x10000 + ((high_surrogate_ - 0xD800u) << 10) + (unit - 0xDC00u);
+      high_surrogate_ = 0;
+      put(c);
+      return;
+    }
+    Flush(put);
+    put(unit);
+  }
+
+  // Before anything other than a unit: a high surrogate waiting gives U+FFFD.
+  template <typename Put>
+  void Flush(Put&& put) {
+    if (high_surrogate_ == 0) return;
+    high_surrogate_ = 0;
+    put(kRtfReplacementCharacter);
+  }
+
+  bool waiting() const { return high_surrogate_ != 0; }
+
+ private:
+  char32_t high_surrogate_ = 0;
+};
+
 // --- Tokens ---
 
 enum class RtfTokenKind : std::uint8_t {

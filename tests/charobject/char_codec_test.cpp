@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace marc::charobject {
@@ -72,6 +73,44 @@ TEST(UcsAndUtf8, AgreeWithIconvForEveryScalarValue) {
   }
   EXPECT_EQ(mismatches, 0U);
   EXPECT_TRUE(iconv_convert("UTF-8", "UTF-16BE", ucs_all) == utf8_all);
+}
+
+}  // namespace
+}  // namespace marc::charobject
+
+namespace marc::charobject {
+namespace {
+
+TEST(WellFormedUtf8At, TakesWellFormedSequencesOnly) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t pos;
+    std::optional<char32_t> want;
+    std::size_t length;
+  };
+  const Case kCases[] = {
+      {"ASCII", "a", 0, U'a', 1},
+      {"NUL", std::string(1, '\0'), 0, U'\0', 1},
+      {"two octets", "\xC3\xA9", 0, 0xE9, 2},
+      {"three octets", "x\xE2\x80\xA1", 1, 0x2021, 3},
+      {"four octets", "\xF0\x9D\x84\x9E", 0, 0x1D11E, 4},
+      {"last code point", "\xF4\x8F\xBF\xBF", 0, 0x10FFFF, 4},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", 0, std::nullopt, 1},
+      {"stray continuation", "\xA9", 0, std::nullopt, 1},
+      {"overlong two octets", "\xC1\x9F", 0, std::nullopt, 1},
+      {"overlong three octets", "\xE0\x97\x90", 0, std::nullopt, 1},
+      {"surrogate", "\xED\xA0\x80", 0, std::nullopt, 1},
+      {"cut short", "\xE2\x80", 0, std::nullopt, 1},
+      {"broken by ASCII", "\xD9<", 0, std::nullopt, 1},
+      {"lead F8", "\xF8\x88\x80\x80\x80", 0, std::nullopt, 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::size_t length = 0;
+    EXPECT_EQ(well_formed_utf8_at(c.text, c.pos, length), c.want);
+    EXPECT_EQ(length, c.length);
+  }
 }
 
 }  // namespace

@@ -14,18 +14,6 @@
 namespace marc::reviewapp {
 namespace {
 
-std::string shown(std::string_view field) {
-  std::string text;
-  for (const char c : field) {
-    if (c == '\x1F') {
-      text += "\xE2\x80\xA1";
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
-
 TEST(RecordRtfVocabulary, WrittenFieldsShowInThePanesAsTheyStand) {
   testing::TempSettingsFolder settings;
   Utf8MarcRecordClass record;
@@ -46,7 +34,7 @@ TEST(RecordRtfVocabulary, WrittenFieldsShowInThePanesAsTheyStand) {
   for (const std::string& field : fields) {
     SCOPED_TRACE(field);
     const std::string line = record.TranslateMarc2RTF(field, true, 10);
-    EXPECT_EQ(RtfToPlainText(line), shown(field));
+    EXPECT_EQ(RtfToPlainText(line), testing::WithShownDelimiters(field));
     const RtfDocument document = ParseRtfLine(line);
     ASSERT_EQ(document.paragraphs.size(), 1u);
     std::string text;
@@ -55,7 +43,7 @@ TEST(RecordRtfVocabulary, WrittenFieldsShowInThePanesAsTheyStand) {
       EXPECT_EQ(run.half_points, 20);
       text += run.text;
     }
-    EXPECT_EQ(text, shown(field));
+    EXPECT_EQ(text, testing::WithShownDelimiters(field));
   }
 }
 

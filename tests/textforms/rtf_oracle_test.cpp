@@ -49,20 +49,6 @@ std::vector<std::string> fields_to_read(Utf8MarcRecordClass& record) {
   return fields;
 }
 
-// The characters a reader of the document should see: the field with each
-// delimiter shown as the double dagger.
-std::string shown(std::string_view field) {
-  std::string text;
-  for (const char c : field) {
-    if (c == '\x1F') {
-      text += "\xE2\x80\xA1";
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
-
 // LibreOffice's text export writes each blank of a run of two or more as
 // U+2006 (six-per-em space) and a blank; the document holds plain blanks.
 std::string blanks_as_read(std::string_view text) {
@@ -116,7 +102,7 @@ TEST(RecordRtfOracle, LibreOfficeReadsEachFieldExactly) {
     std::string text = testing::ReadFileBytes(out / name);
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    EXPECT_EQ(blanks_as_read(text), shown(fields[i]));
+    EXPECT_EQ(blanks_as_read(text), testing::WithShownDelimiters(fields[i]));
   }
 }
 

@@ -133,5 +133,41 @@ TEST(CommonRtfUnicodeEscapeAt, TakesOnlyTheCommonForm) {
   }
 }
 
+TEST(RtfUnicodeUnit, CountsNegativeValuesFrom65536) {
+  EXPECT_EQ(RtfUnicodeUnit(0), u'\0');
+  EXPECT_EQ(RtfUnicodeUnit(65535), u'\uFFFF');
+  EXPECT_EQ(RtfUnicodeUnit(-1), u'\uFFFF');
+  EXPECT_EQ(RtfUnicodeUnit(-24691), u'\u9F8D');
+  EXPECT_EQ(RtfUnicodeUnit(-32768), u'\u8000');
+  EXPECT_EQ(RtfUnicodeUnit(-32769), std::nullopt);
+  EXPECT_EQ(RtfUnicodeUnit(65536), std::nullopt);
+}
+
+TEST(RtfUnitJoiner, JoinsSurrogatePairs) {
+  struct Case {
+    const char* name;
+    std::vector<char16_t> units;
+    std::u32string want;
+  };
+  const Case kCases[] = {
+      {"plain units", {u'a', 0x00E9}, U"a\u00E9"},
+      {"a pair", {0xD834, 0xDD1E}, U"\U0001D11E"},
+      {"a high half alone before a unit", {0xD834, u'x'}, U"\uFFFDx"},
+      {"a low half alone", {0xDD1E, u'x'}, U"\uFFFDx"},
+      {"two high halves", {0xD834, 0xD834, 0xDD1E}, U"\uFFFD\U0001D11E"},
+      {"a high half at the end", {u'x', 0xD834}, U"x\uFFFD"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::u32string got;
+    RtfUnitJoiner joiner;
+    const auto put = [&got](char32_t ch) { got += ch; };
+    for (const char16_t unit : c.units) joiner.Add(unit, put);
+    joiner.Flush(put);
+    EXPECT_FALSE(joiner.waiting());
+    EXPECT_EQ(got, c.want);
+  }
+}
+
 }  // namespace
 }  // namespace marc::textforms
