@@ -136,6 +136,7 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
     auto answer = view_.ChooseFileToOpen("*.bna files", "*.bna", last_folder);
     if (!answer || answer->empty()) {
       SetBusyPointer(false);
+      ShowNoFile();
       return false;
     }
     chosen = std::move(*answer);
@@ -145,13 +146,16 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
 
   std::vector<ReviewPair> pairs;
   std::string error;
-  const bool read = ReadBnaFile(chosen, pairs, error, [this](int count) {
+  ProgressPacer pacer;
+  const bool read = ReadBnaFile(chosen, pairs, error, [this, &pacer](int count) {
+    if (!pacer.Due()) return;
     util::YieldToEvents();
     view_.SetCaption("Read " + std::to_string(count) + " record pairs");
   });
   review_dirty_ = false;
   SetBusyPointer(false);
   if (!read) {
+    ShowNoFile();
     view_.ShowMessage(read_failed_message(chosen, error), "");
     return false;
   }
@@ -176,8 +180,10 @@ FinishResult ReviewCore::FinishReview() {
 
   const std::string count = std::to_string(PairCount());
   ReviewOutputs outputs;
+  ProgressPacer pacer;
   std::string error =
       WriteReviewFiles(pairs_, bna_path_, bna_file_name_, settings_, outputs, [&](int number) {
+        if (!pacer.Due()) return;
         util::YieldToEvents();
         view_.SetCaption("Inspecting " + std::to_string(number) + " of " + count);
       });
@@ -192,12 +198,14 @@ FinishResult ReviewCore::FinishReview() {
   if (error.empty()) error = ReplaceOpenedFile(bna_path_, outputs);
 
   SetBusyPointer(false);
-  view_.SetCaption(kMainCaption);
   finish_busy_ = false;
   if (!error.empty()) {
+    // The pair is still shown, and every vote on it still held.
+    RestoreCaption();
     view_.ShowMessage(finish_failed_message(bna_file_name_, error), "");
     return FinishResult::kFailed;
   }
+  view_.SetCaption(kMainCaption);
   return FinishResult::kFinished;
 }
 
@@ -224,7 +232,11 @@ void ReviewCore::JumpToPair() {
   const auto answer = view_.AskForText(kJumpTitle, JumpPrompt(PairCount()), "");
   if (!answer) return;
   const auto target = JumpTargetIndex(*answer, current_, PairCount());
-  if (!target) return;
+  if (!target) {
+    if (const std::string refusal = JumpRefusal(*answer, PairCount()); !refusal.empty())
+      view_.ShowMessage(refusal, kJumpTitle);
+    return;
+  }
   current_ = *target;
   ShowCurrentPair();
 }
@@ -308,16 +320,17 @@ void ReviewCore::SearchWithinFile() {
   const std::string folder =
       ReadIniString(kSettingsFile, kBeforeAndAfter, "LastFolder", settings_.Reports, kFolderBuffer);
   const std::string count = std::to_string(PairCount());
+  ProgressPacer pacer;
   const SearchOutcome outcome =
       SearchBnaFile(bna_path_, last_search_, folder, [&](int pairs_read, int hits) {
+        if (!pacer.Due()) return;
         util::YieldToEvents();
         if (pairs_read > 0)
           view_.SetCaption("Read " + std::to_string(pairs_read) + " of " + count + " and found " +
                            std::to_string(hits));
       });
   SetBusyPointer(false);
-  view_.SetCaption(CurrentPair() != nullptr ? ViewingCaption(current_, PairCount(), bna_file_name_)
-                                            : std::string(kMainCaption));
+  RestoreCaption();
   searching_ = false;
 
   if (!outcome.error.empty()) {
@@ -338,8 +351,21 @@ void ReviewCore::SearchWithinFile() {
 
 void ReviewCore::WindowResized(int width, int height) {
   if (laying_out_) return;
+  window_width_ = width;
+  window_height_ = height;
+  LayOut();
+}
+
+void ReviewCore::SetCommentHeight(int twips) {
+  comment_height_ = twips;
+  LayOut();
+}
+
+void ReviewCore::LayOut() {
+  if (laying_out_ || window_width_ < 0) return;
   laying_out_ = true;
-  layout_ = ComputeLayout(width, height, settings_.BeforeAndAfterView != 0, layout_);
+  layout_ = ComputeLayout(window_width_, window_height_, settings_.BeforeAndAfterView != 0, layout_,
+                          comment_height_);
   view_.PlaceControls(layout_);
   laying_out_ = false;
 }
@@ -368,6 +394,7 @@ OptionsValues ReviewCore::OptionsShown() const {
 
 void ReviewCore::OptionsOk(const OptionsValues& values) {
   const int old_font_size = settings_.FontSize;
+  const int old_view = settings_.BeforeAndAfterView;
   settings_.Reports = ReportsFolder(values.Reports);
   settings_.BeforeAndAfterView = values.BeforeAndAfterView == 1 ? 1 : 0;
   settings_.SmtpServer = SettingLine(values.SmtpServer);
@@ -383,6 +410,8 @@ void ReviewCore::OptionsOk(const OptionsValues& values) {
   SaveSettings();
   UpdateNavigationCaptions();
   if (settings_.FontSize != old_font_size && PairCount() > 0 && current_ > 0) ShowCurrentPair();
+  // The reviewer sees the chosen arrangement at once, not at the next resize.
+  if (settings_.BeforeAndAfterView != old_view) LayOut();
   view_.CloseOptions();
 }
 
@@ -396,5 +425,18 @@ void ReviewCore::UpdateNavigationCaptions() {
 }
 
 void ReviewCore::EnablePairCommands() { view_.SetPairCommandsEnabled(PairCount() > 0); }
+
+void ReviewCore::ShowNoFile() {
+  view_.ClearPanes();
+  comment_.clear();
+  view_.SetComment("");
+  view_.SetStatus("");
+  view_.SetCaption(kMainCaption);
+}
+
+void ReviewCore::RestoreCaption() {
+  view_.SetCaption(CurrentPair() != nullptr ? ViewingCaption(current_, PairCount(), bna_file_name_)
+                                            : std::string(kMainCaption));
+}
 
 }  // namespace marc::reviewapp

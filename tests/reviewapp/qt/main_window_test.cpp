@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSignalSpy>
@@ -348,9 +349,10 @@ TEST_F(MainWindowTest, PanesStandSideBySideAsTheLayoutSays) {
   QTest::qWait(1);
   ASSERT_EQ(area->size(), QSize(701, 598));
   EXPECT_EQ(Find<QLineEdit>("txtResults")->geometry(), QRect(8, 8, 121, 25));
-  EXPECT_EQ(Find<QPlainTextEdit>("txtComment")->geometry(), QRect(8, 40, 685, 33));
-  EXPECT_EQ(Find<QTextEdit>("txtBefore")->geometry(), QRect(8, 88, 335, 500));
-  EXPECT_EQ(Find<QTextEdit>("txtAfter")->geometry(), QRect(358, 88, 335, 500));
+  // The comment box is three lines high; the panes start that much lower.
+  EXPECT_EQ(Find<QPlainTextEdit>("txtComment")->geometry(), QRect(8, 40, 685, 63));
+  EXPECT_EQ(Find<QTextEdit>("txtBefore")->geometry(), QRect(8, 118, 335, 470));
+  EXPECT_EQ(Find<QTextEdit>("txtAfter")->geometry(), QRect(358, 118, 335, 470));
 }
 
 TEST_F(MainWindowTest, PanesStandOneAboveTheOther) {
@@ -360,8 +362,39 @@ TEST_F(MainWindowTest, PanesStandOneAboveTheOther) {
   window_->resize(701, 598 + window_->menuBar()->height());
   QTest::qWait(1);
   ASSERT_EQ(window_->centralWidget()->size(), QSize(701, 598));
-  EXPECT_EQ(Find<QTextEdit>("txtBefore")->geometry(), QRect(8, 88, 685, 243));
-  EXPECT_EQ(Find<QTextEdit>("txtAfter")->geometry(), QRect(8, 346, 685, 243));
+  EXPECT_EQ(Find<QTextEdit>("txtBefore")->geometry(), QRect(8, 118, 685, 227));
+  EXPECT_EQ(Find<QTextEdit>("txtAfter")->geometry(), QRect(8, 361, 685, 227));
+}
+
+TEST_F(MainWindowTest, CommentBoxShowsThreeLinesWhole) {
+  WriteSettings();
+  StartWindow();
+  OpenTestFile();
+  auto* comment = Find<QPlainTextEdit>("txtComment");
+  comment->setPlainText(QStringLiteral("Date in 264 should be 1990\nsee the 880\nand the 245"));
+  QTest::qWait(1);
+  EXPECT_EQ(comment->verticalScrollBar()->maximum(), 0) << "a line is out of sight";
+  EXPECT_GE(comment->viewport()->height(), 3 * comment->fontMetrics().lineSpacing());
+  EXPECT_LT(comment->geometry().bottom(), Find<QTextEdit>("txtBefore")->geometry().top());
+  comment->appendPlainText(QStringLiteral("a fourth line"));
+  EXPECT_GT(comment->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(MainWindowTest, OptionsOkLaysThePanesOutAtOnce) {
+  WriteSettings();
+  StartWindow();
+  window_->resize(701, 598 + window_->menuBar()->height());
+  QTest::qWait(1);
+  ASSERT_EQ(window_->centralWidget()->size(), QSize(701, 598));
+  ASSERT_EQ(Find<QTextEdit>("txtAfter")->geometry(), QRect(358, 118, 335, 470));
+  Trigger("mnuOptions");
+  OptionsDialog& options = window_->OptionsWindow();
+  auto* above = options.findChild<QRadioButton*>(QStringLiteral("optBeforeAndAfter_0"));
+  ASSERT_NE(above, nullptr);
+  above->setChecked(true);
+  options.findChild<QPushButton*>(QStringLiteral("Command1_0"))->click();
+  EXPECT_EQ(Find<QTextEdit>("txtBefore")->geometry(), QRect(8, 118, 685, 227));
+  EXPECT_EQ(Find<QTextEdit>("txtAfter")->geometry(), QRect(8, 361, 685, 227));
 }
 
 TEST_F(MainWindowTest, MaximizedWindowIsKept) {
