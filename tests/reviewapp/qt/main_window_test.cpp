@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSignalSpy>
@@ -66,6 +67,34 @@ TEST_F(MainWindowTest, StartsEmptyWithOnlyFileAndOptionsUsable) {
   // The options dialog shows at every start, beside the window.
   EXPECT_TRUE(window_->OptionsWindow().isVisible());
   EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(MainWindowTest, OptionsDialogAtStartCoversLittleOfThePanes) {
+  WriteSettings();
+  StartWindow();
+  QTest::qWait(1);
+  const QDialog& options = window_->OptionsWindow();
+  ASSERT_TRUE(options.isVisible());
+  const QRect screen = window_->screen()->availableGeometry();
+  const QRect dialog = options.frameGeometry();
+  EXPECT_TRUE(screen.contains(dialog)) << "the dialog leaves the screen";
+  // The window fills most of the offscreen screen: no room beside it, so the
+  // dialog goes against an edge, covering far less of the panes than it
+  // would centred over the window.
+  EXPECT_TRUE(dialog.left() == screen.left() || dialog.right() == screen.right() ||
+              dialog.top() == screen.top() || dialog.bottom() == screen.bottom());
+  QRect centred = dialog;
+  centred.moveCenter(window_->frameGeometry().center());
+  const auto covered = [this](const QRect& place) {
+    int area = 0;
+    for (const char* name : {"txtBefore", "txtAfter"}) {
+      const QTextEdit* pane = Find<QTextEdit>(name);
+      const QRect shared = place.intersected(QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size()));
+      area += shared.width() * shared.height();
+    }
+    return area;
+  };
+  EXPECT_LT(covered(dialog), covered(centred) * 3 / 4);
 }
 
 TEST_F(MainWindowTest, IntervalGivesTheNextAndPreviousCaptions) {
