@@ -893,7 +893,199 @@ void append_rtf_unit(std::string& out, char32_t unit) {
   out += '?';
 }
 
+// --- The test before decoding ---
+
+bool is_word_octet(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// An octet of the line as the folded text has it when it is shown as itself.
+unsigned char folded_octet(char c) {
+  const auto octet = static_cast<unsigned char>(c);
+  return octet >= 'A' && octet <= 'Z' ? static_cast<unsigned char>(octet - 'A' + 'a') : octet;
+}
+
+// Whether the text character `c` reads as a word octet once case-folded.
+bool folds_to_word_octet(char32_t c) {
+  const char32_t folded = FoldCase(c);
+  return folded < 0x80 && is_word_octet(static_cast<unsigned char>(folded));
+}
+
+// The case-folded octets `word` (letters already lower case) in `line`,
+// letters of `line` in either case: Horspool's search on folded octets.
+bool contains_folded(std::string_view line, std::string_view word) {
+  const std::size_t m = word.size();
+  if (m == 0) return true;
+  if (line.size() < m) return false;
+  std::array<std::size_t, 256> shift;
+  shift.fill(m);
+  for (std::size_t i = 0; i + 1 < m; ++i) {
+    const auto c = static_cast<unsigned char>(word[i]);
+    shift[c] = m - 1 - i;
+    if (c >= 'a' && c <= 'z') shift[c - 'a' + 'A'] = m - 1 - i;
+  }
+  const auto last = static_cast<unsigned char>(word[m - 1]);
+  for (std::size_t at = 0; at + m <= line.size();) {
+    const char end = line[at + m - 1];
+    if (folded_octet(end) == last) {
+      std::size_t i = 0;
+      while (i + 1 < m && folded_octet(line[at + i]) == static_cast<unsigned char>(word[i])) ++i;
+      if (i + 1 == m) return true;
+    }
+    at += shift[static_cast<unsigned char>(end)];
+  }
+  return false;
+}
+
+// Reads the line's markup without its text, looking for what could make a
+// word of the text that the line's octets do not show in one piece: a word
+// character from an escape, or a word character of the text, markup that
+// shows nothing, and another word character. Markup that shows a character
+// that is no word character (a paragraph, a tab, "舥?") ends a word, and
+// a group that shows nothing ("{\*...}", the font table) is passed over whole.
+class WordJoinScan {
+ public:
+  explicit WordJoinScan(std::string_view line) : line_(line) {}
+
+  // True when a word could be joined across markup or come from an escape.
+  bool Found() {
+    while (pos_ < line_.size()) {
+      const auto c = static_cast<unsigned char>(line_[pos_]);
+      if (kPlainOctets[c]) {
+        if (word_before_ && is_word_octet(folded_octet(line_[pos_]))) return true;
+        while (pos_ < line_.size() && kPlainOctets[static_cast<unsigned char>(line_[pos_])]) ++pos_;
+        word_before_ = is_word_octet(folded_octet(line_[pos_ - 1]));
+      } else if (c == '{') {
+        if (++depth_ > kDeepestGroup) return true;
+        ++pos_;
+        if (starts_hidden_group()) {
+          if (!pass_hidden_group()) return true;
+        }
+      } else if (c == '}') {
+        if (depth_ > 0) --depth_;
+        ++pos_;
+      } else if (c == '\\') {
+        if (control()) return true;
+      } else if (c == '\t' || c >= 0x80) {
+        // A tab, or an 8-bit octet read in code page 1252: no word character.
+        word_before_ = false;
+        ++pos_;
+      } else {
+        ++pos_;  // other control characters show nothing
+      }
+    }
+    return false;
+  }
+
+ private:
+  // Group depth from which the reader shares one state for deeper groups.
+  static constexpr std::size_t kDeepestGroup = kMaxGroupDepth / 2;
+
+  // The control word at pos_ ("" and letters), without moving.
+  std::string_view word_at(std::size_t at) const {
+    std::size_t end = at + 1;
+    while (end < line_.size() && is_letter(line_[end])) ++end;
+    return line_.substr(at + 1, end - at - 1);
+  }
+
+  // After "{": whether the group shows nothing at all.
+  bool starts_hidden_group() const {
+    if (pos_ + 1 >= line_.size() || line_[pos_] != '\\') return false;
+    if (line_[pos_ + 1] == '*') return true;
+    const std::string_view word = word_at(pos_);
+    return word == "fonttbl" || word == "colortbl" || is_skipped_destination(word);
+  }
+
+  // Passes over a hidden group to just after its "}"; false where that
+  // cannot be done safely (binary data in it).
+  bool pass_hidden_group() {
+    std::size_t depth = 1;
+    while (pos_ < line_.size()) {
+      const char c = line_[pos_];
+      if (c == '\\') {
+        if (word_at(pos_) == "bin") return false;
+        pos_ += 2;  // an escaped brace or backslash is no group
+        continue;
+      }
+      ++pos_;
+      if (c == '{') ++depth;
+      if (c == '}' && --depth == 0) break;
+    }
+    --depth_;
+    return true;
+  }
+
+  // One control word or symbol at pos_. True when it shows a word character.
+  bool control() {
+    ++pos_;
+    if (pos_ >= line_.size()) return false;
+    const char c = line_[pos_];
+    if (!is_letter(c)) {
+      ++pos_;
+      switch (c) {
+        case '\'': {
+          const int high = pos_ < line_.size() ? hex_value(line_[pos_]) : -1;
+          if (high < 0) return false;  // cut short: shows nothing
+          const int low = pos_ + 1 < line_.size() ? hex_value(line_[pos_ + 1]) : -1;
+          if (low < 0) {
+            ++pos_;
+            return false;
+          }
+          pos_ += 2;
+          word_before_ = false;
+          return folds_to_word_octet(cp1252_character(static_cast<unsigned char>(high * 16 + low)));
+        }
+        case '\\': case '{': case '}': case '~': case '_': case '\r': case '\n':
+          word_before_ = false;  // a character that is no word character, or a paragraph
+          return false;
+        default:
+          return false;  // shows nothing
+      }
+    }
+    const std::string_view word = word_at(pos_ - 1);
+    pos_ += word.size();
+    std::optional<std::int64_t> parameter;
+    bool negative = false;
+    if (pos_ + 1 < line_.size() && line_[pos_] == '-' && is_digit(line_[pos_ + 1])) {
+      negative = true;
+      ++pos_;
+    }
+    if (pos_ < line_.size() && is_digit(line_[pos_])) {
+      std::int64_t value = 0;
+      while (pos_ < line_.size() && is_digit(line_[pos_])) {
+        value = std::min(value * 10 + (line_[pos_] - '0'), kMaxParameter);
+        ++pos_;
+      }
+      parameter = negative ? -value : value;
+    }
+    if (pos_ < line_.size() && line_[pos_] == ' ') ++pos_;
+    if (word == "bin") return true;
+    if (word == "u" && parameter) {
+      std::int64_t unit = *parameter;
+      if (unit < 0 && unit >= -0x8000) unit += 0x10000;
+      // The first half of a surrogate pair shows nothing yet, and nothing at
+      // all when a hidden group comes before its second half: the line is
+      // left to the decoding, which is rare enough.
+      if (unit >= 0xD800 && unit <= 0xDBFF) return true;
+      // Any other character ends a word unless it is a word character; the
+      // stand-in after it follows that character.
+      word_before_ = false;
+      return unit >= 0 && unit <= 0xFFFF && folds_to_word_octet(static_cast<char32_t>(unit));
+    }
+    if (word == "par" || word == "line" || word == "tab" || symbol_word_character(word))
+      word_before_ = false;
+    return false;
+  }
+
+  std::string_view line_;
+  std::size_t pos_ = 0;
+  std::size_t depth_ = 0;
+  bool word_before_ = false;  // the last text shown ends with a word character
+};
+
 }  // namespace
+
+bool RtfLineMayContainWord(std::string_view line, std::string_view word) {
+  return contains_folded(line, word) || WordJoinScan(line).Found();
+}
 
 RtfDocument ParseRtfLine(std::string_view line) { return LineReader(line).Read(); }
 

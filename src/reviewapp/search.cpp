@@ -155,12 +155,27 @@ PairMatcher::PairMatcher(const SearchTerms& terms)
     : authority_tags_(tag_table(terms.authority_tags)),
       bibliographic_tags_(tag_table(terms.bibliographic_tags)) {
   AppendCaseFolded(terms.text, folded_text_);
+  for (std::size_t at = 0; at < folded_text_.size();) {
+    const auto is_word = [&](std::size_t i) {
+      const char c = folded_text_[i];
+      return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    };
+    std::size_t end = at;
+    while (end < folded_text_.size() && is_word(end)) ++end;
+    if (end - at > key_word_.size()) key_word_ = folded_text_.substr(at, end - at);
+    at = end + 1;
+  }
   by_tag_ = !TrimBlanks(terms.tags).empty();
   if (!terms.subfield_code.empty())
     delimiter_and_code_ = std::string(kShownDelimiter) + terms.subfield_code;
 }
 
 bool PairMatcher::Matches(std::string_view before_rtf, std::string_view after_rtf) {
+  // Every way of matching needs the text in the decoded pair; most pairs are
+  // seen not to hold it without decoding them.
+  if (!key_word_.empty() && !RtfLineMayContainWord(before_rtf, key_word_) &&
+      !RtfLineMayContainWord(after_rtf, key_word_))
+    return false;
   // Anywhere in the pair: the lines are read case-folded in one step.
   const bool anywhere = !by_tag_ && delimiter_and_code_.empty();
   plain_.clear();
