@@ -1,5 +1,7 @@
 #include "reviewapp/rtf_reader.h"
 
+#include <string.h>  // memmem
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -905,41 +907,53 @@ unsigned char folded_octet(char c) {
 
 // Whether the text character `c` reads as a word octet once case-folded.
 bool folds_to_word_octet(char32_t c) {
-  const char32_t folded = FoldCase(c);
-  return folded < 0x80 && is_word_octet(static_cast<unsigned char>(folded));
+  // Looked up for every escape of every line a search tests: a table of one
+  // bit per character up to U+FFFF, made once.
+  static const std::vector<bool> table = [] {
+    std::vector<bool> bits(0x10000);
+    for (char32_t u = 0; u < 0x10000; ++u) {
+      const char32_t folded = FoldCase(u);
+      bits[u] = folded < 0x80 && is_word_octet(static_cast<unsigned char>(folded));
+    }
+    return bits;
+  }();
+  return c < 0x10000 && table[c];
+}
+
+// "A" to "Z" made lower case, eight octets at a time; octets from 0x80 up
+// stay as they are.
+void fold_ascii_letters(char* text, std::size_t length) {
+  constexpr std::uint64_t kLow7 = kEveryOctet * 0x7F;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + i, sizeof word);
+    const std::uint64_t low = word & kLow7;  // no carry can cross an octet below
+    const std::uint64_t above_z = low + kEveryOctet * (0x7F - 'Z');
+    const std::uint64_t from_a = low + kEveryOctet * (0x80 - 'A');
+    word |= (from_a & ~above_z & ~word & kHighBits) >> 2;
+    std::memcpy(text + i, &word, sizeof word);
+  }
+  for (; i < length; ++i) text[i] = static_cast<char>(folded_octet(text[i]));
 }
 
 // The case-folded octets `word` (letters already lower case) in `line`,
-// letters of `line` in either case: Horspool's search on folded octets.
+// letters of `line` in either case: the line folded into a buffer of the
+// thread, then one search of the octets.
 bool contains_folded(std::string_view line, std::string_view word) {
-  const std::size_t m = word.size();
-  if (m == 0) return true;
-  if (line.size() < m) return false;
-  std::array<std::size_t, 256> shift;
-  shift.fill(m);
-  for (std::size_t i = 0; i + 1 < m; ++i) {
-    const auto c = static_cast<unsigned char>(word[i]);
-    shift[c] = m - 1 - i;
-    if (c >= 'a' && c <= 'z') shift[c - 'a' + 'A'] = m - 1 - i;
-  }
-  const auto last = static_cast<unsigned char>(word[m - 1]);
-  for (std::size_t at = 0; at + m <= line.size();) {
-    const char end = line[at + m - 1];
-    if (folded_octet(end) == last) {
-      std::size_t i = 0;
-      while (i + 1 < m && folded_octet(line[at + i]) == static_cast<unsigned char>(word[i])) ++i;
-      if (i + 1 == m) return true;
-    }
-    at += shift[static_cast<unsigned char>(end)];
-  }
-  return false;
+  if (word.empty()) return true;
+  if (line.size() < word.size()) return false;
+  thread_local std::string folded;
+  folded.assign(line);
+  fold_ascii_letters(folded.data(), folded.size());
+  return ::memmem(folded.data(), folded.size(), word.data(), word.size()) != nullptr;
 }
 
 // Reads the line's markup without its text, looking for what could make a
 // word of the text that the line's octets do not show in one piece: a word
 // character from an escape, or a word character of the text, markup that
 // shows nothing, and another word character. Markup that shows a character
-// that is no word character (a paragraph, a tab, "舥?") ends a word, and
+// that is no word character (a paragraph, a tab, "\u8225?") ends a word, and
 // a group that shows nothing ("{\*...}", the font table) is passed over whole.
 class WordJoinScan {
  public:
@@ -951,12 +965,15 @@ class WordJoinScan {
       const auto c = static_cast<unsigned char>(line_[pos_]);
       if (kPlainOctets[c]) {
         if (word_before_ && is_word_octet(folded_octet(line_[pos_]))) return true;
+        while (line_.size() - pos_ >= 8 && !has_special_octet(load_word(pos_))) pos_ += 8;
         while (pos_ < line_.size() && kPlainOctets[static_cast<unsigned char>(line_[pos_])]) ++pos_;
         word_before_ = is_word_octet(folded_octet(line_[pos_ - 1]));
       } else if (c == '{') {
         if (++depth_ > kDeepestGroup) return true;
         ++pos_;
-        if (starts_hidden_group()) {
+        // Without a word before it, the text of a hidden group read as if
+        // shown can only find more joins than there are.
+        if (word_before_ && starts_hidden_group()) {
           if (!pass_hidden_group()) return true;
         }
       } else if (c == '}') {
@@ -979,7 +996,13 @@ class WordJoinScan {
   // Group depth from which the reader shares one state for deeper groups.
   static constexpr std::size_t kDeepestGroup = kMaxGroupDepth / 2;
 
-  // The control word at pos_ ("" and letters), without moving.
+  std::uint64_t load_word(std::size_t at) const {
+    std::uint64_t word;
+    std::memcpy(&word, line_.data() + at, sizeof word);
+    return word;
+  }
+
+  // The control word at `at` ("\" and letters), without moving.
   std::string_view word_at(std::size_t at) const {
     std::size_t end = at + 1;
     while (end < line_.size() && is_letter(line_[end])) ++end;
@@ -1040,6 +1063,7 @@ class WordJoinScan {
           return false;  // shows nothing
       }
     }
+    if (c == 'u' && common_unicode_escape()) return folds_to_word_octet(last_unit_);
     const std::string_view word = word_at(pos_ - 1);
     pos_ += word.size();
     std::optional<std::int64_t> parameter;
@@ -1070,15 +1094,39 @@ class WordJoinScan {
       word_before_ = false;
       return unit >= 0 && unit <= 0xFFFF && folds_to_word_octet(static_cast<char32_t>(unit));
     }
-    if (word == "par" || word == "line" || word == "tab" || symbol_word_character(word))
+    // Without a word before it, a word that shows nothing changes nothing.
+    if (word_before_ && (word == "par" || word == "line" || word == "tab" || symbol_word_character(word)))
       word_before_ = false;
     return false;
+  }
+
+  // "\u", up to five digits and "?" for a character up to U+FFFF that is no
+  // first half of a surrogate pair, read in one step at pos_ (on the "u");
+  // false, having read nothing, for any other form. The character is
+  // last_unit_.
+  bool common_unicode_escape() {
+    std::size_t at = pos_ + 1;
+    char32_t value = 0;
+    int digits = 0;
+    for (; at < line_.size() && is_digit(line_[at]); ++at) {
+      if (++digits > 5) return false;
+      value = value * 10 + static_cast<char32_t>(line_[at] - '0');
+    }
+    if (digits == 0 || at >= line_.size() || line_[at] != '?' || value > 0xFFFF ||
+        (value >= 0xD800 && value <= 0xDBFF))
+      return false;
+    // The stand-in "?" follows a character that ends a word or is one.
+    pos_ = at;
+    last_unit_ = value;
+    word_before_ = false;
+    return true;
   }
 
   std::string_view line_;
   std::size_t pos_ = 0;
   std::size_t depth_ = 0;
   bool word_before_ = false;  // the last text shown ends with a word character
+  char32_t last_unit_ = 0;
 };
 
 }  // namespace
