@@ -1053,8 +1053,7 @@ class WordJoinScan {
             return false;
           }
           pos_ += 2;
-          word_before_ = false;
-          return folds_to_word_octet(cp1252_character(static_cast<unsigned char>(high * 16 + low)));
+          return shows(cp1252_character(static_cast<unsigned char>(high * 16 + low)));
         }
         case '\\': case '{': case '}': case '~': case '_': case '\r': case '\n':
           word_before_ = false;  // a character that is no word character, or a paragraph
@@ -1063,7 +1062,7 @@ class WordJoinScan {
           return false;  // shows nothing
       }
     }
-    if (c == 'u' && common_unicode_escape()) return folds_to_word_octet(last_unit_);
+    if (c == 'u' && common_unicode_escape()) return shows_unit(last_unit_);
     const std::string_view word = word_at(pos_ - 1);
     pos_ += word.size();
     std::optional<std::int64_t> parameter;
@@ -1089,10 +1088,7 @@ class WordJoinScan {
       // all when a hidden group comes before its second half: the line is
       // left to the decoding, which is rare enough.
       if (unit >= 0xD800 && unit <= 0xDBFF) return true;
-      // Any other character ends a word unless it is a word character; the
-      // stand-in after it follows that character.
-      word_before_ = false;
-      return unit >= 0 && unit <= 0xFFFF && folds_to_word_octet(static_cast<char32_t>(unit));
+      return shows_unit(unit >= 0 && unit <= 0xFFFF ? static_cast<char32_t>(unit) : kReplacementCharacter);
     }
     // Without a word before it, a word that shows nothing changes nothing.
     if (word_before_ && (word == "par" || word == "line" || word == "tab" || symbol_word_character(word)))
@@ -1115,12 +1111,25 @@ class WordJoinScan {
     if (digits == 0 || at >= line_.size() || line_[at] != '?' || value > 0xFFFF ||
         (value >= 0xD800 && value <= 0xDBFF))
       return false;
-    // The stand-in "?" follows a character that ends a word or is one.
+    // The stand-in "?" follows the character.
     pos_ = at;
     last_unit_ = value;
-    word_before_ = false;
     return true;
   }
+
+  // An escape shows `c`: true when it is a word character. A control
+  // character shows nothing; any other character ends a word.
+  bool shows(char32_t c) {
+    if (is_dropped_control(c)) return false;
+    word_before_ = false;
+    return folds_to_word_octet(c);
+  }
+
+  // The same for "\u": the stand-in after it follows a character that ends a
+  // word, unless the escape shows nothing, when the stand-ins it hides would
+  // have to be counted as the reader counts them: such a line is left to the
+  // decoding.
+  bool shows_unit(char32_t c) { return is_dropped_control(c) || shows(c); }
 
   std::string_view line_;
   std::size_t pos_ = 0;

@@ -645,6 +645,9 @@ TEST(RtfLineMayContainWord, WordsJoinedAcrossMarkupOrFromEscapes) {
       {"long s folds to s", R"({\rtf1 \u383?ymfonie\par })", "symfonie", true},
       {"signed 16-bit escape", R"({\rtf1 Stra\u-33?e\par })", "stra", true},
       {"escape below the signed range", R"({\rtf1 Symfoni\u-65435?\par })", "symfonie", false},
+      {"control character escape shows nothing", R"({\rtf1 Sym\'18fonie\par })", "symfonie", true},
+      {"control character escape shows nothing", R"({\rtf1 Sym\u7?fonie\par })", "symfonie", true},
+      {"tab escape ends a word", R"({\rtf1 Sym\u9?fonie\par })", "symfonie", false},
       {"half of a surrogate pair", R"({\rtf1 Sym\u55357?{\*\x  }fonie\par })", "symfonie", true},
       {"a paragraph ends a word", R"({\rtf1 Sym\par fonie\par })", "symfonie", false},
       {"a tab ends a word", R"({\rtf1 Sym\tab fonie\par })", "symfonie", false},
@@ -684,7 +687,8 @@ TEST(RtfLineMayContainWord, NeverFalseWhereTheDecodedLineHoldsTheWord) {
       "{\\info{\\title T}}", "\\u345?", "\\u97?", "\\u65 ", "\\u8490?", "\\u383?", "\\u-65435?",
       "\\u55357?", "\\u56832?", "\\u8225?a ", "\\'41", "\\'e9", "\\'4", "\\'zz", "\\~", "\\\\",
       "\\{", "\\}", "\\-", "\\_", "\\*", "\\uc2 ", "\\uc0 ", "\\bin2 ab", "\t", "\x01", "\x7f",
-      "\xe9", "\x8a", "\\emdash ", "\\ldblquote ", "\\u1513?", "\\\r", "\\pard ",
+      "\xe9", "\x8a", "\\emdash ", "\\ldblquote ", "\\u1513?", "\\\r", "\\pard ", "\\'18", "\\u7?",
+      "\\u9?", "\\u304?", "\\u305?", "{\\colortbl;\\red1;}", "\\uc3\\u345?ab", "{\\*", "\\'", "\\u",
   };
   std::mt19937 random(14);
   std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
