@@ -1,5 +1,6 @@
 #include "reviewapp/pair_table.h"
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -12,62 +13,116 @@ namespace {
 
 constexpr std::size_t kMarkerWindow = 200;
 constexpr std::size_t kTypeWindow = 25;
-constexpr std::size_t kReadChunk = std::size_t{1} << 20;
+
+constexpr std::string_view kControlNumberMarker = "\\f1 001 ";
+constexpr std::string_view kLccnMarker = "\\f1 010:  ";
+constexpr std::string_view kTypeMarker = "\\par Type:";
+
+// The first place of each of `markers` (each beginning with "\") in `line`,
+// npos for one that is not there: one pass over the line's backslashes,
+// ending once every marker is found. Most lines hold them near their start.
+template <std::size_t N>
+std::array<std::size_t, N> find_markers(std::string_view line,
+                                        const std::array<std::string_view, N>& markers) {
+  std::array<std::size_t, N> found;
+  found.fill(std::string_view::npos);
+  std::size_t missing = N;
+  for (std::size_t at = line.find('\\'); at != std::string_view::npos && missing > 0;
+       at = line.find('\\', at + 1)) {
+    for (std::size_t i = 0; i < N; ++i) {
+      if (found[i] == std::string_view::npos && line.compare(at, markers[i].size(), markers[i]) == 0) {
+        found[i] = at;
+        --missing;
+      }
+    }
+  }
+  return found;
+}
 
 // The text after `value_start` in the window of 200 characters that begins at
-// `marker`, trimmed and then cut before its first "\".
-std::string value_after(std::string_view line, std::string_view marker, std::string_view value_start,
+// `at` (the place of a marker, npos for none), trimmed and then cut before
+// its first "\".
+std::string value_after(std::string_view line, std::size_t at, std::string_view value_start,
                         std::size_t skip) {
-  const std::size_t at = FindText(line, marker);
   if (at == std::string_view::npos) return "";
   const std::string_view window = line.substr(at, kMarkerWindow);
-  const std::size_t start = FindText(window, value_start);
+  const std::size_t start = window.find(value_start);
   if (start == std::string_view::npos) return "";
   std::string_view value = TrimBlanks(window.substr(std::min(start + skip, window.size())));
   return std::string(value.substr(0, value.find('\\')));
 }
 
-}  // namespace
-
-std::string ControlNumberFromAfterRtf(std::string_view after_rtf) {
-  // "\f0" and the blank after it.
-  return value_after(after_rtf, "\\f1 001 ", "\\f0", 4);
+// "\f0" and the blank after it end the tag of the 001.
+std::string control_number_at(std::string_view after_rtf, std::size_t at) {
+  return value_after(after_rtf, at, "\\f0", 4);
 }
 
-std::string LccnFromAfterRtf(std::string_view after_rtf) {
-  return value_after(after_rtf, "\\f1 010:  ", "?a", 2);
+// "?a" ends the delimiter of subfield a.
+std::string lccn_at(std::string_view after_rtf, std::size_t at) {
+  return value_after(after_rtf, at, "?a", 2);
 }
 
-std::string RecordKindFromBeforeRtf(std::string_view before_rtf) {
-  constexpr std::string_view kTypeMarker = "\\par Type:";
-  const std::size_t at = FindText(before_rtf, kTypeMarker);
+std::string record_kind_at(std::string_view before_rtf, std::size_t at) {
   if (at == std::string_view::npos) return "?";
   const std::string_view type = TrimBlanks(before_rtf.substr(at + kTypeMarker.size(), kTypeWindow));
   return !type.empty() && type.front() == 'z' ? "A" : "B";
 }
 
+}  // namespace
+
+std::string ControlNumberFromAfterRtf(std::string_view after_rtf) {
+  return control_number_at(after_rtf, find_markers<1>(after_rtf, {kControlNumberMarker})[0]);
+}
+
+std::string LccnFromAfterRtf(std::string_view after_rtf) {
+  return lccn_at(after_rtf, find_markers<1>(after_rtf, {kLccnMarker})[0]);
+}
+
+std::string RecordKindFromBeforeRtf(std::string_view before_rtf) {
+  return record_kind_at(before_rtf, find_markers<1>(before_rtf, {kTypeMarker})[0]);
+}
+
 ReviewPair MakeReviewPair(std::string before_rtf, std::string after_rtf) {
   ReviewPair pair;
-  pair.ControlNumber = ControlNumberFromAfterRtf(after_rtf);
-  pair.Lccn = LccnFromAfterRtf(after_rtf);
-  pair.RecordKind = RecordKindFromBeforeRtf(before_rtf);
+  const auto [control_number, lccn] = find_markers<2>(after_rtf, {kControlNumberMarker, kLccnMarker});
+  pair.ControlNumber = control_number_at(after_rtf, control_number);
+  pair.Lccn = lccn_at(after_rtf, lccn);
+  pair.RecordKind = record_kind_at(before_rtf, find_markers<1>(before_rtf, {kTypeMarker})[0]);
   pair.BeforeRtf = std::move(before_rtf);
   pair.AfterRtf = std::move(after_rtf);
   return pair;
 }
 
-BnaLineReader::BnaLineReader(std::istream& in) : in_(in), buffer_(kReadChunk) {}
+BnaLineReader::BnaLineReader(std::istream& in)
+    : in_(in), buffer_(new char[kChunkSize]), ahead_(new char[kChunkSize]) {}
+
+BnaLineReader::~BnaLineReader() {
+  if (ahead_read_.valid()) ahead_read_.wait();
+}
+
+void BnaLineReader::read_ahead() {
+  ahead_read_ = std::async(std::launch::async, [this]() -> std::optional<std::size_t> {
+    if (in_.eof()) return 0;
+    in_.read(ahead_.get(), static_cast<std::streamsize>(kChunkSize));
+    if (in_.bad()) return std::nullopt;
+    return static_cast<std::size_t>(in_.gcount());
+  });
+}
 
 bool BnaLineReader::fill() {
-  if (failed_ || in_.eof()) return false;
-  in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-  if (in_.bad()) {
+  if (failed_) return false;
+  if (!ahead_read_.valid()) read_ahead();  // the first chunk
+  const std::optional<std::size_t> read = ahead_read_.get();
+  if (!read) {
     failed_ = true;
     return false;
   }
+  if (*read == 0) return false;
+  std::swap(buffer_, ahead_);
   position_ = 0;
-  end_ = static_cast<std::size_t>(in_.gcount());
-  return end_ > 0;
+  end_ = *read;
+  if (*read == kChunkSize) read_ahead();  // else the input has ended
+  return true;
 }
 
 bool BnaLineReader::Next(std::string& line) {
@@ -82,7 +137,7 @@ bool BnaLineReader::Next(std::string& line) {
         continue;
       }
     }
-    const char* begin = buffer_.data() + position_;
+    const char* begin = buffer_.get() + position_;
     const std::size_t length = end_ - position_;
     // The first CR, then any LF before it: two fast scans, each stopping early.
     const void* cr = std::memchr(begin, '\r', length);
