@@ -1,7 +1,9 @@
 #include "reviewapp/pair_table.h"
 
 #include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <utility>
@@ -13,10 +15,35 @@ namespace {
 
 constexpr std::size_t kMarkerWindow = 200;
 constexpr std::size_t kTypeWindow = 25;
+// Small enough to stay in the processor's cache while its lines are taken.
+constexpr std::size_t kReadChunk = std::size_t{1} << 20;
 
 constexpr std::string_view kControlNumberMarker = "\\f1 001 ";
 constexpr std::string_view kLccnMarker = "\\f1 010:  ";
 constexpr std::string_view kTypeMarker = "\\par Type:";
+
+// The first "\" in `line` at or after `from`; npos when there is none. Eight
+// octets at a time and without a call: a line has a "\" every few octets, and
+// the markers are looked for at each.
+std::size_t next_backslash(std::string_view line, std::size_t from) {
+  constexpr std::uint64_t kEveryOctet = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  constexpr std::uint64_t kBackslashes = kEveryOctet * '\\';
+  while (from + 8 <= line.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + from, sizeof word);
+    const std::uint64_t x = word ^ kBackslashes;  // zero where a "\" is
+    const std::uint64_t zeros = (x - kEveryOctet) & ~x & kHighBits;
+    if (zeros != 0) {
+      // The lowest flag is exact; flags above it may be false, but are not read.
+      return from + static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+    }
+    from += 8;
+  }
+  for (; from < line.size(); ++from)
+    if (line[from] == '\\') return from;
+  return std::string_view::npos;
+}
 
 // The first place of each of `markers` (each beginning with "\") in `line`,
 // npos for one that is not there: one pass over the line's backslashes,
@@ -27,10 +54,13 @@ std::array<std::size_t, N> find_markers(std::string_view line,
   std::array<std::size_t, N> found;
   found.fill(std::string_view::npos);
   std::size_t missing = N;
-  for (std::size_t at = line.find('\\'); at != std::string_view::npos && missing > 0;
-       at = line.find('\\', at + 1)) {
+  for (std::size_t at = next_backslash(line, 0); at != std::string_view::npos && missing > 0;
+       at = next_backslash(line, at + 1)) {
+    // The octet after the "\" tells most control words from the markers.
+    const char second = at + 1 < line.size() ? line[at + 1] : '\0';
     for (std::size_t i = 0; i < N; ++i) {
-      if (found[i] == std::string_view::npos && line.compare(at, markers[i].size(), markers[i]) == 0) {
+      if (found[i] == std::string_view::npos && second == markers[i][1] &&
+          line.compare(at, markers[i].size(), markers[i]) == 0) {
         found[i] = at;
         --missing;
       }
@@ -93,36 +123,18 @@ ReviewPair MakeReviewPair(std::string before_rtf, std::string after_rtf) {
   return pair;
 }
 
-BnaLineReader::BnaLineReader(std::istream& in)
-    : in_(in), buffer_(new char[kChunkSize]), ahead_(new char[kChunkSize]) {}
-
-BnaLineReader::~BnaLineReader() {
-  if (ahead_read_.valid()) ahead_read_.wait();
-}
-
-void BnaLineReader::read_ahead() {
-  ahead_read_ = std::async(std::launch::async, [this]() -> std::optional<std::size_t> {
-    if (in_.eof()) return 0;
-    in_.read(ahead_.get(), static_cast<std::streamsize>(kChunkSize));
-    if (in_.bad()) return std::nullopt;
-    return static_cast<std::size_t>(in_.gcount());
-  });
-}
+BnaLineReader::BnaLineReader(std::istream& in) : in_(in), buffer_(kReadChunk) {}
 
 bool BnaLineReader::fill() {
-  if (failed_) return false;
-  if (!ahead_read_.valid()) read_ahead();  // the first chunk
-  const std::optional<std::size_t> read = ahead_read_.get();
-  if (!read) {
+  if (failed_ || in_.eof()) return false;
+  in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+  if (in_.bad()) {
     failed_ = true;
     return false;
   }
-  if (*read == 0) return false;
-  std::swap(buffer_, ahead_);
   position_ = 0;
-  end_ = *read;
-  if (*read == kChunkSize) read_ahead();  // else the input has ended
-  return true;
+  end_ = static_cast<std::size_t>(in_.gcount());
+  return end_ > 0;
 }
 
 bool BnaLineReader::Next(std::string& line) {
@@ -137,7 +149,7 @@ bool BnaLineReader::Next(std::string& line) {
         continue;
       }
     }
-    const char* begin = buffer_.get() + position_;
+    const char* begin = buffer_.data() + position_;
     const std::size_t length = end_ - position_;
     // The first CR, then any LF before it: two fast scans, each stopping early.
     const void* cr = std::memchr(begin, '\r', length);

@@ -3,10 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <istream>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,20 +46,10 @@ std::string RecordKindFromBeforeRtf(std::string_view before_rtf);
 ReviewPair MakeReviewPair(std::string before_rtf, std::string after_rtf);
 
 // Reads the lines of a before-and-after file. A line ends at CR LF, at a lone
-// CR or at a lone LF; the last line may lack its end. The input is read in
-// chunks, the next one on another thread while the lines of this one are
-// taken: the copying from the system then costs no time of the caller's.
+// CR or at a lone LF; the last line may lack its end.
 class BnaLineReader {
  public:
-  // The size of one read.
-  static constexpr std::size_t kChunkSize = std::size_t{4} << 20;
-
   explicit BnaLineReader(std::istream& in);
-  BnaLineReader(const BnaLineReader&) = delete;
-  BnaLineReader& operator=(const BnaLineReader&) = delete;
-  // Waits for a read under way; `in` must outlive the reader.
-  ~BnaLineReader();
-
   // The next line, without its end, into `line`; false at the end of the
   // input or after a read error (see Failed).
   bool Next(std::string& line);
@@ -70,17 +57,13 @@ class BnaLineReader {
 
  private:
   bool fill();
-  // Starts reading the next chunk into ahead_.
-  void read_ahead();
 
   std::istream& in_;
-  std::unique_ptr<char[]> buffer_;
-  std::unique_ptr<char[]> ahead_;
+  std::vector<char> buffer_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;
   bool skip_line_feed_ = false;  // the last line ended at a CR: an LF now belongs to it
   bool failed_ = false;
-  std::future<std::optional<std::size_t>> ahead_read_;  // octets read, nothing after an error
 };
 
 // Called after each pair is read, with the number of pairs read so far.

@@ -114,9 +114,9 @@ TEST(BnaLineReader, LineEnds) {
 }
 
 TEST(BnaLineReader, LinesAcrossReadChunks) {
-  // The reader takes a chunk at a time: a CR LF split between two chunks is
+  // The reader takes 1 MiB at a time: a CR LF split between two chunks is
   // one line end, and a line longer than a chunk comes whole.
-  const std::size_t chunk = BnaLineReader::kChunkSize;
+  const std::size_t chunk = std::size_t{1} << 20;
   std::string text(chunk - 1, 'x');
   text += "\r\n";
   std::string long_line(chunk * 2 + 5, 'y');
