@@ -31,41 +31,30 @@ class QuietView : public marc::bench::SilentView {
 
 std::size_t heap_in_use() { return mallinfo2().uordblks; }
 
-struct Setup {
-  fs::path folder = fs::temp_directory_path() / "tallyglass-bench";
-  Setup() {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    ::setenv("TALLYGLASS_CONFIG_DIR", folder.c_str(), 1);
-  }
-  ~Setup() { fs::remove_all(folder); }
-  const std::string& file(int pairs) { return marc::bench::file_of(folder, pairs); }
-};
-
-Setup& setup() {
-  static Setup s;
-  return s;
+marc::bench::BenchFolder& folder() {
+  static marc::bench::BenchFolder f("tallyglass-bench");
+  return f;
 }
 
 // A fresh copy of the file of `pairs` pairs in a work folder with a report folder.
 std::string fresh_copy(int pairs) {
-  const fs::path work = setup().folder / "work";
+  const fs::path work = folder().path() / "work";
   fs::remove_all(work);
   fs::create_directories(work / "reports");
   const fs::path opened = work / "batch.bna";
-  fs::copy_file(setup().file(pairs), opened);
+  fs::copy_file(folder().file(pairs), opened);
   return opened.string();
 }
 
 void configure(ReviewCore& core) {
   core.Settings().AskedAboutConfiguration = true;
-  core.Settings().Reports = (setup().folder / "work" / "reports").string() + "/";
+  core.Settings().Reports = (folder().path() / "work" / "reports").string() + "/";
 }
 
 // File, Open of the whole file, the first pair shown.
 void BM_Load(benchmark::State& state) {
   const int pairs = static_cast<int>(state.range(0));
-  const std::string file = setup().file(pairs);
+  const std::string file = folder().file(pairs);
   Ratios ratios;
   double table_bytes = 0;
   for (auto _ : state) {
@@ -113,7 +102,7 @@ void BM_FinishHalfVoted(benchmark::State& state) {
         core.VoteOk();
       }
     }
-    const double cat = cat_seconds(setup().file(pairs));
+    const double cat = cat_seconds(folder().file(pairs));
     const auto start = std::chrono::steady_clock::now();
     if (core.FinishReview() != marc::reviewapp::FinishResult::kFinished)
       state.SkipWithError("the finish failed");

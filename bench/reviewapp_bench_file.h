@@ -56,6 +56,28 @@ class SilentView : public reviewapp::ReviewView {
   void EndProgram() override {}
 };
 
+// A fresh folder under the temporary folder for one benchmark program, with
+// a "data" folder in it and the settings folder pointed at it; removed at the
+// end of the program.
+class BenchFolder {
+ public:
+  explicit BenchFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() / name) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_ / "data");
+    ::setenv("TALLYGLASS_CONFIG_DIR", path_.c_str(), 1);
+  }
+  ~BenchFolder() { std::filesystem::remove_all(path_); }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // The file of `pairs` pairs, made once in the data folder.
+  const std::string& file(int pairs) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
 inline double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -101,6 +123,8 @@ inline const std::string& file_of(const std::filesystem::path& folder, int pairs
     it = files.emplace(pairs, make_file(folder / ("master" + std::to_string(pairs) + ".bna"), pairs)).first;
   return it->second;
 }
+
+inline const std::string& BenchFolder::file(int pairs) const { return file_of(path_ / "data", pairs); }
 
 // Seconds a warm `cat file > /dev/null` takes.
 inline double cat_seconds(const std::string& file) {

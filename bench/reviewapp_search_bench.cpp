@@ -35,23 +35,13 @@ class SearchView : public marc::bench::SilentView {
   }
 };
 
-struct Setup {
-  fs::path folder = fs::temp_directory_path() / "tallyglass-search-bench";
-  Setup() {
-    fs::remove_all(folder);
-    fs::create_directories(folder / "data");
-    ::setenv("TALLYGLASS_CONFIG_DIR", folder.c_str(), 1);
-  }
-  ~Setup() { fs::remove_all(folder); }
-};
-
-Setup& setup() {
-  static Setup s;
-  return s;
+marc::bench::BenchFolder& folder() {
+  static marc::bench::BenchFolder f("tallyglass-search-bench");
+  return f;
 }
 
 void remove_results() {
-  for (const auto& entry : fs::directory_iterator(setup().folder / "data"))
+  for (const auto& entry : fs::directory_iterator(folder().path() / "data"))
     if (entry.path().filename().string().starts_with("BnaSearch.")) fs::remove(entry.path());
 }
 
@@ -59,7 +49,7 @@ void remove_results() {
 // the file in the same iteration.
 void run_search(benchmark::State& state, const SearchRequest& request) {
   const int pairs = static_cast<int>(state.range(0));
-  const std::string file = marc::bench::file_of(setup().folder / "data", pairs);
+  const std::string& file = folder().file(pairs);
   SearchView view;
   view.file = file;
   view.search = request;

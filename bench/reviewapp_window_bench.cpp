@@ -28,19 +28,9 @@ using marc::bench::cat_seconds;
 using marc::bench::Ratios;
 using marc::bench::seconds_since;
 
-struct Setup {
-  fs::path folder = fs::temp_directory_path() / "tallyglass-window-bench";
-  Setup() {
-    fs::remove_all(folder);
-    fs::create_directories(folder / "data");
-    ::setenv("TALLYGLASS_CONFIG_DIR", folder.c_str(), 1);
-  }
-  ~Setup() { fs::remove_all(folder); }
-};
-
-Setup& setup() {
-  static Setup s;
-  return s;
+marc::bench::BenchFolder& folder() {
+  static marc::bench::BenchFolder f("tallyglass-window-bench");
+  return f;
 }
 
 double core_load_seconds(const std::string& file) {
@@ -73,7 +63,7 @@ double first_pair_seconds(const std::string& file, int pairs, benchmark::State& 
 
 void BM_FirstPairShown(benchmark::State& state) {
   const int pairs = static_cast<int>(state.range(0));
-  const std::string& file = marc::bench::file_of(setup().folder / "data", pairs);
+  const std::string& file = folder().file(pairs);
   Ratios to_core;
   Ratios to_cat;
   bool window_first = false;

@@ -258,6 +258,60 @@ bool same_format(const RtfRun& a, const RtfRun& b) {
          a.underline == b.underline && a.color == b.color;
 }
 
+// The escape most lines are full of: "\u" at `at` (the backslash) with a
+// character up to U+FFFF, no half of a surrogate pair, in up to five decimal
+// digits and its one stand-in "?". The character, with `end` just after the
+// "?"; nothing for any other form (which the general steps read).
+std::optional<char32_t> common_unicode_escape_at(std::string_view line, std::size_t at,
+                                                 std::size_t& end) {
+  ++at;
+  if (at + 1 >= line.size() || line[at] != 'u' || !is_digit(line[at + 1])) return std::nullopt;
+  ++at;
+  char32_t value = 0;
+  for (int digits = 0; at < line.size() && is_digit(line[at]); ++at) {
+    if (++digits > 5) return std::nullopt;
+    value = value * 10 + static_cast<char32_t>(line[at] - '0');
+  }
+  if (at >= line.size() || line[at] != '?' || value > 0xFFFF || (value >= 0xD800 && value <= 0xDFFF))
+    return std::nullopt;
+  end = at + 1;
+  return value;
+}
+
+struct ControlWord {
+  std::string_view word;
+  std::optional<std::int64_t> parameter;
+  bool ended_by_blank = false;
+};
+
+// The control word whose letters begin at `pos` (just after its "\"): the
+// letters, a parameter (digits after an optional "-") and the blank that may
+// end it. `pos` moves past all of it.
+ControlWord read_control_word(std::string_view line, std::size_t& pos) {
+  ControlWord control;
+  const std::size_t word_start = pos;
+  while (pos < line.size() && is_letter(line[pos])) ++pos;
+  control.word = line.substr(word_start, pos - word_start);
+  bool negative = false;
+  if (pos + 1 < line.size() && line[pos] == '-' && is_digit(line[pos + 1])) {
+    negative = true;
+    ++pos;
+  }
+  if (pos < line.size() && is_digit(line[pos])) {
+    std::int64_t value = 0;
+    while (pos < line.size() && is_digit(line[pos])) {
+      value = std::min(value * 10 + (line[pos] - '0'), kMaxParameter);
+      ++pos;
+    }
+    control.parameter = negative ? -value : value;
+  }
+  if (pos < line.size() && line[pos] == ' ') {
+    ++pos;
+    control.ended_by_blank = true;
+  }
+  return control;
+}
+
 // One pass over one line. Tokens are read and acted on at once; the group
 // stack holds the formatting state that each "}" restores.
 class LineReader {
@@ -329,19 +383,10 @@ class LineReader {
   // for any other form.
   bool read_common_unicode_escape() {
     if (state().fallback_count != 1) return false;
-    std::size_t at = pos_ + 1;
-    if (at + 1 >= line_.size() || line_[at] != 'u' || !is_digit(line_[at + 1])) return false;
-    ++at;
-    char32_t value = 0;
-    for (int digits = 0; at < line_.size() && is_digit(line_[at]); ++at) {
-      if (++digits > 5) return false;
-      value = value * 10 + static_cast<char32_t>(line_[at] - '0');
-    }
-    if (at >= line_.size() || line_[at] != '?' || value > 0xFFFF || (value >= 0xD800 && value <= 0xDFFF))
-      return false;
-    pos_ = at + 1;
+    const std::optional<char32_t> value = common_unicode_escape_at(line_, pos_, pos_);
+    if (!value) return false;
     at_group_start_ = false;
-    put(value);
+    put(*value);
     return true;
   }
 
@@ -390,29 +435,7 @@ class LineReader {
       read_control_symbol(c);
       return;
     }
-    const std::size_t word_start = pos_;
-    while (pos_ < line_.size() && is_letter(line_[pos_])) ++pos_;
-    const std::string_view word = line_.substr(word_start, pos_ - word_start);
-
-    std::optional<std::int64_t> parameter;
-    bool negative = false;
-    if (pos_ + 1 < line_.size() && line_[pos_] == '-' && is_digit(line_[pos_ + 1])) {
-      negative = true;
-      ++pos_;
-    }
-    if (pos_ < line_.size() && is_digit(line_[pos_])) {
-      std::int64_t value = 0;
-      while (pos_ < line_.size() && is_digit(line_[pos_])) {
-        value = std::min(value * 10 + (line_[pos_] - '0'), kMaxParameter);
-        ++pos_;
-      }
-      parameter = negative ? -value : value;
-    }
-    bool ended_by_blank = false;
-    if (pos_ < line_.size() && line_[pos_] == ' ') {
-      ++pos_;
-      ended_by_blank = true;
-    }
+    const auto [word, parameter, ended_by_blank] = read_control_word(line_, pos_);
 
     const bool first_in_group = at_group_start_;
     at_group_start_ = false;
@@ -1062,24 +1085,9 @@ class WordJoinScan {
           return false;  // shows nothing
       }
     }
-    if (c == 'u' && common_unicode_escape()) return shows_unit(last_unit_);
-    const std::string_view word = word_at(pos_ - 1);
-    pos_ += word.size();
-    std::optional<std::int64_t> parameter;
-    bool negative = false;
-    if (pos_ + 1 < line_.size() && line_[pos_] == '-' && is_digit(line_[pos_ + 1])) {
-      negative = true;
-      ++pos_;
-    }
-    if (pos_ < line_.size() && is_digit(line_[pos_])) {
-      std::int64_t value = 0;
-      while (pos_ < line_.size() && is_digit(line_[pos_])) {
-        value = std::min(value * 10 + (line_[pos_] - '0'), kMaxParameter);
-        ++pos_;
-      }
-      parameter = negative ? -value : value;
-    }
-    if (pos_ < line_.size() && line_[pos_] == ' ') ++pos_;
+    // The stand-in "?" of the common escape follows the character it shows.
+    if (const auto unit = common_unicode_escape_at(line_, pos_ - 1, pos_)) return shows_unit(*unit);
+    const auto [word, parameter, ended_by_blank] = read_control_word(line_, pos_);
     if (word == "bin") return true;
     if (word == "u" && parameter) {
       std::int64_t unit = *parameter;
@@ -1094,27 +1102,6 @@ class WordJoinScan {
     if (word_before_ && (word == "par" || word == "line" || word == "tab" || symbol_word_character(word)))
       word_before_ = false;
     return false;
-  }
-
-  // "\u", up to five digits and "?" for a character up to U+FFFF that is no
-  // first half of a surrogate pair, read in one step at pos_ (on the "u");
-  // false, having read nothing, for any other form. The character is
-  // last_unit_.
-  bool common_unicode_escape() {
-    std::size_t at = pos_ + 1;
-    char32_t value = 0;
-    int digits = 0;
-    for (; at < line_.size() && is_digit(line_[at]); ++at) {
-      if (++digits > 5) return false;
-      value = value * 10 + static_cast<char32_t>(line_[at] - '0');
-    }
-    if (digits == 0 || at >= line_.size() || line_[at] != '?' || value > 0xFFFF ||
-        (value >= 0xD800 && value <= 0xDBFF))
-      return false;
-    // The stand-in "?" follows the character.
-    pos_ = at;
-    last_unit_ = value;
-    return true;
   }
 
   // An escape shows `c`: true when it is a word character. A control
@@ -1135,7 +1122,6 @@ class WordJoinScan {
   std::size_t pos_ = 0;
   std::size_t depth_ = 0;
   bool word_before_ = false;  // the last text shown ends with a word character
-  char32_t last_unit_ = 0;
 };
 
 }  // namespace
