@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -262,8 +263,10 @@ bool same_format(const RtfRun& a, const RtfRun& b) {
 // character up to U+FFFF, no half of a surrogate pair, in up to five decimal
 // digits and its one stand-in "?". The character, with `end` just after the
 // "?"; nothing for any other form (which the general steps read).
-std::optional<char32_t> common_unicode_escape_at(std::string_view line, std::size_t at,
-                                                 std::size_t& end) {
+// Inlined: it is taken for most escapes of every line read or searched.
+[[gnu::always_inline]] inline std::optional<char32_t> common_unicode_escape_at(std::string_view line,
+                                                                               std::size_t at,
+                                                                               std::size_t& end) {
   ++at;
   if (at + 1 >= line.size() || line[at] != 'u' || !is_digit(line[at + 1])) return std::nullopt;
   ++at;
@@ -972,42 +975,104 @@ bool contains_folded(std::string_view line, std::string_view word) {
   return ::memmem(folded.data(), folded.size(), word.data(), word.size()) != nullptr;
 }
 
-// Reads the line's markup without its text, looking for what could make a
-// word of the text that the line's octets do not show in one piece: a word
-// character from an escape, or a word character of the text, markup that
-// shows nothing, and another word character. Markup that shows a character
-// that is no word character (a paragraph, a tab, "\u8225?") ends a word, and
-// a group that shows nothing ("{\*...}", the font table) is passed over whole.
+// Looks for what could make a word of the line's text that its octets do
+// not show in one piece: a word character from an escape, or a word
+// character of the text followed by markup that shows nothing and another
+// word character. Such markup always stands right after the first word
+// character, so the markup is read only there: most lines are passed over
+// eight octets at a time. Markup that shows a character that is no word
+// character (a paragraph, a tab, "\u8225?") ends a word, and a group that
+// shows nothing ("{\*...}", the font table) is passed over whole.
 class WordJoinScan {
  public:
   explicit WordJoinScan(std::string_view line) : line_(line) {}
 
   // True when a word could be joined across markup or come from an escape.
   bool Found() {
-    while (pos_ < line_.size()) {
+    std::size_t groups = 0;
+    for (std::size_t at = next_markup(0); at < line_.size(); at = next_markup(at + 1)) {
+      const char c = line_[at];
+      // Deeper groups share the reader's state: leave such a line to it.
+      if (c == '{' && ++groups > kDeepestGroup) return true;
+      if (c == '\\' && at + 1 < line_.size() && (line_[at + 1] == 'u' || line_[at + 1] == '\'')) {
+        pos_ = at;
+        word_before_ = false;
+        if (control()) return true;
+      }
+      if (at > 0 && is_word_octet(folded_octet(line_[at - 1])) && text_ends_at(at) && joins_at(at))
+        return true;
+    }
+    return false;
+  }
+
+ private:
+  // The next "\", "{", "}" or control character other than a tab at or after
+  // `from`; the line's size when there is none.
+  std::size_t next_markup(std::size_t from) const {
+    while (line_.size() - std::min(from, line_.size()) >= 8) {
+      const std::uint64_t word = load_word(from);
+      const std::uint64_t found =
+          zero_octets(word ^ (kEveryOctet * '\\')) | zero_octets(word ^ (kEveryOctet * '{')) |
+          zero_octets(word ^ (kEveryOctet * '}')) | zero_octets(word ^ (kEveryOctet * 0x7F)) |
+          ((word - kEveryOctet * 0x20) & ~word & kHighBits);
+      if (found == 0) {
+        from += 8;
+        continue;
+      }
+      // The lowest flag is exact (flags above it may not be).
+      const std::size_t at = from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
+      if (line_[at] != '\t') return at;
+      from = at + 1;
+    }
+    for (; from < line_.size(); ++from) {
+      const auto c = static_cast<unsigned char>(line_[from]);
+      if (c == '\\' || c == '{' || c == '}' || c == 0x7F || (c < 0x20 && c != '\t')) return from;
+    }
+    return line_.size();
+  }
+
+  // Whether the word character just before `at` may be text: false only when
+  // it surely ends a control word ("\f0", "\fs20") or a "\'hh" escape.
+  bool text_ends_at(std::size_t at) const {
+    std::size_t start = at;
+    while (start > 0 && is_digit(line_[start - 1])) --start;
+    const std::size_t digits_start = start;
+    while (start > 0 && is_letter(line_[start - 1])) --start;
+    if (start == 0 || line_[start - 1] != '\\') {
+      // "\'hh": two hexadecimal digits after "\'".
+      return !(at >= 4 && line_[at - 3] == '\'' && line_[at - 4] == '\\' &&
+               hex_value(line_[at - 2]) >= 0 && hex_value(line_[at - 1]) >= 0 &&
+               odd_backslashes_before(at - 3));
+    }
+    // Letters then digits after a "\" that is not itself escaped.
+    return start == digits_start || !odd_backslashes_before(start);
+  }
+
+  // Whether the run of "\" that ends just before `at` is odd: its last one
+  // then starts a control word.
+  bool odd_backslashes_before(std::size_t at) const {
+    std::size_t count = 0;
+    while (at > count && line_[at - 1 - count] == '\\') ++count;
+    return count % 2 == 1;
+  }
+
+  // With a word character of the text just before `at`: whether the markup
+  // from `at` on shows nothing up to another word character (or shows one).
+  bool joins_at(std::size_t at) {
+    pos_ = at;
+    word_before_ = true;
+    while (pos_ < line_.size() && word_before_) {
       const auto c = static_cast<unsigned char>(line_[pos_]);
-      if (kPlainOctets[c]) {
-        if (word_before_ && is_word_octet(folded_octet(line_[pos_]))) return true;
-        while (line_.size() - pos_ >= 8 && !has_special_octet(load_word(pos_))) pos_ += 8;
-        while (pos_ < line_.size() && kPlainOctets[static_cast<unsigned char>(line_[pos_])]) ++pos_;
-        word_before_ = is_word_octet(folded_octet(line_[pos_ - 1]));
-      } else if (c == '{') {
-        if (++depth_ > kDeepestGroup) return true;
+      if (kPlainOctets[c]) return is_word_octet(folded_octet(line_[pos_]));
+      if (c == '{') {
         ++pos_;
-        // Without a word before it, the text of a hidden group read as if
-        // shown can only find more joins than there are.
-        if (word_before_ && starts_hidden_group()) {
-          if (!pass_hidden_group()) return true;
-        }
+        if (starts_hidden_group() && !pass_hidden_group()) return true;
       } else if (c == '}') {
-        if (depth_ > 0) --depth_;
         ++pos_;
       } else if (c == '\\') {
         if (control()) return true;
       } else if (c == '\t' || c >= 0x80) {
-        // A tab, or an 8-bit octet read in code page 1252: no word character.
-        word_before_ = false;
-        ++pos_;
+        return false;  // a tab, or an 8-bit octet read in code page 1252
       } else {
         ++pos_;  // other control characters show nothing
       }
@@ -1015,7 +1080,6 @@ class WordJoinScan {
     return false;
   }
 
- private:
   // Group depth from which the reader shares one state for deeper groups.
   static constexpr std::size_t kDeepestGroup = kMaxGroupDepth / 2;
 
@@ -1055,7 +1119,6 @@ class WordJoinScan {
       if (c == '{') ++depth;
       if (c == '}' && --depth == 0) break;
     }
-    --depth_;
     return true;
   }
 
@@ -1120,7 +1183,6 @@ class WordJoinScan {
 
   std::string_view line_;
   std::size_t pos_ = 0;
-  std::size_t depth_ = 0;
   bool word_before_ = false;  // the last text shown ends with a word character
 };
 
