@@ -989,46 +989,73 @@ class WordJoinScan {
 
   // True when a word could be joined across markup or come from an escape.
   bool Found() {
+    const std::size_t size = line_.size();
     std::size_t groups = 0;
-    for (std::size_t at = next_markup(0); at < line_.size(); at = next_markup(at + 1)) {
-      const char c = line_[at];
-      // Deeper groups share the reader's state: leave such a line to it.
-      if (c == '{' && ++groups > kDeepestGroup) return true;
-      if (c == '\\' && at + 1 < line_.size() && (line_[at + 1] == 'u' || line_[at + 1] == '\'')) {
-        pos_ = at;
-        word_before_ = false;
-        if (control()) return true;
+    std::size_t from = 0;
+    // Eight octets at a time while the octet after them can be read too.
+    for (; from + 9 <= size; from += 8) {
+      const std::uint64_t word = load_word(from);
+      const std::uint64_t before = from > 0 ? load_word(from - 1) : word << 8;
+      const std::uint64_t after = load_word(from + 1);
+      const std::uint64_t braces = zero_octets(word ^ (kEveryOctet * '{'));
+      const std::uint64_t backslashes = zero_octets(word ^ (kEveryOctet * '\\'));
+      const std::uint64_t markup = backslashes | braces | zero_octets(word ^ (kEveryOctet * '}')) |
+                                   zero_octets(word ^ (kEveryOctet * 0x7F)) |
+                                   ((word - kEveryOctet * 0x20) & ~word & kHighBits);
+      const std::uint64_t escapes =
+          zero_octets(after ^ (kEveryOctet * 'u')) | zero_octets(after ^ (kEveryOctet * '\''));
+      // Flags may be set where they should not be, never missing: each place
+      // is looked at again below.
+      std::uint64_t places = (backslashes & escapes) | (markup & word_octets(before));
+      if (braces != 0) {
+        groups += static_cast<std::size_t>(std::popcount(braces));
+        if (groups > kDeepestGroup) return true;  // deeper groups share the reader's state
       }
-      if (at > 0 && is_word_octet(folded_octet(line_[at - 1])) && text_ends_at(at) && joins_at(at))
-        return true;
+      for (; places != 0; places &= places - 1) {
+        if (joins_or_shows_word(from + static_cast<std::size_t>(std::countr_zero(places)) / 8))
+          return true;
+      }
+    }
+    for (; from < size; ++from) {
+      if (line_[from] == '{' && ++groups > kDeepestGroup) return true;
+      if (joins_or_shows_word(from)) return true;
     }
     return false;
   }
 
  private:
-  // The next "\", "{", "}" or control character other than a tab at or after
-  // `from`; the line's size when there is none.
-  std::size_t next_markup(std::size_t from) const {
-    while (line_.size() - std::min(from, line_.size()) >= 8) {
-      const std::uint64_t word = load_word(from);
-      const std::uint64_t found =
-          zero_octets(word ^ (kEveryOctet * '\\')) | zero_octets(word ^ (kEveryOctet * '{')) |
-          zero_octets(word ^ (kEveryOctet * '}')) | zero_octets(word ^ (kEveryOctet * 0x7F)) |
-          ((word - kEveryOctet * 0x20) & ~word & kHighBits);
-      if (found == 0) {
-        from += 8;
-        continue;
-      }
-      // The lowest flag is exact (flags above it may not be).
-      const std::size_t at = from + static_cast<std::size_t>(std::countr_zero(found)) / 8;
-      if (line_[at] != '\t') return at;
-      from = at + 1;
+  // For each octet of `x` below 0x80: its high bit set when it is an ASCII
+  // letter or digit.
+  static std::uint64_t word_octets(std::uint64_t x) {
+    const std::uint64_t seven_bit = ~x & kHighBits;
+    const std::uint64_t low = x & (kEveryOctet * 0x7F);  // no carry crosses an octet below
+    const std::uint64_t digit = (low + kEveryOctet * (0x80 - '0')) & ~(low + kEveryOctet * (0x7F - '9'));
+    const std::uint64_t lower = low | (kEveryOctet * 0x20);
+    const std::uint64_t letter =
+        (lower + kEveryOctet * (0x80 - 'a')) & ~(lower + kEveryOctet * (0x7F - 'z'));
+    return (digit | letter) & seven_bit;
+  }
+
+  // At `at`: true when the escape there shows a word character, or when a
+  // word character of the text just before it is joined by markup from
+  // there to another.
+  bool joins_or_shows_word(std::size_t at) {
+    const char c = line_[at];
+    if (c == '\\' && at + 1 < line_.size() && (line_[at + 1] == 'u' || line_[at + 1] == '\'')) {
+      std::size_t end = 0;
+      // Most escapes of a line: a character that ends any word, or one that
+      // is a word character or shows nothing (see shows_unit).
+      if (const auto unit = common_unicode_escape_at(line_, at, end))
+        return is_dropped_control(*unit) || folds_to_word_octet(*unit);
+      pos_ = at;
+      word_before_ = false;
+      if (control()) return true;
     }
-    for (; from < line_.size(); ++from) {
-      const auto c = static_cast<unsigned char>(line_[from]);
-      if (c == '\\' || c == '{' || c == '}' || c == 0x7F || (c < 0x20 && c != '\t')) return from;
-    }
-    return line_.size();
+    const auto octet = static_cast<unsigned char>(c);
+    const bool is_markup =
+        c == '\\' || c == '{' || c == '}' || octet == 0x7F || (octet < 0x20 && c != '\t');
+    return is_markup && at > 0 && is_word_octet(folded_octet(line_[at - 1])) && text_ends_at(at) &&
+           joins_at(at);
   }
 
   // Whether the word character just before `at` may be text: false only when
