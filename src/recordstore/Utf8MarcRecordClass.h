@@ -52,6 +52,10 @@ class Utf8MarcRecordClass {
   //   Decomposition and substitution           decompose/
   //   Character-set conversion                 convert/
   //   Cataloguing rules                        rules/
+  //     Dissertation notes                     rules/thesis_note_members.cpp
+  //     Heading and date sort keys             rules/sort_key_members.cpp
+  //     Roman numerals, numbering patterns     rules/numbering_members.cpp
+  //     Standard numbers                       rules/standard_number_members.cpp
   //   Display and text forms                   textforms/
   //   Character labels                         labels/
   //   XML output                               xmlout/
@@ -704,6 +708,37 @@ class Utf8MarcRecordClass {
                             std::string_view sWordsNotToBeUppercased);
   // A capital at the start and after each ". ", everything else small.
   std::string SafeSentenceCase(std::string_view sSourceString);
+  // Dissertation notes. The status: 1 parsed, 99 already recast, a negative
+  // number for the reason of a refusal. Degree, institution and date are set
+  // only for status 1; the miscellaneous part may be set on a refusal too.
+  int ParseThesisNote(std::string_view sIncomingWhole502Field, std::string_view sDateFrom008_07,
+                      std::string& sReturnedDegreeType, std::string& sReturnedInstitution,
+                      std::string& sReturnedDate, std::string& sReturnedMiscellaneous,
+                      bool bUppercaseDegreeType);
+  // Heading sort keys of the current field and subfield; the subfield
+  // cursor stays. "" without a current subfield.
+  std::string FldSortingForm(bool bIncludeRedundantSubfieldC);
+  std::string SfdSortingForm(bool bSubfieldComesFromPersonalNameHeading);
+  // Date keys of a $d and a $y text; SfdSortingFormDExtension gives the
+  // month-day piece, "" for an empty text.
+  std::string SfdSortingFormD(std::string_view sSfdText) const;
+  std::string SfdSortingFormDExtension(std::string_view sMonthAndDay) const;
+  std::string SfdSortingFormY(std::string_view sSfdText) const;
+  // Roman numerals: 0 for a text that is none; the form is tested by
+  // IsThisARomanNumeral on the comparison form.
+  std::int32_t RomanNumberValue(std::string_view sNormalizedPutativeRomanNumeral) const;
+  bool IsThisARomanNumeral(std::string_view sPotentialRomanNumeral) const;
+  // Series numbering patterns; "" for an empty numbering.
+  std::string ReduceSeriesNumberingToPattern1(std::string_view sSeriesNumbering) const;
+  std::string ReduceSeriesNumberingToPattern2(std::string_view sSeriesNumbering) const;
+  // Standard numbers: the comparison form by tag (the text trimmed for a
+  // tag other than 010, 020, 022, 035); the check-character test; the ISBN
+  // conversions, which give the text back when they cannot convert.
+  std::string NormalizeStandardNumber(std::string_view sStandardNumberTag,
+                                      std::string_view sStandardNumberText) const;
+  bool CheckISXN(std::string_view sIsbnOrIssn) const;
+  std::string ConvertISBN13To10(std::string_view s13CharacterISBN) const;
+  std::string ConvertISBN10To13(std::string_view s10CharacterISBN) const;
 
   // --- Display and text forms (textforms/) ---
   // (members of this group are declared here)
@@ -887,6 +922,10 @@ class Utf8MarcRecordClass {
   // Whether $w/`position` of the current 4XX or 5XX field of an authority
   // record is set (not "n"); the subfield cursor is kept.
   bool ReferenceWPositionSet(int position);
+  // Whether any undeleted field is a 502, by one pass over the slots.
+  bool HasLiveThesisNote() const;
+  // Recasts the current field, an undeleted 502, when its note parses.
+  void RecastThesisNoteField();
 
   // --- Display and text forms: private helpers ---
   // (helpers of this group are declared here)

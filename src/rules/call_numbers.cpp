@@ -14,7 +14,7 @@
 #include "recordstore/comparison_8bit.h"
 #include "recordstore/delimited_text.h"
 #include "recordstore/octet_string.h"
-#include "rules/text_steps.h"
+#include "rules/rule_text.h"
 #include "util/yield.h"
 
 namespace marc::rules {
@@ -114,7 +114,7 @@ void append_blank(std::string& key, SudocState& state) {
 
 std::size_t digit_run(std::string_view text, std::size_t from) {
   std::size_t end = from;
-  while (end < text.size() && IsAsciiDigit(text[end])) ++end;
+  while (end < text.size() && IsDigit(text[end])) ++end;
   return end - from;
 }
 
@@ -127,7 +127,7 @@ std::string sudoc_stem(std::string_view stem, bool utf8) {
     const char c = ch.size() == 1 ? ch.front() : '\0';
     if (IsAsciiUpper(c)) {
       append_letter(key, state, c);
-    } else if (IsAsciiDigit(c)) {
+    } else if (IsDigit(c)) {
       if (state == SudocState::kLetter) key += ' ';
       const std::size_t run = digit_run(stem, p);
       key += four_wide(stem.substr(p, run));
@@ -150,8 +150,8 @@ std::string close_digit_gaps(std::string_view suffix) {
   const std::string folded = recordstore::FoldBlanks(suffix, true);
   std::string out;
   for (std::size_t p = 0; p < folded.size(); ++p) {
-    if (folded[p] == ' ' && p > 0 && p + 1 < folded.size() && IsAsciiDigit(folded[p - 1]) &&
-        IsAsciiDigit(folded[p + 1])) {
+    if (folded[p] == ' ' && p > 0 && p + 1 < folded.size() && IsDigit(folded[p - 1]) &&
+        IsDigit(folded[p + 1])) {
       continue;
     }
     out += folded[p];
@@ -179,7 +179,7 @@ void sudoc_suffix(std::string& key, std::string suffix, bool utf8) {
     p = after;
     if (IsAsciiUpper(c)) {
       append_letter(key, state, c);
-    } else if (IsAsciiDigit(c)) {
+    } else if (IsDigit(c)) {
       if (state == SudocState::kLetter) key += ' ';
       key += c;
       state = SudocState::kDigit;
@@ -195,7 +195,7 @@ void sudoc_suffix(std::string& key, std::string suffix, bool utf8) {
           key += ' ';
           state = SudocState::kBlank;
         }
-      } else if (state == SudocState::kLetter && IsAsciiDigit(next)) {
+      } else if (state == SudocState::kLetter && IsDigit(next)) {
         key += ' ';
         state = SudocState::kBlank;
       }

@@ -6,7 +6,7 @@
 #include "recordstore/comparison_8bit.h"
 #include "recordstore/delimited_text.h"
 #include "recordstore/record_types.h"
-#include "rules/text_steps.h"
+#include "rules/rule_text.h"
 
 namespace marc::rules {
 

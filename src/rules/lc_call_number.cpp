@@ -10,7 +10,7 @@
 #include "recordstore/comparison_8bit.h"
 #include "recordstore/octet_string.h"
 #include "rules/call_numbers.h"
-#include "rules/text_steps.h"
+#include "rules/rule_text.h"
 
 namespace marc::rules {
 
@@ -38,8 +38,8 @@ void widen_last_number(std::string& key, std::string_view separators) {
   const std::size_t cut = key.find_last_of(separators);
   const std::size_t start = cut == std::string::npos ? 0 : cut + 1;
   const std::string_view word = std::string_view(key).substr(start);
-  const bool numeric = (!word.empty() && IsAsciiDigit(word[0])) ||
-                       (word.size() > 1 && word[0] == '.' && IsAsciiDigit(word[1]));
+  const bool numeric = (!word.empty() && IsDigit(word[0])) ||
+                       (word.size() > 1 && word[0] == '.' && IsDigit(word[1]));
   if (numeric && word.size() <= 3) key.insert(start, 4 - word.size(), ' ');
 }
 
@@ -244,7 +244,7 @@ std::string lc_key(const TextPath& path, const CallNumberReaders& readers,
           previous = Previous::kBlank;
         }
       }
-    } else if (c.size() == 1 && IsAsciiDigit(c[0])) {
+    } else if (c.size() == 1 && IsDigit(c[0])) {
       if (previous == Previous::kLetter) key += ' ';
       key += c;
       previous = Previous::kDigit;

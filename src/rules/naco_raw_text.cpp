@@ -10,7 +10,7 @@
 #include "recordstore/naco_form.h"
 #include "recordstore/octet_string.h"
 #include "recordstore/record_types.h"
-#include "rules/text_steps.h"
+#include "rules/rule_text.h"
 
 namespace marc::rules {
 
@@ -96,7 +96,7 @@ FullStopEvidence JudgeFinalFullStop(const TextPath& path, std::string_view text)
     }
   } else {
     const char c = t[stop - 1];
-    if (IsAsciiDigit(c)) return {kNotIntegral, {}};
+    if (IsDigit(c)) return {kNotIntegral, {}};
     if (IsAsciiUpper(c) && (t[stop - 2] == ' ' || t[stop - 2] == '.')) return {kIntegral, {}};
   }
 

@@ -7,7 +7,7 @@
 #include "recordstore/char_props_judge.h"
 #include "recordstore/comparison_8bit.h"
 #include "recordstore/record_types.h"
-#include "rules/text_steps.h"
+#include "rules/rule_text.h"
 
 namespace marc::rules {
 

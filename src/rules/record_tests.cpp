@@ -5,7 +5,7 @@
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_types.h"
-#include "rules/text_steps.h"
+#include "rules/rule_text.h"
 
 namespace marc::rules {
 
@@ -17,7 +17,7 @@ using recordstore::kSubfieldDelimiter;
 long leading_number(std::string_view text) {
   text = TrimLeft(text);
   long value = 0;
-  for (std::size_t p = 0; p < text.size() && IsAsciiDigit(text[p]) && value < 100'000'000; ++p) {
+  for (std::size_t p = 0; p < text.size() && IsDigit(text[p]) && value < 100'000'000; ++p) {
     value = value * 10 + (text[p] - '0');
   }
   return value;

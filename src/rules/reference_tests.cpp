@@ -2,7 +2,7 @@
 // a record was described under RDA.
 
 #include "recordstore/Utf8MarcRecordClass.h"
-#include "rules/text_steps.h"
+#include "rules/rule_text.h"
 
 namespace marc {
 

@@ -4,7 +4,7 @@
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_types.h"
-#include "rules/text_steps.h"
+#include "rules/rule_text.h"
 
 namespace marc::rules {
 
