@@ -1795,14 +1795,16 @@ TEST_F(ReviewFlow, CancelledOpenShowsThatNoFileIsOpen) {
   EXPECT_EQ(view.after_rtf, "");
   EXPECT_EQ(view.comment, "");
   EXPECT_EQ(view.status, "");
-  EXPECT_EQ(files_in(reports()).size(), 1u);  // the review was finished first
+  // The review was finished first: the report, and the review file with the
+  // comment typed for pair 2.
+  EXPECT_EQ(files_in(reports()).size(), 2u);
 }
 
 TEST_F(ReviewFlow, FailedFinishKeepsTheCaptionOfThePairShown) {
   write_settings();
+  fs::remove(reports());  // the report cannot be written
   start_and_open(copy_fixture("four_pairs.bna"));
   core.VoteOk();
-  fs::create_directory(dir.path() / "four_pairs.$$$");  // blocks the remainder
   core.FileOpen();
   ASSERT_EQ(view.messages.size(), 1u);
   EXPECT_EQ(view.Caption(), "Viewing 2 of 4 RDA conversions from four_pairs.bna");
@@ -1810,7 +1812,6 @@ TEST_F(ReviewFlow, FailedFinishKeepsTheCaptionOfThePairShown) {
   EXPECT_FALSE(core.Exit());
   EXPECT_EQ(view.Caption(), "Viewing 2 of 4 RDA conversions from four_pairs.bna");
   EXPECT_EQ(view.before_rtf, fixture_lines[2]);
-  fs::remove(dir.path() / "four_pairs.$$$");
 }
 
 TEST_F(ReviewFlow, OptionsOkLaysOutANewArrangementAtOnce) {
