@@ -1044,8 +1044,10 @@ class WordJoinScan {
       const std::uint64_t markup = backslashes | braces | zero_octets(word ^ (kEveryOctet * '}')) |
                                    zero_octets(word ^ (kEveryOctet * 0x7F)) |
                                    ((word - kEveryOctet * 0x20) & ~word & kHighBits);
-      const std::uint64_t escapes =
-          zero_octets(after ^ (kEveryOctet * 'u')) | zero_octets(after ^ (kEveryOctet * '\''));
+      // Letter escapes, and "\bin", whose data can hold anything.
+      const std::uint64_t escapes = zero_octets(after ^ (kEveryOctet * 'u')) |
+                                    zero_octets(after ^ (kEveryOctet * '\'')) |
+                                    zero_octets(after ^ (kEveryOctet * 'b'));
       // Flags may be set where they should not be, never missing: each place
       // is looked at again below.
       std::uint64_t places = (backslashes & escapes) | (markup & word_octets(before));
@@ -1083,6 +1085,10 @@ class WordJoinScan {
   // there to another.
   bool joins_or_shows_word(std::size_t at) {
     const char c = line_[at];
+    // Binary data is passed over by length, whatever it holds: markup read
+    // anywhere after it may be no markup at all. Such a line is left to the
+    // decoding.
+    if (c == '\\' && at + 1 < line_.size() && line_[at + 1] == 'b' && word_at(at) == "bin") return true;
     if (c == '\\' && at + 1 < line_.size() && (line_[at + 1] == 'u' || line_[at + 1] == '\'')) {
       std::size_t end = 0;
       // Most escapes of a line: a character that ends any word, or one that

@@ -702,6 +702,7 @@ TEST(RtfLineMayContainWord, WordsJoinedAcrossMarkupOrFromEscapes) {
       {"a tab ends a word", R"({\rtf1 Sym\tab fonie\par })", "symfonie", false},
       {"a letter escape ends a word", R"({\rtf1 Sym\u345?fonie\par })", "symfonie", false},
       {"binary data", R"({\rtf1 Sym{\*\pict\bin3 abc}fonie\par })", "symfonie", true},
+      {"binary data takes a backslash", R"({\bin1\ansi\$eff0\par })", "ansieff0", true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -738,6 +739,7 @@ TEST(RtfLineMayContainWord, NeverFalseWhereTheDecodedLineHoldsTheWord) {
       "\\{", "\\}", "\\-", "\\_", "\\*", "\\uc2 ", "\\uc0 ", "\\bin2 ab", "\t", "\x01", "\x7f",
       "\xe9", "\x8a", "\\emdash ", "\\ldblquote ", "\\u1513?", "\\\r", "\\pard ", "\\'18", "\\u7?",
       "\\u9?", "\\u304?", "\\u305?", "{\\colortbl;\\red1;}", "\\uc3\\u345?ab", "{\\*", "\\'", "\\u",
+      "\\bin1", "\\bin3 ", "\\$", "ansi",
   };
   std::mt19937 random(14);
   std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
