@@ -172,9 +172,14 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
   // Taken before reading: a change made while the file is read shows at the finish.
   std::optional<FileIdentity> identity = IdentifyFile(chosen);
   ProgressPacer pacer;
+  std::string not_a_bna;  // why the first line that cannot be one is not
   const bool read = ReadBnaFile(
       chosen, pairs, error,
-      [this, &pacer](int count) {
+      [this, &pacer, &pairs, &not_a_bna](int count) {
+        // Each pair is tested as it comes, its lines still in the cache.
+        const auto number = static_cast<std::size_t>(count);
+        if (not_a_bna.empty()) not_a_bna = BnaLineProblem(2 * number - 1, pairs[number - 1].BeforeRtf);
+        if (not_a_bna.empty()) not_a_bna = BnaLineProblem(2 * number, pairs[number - 1].AfterRtf);
         if (!pacer.Due()) return;
         util::YieldToEvents();
         view_.SetCaption("Read " + std::to_string(count) + " record pairs");
@@ -190,9 +195,11 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
     return false;
   }
   // A vote would rewrite the file: refuse what is plainly no before-and-after file.
-  if (const std::string why = NotBeforeAndAfterReason(pairs, unpaired_line); !why.empty()) {
+  if (not_a_bna.empty() && unpaired_line)
+    not_a_bna = BnaLineProblem(2 * pairs.size() + 1, *unpaired_line);
+  if (!not_a_bna.empty()) {
     ShowNoFile();
-    view_.ShowMessage(not_a_bna_message(chosen, why), "");
+    view_.ShowMessage(not_a_bna_message(chosen, not_a_bna), "");
     return false;
   }
   if (pairs.empty()) {
