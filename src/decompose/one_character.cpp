@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,24 +77,47 @@ static_assert(free_of_structural_characters(kOneCharacterTable));
 static_assert(kOneCharacterTable.front().code_point == 0x0096);
 static_assert(kOneCharacterTable.back().code_point == 0x2026);
 
-// Whether the table can hold `code_point` at all: the blocks it draws on.
-constexpr bool in_table_blocks(char32_t code_point) {
-  return (code_point >= 0x0096 && code_point <= 0x024F) || code_point == 0x0419 ||
-         code_point == 0x0439 || (code_point >= 0x1E00 && code_point <= 0x1EFF) ||
-         (code_point >= 0x2010 && code_point <= 0x2026);
+// The rows by code point, for a lookup without a search: each page holds,
+// for every code point it covers, 1 + the row's place in the table, or 0.
+struct Page {
+  char32_t first;
+  std::array<std::uint16_t, 0x1D0> rows;
+};
+
+constexpr Page make_page(char32_t first) {
+  Page page{first, {}};
+  for (std::size_t i = 0; i < kOneCharacterTable.size(); ++i) {
+    const char32_t c = kOneCharacterTable[i].code_point;
+    if (c >= first && c - first < page.rows.size()) page.rows[c - first] = static_cast<std::uint16_t>(i + 1);
+  }
+  return page;
 }
 
+// U+0080 to U+024F; U+0400 to U+05CF; U+1E00 to U+1FCF, with U+2000 to
+// U+2026 in a page of their own.
+constexpr Page kPages[] = {make_page(0x0080), make_page(0x0400), make_page(0x1E00),
+                           make_page(0x2000)};
+
+// Every row is on a page, so the pages give the table's whole mapping.
 static_assert([] {
-  for (const auto& row : kOneCharacterTable)
-    if (!in_table_blocks(row.code_point)) return false;
-  return true;
+  std::size_t on_pages = 0;
+  for (const Page& page : kPages)
+    for (std::uint16_t row : page.rows) on_pages += row != 0 ? 1 : 0;
+  return on_pages == kOneCharacterTable.size();
 }());
 
 }  // namespace
 
 std::optional<std::string_view> one_character_replacement(char32_t code_point) {
-  if (!in_table_blocks(code_point)) return std::nullopt;
-  return find_text(kOneCharacterTable, code_point);
+  for (const Page& page : kPages) {
+    if (code_point < page.first) break;
+    if (code_point - page.first < page.rows.size()) {
+      const std::uint16_t row = page.rows[code_point - page.first];
+      if (row == 0) break;
+      return kOneCharacterTable[row - 1u].text;
+    }
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string_view> DecomposedCharacter(std::string_view text) {

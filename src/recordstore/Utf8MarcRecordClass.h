@@ -816,7 +816,8 @@ class Utf8MarcRecordClass {
   void SaveOption(const char* key, bool value);
 
   // --- Decomposition and substitution: private helpers ---
-  // (helpers of this group are declared here)
+  // Decomposes the current field; true when it changed.
+  bool DecomposeCurrentField();
 
   // --- Character-set conversion: private helpers ---
   // (helpers of this group are declared here)
@@ -862,6 +863,10 @@ class Utf8MarcRecordClass {
   // object; "TRUE" then switches the decomposition off for the object's life.
   bool decompose_preference_read_ = false;
   bool decompose_bypass_ = false;
+  // Room for a field's decomposed text and for each subfield's, kept from
+  // field to field.
+  std::string decompose_field_text_;
+  std::vector<std::pair<bool, std::string>> decompose_subfield_texts_;
 
   // --- Character-set conversion: state ---
   // (data members of this group are declared here)
