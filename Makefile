@@ -10,6 +10,7 @@ PACKAGES := cmake g++ make ninja-build pkg-config \
   libcurl4-openssl-dev python3-aiosmtpd \
   clang libclang-rt-14-dev unicode-data \
   yaz libmarc-record-perl libmarc-charset-perl xsltproc libxml2-utils idzebra-2.0-examples \
+  icu-devtools \
   fonts-noto-core fonts-wqy-microhei xvfb xdotool imagemagick
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
