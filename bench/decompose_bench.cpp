@@ -17,24 +17,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench_record_file.h"
 #include "decompose/decompose.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
 
 std::string& text() {
   static std::string text;
@@ -102,7 +94,7 @@ void BM_CompatibilityDecomposition(benchmark::State& state) {
 BENCHMARK(BM_CompatibilityDecomposition);
 
 int decompose_to_stdout(const std::string& path) {
-  const std::string input = read_file(path);
+  const std::string input = marc::bench::ReadWholeFile(path);
   std::string out;
   const std::string& result = marc::decompose::DecomposeText(input, out) ? out : input;
   return std::fwrite(result.data(), 1, result.size(), stdout) == result.size() ? 0 : 1;
@@ -123,7 +115,7 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--decompose") return decompose_to_stdout(argv[2]);
   benchmark::Initialize(&argc, argv);
   const std::string path = argc > 1 ? argv[1] : MARC_BENCH_CATALOGUE_TEXT;
-  text() = read_file(path);
+  text() = marc::bench::ReadWholeFile(path);
   if (text().empty()) {
     std::cerr << "no text in " << path << "\n";
     return 2;

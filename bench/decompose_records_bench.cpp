@@ -11,32 +11,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench_record_file.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::vector<std::string> read_records(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string file = buffer.str();
-  std::vector<std::string> records;
-  std::size_t start = 0;
-  for (std::size_t end = file.find('\x1D'); end != std::string::npos;
-       end = file.find('\x1D', start)) {
-    records.push_back(file.substr(start, end + 1 - start));
-    start = end + 1;
-  }
-  return records;
-}
 
 // Reads every record; returns how many were decomposed, so nothing is
 // optimized away.
@@ -62,7 +46,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> precomposed;
   std::vector<std::string> decomposed;
   {
-    auto raw = read_records(path);
+    auto raw = marc::bench::ReadRecordFile(path);
     marc::Utf8MarcRecordClass as_read;
     as_read.SetDisableUtf8Decomposition(true);
     marc::Utf8MarcRecordClass decomposing;

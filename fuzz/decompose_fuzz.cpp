@@ -12,18 +12,10 @@
 
 #include "charobject/Utf8CharClass.h"
 #include "decompose/decompose.h"
+#include "fuzz_record.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace {
-
-marc::Utf8MarcRecordClass& Record() {
-  static marc::Utf8MarcRecordClass* record = [] {
-    // The record object reads its options from the settings folder.
-    setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
-    return new marc::Utf8MarcRecordClass();
-  }();
-  return *record;
-}
 
 // Well-formed UTF-8 by the table of Unicode, written here apart from the
 // library's own reader.
@@ -84,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (marc::decompose::DecomposeText(result, again)) __builtin_trap();
   }
   bool member_changed = false;
-  if (Record().DecomposeUnicodeCharactersInString(text, member_changed) != result ||
+  if (FuzzRecord().DecomposeUnicodeCharactersInString(text, member_changed) != result ||
       member_changed != changed) {
     __builtin_trap();
   }
@@ -95,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ch.SubstituteUtf8Char(text, replaced) != (replaced != text)) __builtin_trap();
 
   check(text, marc::decompose::SubstitutePlainLetters(text), valid);
-  check(text, Record().SubstituteRegularCharacters(text), valid);
-  const std::string without_marks = Record().RemoveDiacritics(result);
+  check(text, FuzzRecord().SubstituteRegularCharacters(text), valid);
+  const std::string without_marks = FuzzRecord().RemoveDiacritics(result);
   check(result, without_marks, valid);
   if (without_marks.size() > result.size()) __builtin_trap();
   check(text, marc::decompose::CompatibilityDecomposition(text), valid);

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "decompose/decompose.h"
-#include "support/test_support.h"
+#include "python_oracle.h"
 
 namespace marc {
 namespace {
@@ -94,22 +92,7 @@ TEST(CompatibilityDecomposition, EveryCharacterAgainstPython) {
       "  m = d.decomposition(chr(c))\n"
       "  if m.startswith('<'):\n"
       "    print('%X %s' % (c, ''.join(chr(int(p, 16)) for p in m.split()[1:]).encode().hex()))\n";
-  marc::testing::TempDir dir;
-  const auto path = dir.path() / "compat.py";
-  marc::testing::WriteFileBytes(path, script);
-  std::map<unsigned, std::string> tagged;
-  FILE* pipe = popen((std::string(MARC_PYTHON3) + " '" + path.string() + "'").c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char cp_hex[16];
-  char octets_hex[128];
-  while (std::fscanf(pipe, "%15s %127s", cp_hex, octets_hex) == 2) {
-    std::string octets;
-    for (std::size_t i = 0; octets_hex[i] != 0 && octets_hex[i + 1] != 0; i += 2) {
-      octets += static_cast<char>(std::stoi(std::string(octets_hex + i, 2), nullptr, 16));
-    }
-    tagged[static_cast<unsigned>(std::stoul(cp_hex, nullptr, 16))] = octets;
-  }
-  pclose(pipe);
+  const std::map<unsigned, std::string> tagged = marc::testing::RunPythonOracle(script);
   ASSERT_GT(tagged.size(), 2000u);
 
   // Tagged decompositions that Unicode 3.2 added, which have no row.
@@ -128,15 +111,7 @@ TEST(CompatibilityDecomposition, EveryCharacterAgainstPython) {
   int rows = 0;
   for (unsigned cp = 0; cp < 0x10000; ++cp) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-    std::string utf8;
-    if (cp < 0x80) {
-      utf8 = std::string(1, static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      utf8 = {static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
-    } else {
-      utf8 = {static_cast<char>(0xE0 | (cp >> 12)), static_cast<char>(0x80 | ((cp >> 6) & 0x3F)),
-              static_cast<char>(0x80 | (cp & 0x3F))};
-    }
+    const std::string utf8 = marc::testing::Utf8Of(cp);
     std::string want = utf8;
     if (const auto letter = kLetters.find(cp); letter != kLetters.end()) {
       want = letter->second;

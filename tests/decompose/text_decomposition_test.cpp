@@ -3,18 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
 
 #include "decompose/decompose.h"
 #include "recordstore/Utf8MarcRecordClass.h"
-#include "support/test_support.h"
+#include "python_oracle.h"
 
 namespace marc {
 namespace {
+
+using marc::testing::Utf8Of;
 
 struct Case {
   const char* name;
@@ -67,21 +67,6 @@ TEST(DecomposeText, LeavesTheOutputAloneWhenNothingChanges) {
 
 // --- Against Python's unicodedata.ucd_3_2_0 ---
 
-std::string Utf8Of(unsigned cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
 // What we give instead of the normalization form D, and why.
 const std::map<unsigned, std::string> kExpectedDifferences = {
     // The letters with horn stay whole: MARC-8 has them as letters.
@@ -120,8 +105,7 @@ struct BlockRange {
 constexpr BlockRange kDecomposedBlocks[] = {
     {0x00C0, 0x024F}, {0x0400, 0x045F}, {0x1E00, 0x1EFF}};
 
-// One line per code point: its hexadecimal number and the hexadecimal UTF-8
-// octets of its normalization form D.
+// The normalization form D of every code point of the blocks.
 std::map<unsigned, std::string> PythonNfd() {
   std::ostringstream script;
   script << "import unicodedata\n"
@@ -131,23 +115,7 @@ std::map<unsigned, std::string> PythonNfd() {
   script << "]:\n"
             "  for c in range(lo, hi + 1):\n"
             "    print('%X %s' % (c, d.normalize('NFD', chr(c)).encode('utf-8').hex()))\n";
-  marc::testing::TempDir dir;
-  const auto path = dir.path() / "nfd.py";
-  marc::testing::WriteFileBytes(path, script.str());
-  std::map<unsigned, std::string> nfd;
-  FILE* pipe = popen((std::string(MARC_PYTHON3) + " '" + path.string() + "'").c_str(), "r");
-  if (pipe == nullptr) return nfd;
-  char cp_hex[16];
-  char octets_hex[64];
-  while (std::fscanf(pipe, "%15s %63s", cp_hex, octets_hex) == 2) {
-    std::string octets;
-    for (std::size_t i = 0; octets_hex[i] != 0 && octets_hex[i + 1] != 0; i += 2) {
-      octets += static_cast<char>(std::stoi(std::string(octets_hex + i, 2), nullptr, 16));
-    }
-    nfd[static_cast<unsigned>(std::stoul(cp_hex, nullptr, 16))] = octets;
-  }
-  pclose(pipe);
-  return nfd;
+  return marc::testing::RunPythonOracle(script.str());
 }
 
 TEST(DecomposeUnicodeCharactersInString, EveryCharacterOfTheBlocksAgainstPythonNfd) {

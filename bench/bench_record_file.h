@@ -1,0 +1,32 @@
+#pragma once
+
+// Files the record benchmarks read whole.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace marc::bench {
+
+// The octets of a file; "" when it cannot be read.
+inline std::string ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return buffer.str();
+}
+
+// The records of an ISO 2709 file, each up to and with its record terminator.
+inline std::vector<std::string> ReadRecordFile(const std::string& path) {
+  const std::string file = ReadWholeFile(path);
+  std::vector<std::string> records;
+  std::size_t start = 0;
+  for (std::size_t end = file.find('\x1D'); end != std::string::npos;
+       end = file.find('\x1D', start)) {
+    records.push_back(file.substr(start, end + 1 - start));
+    start = end + 1;
+  }
+  return records;
+}
+
+}  // namespace marc::bench
