@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_record_file.h"
+#include "bench_records.h"
 #include "decompose/decompose.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bench_record_file.h"
+#include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace {
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> precomposed;
   std::vector<std::string> decomposed;
   {
-    auto raw = marc::bench::ReadRecordFile(path);
+    auto raw = marc::bench::ReadRecords(path);
     marc::Utf8MarcRecordClass as_read;
     as_read.SetDisableUtf8Decomposition(true);
     marc::Utf8MarcRecordClass decomposing;

@@ -11,11 +11,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include "bench_record_file.h"
+#include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace {
@@ -48,7 +50,7 @@ double seconds_since(Clock::time_point start) {
 
 int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : MARC_BENCH_RECORDS;
-  const auto records = marc::bench::ReadRecordFile(path);
+  const auto records = marc::bench::ReadRecords(path);
   if (records.empty()) {
     std::cerr << "no records in " << path << "\n";
     return 2;

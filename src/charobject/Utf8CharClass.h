@@ -27,6 +27,8 @@ class Utf8CharClass {
   //   Named characters                         charobject/named_members.cpp (data: named_characters.cpp)
   //   Character properties                     charprops/
   //   Decomposition and substitution           decompose/
+  //     One character                          decompose/one_character.cpp
+  //     Compatibility decomposition            decompose/compatibility.cpp
   //   Character-set conversion                 convert/
  public:
   Utf8CharClass() = default;

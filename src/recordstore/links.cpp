@@ -19,8 +19,4 @@ std::string Utf8MarcRecordClass::GetLeaderType() const {
 // stays as it was read until the converters exist.
 void Utf8MarcRecordClass::TranslateRecordCharacterSet() {}
 
-// Recasting of the dissertation notes before output: the notes go out as
-// they are until the rule exists.
-void Utf8MarcRecordClass::RecastAllThesisNotes() {}
-
 }  // namespace marc

@@ -1,6 +1,8 @@
 #pragma once
 
-// Files the record benchmarks read whole.
+// The records of an ISO 2709 file, split at the record terminator, for the
+// benchmarks that read a generated file.
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,8 +18,7 @@ inline std::string ReadWholeFile(const std::string& path) {
   return buffer.str();
 }
 
-// The records of an ISO 2709 file, each up to and with its record terminator.
-inline std::vector<std::string> ReadRecordFile(const std::string& path) {
+inline std::vector<std::string> ReadRecords(const std::string& path) {
   const std::string file = ReadWholeFile(path);
   std::vector<std::string> records;
   std::size_t start = 0;
