@@ -36,8 +36,7 @@ bool is_decomposed_tag(std::string_view tag) { return tag > "009" || tag < "000"
 
 // Whether rebuilding the field from its own text would give back the same
 // subfields in the same elements: each element links to the next one, none
-// is deleted or empty, and every code is one printable ASCII octet other than
-// "6" (a linkage subfield has places of its own).
+// is deleted or empty, and every code is one printable ASCII octet.
 bool rebuilds_in_place(const FieldSlot& slot) {
   if (slot.is_control || slot.first_subfield != 0 || slot.subfield_top < 0 ||
       slot.last_subfield != slot.subfield_top ||
@@ -48,7 +47,7 @@ bool rebuilds_in_place(const FieldSlot& slot) {
     const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
     if (element.deleted || element.text.empty() || element.code.size() != 1) return false;
     const char code = element.code.front();
-    if (code <= ' ' || code > '~' || code == '6') return false;
+    if (code <= ' ' || code > '~') return false;
     if (element.prev_subfield != (i == 0 ? recordstore::kNone : i - 1)) return false;
     if (element.next_subfield != (i == slot.subfield_top ? recordstore::kNone : i + 1)) return false;
   }
