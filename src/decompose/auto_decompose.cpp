@@ -81,6 +81,9 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
 bool Utf8MarcRecordClass::DecomposeCurrentField() {
   const FieldSlot& slot = CurrentSlot();
   std::string& decomposed = decompose_field_text_;
+  // A rebuild may do more than store the texts: keep leading numeric
+  // subfields, normalize an 035's OCLC number, report a subfield out of
+  // order again. Such fields take the rebuild itself.
   if (!rebuilds_in_place(slot) || state_.options.preserve_leading_numeric_subfields ||
       slot.tag == "035" || state_.flds_with_sfds_out_of_order.find(slot.tag) != std::string::npos) {
     if (!decompose::DecomposeText(FldText(), decomposed)) return false;
@@ -107,6 +110,7 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
     decomposed.append(1, recordstore::kSubfieldDelimiter).append(slot.subfields[i].code);
     decomposed.append(text_changed ? text : slot.subfields[i].text);
   }
+  // A new order key, or a field too long to store, is the rebuild's business.
   const std::string tag = slot.tag;
   const std::string key = FldOrderKey(tag, slot.indicators, decomposed);
   const FieldSlot& same_slot = CurrentSlot();

@@ -47,7 +47,7 @@ constexpr CodePointRow kSubstitutionTable[] = {
     {0x201D, "\""},                // right double quotation mark
     {0x201E, "\""},                // double low-9 quotation mark
     {0x201F, "\""},                // double high-reversed-9 quotation mark
-    {0x2022, "*"},                 // bullet
+    {0x2022, "*"},                 // bullet: an asterisk stands for one in plain text
     {0x2026, "..."},               // horizontal ellipsis
 };
 
