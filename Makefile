@@ -56,7 +56,7 @@ build: deps
 # written before a report folder is set land beside the copy. Settings stay in
 # the user's own folder.
 run: build
-	@work=$$(mktemp -d) && cp examples/sample.bna "$$work/" && \
+	@work=$$(mktemp -d -t tallyglass-run.XXXXXX) && cp examples/sample.bna "$$work/" && \
 	  echo "Reviewing a copy of examples/sample.bna in $$work" && \
 	  cd "$$work" && "$(CURDIR)/$(RELEASE_DIR)/src/reviewapp/qt/tallyglass" "$$work/sample.bna"
 
