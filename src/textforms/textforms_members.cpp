@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "decompose/decompose.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/delimited_text.h"
 #include "recordstore/octet_string.h"
@@ -51,7 +52,12 @@ std::string Utf8MarcRecordClass::Marc2PlainText(std::string_view sIn) {
 
 std::string Utf8MarcRecordClass::Marc2MsoftAscii(std::string_view sIn, int sFlavor) const {
   const char set_letter = state_.charset.character_set_out.empty() ? 'U' : state_.charset.character_set_out[0];
-  return tf::Marc2MsoftAscii(sIn, sFlavor, state_.charset.utf8_output, set_letter);
+  if (!state_.charset.utf8_output) return tf::Marc2MsoftAscii(sIn, sFlavor, false, set_letter);
+  // A precomposed letter is read as its base letter and marks, which
+  // compose again where code page 1252 holds the letter.
+  std::string decomposed;
+  if (!decompose::DecomposeText(sIn, decomposed)) decomposed = sIn;
+  return tf::Marc2MsoftAscii(decomposed, sFlavor, true, set_letter);
 }
 
 // --- Display and text forms: private helpers ---

@@ -141,6 +141,13 @@ TEST(Marc2MsoftAsciiMember, ReadsByTheOutputSet) {
   testing::TempSettingsFolder settings;
   Utf8MarcRecordClass record;
   EXPECT_EQ(record.Marc2MsoftAscii("cafe\xCC\x81", 1), "caf\xE9");
+  // A precomposed letter is decomposed first, not dropped.
+  EXPECT_EQ(record.Marc2MsoftAscii("caf\xC3\xA9 \xC3\x85ngstr\xC3\xB6m \xC5\xA0", 1), "caf\xE9 \xC5ngstr\xF6m \x8A");
+  EXPECT_EQ(record.Marc2MsoftAscii("caf\xC3\xA9", 2), "caf\xC3\xA9");
+  EXPECT_EQ(record.Marc2MsoftAscii("caf\xC3\xA9", 9), "cafe\x95");
+  // A letter code page 1252 lacks keeps its base letter.
+  EXPECT_EQ(record.Marc2MsoftAscii("\xC4\x85", 1), "a");
+  EXPECT_EQ(record.Marc2MsoftAscii("\xC4\x85", 2), "a\xE2\x80\xA2");
   record.SetCharacterSetOut("M");
   EXPECT_EQ(record.Marc2MsoftAscii("caf\xE2" "e\xC0", 1), "caf\xE9\xB0");
   record.SetCharacterSetOut("V");
