@@ -185,6 +185,11 @@ inline void SkipRtfFallback(std::string_view line, std::size_t& pos, int count) 
   }
 }
 
+// After "\binN": passes over the N octets of binary data, or what is left of them.
+inline void SkipRtfBinary(std::string_view text, std::size_t& pos, std::int64_t count) {
+  pos += std::min(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), text.size() - pos);
+}
+
 // --- UTF-16 units of "\uN" ---
 
 inline constexpr char32_t kRtfReplacementCharacter = 0xFFFD;
@@ -261,42 +266,46 @@ struct RtfToken {
   std::optional<char> symbol;
 };
 
+// The token that begins at `pos` of `text`, with `pos` moved past it; a
+// token of kind kEnd at the end of the text.
+inline RtfToken ReadRtfToken(std::string_view text, std::size_t& pos) {
+  RtfToken token;
+  token.begin = pos;
+  if (pos >= text.size()) {
+    token.end = pos;
+    return token;
+  }
+  const char c = text[pos];
+  if (c == '{' || c == '}') {
+    token.kind = c == '{' ? RtfTokenKind::kGroupStart : RtfTokenKind::kGroupEnd;
+    ++pos;
+  } else if (c != '\\') {
+    token.kind = RtfTokenKind::kText;
+    pos = FindRtfMarkup(text, pos + 1);
+  } else if (++pos >= text.size()) {
+    token.kind = RtfTokenKind::kControlSymbol;
+  } else if (IsRtfLetter(text[pos])) {
+    token.kind = RtfTokenKind::kControlWord;
+    token.control = ReadRtfControlWord(text, pos);
+  } else if (text[pos] == '\'') {
+    token.kind = RtfTokenKind::kHexEscape;
+    ++pos;
+    token.octet = ReadRtfHexEscape(text, pos);
+  } else {
+    token.kind = RtfTokenKind::kControlSymbol;
+    token.symbol = text[pos++];
+  }
+  token.end = pos;
+  return token;
+}
+
 // Reads a text token by token. Tokens cover the text without gaps, in order.
 class RtfTokenizer {
  public:
   explicit RtfTokenizer(std::string_view text, std::size_t from = 0)
       : text_(text), pos_(std::min(from, text.size())) {}
 
-  RtfToken Next() {
-    RtfToken token;
-    token.begin = pos_;
-    if (pos_ >= text_.size()) {
-      token.end = pos_;
-      return token;
-    }
-    const char c = text_[pos_];
-    if (c == '{' || c == '}') {
-      token.kind = c == '{' ? RtfTokenKind::kGroupStart : RtfTokenKind::kGroupEnd;
-      ++pos_;
-    } else if (c != '\\') {
-      token.kind = RtfTokenKind::kText;
-      pos_ = FindRtfMarkup(text_, pos_ + 1);
-    } else if (++pos_ >= text_.size()) {
-      token.kind = RtfTokenKind::kControlSymbol;
-    } else if (IsRtfLetter(text_[pos_])) {
-      token.kind = RtfTokenKind::kControlWord;
-      token.control = ReadRtfControlWord(text_, pos_);
-    } else if (text_[pos_] == '\'') {
-      token.kind = RtfTokenKind::kHexEscape;
-      ++pos_;
-      token.octet = ReadRtfHexEscape(text_, pos_);
-    } else {
-      token.kind = RtfTokenKind::kControlSymbol;
-      token.symbol = text_[pos_++];
-    }
-    token.end = pos_;
-    return token;
-  }
+  RtfToken Next() { return ReadRtfToken(text_, pos_); }
 
   // Where the next token begins.
   std::size_t position() const { return pos_; }
@@ -304,10 +313,8 @@ class RtfTokenizer {
   // After "\uN": passes over its stand-in characters (see SkipRtfFallback).
   void SkipFallback(int count) { SkipRtfFallback(text_, pos_, count); }
 
-  // After "\binN": passes over the N octets of binary data, or what is left of them.
-  void SkipBinary(std::int64_t count) {
-    pos_ += std::min(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)), text_.size() - pos_);
-  }
+  // After "\binN": passes over its binary data (see SkipRtfBinary).
+  void SkipBinary(std::int64_t count) { SkipRtfBinary(text_, pos_, count); }
 
  private:
   std::string_view text_;
