@@ -19,10 +19,6 @@ std::string Utf8MarcRecordClass::GetLeaderType() const {
 // decomposition tables exist.
 void Utf8MarcRecordClass::AutoDecomposeRecord() {}
 
-// Translation of the held record when the output set changes: the record
-// stays as it was read until the converters exist.
-void Utf8MarcRecordClass::TranslateRecordCharacterSet() {}
-
 // Recasting of the dissertation notes before output: the notes go out as
 // they are until the rule exists.
 void Utf8MarcRecordClass::RecastAllThesisNotes() {}

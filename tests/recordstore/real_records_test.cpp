@@ -30,10 +30,13 @@ std::string Trimmed(const std::string& text) {
 // rules it follows on purpose: leader/22-23 "00"; the 008 fitted to 40
 // octets (32 in holdings records); subfield texts of fields from 011 on
 // without blanks at their ends; no 035 that only repeats the 001; U+02BE read
-// as U+02BC in UTF-8 records.
+// as U+02BC in UTF-8 records; leader/09 "a".
 std::string ExpectedAfterRoundTrip(const std::string& raw) {
   std::string leader = raw.substr(0, 24);
   leader.replace(22, 2, "00");
+  // A record in an 8-bit set is read into the output set "U": held and
+  // written in UTF-8, marked so at leader/09.
+  leader[9] = 'a';
   const std::size_t base = std::stoul(raw.substr(12, 5));
   const std::string directory = raw.substr(24, base - 25);
   const std::string data = raw.substr(base, raw.size() - 1 - base);

@@ -1,0 +1,88 @@
+// Combining marks waiting for their base character, and the classes that put
+// them in output order.
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "convert/convert_state.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+
+namespace marc {
+
+namespace convert {
+
+namespace {
+
+constexpr int kAboveClass = 230;
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+void PendingMarks::Collect(std::string_view mark, int combining_class) {
+  if (mark.empty() || mark.size() > 4) return;
+  if (count_ == marks_.size()) marks_.emplace_back();
+  Mark& slot = marks_[count_];
+  std::copy(mark.begin(), mark.end(), slot.octets.begin());
+  slot.size = static_cast<std::uint8_t>(mark.size());
+  slot.combining_class = combining_class;
+  slot.sequence = static_cast<int>(++count_);
+}
+
+void PendingMarks::FlushTo(std::string& out) {
+  if (count_ > 1) {
+    // Marks of a lower class go first; marks of class 230 the later first
+    // (MARC-8 lists stacked marks from the top, Unicode from the base);
+    // marks of any other class keep the order they came in.
+    const auto goes_before = [](const Mark& a, const Mark& b) {
+      if (a.combining_class != b.combining_class) return a.combining_class < b.combining_class;
+      return a.combining_class == kAboveClass ? a.sequence > b.sequence : a.sequence < b.sequence;
+    };
+    std::sort(marks_.begin(), marks_.begin() + static_cast<std::ptrdiff_t>(count_), goes_before);
+  }
+  for (std::size_t i = 0; i < count_; ++i) out.append(marks_[i].octets.data(), marks_[i].size);
+  count_ = 0;
+}
+
+std::string PendingMarks::Flush() {
+  std::string out;
+  FlushTo(out);
+  return out;
+}
+
+MarkClasses::MarkClasses(std::string_view class_list) {
+  // Each entry is the mark's octets (none of them a digit) and three digits.
+  std::size_t p = 0;
+  while (p < class_list.size()) {
+    std::size_t digits = p;
+    while (digits < class_list.size() && !is_digit(class_list[digits])) ++digits;
+    if (digits == p || digits + 3 > class_list.size() || !is_digit(class_list[digits + 1]) ||
+        !is_digit(class_list[digits + 2])) {
+      break;
+    }
+    const int value = (class_list[digits] - '0') * 100 + (class_list[digits + 1] - '0') * 10 +
+                      (class_list[digits + 2] - '0');
+    entries_.push_back({std::string(class_list.substr(p, digits - p)), value});
+    p = digits + 3;
+  }
+}
+
+int MarkClasses::ClassOf(std::string_view mark) const {
+  for (const Entry& entry : entries_) {
+    if (entry.mark == mark) return entry.combining_class;
+  }
+  return -1;
+}
+
+}  // namespace convert
+
+void Utf8MarcRecordClass::CombiningMarkCollect(std::string_view mark, std::string_view class_list) {
+  const int combining_class = convert::MarkClasses(class_list).ClassOf(mark);
+  if (combining_class >= 0) pending_marks_.Collect(mark, combining_class);
+}
+
+std::string Utf8MarcRecordClass::CombiningMarkFlush() { return pending_marks_.Flush(); }
+
+}  // namespace marc
