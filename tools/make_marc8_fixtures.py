@@ -122,8 +122,12 @@ def hebrew_arabic(record):
 
 
 def east_asian(record):
-    # Chinese, Japanese (kanji and kana) and Korean (Hangul) in the EACC set.
-    return with_880(record, ["$1"], {"245": "01", "260": "02"}, [
+    # Chinese, Japanese (kanji and kana) and Korean (Hangul) in the EACC set;
+    # romanizations with two marks on one letter, decomposed, which is how
+    # yaz takes them.
+    leader, fields = record
+    fields = fields + [("546", "  " + D + "a" + nfd("Pinyin: lǘ, nǚ. Tiếng Việt."))]
+    return with_880((leader, fields), ["$1"], {"245": "01", "260": "02"}, [
         "00" + D + "6245-01/$1" + D + "a東京の歴史 /" + D + "c山田太郎著.",
         "  " + D + "6260-02/$1" + D + "a東京 :" + D + "b岩波書店," + D + "c1990.",
         "  " + D + "6500-00/$1" + D + "a한국어 번역. 中華人民共和國。カタカナ（全）",

@@ -41,6 +41,13 @@ std::string NormalizedSetCode(std::string_view code) {
 }
 
 std::size_t ReadDesignation(std::string_view after, Marc8Codes& codes) {
+  // A designation is made of graphic ASCII octets: it never takes a
+  // delimiter, a terminator or an octet of the text behind it.
+  std::size_t graphic = 0;
+  while (graphic < 3 && graphic < after.size() && after[graphic] >= 0x20 && after[graphic] <= 0x7E) {
+    ++graphic;
+  }
+  after = after.substr(0, graphic);
   if (after.empty()) return 0;
   const char first = after.front();
   if (first == 's' || first == 'g' || first == 'b' || first == 'p') {

@@ -428,6 +428,13 @@ std::string LcPattern(std::string_view tag, std::string_view field, std::string_
   const auto insert_at = [&](std::size_t at, std::string_view what) {
     text.insert(std::min(at, text.size()), what);
   };
+  // Where the text of the subfield whose delimiter stands at `at` begins:
+  // behind its code (a whole character, should it not be ASCII).
+  const auto text_start = [&](std::size_t at) {
+    const std::size_t code = at + 1;
+    return code < text.size() ? std::min(text.size(), code + utf8_length(static_cast<unsigned char>(text[code])))
+                              : text.size();
+  };
   // From the last delimiter to the first, so that every insertion lands
   // behind the positions still to be visited. The last octet is no delimiter
   // with a code.
@@ -437,23 +444,27 @@ std::string LcPattern(std::string_view tag, std::string_view field, std::string_
     if (next != std::string::npos && !rlm.empty() && !(next >= 3 && holds_at(next - 3, rlm))) {
       insert_at(next, rlm);  // ends the subfield
     }
-    const char code = text[p + 1];
-    if (code != '6') {
-      if (!rlm.empty() && !holds_at(p + 2, rlm)) insert_at(p + 2, rlm);
+    if (text[p + 1] != '6') {
+      if (!rlm.empty() && !holds_at(text_start(p), rlm)) insert_at(text_start(p), rlm);
       continue;
     }
     const std::size_t c = text.find("\x1F" "c");
     if (std::string_view(text).substr(p + 1, 4) != "6260" || c == std::string::npos) continue;
     // The date of an 880 linked to a 260 reads left to right; its final
-    // period stays outside the embedding.
-    if (!holds_at(c + 5, kEmbedding)) insert_at(c + 5, kEmbedding);
-    const std::size_t end = text.find(kSubfieldDelimiter, c + 2);
-    const std::string_view subfield =
-        std::string_view(text).substr(c + 2, end == std::string::npos ? std::string::npos : end - c - 2);
-    const std::string_view last = last_characters(subfield, 2);
+    // period stays outside the embedding. The embedding follows the
+    // right-to-left mark that opens the subfield, or its code where there is
+    // none.
+    std::size_t embed = c + 2;
+    if (!rlm.empty() && holds_at(embed, rlm)) embed += rlm.size();
+    if (!holds_at(embed, kEmbedding)) insert_at(embed, kEmbedding);
+    std::size_t end = text.find(kSubfieldDelimiter, c + 2);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view last = last_characters(std::string_view(text).substr(c + 2, end - c - 2), 2);
     if (last.find(kPop) != std::string_view::npos) {
+      // A period behind the pop goes in front of it, at the end of the
+      // subfield where the two stand.
       if (last.size() == 1 + kPop.size() && last.front() == '.' && last.substr(1) == kPop) {
-        text.replace(text.size() - last.size(), last.size(), std::string(kPop) + ".");
+        text.replace(end - last.size(), last.size(), std::string(kPop) + ".");
       }
     } else if (!text.empty() && text.back() == '.') {
       text.insert(text.size() - 1, kPop);

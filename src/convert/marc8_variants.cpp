@@ -129,8 +129,8 @@ bool is_known_direction(std::string_view mode) {
 }
 
 // Replaces the octets from 0x80 that have an active entry. An escape run put
-// in while G0 holds another set ends by designating that set again, not by
-// going back to Basic Latin.
+// in while G0 holds another set of MARC-8 ends by designating that set
+// again, not by going back to Basic Latin.
 bool table_pass(const TranslationState& state, std::string_view text, std::string_view g0,
                 std::string& out) {
   bool changed = false;
@@ -142,7 +142,8 @@ bool table_pass(const TranslationState& state, std::string_view text, std::strin
     }
     changed = true;
     const std::string_view replacement = entry.replacement;
-    if (g0 != "s" && replacement.size() > 2 && replacement.substr(replacement.size() - 2) == "\x1Bs") {
+    if (g0 != "s" && SelectorFor(g0).table != Marc8Table::kNone && replacement.size() > 2 &&
+        replacement.substr(replacement.size() - 2) == "\x1Bs") {
       out.append(replacement.substr(0, replacement.size() - 1));
       out.append(g0);
     } else {

@@ -82,6 +82,8 @@ TEST(Marc8Escapes, PiecesAndTheirSets) {
       {"an escape at the very end is dropped", "abc\x1B", {{"abc", "s", "s"}}},
       {"an escape and an open parenthesis at the end", "abc\x1B(", {{"abc", "s", "s"}}},
       {"an unknown sequence takes two octets", "a\x1BZZbc", {{"a", "s", "s"}, {"bc", "ZZ", "s"}}},
+      {"a designation never takes a delimiter", "a\x1B(\x1F" "bc", {{"a", "s", "s"}, {"\x1F" "bc", "(", "s"}}},
+      {"a lone escape before a delimiter", "a\x1B\x1F" "bc", {{"a", "s", "s"}, {"\x1F" "bc", "s", "s"}}},
       {"a designation before a delimiter carries into the next subfield",
        "\x1F" "a\x1B(N\x1F" "bwoj\x1F" "cx",
        {{"\x1F" "a", "s", "s"}, {"\x1F" "bwoj", "(N", ")Q"}, {"\x1F" "cx", "s", "s"}}},

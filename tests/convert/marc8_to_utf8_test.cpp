@@ -390,6 +390,26 @@ TEST_F(Marc8ToUtf8Record, LcPatternMarksHebrewAndArabic880Fields) {
                 "1990" + kPdf + ".");
 }
 
+// Every mark goes between two characters, whatever the field holds.
+TEST(LcPattern, MarksGoBetweenCharacters) {
+  const std::string alef = "\xD7\x90";
+  const std::string sigma = "\xCE\xA3";
+  // Without a right-to-left mark to follow, the embedding follows the code.
+  EXPECT_EQ(convert::LcPattern("880", "\x1F" "6260-02/(2/r\x1F" "a" + alef + "\x1F" "c" + sigma + "1990.", ""),
+            "\x1F" "6260-02/(2/r\x1F" "a" + alef + "\x1F" "c" + kLre + sigma + "1990" + kPdf + ".");
+  // A subfield c before the subfield 6.
+  EXPECT_EQ(convert::LcPattern("880", "\x1F" "c" + sigma + "\x1F" "6260-01/(2\x1F" "a" + alef, kRlm),
+            "\x1F" "c" + kRlm + kLre + sigma + kRlm + "\x1F" "6260-01/(2" + kRlm + "\x1F" "a" + kRlm +
+                alef + kPdf);
+  // A code that is not ASCII is passed over whole.
+  EXPECT_EQ(convert::LcPattern("880", "\x1F" + sigma + "x\x1F" "a" + alef, kRlm),
+            "\x1F" + sigma + kRlm + "x" + kRlm + "\x1F" "a" + kRlm + alef);
+  // A period behind the pop of a subfield c that is not the last moves in
+  // front of it there, not at the end of the field.
+  EXPECT_EQ(convert::LcPattern("880", "\x1F" "6260-02/(2\x1F" "c" + kLre + "1990." + kPdf + "\x1F" "a" + alef, ""),
+            "\x1F" "6260-02/(2\x1F" "c" + kLre + "1990" + kPdf + ".\x1F" "a" + alef);
+}
+
 // --- Small helpers -----------------------------------------------------------------
 
 TEST_F(Marc8ToUtf8Record, Hex2CharString) {
@@ -459,6 +479,7 @@ TEST(Marc82Utf8, LatinTextWithItsEscapes) {
       {"unknown escape", "a\x1BZZbc", "M", "a[MARC+1B5A5A]bc"},
       {"unknown final at the end", "a\x1Bx", "M", "a[MARC+1B78]"},
       {"a lone escape at the end", "a\x1B", "M", "a[MARC+1B]"},
+      {"an unknown escape never takes a delimiter", "a\x1B" "0\x1F" "b", "M", "a[MARC+1B30]\x1F" "b"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -138,6 +138,8 @@ TEST(VariantText, OtherScriptsStayAsTheyAre) {
       // becomes an escape run that returns to Hebrew, not to ASCII.
       {"a run put in returns to the set in force", kV2M, false, "\x1B(2q\xAFt",
        "\x1B(2q\x1Bga\x1B(2t", true},
+      {"an unknown designation is not repeated", kV2M, false, "\x1B" "0x\xAF",
+       "\x1B" "0x\x1Bga\x1Bs", true},
   };
   ExpectTranslations(std::begin(kCases), std::end(kCases));
 }
