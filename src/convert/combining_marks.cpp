@@ -31,7 +31,7 @@ void PendingMarks::Collect(std::string_view mark, int combining_class) {
   slot.sequence = static_cast<int>(++count_);
 }
 
-void PendingMarks::FlushTo(std::string& out) {
+void PendingMarks::FlushSome(std::string& out) {
   if (count_ > 1) {
     // Marks of a lower class go first; marks of class 230 the later first
     // (MARC-8 lists stacked marks from the top, Unicode from the base);
@@ -64,14 +64,23 @@ MarkClasses::MarkClasses(std::string_view class_list) {
     }
     const int value = (class_list[digits] - '0') * 100 + (class_list[digits + 1] - '0') * 10 +
                       (class_list[digits + 2] - '0');
-    entries_.push_back({std::string(class_list.substr(p, digits - p)), value});
+    const std::string_view mark = class_list.substr(p, digits - p);
+    if (mark.size() <= 4) entries_.push_back({KeyOf(mark), static_cast<std::uint8_t>(mark.size()), value});
     p = digits + 3;
   }
 }
 
+std::uint32_t MarkClasses::KeyOf(std::string_view mark) {
+  std::uint32_t key = 0;
+  for (const char c : mark) key = key << 8 | static_cast<unsigned char>(c);
+  return key;
+}
+
 int MarkClasses::ClassOf(std::string_view mark) const {
+  if (mark.empty() || mark.size() > 4) return -1;
+  const std::uint32_t key = KeyOf(mark);
   for (const Entry& entry : entries_) {
-    if (entry.mark == mark) return entry.combining_class;
+    if (entry.key == key && entry.size == mark.size()) return entry.combining_class;
   }
   return -1;
 }

@@ -76,9 +76,14 @@ struct Utf8Octets {
   constexpr bool empty() const { return size == 0; }
 };
 
-// One octet of a single-octet table; the Latin table in the reading of the
-// variant V when `variant_v`.
-const Utf8Octets& LookupOctet(Marc8Table table, bool variant_v, unsigned char octet);
+// The 256 positions of a single-octet table, indexed by octet; the Latin
+// table in the reading of the variant V when `variant_v`. Every position of
+// kNone and kEacc is empty.
+const Utf8Octets* OctetTable(Marc8Table table, bool variant_v);
+// One octet of such a table.
+inline const Utf8Octets& LookupOctet(Marc8Table table, bool variant_v, unsigned char octet) {
+  return OctetTable(table, variant_v)[octet];
+}
 // The character of an EACC code; empty when the table does not hold it.
 Utf8Octets LookupEacc(std::uint32_t code);
 

@@ -40,13 +40,17 @@ class PendingMarks {
   // `mark` holds one to four octets (a UTF-8 mark or a MARC-8 octet).
   void Collect(std::string_view mark, int combining_class);
   // Appends the marks in output order and empties the list.
-  void FlushTo(std::string& out);
+  void FlushTo(std::string& out) {
+    if (count_ != 0) FlushSome(out);
+  }
   std::string Flush();
   void Clear() { count_ = 0; }
   bool empty() const { return count_ == 0; }
   std::size_t size() const { return count_; }
 
  private:
+  void FlushSome(std::string& out);
+
   struct Mark {
     std::array<char, 4> octets{};
     std::uint8_t size = 0;
@@ -69,8 +73,11 @@ class MarkClasses {
   bool empty() const { return entries_.empty(); }
 
  private:
+  // A mark's octets (at most four) read as one big-endian number.
+  static std::uint32_t KeyOf(std::string_view mark);
   struct Entry {
-    std::string mark;
+    std::uint32_t key = 0;
+    std::uint8_t size = 0;
     int combining_class = 0;
   };
   std::vector<Entry> entries_;

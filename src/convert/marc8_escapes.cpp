@@ -68,11 +68,12 @@ std::size_t ReadDesignation(std::string_view after, Marc8Codes& codes) {
       const std::size_t length = std::min<std::size_t>(3, after.size());
       const std::string_view final_octet = after.substr(2, length - 2);
       if (intermediate == ',') {
-        codes.g0 = "$";
+        codes.g0.assign(1, '$');
         codes.g0.append(final_octet);
         codes.g1 = codes.g0;
       } else {
-        codes.g1 = "$)";
+        codes.g1.assign(1, '$');
+        codes.g1.push_back(')');
         codes.g1.append(final_octet);
       }
       return length;
@@ -106,8 +107,8 @@ void CutPiece(std::string_view& work, std::string_view& piece, std::string_view&
     }
     piece = work.substr(0, delimiter);
     work.remove_prefix(delimiter);
-    next.g0 = "s";
-    next.g1 = "s";
+    next.g0.assign(1, 's');
+    next.g1.assign(1, 's');
     return;
   }
   // With an escape still to come, every subfield ends its piece, whatever
@@ -117,8 +118,8 @@ void CutPiece(std::string_view& work, std::string_view& piece, std::string_view&
   if (delimiter != std::string_view::npos) {
     piece = work.substr(0, delimiter);
     work.remove_prefix(delimiter);
-    next.g0 = "s";
-    next.g1 = "s";
+    next.g0.assign(1, 's');
+    next.g1.assign(1, 's');
     return;
   }
   piece = before;

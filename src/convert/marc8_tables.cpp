@@ -127,23 +127,16 @@ struct SelectorRow {
   Selector selector;
 };
 
+// The designations of the sets; the one-character names are in SelectorFor.
 constexpr SelectorRow kSelectors[] = {
-    {"1", {Marc8Table::kLatin, 0}},           {"s", {Marc8Table::kLatin, 0}},
     {"(B", {Marc8Table::kLatin, 0}},          {")!E", {Marc8Table::kLatin, 0}},
-    {"(!E", {Marc8Table::kLatin, 0x80}},      {"2", {Marc8Table::kGreekSymbols, 0}},
-    {"g", {Marc8Table::kGreekSymbols, 0}},    {"3", {Marc8Table::kSubscripts, 0}},
-    {"b", {Marc8Table::kSubscripts, 0}},      {"4", {Marc8Table::kSuperscripts, 0}},
-    {"p", {Marc8Table::kSuperscripts, 0}},    {"5", {Marc8Table::kBasicHebrew, 0}},
-    {"(2", {Marc8Table::kBasicHebrew, 0}},    {")2", {Marc8Table::kBasicHebrew, -0x80}},
-    {"6", {Marc8Table::kBasicCyrillic, 0}},   {"(N", {Marc8Table::kBasicCyrillic, 0}},
-    {")N", {Marc8Table::kBasicCyrillic, -0x80}}, {":", {Marc8Table::kExtendedCyrillic, 0}},
-    {")Q", {Marc8Table::kExtendedCyrillic, 0}}, {"(Q", {Marc8Table::kExtendedCyrillic, 0x80}},
-    {"7", {Marc8Table::kBasicArabic, 0}},     {"(3", {Marc8Table::kBasicArabic, 0}},
-    {")3", {Marc8Table::kBasicArabic, -0x80}}, {";", {Marc8Table::kExtendedArabic, 0}},
-    {")4", {Marc8Table::kExtendedArabic, 0}}, {"(4", {Marc8Table::kExtendedArabic, 0x80}},
-    {"8", {Marc8Table::kBasicGreek, 0}},      {"(S", {Marc8Table::kBasicGreek, 0}},
-    {")S", {Marc8Table::kBasicGreek, -0x80}}, {"9", {Marc8Table::kEacc, 0}},
-    {"$1", {Marc8Table::kEacc, 0}},
+    {"(!E", {Marc8Table::kLatin, 0x80}},      {"(2", {Marc8Table::kBasicHebrew, 0}},
+    {")2", {Marc8Table::kBasicHebrew, -0x80}}, {"(N", {Marc8Table::kBasicCyrillic, 0}},
+    {")N", {Marc8Table::kBasicCyrillic, -0x80}}, {")Q", {Marc8Table::kExtendedCyrillic, 0}},
+    {"(Q", {Marc8Table::kExtendedCyrillic, 0x80}}, {"(3", {Marc8Table::kBasicArabic, 0}},
+    {")3", {Marc8Table::kBasicArabic, -0x80}}, {")4", {Marc8Table::kExtendedArabic, 0}},
+    {"(4", {Marc8Table::kExtendedArabic, 0x80}}, {"(S", {Marc8Table::kBasicGreek, 0}},
+    {")S", {Marc8Table::kBasicGreek, -0x80}}, {"$1", {Marc8Table::kEacc, 0}},
 };
 
 }  // namespace
@@ -172,9 +165,9 @@ std::span<const EaccRow> EaccRows() { return kEaccRows; }
 
 std::string_view Marc8CodeTablesVersion() { return kMarc8CodeTablesVersion; }
 
-const Utf8Octets& LookupOctet(Marc8Table table, bool variant_v, unsigned char octet) {
-  if (variant_v && table == Marc8Table::kLatin) return kLatinVariantV[octet];
-  return kOctetTables[static_cast<std::size_t>(table)][octet];
+const Utf8Octets* OctetTable(Marc8Table table, bool variant_v) {
+  if (variant_v && table == Marc8Table::kLatin) return kLatinVariantV.data();
+  return kOctetTables[static_cast<std::size_t>(table)].data();
 }
 
 Utf8Octets LookupEacc(std::uint32_t code) {
@@ -184,6 +177,23 @@ Utf8Octets LookupEacc(std::uint32_t code) {
 }
 
 Selector SelectorFor(std::string_view set_code) {
+  // The one-character codes, which every field uses, without a search.
+  if (set_code.size() == 1) {
+    switch (set_code.front()) {
+      case '1': case 's': return {Marc8Table::kLatin, 0};
+      case '2': case 'g': return {Marc8Table::kGreekSymbols, 0};
+      case '3': case 'b': return {Marc8Table::kSubscripts, 0};
+      case '4': case 'p': return {Marc8Table::kSuperscripts, 0};
+      case '5': return {Marc8Table::kBasicHebrew, 0};
+      case '6': return {Marc8Table::kBasicCyrillic, 0};
+      case ':': return {Marc8Table::kExtendedCyrillic, 0};
+      case '7': return {Marc8Table::kBasicArabic, 0};
+      case ';': return {Marc8Table::kExtendedArabic, 0};
+      case '8': return {Marc8Table::kBasicGreek, 0};
+      case '9': return {Marc8Table::kEacc, 0};
+      default: return {};
+    }
+  }
   for (const SelectorRow& row : kSelectors) {
     if (row.code == set_code) return row.selector;
   }

@@ -218,10 +218,26 @@ void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::str
   const bool g0_keeps_delimiter =
       !three_octets && selector0.table == Marc8Table::kLatin && selector0.shift == 0;
 
+  // Basic Latin in G0 reads the graphic octets as themselves: runs of them
+  // go out at once.
+  const bool g0_basic_latin = g0_keeps_delimiter;
+  const Utf8Octets* const table0 = OctetTable(selector0.table, variant_v);
+  const Utf8Octets* const table1 = OctetTable(selector1.table, variant_v);
+  const auto is_plain = [](unsigned char o) { return o >= 0x20 && o <= 0x7E && o != '&'; };
+
   std::size_t p = 0;
   const std::size_t n = piece.size();
   while (p < n) {
     const auto octet = static_cast<unsigned char>(piece[p]);
+    if (g0_basic_latin && is_plain(octet)) {
+      std::size_t end = p + 1;
+      while (end < n && is_plain(static_cast<unsigned char>(piece[end]))) ++end;
+      out.push_back(static_cast<char>(octet));
+      pending.FlushTo(out);
+      out.append(piece.substr(p + 1, end - p - 1));
+      p = end;
+      continue;
+    }
     if (octet == '&' && piece.compare(p, 3, "&#x") == 0) {
       const std::size_t semicolon = piece.find(';', p + 3);
       if (semicolon != std::string_view::npos) {
@@ -242,22 +258,31 @@ void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::str
       continue;
     }
     std::string_view unit;
-    const Selector* selector = &selector0;
+    Utf8Octets result;
+    std::string_view looked_up;
+    char shifted = 0;
     bool hold = hold0;
     if (three_octets) {
       if (n - p < 3) break;
       unit = piece.substr(p, 3);
+      result = translate_unit(selector0, variant_v, unit, shifted, looked_up);
     } else {
+      // One octet: G0 from the octets below 0x80, G1 from the others, each
+      // moved by the selector's shift where that gives an octet.
       unit = piece.substr(p, 1);
-      if (octet >= 0x80) {
-        selector = &selector1;
-        hold = hold1;
+      const bool high = octet >= 0x80;
+      const Selector& selector = high ? selector1 : selector0;
+      if (high) hold = hold1;
+      if (selector.table == Marc8Table::kEacc) {
+        result = translate_unit(selector, variant_v, unit, shifted, looked_up);
+      } else {
+        const int moved = octet + selector.shift;
+        shifted = static_cast<char>(moved >= 0 && moved <= 0xFF ? moved : octet);
+        looked_up = std::string_view(&shifted, 1);
+        result = (high ? table1 : table0)[static_cast<unsigned char>(shifted)];
       }
     }
     p += unit.size();
-    char shifted = 0;
-    std::string_view looked_up;
-    const Utf8Octets result = translate_unit(*selector, variant_v, unit, shifted, looked_up);
     if (result.empty()) {
       // The marks stay pending for the next character.
       error = true;
@@ -265,7 +290,10 @@ void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::str
       continue;
     }
     const std::string_view text = result.view();
-    if (text != looked_up) changed = true;
+    if (text.size() != looked_up.size() || text.front() != looked_up.front() ||
+        text.substr(1) != looked_up.substr(1)) {
+      changed = true;
+    }
     if (text.size() == 1 && text.front() == kSubfieldDelimiter) {
       pending.FlushTo(out);
       out.push_back(kSubfieldDelimiter);
@@ -279,7 +307,7 @@ void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::str
       changed = true;
       continue;
     }
-    out.append(text);
+    for (const char c : text) out.push_back(c);
     pending.FlushTo(out);
   }
   pending.FlushTo(out);

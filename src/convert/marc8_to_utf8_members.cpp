@@ -11,6 +11,33 @@
 
 namespace marc {
 
+namespace {
+
+// Whether the translation can change a field: fields 005 to 008 are never
+// translated; a field whose codes and texts are all graphic ASCII other than
+// "&" comes out as it went in (no octet to translate, no mark to move, no
+// reference to decode), unless its nonfiling count runs past its end.
+bool may_change(const recordstore::FieldSlot& slot, std::string_view format) {
+  const std::string_view tag = slot.tag;
+  if (tag == "005" || tag == "006" || tag == "007" || tag == "008") return false;
+  if (const int which = convert::NonfilingIndicator(format, tag); which != 0) {
+    const std::size_t at = static_cast<std::size_t>(which - 1);
+    if (at < slot.indicators.size() && slot.indicators[at] >= '1' && slot.indicators[at] <= '9') {
+      return true;
+    }
+  }
+  const auto plain = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c >= 0x20 && c <= 0x7E && c != '&'; });
+  };
+  return !std::all_of(slot.subfields.begin(), slot.subfields.end(),
+                      [&](const recordstore::SubfieldElement& e) {
+                        return plain(e.code) && plain(e.text);
+                      });
+}
+
+}  // namespace
+
 // --- Record object ---
 
 const convert::MarkClasses& Utf8MarcRecordClass::Utf8MarkClasses() {
@@ -33,17 +60,15 @@ void Utf8MarcRecordClass::TranslateRecordToUtf8() {
   FldMoveTop();
   while (FldMoveNext(true)) {
     const int at = FldPointer();
-    if (at < slots && !FldDeleted()) {
-      tag = FldTag();
-      if (tag != "005" && tag != "006" && tag != "007" && tag != "008") {
-        FldLoadInfo(tag, indicators, text);
-        bool changed = false;
-        bool error = false;
-        TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
-        if (changed) {
-          FldChange(tag, indicators, text);
-          state_.marc_record_translated = true;
-        }
+    const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+    if (at < slots && slot != nullptr && !slot->deleted && may_change(*slot, format)) {
+      FldLoadInfo(tag, indicators, text);
+      bool changed = false;
+      bool error = false;
+      TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
+      if (changed) {
+        FldChange(tag, indicators, text);
+        state_.marc_record_translated = true;
       }
     }
     // The walk goes on in record order from the field just handled, even
@@ -78,11 +103,11 @@ void Utf8MarcRecordClass::TranslateMarc2Utf8OneFieldFindBreakAdjustCode(
   const auto octet_at = [&](int position) {
     return from(position).substr(0, 1);
   };
-  if (sNextCharacterSet == "$,") {
-    sNextCharacterSet = "$" + octet_at(iEscape + 3);
-    sWork = from(iEscape + 4);
-  } else if (sNextCharacterSet == "$-" || sNextCharacterSet == "$)") {
-    sNextCharacterSet = "$)" + octet_at(iEscape + 3);
+  if (sNextCharacterSet == "$," || sNextCharacterSet == "$-" || sNextCharacterSet == "$)") {
+    const bool into_g0 = sNextCharacterSet == "$,";
+    sNextCharacterSet.assign(1, '$');
+    if (!into_g0) sNextCharacterSet.push_back(')');
+    sNextCharacterSet += octet_at(iEscape + 3);
     sWork = from(iEscape + 4);
   } else {
     sNextCharacterSet = convert::NormalizedSetCode(sNextCharacterSet);
