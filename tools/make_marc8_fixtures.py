@@ -143,9 +143,14 @@ def main():
         cyrillic(opera[22]),      # romanized Russian with ligature halves, Cyrillic 880 fields
         hebrew_arabic(opera[26]),  # Portuguese diacritics, Hebrew and Arabic 880 fields
         east_asian(opera[28]),    # CJK 880 fields
-        names[2],                 # macrons, a letter MARC-8 lacks (h with stroke)
+        names[2],                 # macrons, prime, a letter MARC-8 lacks (h with stroke)
         names[16],                # umlaut, macron, dot below
     ]
+    # yaz writes MARC-8 from decomposed letters only: the Latin fields are
+    # decomposed first (the 880 fields are written in the form each script
+    # needs above).
+    records = [(leader, [(tag, body if tag == "880" else nfd(body)) for tag, body in fields])
+               for leader, fields in records]
     utf8 = b"".join(build(leader, fields) for leader, fields in records)
     marc8 = subprocess.run(
         ["yaz-marcdump", "-f", "UTF-8", "-t", "MARC-8", "-l", "9=32", "-i", "marc", "-o", "marc",

@@ -88,7 +88,10 @@ int MarkClasses::ClassOf(std::string_view mark) const {
 }  // namespace convert
 
 void Utf8MarcRecordClass::CombiningMarkCollect(std::string_view mark, std::string_view class_list) {
-  const int combining_class = convert::MarkClasses(class_list).ClassOf(mark);
+  // The record's own UTF-8 list is read once; any other list when given.
+  const int combining_class = class_list == state_.marks.utf8_mark_classes
+                                  ? Utf8MarkClasses().ClassOf(mark)
+                                  : convert::MarkClasses(class_list).ClassOf(mark);
   if (combining_class >= 0) pending_marks_.Collect(mark, combining_class);
 }
 

@@ -65,24 +65,6 @@ std::optional<char32_t> reference_code_point(std::string_view digits) {
   return static_cast<char32_t>(cp);
 }
 
-void append_code_point(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 // One character under a selector: the shift between G0 and G1 octets first
 // (only when it gives an octet; the character is then that one octet), then
 // the table. `looked_up` receives the character as looked up.
@@ -242,7 +224,7 @@ void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::str
       const std::size_t semicolon = piece.find(';', p + 3);
       if (semicolon != std::string_view::npos) {
         if (const auto cp = reference_code_point(piece.substr(p + 3, semicolon - p - 3))) {
-          append_code_point(out, *cp);
+          out += charobject::code_point_to_utf8(*cp);
           pending.FlushTo(out);
           changed = true;
           p = semicolon + 1;
@@ -351,9 +333,7 @@ void DecodeNumericReferences(std::string& text) {
     }
     const auto value = hex_number(rest.substr(0, digits));
     if (!value || !may_hold(*value)) continue;
-    std::string character;
-    append_code_point(character, static_cast<char32_t>(*value));
-    text.replace(p, 3 + taken, character);
+    text.replace(p, 3 + taken, charobject::code_point_to_utf8(*value));
   }
 }
 

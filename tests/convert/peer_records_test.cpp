@@ -18,6 +18,7 @@ namespace marc {
 namespace {
 
 using testing::ReadFileBytes;
+using testing::RunCommand;
 using testing::SplitRecords;
 
 struct RawField {
@@ -53,16 +54,6 @@ std::vector<std::pair<std::string, std::string>> Parts(const std::string& tag,
     p = next;
   }
   return parts;
-}
-
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
-  return output;
 }
 
 bool Have(const char* command) {

@@ -17,6 +17,7 @@ namespace {
 
 using marc::testing::BuildRecord;
 using marc::testing::ReadFileBytes;
+using marc::testing::RunCommand;
 using marc::testing::SplitRecords;
 using marc::testing::TestField;
 
@@ -126,16 +127,6 @@ TEST(RealRecordKinds, FormatsAndSets) {
   EXPECT_EQ(record.CharacterEncodingScheme(), " ");
   EXPECT_EQ(record.CharacterSetIn(), "M");
   EXPECT_EQ(record.CharacterSetOut(), "U");
-}
-
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
-  return output;
 }
 
 bool HaveYaz() { return std::system("command -v yaz-marcdump > /dev/null 2>&1") == 0; }

@@ -79,6 +79,8 @@ class FixedClock {
 };
 
 std::string ReadFileBytes(const std::filesystem::path& file);
+// What a shell command writes to its standard output; "" when it cannot run.
+std::string RunCommand(const std::string& command);
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
 
 // The folder of committed test fixtures (tests/data).
