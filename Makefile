@@ -7,9 +7,10 @@ SHELL := /bin/bash
 PACKAGES := cmake g++ make ninja-build pkg-config \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   qt6-base-dev libqt6opengl6-dev libgl-dev \
-  libcurl4-openssl-dev python3-aiosmtpd \
+  libcurl4-openssl-dev python3-aiosmtpd python3-roman python3-stdnum \
   clang libclang-rt-14-dev unicode-data \
-  yaz libmarc-record-perl libmarc-charset-perl xsltproc libxml2-utils idzebra-2.0-examples \
+  yaz libmarc-record-perl libmarc-charset-perl liblibrary-callnumber-lc-perl \
+  xsltproc libxml2-utils idzebra-2.0-examples \
   fonts-noto-core fonts-wqy-microhei xvfb xdotool imagemagick
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -17,26 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::vector<std::string> read_records(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string file = buffer.str();
-  std::vector<std::string> records;
-  std::size_t start = 0;
-  for (std::size_t end = file.find('\x1D'); end != std::string::npos;
-       end = file.find('\x1D', start)) {
-    records.push_back(file.substr(start, end + 1 - start));
-    start = end + 1;
-  }
-  return records;
-}
 
 // One pass over every record: read, walk, write. Returns octets written.
 std::size_t library_pass(marc::Utf8MarcRecordClass& record,
@@ -64,7 +50,7 @@ double seconds_since(Clock::time_point start) {
 
 int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : MARC_BENCH_RECORDS;
-  const auto records = read_records(path);
+  const auto records = marc::bench::ReadRecords(path);
   if (records.empty()) {
     std::cerr << "no records in " << path << "\n";
     return 2;

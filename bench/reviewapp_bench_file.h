@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "reviewapp/review_view.h"
 
@@ -34,6 +35,9 @@ class SilentView : public reviewapp::ReviewView {
   void CloseOptions() override {}
   std::optional<reviewapp::SearchRequest> AskSearch(const reviewapp::SearchRequest&) override {
     return search;
+  }
+  void WaitForMail(reviewapp::MailProgress& progress) override {
+    while (!progress.Done()) std::this_thread::yield();
   }
   void SetCaption(std::string_view) override {}
   void SetStatus(std::string_view) override {}

@@ -12,6 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view line(reinterpret_cast<const char*>(data), size);
   marc::reviewapp::RtfHtmlOptions options;
   options.font_size = size > 0 ? 8 + data[0] % 29 : 24;
+  // Small bounds, so that cutting the text and breaking long runs are tried too.
+  if (size > 2) {
+    options.most_characters = data[1];
+    options.longest_unbroken = 1 + data[2] % 16;
+  }
   (void)marc::reviewapp::RtfToHtml(line, options);
   const std::string text = marc::reviewapp::RtfToPlainText(line);
 

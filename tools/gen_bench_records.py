@@ -8,7 +8,11 @@ linked 880 fields in other scripts, with diacritics both precomposed and as
 combining marks. Subfield texts never begin or end with a blank, so a record
 read and written back by a library that trims them comes back unchanged.
 
-Usage: gen_bench_records.py OUTPUT [--count N] [--seed S]
+With --thesis-percent P, about P in a hundred records also carry a
+dissertation note (502) written as running text; the other fields are the
+same as without it.
+
+Usage: gen_bench_records.py OUTPUT [--count N] [--seed S] [--thesis-percent P]
 """
 
 import argparse
@@ -47,6 +51,35 @@ OTHER_SCRIPTS = [
     ("(2", "ספר הזהר", "כהן, משה"),
     ("(S", "Ἱστορίαι", "Ἡρόδοτος"),
 ]
+
+
+# Dissertation notes as catalogues write them; a few the recast refuses.
+THESIS_NOTES = [
+    "Thesis (Ph. D.)--%s, %d.",
+    "Thesis (M.A.)--%s, %d.",
+    "Thesis (Ph. D.)--%s, June %d.",
+    "Thesis (doctoral)--%s, %d.",
+    "Thesis (M.S.)--%s.",
+    "Dissertation (Dr. phil.)--%s, %d.",
+    "Thesis (Ph. D.)--%s [%d]",
+    "Originally presented as the author's thesis (Ph. D.)--%s, %d.",
+    "Thesis (Ph. D.)--%s, 19uu.",
+]
+UNIVERSITIES = ["University of Michigan", "Harvard University", "Universität Wien",
+                "Université de Montréal", "Uniwersytet Jagielloński", "Columbia University",
+                "University of California, Berkeley", "Yale University"]
+
+
+def thesis_note(rng, year):
+    form = rng.choice(THESIS_NOTES)
+    place = rng.choice(UNIVERSITIES)
+    return form % ((place, year) if form.count("%") == 2 else (place,))
+
+
+def with_thesis_note(fields, note):
+    """The fields with a 502 placed in tag order."""
+    at = next((i for i, (tag, _) in enumerate(fields) if tag > "502"), len(fields))
+    return fields[:at] + [("502", "  " + subfields(("a", note)))] + fields[at:]
 
 
 def combining(text, rng):
@@ -210,12 +243,19 @@ def main():
     parser.add_argument("output")
     parser.add_argument("--count", type=int, default=10000)
     parser.add_argument("--seed", type=int, default=2709)
+    parser.add_argument("--thesis-percent", type=float, default=0.0)
     args = parser.parse_args()
     rng = random.Random(args.seed)
+    # Its own stream, so the other fields do not change with the option.
+    thesis_rng = random.Random(args.seed + 502)
     total = 0
     with open(args.output, "wb") as out:
         for number in range(args.count):
-            record = iso2709(build_record(number, rng))
+            fields = build_record(number, rng)
+            if args.thesis_percent > 0 and thesis_rng.random() * 100 < args.thesis_percent:
+                fields = with_thesis_note(fields, thesis_note(thesis_rng,
+                                                              thesis_rng.randint(1900, 2023)))
+            record = iso2709(fields)
             total += len(record)
             out.write(record)
     print("%d records, %d octets" % (args.count, total))

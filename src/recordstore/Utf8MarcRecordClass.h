@@ -6,6 +6,7 @@
 // implemented in the folder its contents line names.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,6 +53,10 @@ class Utf8MarcRecordClass {
   //   Decomposition and substitution           decompose/
   //   Character-set conversion                 convert/
   //   Cataloguing rules                        rules/
+  //     Dissertation notes                     rules/thesis_note_members.cpp
+  //     Heading and date sort keys             rules/sort_key_members.cpp
+  //     Roman numerals, numbering patterns     rules/numbering_members.cpp
+  //     Standard numbers                       rules/standard_number_members.cpp
   //   Display and text forms                   textforms/
   //   Character labels                         labels/
   //   XML output                               xmlout/
@@ -668,7 +673,111 @@ class Utf8MarcRecordClass {
   bool Utf8TextContainsOnlyMarc8Characters(std::string_view sText);
 
   // --- Cataloguing rules (rules/) ---
-  // (members of this group are declared here)
+  // Call numbers                               rules/call_numbers.cpp
+  // The sorting key of a call number under the scheme code: "1"/"D" Dewey,
+  // "0"/"2"/"L"/"N" Library of Congress, "3"/"S" Superintendent of
+  // Documents, any other the text upper-cased with blanks folded; "" when
+  // the key's arithmetic runs past its limits.
+  std::string NormalizeCallNumber(std::string_view sCallNumber, std::string_view sCallNumbertype);
+  // False for a holdings call-number field without a $h or $i, or whose $h
+  // is a placeholder of the catalogue "TGLDB".
+  bool TestForCallNumber(std::string_view sIndicators, std::string_view sField,
+                         std::string_view sTnp);
+  // Record tests                               rules/record_tests.cpp
+  // Findings as lines joined by CR LF; True when there is one. The empty
+  // subfield test walks the live fields (cursors kept); the other two read
+  // the record as MarcRecordIn holds it, and find nothing without one.
+  bool TestRecordForEmptySubfields(std::string& sReturnMessages);
+  bool TestRecordForLeadingSubfield(std::string& sReturnMessages) const;
+  bool TestRecordForBlankSubfieldCodes(std::string& sReturnMessages) const;
+  // The tags the empty subfield test looks at, per format group; "*" (and
+  // any value shorter than three octets) for every field.
+  std::string FieldsToTestForEmptySubfieldsAuth() const;
+  void SetFieldsToTestForEmptySubfieldsAuth(std::string_view vNewValue);
+  std::string FieldsToTestForEmptySubfieldsBib() const;
+  void SetFieldsToTestForEmptySubfieldsBib(std::string_view vNewValue);
+  std::string FieldsToTestForEmptySubfieldsHold() const;
+  void SetFieldsToTestForEmptySubfieldsHold(std::string_view vNewValue);
+  // Authority references and RDA               rules/reference_tests.cpp
+  // False outside authority records and without a current field. $w/2 (an
+  // earlier form of heading) of the first live $w, trimmed, in any field.
+  bool FldFormerHeading() const;
+  // $w/2 and $w/3 (reference not displayed) of the first live $w of a 4XX
+  // or 5XX field; a short $w reads "n" beyond its end.
+  bool FldIsFormerHeading();
+  bool FldIsSuppressedReference();
+  // True when the first 040 has a $e "rda" after its first subfield; an
+  // authority record also needs 008/10 "z". Cursors kept.
+  bool RdaRecord();
+  // Reproduction notes                         rules/reproduction_note.cpp
+  // 533 $7 (with or without its delimiter and code) to the 539 subfields
+  // $a to $g, leaving out parts that are short or blank.
+  std::string Convert533Sfd7To539(std::string_view s533Subfield7) const;
+  // The 15-character 533 $7 of a 539's subfields; positions no subfield
+  // fills stay blank.
+  std::string Convert539To533Sfd7(std::string_view sWhole539Field) const;
+  // NACO raw text and the final full stop       rules/naco_raw_text.cpp
+  enum FullStopJudgement : std::int16_t {
+    FullStopIntegral = 1,     // part of the data, or no final full stop
+    FullStopNotIntegral = 2,  // punctuation after a numeral or a known word
+    FullStopUndecided = 3,
+  };
+  // Delimiter, code and comparison form of each subfield but $0-$9 and $w;
+  // $a keeps its first comma, the others take their NACO form.
+  std::string GenerateNacoFormFromRaw(std::string_view sTag, std::string_view sField);
+  // Cursors kept when the record is searched for the last word.
+  std::int16_t IsTheFullStopAtTheEndProbablyIntegral(std::string_view sHeadingOrWordToTest);
+  // Place names                                rules/place_names.cpp
+  // An abbreviated larger place in `sZ2` becomes its heading form; an
+  // Australian place without the Australian practice becomes "Australia",
+  // and the District of Columbia "", both giving `sField` `sOldField`.
+  void ExpandPlaceAbbreviation(std::string& sZ2, std::string_view sOldField, std::string& sField);
+  // Delimiter, "z", the larger place, delimiter, "z", the place; a heading
+  // qualified by a jurisdiction word comes back as it stands.
+  std::string IndirectSubdivisionForm(const std::string& sHeading);
+  bool IndirectSubdivisionFormIsJurisdiction(const std::string& sIn) const;
+  // The abbreviation of a full place name; the text as given when there is
+  // none.
+  std::string AbbreviatePlaceName(std::string_view sIn, bool bOnlyReturnAbbreviations);
+  // Case changes                               rules/case_changes.cpp
+  // Each word with a capital first letter, the rest small, except the words
+  // of the "*"-separated list; delimiters and codes untouched. The text
+  // unchanged for a list shorter than two octets.
+  std::string SafeTitleCase(std::string_view sSourceString,
+                            std::string_view sWordsNotToBeUppercased);
+  // A capital at the start and after each ". ", everything else small.
+  std::string SafeSentenceCase(std::string_view sSourceString);
+  // Dissertation notes. The status: 1 parsed, 99 already recast, a negative
+  // number for the reason of a refusal. Degree, institution and date are set
+  // only for status 1; the miscellaneous part may be set on a refusal too.
+  int ParseThesisNote(std::string_view sIncomingWhole502Field, std::string_view sDateFrom008_07,
+                      std::string& sReturnedDegreeType, std::string& sReturnedInstitution,
+                      std::string& sReturnedDate, std::string& sReturnedMiscellaneous,
+                      bool bUppercaseDegreeType);
+  // Heading sort keys of the current field and subfield; the subfield
+  // cursor stays. "" without a current subfield.
+  std::string FldSortingForm(bool bIncludeRedundantSubfieldC);
+  std::string SfdSortingForm(bool bSubfieldComesFromPersonalNameHeading);
+  // Date keys of a $d and a $y text; SfdSortingFormDExtension gives the
+  // month-day piece, "" for an empty text.
+  std::string SfdSortingFormD(std::string_view sSfdText) const;
+  std::string SfdSortingFormDExtension(std::string_view sMonthAndDay) const;
+  std::string SfdSortingFormY(std::string_view sSfdText) const;
+  // Roman numerals: 0 for a text that is none; the form is tested by
+  // IsThisARomanNumeral on the comparison form.
+  std::int32_t RomanNumberValue(std::string_view sNormalizedPutativeRomanNumeral) const;
+  bool IsThisARomanNumeral(std::string_view sPotentialRomanNumeral) const;
+  // Series numbering patterns; "" for an empty numbering.
+  std::string ReduceSeriesNumberingToPattern1(std::string_view sSeriesNumbering) const;
+  std::string ReduceSeriesNumberingToPattern2(std::string_view sSeriesNumbering) const;
+  // Standard numbers: the comparison form by tag (the text trimmed for a
+  // tag other than 010, 020, 022, 035); the check-character test; the ISBN
+  // conversions, which give the text back when they cannot convert.
+  std::string NormalizeStandardNumber(std::string_view sStandardNumberTag,
+                                      std::string_view sStandardNumberText) const;
+  bool CheckISXN(std::string_view sIsbnOrIssn) const;
+  std::string ConvertISBN13To10(std::string_view s13CharacterISBN) const;
+  std::string ConvertISBN10To13(std::string_view s10CharacterISBN) const;
 
   // --- Display and text forms (textforms/) ---
   // (members of this group are declared here)
@@ -870,7 +979,13 @@ class Utf8MarcRecordClass {
   const convert::MarkClasses& Utf8MarkClasses();
 
   // --- Cataloguing rules: private helpers ---
-  // (helpers of this group are declared here)
+  // Whether $w/`position` of the current 4XX or 5XX field of an authority
+  // record is set (not "n"); the subfield cursor is kept.
+  bool ReferenceWPositionSet(int position);
+  // Whether any undeleted field is a 502, by one pass over the slots.
+  bool HasLiveThesisNote() const;
+  // Recasts the current field, an undeleted 502, when its note parses.
+  void RecastThesisNoteField();
 
   // --- Display and text forms: private helpers ---
   // (helpers of this group are declared here)
@@ -914,7 +1029,15 @@ class Utf8MarcRecordClass {
   convert::MarkClasses utf8_mark_classes_;
 
   // --- Cataloguing rules: state ---
-  // (data members of this group are declared here)
+  // Tag lists of the empty subfield test: authority, bibliographic,
+  // holdings; "" stands for every field.
+  std::string fields_to_test_auth_;
+  std::string fields_to_test_bib_;
+  std::string fields_to_test_hold_;
+  // The call-number keys hold the previous character in one and look at
+  // the next in the other; each is made on first use.
+  std::optional<Utf8CharClass> call_number_previous_char_;
+  std::optional<Utf8CharClass> call_number_next_char_;
 
   // --- Display and text forms: state ---
   // (data members of this group are declared here)

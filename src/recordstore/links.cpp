@@ -19,8 +19,4 @@ std::string Utf8MarcRecordClass::GetLeaderType() const {
 // decomposition tables exist.
 void Utf8MarcRecordClass::AutoDecomposeRecord() {}
 
-// Recasting of the dissertation notes before output: the notes go out as
-// they are until the rule exists.
-void Utf8MarcRecordClass::RecastAllThesisNotes() {}
-
 }  // namespace marc

@@ -121,6 +121,16 @@ bool append(CurlPtr<curl_slist>& list, const std::string& line) {
   return true;
 }
 
+// The stop of the mailing this thread does, when one was given.
+thread_local const std::atomic<bool>* stop_signal = nullptr;
+
+bool stop_requested() { return stop_signal != nullptr && stop_signal->load(); }
+
+// libcurl calls this about once a second, also while it waits for the server.
+int give_up_when_stopped(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return stop_requested() ? 1 : 0;
+}
+
 CURLcode global_init_once() {
   static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
   return result;
@@ -165,6 +175,7 @@ CURLcode add_attachment(curl_mime* mime, const std::string& content, std::string
 }
 
 CURLcode send_mail(const MailOrder& order) {
+  if (stop_requested()) return CURLE_ABORTED_BY_CALLBACK;
   // Both files are read before any connection, so a missing one costs no traffic.
   const std::optional<std::string> body = read_whole_file(order.body_file);
   if (!body) return CURLE_READ_ERROR;
@@ -218,6 +229,8 @@ CURLcode send_mail(const MailOrder& order) {
   set(CURLOPT_LOW_SPEED_LIMIT, kLowSpeedLimit);
   set(CURLOPT_LOW_SPEED_TIME, kLowSpeedTimeSeconds);
   set(CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
+  set(CURLOPT_NOPROGRESS, 0L);
+  set(CURLOPT_XFERINFOFUNCTION, &give_up_when_stopped);
   if (order.user_name) {
     set(CURLOPT_USERNAME, order.user_name->c_str());
     if (order.password) set(CURLOPT_PASSWORD, order.password->c_str());
@@ -246,11 +259,7 @@ int SendMailThroughBlat(std::string_view recipient, std::string_view body_file,
                         std::string_view user_name, std::string_view password,
                         std::string_view sender_address, std::string_view display_name,
                         std::string_view subject, std::string_view attachment) {
-  recipient = trim_blanks(recipient);
-  while (!recipient.empty() && recipient.front() == '>') {
-    recipient = trim_blanks(recipient.substr(1));
-    util::YieldToEvents();
-  }
+  recipient = BareRecipient(recipient);
 
   // Whether a value counts as given is decided on the value as passed, before
   // its blanks go: a port of blanks only is given, and empty once trimmed.
@@ -270,6 +279,23 @@ int SendMailThroughBlat(std::string_view recipient, std::string_view body_file,
   if (!attachment.empty()) order.attachment = trim_blanks(attachment);
   return static_cast<int>(send_mail(order));
 }
+
+std::string_view BareRecipient(std::string_view recipient) {
+  recipient = trim_blanks(recipient);
+  while (!recipient.empty() && recipient.front() == '>') {
+    recipient = trim_blanks(recipient.substr(1));
+    util::YieldToEvents();
+  }
+  return recipient;
+}
+
+std::string MailStatusText(int status) { return curl_easy_strerror(static_cast<CURLcode>(status)); }
+
+MailStopSignal::MailStopSignal(const std::atomic<bool>& stop) : previous_(stop_signal) {
+  stop_signal = &stop;
+}
+
+MailStopSignal::~MailStopSignal() { stop_signal = previous_; }
 
 std::string MailServerUrl(std::string_view server, std::string_view port) {
   if (global_init_once() != CURLE_OK) return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -33,6 +34,28 @@ int SendMailThroughBlat(std::string_view recipient, std::string_view body_file,
                         std::string_view user_name, std::string_view password,
                         std::string_view sender_address, std::string_view display_name,
                         std::string_view subject, std::string_view attachment);
+
+// `recipient` without the blanks around it and without the ">" characters
+// before it, with one yield to the event queue for each ">" dropped.
+std::string_view BareRecipient(std::string_view recipient);
+
+// What a status of SendMailThroughBlat means, in words: libcurl's text for
+// the code ("Couldn't connect to server" for 7).
+std::string MailStatusText(int status);
+
+// While an object lives, SendMailThroughBlat on the thread that made it
+// gives up as soon as `stop` is set: a send under way ends within about a
+// second with status 42 (CURLE_ABORTED_BY_CALLBACK), and none starts.
+class MailStopSignal {
+ public:
+  explicit MailStopSignal(const std::atomic<bool>& stop);
+  ~MailStopSignal();
+  MailStopSignal(const MailStopSignal&) = delete;
+  MailStopSignal& operator=(const MailStopSignal&) = delete;
+
+ private:
+  const std::atomic<bool>* previous_;
+};
 
 // --- Pieces of the mail, exposed for their tests ---
 

@@ -44,12 +44,54 @@ std::string count_line(int count, std::string_view text) {
   return RightAligned10(count) + std::string(text);
 }
 
+// "The 3 record pairs not yet rated were", as the subject of a notice.
+std::string remaining_pairs_subject(const ReviewOutputs& outputs) {
+  std::string subject;
+  if (outputs.unrated == 1) subject = "The record pair not yet rated";
+  if (outputs.unrated > 1)
+    subject = "The " + std::to_string(outputs.unrated) + " record pairs not yet rated";
+  if (outputs.unpaired_line)
+    subject += subject.empty() ? "The unpaired last line" : " and the unpaired last line";
+  const bool one = outputs.unrated + (outputs.unpaired_line ? 1 : 0) == 1;
+  return subject + (one ? " was" : " were");
+}
+
+// The folder part of `path` with its final "/"; "" for a bare name.
+std::string folder_of(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? "" : std::string(path.substr(0, slash + 1));
+}
+
+std::string stamp_now() { return util::FormatTime(util::Now(), "yyyymmdd.hhnnss"); }
+
+// Renames `from` to `wanted`, or to the first free name after it (see
+// FreeFileName), never over an existing file. "" on success, with the name
+// taken in `taken`.
+std::string rename_to_free_name(const std::string& from, std::string_view wanted,
+                                std::string& taken) {
+  std::string candidate(wanted);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    candidate = FreeFileName(candidate);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+      taken = candidate;
+      return "";
+    }
+    // A file system that cannot rename without replacing can still link.
+    if ((errno == EINVAL || errno == ENOSYS) && ::link(from.c_str(), candidate.c_str()) == 0) {
+      ::unlink(from.c_str());
+      taken = candidate;
+      return "";
+    }
+    if (errno != EEXIST) break;  // another program took the name just now: try the next
+  }
+  return FileFailure("cannot create", candidate);
+}
+
 // The pass over the pairs, with the three files it opens at their first need.
 class ReviewWriter {
  public:
-  ReviewWriter(std::string_view bna_path, std::string_view bna_file_name,
-               const ReviewSettings& settings)
-      : bna_path_(bna_path), bna_file_name_(bna_file_name), settings_(settings) {}
+  ReviewWriter(const OpenedFile& opened, const ReviewSettings& settings)
+      : opened_(opened), settings_(settings) {}
 
   bool Write(std::vector<ReviewPair>& pairs, ReviewOutputs& outputs, const FinishProgress& progress) {
     for (std::size_t i = 0; i < pairs.size(); ++i) {
@@ -67,11 +109,17 @@ class ReviewWriter {
           return false;
         ++outputs.not_ok;
       } else if (pair.Verdict == kVerdictNone) {
-        if (!remainder_.IsOpen() && !open_remainder()) return false;
+        if (!remainder_.IsOpen() && !open_remainder(outputs)) return false;
         if (!remainder_.Line(pair.BeforeRtf, error_) || !remainder_.Line(pair.AfterRtf, error_))
           return false;
         ++outputs.unrated;
       }
+    }
+    // A last line without a partner stays the last line of the file.
+    if (opened_.unpaired_line) {
+      if (!remainder_.IsOpen() && !open_remainder(outputs)) return false;
+      if (!remainder_.Line(*opened_.unpaired_line, error_)) return false;
+      outputs.unpaired_line = true;
     }
     if (!report_.IsOpen() && !open_report(false)) return false;
     if (!report_.Line("", error_) || !report_.Line("Statistical report of review:", error_) ||
@@ -101,7 +149,7 @@ class ReviewWriter {
   bool open_report(bool with_successes) {
     MakeReviewFileNames(!EmailConfigured(settings_), settings_, names_);
     if (!report_.CreateNew(names_.report, error_)) return false;
-    if (!report_.Line("REVIEW OF: " + bna_file_name_, error_)) return false;
+    if (!report_.Line("REVIEW OF: " + opened_.name, error_)) return false;
     if (!with_successes) return true;
     return report_.Line("", error_) && report_.Line("The following were identified as successes", error_);
   }
@@ -111,17 +159,21 @@ class ReviewWriter {
     return review_.CreateNew(names_.review, error_);
   }
 
-  bool open_remainder() {
-    const std::string name = RemainderFileName(bna_path_);
-    const mode_t mode = file_mode(bna_path_);
-    // Never write into the opened file itself: it must stay whole until the
-    // remaining pairs are safely on disk.
-    if (name == bna_path_) return remainder_.CreateTemporaryBeside(bna_path_, mode, error_);
-    return remainder_.Replace(name, mode, error_);
+  bool open_remainder(ReviewOutputs& outputs) {
+    // Never into the opened file, nor over any other file: a file of its own
+    // beside the opened one, which takes its place in one step once written.
+    if (remainder_.CreateTemporaryBeside(opened_.path, file_mode(opened_.path), error_)) {
+      outputs.remainder_beside = true;
+      return true;
+    }
+    // Nothing can be written beside it: the opened file stays as it is, and
+    // the remaining pairs go to the reports folder.
+    outputs.beside_failure = std::exchange(error_, "");
+    const std::string stamp = names_.stamp.empty() ? stamp_now() : names_.stamp;
+    return remainder_.CreateNew(RemainingPairsName(settings_.Reports, opened_.name, stamp), error_);
   }
 
-  std::string bna_path_;
-  std::string bna_file_name_;
+  const OpenedFile& opened_;
   const ReviewSettings& settings_;
   ReviewFileNames names_;
   OutputFile report_;
@@ -147,9 +199,21 @@ void MakeReviewFileNames(bool not_configured, const ReviewSettings& settings,
   }
 }
 
-std::string RemainderFileName(std::string_view bna_path) {
-  return std::string(bna_path.substr(0, bna_path.size() - std::min<std::size_t>(3, bna_path.size()))) +
-         "$$$";
+std::string RemainingPairsName(std::string_view folder, std::string_view bna_file_name,
+                               std::string_view stamp) {
+  std::string_view stem = bna_file_name;
+  if (stem.size() > 4 && stem.substr(stem.size() - 4) == ".bna") stem.remove_suffix(4);
+  return std::string(folder) + std::string(stem) + ".Remaining." + std::string(stamp) + ".bna";
+}
+
+std::optional<FileIdentity> IdentifyFile(std::string_view path) {
+  struct stat status {};
+  if (::stat(std::string(path).c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                      static_cast<std::uint64_t>(status.st_ino),
+                      static_cast<std::int64_t>(status.st_size),
+                      static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
+                          static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
 }
 
 std::string FreeFileName(std::string_view name) {
@@ -182,32 +246,60 @@ std::string ReportPairLine(const ReviewPair& pair) {
   return line;
 }
 
-std::string WriteReviewFiles(std::vector<ReviewPair>& pairs, std::string_view bna_path,
-                             std::string_view bna_file_name, const ReviewSettings& settings,
-                             ReviewOutputs& outputs, const FinishProgress& progress) {
+std::string WriteReviewFiles(std::vector<ReviewPair>& pairs, const OpenedFile& opened,
+                             const ReviewSettings& settings, ReviewOutputs& outputs,
+                             const FinishProgress& progress) {
   outputs = ReviewOutputs{};
-  ReviewWriter writer(bna_path, bna_file_name, settings);
+  ReviewWriter writer(opened, settings);
   if (writer.Write(pairs, outputs, progress)) return "";
   for (const std::string& path : writer.Created()) ::unlink(path.c_str());
   outputs = ReviewOutputs{};
   return writer.Error();
 }
 
-std::string ReplaceOpenedFile(std::string_view bna_path, const ReviewOutputs& outputs) {
-  const std::string opened(bna_path);
-  if (!outputs.remainder.empty()) {
+Placement PlaceRemainingPairs(const OpenedFile& opened, const ReviewOutputs& outputs) {
+  // Only the file that was read may be replaced or deleted: pairs another
+  // program added to it, or a file it put in its place, must survive.
+  const bool same_file = opened.identity && IdentifyFile(opened.path) == opened.identity;
+  const std::string changed = "The file " + opened.name +
+                              " was changed or removed by another program while it was open, so "
+                              "it was left as it is.";
+  if (outputs.remainder.empty()) {
+    if (!same_file) return {"", changed + " Every record pair read from it was rated."};
+    if (::unlink(opened.path.c_str()) != 0 && errno != ENOENT)
+      return {"", "Every record pair of " + opened.name + " was rated, but the file could not be "
+                  "deleted (" + FileFailure("cannot delete", opened.path) +
+                  "); it still holds every pair and may be deleted by hand."};
+    sync_folder(opened.path);
+    return {};
+  }
+  const std::string subject = remaining_pairs_subject(outputs);
+  if (!outputs.remainder_beside)
+    return {"", "The folder of " + opened.name + " cannot be written (" + outputs.beside_failure +
+                    "), so the file was left as it is. " + subject + " written to " +
+                    std::filesystem::absolute(outputs.remainder).string() + "."};
+
+  std::string why = changed;
+  if (same_file) {
     util::YieldToEvents();
     // One step: the opened file has either all its pairs or the remaining ones.
-    if (::rename(outputs.remainder.c_str(), opened.c_str()) != 0) {
-      std::string error = FileFailure("cannot replace", opened);
-      ::unlink(outputs.remainder.c_str());
-      return error;
+    if (::rename(outputs.remainder.c_str(), opened.path.c_str()) == 0) {
+      sync_folder(opened.path);
+      return {};
     }
-  } else if (::unlink(opened.c_str()) != 0 && errno != ENOENT) {
-    return FileFailure("cannot delete", opened);
+    why = "The file " + opened.name + " could not be replaced (" +
+          FileFailure("cannot replace", opened.path) + "), so it was left as it is.";
   }
-  sync_folder(opened);
-  return "";
+  // The remaining pairs stay beside the opened file, under a name of their own.
+  std::string kept;
+  const std::string error = rename_to_free_name(
+      outputs.remainder, RemainingPairsName(folder_of(opened.path), opened.name, stamp_now()), kept);
+  if (!error.empty()) {
+    ::unlink(outputs.remainder.c_str());
+    return {error, ""};
+  }
+  sync_folder(kept);
+  return {"", why + " " + subject + " written to " + std::filesystem::absolute(kept).string() + "."};
 }
 
 void DiscardReviewFiles(const ReviewOutputs& outputs) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +31,32 @@ struct ReviewFileNames {
 void MakeReviewFileNames(bool not_configured, const ReviewSettings& settings,
                          ReviewFileNames& names);
 
-// `bna_path` with its last three characters replaced by "$$$".
-std::string RemainderFileName(std::string_view bna_path);
+// The name of a file that keeps the remaining pairs when they cannot take
+// the opened file's place: `folder` (a prefix, joined as it is), the opened
+// file's name without a final ".bna", ".Remaining.", `stamp` and ".bna".
+std::string RemainingPairsName(std::string_view folder, std::string_view bna_file_name,
+                               std::string_view stamp);
+
+// What identifies the opened file as it was read. Pairs appended to it, a
+// rewrite, or another file put in its place give another identity.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t size = 0;
+  std::int64_t modified_ns = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+// The identity of the file at `path`; nothing when there is none.
+std::optional<FileIdentity> IdentifyFile(std::string_view path);
+
+// The before-and-after file whose review ends.
+struct OpenedFile {
+  std::string path;
+  std::string name;                           // the part of `path` after its last "/"
+  std::optional<FileIdentity> identity;       // as it was when it was read
+  std::optional<std::string> unpaired_line;   // a last line without a partner
+};
 
 // `name`, or when a file of that name exists the first free name with "-2",
 // "-3" and so on put before the extension ("A.Report-2.txt").
@@ -49,27 +75,46 @@ std::string ReportPairLine(const ReviewPair& pair);
 struct ReviewOutputs {
   std::string report;     // the report's name
   std::string review;     // the review file's name; "" when no pair is Not OK
-  std::string remainder;  // the unrated pairs, not yet in place; "" when every pair is rated
+  // The pairs not yet rated and an unpaired last line; "" when there are none.
+  std::string remainder;
+  // The remainder is a temporary file beside the opened file, to take its
+  // place; otherwise the opened file's folder cannot be written, and the
+  // remainder is in the reports folder under a name of its own.
+  bool remainder_beside = false;
+  std::string beside_failure;  // why no file could be made beside the opened file
   int ok = 0;
   int not_ok = 0;
   int unrated = 0;
+  bool unpaired_line = false;
 };
 
 // Called before each pair of the pass, with its number.
 using FinishProgress = std::function<void(int)>;
 
-// Writes the report, the review file and the remaining pairs of `pairs`, each
-// flushed to disk, every line as it was read (the font-size setting only ever
-// changes the copy shown in the panes). "" on success, else what failed; then
-// nothing this call created is left on disk.
-std::string WriteReviewFiles(std::vector<ReviewPair>& pairs, std::string_view bna_path,
-                             std::string_view bna_file_name, const ReviewSettings& settings,
-                             ReviewOutputs& outputs, const FinishProgress& progress);
+// Writes the report, the review file and the remaining pairs of `pairs` (with
+// the opened file's unpaired last line, when it has one), each flushed to
+// disk, every line as it was read (the font-size setting only ever changes the
+// copy shown in the panes). "" on success, else what failed; then nothing this
+// call created is left on disk.
+std::string WriteReviewFiles(std::vector<ReviewPair>& pairs, const OpenedFile& opened,
+                             const ReviewSettings& settings, ReviewOutputs& outputs,
+                             const FinishProgress& progress);
+
+// How the end of a review left the opened file.
+struct Placement {
+  // "" unless the remaining pairs could not be kept anywhere; the opened file
+  // is then as it was, and the remainder is gone.
+  std::string error;
+  // What the reviewer must be told: that the opened file was left as it is,
+  // why, and where the remaining pairs went. "" when all went as usual.
+  std::string notice;
+};
 
 // Puts the remaining pairs in place of the opened file in one step (a rename
-// over it), or deletes the opened file when every pair was rated. "" on
-// success, else what failed; the opened file is then as it was.
-std::string ReplaceOpenedFile(std::string_view bna_path, const ReviewOutputs& outputs);
+// over it), or deletes the opened file when every pair was rated. When the
+// opened file is no longer the one that was read, it is left alone, and the
+// remaining pairs keep a name of their own beside it.
+Placement PlaceRemainingPairs(const OpenedFile& opened, const ReviewOutputs& outputs);
 
 // Removes the files a finish wrote, when it cannot complete.
 void DiscardReviewFiles(const ReviewOutputs& outputs);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "reviewapp/review_view.h"
 #include "reviewapp/settings.h"
@@ -11,7 +12,8 @@ namespace marc::reviewapp {
 
 // Sends one message: the body read from `body_file`, to one recipient, with
 // `attachment` attached when it is not empty. 0 when it was sent, else an
-// error code to show. The desktop program installs the real sender.
+// error code to show. The desktop program installs the real sender. It is
+// called on a thread of its own, one call at a time.
 using MailSender = std::function<int(
     std::string_view recipient, std::string_view body_file, std::string_view server,
     std::string_view port, std::string_view user_name, std::string_view password,
@@ -20,14 +22,41 @@ using MailSender = std::function<int(
 
 inline constexpr std::string_view kMailCaption = "E-mail results";
 
-// Mails the report `report_name` to every recipient of the ";"-separated
-// list in `settings`, one call of `sender` per recipient, with the review
-// file `review_name` attached when it is not empty; a status other than 0 is
-// shown and the next recipient is tried. False when the mail cannot be sent
-// at all (no sender installed, or the sender failed with an exception); the
-// remaining recipients are then not tried.
-bool MailResults(const ReviewSettings& settings, std::string_view bna_file_name,
-                 std::string_view report_name, std::string_view review_name,
-                 const MailSender& sender, ReviewView& view);
+// The recipients of a ";"-separated list in order: the list is cut at each
+// ";", the rest losing its blanks at the ends before the next cut, so a list
+// ending with ";" gives no empty last recipient while an empty piece between
+// two ";" is one. Each recipient comes without the blanks around it and the
+// ">" characters before it (see BareRecipient).
+std::vector<std::string> MailRecipients(std::string_view list);
+
+// A recipient whose mail did not go out.
+struct MailFailure {
+  std::string recipient;
+  int status = 0;      // the sender's code
+  std::string reason;  // the code in words
+};
+
+// How the mailing of one review went.
+struct MailOutcome {
+  std::vector<MailFailure> failures;
+  std::vector<std::string> not_reached;  // the mailing stopped before them
+  bool AllSent() const { return failures.empty() && not_reached.empty(); }
+};
+
+// Mails the report `report_name` to every recipient of `settings`, one call
+// of `sender` per recipient, with the review file `review_name` attached when
+// it is not empty. The calls run on a thread of their own while `view` waits
+// for them (ReviewView::WaitForMail) and may stop them; a failed recipient
+// does not stop the others.
+MailOutcome MailResults(const ReviewSettings& settings, std::string_view bna_file_name,
+                        std::string_view report_name, std::string_view review_name,
+                        const MailSender& sender, ReviewView& view);
+
+// The one message for a mailing that did not reach everyone: per failed
+// recipient "Error sending an e-mail message.  Error code: " with the code,
+// the address and the reason; those the stop left out; and where the report
+// and the review file were kept.
+std::string MailOutcomeMessage(const MailOutcome& outcome, std::string_view report_name,
+                               std::string_view review_name);
 
 }  // namespace marc::reviewapp

@@ -41,20 +41,17 @@ bool OutputFile::CreateNew(std::string_view name, std::string& error) {
   return false;
 }
 
-bool OutputFile::Replace(const std::string& name, mode_t mode, std::string& error) {
-  descriptor_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (descriptor_ < 0 || ::fchmod(descriptor_, mode) != 0) {
-    error = FileFailure("cannot create", name);
-    return false;
-  }
-  path_ = name;
-  return true;
-}
-
 bool OutputFile::CreateTemporaryBeside(std::string_view path, mode_t mode, std::string& error) {
   std::string name = std::string(path) + ".XXXXXX";
   descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
-  if (descriptor_ < 0 || ::fchmod(descriptor_, mode) != 0) {
+  if (descriptor_ >= 0 && ::fchmod(descriptor_, mode) != 0) {
+    const int reason = errno;
+    ::close(descriptor_);
+    ::unlink(name.c_str());
+    descriptor_ = -1;
+    errno = reason;
+  }
+  if (descriptor_ < 0) {
     error = FileFailure("cannot create a file beside", path);
     return false;
   }

@@ -27,9 +27,8 @@ class OutputFile {
   // Creates a new file under `name`, or under the first free name after it
   // (see FreeFileName); an existing file is never touched.
   bool CreateNew(std::string_view name, std::string& error);
-  // Creates (or empties) the file `name` with the permissions `mode`.
-  bool Replace(const std::string& name, mode_t mode, std::string& error);
-  // Creates a file of a name no other file has, beside `path`.
+  // Creates a file of a name no other file has, beside `path` (in its
+  // folder), with the permissions `mode`.
   bool CreateTemporaryBeside(std::string_view path, mode_t mode, std::string& error);
 
   // Adds `text` and CR LF.

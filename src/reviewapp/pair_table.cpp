@@ -105,16 +105,22 @@ bool BnaLineReader::Next(std::string& line) {
 }
 
 bool ReadBnaPairs(std::istream& in, std::vector<ReviewPair>& pairs, std::string& error,
-                  const PairProgress& progress) {
+                  const PairProgress& progress, std::optional<std::string>* unpaired_line) {
   pairs.clear();
+  if (unpaired_line) unpaired_line->reset();
   BnaLineReader reader(in);
   std::string before;
   std::string after;
-  while (reader.Next(before) && reader.Next(after)) {
+  while (reader.Next(before)) {
+    if (!reader.Next(after)) {
+      if (unpaired_line && !reader.Failed()) *unpaired_line = std::move(before);
+      break;
+    }
     pairs.push_back(MakeReviewPair(std::move(before), std::move(after)));
     if (progress) progress(static_cast<int>(pairs.size()));
   }
   if (!reader.Failed()) return true;
+  if (unpaired_line) unpaired_line->reset();
   error = "reading stopped after " + std::to_string(pairs.size()) + " record pairs";
   // Never a part of a file: the caller would take it for the whole.
   pairs.clear();
@@ -131,12 +137,14 @@ std::string OpenBnaFile(const std::filesystem::path& path, std::ifstream& in) {
 }
 
 bool ReadBnaFile(const std::filesystem::path& path, std::vector<ReviewPair>& pairs,
-                 std::string& error, const PairProgress& progress) {
+                 std::string& error, const PairProgress& progress,
+                 std::optional<std::string>* unpaired_line) {
   pairs.clear();
+  if (unpaired_line) unpaired_line->reset();
   std::ifstream in;
   error = OpenBnaFile(path, in);
   if (!error.empty()) return false;
-  return ReadBnaPairs(in, pairs, error, progress);
+  return ReadBnaPairs(in, pairs, error, progress, unpaired_line);
 }
 
 }  // namespace marc::reviewapp

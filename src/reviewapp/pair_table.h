@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <istream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,10 +71,12 @@ class BnaLineReader {
 using PairProgress = std::function<void(int)>;
 
 // Reads every pair of `in` into `pairs` (emptied first). Lines pair up from
-// the start; a last line without its partner is dropped. False after a read
-// error, with `pairs` emptied and `error` saying why.
+// the start; a last line without its partner goes to `unpaired_line` when
+// one is given (else it is dropped). False after a read error, with `pairs`
+// emptied and `error` saying why.
 bool ReadBnaPairs(std::istream& in, std::vector<ReviewPair>& pairs, std::string& error,
-                  const PairProgress& progress);
+                  const PairProgress& progress,
+                  std::optional<std::string>* unpaired_line = nullptr);
 
 // Opens the file at `path` for reading: "" on success, else why not ("it is a
 // folder", or the system's reason).
@@ -82,6 +85,7 @@ std::string OpenBnaFile(const std::filesystem::path& path, std::ifstream& in);
 // ReadBnaPairs from the file at `path`; a file that cannot be opened is an
 // error too.
 bool ReadBnaFile(const std::filesystem::path& path, std::vector<ReviewPair>& pairs,
-                 std::string& error, const PairProgress& progress);
+                 std::string& error, const PairProgress& progress,
+                 std::optional<std::string>* unpaired_line = nullptr);
 
 }  // namespace marc::reviewapp

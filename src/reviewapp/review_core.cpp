@@ -1,9 +1,12 @@
 #include "reviewapp/review_core.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <utility>
 
 #include "recordstore/octet_string.h"
+#include "reviewapp/bna_format.h"
 #include "reviewapp/finish_review.h"
 #include "reviewapp/main_window_logic.h"
 #include "reviewapp/reviewapp_internal.h"
@@ -50,6 +53,25 @@ std::string exit_anyway_question(std::string_view file_name) {
 std::string search_failed_message(std::string_view error) {
   return "The search could not be completed: " + std::string(error) +
          ". No search result was kept.";
+}
+
+std::string not_a_bna_message(std::string_view path, std::string_view why) {
+  return "The file " + std::string(path) + " is not a before-and-after file (" + std::string(why) +
+         "). No record pairs were loaded, and the file was not changed.";
+}
+
+std::string unpaired_line_message(std::string_view file_name, int pair_count) {
+  return "The last line of " + std::string(file_name) + " (line " +
+         std::to_string(2 * pair_count + 1) +
+         ") has no partner, so it is not shown; it stays in the file.";
+}
+
+std::string setting_too_long_message(std::string_view caption) {
+  // Built by appending: "'" + a temporary gives GCC 12 a false restrict warning.
+  std::string message = "'";
+  message.append(caption);
+  return message + "' is too long to be kept in the settings file (at most " +
+         std::to_string(kLongestSetting) + " characters as stored). Nothing was saved.";
 }
 
 std::string read_failed_message(std::string_view path, std::string_view error) {
@@ -144,15 +166,28 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
   WriteIniString(kSettingsFile, kBeforeAndAfter, "LastFolder", chosen.substr(0, slash));
 
   std::vector<ReviewPair> pairs;
+  std::optional<std::string> unpaired_line;
   std::string error;
-  const bool read = ReadBnaFile(chosen, pairs, error, [this](int count) {
-    util::YieldToEvents();
-    view_.SetCaption("Read " + std::to_string(count) + " record pairs");
-  });
+  // Taken before reading: a change made while the file is read shows at the finish.
+  std::optional<FileIdentity> identity = IdentifyFile(chosen);
+  const bool read = ReadBnaFile(
+      chosen, pairs, error,
+      [this](int count) {
+        util::YieldToEvents();
+        view_.SetCaption("Read " + std::to_string(count) + " record pairs");
+      },
+      &unpaired_line);
   review_dirty_ = false;
+  votes_cast_ = false;
+  votes_before_edit_.clear();
   SetBusyPointer(false);
   if (!read) {
     view_.ShowMessage(read_failed_message(chosen, error), "");
+    return false;
+  }
+  // A vote would rewrite the file: refuse what is plainly no before-and-after file.
+  if (const std::string why = NotBeforeAndAfterReason(pairs, unpaired_line); !why.empty()) {
+    view_.ShowMessage(not_a_bna_message(chosen, why), "");
     return false;
   }
   if (pairs.empty()) {
@@ -163,8 +198,11 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
   pairs_ = std::move(pairs);
   bna_path_ = std::move(chosen);
   bna_file_name_ = bna_path_.substr(slash);
+  bna_identity_ = identity;
+  unpaired_line_ = std::move(unpaired_line);
   current_ = 0;
   NextPair();
+  if (unpaired_line_) view_.ShowMessage(unpaired_line_message(bna_file_name_, PairCount()), "");
   return true;
 }
 
@@ -174,22 +212,40 @@ FinishResult ReviewCore::FinishReview() {
   finish_busy_ = true;
   SetBusyPointer(true);
 
+  const OpenedFile opened{bna_path_, bna_file_name_, bna_identity_, unpaired_line_};
   const std::string count = std::to_string(PairCount());
   ReviewOutputs outputs;
-  std::string error =
-      WriteReviewFiles(pairs_, bna_path_, bna_file_name_, settings_, outputs, [&](int number) {
-        util::YieldToEvents();
-        view_.SetCaption("Inspecting " + std::to_string(number) + " of " + count);
-      });
+  Placement placement;
+  std::string error;
+  if (EmailConfigured(settings_) && !mail_sender_)
+    error = "the results could not be e-mailed (no e-mail sender is available)";
+  if (error.empty())
+    error = WriteReviewFiles(pairs_, opened, settings_, outputs, [&](int number) {
+      util::YieldToEvents();
+      view_.SetCaption("Inspecting " + std::to_string(number) + " of " + count);
+    });
   if (error.empty()) {
     util::YieldToEvents();
-    if (EmailConfigured(settings_) &&
-        !MailResults(settings_, bna_file_name_, outputs.report, outputs.review, mail_sender_, view_)) {
-      DiscardReviewFiles(outputs);
-      error = "the results could not be e-mailed (no e-mail sender is available)";
+    placement = PlaceRemainingPairs(opened, outputs);
+    error = placement.error;
+    if (!error.empty()) DiscardReviewFiles(outputs);
+  }
+  if (error.empty()) {
+    if (!placement.notice.empty()) view_.ShowMessage(placement.notice, "");
+    // Last, once every file is safe: a failure can no longer follow a mail,
+    // so no report is ever mailed twice.
+    if (EmailConfigured(settings_)) {
+      const MailOutcome mail = MailResults(settings_, bna_file_name_, outputs.report,
+                                           outputs.review, mail_sender_, view_);
+      if (mail.AllSent()) {
+        // Scratch files: their content is in every recipient's mail now.
+        for (const std::string* scratch : {&outputs.report, &outputs.review})
+          if (!scratch->empty()) ::unlink(scratch->c_str());
+      } else {
+        view_.ShowMessage(MailOutcomeMessage(mail, outputs.report, outputs.review), "");
+      }
     }
   }
-  if (error.empty()) error = ReplaceOpenedFile(bna_path_, outputs);
 
   SetBusyPointer(false);
   view_.SetCaption(kMainCaption);
@@ -279,14 +335,32 @@ void ReviewCore::Vote(int verdict, std::string comment, std::string_view status)
   view_.SetStatus(status);
   pair.ReviewerComment = std::move(comment);
   pair.Verdict = verdict;
+  votes_before_edit_.erase(current_);  // a later edit starts from this vote
+  votes_cast_ = true;
   review_dirty_ = true;
   NextPair();
 }
 
 void ReviewCore::CommentChanged(std::string_view text) {
   comment_ = text;
-  if (ended_ || PairCount() == 0) return;
-  view_.SetStatus(text.empty() ? "Not yet rated" : "NOT OK");
+  ReviewPair* pair = CurrentPair();
+  if (ended_ || finish_busy_ || pair == nullptr) return;
+  const auto earlier =
+      votes_before_edit_.try_emplace(current_, VoteBeforeEdit{pair->Verdict, pair->ReviewerComment})
+          .first;
+  std::string stored = StoredComment(text);
+  if (stored.empty()) {
+    // A Not OK vote needs a reason: without one the pair keeps its own vote.
+    pair->Verdict = earlier->second.verdict;
+    pair->ReviewerComment = std::move(earlier->second.comment);
+    votes_before_edit_.erase(earlier);
+    view_.SetStatus(pair->Verdict == kVerdictNone ? "Not yet rated" : VerdictStatus(pair->Verdict));
+  } else {
+    pair->Verdict = kVerdictNotOk;
+    pair->ReviewerComment = std::move(stored);
+    view_.SetStatus("NOT OK");
+  }
+  review_dirty_ = votes_cast_ || !votes_before_edit_.empty();
 }
 
 // --- Search ---
@@ -368,18 +442,26 @@ OptionsValues ReviewCore::OptionsShown() const {
 
 void ReviewCore::OptionsOk(const OptionsValues& values) {
   const int old_font_size = settings_.FontSize;
-  settings_.Reports = ReportsFolder(values.Reports);
-  settings_.BeforeAndAfterView = values.BeforeAndAfterView == 1 ? 1 : 0;
-  settings_.SmtpServer = SettingLine(values.SmtpServer);
-  settings_.PortNumber = SettingLine(values.PortNumber);
-  settings_.UserName = SettingLine(values.UserName);
-  settings_.Password = SettingLine(values.Password);
-  settings_.SenderAddress = SettingLine(values.SenderAddress);
-  settings_.DisplayName = SettingLine(values.DisplayName);
-  settings_.ScratchFolder = SettingLine(values.ScratchFolder);
-  settings_.Recipients = SettingLine(values.Recipients);
-  settings_.FontSize = std::clamp(values.FontSize, kSmallestFontSize, kLargestFontSize);
-  settings_.IntervalSize = std::clamp(values.IntervalSize, 1, kLargestIntervalSize);
+  ReviewSettings chosen = settings_;
+  chosen.Reports = ReportsFolder(values.Reports);
+  chosen.BeforeAndAfterView = values.BeforeAndAfterView == 1 ? 1 : 0;
+  chosen.SmtpServer = SettingLine(values.SmtpServer);
+  chosen.PortNumber = SettingLine(values.PortNumber);
+  chosen.UserName = SettingLine(values.UserName);
+  chosen.Password = SettingLine(values.Password);
+  chosen.SenderAddress = SettingLine(values.SenderAddress);
+  chosen.DisplayName = SettingLine(values.DisplayName);
+  chosen.ScratchFolder = SettingLine(values.ScratchFolder);
+  chosen.Recipients = SettingLine(values.Recipients);
+  chosen.FontSize = std::clamp(values.FontSize, kSmallestFontSize, kLargestFontSize);
+  chosen.IntervalSize = std::clamp(values.IntervalSize, 1, kLargestIntervalSize);
+  // What the file cannot hold whole would come back cut at the next start:
+  // the dialog stays open for the reviewer to shorten it.
+  if (const std::string caption = SettingTooLongToKeep(chosen, scramble_counter_); !caption.empty()) {
+    view_.ShowMessage(setting_too_long_message(caption), "");
+    return;
+  }
+  settings_ = std::move(chosen);
   SaveSettings();
   UpdateNavigationCaptions();
   if (settings_.FontSize != old_font_size && PairCount() > 0 && current_ > 0) ShowCurrentPair();

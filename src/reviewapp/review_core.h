@@ -1,9 +1,12 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "reviewapp/finish_review.h"
 #include "reviewapp/mailing.h"
 #include "reviewapp/pair_table.h"
 #include "reviewapp/review_view.h"
@@ -70,8 +73,11 @@ class ReviewCore {
   // --- Votes and comments ---
   void VoteOk();
   void VoteNotOk();
-  // The user changed the comment box to `text`. Only the status shown
-  // follows it; the pair's verdict changes only by a vote.
+  // The user changed the comment box to `text`. The current pair holds the
+  // text at once as a Not OK vote (in the stored form of one), so moving on
+  // without a vote loses nothing; a box that is empty, or holds only blanks
+  // and line breaks, gives the pair back the vote it held before its comment
+  // was first edited. The status box shows what the pair holds.
   void CommentChanged(std::string_view text);
 
   // --- Search ---
@@ -133,6 +139,8 @@ class ReviewCore {
   int current_ = 0;
   std::string bna_path_;
   std::string bna_file_name_;
+  std::optional<FileIdentity> bna_identity_;  // the opened file as it was read
+  std::optional<std::string> unpaired_line_;  // its last line, when it has no partner
   bool review_dirty_ = false;
   bool finish_busy_ = false;
   bool laying_out_ = false;
@@ -140,6 +148,15 @@ class ReviewCore {
   SearchTerms last_search_;
   bool ended_ = false;
   std::string comment_;  // the text of the comment box
+  // The vote a pair held before the reviewer edited its comment, kept for
+  // every pair (by index) whose comment was edited since its last vote: an
+  // edit that empties the box gives it back.
+  struct VoteBeforeEdit {
+    int verdict = kVerdictNone;
+    std::string comment;
+  };
+  std::unordered_map<int, VoteBeforeEdit> votes_before_edit_;
+  bool votes_cast_ = false;  // since the file was read
   WindowLayout layout_;
 };
 

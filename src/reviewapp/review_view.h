@@ -69,6 +69,20 @@ struct OptionsValues {
   friend bool operator==(const OptionsValues&, const OptionsValues&) = default;
 };
 
+// The mail of the results while it goes out on a thread of its own; the
+// window shows it and offers to stop it.
+class MailProgress {
+ public:
+  virtual ~MailProgress() = default;
+  // "Mailing 2 of 5": the recipient being mailed, of how many.
+  virtual std::string Text() const = 0;
+  // True once every recipient was tried, or the mailing stopped.
+  virtual bool Done() const = 0;
+  // The reviewer stops the mailing: the recipient being mailed is given up
+  // within about a second, and no further one is tried.
+  virtual void Stop() = 0;
+};
+
 class ReviewView {
  public:
   virtual ~ReviewView() = default;
@@ -98,6 +112,11 @@ class ReviewView {
   // typed when the user pressed OK, nothing when the dialog was cancelled or
   // closed. After a refused input the core shows why and asks again.
   virtual std::optional<SearchRequest> AskSearch(const SearchRequest& shown) = 0;
+
+  // Shows `progress` (its text, changing as the mail goes out, and a Stop
+  // button that calls MailProgress::Stop) until it is done, then returns.
+  // The window takes no command meanwhile but keeps repainting.
+  virtual void WaitForMail(MailProgress& progress) = 0;
 
   // --- The main window ---
   virtual void SetCaption(std::string_view caption) = 0;

@@ -801,6 +801,43 @@ void append_escaped_html(std::string& html, std::string_view text) {
   }
 }
 
+bool is_utf8_continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::size_t count_characters(std::string_view text) {
+  std::size_t count = 0;
+  for (const char c : text)
+    if (!is_utf8_continuation(c)) ++count;
+  return count;
+}
+
+// How much of a line's text a pane is still given, and how much was left out.
+struct TextBudget {
+  std::size_t left;
+  std::size_t longest_unbroken;
+  std::size_t unbroken = 0;  // characters since the last blank, tab or line break
+  std::size_t left_out = 0;
+};
+
+// `text` escaped, as far as the budget goes, with a zero-width space where a
+// run without a blank grows too long.
+void append_bounded_html(std::string& html, std::string_view text, TextBudget& budget) {
+  std::size_t pos = 0;
+  while (pos < text.size() && budget.left > 0) {
+    const std::size_t start = pos++;
+    while (pos < text.size() && is_utf8_continuation(text[pos])) ++pos;
+    --budget.left;
+    const char c = text[start];
+    if (c == ' ' || c == '\t' || c == '\n') {
+      budget.unbroken = 0;
+    } else if (++budget.unbroken > budget.longest_unbroken) {
+      html += "&#8203;";
+      budget.unbroken = 1;
+    }
+    append_escaped_html(html, text.substr(start, pos - start));
+  }
+  budget.left_out += count_characters(text.substr(pos));
+}
+
 bool is_generic_family(std::string_view family) {
   return family == "sans-serif" || family == "serif" || family == "monospace";
 }
@@ -851,7 +888,7 @@ void append_families(std::string& html, const RtfRun& run, const RtfHtmlOptions&
 std::string twips_as_pixels(int twips) { return std::to_string(twips / 15) + "px"; }
 
 void append_paragraph_html(std::string& html, const RtfParagraph& paragraph,
-                           const RtfHtmlOptions& options) {
+                           const RtfHtmlOptions& options, TextBudget& budget) {
   html += "<p";
   switch (paragraph.alignment) {
     case RtfAlignment::kLeft: break;
@@ -869,7 +906,12 @@ void append_paragraph_html(std::string& html, const RtfParagraph& paragraph,
   if (paragraph.runs.empty()) html += " -qt-paragraph-type:empty;";
   html += "\">";
   if (paragraph.runs.empty()) html += "<br />";
+  budget.unbroken = 0;
   for (const RtfRun& run : paragraph.runs) {
+    if (budget.left == 0) {
+      budget.left_out += count_characters(run.text);
+      continue;
+    }
     html += "<span style=\"font-family:";
     append_families(html, run, options);
     html += "; font-size:";
@@ -881,7 +923,7 @@ void append_paragraph_html(std::string& html, const RtfParagraph& paragraph,
     if (run.underline) html += " text-decoration:underline;";
     if (!run.color.empty()) html += " color:" + run.color + ";";
     html += "\">";
-    append_escaped_html(html, run.text);
+    append_bounded_html(html, run.text, budget);
     html += "</span>";
   }
   html += "</p>";
@@ -909,8 +951,18 @@ std::string ApplyFontSize(std::string_view line, int font_size) {
 std::string RtfToHtml(std::string_view line, const RtfHtmlOptions& options) {
   const RtfDocument document = ParseRtfLine(ApplyFontSize(line, options.font_size));
   std::string html;
-  for (const RtfParagraph& paragraph : document.paragraphs)
-    append_paragraph_html(html, paragraph, options);
+  TextBudget budget{options.most_characters, options.longest_unbroken};
+  for (const RtfParagraph& paragraph : document.paragraphs) {
+    if (budget.left > 0) {
+      append_paragraph_html(html, paragraph, options, budget);
+      continue;
+    }
+    for (const RtfRun& run : paragraph.runs) budget.left_out += count_characters(run.text);
+  }
+  if (budget.left_out > 0)
+    html += "<p style=\"margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; "
+            "text-indent:0px; white-space:pre-wrap;\"><span style=\"font-style:italic;\">[... " +
+            std::to_string(budget.left_out) + " more characters not shown]</span></p>";
   return html;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,11 +68,20 @@ struct RtfHtmlOptions {
   // are tried first and fall back to these.
   std::vector<std::string> text_families = {"Noto Sans", "DejaVu Sans", "sans-serif"};
   std::vector<std::string> tag_families = {"DejaVu Sans Mono", "Liberation Mono", "monospace"};
+  // The most characters of the line's text a pane is given, more than any
+  // record holds; the rest is left out, and a last paragraph says how much.
+  std::size_t most_characters = 200'000;
+  // A run of more characters than this without a blank, tab or line break
+  // gets a zero-width space after every so many: a place where the pane may
+  // break it. Laying out a run without one takes time that grows with the
+  // square of its length.
+  std::size_t longest_unbroken = 1'000;
 };
 
 // The line as HTML for a rich-text pane: one <p> per paragraph, one <span> per
 // run with its family, point size, weight, style, underline and colour. Text
-// is HTML-escaped and keeps its blanks. "" gives "".
+// is HTML-escaped and keeps its blanks, within the bounds of `options`
+// (most_characters, longest_unbroken). "" gives "".
 std::string RtfToHtml(std::string_view line, const RtfHtmlOptions& options = {});
 
 // The text a reader sees in the line, in UTF-8: paragraphs joined by "\n",

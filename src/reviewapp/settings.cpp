@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <utility>
+
 #include "recordstore/comparison_form.h"
 #include "reviewapp/password_scrambling.h"
 #include "reviewapp/reviewapp_internal.h"
@@ -15,8 +17,8 @@ constexpr std::string_view kEmail = "EMail";
 constexpr std::string_view kFolders = "Folders";
 constexpr std::string_view kGeneral = "General";
 
-constexpr int kShortBuffer = 500;
-constexpr int kLongBuffer = 1000;
+// Every text setting reads back whole: whatever the options dialog stores fits.
+constexpr int kTextBuffer = static_cast<int>(kLongestSetting) + 1;
 
 constexpr std::int64_t kSmallestInt16 = -32768;
 constexpr std::int64_t kLargestInt16 = 32767;
@@ -45,15 +47,15 @@ int SettingNumber(std::string_view text, int minimum, int maximum, int fallback)
 
 ReviewSettings LoadSettings() {
   ReviewSettings settings;
-  settings.SmtpServer = email_value("SmtpServer", kShortBuffer);
-  settings.PortNumber = email_value("PortNumber", kShortBuffer);
-  settings.UserName = email_value("UserName", kShortBuffer);
-  settings.Password = UnscramblePassword(email_value("Password", kShortBuffer));
-  settings.SenderAddress = email_value("SenderAddress", kShortBuffer);
-  settings.DisplayName = email_value("DisplayName", kShortBuffer);
-  settings.ScratchFolder = email_value("ScratchFolder", kLongBuffer);
-  settings.Recipients = email_value("Recipients", kLongBuffer);
-  settings.Reports = ReadIniStringOrEmpty(kSettingsFile, kFolders, "Reports", kLongBuffer);
+  settings.SmtpServer = email_value("SmtpServer", kTextBuffer);
+  settings.PortNumber = email_value("PortNumber", kTextBuffer);
+  settings.UserName = email_value("UserName", kTextBuffer);
+  settings.Password = UnscramblePassword(email_value("Password", kTextBuffer));
+  settings.SenderAddress = email_value("SenderAddress", kTextBuffer);
+  settings.DisplayName = email_value("DisplayName", kTextBuffer);
+  settings.ScratchFolder = email_value("ScratchFolder", kTextBuffer);
+  settings.Recipients = email_value("Recipients", kTextBuffer);
+  settings.Reports = ReadIniStringOrEmpty(kSettingsFile, kFolders, "Reports", kTextBuffer);
 
   // Any number but 1 means one pane above the other.
   settings.BeforeAndAfterView =
@@ -66,6 +68,23 @@ ReviewSettings LoadSettings() {
   settings.IntervalSize = SettingNumber(ReadIniString(kSettingsFile, kGeneral, "IntervalSize", "1", 15),
                                         1, kLargestIntervalSize, 1);
   return settings;
+}
+
+std::string SettingTooLongToKeep(const ReviewSettings& settings, int scramble_counter) {
+  const std::pair<const char*, std::string> kStored[] = {
+      {"Folder for reports", settings.Reports},
+      {"SMTP server", settings.SmtpServer},
+      {"Port number", settings.PortNumber},
+      {"Signon", settings.UserName},
+      {"Password", ScramblePassword(settings.Password, scramble_counter)},
+      {"Your complete e-mail address", settings.SenderAddress},
+      {"Your display name", settings.DisplayName},
+      {"Local folder for program to use for scratch files", settings.ScratchFolder},
+      {"Recipient(s) of e-mail reports", settings.Recipients},
+  };
+  for (const auto& [caption, value] : kStored)
+    if (value.size() > kLongestSetting) return caption;
+  return "";
 }
 
 void SaveSettings(const ReviewSettings& settings, int& scramble_counter) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ inline constexpr int kDefaultFontSize = 20;
 inline constexpr int kSmallestFontSize = 8;
 inline constexpr int kLargestFontSize = 36;
 inline constexpr int kLargestIntervalSize = 1000;
+// The longest text setting that the settings file keeps and reads back whole,
+// in octets as stored (the password scrambled).
+inline constexpr std::size_t kLongestSetting = 32767;
 
 // The settings in memory, one for the whole run.
 struct ReviewSettings {
@@ -42,6 +46,11 @@ ReviewSettings LoadSettings();
 // scrambled with `scramble_counter` (see ScramblePassword). The file is kept
 // readable and writable by its owner only.
 void SaveSettings(const ReviewSettings& settings, int& scramble_counter);
+
+// The caption of the first of the nine text settings that is too long to be
+// kept (see kLongestSetting) as `settings` hold them, the password scrambled
+// with a copy of `scramble_counter`; "" when every one can be kept.
+std::string SettingTooLongToKeep(const ReviewSettings& settings, int scramble_counter);
 
 // The folder for reports as the options dialog stores it: `typed` without
 // blanks at its ends, with "/" added unless it ends with one; an empty box stays empty (the

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "reviewapp/review_view.h"
@@ -23,6 +26,8 @@ class FakeReviewView : public ReviewView {
   std::deque<std::optional<std::string>> files;  // answers of the open dialog
   std::deque<std::optional<SearchRequest>> searches;  // answers of the search dialog
   bool maximized = false;
+  std::optional<std::string> stop_mail_at;  // the progress text at which to press Stop
+  std::chrono::milliseconds stop_mail_after{0};  // once that text has shown this long
 
   // --- What was shown ---
   std::vector<std::string> captions;
@@ -44,6 +49,8 @@ class FakeReviewView : public ReviewView {
   int show_maximized_calls = 0;
   bool ended = false;
   std::vector<Buttons> question_buttons;  // beside `questions`
+  std::vector<std::string> mail_progress;  // each text the mail's progress showed
+  std::atomic<std::size_t> mail_texts_seen{0};  // mail_progress.size(), for the mail's thread
 
   std::string Caption() const { return captions.empty() ? "" : captions.back(); }
 
@@ -98,6 +105,26 @@ class FakeReviewView : public ReviewView {
     auto request = searches.front();
     searches.pop_front();
     return request;
+  }
+  void WaitForMail(MailProgress& progress) override {
+    bool stopped = false;
+    auto shown_since = std::chrono::steady_clock::now();
+    for (;;) {
+      const bool done = progress.Done();  // before the text: the last text is seen too
+      const std::string text = progress.Text();
+      if (mail_progress.empty() || mail_progress.back() != text) {
+        mail_progress.push_back(text);
+        mail_texts_seen.store(mail_progress.size());
+        shown_since = std::chrono::steady_clock::now();
+      }
+      if (!stopped && stop_mail_at == text &&
+          std::chrono::steady_clock::now() - shown_since >= stop_mail_after) {
+        progress.Stop();
+        stopped = true;
+      }
+      if (done) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
   }
   void SetCaption(std::string_view caption) override { captions.emplace_back(caption); }
   void SetStatus(std::string_view text) override { status = text; }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "file_faults.h"
 #include "reviewapp/rtf_reader.h"
 #include "support/test_support.h"
 
@@ -51,10 +53,22 @@ TEST(MakeReviewFileNames, WithoutAndWithEmail) {
   EXPECT_EQ(here.review, "RdaBeforeAndAfter.20240307.090505.Review.bna");
 }
 
-TEST(RemainderFileName, LastThreeCharactersBecomeDollars) {
-  EXPECT_EQ(RemainderFileName("/data/Batch 12.bna"), "/data/Batch 12.$$$");
-  EXPECT_EQ(RemainderFileName("/data/x.$$$"), "/data/x.$$$");
-  EXPECT_EQ(RemainderFileName("ab"), "$$$");
+TEST(RemainingPairsName, StemRemainingStampBna) {
+  struct Case {
+    const char* folder;
+    const char* name;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"/data/", "Batch 12.bna", "/data/Batch 12.Remaining.20240307.090503.bna"},
+      {"/data/", "ab", "/data/ab.Remaining.20240307.090503.bna"},
+      {"", "x.BNA", "x.BNA.Remaining.20240307.090503.bna"},
+      {"/r/", ".bna", "/r/.bna.Remaining.20240307.090503.bna"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RemainingPairsName(c.folder, c.name, "20240307.090503"), c.want);
+  }
 }
 
 TEST(FreeFileName, SuffixBeforeTheExtension) {
@@ -97,6 +111,18 @@ ReviewPair pair_of(const char* before, const char* after, int verdict) {
   return pair;
 }
 
+std::vector<std::string> files_in(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+OpenedFile opened_file(const std::string& path, const char* name) {
+  return OpenedFile{path, name, IdentifyFile(path), std::nullopt};
+}
+
 TEST(WriteReviewFiles, DyingBeforeTheRenameLeavesTheOpenedFileWhole) {
   TempDir dir;
   FixedClock clock(kNoon);
@@ -108,15 +134,21 @@ TEST(WriteReviewFiles, DyingBeforeTheRenameLeavesTheOpenedFileWhole) {
   ReviewSettings settings;
   settings.Reports = dir.path().string() + "/";
   ReviewOutputs outputs;
-  ASSERT_EQ(WriteReviewFiles(pairs, opened, "batch.bna", settings, outputs, {}), "");
-  EXPECT_EQ(outputs.remainder, (dir.path() / "batch.$$$").string());
+  const OpenedFile file = opened_file(opened, "batch.bna");
+  ASSERT_EQ(WriteReviewFiles(pairs, file, settings, outputs, {}), "");
+  EXPECT_TRUE(outputs.remainder_beside);
+  EXPECT_EQ(std::filesystem::path(outputs.remainder).parent_path(), dir.path());
+  EXPECT_NE(outputs.remainder, opened);
   // The program dies here: the opened file still holds every pair.
   EXPECT_EQ(ReadFileBytes(opened), original);
   EXPECT_EQ(ReadFileBytes(outputs.remainder), "b2\r\na2\r\nb3\r\na3\r\n");
 
-  ASSERT_EQ(ReplaceOpenedFile(opened, outputs), "");
+  const Placement placement = PlaceRemainingPairs(file, outputs);
+  EXPECT_EQ(placement.error, "");
+  EXPECT_EQ(placement.notice, "");
   EXPECT_EQ(ReadFileBytes(opened), "b2\r\na2\r\nb3\r\na3\r\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "batch.$$$"));
+  EXPECT_EQ(files_in(dir.path()),
+            (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt", "batch.bna"}));
 }
 
 TEST(WriteReviewFiles, OpenedFileNamedLikeItsRemainder) {
@@ -127,28 +159,38 @@ TEST(WriteReviewFiles, OpenedFileNamedLikeItsRemainder) {
   ReviewSettings settings;
   settings.Reports = dir.path().string() + "/";
   ReviewOutputs outputs;
-  ASSERT_EQ(WriteReviewFiles(pairs, opened, "left.$$$", settings, outputs, {}), "");
+  const OpenedFile file = opened_file(opened, "left.$$$");
+  ASSERT_EQ(WriteReviewFiles(pairs, file, settings, outputs, {}), "");
   EXPECT_NE(outputs.remainder, opened);
   EXPECT_EQ(ReadFileBytes(opened), "b1\r\na1\r\nb2\r\na2\r\n");
-  ASSERT_EQ(ReplaceOpenedFile(opened, outputs), "");
+  EXPECT_EQ(PlaceRemainingPairs(file, outputs).error, "");
   EXPECT_EQ(ReadFileBytes(opened), "b2\r\na2\r\n");
 }
 
+// A disk that fills up while the remaining pairs are written: nothing the
+// finish wrote is left, and the opened file is as it was.
 TEST(WriteReviewFiles, FailureRemovesWhatItWrote) {
   TempDir dir;
   FixedClock clock(kNoon);
   const std::string opened = (dir.path() / "batch.bna").string();
-  WriteFileBytes(opened, "b1\r\na1\r\nb2\r\na2\r\n");
-  // A folder where the remaining pairs should go.
-  std::filesystem::create_directory(dir.path() / "batch.$$$");
-  std::vector<ReviewPair> pairs{pair_of("b1", "a1", kVerdictOk), pair_of("b2", "a2", kVerdictNone)};
+  const std::string long_line(10000, 'x');
+  const std::string original = "b1\r\na1\r\n" + long_line + "\r\na2\r\n";
+  WriteFileBytes(opened, original);
+  std::vector<ReviewPair> pairs{pair_of("b1", "a1", kVerdictOk),
+                                pair_of(long_line.c_str(), "a2", kVerdictNone)};
   ReviewSettings settings;
   settings.Reports = dir.path().string() + "/";
   ReviewOutputs outputs;
-  EXPECT_EQ(WriteReviewFiles(pairs, opened, "batch.bna", settings, outputs, {}),
-            "cannot create " + (dir.path() / "batch.$$$").string() + " (Is a directory)");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() / "RdaBeforeAndAfter.20240307.090503.Report.txt"));
-  EXPECT_EQ(ReadFileBytes(opened), "b1\r\na1\r\nb2\r\na2\r\n");
+  std::string error;
+  {
+    const testing::FileSizeLimit full_disk(4096);
+    error = WriteReviewFiles(pairs, opened_file(opened, "batch.bna"), settings, outputs, {});
+  }
+  EXPECT_EQ(error.rfind("cannot write " + opened + ".", 0), 0u) << error;
+  EXPECT_NE(error.find(" (File too large)"), std::string::npos) << error;
+  EXPECT_EQ(outputs.report, "");
+  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"batch.bna"});
+  EXPECT_EQ(ReadFileBytes(opened), original);
 }
 
 }  // namespace

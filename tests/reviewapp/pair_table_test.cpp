@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <streambuf>
 
@@ -165,6 +166,33 @@ TEST(ReadBnaPairs, ExtraLineShiftsEveryLaterPair) {
   EXPECT_EQ(pairs[0].AfterRtf, "b1");
   EXPECT_EQ(pairs[1].BeforeRtf, "a1");
   EXPECT_EQ(pairs[1].AfterRtf, "b2");
+}
+
+TEST(ReadBnaPairs, LastLineWithoutPartnerIsHandedBack) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::size_t pairs;
+    std::optional<std::string> unpaired;
+  };
+  const Case kCases[] = {
+      {"even", "b1\r\na1\r\n", 1, std::nullopt},
+      {"odd", "b1\r\na1\r\nlast\r\n", 1, "last"},
+      {"odd without a line end", "b1\r\na1\r\nlast", 1, "last"},
+      {"an empty last line", "b1\r\na1\r\n\r\n", 1, ""},
+      {"one line", "only\r\n", 0, "only"},
+      {"empty file", "", 0, std::nullopt},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in(c.text);
+    std::vector<ReviewPair> pairs;
+    std::string error;
+    std::optional<std::string> unpaired = "stale";
+    ASSERT_TRUE(ReadBnaPairs(in, pairs, error, {}, &unpaired));
+    EXPECT_EQ(pairs.size(), c.pairs);
+    EXPECT_EQ(unpaired, c.unpaired);
+  }
 }
 
 // A stream that fails after handing out `good` octets.

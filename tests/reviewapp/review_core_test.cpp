@@ -1,12 +1,24 @@
 #include "reviewapp/review_core.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+#include <thread>
 #include <sstream>
 
 #include "fake_review_view.h"
+#include "file_faults.h"
+#include "reviewapp/blat_mailer.h"
+#include "smtp_sink.h"
+#include "reviewapp/main_window_logic.h"
 #include "reviewapp/rtf_reader.h"
 #include "support/test_support.h"
 #include "util/ini.h"
@@ -62,6 +74,28 @@ class ReviewFlow : public ::testing::Test {
     const fs::path path = dir.path() / name;
     fs::copy_file(TestDataDir() / "four_pairs.bna", path);
     return path.string();
+  }
+
+  // A copy of the four-pair fixture in the new folder `folder` under dir.
+  fs::path copy_fixture_into(const std::string& folder) {
+    fs::create_directory(dir.path() / folder);
+    const fs::path path = dir.path() / folder / "four_pairs.bna";
+    fs::copy_file(TestDataDir() / "four_pairs.bna", path);
+    return path;
+  }
+
+  // E-mail through a server on 127.0.0.1 at `port`, the scratch folder
+  // dir/scratch (returned); the core mails with SendMailThroughBlat.
+  fs::path configure_mail(const std::string& port, const std::string& recipients) {
+    const fs::path scratch = dir.path() / "scratch";
+    fs::create_directories(scratch);
+    WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
+                   "[General]\r\nAskedAboutConfiguration=True\r\n[EMail]\r\nSmtpServer=127.0.0.1\r\n"
+                   "PortNumber=" + port + "\r\nSenderAddress=cataloguer@example.test\r\n"
+                   "DisplayName=Cat\r\nScratchFolder=" + scratch.string() + "/\r\nRecipients=" +
+                       recipients + "\r\n");
+    core.SetMailSender(SendMailThroughBlat);
+    return scratch;
   }
 
   void write_settings(const std::string& extra = "") {
@@ -318,22 +352,26 @@ TEST_F(ReviewFlow, UnreadableFileGivesAMessageAndNoPairs) {
   EXPECT_FALSE(view.ended);
 }
 
-TEST_F(ReviewFlow, RemainderThatCannotBeWrittenKeepsEveryPair) {
+TEST_F(ReviewFlow, DiskFullWhileWritingKeepsEveryPair) {
   write_settings();
   const std::string opened = copy_fixture("four_pairs.bna");
   start_and_open(opened);
   core.VoteOk();
   core.CommentChanged("bad 100");
   core.VoteNotOk();
-  fs::create_directory(dir.path() / "four_pairs.$$$");  // blocks the remainder
-
+  // The disk fills up while the remaining pairs are written.
+  auto full_disk = std::make_unique<testing::FileSizeLimit>(2500);
   core.FileOpen();  // the finish fails: no dialog, the pairs stay
   ASSERT_EQ(view.messages.size(), 1u);
-  EXPECT_EQ(view.messages[0],
-            "The review of four_pairs.bna could not be finished: cannot create " +
-                (dir.path() / "four_pairs.$$$").string() +
-                " (Is a directory).\n\nThe opened file is unchanged and every vote is still held. "
-                "Correct the problem and finish again with File, Open or Exit.");
+  const std::string& message = view.messages[0];
+  const std::string head = "The review of four_pairs.bna could not be finished: cannot write " +
+                           opened + ".";
+  const std::string tail =
+      " (File too large).\n\nThe opened file is unchanged and every vote is still held. "
+      "Correct the problem and finish again with File, Open or Exit.";
+  EXPECT_EQ(message.substr(0, head.size()), head) << message;
+  EXPECT_EQ(message.substr(message.size() - std::min(message.size(), tail.size())), tail) << message;
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
   EXPECT_EQ(view.start_folders.size(), 1u);
   EXPECT_EQ(core.PairCount(), 4);
   EXPECT_TRUE(core.ReviewDirty());
@@ -348,7 +386,7 @@ TEST_F(ReviewFlow, RemainderThatCannotBeWrittenKeepsEveryPair) {
             "The votes on four_pairs.bna have not been saved. Exit anyway and lose them?");
   EXPECT_EQ(view.question_buttons.back(), Buttons::kYesNoDefaultNo);  // Enter keeps the votes
 
-  fs::remove(dir.path() / "four_pairs.$$$");
+  full_disk.reset();  // room again
   EXPECT_TRUE(core.Exit());
   EXPECT_EQ(lines_of(ReadFileBytes(opened)),
             (std::vector<std::string>{fixture_lines[4], fixture_lines[5], fixture_lines[6],
@@ -372,7 +410,246 @@ TEST_F(ReviewFlow, ReportFolderMissingKeepsThePairs) {
                                   "directory)"),
             std::string::npos);
   EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
-  EXPECT_FALSE(fs::exists(dir.path() / "four_pairs.$$$"));
+  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"four_pairs.bna"}));
+}
+
+// The remaining pairs wait in a file of a name no other file has, in the
+// opened file's own folder: no other file is ever written over, however short
+// the opened file's name.
+TEST_F(ReviewFlow, RemainingPairsTouchNoOtherFile) {
+  struct Case {
+    const char* name;
+    const char* opened;   // under dir/d
+    const char* foreign;  // a file of someone else's, under dir
+  };
+  const Case kCases[] = {
+      {"short name", "ab", "d$$$"},
+      {"usual name", "x.bna", "d/x.$$$"},
+      {"three letters", "abc", "d/$$$"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_settings();
+    fs::remove_all(dir.path() / "d");
+    fs::create_directory(dir.path() / "d");
+    const fs::path opened = dir.path() / "d" / c.opened;
+    fs::copy_file(TestDataDir() / "four_pairs.bna", opened);
+    WriteFileBytes(dir.path() / c.foreign, "someone else's\r\n");
+    FakeReviewView window;
+    ReviewCore program(window);
+    program.Start();
+    window.files.push_back(opened.string());
+    program.FileOpen();
+    program.VoteOk();
+    EXPECT_TRUE(program.Exit());
+    EXPECT_TRUE(window.messages.empty());
+    EXPECT_EQ(ReadFileBytes(dir.path() / c.foreign), "someone else's\r\n");
+    EXPECT_EQ(lines_of(ReadFileBytes(opened)),
+              (std::vector<std::string>(fixture_lines.begin() + 2, fixture_lines.end())));
+    fs::remove(dir.path() / c.foreign);
+    std::vector<std::string> left = files_in(dir.path() / "d");
+    EXPECT_EQ(left, std::vector<std::string>{c.opened});
+  }
+}
+
+// Another program changed the opened file, or put a new one in its place,
+// while it was open: the finish leaves it alone and writes the remaining
+// pairs to a new file beside it.
+TEST_F(ReviewFlow, FileChangedWhileOpenIsLeftAlone) {
+  struct Case {
+    const char* name;
+    bool replace;  // a new file put in its place, else pairs appended
+    bool rate_all;
+  };
+  const Case kCases[] = {
+      {"pairs appended", false, false},
+      {"new file in its place", true, false},
+      {"pairs appended, every pair rated", false, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_settings();
+    fs::remove_all(reports());
+    fs::create_directory(reports());
+    fs::remove(dir.path() / "four_pairs.bna");
+    const std::string opened = copy_fixture("four_pairs.bna");
+    FakeReviewView window;
+    ReviewCore program(window);
+    program.Start();
+    window.files.push_back(opened);
+    program.FileOpen();
+    program.VoteOk();
+    if (c.rate_all)
+      for (int i = 0; i < 3; ++i) program.VoteOk();
+
+    const std::string changed = c.replace ? fixture_lines[6] + "\r\n" + fixture_lines[7] + "\r\n"
+                                          : ReadFileBytes(opened) + "new before\r\nnew after\r\n";
+    const fs::path next_to = dir.path() / "new.bna";
+    WriteFileBytes(next_to, changed);
+    if (c.replace)
+      fs::rename(next_to, opened);
+    else
+      fs::copy_file(next_to, opened, fs::copy_options::overwrite_existing);
+    fs::remove(next_to);
+
+    EXPECT_TRUE(program.Exit());
+    EXPECT_EQ(ReadFileBytes(opened), changed);
+    const fs::path remaining = dir.path() / "four_pairs.Remaining.20240307.090503.bna";
+    if (c.rate_all) {
+      EXPECT_FALSE(fs::exists(remaining));
+      EXPECT_EQ(window.messages,
+                std::vector<std::string>{
+                    "The file four_pairs.bna was changed or removed by another program while it "
+                    "was open, so it was left as it is. Every record pair read from it was rated."});
+    } else {
+      EXPECT_EQ(lines_of(ReadFileBytes(remaining)),
+                (std::vector<std::string>(fixture_lines.begin() + 2, fixture_lines.end())));
+      EXPECT_EQ(window.messages,
+                std::vector<std::string>{
+                    "The file four_pairs.bna was changed or removed by another program while it "
+                    "was open, so it was left as it is. The 3 record pairs not yet rated were "
+                    "written to " + remaining.string() + "."});
+    }
+    EXPECT_EQ(files_in(reports()),
+              std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt"});
+    fs::remove(remaining);
+    EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
+  }
+}
+
+// The opened file's folder cannot be written: the report and the review file
+// stay, the remaining pairs go to the reports folder, and the opened file
+// stays as it was.
+TEST_F(ReviewFlow, UnwritableFolderKeepsTheReportsAndTheRemainingPairs) {
+  write_settings();
+  const fs::path opened = copy_fixture_into("in");
+  const fs::path in = opened.parent_path();
+  start_and_open(opened.string());
+  core.VoteOk();
+  core.CommentChanged("wrong");
+  core.VoteNotOk();
+  {
+    testing::UnwritableFolder locked(in);
+    EXPECT_TRUE(core.Exit());
+  }
+  EXPECT_TRUE(view.ended);
+  const std::string remaining = reports_folder() + "four_pairs.Remaining.20240307.090503.bna";
+  EXPECT_EQ(view.messages,
+            std::vector<std::string>{
+                "The folder of four_pairs.bna cannot be written (cannot create a file beside " +
+                opened.string() +
+                " (Permission denied)), so the file was left as it is. The 2 record pairs not "
+                "yet rated were written to " + remaining + "."});
+  EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
+  EXPECT_EQ(files_in(reports()),
+            (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt",
+                                      "RdaBeforeAndAfter.20240307.090503.Review.bna",
+                                      "four_pairs.Remaining.20240307.090503.bna"}));
+  EXPECT_EQ(lines_of(ReadFileBytes(remaining)),
+            (std::vector<std::string>(fixture_lines.begin() + 4, fixture_lines.end())));
+  EXPECT_EQ(files_in(in), std::vector<std::string>{"four_pairs.bna"});
+}
+
+TEST_F(ReviewFlow, UnwritableFolderWithEveryPairRatedFinishes) {
+  write_settings();
+  const fs::path opened = copy_fixture_into("in");
+  const fs::path in = opened.parent_path();
+  start_and_open(opened.string());
+  for (int i = 0; i < 4; ++i) core.VoteOk();
+  {
+    testing::UnwritableFolder locked(in);
+    EXPECT_TRUE(core.Exit());
+  }
+  EXPECT_EQ(view.messages,
+            std::vector<std::string>{
+                "Every record pair of four_pairs.bna was rated, but the file could not be deleted "
+                "(cannot delete " + opened.string() +
+                " (Permission denied)); it still holds every pair and may be deleted by hand."});
+  EXPECT_EQ(files_in(reports()),
+            std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt"});
+  EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
+}
+
+// A file of an odd number of lines: the last line has no partner. The
+// reviewer is told at once, and the line stays in the file.
+TEST_F(ReviewFlow, UnpairedLastLineIsKept) {
+  struct Case {
+    const char* name;
+    int votes;  // OK votes from the first pair on
+    std::vector<int> want_lines;  // of the fixture, then the extra line
+  };
+  const Case kCases[] = {
+      {"every pair rated", 4, {}},
+      {"two pairs rated", 2, {4, 5, 6, 7}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_settings();
+    const fs::path file = dir.path() / "odd.bna";
+    WriteFileBytes(file, ReadFileBytes(TestDataDir() / "four_pairs.bna") + "{\\rtf1 lone}\r\n");
+    FakeReviewView window;
+    ReviewCore program(window);
+    program.Start();
+    window.files.push_back(file.string());
+    program.FileOpen();
+    EXPECT_EQ(program.PairCount(), 4);
+    EXPECT_EQ(window.messages,
+              std::vector<std::string>{"The last line of odd.bna (line 9) has no partner, so it "
+                                       "is not shown; it stays in the file."});
+    EXPECT_EQ(window.Caption(), "Viewing 1 of 4 RDA conversions from odd.bna");
+    for (int i = 0; i < c.votes; ++i) program.VoteOk();
+    EXPECT_TRUE(program.Exit());
+    std::vector<std::string> want;
+    for (int line : c.want_lines) want.push_back(fixture_lines[static_cast<std::size_t>(line)]);
+    want.push_back("{\\rtf1 lone}");
+    EXPECT_EQ(lines_of(ReadFileBytes(file)), want);
+    fs::remove_all(reports());
+    fs::create_directory(reports());
+  }
+}
+
+// A file that is plainly no before-and-after file is refused, and nothing
+// is changed; lines that are RTF documents without the markers still read.
+TEST_F(ReviewFlow, FileThatIsNoBeforeAndAfterFileIsRefused) {
+  struct Case {
+    const char* name;
+    std::string content;
+    const char* why;  // "" when the file is read
+  };
+  const Case kCases[] = {
+      {"binary junk", std::string("{\\rtf1 a}\r\n{\\rtf1 b}\r\nPK\x03\x04\x00\x00\x08\x00\r\nx\r\n", 32),
+       "line 3 holds a NUL octet"},
+      {"plain text", "Dear reviewer,\r\nhere are the records.\r\n", "line 1 is not an RTF document"},
+      {"one text line among RTF", "{\\rtf1 a}\r\n{\\rtf1 b}\r\n{\\rtf1 c}\r\nnotes\r\n",
+       "line 4 is not an RTF document"},
+      {"RTF without markers", "{\\rtf1 a}\r\n{\\rtf1 b}\r\n\r\n{\\rtf1 d}\r\n", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_settings();
+    const fs::path file = dir.path() / "input.bna";
+    WriteFileBytes(file, c.content);
+    FakeReviewView window;
+    ReviewCore program(window);
+    program.Start();
+    window.files.push_back(file.string());
+    program.FileOpen();
+    if (std::string(c.why).empty()) {
+      EXPECT_EQ(program.PairCount(), 2);
+      EXPECT_TRUE(window.messages.empty());
+      continue;
+    }
+    EXPECT_EQ(window.messages,
+              std::vector<std::string>{"The file " + file.string() +
+                                       " is not a before-and-after file (" + c.why +
+                                       "). No record pairs were loaded, and the file was not "
+                                       "changed."});
+    EXPECT_EQ(program.PairCount(), 0);
+    EXPECT_EQ(window.pair_commands_enabled, false);
+    EXPECT_FALSE(window.ended);
+    EXPECT_TRUE(program.Exit());
+    EXPECT_EQ(ReadFileBytes(file), c.content);
+  }
 }
 
 TEST_F(ReviewFlow, TwoReviewsInTheSameSecondKeepBothReports) {
@@ -443,8 +720,10 @@ TEST_F(ReviewFlow, OkWithACommentAsksFirst) {
   core.VoteOk();
   EXPECT_EQ(view.questions, std::vector<std::string>{question});
   EXPECT_EQ(core.CurrentPairIndex(), 1);
-  EXPECT_EQ(core.Pair(1).Verdict, kVerdictNone);
-  EXPECT_FALSE(core.ReviewDirty());
+  // Cancel changes nothing: the pair keeps what was typed, as a Not OK vote.
+  EXPECT_EQ(core.Pair(1).Verdict, kVerdictNotOk);
+  EXPECT_EQ(core.Pair(1).ReviewerComment, "a note");
+  EXPECT_EQ(view.status, "NOT OK");
 
   view.answers.push_back(Answer::kYes);
   core.VoteOk();
@@ -467,6 +746,9 @@ TEST_F(ReviewFlow, NotOkNeedsAReason) {
   write_settings();
   start_and_open(copy_fixture("four_pairs.bna"));
   core.CommentChanged("    ");
+  // Blanks are no reason: the pair keeps its own vote, and the status says so.
+  EXPECT_EQ(view.status, "Not yet rated");
+  EXPECT_EQ(core.Pair(1).Verdict, kVerdictNone);
   core.VoteNotOk();
   EXPECT_EQ(view.messages,
             std::vector<std::string>{"You cannot mark something 'Not OK' unless you provide a reason."});
@@ -474,20 +756,104 @@ TEST_F(ReviewFlow, NotOkNeedsAReason) {
   EXPECT_FALSE(core.ReviewDirty());
 }
 
-TEST_F(ReviewFlow, TypingChangesOnlyTheStatus) {
+// What the reviewer types is kept with the pair as a Not OK vote at once:
+// moving on without a vote loses nothing, and the status box says what the
+// pair holds.
+TEST_F(ReviewFlow, TypedCommentStaysWithThePairWhenMovingOn) {
+  write_settings();
+  const std::string opened = copy_fixture("four_pairs.bna");
+  start_and_open(opened);
+  core.CommentChanged("date in 264\r\n  is wrong");
+  EXPECT_EQ(view.status, "NOT OK");
+  EXPECT_EQ(core.Pair(1).Verdict, kVerdictNotOk);
+  EXPECT_EQ(core.Pair(1).ReviewerComment, "date in 264 is wrong");
+  EXPECT_TRUE(core.ReviewDirty());
+
+  core.NextPair();  // moves on without a vote
+  core.CommentChanged("x");
+  view.texts.push_back(std::string("4"));
+  core.JumpToPair();  // and again
+  core.PreviousPair();
+  core.PreviousPair();
+  core.PreviousPair();
+  EXPECT_EQ(core.CurrentPairIndex(), 1);
+  EXPECT_EQ(view.comment, "date in 264 is wrong");
+  EXPECT_EQ(view.status, "NOT OK");
+  core.NextPair();
+  EXPECT_EQ(view.comment, "x");
+  EXPECT_EQ(view.status, "NOT OK");
+
+  EXPECT_TRUE(core.Exit());
+  const auto review =
+      lines_of(ReadFileBytes(reports() / "RdaBeforeAndAfter.20240307.090503.Review.bna"));
+  ASSERT_EQ(review.size(), 4u);
+  EXPECT_NE(review[0].find("REVIEWER COMMENT: date in 264 is wrong\\b0"), std::string::npos);
+  EXPECT_NE(review[2].find("REVIEWER COMMENT: x\\b0"), std::string::npos);
+  EXPECT_EQ(lines_of(ReadFileBytes(opened)),
+            (std::vector<std::string>(fixture_lines.begin() + 4, fixture_lines.end())));
+}
+
+// Emptying the box gives the pair back the vote it held before the edit
+// began, and the status box shows that vote.
+TEST_F(ReviewFlow, EmptyingTheCommentGivesBackTheEarlierVote) {
+  struct Case {
+    const char* name;
+    int earlier;  // the vote cast before the edit
+    const char* want_status;
+    const char* want_comment;
+    bool want_dirty;
+  };
+  const Case kCases[] = {
+      {"unrated", kVerdictNone, "Not yet rated", "", false},
+      {"voted OK", kVerdictOk, "OK", "", true},
+      {"voted Not OK", kVerdictNotOk, "NOT OK", "earlier reason", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_settings();
+    fs::remove(dir.path() / "four_pairs.bna");
+    FakeReviewView window;
+    ReviewCore program(window);
+    program.Start();
+    window.files.push_back(copy_fixture("four_pairs.bna"));
+    program.FileOpen();
+    if (c.earlier == kVerdictOk) program.VoteOk();
+    if (c.earlier == kVerdictNotOk) {
+      program.CommentChanged("earlier reason");
+      program.VoteNotOk();
+    }
+    if (c.earlier != kVerdictNone) program.PreviousPair();
+    ASSERT_EQ(program.CurrentPairIndex(), 1);
+
+    program.CommentChanged("new");
+    program.CommentChanged("new text");
+    EXPECT_EQ(window.status, "NOT OK");
+    EXPECT_EQ(program.Pair(1).Verdict, kVerdictNotOk);
+    EXPECT_EQ(program.Pair(1).ReviewerComment, "new text");
+    program.CommentChanged("");
+    EXPECT_EQ(window.status, c.want_status);
+    EXPECT_EQ(program.Pair(1).Verdict, c.earlier);
+    EXPECT_EQ(program.Pair(1).ReviewerComment, c.want_comment);
+    EXPECT_EQ(program.ReviewDirty(), c.want_dirty);
+    program.NextPair();
+    program.PreviousPair();
+    EXPECT_EQ(window.comment, c.want_comment);
+    EXPECT_EQ(window.status, VerdictStatus(c.earlier));
+  }
+}
+
+// A vote on the last pair stays on it; an edit after it starts from that vote.
+TEST_F(ReviewFlow, EditAfterAVoteOnTheLastPairStartsFromThatVote) {
   write_settings();
   start_and_open(copy_fixture("four_pairs.bna"));
+  view.texts.push_back(std::string("4"));
+  core.JumpToPair();
   core.VoteOk();
-  core.PreviousPair();
-  EXPECT_EQ(view.status, "OK");
-  core.CommentChanged("x");
-  EXPECT_EQ(view.status, "NOT OK");
-  EXPECT_EQ(core.Pair(1).Verdict, kVerdictOk);
+  EXPECT_EQ(core.CurrentPairIndex(), 4);
+  core.CommentChanged("y");
+  EXPECT_EQ(core.Pair(4).Verdict, kVerdictNotOk);
   core.CommentChanged("");
-  EXPECT_EQ(view.status, "Not yet rated");
-  EXPECT_EQ(core.Pair(1).Verdict, kVerdictOk);
-  core.NextPair();
-  core.PreviousPair();
+  EXPECT_EQ(core.Pair(4).Verdict, kVerdictOk);
   EXPECT_EQ(view.status, "OK");
 }
 
@@ -570,9 +936,12 @@ TEST_F(ReviewFlow, MailsTheResultsToEveryRecipient) {
             (std::vector<std::string>{"lead@example.org", report, "smtp.example.org", "587", "ann",
                                       "secret", "ann@example.org", "", "RDA conversion: four_pairs.bna",
                                       review}));
-  EXPECT_EQ(sent[1].arguments[0], ">chief@example.org");  // the sender drops the ">"
+  EXPECT_EQ(sent[1].arguments[0], "chief@example.org");  // without its ">"
   EXPECT_EQ(view.messages,
-            std::vector<std::string>{"Error sending an e-mail message.  Error code: 42"});
+            std::vector<std::string>{
+                "Error sending an e-mail message.  Error code: 42 (to chief@example.org: Operation "
+                "was aborted by an application callback)\n\nThe report and the review file stay in "
+                "the scratch folder: " + report + " and " + review + "."});
   EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "E-mail results"),
             view.captions.end());
   EXPECT_EQ(lines_of(ReadFileBytes(report))[0], "REVIEW OF: four_pairs.bna");
@@ -617,6 +986,158 @@ TEST_F(ReviewFlow, MailWithoutASenderFailsAndKeepsThePairs) {
   EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
 }
 
+// Every file is safe on disk before the first mail goes out: the mail is
+// the last step of a finish.
+TEST_F(ReviewFlow, MailGoesOutOnceEveryFileIsSafe) {
+  testing::SmtpSink sink;
+  const fs::path scratch = configure_mail(sink.port(), "lead@example.test; chief@example.test");
+  const std::string opened = copy_fixture("four_pairs.bna");
+  std::vector<std::vector<std::string>> opened_when_mailed;
+  core.SetMailSender([&](std::string_view recipient, std::string_view body, std::string_view server,
+                         std::string_view port, std::string_view user, std::string_view password,
+                         std::string_view from, std::string_view display, std::string_view subject,
+                         std::string_view attachment) {
+    opened_when_mailed.push_back(lines_of(ReadFileBytes(opened)));
+    return SendMailThroughBlat(recipient, body, server, port, user, password, from, display,
+                               subject, attachment);
+  });
+  start_and_open(opened);
+  core.VoteOk();
+  core.CommentChanged("wrong");
+  core.VoteNotOk();
+  EXPECT_TRUE(core.Exit());
+
+  const std::vector<std::string> remaining(fixture_lines.begin() + 4, fixture_lines.end());
+  EXPECT_EQ(opened_when_mailed, (std::vector<std::vector<std::string>>{remaining, remaining}));
+  ASSERT_EQ(sink.message_count(), 2);
+  EXPECT_EQ(sink.piece(1, "rcpt_to"), "lead@example.test\n");
+  EXPECT_EQ(sink.piece(2, "rcpt_to"), "chief@example.test\n");
+  EXPECT_EQ(sink.piece(1, "subject"), "RDA conversion: four_pairs.bna");
+  EXPECT_EQ(lines_of(sink.piece(1, "part-1.data").value_or("")),
+            (std::vector<std::string>{"REVIEW OF: four_pairs.bna", "",
+                                      "The following were identified as successes",
+                                      "A\tn  79021234 \tn  79021234", "",
+                                      "Statistical report of review:", "",
+                                      "         1 declared successful conversions",
+                                      "         1 reported as unsuccessful conversions",
+                                      "         2 remain to be reviewed"}));
+  EXPECT_EQ(sink.piece(1, "part-2.name"), "Attachment.20240307.090503.bna");
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_TRUE(files_in(scratch).empty());
+}
+
+// A finish that cannot delete the opened file has sent no mail yet, and a
+// finish whose files are safe does not fail after its mail: no report goes
+// out twice.
+TEST_F(ReviewFlow, NoReportIsMailedTwice) {
+  testing::SmtpSink sink;
+  const fs::path scratch = configure_mail(sink.port(), "lead@example.test");
+  const fs::path opened = copy_fixture_into("in");
+  const fs::path in = opened.parent_path();
+  start_and_open(opened.string());
+  for (int i = 0; i < 4; ++i) core.VoteOk();
+  view.answers.push_back(Answer::kNo);  // should the program ask whether to exit anyway
+  bool ended = false;
+  {
+    testing::UnwritableFolder locked(in);
+    ended = core.Exit();
+  }
+  if (!ended) {
+    EXPECT_TRUE(core.Exit());  // the reviewer tries again
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(sink.message_count(), 1);
+  for (const std::string& message : view.messages)
+    EXPECT_EQ(message.find("every vote is still held"), std::string::npos) << message;
+}
+
+// With e-mail configured, the report and the attachment are scratch files:
+// gone once mailed, kept (and named) when a mail fails.
+TEST_F(ReviewFlow, ScratchFilesGoOnceMailedAndStayWhenAMailFails) {
+  fs::path scratch;
+  {
+    testing::SmtpSink sink;
+    scratch = configure_mail(sink.port(), "lead@example.test");
+    start_and_open(copy_fixture("a.bna"));
+    core.VoteOk();
+    core.CommentChanged("wrong");
+    core.VoteNotOk();
+    view.files.push_back(copy_fixture("b.bna"));
+    core.FileOpen();
+    core.CommentChanged("wrong too");
+    core.VoteNotOk();
+    EXPECT_TRUE(core.Exit());
+    EXPECT_EQ(sink.message_count(), 2);
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(files_in(scratch), std::vector<std::string>{});
+  }
+
+  testing::SmtpSink refusing({"--refuse", "rcpt"});
+  FakeReviewView window;
+  ReviewCore program(window, SendMailThroughBlat);
+  configure_mail(refusing.port(), "lead@example.test; chief@example.test");
+  program.Start();
+  window.files.push_back(copy_fixture("c.bna"));
+  program.FileOpen();
+  program.VoteOk();
+  program.CommentChanged("wrong");
+  program.VoteNotOk();
+  EXPECT_TRUE(program.Exit());
+  EXPECT_EQ(files_in(scratch),
+            (std::vector<std::string>{"Attachment.20240307.090503.bna", "Successes.$$$"}));
+  EXPECT_EQ(window.messages,
+            std::vector<std::string>{
+                "Error sending an e-mail message.  Error code: 55 (to lead@example.test: Failed "
+                "sending data to the peer)\n"
+                "Error sending an e-mail message.  Error code: 55 (to chief@example.test: Failed "
+                "sending data to the peer)\n\n"
+                "The report and the review file stay in the scratch folder: " +
+                scratch.string() + "/Successes.$$$ and " + scratch.string() +
+                "/Attachment.20240307.090503.bna."});
+}
+
+// A server that never answers: the window shows the progress, and Stop
+// gives up the recipient being mailed at once and tries no other.
+TEST_F(ReviewFlow, StopGivesUpAHungServer) {
+  testing::SilentServer hung;
+  const fs::path scratch =
+      configure_mail(hung.port(), "a@example.test; b@example.test; c@example.test");
+  start_and_open(copy_fixture("four_pairs.bna"));
+  core.VoteOk();
+  view.stop_mail_at = "Mailing 1 of 3";
+  view.stop_mail_after = std::chrono::milliseconds(1500);  // waiting for the greeting by now
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(core.Exit());
+  // The server would keep the sender waiting a minute for its greeting.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  EXPECT_EQ(view.mail_progress, std::vector<std::string>{"Mailing 1 of 3"});
+  EXPECT_EQ(view.messages,
+            std::vector<std::string>{
+                "The mailing was stopped before it reached a@example.test, b@example.test, "
+                "c@example.test.\n\nThe report stays in the scratch folder: " + scratch.string() +
+                "/Successes.$$$."});
+  EXPECT_EQ(files_in(scratch), std::vector<std::string>{"Successes.$$$"});
+}
+
+// No server at all: one message at the end names every recipient and why.
+TEST_F(ReviewFlow, UnreachableServerGivesOneMessage) {
+  const fs::path scratch =
+      configure_mail(std::to_string(testing::closed_port()), "a@example.test;; >b@example.test");
+  start_and_open(copy_fixture("four_pairs.bna"));
+  core.VoteOk();
+  EXPECT_TRUE(core.Exit());
+  EXPECT_EQ(view.mail_progress.back(), "Mailing 3 of 3");
+  EXPECT_EQ(view.messages,
+            std::vector<std::string>{
+                "Error sending an e-mail message.  Error code: 7 (to a@example.test: Couldn't "
+                "connect to server)\n"
+                "Error sending an e-mail message.  Error code: 43 (to (no address): A libcurl "
+                "function was given a bad argument)\n"
+                "Error sending an e-mail message.  Error code: 7 (to b@example.test: Couldn't "
+                "connect to server)\n\n"
+                "The report stays in the scratch folder: " + scratch.string() + "/Successes.$$$."});
+}
+
 TEST_F(ReviewFlow, CommandsDuringAFinishDoNothing) {
   write_settings();
   const std::string opened = copy_fixture("four_pairs.bna");
@@ -653,6 +1174,125 @@ TEST_F(ReviewFlow, OpeningAFileByPathFinishesTheReviewFirst) {
   EXPECT_EQ(core.PairCount(), 4);
   EXPECT_FALSE(core.ReviewDirty());
   EXPECT_EQ(view.start_folders.size(), 1u);  // no dialog for a path
+}
+
+// A finish killed at any moment loses no pair: either the opened file still
+// holds every pair, or it holds the pairs not yet rated and the report and
+// the review file are complete.
+TEST(ReviewKilled, NoPairIsLostWhereverTheFinishIsKilled) {
+  constexpr int kPairs = 2000;
+  constexpr int kKills = 30;
+  TempSettingsFolder settings_folder;
+  TempDir dir;
+  FixedClock clock{kStamp};
+  const fs::path reports = dir.path() / "reports";
+  const fs::path opened = dir.path() / "big.bna";
+  std::string original;
+  std::vector<std::string> unrated;
+  for (int i = 1; i <= kPairs; ++i) {
+    const std::string number = std::to_string(i);
+    const std::string before =
+        "{\\rtf1\\pard\\plain\\f0\\fs20 before " + number + "\\f0\\par  \\f1 245 x}";
+    const std::string after = "{\\rtf1\\pard\\plain\\f0\\fs20 \\f1 001 \\f0 " + number + "\\par }";
+    original += before + "\r\n" + after + "\r\n";
+    if (i % 3 == 2) {
+      unrated.push_back(before);
+      unrated.push_back(after);
+    }
+  }
+  // Opens the file and votes: a third OK, a third Not OK, a third left.
+  const auto open_and_vote = [&](FakeReviewView& view, ReviewCore& core) {
+    core.Start();
+    view.files.push_back(opened.string());
+    core.FileOpen();
+    for (int i = 1; i <= kPairs; ++i) {
+      if (i % 3 == 1) core.VoteOk();
+      if (i % 3 == 0) {
+        core.CommentChanged("wrong " + std::to_string(i));
+        core.VoteNotOk();
+      }
+      if (i % 3 == 2) core.NextPair();
+    }
+  };
+  const auto prepare = [&] {
+    fs::remove_all(reports);
+    fs::create_directory(reports);
+    for (const auto& entry : fs::directory_iterator(dir.path()))
+      if (entry.path() != reports) fs::remove(entry.path());
+    WriteFileBytes(opened, original);
+    WriteFileBytes(settings_folder.path() / "Tallyglass.INI",
+                   "[General]\r\nAskedAboutConfiguration=True\r\n[Folders]\r\nReports=" +
+                       reports.string() + "/\r\n");
+  };
+
+  // How long a finish takes here, to spread the kills over it.
+  prepare();
+  std::chrono::steady_clock::duration took{};
+  {
+    FakeReviewView view;
+    ReviewCore core(view);
+    open_and_vote(view, core);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(core.FinishReview(), FinishResult::kFinished);
+    took = std::chrono::steady_clock::now() - start;
+  }
+  ASSERT_EQ(lines_of(ReadFileBytes(opened)), unrated);
+
+  std::mt19937 random(20240307);
+  int finished = 0;
+  int untouched = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE(kill);
+    prepare();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      FakeReviewView view;
+      ReviewCore core(view);
+      open_and_vote(view, core);
+      const char signal_ready = 'r';
+      if (::write(ready[1], &signal_ready, 1) != 1) ::_exit(3);
+      ::_exit(core.FinishReview() == FinishResult::kFinished ? 0 : 2);
+    }
+    ::close(ready[1]);
+    char signal_byte = 0;
+    ASSERT_EQ(::read(ready[0], &signal_byte, 1), 1);
+    ::close(ready[0]);
+    std::uniform_int_distribution<long long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(took).count() * 6 / 5);
+    std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+
+    const std::vector<std::string> left = lines_of(ReadFileBytes(opened));
+    if (left.size() == 2 * static_cast<std::size_t>(kPairs)) {
+      EXPECT_EQ(ReadFileBytes(opened), original);
+      ++untouched;
+      continue;
+    }
+    ++finished;
+    EXPECT_EQ(left, unrated);
+    const std::string report =
+        ReadFileBytes(reports / "RdaBeforeAndAfter.20240307.090503.Report.txt");
+    EXPECT_NE(report.find("       667 declared successful conversions\r\n"
+                          "       666 reported as unsuccessful conversions\r\n"
+                          "       667 remain to be reviewed\r\n"),
+              std::string::npos);
+    const std::vector<std::string> review =
+        lines_of(ReadFileBytes(reports / "RdaBeforeAndAfter.20240307.090503.Review.bna"));
+    ASSERT_EQ(review.size(), 2u * 666);
+    EXPECT_NE(review.back().find("\\f1 001 \\f0 1998\\par"), std::string::npos);
+    EXPECT_NE(review[review.size() - 2].find("REVIEWER COMMENT: wrong 1998"), std::string::npos);
+  }
+  // The kills fell both before and after the step that replaces the file.
+  std::cout << "finish " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
+            << " ms; killed with the opened file whole " << untouched << " times, after it was "
+            << "replaced " << finished << " times\n";
+  EXPECT_EQ(untouched + finished, kKills);
 }
 
 // --- Search within file ---
@@ -736,10 +1376,13 @@ TEST_F(ReviewFlow, SearchResultIsNotOpenedWhenTheFinishFails) {
   const std::string opened = copy_fixture("four_pairs.bna");
   start_and_open(opened);
   core.VoteOk();
-  fs::create_directory(dir.path() / "four_pairs.$$$");  // blocks the remaining pairs
   view.searches.push_back(SearchRequest{"245", "c", "smetana"});
   view.answers.push_back(Answer::kYes);
-  core.SearchWithinFile();
+  {
+    // The result fits; the remaining pairs do not.
+    const testing::FileSizeLimit full_disk(2500);
+    core.SearchWithinFile();
+  }
   ASSERT_EQ(view.messages.size(), 1u);
   EXPECT_NE(view.messages[0].find("could not be finished"), std::string::npos);
   EXPECT_EQ(core.BnaFileName(), "four_pairs.bna");
@@ -874,6 +1517,85 @@ TEST_F(ReviewFlow, OptionsOkStoresAndSavesEverything) {
   EXPECT_NE(setting("EMail", "Password"), "p w");  // scrambled
   EXPECT_EQ(LoadSettings().Password, "p w");
   EXPECT_EQ(LoadSettings().Recipients, "a@example.org; b@example.org; c@example.org");
+}
+
+// Whatever the options dialog accepts reads back whole at the next start.
+TEST_F(ReviewFlow, LongSettingsReadBackWhole) {
+  write_settings();
+  core.Start();
+  OptionsValues values = core.OptionsShown();
+  std::string recipients;
+  for (int i = 1; i <= 50; ++i)
+    recipients += "cataloguer.number" + std::to_string(i) + "@library.example.org; ";
+  values.Recipients = recipients.substr(0, recipients.size() - 2);
+  values.Password = std::string(300, 'p') + "!";
+  values.SmtpServer = std::string(600, 'm') + ".example.org";
+  values.PortNumber = std::string(600, '5');
+  values.UserName = std::string(600, 'u');
+  values.SenderAddress = std::string(600, 's') + "@example.org";
+  values.DisplayName = std::string(600, 'd');
+  values.ScratchFolder = "/" + std::string(1200, 't') + "/";
+  values.Reports = "/" + std::string(1200, 'r') + "/";
+  core.OptionsOk(values);
+  EXPECT_EQ(view.options_closed, 1);
+  EXPECT_TRUE(view.messages.empty());
+
+  const ReviewSettings back = LoadSettings();
+  EXPECT_EQ(back.Recipients.size(), 2039u);
+  EXPECT_EQ(back.Recipients, values.Recipients);
+  EXPECT_EQ(back.Password, values.Password);
+  EXPECT_EQ(back.SmtpServer, values.SmtpServer);
+  EXPECT_EQ(back.PortNumber, values.PortNumber);
+  EXPECT_EQ(back.UserName, values.UserName);
+  EXPECT_EQ(back.SenderAddress, values.SenderAddress);
+  EXPECT_EQ(back.DisplayName, values.DisplayName);
+  EXPECT_EQ(back.ScratchFolder, values.ScratchFolder);
+  EXPECT_EQ(back.Reports, values.Reports);
+}
+
+// What the settings file cannot hold is refused in the dialog, with a
+// message; nothing is stored and the dialog stays open.
+TEST_F(ReviewFlow, SettingTooLongToKeepIsRefused) {
+  struct Case {
+    const char* name;
+    std::string OptionsValues::*member;
+    std::size_t length;
+    const char* caption;
+  };
+  const Case kCases[] = {
+      {"recipients", &OptionsValues::Recipients, 32768, "Recipient(s) of e-mail reports"},
+      {"reports", &OptionsValues::Reports, 40000, "Folder for reports"},
+      {"password", &OptionsValues::Password, 10000, "Password"},  // stored scrambled: 35,000
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    write_settings();
+    const std::string before = ReadFileBytes(settings_folder.path() / "Tallyglass.INI");
+    FakeReviewView window;
+    ReviewCore program(window);
+    program.Start();
+    OptionsValues values = program.OptionsShown();
+    values.*(c.member) = std::string(c.length, 'a');
+    values.IntervalSize = 10;
+    program.OptionsOk(values);
+    EXPECT_EQ(window.messages,
+              std::vector<std::string>{std::string("'") + c.caption +
+                                       "' is too long to be kept in the settings file (at most "
+                                       "32767 characters as stored). Nothing was saved."});
+    EXPECT_EQ(window.options_closed, 0);
+    EXPECT_EQ(program.Settings().IntervalSize, 1);
+    EXPECT_EQ(ReadFileBytes(settings_folder.path() / "Tallyglass.INI"), before);
+  }
+  // The longest value that can be kept is kept.
+  write_settings();
+  FakeReviewView window;
+  ReviewCore program(window);
+  program.Start();
+  OptionsValues values = program.OptionsShown();
+  values.Recipients = std::string(32767, 'a');
+  program.OptionsOk(values);
+  EXPECT_TRUE(window.messages.empty());
+  EXPECT_EQ(LoadSettings().Recipients, values.Recipients);
 }
 
 TEST_F(ReviewFlow, OptionsOkFolderForms) {

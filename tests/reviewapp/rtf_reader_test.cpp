@@ -481,6 +481,55 @@ std::vector<std::string> font_sizes_in(const std::string& html) {
   return sizes;
 }
 
+// However long a line, a pane is given a bounded amount of its text and told
+// how much was left out; a long run without a blank gets places to break,
+// so laying it out stays quick.
+TEST(RtfToHtml, BoundedTextWithBreaksInLongRuns) {
+  const std::string kParagraph =
+      "<p style=\"margin-top:0px; margin-bottom:0px; margin-left:0px; margin-right:0px; "
+      "text-indent:0px; white-space:pre-wrap;\">";
+  const std::string kSpan = "<span style=\"" + kSans + " font-size:10pt;\">";
+  const auto left_out = [&](const char* count) {
+    return kParagraph + "<span style=\"font-style:italic;\">[... " + count +
+           " more characters not shown]</span></p>";
+  };
+  struct Case {
+    const char* name;
+    std::string rtf;
+    std::string want;
+  };
+  const Case kCases[] = {
+      {"within bounds", "\\fs20 abcd efgh", kParagraph + kSpan + "abcd efgh</span></p>"},
+      {"long run", "\\fs20 abcdefghij",
+       kParagraph + kSpan + "abcd&#8203;efgh&#8203;ij</span></p>"},
+      {"blank starts a new run", "\\fs20 ab cdefg", kParagraph + kSpan + "ab cdef&#8203;g</span></p>"},
+      {"cut", "\\fs20 abcdefghijklm",
+       kParagraph + kSpan + "abcd&#8203;efgh&#8203;ij</span></p>" + left_out("3")},
+      {"cut in a later paragraph", "\\fs20 abc\\par defgh\\par ij\\b kl",
+       kParagraph + kSpan + "abc</span></p>" + kParagraph + kSpan + "defg&#8203;h</span></p>" +
+           kParagraph + kSpan + "ij</span></p>" + left_out("2")},
+      {"letters beyond ASCII count once", "\\fs20 \\u269?\\u269?\\u269?\\u269?\\u269?",
+       kParagraph + kSpan + "\xC4\x8D\xC4\x8D\xC4\x8D\xC4\x8D&#8203;\xC4\x8D</span></p>"},
+  };
+  RtfHtmlOptions options;
+  options.most_characters = 10;
+  options.longest_unbroken = 4;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RtfToHtml(c.rtf, options), c.want);
+  }
+}
+
+TEST(RtfToHtml, HugeLineIsBoundedByDefault) {
+  const std::string html = RtfToHtml("\\f0\\fs20 " + std::string(10'000'000, 'x'));
+  EXPECT_LT(html.size(), 300'000u);
+  EXPECT_NE(html.find("[... 9800000 more characters not shown]"), std::string::npos);
+  std::size_t breaks = 0;
+  for (std::size_t at = html.find("&#8203;"); at != std::string::npos; at = html.find("&#8203;", at + 1))
+    ++breaks;
+  EXPECT_EQ(breaks, 199u);  // one after every 1,000 characters of the 200,000 shown
+}
+
 TEST(RtfToHtml, FontSizeSettingScalesARecordLine) {
   struct Case {
     int font_size;

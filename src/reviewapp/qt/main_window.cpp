@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,11 +17,14 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 #include <utility>
 
 #include "reviewapp/blat_mailer.h"
+#include "reviewapp/mailing.h"
 #include "reviewapp/main_window_logic.h"
 #include "reviewapp/qt/desktop_services.h"
 #include "reviewapp/qt/options_dialog.h"
@@ -82,6 +86,48 @@ class ArrowWhileBusy {
 
  private:
   bool busy_;
+};
+
+// The mail of the results on its way: which recipient, and a Stop button.
+// Escape and the close box stop it too; the dialog closes once the mailing
+// has ended.
+class MailProgressDialog : public QDialog {
+ public:
+  MailProgressDialog(MailProgress& progress, QWidget* parent)
+      : QDialog(parent), progress_(progress) {
+    setObjectName(QStringLiteral("MailProgress"));
+    setWindowTitle(ToQString(kMailCaption));
+    text_ = new QLabel(ToQString(progress_.Text()), this);
+    text_->setObjectName(QStringLiteral("lblMailProgress"));
+    text_->setMinimumWidth(300);
+    stop_ = new QPushButton(QStringLiteral("&Stop"), this);
+    stop_->setObjectName(QStringLiteral("cmdStopMail"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text_);
+    layout->addWidget(stop_, 0, Qt::AlignRight);
+    connect(stop_, &QPushButton::clicked, this, [this] { StopMail(); });
+    connect(&poll_, &QTimer::timeout, this, [this] {
+      if (progress_.Done())
+        accept();
+      else if (stop_->isEnabled())
+        text_->setText(ToQString(progress_.Text()));
+    });
+    poll_.start(50);
+  }
+
+  void reject() override { StopMail(); }
+
+ private:
+  void StopMail() {
+    progress_.Stop();
+    stop_->setEnabled(false);
+    text_->setText(QStringLiteral("Stopping the mailing ..."));
+  }
+
+  MailProgress& progress_;
+  QLabel* text_ = nullptr;
+  QPushButton* stop_ = nullptr;
+  QTimer poll_;
 };
 
 QTextEdit* make_pane(const char* name) {
@@ -302,6 +348,13 @@ std::optional<SearchRequest> MainWindow::AskSearch(const SearchRequest& shown) {
   CenterForm(dialog);
   if (RunModal(*search_) != QDialog::Accepted) return std::nullopt;
   return search_->Entries();
+}
+
+void MainWindow::WaitForMail(MailProgress& progress) {
+  if (progress.Done()) return;
+  const ArrowWhileBusy arrow;
+  MailProgressDialog dialog(progress, this);
+  dialog.exec();
 }
 
 // --- The main window ---

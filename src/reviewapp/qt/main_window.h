@@ -56,6 +56,7 @@ class MainWindow : public QMainWindow, public ReviewView {
   void ShowOptions(OptionsOpening opening) override;
   void CloseOptions() override;
   std::optional<SearchRequest> AskSearch(const SearchRequest& shown) override;
+  void WaitForMail(MailProgress& progress) override;
   void SetCaption(std::string_view caption) override;
   void SetStatus(std::string_view status) override;
   void SetComment(std::string_view comment) override;

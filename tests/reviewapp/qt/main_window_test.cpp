@@ -4,8 +4,10 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -20,6 +22,7 @@
 #include <QTimer>
 
 #include "reviewapp/qt/options_dialog.h"
+#include "reviewapp/smtp_sink.h"
 #include "util/window_services.h"
 #include "window_fixture.h"
 
@@ -168,6 +171,71 @@ TEST_F(MainWindowTest, VotesThroughTheMenusAndExitWritesTheThreeFiles) {
   EXPECT_NE(Settings().find("WindowState=NORMAL"), std::string::npos);
 }
 
+// The mail goes out on its own thread while a small window shows whom it is
+// mailing; the main window keeps repainting, and Stop gives up a server that
+// has hung without waiting for it.
+TEST_F(MainWindowTest, MailShowsProgressAndStops) {
+  reviewapp::testing::SilentServer hung;
+  std::filesystem::create_directory(work_ / "scratch");
+  WriteSettings("[General]\r\nAskedAboutConfiguration=True\r\n[EMail]\r\nSmtpServer=127.0.0.1\r\n"
+                "PortNumber=" + hung.port() + "\r\nSenderAddress=cat@example.test\r\n"
+                "DisplayName=Cat\r\nScratchFolder=" + (work_ / "scratch").string() +
+                "/\r\nRecipients=a@example.test; b@example.test\r\n");
+  StartWindow();
+  OpenTestFile();
+  buttons_.clear();  // no configuration question with e-mail configured
+  shown_.clear();
+  Trigger("mnuOK");
+
+  std::vector<std::string> progress;
+  int repaints = 0;
+  QTimer watch;
+  QElapsedTimer since;
+  since.start();
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* dialog = window_->findChild<QDialog*>(QStringLiteral("MailProgress"));
+    if (dialog == nullptr || !dialog->isVisible()) return;
+    progress.push_back(ToUtf8(dialog->findChild<QLabel*>(QStringLiteral("lblMailProgress"))->text()));
+    ++repaints;
+    if (since.elapsed() > 1500) dialog->findChild<QPushButton*>(QStringLiteral("cmdStopMail"))->click();
+  });
+  watch.start(100);
+  since.restart();
+  Trigger("mnuExit");
+  watch.stop();
+
+  EXPECT_LT(since.elapsed(), 20000);  // the server would hold each recipient a minute
+  EXPECT_GT(repaints, 5);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.front(), "Mailing 1 of 2");
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].text, "The mailing was stopped before it reached a@example.test, "
+                            "b@example.test.\n\nThe report stays in the scratch folder: " +
+                                (work_ / "scratch").string() + "/Successes.$$$.");
+  EXPECT_TRUE(window_->Core().Ended());
+}
+
+// A line with megabytes of text without a break: the pane shows a bounded
+// part of it at once and says what was left out.
+TEST_F(MainWindowTest, HugeLineShowsAtOnce) {
+  WriteSettings("[General]\r\nAskedAboutConfiguration=True\r\n");
+  const std::string run(3'000'000, 'x');
+  WriteWholeFile(bna_, std::string(kPair1Before) + "\r\n{\\rtf1\\pard\\plain\\f0\\fs20 " + run +
+                           "\\par}\r\n");
+  StartWindow();
+  QElapsedTimer shown;
+  shown.start();
+  file_to_choose_ = bna_.string();
+  Trigger("mnuFileOpen");
+  auto* after = Find<QTextEdit>("txtAfter");
+  after->document()->size();  // lays the whole pane out
+  after->repaint();
+  EXPECT_LT(shown.elapsed(), 20000);  // minutes when the whole run is laid out
+  const std::string text = ToUtf8(after->toPlainText());
+  EXPECT_EQ(text.substr(text.size() - 39), "[... 2800000 more characters not shown]");
+  EXPECT_EQ(Caption(), "Viewing 1 of 1 RDA conversions from three_pairs.bna");
+}
+
 int CountLines(const std::string& text) {
   int lines = 0;
   for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
@@ -268,10 +336,10 @@ TEST_F(MainWindowTest, OkWithACommentAsksAndCancelKeepsThePair) {
             "is to vote 'Not OK.'\n\n'Yes' = vote 'OK', ignore comment\n'No' = vote 'Not OK', "
             "include comment");
   EXPECT_EQ(Caption(), "Viewing 1 of 3 RDA conversions from three_pairs.bna");
-  // Typing shows a status; only a vote changes the verdict.
+  // What was typed is held by the pair as a Not OK vote, as the status says.
   EXPECT_EQ(ToUtf8(Find<QLineEdit>("txtResults")->text()), "NOT OK");
-  EXPECT_EQ(window_->Core().Pair(1).Verdict, 0);
-  EXPECT_FALSE(window_->Core().ReviewDirty());
+  EXPECT_EQ(window_->Core().Pair(1).Verdict, 2);
+  EXPECT_EQ(window_->Core().Pair(1).ReviewerComment, "odd");
 
   buttons_.push_back(QMessageBox::No);
   Trigger("mnuOK");
@@ -290,9 +358,33 @@ TEST_F(MainWindowTest, FillingTheCommentBoxIsNoEdit) {
   EXPECT_EQ(ToUtf8(Find<QPlainTextEdit>("txtComment")->toPlainText()), "wrong 100");
   EXPECT_EQ(ToUtf8(Find<QLineEdit>("txtResults")->text()), "NOT OK");
   EXPECT_EQ(window_->Core().Pair(1).Verdict, 2);
+  // Emptying the box gives the pair back its vote from before the edit.
   QTest::keyClick(Find<QPlainTextEdit>("txtComment"), Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(Find<QPlainTextEdit>("txtComment"), Qt::Key_Delete);
-  EXPECT_EQ(ToUtf8(Find<QLineEdit>("txtResults")->text()), "Not yet rated");
+  EXPECT_EQ(ToUtf8(Find<QLineEdit>("txtResults")->text()), "NOT OK");
+  EXPECT_EQ(window_->Core().Pair(1).Verdict, 2);
+  EXPECT_EQ(window_->Core().Pair(1).ReviewerComment, "wrong 100");
+}
+
+TEST_F(MainWindowTest, TypedCommentIsKeptWhenMovingOnWithoutAVote) {
+  WriteSettings();
+  StartWindow();
+  OpenTestFile();
+  Trigger("mnuOK");  // pair 1 OK
+  Trigger("mnuPrevious");
+  auto* comment = Find<QPlainTextEdit>("txtComment");
+  QTest::keyClicks(comment, QStringLiteral("no 336"));
+  EXPECT_EQ(ToUtf8(Find<QLineEdit>("txtResults")->text()), "NOT OK");
+  Trigger("mnuNext");
+  EXPECT_EQ(ToUtf8(comment->toPlainText()), "");
+  Trigger("mnuPrevious");
+  EXPECT_EQ(ToUtf8(comment->toPlainText()), "no 336");
+  EXPECT_EQ(ToUtf8(Find<QLineEdit>("txtResults")->text()), "NOT OK");
+  // Taking the text away again: the pair is OK once more.
+  QTest::keyClick(comment, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(comment, Qt::Key_Delete);
+  EXPECT_EQ(ToUtf8(Find<QLineEdit>("txtResults")->text()), "OK");
+  EXPECT_EQ(window_->Core().Pair(1).Verdict, 1);
 }
 
 TEST_F(MainWindowTest, JumpToAsksForANumber) {
@@ -452,6 +544,28 @@ TEST_F(MainWindowTest, OptionsOkStoresTheSettingsAndRedrawsInTheNewSize) {
   const QTextCursor tag = Find<QTextEdit>("txtBefore")->document()->find(QStringLiteral("001"));
   ASSERT_FALSE(tag.isNull());
   EXPECT_DOUBLE_EQ(tag.charFormat().fontPointSize(), 14.0);
+}
+
+// What the settings file cannot keep whole is refused: a message, and the
+// dialog stays open with what was typed.
+TEST_F(MainWindowTest, OptionsRefuseWhatCannotBeKept) {
+  WriteSettings("[General]\r\nAskedAboutConfiguration=True\r\n");
+  StartWindow();
+  window_->OptionsWindow().reject();
+  Trigger("mnuOptions");
+  OptionsDialog& options = window_->OptionsWindow();
+  auto* recipients = options.findChild<QPlainTextEdit*>(QStringLiteral("txtEMailRecipient"));
+  ASSERT_NE(recipients, nullptr);
+  recipients->setPlainText(QString(40000, QLatin1Char('r')));
+  shown_.clear();
+  options.findChild<QPushButton*>(QStringLiteral("Command1_0"))->click();
+  ASSERT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(shown_[0].text,
+            "'Recipient(s) of e-mail reports' is too long to be kept in the settings file (at "
+            "most 32767 characters as stored). Nothing was saved.");
+  EXPECT_TRUE(options.isVisible());
+  EXPECT_EQ(recipients->toPlainText().size(), 40000);
+  EXPECT_EQ(Settings().find("Recipients"), std::string::npos);
 }
 
 TEST_F(MainWindowTest, OptionsCancelChangesNothing) {

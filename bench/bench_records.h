@@ -1,0 +1,28 @@
+#pragma once
+
+// The records of an ISO 2709 file, split at the record terminator, for the
+// benchmarks that read a generated file.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace marc::bench {
+
+inline std::vector<std::string> ReadRecords(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string file = buffer.str();
+  std::vector<std::string> records;
+  std::size_t start = 0;
+  for (std::size_t end = file.find('\x1D'); end != std::string::npos;
+       end = file.find('\x1D', start)) {
+    records.push_back(file.substr(start, end + 1 - start));
+    start = end + 1;
+  }
+  return records;
+}
+
+}  // namespace marc::bench

@@ -1,0 +1,1 @@
+marc_add_fuzzer(call_number_place_case_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/call_number_place_case_fuzz.cpp)

@@ -1,0 +1,99 @@
+// Feeds any octets to the call-number keys of every scheme, the place-name
+// rules and the case changes, in a UTF-8 record and along an 8-bit path.
+// A text that is valid UTF-8, with an ASCII code after every subfield
+// delimiter, must give valid UTF-8: no rule may cut or half change a
+// character.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/char_props_judge.h"
+#include "rules/call_numbers.h"
+#include "rules/case_changes.h"
+#include "rules/naco_raw_text.h"
+#include "rules/place_names.h"
+#include "rules/reproduction_note.h"
+
+namespace {
+
+marc::Utf8MarcRecordClass& Record() {
+  static marc::Utf8MarcRecordClass* record = [] {
+    setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
+    return new marc::Utf8MarcRecordClass();
+  }();
+  return *record;
+}
+
+bool ValidUtf8(std::string_view text) {
+  for (std::size_t p = 0; p < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[p]);
+    std::size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                                    : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    if (n == 0 || p + n > text.size()) return false;
+    for (std::size_t k = 1; k < n; ++k) {
+      if ((static_cast<unsigned char>(text[p + k]) & 0xC0) != 0x80) return false;
+    }
+    p += n;
+  }
+  return true;
+}
+
+// Valid UTF-8 whose subfield codes are single ASCII characters, as MARC
+// codes are.
+bool ValidFieldText(std::string_view text) {
+  for (std::size_t p = text.find('\x1F'); p != std::string_view::npos; p = text.find('\x1F', p + 1)) {
+    if (p + 1 < text.size() && static_cast<unsigned char>(text[p + 1]) >= 0x80) return false;
+  }
+  return ValidUtf8(text);
+}
+
+void Check(bool valid_input, std::string_view result) {
+  if (valid_input && !ValidUtf8(result)) __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0 || size > 4000) return 0;
+  marc::Utf8MarcRecordClass& record = Record();
+  const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const bool valid = ValidFieldText(text);
+  static const char* const kSchemes[] = {"0", "1", "2", "3", "D", "L", "N", "S", "X", ""};
+  const std::uint8_t selector = data[0];
+  const char* scheme = kSchemes[selector % std::size(kSchemes)];
+
+  Check(valid, record.NormalizeCallNumber(text, scheme));
+  record.TestForCallNumber(text.substr(0, 2), text, selector & 1 ? "TGLDB" : "x");
+
+  record.SetAustralianSubdivisionPractice(selector & 2);
+  std::string place(text);
+  std::string field;
+  record.ExpandPlaceAbbreviation(place, text, field);
+  Check(valid, place);
+  Check(valid, record.IndirectSubdivisionForm(std::string(text)));
+  Check(valid, record.AbbreviatePlaceName(text, selector & 4));
+  record.IndirectSubdivisionFormIsJurisdiction(std::string(text));
+
+  Check(valid, record.SafeTitleCase(text, selector & 8 ? "*THE*OF*D*" : ""));
+  Check(valid, record.SafeSentenceCase(text));
+  Check(valid, record.GenerateNacoFormFromRaw("100", text));
+  record.IsTheFullStopAtTheEndProbablyIntegral(text);
+  record.Convert533Sfd7To539(text);
+  record.Convert539To533Sfd7(text);
+
+  // The same text read as octets of MARC-8.
+  marc::recordstore::CharPropsJudge judge;
+  const marc::recordstore::TextPath marc8{false, 'M', 'M', &judge};
+  marc::rules::NormalizeCallNumber(marc8, text, scheme);
+  const marc::rules::PlaceNameSetting setting{marc8, (selector & 2) != 0, "\xE2"};
+  marc::rules::IndirectSubdivisionForm(setting, text);
+  marc::rules::AbbreviatePlaceName(setting, text, false);
+  marc::rules::SafeTitleCase(marc8, text, "*THE*");
+  marc::rules::SafeSentenceCase(marc8, text);
+  marc::rules::JudgeFinalFullStop(marc8, text);
+  return 0;
+}

@@ -1,0 +1,1 @@
+marc_add_fuzzer(thesis_sort_keys_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/thesis_sort_keys_fuzz.cpp)

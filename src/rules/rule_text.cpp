@@ -1,0 +1,160 @@
+#include "rules/rule_text.h"
+
+#include <array>
+
+#include "charprops/char_properties.h"
+#include "recordstore/comparison_8bit.h"
+
+namespace marc::rules {
+
+namespace {
+
+char ascii_upper(char c) { return IsAsciiLower(c) ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool equal_no_case_at(std::string_view haystack, std::size_t at, std::string_view needle) {
+  for (std::size_t i = 0; i < needle.size(); ++i) {
+    if (ascii_upper(haystack[at + i]) != ascii_upper(needle[i])) return false;
+  }
+  return true;
+}
+
+// The comparison form under the scheme "V" of each ASCII character, from
+// the character tables the record's judge answers from. The rules take the
+// comparison form of short texts many times over (every dissertation note
+// written out), and ASCII is most of what they see.
+const std::array<std::string, 128>& ascii_forms() {
+  static const std::array<std::string, 128> forms = [] {
+    std::array<std::string, 128> table;
+    for (int c = 0; c < 128; ++c) {
+      const char ch = static_cast<char>(c);
+      const std::string_view one(&ch, 1);
+      table[static_cast<std::size_t>(c)] =
+          charprops::normalized_form(charprops::general_category(c), c, one, "V", "V");
+    }
+    return table;
+  }();
+  return forms;
+}
+
+}  // namespace
+
+std::string_view Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool HasDigit(std::string_view text) {
+  for (const char c : text) {
+    if (IsDigit(c)) return true;
+  }
+  return false;
+}
+
+bool AllDigits(std::string_view text) {
+  for (const char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+std::int64_t LeadingValue(std::string_view text) {
+  std::size_t p = 0;
+  while (p < text.size() && text[p] == ' ') ++p;
+  std::int64_t value = 0;
+  for (; p < text.size(); ++p) {
+    if (text[p] == ' ') continue;
+    if (!IsDigit(text[p])) break;
+    value = value * 10 + (text[p] - '0');
+    if (value > kLargestValue) value = kLargestValue;
+  }
+  return value;
+}
+
+std::string NumberText(std::int64_t number) { return std::to_string(number); }
+
+std::string LastOfZeroFilled(std::string_view text, std::size_t count) {
+  std::string padded(count, '0');
+  padded.append(text);
+  return padded.substr(padded.size() - count);
+}
+
+std::size_t FindNoCase(std::string_view haystack, std::string_view needle, std::size_t from) {
+  if (needle.size() > haystack.size()) return std::string_view::npos;
+  if (needle.empty()) return from <= haystack.size() ? from : std::string_view::npos;
+  const char first_upper = ascii_upper(needle.front());
+  const char first_lower = IsAsciiUpper(first_upper) ? static_cast<char>(first_upper - 'A' + 'a')
+                                                      : first_upper;
+  for (std::size_t p = from; p + needle.size() <= haystack.size(); ++p) {
+    const char c = haystack[p];
+    if (c != first_upper && c != first_lower) continue;
+    if (equal_no_case_at(haystack, p, needle)) return p;
+  }
+  return std::string_view::npos;
+}
+
+std::string AsciiUpper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = ascii_upper(c);
+  return upper;
+}
+
+std::size_t RFindNoCase(std::string_view haystack, std::string_view needle) {
+  if (needle.size() > haystack.size()) return std::string_view::npos;
+  for (std::size_t p = haystack.size() - needle.size() + 1; p-- > 0;) {
+    if (equal_no_case_at(haystack, p, needle)) return p;
+  }
+  return std::string_view::npos;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && equal_no_case_at(text, 0, prefix);
+}
+
+std::string Norm(const recordstore::TextPath& path, std::string_view text) {
+  if (!path.utf8) return recordstore::NormStringOnPath(path, text, true, "V");
+  const auto& ascii = ascii_forms();
+  std::string form;
+  form.reserve(text.size());
+  // Blanks fold as the form grows: none at the front, one between words.
+  const auto append = [&form](std::string_view piece) {
+    for (const char c : piece) {
+      if (c == ' ' && (form.empty() || form.back() == ' ')) continue;
+      form.push_back(c);
+    }
+  };
+  for (std::size_t p = 0; p < text.size();) {
+    const auto octet = static_cast<unsigned char>(text[p]);
+    // The delimiter's form depends on the judge's scheme: ask it.
+    if (octet < 0x80 && octet != 0x1F) {
+      append(ascii[octet]);
+      ++p;
+      continue;
+    }
+    const std::string_view ch = recordstore::Utf8CharAt(text, p);
+    append(path.judge->Norm(ch, "V"));
+    p += ch.size();
+  }
+  if (!form.empty() && form.back() == ' ') form.pop_back();
+  return form;
+}
+
+std::string RemoveIn(std::string_view text, std::string_view set) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (set.find(c) == std::string_view::npos) out.push_back(c);
+  }
+  return out;
+}
+
+std::string KeepIn(std::string_view text, std::string_view set) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    if (set.find(c) != std::string_view::npos) out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace marc::rules

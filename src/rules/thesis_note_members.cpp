@@ -1,0 +1,85 @@
+// The record object's dissertation-note members: the parser, and the recast
+// of every 502 that MarcRecordOut runs before it writes a record.
+
+#include <algorithm>
+#include <string>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/char_props_judge.h"
+#include "rules/thesis_note.h"
+
+namespace marc {
+
+int Utf8MarcRecordClass::ParseThesisNote(std::string_view sIncomingWhole502Field,
+                                         std::string_view sDateFrom008_07,
+                                         std::string& sReturnedDegreeType,
+                                         std::string& sReturnedInstitution,
+                                         std::string& sReturnedDate,
+                                         std::string& sReturnedMiscellaneous,
+                                         bool bUppercaseDegreeType) {
+  recordstore::CharPropsJudge judge(state_.normalization_scheme.front());
+  rules::ThesisNoteParts parts;
+  const int status = rules::ParseThesisNote(OutputPath(judge), sIncomingWhole502Field,
+                                            sDateFrom008_07, bUppercaseDegreeType, parts);
+  sReturnedDegreeType = std::move(parts.degree);
+  sReturnedInstitution = std::move(parts.institution);
+  sReturnedDate = std::move(parts.date);
+  sReturnedMiscellaneous = std::move(parts.miscellaneous);
+  return status;
+}
+
+namespace {
+
+bool is_thesis_note_tag(const std::string& tag) {
+  return tag.size() == 3 && tag[0] == '5' && tag[1] == '0' && tag[2] == '2';
+}
+
+}  // namespace
+
+// Runs on every output. Most records have no 502: one pass over the slots in
+// table order, which needs no link to be followed, tells so cheaply. A
+// field out of the record's order is a deleted slot, so the walk along the
+// links below finds a note only where this pass does.
+bool Utf8MarcRecordClass::HasLiveThesisNote() const {
+  const int count = std::min(table_.field_count, static_cast<int>(table_.slots.size()));
+  for (int f = 0; f < count; ++f) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    if (is_thesis_note_tag(slot.tag) && !slot.deleted) return true;
+  }
+  return false;
+}
+
+void Utf8MarcRecordClass::RecastAllThesisNotes() {
+  if (table_.field_count < 1 || table_.first_field < 0) return;
+  if (!HasLiveThesisNote()) return;
+  const int kept = field_cursor_.fld_pointer;
+  const std::size_t slot_count = table_.slots.size();
+  int f = table_.first_field;
+  // A recast field may be placed again further on; the walk then meets it
+  // once more, recast, and passes it by. The count guards against a cycle.
+  for (std::size_t steps = 0; f >= 0 && f < table_.field_count && steps <= 2 * slot_count;
+       ++steps) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    if (!is_thesis_note_tag(slot.tag) || slot.deleted) {
+      f = slot.next_field;
+      continue;
+    }
+    SetFldPointer(f);
+    RecastThesisNoteField();
+    const int now = field_cursor_.fld_pointer;
+    f = now >= 0 && now < table_.field_count ? table_.slots[static_cast<std::size_t>(now)].next_field
+                                             : -1;
+  }
+  SetFldPointer(kept);
+}
+
+void Utf8MarcRecordClass::RecastThesisNoteField() {
+  recordstore::CharPropsJudge judge(state_.normalization_scheme.front());
+  rules::ThesisNoteParts parts;
+  const int status = rules::ParseThesisNote(OutputPath(judge), FldText(), Get008Value(7, 4), false,
+                                            parts);
+  if (status != rules::kThesisParsed) return;
+  SetFldText(rules::ThesisNoteFieldText(parts));
+}
+
+}  // namespace marc

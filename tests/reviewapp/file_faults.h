@@ -1,0 +1,72 @@
+#pragma once
+
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+
+// Faults of the file system for the review tests: a folder that cannot be
+// written, and a disk that is full.
+namespace marc::reviewapp::testing {
+
+// While the object lives, the calling thread cannot create, rename or delete
+// files in `folder`, even when the tests run as root: the folder loses its
+// write permission, and the thread the right to pass over permissions
+// (taken from its effective set only, so that it comes back).
+class UnwritableFolder {
+ public:
+  explicit UnwritableFolder(std::filesystem::path folder) : folder_(std::move(folder)) {
+    ::chmod(folder_.c_str(), 0555);
+    header_.version = _LINUX_CAPABILITY_VERSION_3;
+    header_.pid = 0;
+    if (::syscall(SYS_capget, &header_, saved_) != 0) throw std::runtime_error("capget failed");
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~(capability_bit(CAP_DAC_OVERRIDE) | capability_bit(CAP_DAC_READ_SEARCH));
+    if (::syscall(SYS_capset, &header_, reduced) != 0) throw std::runtime_error("capset failed");
+  }
+  ~UnwritableFolder() {
+    ::syscall(SYS_capset, &header_, saved_);
+    ::chmod(folder_.c_str(), 0755);
+  }
+  UnwritableFolder(const UnwritableFolder&) = delete;
+  UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+
+ private:
+  static std::uint32_t capability_bit(int capability) { return std::uint32_t{1} << capability; }
+
+  std::filesystem::path folder_;
+  __user_cap_header_struct header_{};
+  __user_cap_data_struct saved_[2]{};
+};
+
+// While the object lives, no file this process writes can grow beyond
+// `bytes`, as on a full disk: a write past it fails (EFBIG) instead of
+// raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_signal_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved_;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, previous_signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t previous_signal_ = SIG_DFL;
+};
+
+}  // namespace marc::reviewapp::testing

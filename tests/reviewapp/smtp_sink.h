@@ -1,0 +1,169 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/test_support.h"
+
+extern char** environ;
+
+// Mail servers on 127.0.0.1 for the mail tests: a real one that keeps what
+// it receives, and ones that never answer.
+namespace marc::reviewapp::testing {
+
+namespace fs = std::filesystem;
+using marc::testing::ReadFileBytes;
+using marc::testing::TempDir;
+
+// The sink needs aiosmtpd, which Debian installs for its own Python.
+inline constexpr const char* kPython = "/usr/bin/python3";
+inline constexpr auto kSinkStartLimit = std::chrono::seconds(30);
+
+inline fs::path sink_script() {
+  if (const char* data = std::getenv("MARC_TEST_DATA")) return fs::path(data) / "smtp_sink.py";
+  return fs::path(__FILE__).parent_path() / "data" / "smtp_sink.py";
+}
+
+inline bool accepts_connections(int port) {
+  const int socket_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (socket_fd < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool connected =
+      ::connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(socket_fd);
+  return connected;
+}
+
+// A port on 127.0.0.1 on which nothing listens: the system picks a free one,
+// and it stays unused once closed.
+inline int closed_port() {
+  const int socket_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  ::bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), size);
+  ::getsockname(socket_fd, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(socket_fd);
+  return ntohs(address.sin_port);
+}
+
+// The test mail server (data/smtp_sink.py) in a process of its own, on a free
+// port of 127.0.0.1, for the lifetime of the object. Each message it accepts
+// is stored, already taken apart, in a folder of its own.
+class SmtpSink {
+ public:
+  explicit SmtpSink(std::vector<std::string> options = {}) {
+    std::vector<std::string> arguments = {kPython, sink_script().string(), folder_.path().string()};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (auto& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    const std::string log = (folder_.path() / "log").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    const int spawned = posix_spawn(&pid_, kPython, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) throw std::runtime_error("cannot start the mail server");
+    wait_until_listening();
+  }
+
+  ~SmtpSink() {
+    ::kill(pid_, SIGTERM);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+
+  SmtpSink(const SmtpSink&) = delete;
+  SmtpSink& operator=(const SmtpSink&) = delete;
+
+  std::string port() const { return std::to_string(port_); }
+
+  int message_count() const {
+    int count = 0;
+    while (fs::exists(message_folder(count + 1))) ++count;
+    return count;
+  }
+
+  // One stored piece of message `number` (1 for the first), nullopt when the
+  // sink stored no such piece.
+  std::optional<std::string> piece(int number, const char* name) const {
+    const fs::path file = message_folder(number) / name;
+    if (!fs::exists(file)) return std::nullopt;
+    return ReadFileBytes(file);
+  }
+
+ private:
+  fs::path message_folder(int number) const {
+    return folder_.path() / ("message-" + std::to_string(number));
+  }
+
+  void wait_until_listening() {
+    const auto deadline = std::chrono::steady_clock::now() + kSinkStartLimit;
+    const fs::path port_file = folder_.path() / "port";
+    while (std::chrono::steady_clock::now() < deadline) {
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_)
+        throw std::runtime_error("the mail server ended: " + ReadFileBytes(folder_.path() / "log"));
+      if (port_ == 0 && fs::exists(port_file)) port_ = std::stoi(ReadFileBytes(port_file));
+      if (port_ != 0 && accepts_connections(port_)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    throw std::runtime_error("the mail server did not start listening");
+  }
+
+  TempDir folder_;
+  pid_t pid_ = 0;
+  int port_ = 0;
+};
+
+// A server on 127.0.0.1 that takes connections and never says a word, as a
+// mail server that has hung: a client waits for its greeting until it gives up.
+class SilentServer {
+ public:
+  SilentServer() {
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (socket_ < 0 || ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), size) != 0 ||
+        ::listen(socket_, 16) != 0 ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      throw std::runtime_error("cannot start the silent server");
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() { ::close(socket_); }
+  SilentServer(const SilentServer&) = delete;
+  SilentServer& operator=(const SilentServer&) = delete;
+
+  std::string port() const { return std::to_string(port_); }
+
+ private:
+  int socket_ = -1;
+  int port_ = 0;
+};
+
+}  // namespace marc::reviewapp::testing

@@ -1,0 +1,74 @@
+#include "rules/case_changes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/char_props_judge.h"
+#include "support/test_support.h"
+
+namespace marc {
+namespace {
+
+class CaseChanges : public ::testing::Test {
+ protected:
+  testing::TempSettingsFolder settings_;
+  Utf8MarcRecordClass record_;
+};
+
+TEST_F(CaseChanges, TitleCase) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* list;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"empty list leaves the text", "the CAT sat", "", "the CAT sat"},
+      {"one-character list leaves the text", "the CAT sat", "*", "the CAT sat"},
+      {"capitals inside words lost", "the NASA story", "*OF*", "The Nasa Story"},
+      {"exempt words stay small, first word too", "THE cat OF the hat", "*OF*THE*",
+       "the Cat of the Hat"},
+      {"apostrophe as second character", "d'artagnan rides", "*X*", "D'Artagnan Rides"},
+      {"exempt first part", "d'artagnan rides", "*D*", "d'Artagnan Rides"},
+      {"possessive is one word", "john's book", "*X*", "John's Book"},
+      {"blanks kept", "  a  b ", "*X*", "  A  B "},
+      {"field text", "\x1F" "aTHE history\x1FxUNITED states", "*THE*",
+       "\x1F" "athe History\x1FxUnited States"},
+      {"accented first letter", "\xC3\xA9" "cole normale", "*X*", "\xC3\x89" "cole Normale"},
+      {"decomposed first letter", "e\xCC\x81" "cole", "*X*", "E\xCC\x81" "cole"},
+      {"Greek letters", "\xCE\xB1\xCE\xBB\xCF\x86\xCE\xB1 x", "*Q*",
+       "\xCE\x91\xCE\xBB\xCF\x86\xCE\xB1 X"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(record_.SafeTitleCase(c.text, c.list), c.want);
+  }
+}
+
+TEST_F(CaseChanges, SentenceCase) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"two sentences", "THE CAT SAT. THE DOG RAN.", "The cat sat. The dog ran."},
+      {"blanks after a full stop shrink", "one.   two", "One. Two"},
+      {"blanks at the ends shrink to one", "   the end.   ", " The end. "},
+      {"full stop not followed by a blank", "e.g.x y. z", "E.g.x y. Z"},
+      {"question and exclamation marks start nothing", "really? yes! no", "Really? yes! no"},
+      {"final full stop", "end.", "End."},
+      {"accented letters", "\xC3\x89T\xC3\x89. \xC3\x89T\xC3\x89",
+       "\xC3\x89t\xC3\xA9. \xC3\x89t\xC3\xA9"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(record_.SafeSentenceCase(c.text), c.want);
+  }
+}
+
+}  // namespace
+}  // namespace marc

@@ -1,0 +1,61 @@
+#include "rules/rule_text.h"
+
+#include <gtest/gtest.h>
+
+#include "recordstore/comparison_8bit.h"
+#include "rules_test_support.h"
+
+namespace marc::rules {
+namespace {
+
+using testing::Marc8Text;
+using testing::Utf8Text;
+
+// The rules' comparison form is the record store's, octet for octet: every
+// ASCII octet alone and between letters, and texts with other characters.
+TEST(Norm, SameAsTheRecordStoresComparisonForm) {
+  std::vector<std::string> texts = {
+      "", " ", "  Thesis (Ph. D.)--University of X, 1990.  ", "Universit\xC3\xA4t Z\xC3\xBCrich",
+      "Ine\xCC\x81s", "a\x1F" "bc", "\xCE\xB1\xCE\xB2", "x\xE2\x80\x93y", "\xF0\x9D\x84\x9E",
+      "\xC3", "a@b", "[1990]-?",
+  };
+  for (int c = 0; c < 128; ++c) {
+    texts.push_back(std::string(1, static_cast<char>(c)));
+    texts.push_back("A" + std::string(1, static_cast<char>(c)) + "b");
+  }
+  Utf8Text utf8;
+  recordstore::CharPropsJudge judge_p('P');
+  const recordstore::TextPath utf8_p{true, 'U', 'U', &judge_p};
+  Marc8Text marc8;
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(Norm(utf8.path, text), recordstore::NormStringOnPath(utf8.path, text, true, "V"));
+    EXPECT_EQ(Norm(utf8_p, text), recordstore::NormStringOnPath(utf8_p, text, true, "V"));
+    EXPECT_EQ(Norm(marc8.path, text), recordstore::NormStringOnPath(marc8.path, text, true, "V"));
+  }
+}
+
+TEST(LeadingValue, DigitsAndBlanks) {
+  EXPECT_EQ(LeadingValue("20TH"), 20);
+  EXPECT_EQ(LeadingValue("  1 9 9 0x"), 1990);
+  EXPECT_EQ(LeadingValue("X1"), 0);
+  EXPECT_EQ(LeadingValue(""), 0);
+  EXPECT_EQ(LeadingValue("99999999999999999999"), kLargestValue);
+}
+
+TEST(LastOfZeroFilled, Widths) {
+  EXPECT_EQ(LastOfZeroFilled("7", 4), "0007");
+  EXPECT_EQ(LastOfZeroFilled("12345", 4), "2345");
+  EXPECT_EQ(LastOfZeroFilled("-1", 4), "00-1");
+}
+
+TEST(FindNoCase, AsciiLettersOnly) {
+  EXPECT_EQ(FindNoCase("xx--University", "--university"), 2u);
+  EXPECT_EQ(RFindNoCase("june JUNE", "June"), 5u);
+  EXPECT_EQ(FindNoCase("\xC3\xA4", "\xC3\x84"), std::string_view::npos);
+  EXPECT_TRUE(StartsWithNoCase("THESIS (mba), brind", "Thesis (MBA), Brind"));
+  EXPECT_EQ(AsciiUpper("a\xC3\xA4z"), "A\xC3\xA4Z");
+}
+
+}  // namespace
+}  // namespace marc::rules

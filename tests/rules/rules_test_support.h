@@ -1,0 +1,34 @@
+#pragma once
+
+// Text paths for the pure rule functions, judged by the real character
+// properties as the record object judges them, and a small record builder.
+
+#include <string>
+#include <vector>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/char_props_judge.h"
+#include "recordstore/record_builder.h"
+#include "recordstore/text_path.h"
+
+namespace marc::rules::testing {
+
+// A UTF-8 path under the scheme "V", as a new record object has it.
+struct Utf8Text {
+  recordstore::CharPropsJudge judge{'V'};
+  recordstore::TextPath path{true, 'U', 'U', &judge};
+};
+
+// A MARC-8 path.
+struct Marc8Text {
+  recordstore::CharPropsJudge judge{'V'};
+  recordstore::TextPath path{false, 'M', 'M', &judge};
+};
+
+// A UTF-8 bibliographic record with the given fields, read into `record`.
+inline void ReadRecord(Utf8MarcRecordClass& record,
+                       const std::vector<marc::testing::TestField>& fields) {
+  record.SetMarcRecordIn(marc::testing::BuildRecord("00000nam a2200000 a 4500", fields));
+}
+
+}  // namespace marc::rules::testing

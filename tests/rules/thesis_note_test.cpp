@@ -1,0 +1,305 @@
+#include "rules/thesis_note.h"
+
+#include <gtest/gtest.h>
+
+#include "rules_test_support.h"
+#include "support/test_support.h"
+
+namespace marc::rules {
+namespace {
+
+using testing::ReadRecord;
+using testing::Utf8Text;
+
+struct NoteCase {
+  const char* name;
+  const char* note;
+  const char* date_from_008;
+  int status;
+  const char* degree;
+  const char* institution;
+  const char* date;
+  const char* miscellaneous;
+};
+
+void ExpectParsed(const NoteCase& c) {
+  SCOPED_TRACE(c.name);
+  Utf8Text text;
+  ThesisNoteParts parts;
+  EXPECT_EQ(ParseThesisNote(text.path, c.note, c.date_from_008, false, parts), c.status);
+  EXPECT_EQ(parts.degree, c.degree);
+  EXPECT_EQ(parts.institution, c.institution);
+  EXPECT_EQ(parts.date, c.date);
+  EXPECT_EQ(parts.miscellaneous, c.miscellaneous);
+}
+
+// One note for every status the parser gives.
+TEST(ParseThesisNote, EveryStatus) {
+  const NoteCase kCases[] = {
+      {"parsed", "Thesis (Ph. D.)--University of Michigan, 1990.", "", 1, "Ph. D.",
+       "University of Michigan", "1990", ""},
+      {"already recast", "\x1F" "bPh. D.\x1F" "cUniversity of X\x1F" "d1990", "", 99, "", "", "", ""},
+      {"no split point", "Thesis (Ph.D.) University of Chicago, 1990", "", -1, "", "", "", ""},
+      {"linkage first", "\x1F" "6880-01\x1F" "aThesis (Ph. D.)--University of X, 1990.", "", -2, "",
+       "", "", ""},
+      {"subfield g inside", "\x1F" "aThesis (M.A.)--Yale University, 1950.\x1F" "gAbridged", "",
+       -3, "", "", "", ""},
+      {"excluded phrase", "Originally presented as the author's thesis (Ph. D.)--Harvard "
+       "University, 1972.", "", -4, "", "", "", ""},
+      {"two dashes, no campus", "Thesis (M.A.)--University of Kansas--Lawrence, 1995.", "", -5,
+       "", "", "", ""},
+      {"nothing after the dashes", "Thesis (Ph. D.)--", "", -6, "", "", "", ""},
+      {"no parentheses", "Thesis--Cornell University, 1961.", "", -7, "", "", "", ""},
+      {"no caption", "(Ph. D.)--University of X, 1990", "", -8, "", "", "", ""},
+      {"home caption elsewhere", "Project (M.A.)--University of Oregon, 1990", "", -9, "", "",
+       "", ""},
+      {"degree is a year", "Thesis (1990)--University of X, 1990", "", -10, "", "", "", ""},
+      {"digits but no year", "Thesis (Ph. D.)--Universit\xC3\xA4t Wien 1975-76", "", -11, "", "",
+       "", ""},
+      {"date not a year", "Thesis (Ph. D.)--University of Toronto, 19uu.", "", -12, "", "", "",
+       ""},
+  };
+  for (const auto& c : kCases) ExpectParsed(c);
+}
+
+TEST(ParseThesisNote, UsualForms) {
+  const NoteCase kCases[] = {
+      {"first subfield a dropped", "\x1F" "aThesis (Ph. D.)--University of X, 1990.", "", 1,
+       "Ph. D.", "University of X", "1990", ""},
+      {"campus keeps its suffix", "Thesis (M.A.)--University of Missouri--Columbia, 1995.", "", 1,
+       "M.A.", "University of Missouri--Columbia", "1995", ""},
+      {"campus without university", "Thesis (M.A.)--College of X--Columbia, 1995.", "", -5, "", "",
+       "", ""},
+      {"month before the year", "Thesis (Ph. D.)--University of X, June 1990.", "", 1, "Ph. D.",
+       "University of X", "June 1990", ""},
+      {"month and day before the year", "Thesis (Ph. D.)--University of X, June 15, 1990.", "", 1,
+       "Ph. D.", "University of X", "June 15, 1990", ""},
+      {"abbreviated month", "Thesis (Ph. D.)--University of X, Sept. 1975.", "", 1, "Ph. D.",
+       "University of X", "September 1975", ""},
+      {"month word named", "Thesis (Ph. D.)--University of X, sept 1975.", "", 1, "Ph. D.",
+       "University of X", "September 1975", ""},
+      {"season", "Thesis (M.S.)--University of X, Fall 1990.", "", 1, "M.S.", "University of X",
+       "Fall 1990", ""},
+      {"Jun. is no word before a year", "Thesis (M.S.)--University of X, Jun. 1990.", "", -12, "",
+       "", "", ""},
+      {"year from the fixed field", "Thesis (Ph. D.)--University of X.", "1990", 1, "Ph. D.",
+       "University of X", "1990", ""},
+      {"fixed-field year not a year", "Thesis (Ph. D.)--University of X.", "19uu", -12, "", "", "",
+       ""},
+      {"year without a comma", "Thesis (M.A.)--University of X 1962.", "", 1, "M.A.",
+       "University of X", "1962", ""},
+      {"bracketed year", "Thesis (Ph. D.)--University of X [1990]", "", 1, "Ph. D.",
+       "University of X", "1990", ""},
+      {"range of years", "Thesis (Ph. D.)--University of X, 1990-91.", "", 1, "Ph. D.",
+       "University of X", "1990-91", ""},
+      {"copyright year", "Thesis (Ph. D.)--University of X, c1990", "", -12, "", "", "", ""},
+      {"spaced dash", "Dissertation (Dr. phil.) - Universit\xC3\xA4t Bonn, 1968.", "", 1,
+       "Dr. phil.", "Universit\xC3\xA4t Bonn", "1968", ""},
+      {"three dashes", "Thesis (Ph. D.)---University of X, 1990.", "", 1, "Ph. D.",
+       "University of X", "1990", ""},
+      {"inaugural dissertation", "Inaugural-Dissertation (Doktor der Medizin)--Universit\xC3\xA4t "
+       "Z\xC3\xBCrich, 1912.", "", 1, "Doktor der Medizin", "Universit\xC3\xA4t Z\xC3\xBCrich",
+       "1912", ""},
+      {"excluded phrase in any case", "ABSTRACT OF Thesis (Ph. D.)--University of X, 1990.", "",
+       -4, "", "", "", ""},
+      {"bare delimiter at the end", "\x1F" "aThesis (M.A.)--Yale University, 1950.\x1F", "", -3,
+       "", "", "", ""},
+  };
+  for (const auto& c : kCases) ExpectParsed(c);
+}
+
+TEST(ParseThesisNote, HomeInstitutionForms) {
+  const NoteCase kCases[] = {
+      {"subfield kept after the degree's full stop", "Thesis (M.A., Music)--Brindlemark "
+       "University, 1960.", "", 1, "M.A.", "Brindlemark University", "1960", "Music"},
+      {"split at the comma", "Thesis (MBA), Brindlemark University, 1990", "", 1, "MBA",
+       "Brindlemark University", "1990", ""},
+      {"split at an inserted dash", "THESIS (MBA), BRINDLEMARK UNIVERSITY, 1990", "", 1, "MBA",
+       "BRINDLEMARK UNIVERSITY", "1990", ""},
+      {"prize essay", "Prize essay (BA), Brindlemark University, 1990", "", 1, "B.A.",
+       "Brindlemark University", "1990", ""},
+      {"prize essay BL", "Prize essay (BL), Brindlemark University, 1901", "", 1, "B.L.",
+       "Brindlemark University", "1901", ""},
+      {"essay with a subject", "Essay (PhD-History), Brindlemark University, 1990", "", 1, "Ph.D.",
+       "Brindlemark University", "1990", "History"},
+      {"essay refused keeps its subject", "Essay (PhD-history), Brindlemark University, 19uu", "",
+       -12, "", "", "", "History"},
+      {"fellowship essay", "Fellowship essay (MA, economics), Brindlemark University, 1931", "", 1,
+       "M.A.", "Brindlemark University", "1931", "Economics"},
+      {"project", "Project (M.S., Engineering)--Brindlemark University, 1988.", "", 1, "M.S.",
+       "Brindlemark University", "1988", "Engineering"},
+      {"research project", "Res. proj. (D.M.A.-Performance)--Brindlemark University, 1999.", "",
+       1, "D.M.A.", "Brindlemark University", "1999", "Performance"},
+      {"research project in music", "Res. proj. D. Mus. (Organ)--Brindlemark University, 1999.",
+       "", 1, "D. Mus.", "Brindlemark University", "1999", ""},
+      {"spaced capitals caption", "M.A. (Political science)--Brindlemark University, 1970.", "",
+       1, "M.A.", "Brindlemark University", "1970", "Political science"},
+      {"month and day", "Thesis (Ph. D.)--Brindlemark University, June 15, 1990", "", 1, "Ph. D.",
+       "Brindlemark University", "June 15, 1990", ""},
+      {"subject stays in the degree elsewhere", "Thesis (M.A., Music)--University of X, 1960.",
+       "", 1, "M.A., Music", "University of X", "1960", ""},
+      {"degree cut after its full stop", "Thesis (M.S., Chemistry)--Brindlemark University, "
+       "1960.", "", 1, "M.S.", "Brindlemark University", "1960", "Chemistry"},
+      {"spaced capitals without parentheses", "M A - Brindlemark University, 1970.", "", 1,
+       "M A", "Brindlemark University", "1970", ""},
+  };
+  for (const auto& c : kCases) ExpectParsed(c);
+}
+
+TEST(ParseThesisNote, UppercaseDegree) {
+  Utf8Text text;
+  ThesisNoteParts parts;
+  EXPECT_EQ(ParseThesisNote(text.path, "Thesis (ph. d.)--University of X, 1990.", "", true, parts),
+            1);
+  EXPECT_EQ(parts.degree, "Ph. d.");
+}
+
+TEST(ThesisNotePredicates, ExcludedPhrasesAndSpacedCapitals) {
+  EXPECT_TRUE(ThesisNoteHasExcludedPhrase("Issued also as thesis"));
+  EXPECT_TRUE(ThesisNoteHasExcludedPhrase("x UNDER TITLE y"));
+  EXPECT_FALSE(ThesisNoteHasExcludedPhrase("Thesis (Ph. D.)--University of X, 1990."));
+  EXPECT_TRUE(ThesisDegreeIsSpacedCapitals("PH D"));
+  EXPECT_TRUE(ThesisDegreeIsSpacedCapitals("M"));
+  EXPECT_TRUE(ThesisDegreeIsSpacedCapitals("B A"));
+  EXPECT_FALSE(ThesisDegreeIsSpacedCapitals(""));
+  EXPECT_FALSE(ThesisDegreeIsSpacedCapitals("BA"));
+  EXPECT_FALSE(ThesisDegreeIsSpacedCapitals("B a"));
+  EXPECT_FALSE(ThesisDegreeIsSpacedCapitals("B  A"));
+}
+
+// --- The recast on output ---
+
+constexpr const char* k008 = "900101s1990    xxu           000 0 eng d";
+
+std::string FieldTextOf(Utf8MarcRecordClass& record, int index) {
+  record.SetFldPointer(index);
+  return record.FldText();
+}
+
+TEST(RecastAllThesisNotes, OutputRecastsAndKeepsTheIndicators) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  ReadRecord(record, {{"008", k008},
+                      {"245", "10\x1F" "aA study."},
+                      {"502", " 0\x1F" "aThesis (Ph. D.)--University of X, 1990."}});
+  ASSERT_TRUE(record.FldFindFirst("502", ""));
+  const int note = record.FldPointer();
+  const std::string out = record.MarcRecordOut();
+  EXPECT_NE(out.find(" 0\x1F" "bPh. D.\x1F" "cUniversity of X\x1F" "d1990\x1E"), std::string::npos);
+  EXPECT_EQ(FieldTextOf(record, note), "\x1F" "bPh. D.\x1F" "cUniversity of X\x1F" "d1990");
+  EXPECT_EQ(record.FldInd(), " 0");
+  EXPECT_TRUE(record.FldChanged());
+  // A second output finds the note recast and writes the same record.
+  EXPECT_EQ(record.MarcRecordOut(), out);
+}
+
+TEST(RecastAllThesisNotes, EveryNoteTakesTheFixedFieldYear) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  ReadRecord(record, {{"008", k008},
+                      {"245", "10\x1F" "aA study."},
+                      {"502", "  \x1F" "aThesis (M.A.)--University of X."},
+                      {"502", "  \x1F" "aThesis (Ph. D.)--University of Y."}});
+  record.MarcRecordOut();
+  ASSERT_TRUE(record.FldFindFirst("502", ""));
+  EXPECT_EQ(record.FldText(), "\x1F" "bM.A.\x1F" "cUniversity of X\x1F" "d1990");
+  ASSERT_TRUE(record.FldFindNext("502", ""));
+  EXPECT_EQ(record.FldText(), "\x1F" "bPh. D.\x1F" "cUniversity of Y\x1F" "d1990");
+}
+
+TEST(RecastAllThesisNotes, RefusedDeletedAndRecastNotesStayAsTheyAre) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  const std::string refused = "\x1F" "aOriginally presented as the author's thesis (Ph. D.)--Harvard "
+                              "University, 1972.";
+  const std::string recast = "\x1F" "bPh. D.\x1F" "cUniversity of Z\x1F" "d1980";
+  ReadRecord(record, {{"008", k008},
+                      {"245", "10\x1F" "aA study."},
+                      {"502", "  " + refused},
+                      {"502", "  \x1F" "aThesis (Ph. D.)--University of X, 1990."},
+                      {"502", "  " + recast}});
+  ASSERT_TRUE(record.FldFindFirst("502", ""));
+  const int first = record.FldPointer();
+  ASSERT_TRUE(record.FldFindNext("502", ""));
+  const int deleted = record.FldPointer();
+  record.FldDelete();
+  ASSERT_TRUE(record.FldFindNext("502", ""));
+  const int third = record.FldPointer();
+  const std::string out = record.MarcRecordOut();
+  EXPECT_EQ(FieldTextOf(record, first), refused);
+  EXPECT_FALSE(record.FldDeleted());
+  EXPECT_EQ(FieldTextOf(record, deleted), "\x1F" "aThesis (Ph. D.)--University of X, 1990.");
+  EXPECT_TRUE(record.FldDeleted());
+  EXPECT_EQ(FieldTextOf(record, third), recast);
+  EXPECT_EQ(out.find("University of X"), std::string::npos);
+}
+
+TEST(RecastAllThesisNotes, EmptyPartsAreLeftOut) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  ReadRecord(record, {{"008", k008},
+                      {"245", "10\x1F" "aA study."},
+                      {"502", "  \x1F" "aThesis (Ph. D.)--, 1990."}});
+  record.MarcRecordOut();
+  ASSERT_TRUE(record.FldFindFirst("502", ""));
+  EXPECT_EQ(record.FldText(), "\x1F" "bPh. D.\x1F" "d1990");
+}
+
+TEST(RecastAllThesisNotes, OutputLeavesTheFieldCursorWhereItWas) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  ReadRecord(record, {{"008", k008},
+                      {"245", "10\x1F" "aA study.\x1F" "cby X."},
+                      {"502", "  \x1F" "aThesis (Ph. D.)--University of X, 1990."}});
+  ASSERT_TRUE(record.FldFindFirst("245", ""));
+  const int title = record.FldPointer();
+  ASSERT_TRUE(record.SfdFindFirst("c", ""));
+  record.MarcRecordOut();
+  EXPECT_EQ(record.FldPointer(), title);
+  EXPECT_EQ(record.SfdCode(), "a");
+  record.SetFldPointer(-1);
+  record.MarcRecordOut();
+  EXPECT_EQ(record.FldPointer(), -1);
+}
+
+TEST(RecastAllThesisNotes, EmptyRecordIsLeftAlone) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  EXPECT_EQ(record.MarcRecordOut(), "");
+  EXPECT_EQ(record.FldPointer(), -1);
+}
+
+TEST(RecastAllThesisNotes, ChoosingAnOutputSetRecasts) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  ReadRecord(record, {{"008", k008},
+                      {"245", "10\x1F" "aA study."},
+                      {"502", "  \x1F" "aThesis (Ph. D.)--University of X, 1990."}});
+  record.SetCharacterSetOut("M");
+  ASSERT_TRUE(record.FldFindFirst("502", ""));
+  EXPECT_EQ(record.FldText(), "\x1F" "bPh. D.\x1F" "cUniversity of X\x1F" "d1990");
+}
+
+// The record object's parser, with its by-reference outputs.
+TEST(RecordObjectThesisNote, MemberGivesThePartsAndTheStatus) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  std::string degree = "old", institution = "old", date = "old", misc = "old";
+  EXPECT_EQ(record.ParseThesisNote("Essay (PhD-history), Brindlemark University, 19uu", "", degree,
+                                   institution, date, misc, false),
+            -12);
+  EXPECT_EQ(degree, "");
+  EXPECT_EQ(institution, "");
+  EXPECT_EQ(date, "");
+  EXPECT_EQ(misc, "History");
+  EXPECT_EQ(record.ParseThesisNote("Thesis (ph. d.)--University of X, 1990.", "", degree,
+                                   institution, date, misc, true),
+            1);
+  EXPECT_EQ(degree, "Ph. d.");
+  EXPECT_EQ(institution, "University of X");
+  EXPECT_EQ(date, "1990");
+  EXPECT_EQ(misc, "");
+}
+
+}  // namespace
+}  // namespace marc::rules
