@@ -92,31 +92,34 @@ TEST(Marc8ToUtf8OneCharacter, SetsFormsAndShifts) {
 }
 
 TEST(Marc8ToUtf8OneCharacter, Marc8CharHoldsTheCharacter) {
+  // Each value in turn; "" where the held character must stay as it was.
+  struct Step {
+    const char* name;
+    std::string value;
+    const char* want_ucs_hex;
+  };
+  const Step kSteps[] = {
+      {"one octet: the Latin table", "\xE1", "0300"},
+      {"set letter, set code, octet", "M8a", "03B1"},
+      {"one octet is read as the variant V reads it", "\xC2", "00B2"},
+      {"unknown set code", "Mx\x41", ""},
+      {"no octet", "M1", ""},
+      {"empty value", "", ""},
+      {"a code of two characters cannot be given", "M(Aab", ""},
+      {"characters after the third are ignored", "Mpab", ""},
+      {"superscript two", "Mp2b", "00B2"},
+      {"subscript two", "Mb2b", "2082"},
+  };
   Utf8CharClass ch;
-  ch.SetMarc8Char("\xE1");
-  EXPECT_EQ(ch.Utf8Char(), "\xCC\x80");
+  std::string held;
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    ch.SetMarc8Char(step.value);
+    if (*step.want_ucs_hex != '\0') held = step.want_ucs_hex;
+    EXPECT_EQ(ch.UcsHex(), held);
+  }
   ch.SetMarc8Char("M8a");
   EXPECT_EQ(ch.Utf8Char(), "\xCE\xB1");
-  EXPECT_EQ(ch.UcsHex(), "03B1");
-  // A one-octet value reads the Latin table as the variant V does.
-  ch.SetMarc8Char("\xC2");
-  EXPECT_EQ(ch.UcsHex(), "00B2");
-  // Without a UTF-8 form, the held character stays.
-  ch.SetMarc8Char("Mx\x41");
-  EXPECT_EQ(ch.UcsHex(), "00B2");
-  ch.SetMarc8Char("M1");
-  EXPECT_EQ(ch.UcsHex(), "00B2");
-  ch.SetMarc8Char("");
-  EXPECT_EQ(ch.UcsHex(), "00B2");
-  // Characters after the third are ignored.
-  ch.SetMarc8Char("M(Aab");
-  EXPECT_EQ(ch.UcsHex(), "00B2");
-  ch.SetMarc8Char("Mpab");
-  EXPECT_EQ(ch.UcsHex(), "00B2");
-  ch.SetMarc8Char("Mp2b");
-  EXPECT_EQ(ch.UcsHex(), "00B2");
-  ch.SetMarc8Char("Mb2b");
-  EXPECT_EQ(ch.UcsHex(), "2082");
 }
 
 // --- Pieces ------------------------------------------------------------------
@@ -184,27 +187,29 @@ TEST_F(Marc8ToUtf8Record, PieceMovesMarksBehindTheirBase) {
 }
 
 TEST_F(Marc8ToUtf8Record, PieceFlagsAndPlaceholders) {
-  const Translated plain = Piece("s", "s", "abc");
-  EXPECT_EQ(plain.text, "abc");
-  EXPECT_FALSE(plain.changed);
-  EXPECT_FALSE(plain.error);
-
-  const Translated empty = Piece("s", "s", "");
-  EXPECT_EQ(empty.text, "");
-  EXPECT_FALSE(empty.changed);
-
-  // Seven octets in the East Asian set: two characters and one left over.
-  const Translated eacc = Piece("$1", "$1", "\x21\x30\x21\x21\x30\x21\x21");
-  EXPECT_EQ(eacc.text, "\xE4\xB8\x80\xE4\xB8\x80[MARC+21]");
-  EXPECT_TRUE(eacc.changed);
-  EXPECT_TRUE(eacc.error);
-
-  const Translated unknown = Piece("s", "s", "a\x80\x1C");
-  EXPECT_EQ(unknown.text, "a[MARC+80][MARC+1C]");
-  EXPECT_TRUE(unknown.error);
-
-  const Translated unknown_set = Piece("(Z", "s", "ab");
-  EXPECT_EQ(unknown_set.text, "[MARC+61][MARC+62]");
+  struct Case {
+    const char* name;
+    const char* g0;
+    std::string text;
+    std::string want;
+    bool changed;
+    bool error;
+  };
+  const Case kCases[] = {
+      {"plain ASCII", "s", "abc", "abc", false, false},
+      {"empty", "s", "", "", false, false},
+      {"seven East Asian octets: two characters and one left over", "$1",
+       "\x21\x30\x21\x21\x30\x21\x21", "\xE4\xB8\x80\xE4\xB8\x80[MARC+21]", true, true},
+      {"octets without a character", "s", "a\x80\x1C", "a[MARC+80][MARC+1C]", false, true},
+      {"a set no table reads", "(Z", "ab", "[MARC+61][MARC+62]", false, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Translated got = Piece(c.g0, c.g0 == std::string("s") ? "s" : c.g0, c.text);
+    EXPECT_EQ(got.text, c.want);
+    EXPECT_EQ(got.changed, c.changed);
+    EXPECT_EQ(got.error, c.error);
+  }
 }
 
 // The subfield delimiter and its code stay themselves in every set.
