@@ -10,7 +10,7 @@ PACKAGES := cmake g++ make ninja-build pkg-config \
   libcurl4-openssl-dev python3-aiosmtpd python3-roman python3-stdnum \
   clang libclang-rt-14-dev unicode-data \
   yaz libmarc-record-perl libmarc-charset-perl liblibrary-callnumber-lc-perl \
-  xsltproc libxml2-utils idzebra-2.0-examples \
+  xsltproc libxml2-utils libxml2-dev idzebra-2.0-examples \
   fonts-noto-core fonts-wqy-microhei xvfb xdotool imagemagick
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
