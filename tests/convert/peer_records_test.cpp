@@ -56,9 +56,7 @@ std::vector<std::pair<std::string, std::string>> Parts(const std::string& tag,
   return parts;
 }
 
-bool Have(const char* command) {
-  return std::system((std::string(command) + " > /dev/null 2>&1").c_str()) == 0;
-}
+bool HaveMarcCharset() { return std::system("perl -MMARC::Charset -e 1 > /dev/null 2>&1") == 0; }
 
 std::string Hex(const std::string& octets) {
   static const char kDigits[] = "0123456789abcdef";
@@ -240,7 +238,7 @@ class PeerRecords : public ::testing::Test {
 };
 
 TEST_F(PeerRecords, LcSamplesWithOtherScriptsAgreeWithYaz) {
-  if (!Have("command -v yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump not installed";
+  if (!testing::HaveCommand("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump not installed";
   const auto path = testing::TestDataDir() / "lc_marc8_records.mrc";
   const auto raws = SplitRecords(ReadFileBytes(path));
   ASSERT_EQ(raws.size(), 7u);
@@ -250,7 +248,7 @@ TEST_F(PeerRecords, LcSamplesWithOtherScriptsAgreeWithYaz) {
 }
 
 TEST_F(PeerRecords, LcSamplesWithOtherScriptsAgreeWithMarcCharset) {
-  if (!Have("perl -MMARC::Charset -e 1")) GTEST_SKIP() << "MARC::Charset not installed";
+  if (!HaveMarcCharset()) GTEST_SKIP() << "MARC::Charset not installed";
   const auto raws = SplitRecords(ReadFileBytes(testing::TestDataDir() / "lc_marc8_records.mrc"));
   std::vector<Difference> differences;
   Compare("MARC::Charset", OurRecords(raws), MarcCharsetRecords(raws), differences);
@@ -258,7 +256,7 @@ TEST_F(PeerRecords, LcSamplesWithOtherScriptsAgreeWithMarcCharset) {
 }
 
 TEST_F(PeerRecords, ZebraSampleAgreesWithBothPeers) {
-  if (!Have("command -v yaz-marcdump") || !Have("perl -MMARC::Charset -e 1")) {
+  if (!testing::HaveCommand("yaz-marcdump") || !HaveMarcCharset()) {
     GTEST_SKIP() << "yaz-marcdump or MARC::Charset not installed";
   }
   const auto path = testing::RecordFixturesDir() / "zebra_marc8_sample.mrc";

@@ -56,14 +56,22 @@ std::string ReadFileBytes(const std::filesystem::path& file) {
   return bytes.str();
 }
 
-std::string RunCommand(const std::string& command) {
+std::string RunCommand(const std::string& command, int* status) {
   std::string output;
   FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
+  if (pipe == nullptr) {
+    if (status != nullptr) *status = -1;
+    return output;
+  }
   char buffer[4096];
   for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
+  const int result = pclose(pipe);
+  if (status != nullptr) *status = result;
   return output;
+}
+
+bool HaveCommand(const std::string& name) {
+  return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
 }
 
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes) {
