@@ -51,6 +51,9 @@ class Utf8MarcRecordClass {
   //   Order checks and summaries               recordstore/order_members.cpp
   //   Named characters (Marc<Name>)            charobject/record_named_characters.cpp
   //   Decomposition and substitution           decompose/
+  //     Decomposition of a text                decompose/text_decomposition.cpp
+  //     Plain letters, removal of diacritics   decompose/plain_letters.cpp
+  //     Decomposition of records read          decompose/auto_decompose.cpp
   //   Character-set conversion                 convert/
   //   Cataloguing rules                        rules/
   //     Dissertation notes                     rules/thesis_note_members.cpp
@@ -629,7 +632,19 @@ class Utf8MarcRecordClass {
   std::string MarcSpacingUnderscore() const;
 
   // --- Decomposition and substitution (decompose/) ---
-  // (members of this group are declared here)
+  // `sField` with every precomposed Latin letter split into its base letter
+  // and combining marks and a few typographic characters in plain form;
+  // every other octet, ill-formed ones included, as it was. `bChanged` tells
+  // whether anything was replaced. "" gives "".
+  std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bChanged) const;
+  // `sIn` with the special Latin and IPA letters (U+014A, U+014B, U+0180 to
+  // U+02AF) replaced by the ASCII letters they are built on; precomposed
+  // letters of the other Latin blocks stay. Yields once per character and
+  // once more at the end.
+  std::string SubstituteRegularCharacters(std::string_view sIn) const;
+  // `sIn` without its nonspacing marks (category "Mn"); a precomposed letter
+  // stays whole, so decompose first to get "e" from U+00E9.
+  std::string RemoveDiacritics(std::string_view sIn) const;
 
   // --- Character-set conversion (convert/) ---
   // Fills the single-octet table for direction 0 "M2O", 1 "M2V", 2 "O2M",
@@ -975,7 +990,8 @@ class Utf8MarcRecordClass {
   void SaveOption(const char* key, bool value);
 
   // --- Decomposition and substitution: private helpers ---
-  // (helpers of this group are declared here)
+  // Decomposes the current field; true when it changed.
+  bool DecomposeCurrentField();
 
   // --- Character-set conversion: private helpers ---
   // The translators the dispatch chooses between.
@@ -1068,7 +1084,14 @@ class Utf8MarcRecordClass {
   std::string fld_order_folder_;
 
   // --- Decomposition and substitution: state ---
-  // (data members of this group are declared here)
+  // The sibling tool's preference is read on the first decomposition of the
+  // object; "TRUE" then switches the decomposition off for the object's life.
+  bool decompose_preference_read_ = false;
+  bool decompose_bypass_ = false;
+  // Room for a field's decomposed text and for each subfield's, kept from
+  // field to field.
+  std::string decompose_field_text_;
+  std::vector<std::pair<bool, std::string>> decompose_subfield_texts_;
 
   // --- Character-set conversion: state ---
   convert::TranslationState translation_;

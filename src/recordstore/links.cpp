@@ -15,8 +15,4 @@ std::string Utf8MarcRecordClass::GetLeaderType() const {
   return state_.leader_text.size() > 6 ? state_.leader_text.substr(6, 1) : std::string();
 }
 
-// Decomposition of a UTF-8 record just read: nothing to do until the
-// decomposition tables exist.
-void Utf8MarcRecordClass::AutoDecomposeRecord() {}
-
 }  // namespace marc
