@@ -15,11 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "bench_records.h"
 #include "charobject/Utf8CharClass.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
@@ -27,18 +27,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::string file(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
-  in.seekg(0);
-  in.read(file.data(), static_cast<std::streamsize>(file.size()));
-  return file;
-}
-
 // Reads every record of the file in MARC-8 into UTF-8 and writes it to `out`.
 // Returns the number of records.
 std::size_t convert_file(const std::string& path, std::FILE* out) {
-  const std::string file = read_file(path);
+  const std::string file = marc::bench::ReadWholeFile(path);
   marc::Utf8MarcRecordClass record;
   record.SetCharacterSetIn("M");
   std::size_t records = 0;

@@ -12,20 +12,19 @@
 #include <string_view>
 
 #include "charobject/Utf8CharClass.h"
+#include "fuzz_record.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace {
 
+// The shared record object, with the output "ULC", so that the right-to-left
+// pattern of 880 fields takes part too.
 marc::Utf8MarcRecordClass& Record() {
-  static marc::Utf8MarcRecordClass* record = [] {
-    // The record object reads its options from the settings folder.
-    setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
-    auto* r = new marc::Utf8MarcRecordClass();
-    // The right-to-left pattern of 880 fields takes part too.
-    r->SetCharacterSetOut("ULC");
-    return r;
+  static marc::Utf8MarcRecordClass& record = [] () -> marc::Utf8MarcRecordClass& {
+    FuzzRecord().SetCharacterSetOut("ULC");
+    return FuzzRecord();
   }();
-  return *record;
+  return record;
 }
 
 // Well-formed UTF-8: no stray or missing continuation octets, no overlong

@@ -22,25 +22,16 @@ Usage: gen_marc8_tables.py [--check]
 
 import collections
 import os
-import sys
 import unicodedata
 import xml.etree.ElementTree as ET
 
+from table_generator import check, u
+import table_generator
+
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 XML_PATH = os.path.join(REPO, "tools", "data", "marc8-codetables.xml")
-OUT_PATH = os.path.join(REPO, "src", "convert", "marc8_tables.inc")
+OUT_DIR = os.path.join(REPO, "src", "convert")
 SCRIPT = "tools/gen_marc8_tables.py"
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-
-
-def u(c):
-    return "U+%04X" % c
 
 
 def span(lo, hi):
@@ -375,25 +366,13 @@ def write(tables, eacc, date):
 
 
 def main():
-    check_mode = sys.argv[1:] == ["--check"]
-    if sys.argv[1:] not in ([], ["--check"]):
-        sys.exit(__doc__)
+    checking = table_generator.check_mode(__doc__)
     by_iso, date = read_sets()
     tables = build_single_octet_tables(by_iso)
     eacc = build_eacc(by_iso)
-    if failures:
-        for message in failures:
-            print("error: " + message, file=sys.stderr)
-        sys.exit(1)
-    text = "\n".join(write(tables, eacc, date)) + "\n"
-    if check_mode:
-        with open(OUT_PATH, encoding="utf-8") as f:
-            if f.read() != text:
-                print("error: out of date, rerun %s: %s" % (SCRIPT, OUT_PATH), file=sys.stderr)
-                sys.exit(1)
-    else:
-        with open(OUT_PATH, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
+    table_generator.stop_on_failures()
+    table_generator.write_or_check({"marc8_tables.inc": write(tables, eacc, date)}, OUT_DIR,
+                                   SCRIPT, checking)
 
 
 if __name__ == "__main__":
