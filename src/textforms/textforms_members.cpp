@@ -68,7 +68,15 @@ bool Utf8MarcRecordClass::TextformsVariantV() const {
 }
 
 std::string Utf8MarcRecordClass::TextformsInUtf8(std::string_view text) {
-  return std::string(text);
+  std::string field(text);
+  if (state_.charset.utf8_output) return field;
+  // Read as a field of the current tag, whatever the text holds; only the
+  // text is used.
+  std::string indicators = FldInd();
+  bool changed = false;
+  bool error = false;
+  TranslateMarc2Utf8OneField(MarcRecordFormat(), FldTag(), indicators, field, changed, error);
+  return field;
 }
 
 std::string Utf8MarcRecordClass::TextformsNotationMarc8(std::string_view text) {

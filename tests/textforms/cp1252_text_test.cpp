@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "outside_tools.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "support/test_support.h"
 #include "textforms/textforms_internal.h"
@@ -116,7 +115,7 @@ TEST(Marc2MsoftAscii, Utf8Reading) {
 // What flavor 1 writes for the whole MARC-8 table decodes as code page 1252
 // to the characters meant.
 TEST(Marc2MsoftAscii, DecodesWithIconvAsCodePage1252) {
-  if (!testing::ProgramPresent("iconv")) GTEST_SKIP() << "iconv is not installed";
+  if (!testing::HaveCommand("iconv")) GTEST_SKIP() << "iconv is not installed";
   const std::string marc8 =
       "\x90\x93\x95\x96\xA2\xA3\xA4\xA5\xA6\xA7\xAA\xAB\xB2\xB4\xB5\xB6\xB7\xB9\xBA\xBE"
       " \xE1" "a\xE2" "E\xE3i\xE4N\xE8u\xE9S\xE9z\xEA" "A\xF0" "c\xE8Y";
@@ -124,17 +123,18 @@ TEST(Marc2MsoftAscii, DecodesWithIconvAsCodePage1252) {
       "°©¿¡ØÐÞÆŒ’®±øþæœ”£ðß àÉîÑüŠžÅçŸ";
   testing::TempDir dir;
   testing::WriteFileBytes(dir.path() / "in.txt", Marc2MsoftAscii(marc8, 1, false, 'V'));
-  const testing::CommandRun run =
-      testing::RunCommand("iconv -f CP1252 -t UTF-8 '" + (dir.path() / "in.txt").string() + "'");
-  ASSERT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, want);
+  int status = -1;
+  const std::string decoded =
+      testing::RunCommand("iconv -f CP1252 -t UTF-8 '" + (dir.path() / "in.txt").string() + "'", &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(decoded, want);
 
   const std::string utf8 = "cafe\xCC\x81 S\xCC\x8C \xC3\xBE\xC2\xA3\xE2\x81\xB0\xC2\xB9\xCA\xB9\xC5\x93\xC3\xB0\xE2\x82\xAC";
   testing::WriteFileBytes(dir.path() / "in2.txt", Marc2MsoftAscii(utf8, 1, true, 'U'));
-  const testing::CommandRun run2 =
-      testing::RunCommand("iconv -f CP1252 -t UTF-8 '" + (dir.path() / "in2.txt").string() + "'");
-  ASSERT_EQ(run2.status, 0);
-  EXPECT_EQ(run2.output, "café Š þ£º¹’œð€");
+  const std::string decoded2 =
+      testing::RunCommand("iconv -f CP1252 -t UTF-8 '" + (dir.path() / "in2.txt").string() + "'", &status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(decoded2, "café Š þ£º¹’œð€");
 }
 
 TEST(Marc2MsoftAsciiMember, ReadsByTheOutputSet) {

@@ -171,6 +171,17 @@ TEST_F(RecordRtfMembers, WriteAndReadInUtf8) {
   EXPECT_EQ(record_.TranslateRTF2Marc("\\'c7", 178), "\xD8\xA7");
 }
 
+TEST_F(RecordRtfMembers, WriteInMarc8ConvertsToUtf8First) {
+  record_.SetCharacterSetOut("M");
+  // The combining acute follows its letter once converted.
+  EXPECT_EQ(record_.TranslateMarc2RTF("Caf\xE2" "e", false, 10), "Cafe\\u769?");
+  EXPECT_EQ(record_.TranslateMarc2RTF("\x1F" "aCaf\xE2" "e \xA5", true, 10),
+            std::string(kDocument10) + "\\u8225?aCafe\\u769? \\u198?\\par}");
+  // Greek symbols by their escape, Hebrew by its set.
+  EXPECT_EQ(record_.TranslateMarc2RTF("\x1B" "ga\x1Bs", false, 10), "\\u945?");
+  EXPECT_EQ(record_.TranslateMarc2RTF("\x1B(2`\x1B(B", false, 10), "\\u1488?");
+}
+
 TEST_F(RecordRtfMembers, ReadInMarc8LeavesTheEscapes) {
   record_.SetCharacterSetOut("M");
   EXPECT_EQ(record_.TranslateRTF2Marc(std::string(kDocument10) + "\\u8225?aCaf\\u233?\\par}", 0),

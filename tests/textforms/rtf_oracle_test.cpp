@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "outside_tools.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
 #include "support/test_support.h"
@@ -66,7 +65,7 @@ std::string blanks_as_read(std::string_view text) {
 }
 
 TEST(RecordRtfOracle, LibreOfficeReadsEachFieldExactly) {
-  if (!testing::ProgramPresent("soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
   testing::TempSettingsFolder settings;
   Utf8MarcRecordClass record;
   const std::vector<std::string> fields = fields_to_read(record);
@@ -91,8 +90,9 @@ TEST(RecordRtfOracle, LibreOfficeReadsEachFieldExactly) {
                                 (dir.path() / "profile").string() +
                                 "' --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
                                 out.string() + "' in/*.rtf > convert.log 2>&1";
-    ASSERT_EQ(testing::RunCommand(command).status, 0)
-        << testing::ReadFileBytes(dir.path() / "convert.log");
+    int status = -1;
+    testing::RunCommand(command, &status);
+    ASSERT_EQ(status, 0) << testing::ReadFileBytes(dir.path() / "convert.log");
   }
   for (std::size_t i = 0; i < fields.size(); ++i) {
     char name[32];
@@ -110,13 +110,15 @@ TEST(RecordRtfOracle, LibreOfficeReadsEachFieldExactly) {
 // follows the stand-in count does: the reason the writer closes every
 // escape with "?". Shown here once, so that a change of the reader shows.
 TEST(RecordRtfOracle, LibreOfficeDropsTheCharacterAfterABlankClosedEscape) {
-  if (!testing::ProgramPresent("soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
   testing::TempDir dir;
   testing::WriteFileBytes(dir.path() / "old.rtf", OneFieldRtfDocument("x\\u123 y\\u125 z", 10));
   const std::string command = "cd '" + dir.path().string() + "' && soffice '-env:UserInstallation=file://" +
                               (dir.path() / "profile").string() +
                               "' --headless --convert-to 'txt:Text (encoded):UTF8' old.rtf > convert.log 2>&1";
-  ASSERT_EQ(testing::RunCommand(command).status, 0);
+  int status = -1;
+  testing::RunCommand(command, &status);
+  ASSERT_EQ(status, 0);
   std::string text = testing::ReadFileBytes(dir.path() / "old.txt");
   if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
@@ -130,7 +132,8 @@ TEST(RecordRtfOracle, LibreOfficeDropsTheCharacterAfterABlankClosedEscape) {
 // page holds nothing, the octet's Latin-1 character.
 TEST(RecordRtfOracle, CodePageEscapesFollowPythonsCodecs) {
   if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "Python is not installed";
-  const testing::CommandRun run = testing::RunCommand(
+  int status = -1;
+  const std::string output = testing::RunCommand(
       "/usr/bin/python3 -c \""
       "import sys\n"
       "for name in ('cp1252', 'cp1255', 'cp1256'):\n"
@@ -140,12 +143,13 @@ TEST(RecordRtfOracle, CodePageEscapesFollowPythonsCodecs) {
       "        except UnicodeDecodeError:\n"
       "            text = chr(octet)\n"
       "        sys.stdout.write(text.encode('utf-8').hex() + chr(10))\n"
-      "\"");
-  ASSERT_EQ(run.status, 0);
+      "\"",
+      &status);
+  ASSERT_EQ(status, 0);
   std::vector<std::string> lines;
-  for (std::size_t start = 0; start < run.output.size();) {
-    const std::size_t end = run.output.find('\n', start);
-    lines.push_back(run.output.substr(start, end - start));
+  for (std::size_t start = 0; start < output.size();) {
+    const std::size_t end = output.find('\n', start);
+    lines.push_back(output.substr(start, end - start));
     start = end + 1;
   }
   ASSERT_EQ(lines.size(), 3u * 256);
