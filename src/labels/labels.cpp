@@ -11,6 +11,7 @@
 
 #include "charobject/char_codec.h"
 #include "charobject/named_characters.h"
+#include "convert/marc8_pieces.h"
 #include "labels/label_table.h"
 
 namespace marc::labels {
@@ -105,13 +106,20 @@ std::string CharactersToLabels(std::string_view text, const LabelSetting& settin
     }
     return labelled;
   }
+  // Only octets read in the Latin sets are the characters of the table: the
+  // octets of an escape sequence and of a run in another script stay.
   const std::array<const LabelEntry*, 256> labels = octet_labels(setting.set_letter);
-  for (char c : text) {
-    if (const LabelEntry* entry = labels[static_cast<unsigned char>(c)]) {
-      labelled += label_of(*entry);
-    } else {
-      labelled += c;
+  for (const convert::Marc8Piece& piece : convert::Marc8Pieces(text)) {
+    for (const char c : piece.text) {
+      const auto octet = static_cast<unsigned char>(c);
+      const bool latin = octet < 0x80 ? piece.basic_latin : piece.extended_latin;
+      if (const LabelEntry* entry = latin ? labels[octet] : nullptr) {
+        labelled += label_of(*entry);
+      } else {
+        labelled += c;
+      }
     }
+    labelled += piece.escape;
   }
   return labelled;
 }

@@ -19,7 +19,8 @@ struct LabelSetting {
 // entry of the table counts, and a character is only what a well-formed
 // UTF-8 sequence holds: an octet of an ill-formed one stays as it is. In an
 // 8-bit set only the spacing marks and the special characters and
-// diacritics count, each one octet.
+// diacritics count, each one octet, and only where the octet is read in the
+// Latin sets: escape sequences and runs of other scripts stay as they are.
 std::string CharactersToLabels(std::string_view text, const LabelSetting& setting);
 
 // Every label of `text` as its character in the output set, walking from the

@@ -76,6 +76,14 @@ TEST(CharactersToLabels, EightBit) {
       {"UTF-8 octets read one by one", "\xE2\x80\x8F\xD7\x90", kMarc8,
        "<-acute->\x80\x8F\xD7\x90"},
       {"code page 1252 is read as MARC-8", "\xE2", LabelSetting{false, "L"}, "<-acute->"},
+      // Escape sequences and runs of other scripts are passed over.
+      {"Greek symbol escape", "\x1Bg" "a\x1Bs_", kMarc8, "\x1Bg" "a\x1Bs<-underscore (spacing)->"},
+      {"Hebrew run", "\x1B(2_^`\x1B(B^", kMarc8, "\x1B(2_^`\x1B(B<-circumflex (spacing)->"},
+      {"extended Cyrillic in G1", "\x1B)Q\xE2\x1B)!E\xE2", kMarc8, "\x1B)Q\xE2\x1B)!E<-acute->"},
+      {"East Asian run", "\x1B$1!^_\x1B(B_", kMarc8, "\x1B$1!^_\x1B(B<-underscore (spacing)->"},
+      {"Hebrew with Latin diacritics", "\x1B(2`\xE2\x1B(B", kMarc8, "\x1B(2`<-acute->\x1B(B"},
+      {"another script ends with its subfield", "\x1B(N_\x1F" "a_", kMarc8, "\x1B(N_\x1F" "a<-underscore (spacing)->"},
+      {"escape sequence of variant V", "\x1Bp2\x1Bs\x90", kVariantV, "\x1Bp2\x1Bs<-degree->"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
