@@ -80,7 +80,19 @@ std::string Utf8MarcRecordClass::TextformsInUtf8(std::string_view text) {
 }
 
 std::string Utf8MarcRecordClass::TextformsNotationMarc8(std::string_view text) {
-  return std::string(text);
+  if (!state_.charset.utf8_output) return std::string(text);
+  const std::string alpha = MarcAlpha();
+  const std::string beta = MarcBeta();
+  const std::string gamma = MarcGamma();
+  tf::NotationConversion conversion{
+      .convert = tf::NamedCharacterInVariantV,
+      .marks_above = state_.marks.marc8_marks_above,
+      .marks_below = state_.marks.marc8_marks_below,
+      .collect_mark = [this](std::string_view mark) { CombiningMarkCollect(mark, state_.marks.marc8_mark_classes); },
+      .flush_marks = [this] { return CombiningMarkFlush(); },
+      .greek_forms = {alpha, beta, gamma},
+  };
+  return tf::Utf8ToNotationMarc8(text, conversion);
 }
 
 }  // namespace marc

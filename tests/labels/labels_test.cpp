@@ -138,6 +138,23 @@ TEST(LabelsToCharacters, EightBit) {
   EXPECT_EQ(LabelsToCharacters("<-acute-<-RTL->>", kMarc8), "\xE2");
 }
 
+// In an 8-bit set a Hebrew or Arabic label becomes the character's MARC-8
+// form inside the escapes to its set and back to the set in force. Waits for
+// the conversion from UTF-8 to MARC-8 (character-set conversion II), which
+// gives each character its set and octets; until then such a label becomes
+// the character's UTF-8 octets, as without the mend.
+TEST(LabelsToCharacters, DISABLED_HebrewAndArabicInMarc8FormWaitForUtf8ToMarc8Conversion) {
+  EXPECT_EQ(LabelsToCharacters("a<-Hebrew letter alef->b", kMarc8), "a\x1B(2`\x1B(Bb");
+  EXPECT_EQ(LabelsToCharacters("<-Arabic comma->", kMarc8), "\x1B(3,\x1B(B");
+  EXPECT_EQ(LabelsToCharacters("<-Arabic letter tcheh->", kMarc8), "\x1B)4\xB1\x1B)!E");
+  // Inside a run of its own set no escape is added.
+  EXPECT_EQ(LabelsToCharacters("\x1B(2`<-Hebrew letter bet->\x1B(B", kMarc8), "\x1B(2`a\x1B(B");
+  // A character MARC-8 lacks is written as its numeric reference.
+  EXPECT_EQ(LabelsToCharacters("<-Hebrew accent etnahta->", kMarc8), "&#x0591;");
+  // And back: every Hebrew and Arabic character of MARC-8 goes to its label
+  // and back unchanged in an 8-bit set.
+}
+
 // Every character of the table goes to its label and back unchanged.
 TEST(Labels, EveryEntryGoesToItsLabelAndBack) {
   for (const LabelEntry& entry : LabelTable()) {

@@ -139,5 +139,57 @@ TEST_F(NotationMembers, VariantV) {
   EXPECT_EQ(record_.Marc2PlainText("\xC3"), "3");
 }
 
+// The notations of a UTF-8 record read each character as the conversion from
+// UTF-8 to MARC-8 gives it in the variant "V". Waits for that conversion
+// (character-set conversion II); until then the characters the character
+// object names are read (NamedCharacterInVariantV), and a precomposed letter
+// that a record read from outside would hold decomposed is dropped.
+TEST(NotationMembersWaiting, DISABLED_ReadThroughTheUtf8ToMarc8ConversionWhenItLands) {
+  testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  EXPECT_EQ(record.Marc2SacoProposal("Caf\xC3\xA9"), "Caf{(}acute{)}e");
+  EXPECT_EQ(record.Marc2PlainText("Caf\xC3\xA9"), "Cafe");
+}
+
+TEST(NamedCharacterInVariantV, GivesTheVariantsOctets) {
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::string set;
+    std::string octets;
+  };
+  const Case kCases[] = {
+      {"ASCII", "a", "1", "a"},
+      {"combining acute", "\xCC\x81", "1", "\xE2"},
+      {"superscript two", "\xC2\xB2", "1", "\xC2"},
+      {"beta", "\xCE\xB2", "1", "\xBE"},
+      {"degree sign", "\xC2\xB0", "1", "\x90"},
+      {"sound recording copyright", "\xE2\x84\x97", "1", "\x92"},
+      {"Cyrillic letter", "\xD0\x94", "?", ""},
+      {"precomposed letter", "\xC3\xA9", "?", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Marc8Character got = NamedCharacterInVariantV(c.utf8);
+    EXPECT_EQ(got.set_code, c.set);
+    EXPECT_EQ(got.octets, c.octets);
+  }
+}
+
+TEST_F(NotationMembers, Utf8Record) {
+  EXPECT_EQ(record_.Marc2SacoProposal("\x1F" "aCafe\xCC\x81"), "Caf{(}acute{)}e");
+  EXPECT_EQ(record_.Marc2PlainText("Cafe\xCC\x81"), "Cafe");
+  // Marks of one letter in MARC-8 order: below (class 220) before above (230).
+  EXPECT_EQ(record_.Marc2SacoProposal("a\xCC\x81\xCC\xA3"), "{(}dot below{)}{(}acute{)}a");
+  // Read as the variant "V" holds them: superscript two is no sound
+  // recording copyright, beta no script small l.
+  EXPECT_EQ(record_.Marc2PlainText("x\xC2\xB2 \xCE\xB2"), "x2 beta");
+  EXPECT_EQ(record_.Marc2SacoProposal("x\xC2\xB2 \xCE\xB2"), "x2 beta");
+  EXPECT_EQ(record_.Marc2SacoProposal("\xE2\x84\x97 \xC2\xA9"), "{(}p{)} \xA9");
+  EXPECT_EQ(record_.Marc2PlainText("12\xC2\xB0"), "12deg.");
+  // Other scripts are dropped.
+  EXPECT_EQ(record_.Marc2PlainText("a\xD0\x94\xD7\x90" "b"), "ab");
+}
+
 }  // namespace
 }  // namespace marc::textforms
