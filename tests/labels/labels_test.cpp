@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "charobject/char_codec.h"
@@ -174,6 +175,43 @@ TEST(Labels, EveryEntryGoesToItsLabelAndBack) {
       EXPECT_EQ(LabelsToCharacters(label, setting), octet);
     }
   }
+}
+
+// Hebrew and Arabic characters in their MARC-8 form have no label in an
+// 8-bit set, and go to labels and back unchanged: every octet of the basic
+// Hebrew and Arabic sets in G0 and of the extended Arabic set in G1.
+TEST(Labels, Marc8HebrewAndArabicGoToLabelsAndBackUnchanged) {
+  struct Set {
+    const char* designation;  // the escape sequence without its escape
+    const char* back;         // the one that ends the run
+    int first;
+    int last;
+  };
+  const Set kSets[] = {{"(2", "(B", 0x21, 0x7E}, {"(3", "(B", 0x21, 0x7E}, {")4", ")!E", 0xA1, 0xFE}};
+  int labelled = 0;
+  for (const Set& set : kSets) {
+    for (int octet = set.first; octet <= set.last; ++octet) {
+      std::string utf8;
+      bool changed = false;
+      bool error = false;
+      Utf8CharClass::TranslateMarc2Utf8OneCharacter("M", set.designation, std::string(1, static_cast<char>(octet)),
+                                                    utf8, changed, error);
+      std::size_t length = 0;
+      const auto c = utf8.empty() ? std::nullopt : charobject::well_formed_utf8_at(utf8, 0, length);
+      if (!c || FindHebrewArabicLabel(*c) == nullptr) continue;
+      ++labelled;
+      SCOPED_TRACE(std::string(FindHebrewArabicLabel(*c)->name));
+      const std::string marc8 = "x\x1B" + std::string(set.designation) + std::string(1, static_cast<char>(octet)) +
+                                "\x1B" + set.back + "_";
+      const std::string want = "x\x1B" + std::string(set.designation) + std::string(1, static_cast<char>(octet)) +
+                               "\x1B" + set.back + "<-underscore (spacing)->";
+      EXPECT_EQ(CharactersToLabels(marc8, kMarc8), want);
+      EXPECT_EQ(LabelsToCharacters(want, kMarc8), marc8);
+    }
+  }
+  // The MARC-8 repertoire of the two scripts that the table names.
+  EXPECT_GT(labelled, 150);
+  RecordProperty("labelled", labelled);
 }
 
 class LabelMembers : public ::testing::Test {
