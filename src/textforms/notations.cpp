@@ -171,14 +171,15 @@ std::string ReplaceNotationOctets(std::string_view marc8, Notation notation, boo
   return text;
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 std::string FinishNotation(std::string_view text) {
-  const auto trim = [](std::string_view t) {
-    const std::size_t first = t.find_first_not_of(' ');
-    if (first == std::string_view::npos) return std::string_view();
-    return t.substr(first, t.find_last_not_of(' ') - first + 1);
-  };
-  std::string finished = recordstore::RemoveRepeatedCharacters(trim(text), " ");
-  if (finished.starts_with("$a")) finished = std::string(trim(std::string_view(finished).substr(2)));
+  std::string finished = recordstore::RemoveRepeatedCharacters(TrimBlanks(text), " ");
+  if (finished.starts_with("$a")) finished = std::string(TrimBlanks(std::string_view(finished).substr(2)));
   return finished;
 }
 

@@ -46,6 +46,9 @@ enum class Notation { kProposal, kPlainText };
 // lacks go.
 std::string ReplaceNotationOctets(std::string_view marc8, Notation notation, bool variant_v);
 
+// `text` without blanks at its ends.
+std::string_view TrimBlanks(std::string_view text);
+
 // Trimmed, runs of blanks folded to one, and a leading "$a" with the blanks
 // after it removed.
 std::string FinishNotation(std::string_view text);

@@ -36,10 +36,7 @@ std::string Utf8MarcRecordClass::TranslateRTF2Marc(std::string_view sIn, int lfC
 std::string Utf8MarcRecordClass::Marc2SacoProposal(std::string_view sIn) {
   if (sIn.empty()) return "";
   const std::string with_blanks = recordstore::AddSpacesAroundDelimiters(sIn);
-  const std::size_t first = with_blanks.find_first_not_of(' ');
-  const std::string trimmed =
-      first == std::string::npos ? "" : with_blanks.substr(first, with_blanks.find_last_not_of(' ') - first + 1);
-  const std::string dollars = recordstore::ReplaceCharacters(trimmed, MarcDelimiter(), "$");
+  const std::string dollars = recordstore::ReplaceCharacters(tf::TrimBlanks(with_blanks), MarcDelimiter(), "$");
   return tf::FinishNotation(tf::ReplaceNotationOctets(TextformsNotationMarc8(dollars),
                                                       tf::Notation::kProposal, TextformsVariantV()));
 }
