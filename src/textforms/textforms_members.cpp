@@ -78,6 +78,10 @@ std::string Utf8MarcRecordClass::TextformsInUtf8(std::string_view text) {
 
 std::string Utf8MarcRecordClass::TextformsNotationMarc8(std::string_view text) {
   if (!state_.charset.utf8_output) return std::string(text);
+  // A precomposed letter has no MARC-8 form of its own: its base letter and
+  // marks have.
+  std::string decomposed;
+  if (decompose::DecomposeText(text, decomposed)) text = decomposed;
   const std::string alpha = MarcAlpha();
   const std::string beta = MarcBeta();
   const std::string gamma = MarcGamma();

@@ -139,18 +139,6 @@ TEST_F(NotationMembers, VariantV) {
   EXPECT_EQ(record_.Marc2PlainText("\xC3"), "3");
 }
 
-// The notations of a UTF-8 record read each character as the conversion from
-// UTF-8 to MARC-8 gives it in the variant "V". Waits for that conversion
-// (character-set conversion II); until then the characters the character
-// object names are read (NamedCharacterInVariantV), and a precomposed letter
-// that a record read from outside would hold decomposed is dropped.
-TEST(NotationMembersWaiting, DISABLED_ReadThroughTheUtf8ToMarc8ConversionWhenItLands) {
-  testing::TempSettingsFolder settings;
-  Utf8MarcRecordClass record;
-  EXPECT_EQ(record.Marc2SacoProposal("Caf\xC3\xA9"), "Caf{(}acute{)}e");
-  EXPECT_EQ(record.Marc2PlainText("Caf\xC3\xA9"), "Cafe");
-}
-
 TEST(NamedCharacterInVariantV, GivesTheVariantsOctets) {
   struct Case {
     const char* name;
@@ -189,6 +177,9 @@ TEST_F(NotationMembers, Utf8Record) {
   EXPECT_EQ(record_.Marc2PlainText("12\xC2\xB0"), "12deg.");
   // Other scripts are dropped.
   EXPECT_EQ(record_.Marc2PlainText("a\xD0\x94\xD7\x90" "b"), "ab");
+  // A precomposed letter is read as its letter and marks.
+  EXPECT_EQ(record_.Marc2SacoProposal("Caf\xC3\xA9"), "Caf{(}acute{)}e");
+  EXPECT_EQ(record_.Marc2PlainText("\xC5\xA0koda"), "Skoda");
 }
 
 }  // namespace
