@@ -14,7 +14,7 @@ std::vector<Marc8Piece> Marc8Pieces(std::string_view text) {
     std::string_view escape;
     Marc8Codes next;
     CutPiece(text, piece, escape, current, next);
-    pieces.push_back({piece, current.g0 == "s", IsLatinG1(current.g1), escape});
+    pieces.push_back({piece, current.g0 == "s", IsLatinG1(current.g1), escape, current.g0, current.g1});
     current = std::move(next);
   }
   return pieces;

@@ -4,6 +4,7 @@
 // readers outside the conversion: the text cut into pieces by the one reader
 // of MARC-8 escape sequences.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,12 @@ struct Marc8Piece {
   bool basic_latin;         // G0 is ASCII: the octets below 0x80 are themselves
   bool extended_latin;      // G1 is Extended Latin: the octets from 0x80 up are its own
   std::string_view escape;  // the escape sequence after the piece; "" when none
+  // The sets in force, as the escape that designates each names it after
+  // its escape octet: "s" for ASCII and the default sets, "g", "b", "p" for
+  // the Greek symbols, subscripts and superscripts, "(2", ")4", "$1" and so
+  // on for the others.
+  std::string g0;
+  std::string g1;
 };
 
 // The pieces of `text` in order; together with their escapes they cover the

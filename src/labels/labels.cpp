@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "charobject/char_codec.h"
 #include "charobject/named_characters.h"
@@ -71,6 +72,51 @@ std::string character_of(const LabelEntry& entry, const LabelSetting& setting) {
   return charobject::code_point_to_utf8(entry.code_point);
 }
 
+// The character of a Hebrew or Arabic label in an 8-bit set, at 0-based
+// `at` of `text`, whose octets before `at` are those of the text given: the
+// MARC-8 form inside escapes to its set and back, where the sets in force
+// there differ from it.
+class Marc8Writer {
+ public:
+  explicit Marc8Writer(std::string_view text) : text_(text), pieces_(convert::Marc8Pieces(text)) {}
+
+  std::string CharacterAt(std::size_t at, const Marc8Form& form) const {
+    const convert::Marc8Piece* piece = piece_at(at);
+    const bool g1 = form.designation.starts_with(")");
+    const std::string in_force = piece == nullptr ? "s" : g1 ? piece->g1 : piece->g0;
+    if (same_set(in_force, form.designation, g1)) return form.octets;
+    std::string character = kEscape + form.designation + form.octets + kEscape;
+    if (!g1) {
+      character += in_force == "s" ? "(B" : in_force;
+    } else {
+      character += in_force == "s" ? ")!E" : in_force;
+    }
+    return character;
+  }
+
+ private:
+  static constexpr char kEscapeOctet = '\x1B';
+  inline static const std::string kEscape{kEscapeOctet};
+
+  static bool same_set(std::string_view in_force, std::string_view designation, bool g1) {
+    if (in_force == designation) return true;
+    if (g1) return in_force == "s" && designation == ")!E";
+    return in_force == "s" && designation == "(B";
+  }
+
+  const convert::Marc8Piece* piece_at(std::size_t at) const {
+    const convert::Marc8Piece* found = nullptr;
+    for (const convert::Marc8Piece& piece : pieces_) {
+      if (static_cast<std::size_t>(piece.text.data() - text_.data()) > at) break;
+      found = &piece;
+    }
+    return found;
+  }
+
+  std::string_view text_;
+  std::vector<convert::Marc8Piece> pieces_;
+};
+
 std::string block_label(std::string_view ucs_hex, char32_t first, char32_t last) {
   if (ucs_hex.size() != 4) return "";
   char32_t code_point = 0;
@@ -127,6 +173,9 @@ std::string CharactersToLabels(std::string_view text, const LabelSetting& settin
 std::string LabelsToCharacters(std::string_view text, const LabelSetting& setting) {
   std::string work(text);
   if (work.size() < kLabelOpen.size() + kLabelClose.size()) return work;
+  // The octets before a label are those of `text` when it is replaced.
+  std::optional<Marc8Writer> marc8;
+  if (!setting.utf8_output && setting.marc8_form) marc8.emplace(text);
   // `close`: where the first "->" at or after pos + 1 begins in the working
   // text. Labels are replaced to the right of pos only, so it is kept up to
   // date by looking at the one new place each step left.
@@ -136,9 +185,14 @@ std::string LabelsToCharacters(std::string_view text, const LabelSetting& settin
     if (work[pos] != '<' || work[pos + 1] != '-' || close == std::string::npos) continue;
     const std::size_t end = close + kLabelClose.size();
     if (end - pos > kLongestLabel) continue;
+    if (close < pos + kLabelOpen.size()) continue;
     const LabelEntry* entry = FindLabelByName(std::string_view(work).substr(pos + 2, close - pos - 2));
     if (entry == nullptr) continue;
-    work.replace(pos, end - pos, character_of(*entry, setting));
+    const std::string character =
+        marc8 && entry->kind == LabelKind::kCodePoint
+            ? marc8->CharacterAt(pos, setting.marc8_form(charobject::code_point_to_utf8(entry->code_point)))
+            : character_of(*entry, setting);
+    work.replace(pos, end - pos, character);
     // A character holds no "<", "-" or ">", but an empty one joins the text
     // on its two sides: look again from pos + 1.
     close = work.find(kLabelClose, pos + 1);

@@ -156,6 +156,35 @@ TEST(LabelsToCharacters, DISABLED_HebrewAndArabicInMarc8FormWaitForUtf8ToMarc8Co
   // and back unchanged in an 8-bit set.
 }
 
+// With the MARC-8 form of each character at hand, a Hebrew or Arabic label
+// in an 8-bit set is written inside the escapes to its set and back.
+TEST(LabelsToCharacters, HebrewAndArabicInMarc8FormWithinTheirEscapes) {
+  LabelSetting setting{false, "M"};
+  setting.marc8_form = [](std::string_view utf8) -> Marc8Form {
+    if (utf8 == "\xD7\x90") return {"`", "(2"};       // alef
+    if (utf8 == "\xD7\x91") return {"a", "(2"};       // bet
+    if (utf8 == "\xD8\x8C") return {",", "(3"};       // Arabic comma
+    if (utf8 == "\xDA\x86") return {"\xB1", ")4"};    // tcheh, in G1
+    return {"&#x0591;", "(B"};                        // MARC-8 lacks it
+  };
+  const Case kCases[] = {
+      {"Hebrew in Latin text", "a<-Hebrew letter alef->b", "a\x1B(2`\x1B(Bb"},
+      {"Basic Arabic", "<-Arabic comma->", "\x1B(3,\x1B(B"},
+      {"Extended Arabic in G1", "<-Arabic letter tcheh->", "\x1B)4\xB1\x1B)!E"},
+      {"inside a run of its own set", "\x1B(2`<-Hebrew letter bet->\x1B(B", "\x1B(2`a\x1B(B"},
+      {"inside a run of another script", "\x1B(N_<-Hebrew letter bet->\x1B(B", "\x1B(N_\x1B(2a\x1B(N\x1B(B"},
+      {"a reference in a Hebrew run", "\x1B(2`<-Hebrew accent etnahta->\x1B(B",
+       "\x1B(2`\x1B(B&#x0591;\x1B(2\x1B(B"},
+      {"a reference in Latin text", "<-Hebrew accent etnahta->", "&#x0591;"},
+      {"two labels", "<-Hebrew letter alef-><-Hebrew letter bet->", "\x1B(2`\x1B(B\x1B(2a\x1B(B"},
+      {"other labels as before", "<-acute-><-RTL->", "\xE2"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LabelsToCharacters(c.in, setting), c.want);
+  }
+}
+
 // Every character of the table goes to its label and back unchanged.
 TEST(Labels, EveryEntryGoesToItsLabelAndBack) {
   for (const LabelEntry& entry : LabelTable()) {
