@@ -139,23 +139,6 @@ TEST(LabelsToCharacters, EightBit) {
   EXPECT_EQ(LabelsToCharacters("<-acute-<-RTL->>", kMarc8), "\xE2");
 }
 
-// In an 8-bit set a Hebrew or Arabic label becomes the character's MARC-8
-// form inside the escapes to its set and back to the set in force. Waits for
-// the conversion from UTF-8 to MARC-8 (character-set conversion II), which
-// gives each character its set and octets; until then such a label becomes
-// the character's UTF-8 octets, as without the mend.
-TEST(LabelsToCharacters, DISABLED_HebrewAndArabicInMarc8FormWaitForUtf8ToMarc8Conversion) {
-  EXPECT_EQ(LabelsToCharacters("a<-Hebrew letter alef->b", kMarc8), "a\x1B(2`\x1B(Bb");
-  EXPECT_EQ(LabelsToCharacters("<-Arabic comma->", kMarc8), "\x1B(3,\x1B(B");
-  EXPECT_EQ(LabelsToCharacters("<-Arabic letter tcheh->", kMarc8), "\x1B)4\xB1\x1B)!E");
-  // Inside a run of its own set no escape is added.
-  EXPECT_EQ(LabelsToCharacters("\x1B(2`<-Hebrew letter bet->\x1B(B", kMarc8), "\x1B(2`a\x1B(B");
-  // A character MARC-8 lacks is written as its numeric reference.
-  EXPECT_EQ(LabelsToCharacters("<-Hebrew accent etnahta->", kMarc8), "&#x0591;");
-  // And back: every Hebrew and Arabic character of MARC-8 goes to its label
-  // and back unchanged in an 8-bit set.
-}
-
 // With the MARC-8 form of each character at hand, a Hebrew or Arabic label
 // in an 8-bit set is written inside the escapes to its set and back.
 TEST(LabelsToCharacters, HebrewAndArabicInMarc8FormWithinTheirEscapes) {
@@ -257,6 +240,17 @@ TEST_F(LabelMembers, FollowTheOutputSet) {
   EXPECT_EQ(record_.TranslateLabelsIntoDiacritics("e<-acute-><-RTL->"), "e\xE2");
   record_.SetCharacterSetOut("V");
   EXPECT_EQ(record_.TranslateLabelsIntoDiacritics("<-degree->"), "\x90");
+}
+
+// In an 8-bit set the record writes a Hebrew or Arabic label in the
+// character's MARC-8 form. Waits for the conversion from UTF-8 to MARC-8
+// (character-set conversion II), which gives each character its set and
+// octets; until then such a label becomes the character's UTF-8 octets.
+TEST_F(LabelMembers, DISABLED_HebrewAndArabicInMarc8FormWaitForUtf8ToMarc8Conversion) {
+  record_.SetCharacterSetOut("M");
+  EXPECT_EQ(record_.TranslateLabelsIntoDiacritics("a<-Hebrew letter alef->b"), "a\x1B(2`\x1B(Bb");
+  EXPECT_EQ(record_.TranslateLabelsIntoDiacritics("<-Arabic comma->"), "\x1B(3,\x1B(B");
+  EXPECT_EQ(record_.TranslateLabelsIntoDiacritics("<-Arabic letter tcheh->"), "\x1B)4\xB1\x1B)!E");
 }
 
 TEST_F(LabelMembers, OneHebrewOrArabicCharacter) {
