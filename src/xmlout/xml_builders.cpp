@@ -54,6 +54,45 @@ std::string_view TrimmedBlanks(std::string_view text) {
 
 }  // namespace
 
+namespace xmlout {
+
+bool TagInList(std::string_view tag, std::string_view list) {
+  while (!list.empty()) {
+    const auto blank = list.find(' ');
+    if (list.substr(0, blank) == tag) return true;
+    if (blank == std::string_view::npos) break;
+    list.remove_prefix(blank + 1);
+  }
+  return false;
+}
+
+std::string_view ThesaurusOfIndicator(std::string_view indicator) {
+  if (indicator == "0") return "lcsh";
+  if (indicator == "1") return "lcshac";
+  if (indicator == "2") return "mesh";
+  if (indicator == "3") return "nal";
+  if (indicator == "5") return "csh";
+  if (indicator == "6") return "rvm";
+  return {};
+}
+
+bool IdentifierPrefix(std::string_view text, std::string_view& type, std::size_t& prefix_length) {
+  static constexpr struct {
+    std::string_view prefix;
+    std::string_view type;
+  } kPrefixes[] = {{"doi", "doi"}, {"hdl", "hdl"}, {"urn:doi", "doi"}, {"urn:hdl", "hdl"}};
+  for (const auto& p : kPrefixes) {
+    if (text.starts_with(p.prefix)) {
+      type = p.type;
+      prefix_length = p.prefix.size();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace xmlout
+
 std::string Utf8MarcRecordClass::XmlConditionText(std::string_view sText) const {
   util::CheckInt16(sText.size(), "XmlConditionText");
   std::string out;
@@ -120,6 +159,11 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
   std::string joined;
   std::string non_sort;
   std::string label_attribute;
+  // A name whose innermost element already carries a display label keeps
+  // it: a second one would make the start tag ill-formed.
+  const auto joint = name.rfind("><");
+  const std::string_view innermost = joint == std::string_view::npos ? name : name.substr(joint + 2);
+  const bool name_has_label = innermost.find(" displayLabel=") != std::string_view::npos;
   int nonfiling = iNonfilingCount;
   const auto occurs_in = [this](std::string_view codes) {
     const std::string code = SfdCode();
@@ -131,7 +175,7 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
       const auto tab = text.find('\t');
       label_attribute.clear();
       if (tab != std::string::npos) {
-        if (!bNoDisplayLabel) {
+        if (!bNoDisplayLabel && !name_has_label) {
           label_attribute = " displayLabel=" + AddQuotes(XmlText(std::string_view(text).substr(tab + 1)));
         }
         text.resize(tab);
@@ -179,6 +223,11 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
   out.append(escaped);
   out.append(ClosingTags(name));
   return out;
+}
+
+std::string Utf8MarcRecordClass::XmlModsElement(std::string_view name, std::string_view take,
+                                                std::string_view stop) {
+  return XmlElementFromSubfields(name, 0, take, stop, " ", false, false);
 }
 
 }  // namespace marc

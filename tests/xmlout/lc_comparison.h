@@ -24,6 +24,8 @@ enum class Relation {
   kLiteral,              // its text is `other`
   kRecordHasTag,         // the record has a field whose tag `other` lists
   kFromTags,             // its text comes from fields whose tags `other` lists
+  kSameLetters,          // its letters and digits are those of an element named in `other` on
+                         // the other side (they differ in blanks and punctuation only)
 };
 
 struct Explanation {

@@ -90,6 +90,31 @@ class XmlFormTest : public ::testing::Test {
   }
 };
 
+// The MODS tests: a record built in code and written as MODS.
+class ModsTest : public XmlFormTest {
+ protected:
+  // The document of form `form` for a bibliographic record of `fields`,
+  // given an 001 first when they have none (the record store refuses a
+  // record shorter than an 001 makes it). The record store puts the
+  // subfields of a field in its subfield order.
+  std::string Mods(std::vector<XmlTestField> fields, int form = 1, const char* leader = kBibLeader) {
+    bool has_001 = false;
+    for (const auto& field : fields) has_001 = has_001 || field.tag == "001";
+    if (!has_001) fields.insert(fields.begin(), {"001", "1"});
+    Load(leader, fields);
+    return record_.XMLRecordOut(form);
+  }
+};
+
+// The lines of `document` that stand at two Tabs and hold an element named
+// `element`, without their Tabs and CR LF, in document order.
+std::vector<std::string> TopLevel(std::string_view document, std::string_view element);
+
+// The lines between the start and end tags of the element `element` at two
+// Tabs (the first such element), without their three Tabs; empty when the
+// document has none.
+std::vector<std::string> ChildLines(std::string_view document, std::string_view element);
+
 // LC's stylesheets from Debian's idzebra-2.0-examples, unpacked once into a
 // temporary folder; empty when they are not installed.
 std::filesystem::path LcStylesheetDir();
