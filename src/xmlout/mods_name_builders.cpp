@@ -38,9 +38,9 @@ void Utf8MarcRecordClass::XmlModsAssembleNameCorporate(std::string& sOut, std::s
   for (bool b = SfdFindFirst("b", ""); b; b = SfdFindNext("b", "")) {
     parts += XmlModsElement("namePart", "b", "b");
   }
-  if (SfdFindFirst("c", "") || SfdFindFirst("d", "") || SfdFindFirst("n", "")) {
-    parts += XmlModsElement("namePart", "cdn");
-  }
+  // One part joins every $c, $d and $n from the first of them on, whatever
+  // their order: a meeting's number and date stand before its place.
+  if (SfdFindFirst("cdn", "")) parts += XmlModsElement("namePart", "cdn");
   if (SfdFindFirst("e", "")) parts += XmlModsElement("namePart", "e");
   if (SfdFindFirst("4", "")) parts += XmlModsElement("namePart type=\"code\"", "4");
   XmlModsAssembleNameGeneric(sOut, parts, sType, sRole, std::string(sCrlfTabTab), sAuthority);

@@ -152,6 +152,11 @@ std::string UnexplainedDifferences(Utf8MarcRecordClass& record, int form,
             if (WithinWords(words, other_words) || WithinWords(other_words, words)) return true;
           }
           break;
+        case Relation::kWordsInOther:
+          for (const Leaf& o : other) {
+            if (Listed(e.other, o.name) && WithinWords(words, Words(o.text))) return true;
+          }
+          break;
         case Relation::kWordsWithinAllOther: {
           std::vector<std::string> all;
           for (const Leaf& o : other) {

@@ -204,6 +204,12 @@ bool BeginsElement(std::string_view line, std::string_view element) {
 
 }  // namespace
 
+std::string Field008(std::initializer_list<std::pair<std::size_t, const char*>> pieces) {
+  std::string f008(40, ' ');
+  for (const auto& [position, text] : pieces) f008.replace(position, std::string_view(text).size(), text);
+  return f008;
+}
+
 std::vector<std::string> TopLevel(std::string_view document, std::string_view element) {
   std::vector<std::string> found;
   for (std::string_view line : Lines(document)) {

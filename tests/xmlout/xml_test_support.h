@@ -6,6 +6,7 @@
 // xsltproc, python3) for the oracle checks.
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -105,6 +106,9 @@ class ModsTest : public XmlFormTest {
     return record_.XMLRecordOut(form);
   }
 };
+
+// An 008 of 40 blanks with the given texts at the given positions.
+std::string Field008(std::initializer_list<std::pair<std::size_t, const char*>> pieces);
 
 // The lines of `document` that stand at two Tabs and hold an element named
 // `element`, without their Tabs and CR LF, in document order.
