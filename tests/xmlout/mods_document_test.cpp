@@ -399,6 +399,25 @@ const testing::Explanation kModsExplanations[] = {
     {Side::kLc, "form@authority", Relation::kLiteral, "marcform",
      "LC writes the form of item of a continuing resource; the Part does not"},
 
+    // Maps, 880 fields and hosts, in the built records.
+    {Side::kOurs, "coordinates", Relation::kFromTags, "034", "LC writes no coordinates of 034"},
+    {Side::kOurs, "coordinates", Relation::kLiteral, "",
+     "the Part writes an empty coordinates element beside the scale of 255"},
+    {Side::kOurs, "partNumber", Relation::kFromTags, "773", "the Part writes 773 $g as a part number too"},
+    {Side::kLc, "number", Relation::kLiteral, "", "LC reads 773 $q as volume:issue<page and leaves parts empty"},
+    {Side::kLc, "start", Relation::kLiteral, "", "LC reads 773 $q as volume:issue<page and leaves parts empty"},
+    {Side::kLc, "title", Relation::kRecordHasTag, "880", "LC writes 880 fields beside their pairs; the Part none"},
+    {Side::kLc, "name@type", Relation::kRecordHasTag, "880", "LC writes 880 fields beside their pairs; the Part none"},
+    {Side::kLc, "namePart", Relation::kRecordHasTag, "880", "LC writes 880 fields beside their pairs; the Part none"},
+    {Side::kLc, "namePart@type", Relation::kRecordHasTag, "880",
+     "LC writes 880 fields beside their pairs; the Part none"},
+    {Side::kLc, "note", Relation::kRecordHasTag, "880", "LC writes 880 fields beside their pairs; the Part none"},
+    {Side::kLc, "placeTerm", Relation::kRecordHasTag, "880", "LC writes 880 fields beside their pairs; the Part none"},
+    {Side::kLc, "placeTerm@type", Relation::kRecordHasTag, "880",
+     "LC writes 880 fields beside their pairs; the Part none"},
+    {Side::kLc, "publisher", Relation::kRecordHasTag, "880", "LC writes 880 fields beside their pairs; the Part none"},
+    {Side::kLc, "issuance", Relation::kRecordHasTag, "880", "LC writes 880 fields beside their pairs; the Part none"},
+
     // Classification, notes, identifiers and record information.
     {Side::kOurs, "classification", Relation::kWordsWithinAllOther, "classification",
      "the Part joins every $a and $b of a class number field"},
@@ -442,6 +461,61 @@ TEST_F(ModsTest, DiffersFromLcsStylesheetOnlyAsExplained) {
     ++records;
   }
   EXPECT_GE(records, 75);
+}
+
+// The samples hold no map, no 880 and few links; these records, built in
+// code, stand in for them.
+TEST_F(ModsTest, BuiltRecordsDifferFromLcsStylesheetOnlyAsExplained) {
+  const auto dir = testing::LcStylesheetDir();
+  if (dir.empty() || !testing::HaveCommand("xsltproc")) GTEST_SKIP() << "LC's stylesheets or xsltproc missing";
+  const std::pair<const char*, std::vector<XmlTestField>> kRecords[] = {
+      {"00000cem a2200000 a 4500",
+       {{"001", "map1"},
+        {"007", "aj canzn"},
+        {"008", "850101s1985    meu      a  f  0   eng d"},
+        {"034", "1 $aa$b24000$dW0700000$eW0690000$fN0450000$gN0440000"},
+        {"043", "  $an-us-me"},
+        {"052", "  $a3734$bP6"},
+        {"110", "1 $aGeological Survey (U.S.)"},
+        {"245", "10$aPortland quadrangle, Maine /$cmapped by the Geological Survey."},
+        {"255", "  $aScale 1:24,000 ;$bpolyconic proj.$c(W 70 00--W 69 00/N 45 00--N 44 00)."},
+        {"260", "  $aReston, Va. :$bThe Survey,$c1985."},
+        {"300", "  $a1 map :$bcol. ;$c58 x 46 cm."},
+        {"490", "0 $a7.5 minute series (topographic)"},
+        {"500", "  $aRelief shown by contours."},
+        {"651", " 0$aPortland (Me.)$vMaps, Topographic."},
+        {"752", "  $aUnited States$bMaine$dPortland"}}},
+      {"00000cam a2200000 a 4500",
+       {{"001", "cyr1"},
+        {"008", "990101s1999    ru            000 0 rus d"},
+        {"066", "  $c(N"},
+        {"100", "1 $6880-01$aTolstoy, Leo,$d1828-1910."},
+        {"245", "10$6880-02$aVoina i mir /$cL. Tolstoi."},
+        {"260", "  $6880-03$aMoskva :$bNauka,$c1999."},
+        {"300", "  $a2 v. ;$c22 cm."},
+        {"880", "1 $6100-01/(N$aÐ¢Ð¾Ð»ÑÑÐ¾Ð¹, ÐÐµÐ²,$d1828-1910."},
+        {"880", "10$6245-02/(N$aÐÐ¾Ð¹Ð½Ð° Ð¸ Ð¼Ð¸Ñ /"
+                "$cÐ. Ð¢Ð¾Ð»ÑÑÐ¾Ð¹."},
+        {"880", "  $6260-03/(N$aÐÐ¾ÑÐºÐ²Ð° :$bÐÐ°ÑÐºÐ°,"
+                "$c1999."}}},
+      {"00000cmm a2200000 a 4500",
+       {{"001", "web1"},
+        {"007", "cr cn |||||||"},
+        {"008", "020101c20029999dcu        s f0   eng d"},
+        {"245", "00$aWhite House$h[electronic resource]."},
+        {"256", "  $aComputer data."},
+        {"260", "  $aWashington :$bWhite House,$c2002-"},
+        {"520", "  $aThe President's site.$uhttp://www.whitehouse.gov/about"},
+        {"538", "  $aMode of access: World Wide Web."},
+        {"773", "0 $tUnited States government web sites$gv. 1$q1:2"},
+        {"856", "40$uhttp://www.whitehouse.gov/$qtext/html"}}},
+  };
+  for (const auto& [leader, fields] : kRecords) {
+    Load(leader, fields);
+    SCOPED_TRACE(fields.front().body);
+    EXPECT_EQ(testing::UnexplainedDifferences(record_, 1, dir / "MARC21slim2MODS3-7.xsl", kModsExplanations),
+              "");
+  }
 }
 
 }  // namespace
