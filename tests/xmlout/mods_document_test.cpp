@@ -127,13 +127,7 @@ TEST_F(ModsTest, EveryBibliographicFormatGetsMods) {
 }
 
 TEST_F(ModsTest, TitleInformation) {
-  struct Case {
-    const char* name;
-    std::vector<XmlTestField> fields;
-    std::vector<std::string> want;  // the titleInfo lines
-    int form = 1;
-  };
-  const Case kCases[] = {
+  const testing::ModsCase kCases[] = {
       {"article in nonSort, blank kept",
        {{"245", "14$aThe cat /$cby me."}},
        {"<titleInfo><nonSort>The </nonSort><title>cat /</title></titleInfo>"}},
@@ -207,13 +201,7 @@ TEST_F(ModsTest, TitleFieldKeepsItsTabAndLabel) {
 }
 
 TEST_F(ModsTest, MainAndAddedNames) {
-  struct Case {
-    const char* name;
-    std::vector<XmlTestField> fields;
-    std::vector<std::string> want;
-    int form = 1;
-  };
-  const Case kCases[] = {
+  const testing::ModsCase kCases[] = {
       {"main entries: Creator in every form",
        {{"100", "1 $aDoe, Jane,$d1950-"}, {"110", "2 $aBody."}, {"111", "2 $aMeeting"}},
        {"<name type=\"personal\"><role><roleTerm type=\"text\">Creator</roleTerm></role>"

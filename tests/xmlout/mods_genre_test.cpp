@@ -116,12 +116,7 @@ TEST_F(ModsTest, GenreSectionAppendsToTheTextGiven) {
 }
 
 TEST_F(ModsTest, GenresOf655) {
-  struct Case {
-    const char* name;
-    std::vector<XmlTestField> fields;
-    std::vector<std::string> want;
-  };
-  const Case kCases[] = {
+  const testing::ModsCase kCases[] = {
       {"authority from $2, subdivisions after \" - \"",
        {{"655", " 7$aDrama$vJuvenile$2gsafd"}},
        {"<genre authority=\"gsafd\">Drama - Juvenile</genre>"}},

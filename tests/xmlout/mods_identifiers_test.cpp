@@ -22,26 +22,17 @@ using testing::XmlTestField;
 std::vector<std::string> LastSectionLines(const std::string& document) {
   std::vector<std::string> lines;
   bool inside = false;
-  for (std::size_t at = document.find("\r\n\t\t"); at != std::string::npos; at = document.find("\r\n\t\t", at + 2)) {
-    const auto end = document.find("\r\n", at + 2);
-    const std::string line = document.substr(at + 4, end == std::string::npos ? end : end - at - 4);
-    if (line.starts_with("\t")) continue;
+  for (std::string& line : testing::LinesAtTwoTabs(document)) {
     if (line == "<recordInfo>") break;
     inside = inside || line.starts_with("<identifier") || line.starts_with("<location") ||
              line.starts_with("<accessCondition") || line.empty();
-    if (inside) lines.push_back(line);
+    if (inside) lines.push_back(std::move(line));
   }
   return lines;
 }
 
 TEST_F(ModsTest, IdentifiersLocationsAndAccessConditions) {
-  struct Case {
-    const char* name;
-    std::vector<XmlTestField> fields;
-    std::vector<std::string> want;
-    int form = 1;
-  };
-  const Case kCases[] = {
+  const testing::ModsCase kCases[] = {
       {"standard numbers, valid before cancelled",
        {{"010", "  $a   92005291 $zsp 90001"},
         {"020", "  $a0152038655 :$a0152038663$z123"},
@@ -104,13 +95,7 @@ TEST_F(ModsTest, IdentifiersLocationsAndAccessConditions) {
 }
 
 TEST_F(ModsTest, RecordInformation) {
-  struct Case {
-    const char* name;
-    std::vector<XmlTestField> fields;
-    std::vector<std::string> want;
-    int form = 1;
-  };
-  const Case kCases[] = {
+  const testing::ModsCase kCases[] = {
       {"every child, in order",
        {{"001", "rec&1"}, {"003", "D\"LC"}, {"005", "20010101000000.0"}, {"008", Field008({{0, "010203"}})},
         {"040", "  $aDLC$beng"}},

@@ -25,26 +25,16 @@ std::vector<std::string> NoteLines(const std::string& document) {
       "<subject",     "<classification", "<relatedItem",    "<identifier", "<location",
       "<accessCondition", "<recordInfo", "</recordInfo"};
   std::vector<std::string> lines;
-  for (std::size_t at = document.find("\r\n\t\t"); at != std::string::npos;
-       at = document.find("\r\n\t\t", at + 2)) {
-    const auto end = document.find("\r\n", at + 2);
-    const std::string line = document.substr(at + 4, end == std::string::npos ? end : end - at - 4);
-    if (line.starts_with("\t")) continue;
+  for (std::string& line : testing::LinesAtTwoTabs(document)) {
     bool other = false;
     for (const std::string_view prefix : kOtherSections) other = other || line.starts_with(prefix);
-    if (!other) lines.push_back(line);
+    if (!other) lines.push_back(std::move(line));
   }
   return lines;
 }
 
 TEST_F(ModsTest, AbstractsContentsAudiencesAndNotes) {
-  struct Case {
-    const char* name;
-    std::vector<XmlTestField> fields;
-    std::vector<std::string> want;
-    int form = 1;
-  };
-  const Case kCases[] = {
+  const testing::ModsCase kCases[] = {
       {"abstracts in field order, the link of $u",
        {{"520", "  $aFirst.$uhttp://x.org/?a=1&b=2"}, {"520", "  $aSecond$bmore."}},
        {"<abstract xlink:simplelink=\"http://x.org/?a=1&amp;b=2\">First.</abstract>",

@@ -21,13 +21,8 @@ using testing::XmlTestField;
 const std::string kMonographic = "<issuance>monographic</issuance>";
 
 TEST_F(ModsTest, OriginInformation) {
-  struct Case {
-    const char* name;
-    std::vector<XmlTestField> fields;
-    std::vector<std::string> want;  // the children but the issuance, which is monographic here
-    int form = 1;
-  };
-  const Case kCases[] = {
+  // The children but the issuance, which is monographic in every case.
+  const testing::ModsCase kCases[] = {
       {"place code, 260 with ISBD punctuation, 008 date",
        {{"008", Field008({{6, "s1993"}, {15, "cau"}})},
         {"245", "10$aT"},

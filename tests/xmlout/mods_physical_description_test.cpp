@@ -22,12 +22,7 @@ std::string Language(const std::string& code, const std::string& authority = "is
 }
 
 TEST_F(ModsTest, Languages) {
-  struct Case {
-    const char* name;
-    std::vector<XmlTestField> fields;
-    std::vector<std::string> want;
-  };
-  const Case kCases[] = {
+  const testing::ModsCase kCases[] = {
       {"008/35-37 without 041", {{"008", Field008({{35, "eng"}})}}, {Language("eng")}},
       {"008/35-37 blank", {{"008", Field008({})}}, {}},
       {"008/35-37 with a fill character", {{"008", Field008({{35, "en|"}})}}, {}},

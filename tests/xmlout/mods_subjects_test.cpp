@@ -16,12 +16,7 @@ using testing::TopLevel;
 using testing::XmlTestField;
 
 TEST_F(ModsTest, SubjectsOf6XX) {
-  struct Case {
-    const char* name;
-    std::vector<XmlTestField> fields;
-    std::vector<std::string> want;
-  };
-  const Case kCases[] = {
+  const testing::ModsCase kCases[] = {
       {"topical term with subdivisions in field order",
        {{"650", " 0$aCats$xBehavior$zFrance$vJuvenile literature."}},
        {"<subject authority=\"lcsh\"><topic>Cats</topic><topic>Behavior</topic><geographic>France</geographic>"
@@ -78,12 +73,7 @@ TEST_F(ModsTest, SubjectsOf6XX) {
 }
 
 TEST_F(ModsTest, OtherSubjects) {
-  struct Case {
-    const char* name;
-    std::vector<XmlTestField> fields;
-    std::vector<std::string> want;
-  };
-  const Case kCases[] = {
+  const testing::ModsCase kCases[] = {
       {"time period range, of the first 045 only",
        {{"045", "2 $bd1900$bd1950$bd1999"}, {"045", "0 $bd2000"}},
        {"<subject><temporal encoding=\"iso8601\" point=\"start\">d1900</temporal></subject>",
@@ -137,12 +127,7 @@ TEST_F(ModsTest, SubjectsComeInStepOrder) {
 }
 
 TEST_F(ModsTest, Classification) {
-  struct Case {
-    const char* name;
-    std::vector<XmlTestField> fields;
-    std::vector<std::string> want;
-  };
-  const Case kCases[] = {
+  const testing::ModsCase kCases[] = {
       {"the schemes in record order",
        {{"050", "00$aPS3537.A618$bA88 1993"},
         {"060", "00$aWB 100"},

@@ -210,12 +210,18 @@ std::string Field008(std::initializer_list<std::pair<std::size_t, const char*>> 
   return f008;
 }
 
-std::vector<std::string> TopLevel(std::string_view document, std::string_view element) {
+std::vector<std::string> LinesAtTwoTabs(std::string_view document) {
   std::vector<std::string> found;
   for (std::string_view line : Lines(document)) {
-    if (!line.starts_with("\t\t") || line.starts_with("\t\t\t")) continue;
-    line.remove_prefix(2);
-    if (BeginsElement(line, element)) found.emplace_back(line);
+    if (line.starts_with("\t\t") && !line.starts_with("\t\t\t")) found.emplace_back(line.substr(2));
+  }
+  return found;
+}
+
+std::vector<std::string> TopLevel(std::string_view document, std::string_view element) {
+  std::vector<std::string> found;
+  for (std::string& line : LinesAtTwoTabs(document)) {
+    if (BeginsElement(line, element)) found.push_back(std::move(line));
   }
   return found;
 }

@@ -110,6 +110,20 @@ class ModsTest : public XmlFormTest {
 // An 008 of 40 blanks with the given texts at the given positions.
 std::string Field008(std::initializer_list<std::pair<std::size_t, const char*>> pieces);
 
+// One case of a MODS table: a record's fields, the form, and the lines
+// that the test picks from its document.
+struct ModsCase {
+  const char* name;
+  std::vector<XmlTestField> fields;
+  std::vector<std::string> want;
+  int form = 1;
+};
+
+// Every line of `document` that stands at exactly two Tabs (the top-level
+// elements of MODS and the lines that continue them), without its Tabs;
+// an empty line gives "".
+std::vector<std::string> LinesAtTwoTabs(std::string_view document);
+
 // The lines of `document` that stand at two Tabs and hold an element named
 // `element`, without their Tabs and CR LF, in document order.
 std::vector<std::string> TopLevel(std::string_view document, std::string_view element);
