@@ -1017,6 +1017,19 @@ class Utf8MarcRecordClass {
   void XmlModsIdentifiers(std::string& document);
   void XmlModsLocationsAndAccess(std::string& document, bool form5_profile);
   void XmlModsRecordInfo(std::string& document, bool form5_profile);
+  // The live fields whose tag the blank-separated list `tags` matches as
+  // the finds match it ("" matches every field), by index in record order.
+  // The walks of the XML forms go over these instead of finding field after
+  // field, which tests every field on the way; nothing a caller's earlier
+  // find remembered plays a part.
+  std::vector<int> XmlFieldsTagged(std::string_view tags) const;
+  // The first of them after field `after` (-1: from the first); -1 for none.
+  int XmlNextLiveField(std::string_view tags, int after) const;
+  // Puts the field cursor where a find that reached field `index` leaves it
+  // (its first subfield current); -1 for no field.
+  void XmlGoToField(int index);
+  // The field cursor on the first live field `tags` matches, or on none.
+  bool XmlFindField(std::string_view tags);
   // XmlElementFromSubfields as most MODS elements call it: no nonfiling
   // count, a blank between subfields, no title trimming, labels on.
   std::string XmlModsElement(std::string_view name, std::string_view take,

@@ -66,8 +66,8 @@ void Utf8MarcRecordClass::XmlModsBody(std::string& document, bool form5_profile)
 }
 
 void Utf8MarcRecordClass::XmlModsTitles(std::string& document, bool form5_profile) {
-  FldMoveTop();
-  while (FldMoveNext(true)) {
+  for (const int field : XmlFieldsTagged("")) {
+    XmlGoToField(field);
     std::string_view type;
     int non_sort = 0;
     const std::string tag = FldTag();
@@ -112,8 +112,8 @@ void Utf8MarcRecordClass::XmlModsTitles(std::string& document, bool form5_profil
 void Utf8MarcRecordClass::XmlModsNames(std::string& document, bool form5_profile) {
   const std::string authority = form5_profile ? "naf" : "";
   const std::string added_role = form5_profile ? "Contributor" : "";
-  FldMoveTop();
-  while (FldMoveNext(true)) {
+  for (const int field : XmlFieldsTagged("")) {
+    XmlGoToField(field);
     const std::string tag = FldTag();
     std::string role;
     std::string_view type;

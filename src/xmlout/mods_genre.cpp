@@ -125,8 +125,8 @@ void Utf8MarcRecordClass::XmlModsTypeOfResourceAndGenre(std::string& document) {
 
   document = XmlRecordOutGenreSection(document, xmlout::kCrLfTabTab);
 
-  FldMoveTop();
-  while (FldFindNext("655", "")) {
+  for (const int field : XmlFieldsTagged("655")) {
+    XmlGoToField(field);
     const std::string ind2 = FldInd2();
     std::string authority(xmlout::ThesaurusOfIndicator(ind2));
     if (ind2 == "7" && SfdFindFirst("2", "")) authority = XmlText(SfdText());
@@ -173,8 +173,12 @@ std::string Utf8MarcRecordClass::XmlRecordOutGenreSection(std::string& sOut,
     if (!kind.empty()) {
       genre(kind);
     } else {
-      FldMoveTop();
-      while (FldFindNext("007", "")) genre(MapKindOf007(FldText()));
+      for (const int field : XmlFieldsTagged("007")) {
+        XmlGoToField(field);
+        genre(MapKindOf007(FldText()));
+      }
+      // As a walk that ran to its end, the cursor stands on no field.
+      XmlGoToField(-1);
     }
   } else if (format == "S") {
     genre(TermOf(kContinuingResource, Get008Value(21, 1)));

@@ -36,8 +36,8 @@ void Utf8MarcRecordClass::XmlModsIdentifiers(std::string& document) {
     document.append(">").append(escaped_text).append("</identifier>");
   };
 
-  FldMoveTop();
-  while (FldFindNext("856", "")) {
+  for (const int field : XmlFieldsTagged("856")) {
+    XmlGoToField(field);
     if (SfdFindFirst("u", "")) {
       const std::string url = XmlTextInUtf8(SfdText());
       std::string_view type;
@@ -59,8 +59,8 @@ void Utf8MarcRecordClass::XmlModsIdentifiers(std::string& document) {
     }
   }
 
-  FldMoveTop();
-  while (FldFindNext("0", "")) {
+  for (const int field : XmlFieldsTagged("0")) {
+    XmlGoToField(field);
     const std::string tag = FldTag();
     const std::string ind1 = FldInd1();
     std::string_view type;
@@ -87,7 +87,7 @@ void Utf8MarcRecordClass::XmlModsIdentifiers(std::string& document) {
 }
 
 void Utf8MarcRecordClass::XmlModsLocationsAndAccess(std::string& document, bool form5_profile) {
-  if (FldFindFirst("852", "")) {
+  if (XmlFindField("852")) {
     std::string label;
     if (SfdFindFirst("3", "")) label = " displayLabel=" + AddQuotes(XmlText(SfdText()));
     SfdMoveTop();
@@ -99,8 +99,8 @@ void Utf8MarcRecordClass::XmlModsLocationsAndAccess(std::string& document, bool 
   // In the profile the record's first 856 is the primary display, whether
   // or not it has an address.
   bool first_url = form5_profile;
-  FldMoveTop();
-  while (FldFindNext("856", "")) {
+  for (const int field : XmlFieldsTagged("856")) {
+    XmlGoToField(field);
     const std::string label_text = XmlModsElement("", "y3");
     std::string attributes;
     if (!label_text.empty()) attributes = " displayLabel=" + AddQuotes(label_text);
@@ -116,8 +116,8 @@ void Utf8MarcRecordClass::XmlModsLocationsAndAccess(std::string& document, bool 
 
   // The line is begun even for an empty condition.
   const auto conditions = [&](std::string_view tag, std::string_view type) {
-    FldMoveTop();
-    while (FldFindNext(tag, "")) {
+    for (const int field : XmlFieldsTagged(tag)) {
+      XmlGoToField(field);
       document.append(xmlout::kCrLfTabTab)
           .append(XmlModsElement("accessCondition type=" + AddQuotes(type) + ">", "abcd35"));
     }
@@ -130,20 +130,20 @@ void Utf8MarcRecordClass::XmlModsLocationsAndAccess(std::string& document, bool 
 void Utf8MarcRecordClass::XmlModsRecordInfo(std::string& document, bool form5_profile) {
   // The first child begins with three Tabs, the others with a line break.
   std::string children;
-  if (FldFindFirst("040", "") && SfdFindFirst("a", "")) {
+  if (XmlFindField("040") && SfdFindFirst("a", "")) {
     children.append(xmlout::kTabTabTab).append("<recordContentSource authority=\"marcorg\">");
     children.append(XmlText(SfdText())).append("</recordContentSource>");
   }
   children.append(children.empty() ? xmlout::kTabTabTab : xmlout::kCrLfTabTabTab);
   children.append("<recordCreationDate encoding=\"marc\">").append(XmlText(Get008Value(0, 6)));
   children.append("</recordCreationDate>");
-  if (FldFindFirst("005", "")) {
+  if (XmlFindField("005")) {
     children.append(xmlout::kCrLfTabTabTab).append("<recordChangeDate encoding=\"iso8601\">");
     children.append(XmlText(FldText())).append("</recordChangeDate>");
   }
   std::string source;
-  if (FldFindFirst("003", "")) source = " source=" + AddQuotes(XmlText(FldText()));
-  if (FldFindFirst("001", "")) {
+  if (XmlFindField("003")) source = " source=" + AddQuotes(XmlText(FldText()));
+  if (XmlFindField("001")) {
     children.append(xmlout::kCrLfTabTabTab).append("<recordIdentifier").append(source).append(">");
     children.append(XmlText(FldText())).append("</recordIdentifier>");
   }
@@ -154,7 +154,7 @@ void Utf8MarcRecordClass::XmlModsRecordInfo(std::string& document, bool form5_pr
     children.append(escaped_code).append("</languageTerm></languageOfCataloging>");
     language_written = true;
   };
-  if (FldFindFirst("040", "") && SfdFindFirst("b", "")) language(XmlText(SfdText()));
+  if (XmlFindField("040") && SfdFindFirst("b", "")) language(XmlText(SfdText()));
   if (form5_profile && !language_written) language("eng");
 
   document.append(xmlout::kCrLfTabTab).append("<recordInfo>").append(xmlout::kCrLf).append(children);

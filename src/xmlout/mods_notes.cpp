@@ -42,8 +42,8 @@ void Utf8MarcRecordClass::XmlModsNotes(std::string& document, bool form5_profile
   };
 
   const auto linked_summary = [&](std::string_view tag, std::string_view element, std::string_view take) {
-    FldMoveTop();
-    while (FldFindNext(tag, "")) {
+    for (const int field : XmlFieldsTagged(tag)) {
+      XmlGoToField(field);
       const std::string attribute = link(" xlink:simplelink=");
       SfdMoveTop();
       line(XmlModsElement(std::string(element) + attribute, take));
@@ -52,8 +52,10 @@ void Utf8MarcRecordClass::XmlModsNotes(std::string& document, bool form5_profile
   linked_summary("520", "abstract", "ab");
   linked_summary("505", "tableOfContents", "agrt");
 
-  FldMoveTop();
-  while (FldFindNext("521", "")) line(XmlModsElement("targetAudience", "ab"));
+  for (const int field : XmlFieldsTagged("521")) {
+    XmlGoToField(field);
+    line(XmlModsElement("targetAudience", "ab"));
+  }
 
   const std::string format = MarcRecordFormat();
   if (format == "B" || format == "D" || format == "F" || format == "M") {
@@ -61,8 +63,8 @@ void Utf8MarcRecordClass::XmlModsNotes(std::string& document, bool form5_profile
     if (!audience.empty()) line(XmlTags("targetAudience authority=\"marctarget\"", audience));
   }
 
-  FldMoveTop();
-  while (FldFindNext("5", "")) {
+  for (const int field : XmlFieldsTagged("5")) {
+    XmlGoToField(field);
     const std::string tag = FldTag();
     if (xmlout::TagInList(tag, kTagsWithoutNote)) continue;
     if (form5_profile && FldNorm().starts_with("ALSO AVAILABLE AS")) continue;
@@ -84,7 +86,7 @@ void Utf8MarcRecordClass::XmlModsNotes(std::string& document, bool form5_profile
     line(XmlModsElement("note" + attributes, kNoteCodes));
   }
 
-  if (FldFindFirst("245", "") && SfdFindFirst("c", "")) {
+  if (XmlFindField("245") && SfdFindFirst("c", "")) {
     const std::string c = SfdText();
     const auto tab = c.find('\t');
     std::string label;

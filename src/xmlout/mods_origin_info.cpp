@@ -2,8 +2,10 @@
 // issuance and frequency, gathered from the 008, the leader and the fields
 // 044, 245, 260, 033, 046, 250, 310 and 321, always in that order.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "xmlout/xmlout_internal.h"
@@ -80,18 +82,20 @@ void Utf8MarcRecordClass::XmlModsOriginInfo(std::string& document, bool form5_pr
     child(XmlTags("place", XmlTags("placeTerm type=\"code\" authority=\"marccountry\"",
                                    XmlText(place_code))));
   }
-  if (FldFindFirst("044", "") && first_text("a", text)) {
+  if (XmlFindField("044") && first_text("a", text)) {
     child(XmlTags("place", XmlTags(kPlaceTextTag, text)));
   }
 
-  FldMoveTop();
-  if (FldFindFirst("245", "")) {
+  if (XmlFindField("245")) {
     if (SfdFindFirst("f", "") || SfdFindFirst("g", "")) {
       const std::string date = SfdText();
       child(XmlTags("dateIssued", XmlText(std::string_view(date).substr(0, date.find('\t')))));
     }
-    // The publication fields are looked for after the 245 only.
-    while (FldFindNext("260", "")) {
+    // The publication fields are looked for after the first 245 only.
+    const std::vector<int> fields = XmlFieldsTagged("245 260");
+    for (auto it = std::find(fields.begin(), fields.end(), FldPointer()) + 1; it < fields.end(); ++it) {
+      XmlGoToField(*it);
+      if (FldTag() != "260") continue;
       if (first_text("a", text)) child(XmlTags("place", XmlTags(kPlaceTextTag, text)));
       if (first_text("b", text)) child(XmlTags("publisher", text));
       if (first_text("c", text)) child(XmlTags("dateIssued", text));
@@ -110,8 +114,8 @@ void Utf8MarcRecordClass::XmlModsOriginInfo(std::string& document, bool form5_pr
     if (!tag.empty()) child(XmlTags(tag, XmlText(date2)));
   }
 
-  FldMoveTop();
-  while (FldFindNext("033", "")) {
+  for (const int field : XmlFieldsTagged("033")) {
+    XmlGoToField(field);
     if (!first_text("a", text)) continue;
     const std::string ind1 = FldInd1();
     if (ind1 == "0" || ind1 == "1" || ind1 == "2") {
@@ -122,14 +126,14 @@ void Utf8MarcRecordClass::XmlModsOriginInfo(std::string& document, bool form5_pr
     }
   }
 
-  FldMoveTop();
-  while (FldFindNext("046", "")) {
+  for (const int field : XmlFieldsTagged("046")) {
+    XmlGoToField(field);
     for (const auto& date : k046Dates) {
       if (first_text(date.code, text)) child(XmlTags(date.tag, text));
     }
   }
 
-  if (FldFindFirst("250", "") && first_text("a", text)) child(XmlTags("edition", text));
+  if (XmlFindField("250") && first_text("a", text)) child(XmlTags("edition", text));
 
   const std::string level = GetLeaderValue(7, 1);
   child(XmlTags("issuance", level == "b" || level == "i" || level == "s" ? "continuing" : "monographic"));
@@ -140,9 +144,11 @@ void Utf8MarcRecordClass::XmlModsOriginInfo(std::string& document, bool form5_pr
       if (!element.empty()) child(element);
     }
   };
-  if (FldFindFirst("310", "")) frequency();
-  FldMoveTop();
-  while (FldFindNext("321", "")) frequency();
+  if (XmlFindField("310")) frequency();
+  for (const int field : XmlFieldsTagged("321")) {
+    XmlGoToField(field);
+    frequency();
+  }
 
   document.append(xmlout::kCrLfTabTab)
       .append(XmlTags("originInfo", std::string(xmlout::kCrLf) + children +

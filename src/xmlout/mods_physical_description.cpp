@@ -41,13 +41,13 @@ void Utf8MarcRecordClass::XmlModsLanguage(std::string& document) {
         .append(XmlTags("language", XmlTags("languageTerm type=\"code\" authority=" + AddQuotes(authority),
                                             escaped_code)));
   };
-  if (!FldFindFirst("041", "")) {
+  if (!XmlFindField("041")) {
     const std::string code = Get008Value(35, 3);
     if (code != "   " && code.find(MarcFill()) == std::string::npos) language("iso639-2b", XmlText(code));
     return;
   }
-  FldMoveTop();
-  while (FldFindNext("041", "")) {
+  for (const int field : XmlFieldsTagged("041")) {
+    XmlGoToField(field);
     std::string authority = "iso639-2b";
     if (SfdFindFirst("2", "")) {
       if (SfdText() != "rfc3066") continue;
@@ -91,8 +91,8 @@ void Utf8MarcRecordClass::XmlModsPhysicalDescription(std::string& document, bool
     const std::string type = GetLeaderValue(6, 1);
     if ((code != " " && code != "r") || type == "c" || type == "d") form_term(FormOfItem(code));
   } else if (format == "D") {
-    FldMoveTop();
-    while (FldFindNext("007", "")) {
+    for (const int field : XmlFieldsTagged("007")) {
+      XmlGoToField(field);
       const std::string text = FldText();
       if (text.size() > 11 && text[0] == 'c' && (text[11] == 'a' || text[11] == 'b')) {
         child(XmlTags("digitalOrigin", "reformatted digital"));
@@ -104,8 +104,8 @@ void Utf8MarcRecordClass::XmlModsPhysicalDescription(std::string& document, bool
   }
 
   // The general material designation of the title fields.
-  FldMoveTop();
-  while (FldFindNext("24", "")) {
+  for (const int field : XmlFieldsTagged("24")) {
+    XmlGoToField(field);
     if (xmlout::TagInList(FldTag(), "242 245 246") && SfdFindFirst("h", "")) {
       child(XmlTags("form authority=\"gmd\"", XmlText(SfdText())));
     }
@@ -116,10 +116,10 @@ void Utf8MarcRecordClass::XmlModsPhysicalDescription(std::string& document, bool
     child(XmlTags("digitalOrigin", "reformatted digital"));
   }
 
-  if (FldFindFirst("256", "") && SfdFindFirst("a", "")) child(XmlTags("form", XmlText(SfdText())));
+  if (XmlFindField("256") && SfdFindFirst("a", "")) child(XmlTags("form", XmlText(SfdText())));
 
-  FldMoveTop();
-  while (FldFindNext("300", "")) {
+  for (const int field : XmlFieldsTagged("300")) {
+    XmlGoToField(field);
     if (SfdFindFirst("a", "") || SfdFindFirst("b", "") || SfdFindFirst("c", "") ||
         SfdFindFirst("e", "")) {
       const std::string extent = XmlElementFromSubfields("extent", 0, "abce", "", " ", false, true);
@@ -127,21 +127,20 @@ void Utf8MarcRecordClass::XmlModsPhysicalDescription(std::string& document, bool
     }
   }
 
-  FldMoveTop();
-  while (FldFindNext("856", "")) {
+  for (const int field : XmlFieldsTagged("856")) {
+    XmlGoToField(field);
     if (SfdFindFirst("q", "")) child(XmlTags("internetMediaType", XmlText(SfdText())));
   }
 
-  FldMoveTop();
-  while (FldFindNext("007", "")) {
+  for (const int field : XmlFieldsTagged("007")) {
+    XmlGoToField(field);
     const std::string text = FldText();
     if (text.empty() || text[0] != 'c') continue;
     const std::string_view quality = ReformattingQuality(xmlout::CharAt(text, 13));
     if (!quality.empty()) child(XmlTags("reformattingQuality", quality));
   }
 
-  FldMoveTop();
-  if (FldFindFirst("300", "")) {
+  if (XmlFindField("300")) {
     if (SfdFindFirst("n", "")) {
       // "type//text"; both halves needed.
       std::string text = XmlTextInUtf8(SfdText());

@@ -54,9 +54,8 @@ void Utf8MarcRecordClass::XmlModsRelatedItems(std::string& document) {
     return "<physicalDescription><form>" + XmlText(SfdText()) + "</form></physicalDescription>";
   };
 
-  FldMoveTop();
-  while (FldMoveNext(true)) {
-    const int field = FldPointer();
+  for (const int field : XmlFieldsTagged("")) {
+    XmlGoToField(field);
     const std::string tag = FldTag();
     const std::string ind1 = FldInd1();
     const std::string ind2 = FldInd2();
@@ -206,7 +205,6 @@ void Utf8MarcRecordClass::XmlModsRelatedItems(std::string& document) {
     }
 
     if (!content.empty()) item_start("<relatedItem" + type + label + ">" + content + "</relatedItem>");
-    SetFldPointer(field);
   }
 }
 

@@ -43,8 +43,8 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
     if (SfdFindFirst("4", "")) content += XmlModsElement("role type=\"code\"", "4");
   };
 
-  FldMoveTop();
-  while (FldFindNext("6", "")) {
+  for (const int field : XmlFieldsTagged("6")) {
+    XmlGoToField(field);
     const std::string tag = FldTag();
     const std::string ind2 = FldInd2();
     const bool has_authority = tag == "600" || tag == "610" || tag == "611" || tag == "630" ||
@@ -115,7 +115,7 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
   }
 
   // Time periods of the first 045: a range, one date, or several.
-  if (FldFindFirst("045", "")) {
+  if (XmlFindField("045")) {
     const std::string ind1 = FldInd1();
     const auto temporal = [&](std::string_view point) {
       line(XmlTags("subject", XmlTags("temporal encoding=\"iso8601\"" + std::string(point),
@@ -136,7 +136,7 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
   }
 
   // Geographic area codes of the first 043, one subject each.
-  if (FldFindFirst("043", "")) {
+  if (XmlFindField("043")) {
     SfdMoveTop();
     while (SfdMoveNext()) {
       if (SfdDeleted()) continue;
@@ -149,8 +149,8 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
     }
   }
 
-  FldMoveTop();
-  while (FldFindNext("752", "")) {
+  for (const int field : XmlFieldsTagged("752")) {
+    XmlGoToField(field);
     std::string place;
     SfdMoveTop();
     while (SfdMoveNext()) {
@@ -166,14 +166,14 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
     if (!place.empty()) line(XmlTags("subject", XmlTags("hierarchicalGeographic", place)));
   }
 
-  FldMoveTop();
-  while (FldFindNext("034", "")) {
+  for (const int field : XmlFieldsTagged("034")) {
+    XmlGoToField(field);
     const std::string coordinates = XmlModsElement("coordinates", "defg");
     if (!coordinates.empty()) line(XmlTags("subject", XmlTags("cartographics", coordinates)));
   }
 
-  FldMoveTop();
-  while (FldFindNext("255", "")) {
+  for (const int field : XmlFieldsTagged("255")) {
+    XmlGoToField(field);
     SfdMoveTop();
     while (SfdMoveNext()) {
       if (SfdDeleted()) continue;
@@ -192,15 +192,15 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
     }
   }
 
-  FldMoveTop();
-  while (FldFindNext("656", "")) {
+  for (const int field : XmlFieldsTagged("656")) {
+    XmlGoToField(field);
     if (SfdFindFirst("a", "")) line(XmlTags("subject", XmlTags("occupation", XmlText(SfdText()))));
   }
 }
 
 void Utf8MarcRecordClass::XmlModsClassification(std::string& document) {
-  FldMoveTop();
-  while (FldFindNext("0", "")) {
+  for (const int field : XmlFieldsTagged("0")) {
+    XmlGoToField(field);
     const std::string tag = FldTag();
     const std::string ind1 = FldInd1();
     std::string authority;

@@ -52,6 +52,10 @@ std::string_view TrimmedBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+bool HasBlankOrX(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == 'X'; });
+}
+
 }  // namespace
 
 namespace xmlout {
@@ -223,6 +227,40 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
   out.append(escaped);
   out.append(ClosingTags(name));
   return out;
+}
+
+int Utf8MarcRecordClass::XmlNextLiveField(std::string_view tags, int after) const {
+  // A list of one pattern of digits matches a tag without "X" (every tag but
+  // a damaged one) when it begins the tag; anything else goes the way of the
+  // finds.
+  const bool one_plain_pattern = !HasBlankOrX(tags);
+  const auto next = [this](int f) { return table_.slots[static_cast<std::size_t>(f)].next_field; };
+  for (int f = after < 0 ? table_.first_field : next(after); f >= 0 && f < table_.field_count; f = next(f)) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    if (slot.deleted) continue;
+    if (tags.empty() || (one_plain_pattern && !HasBlankOrX(slot.tag) ? std::string_view(slot.tag).starts_with(tags)
+                                                                     : TagCompare(tags, slot.tag, 0))) {
+      return f;
+    }
+  }
+  return -1;
+}
+
+std::vector<int> Utf8MarcRecordClass::XmlFieldsTagged(std::string_view tags) const {
+  std::vector<int> fields;
+  for (int f = XmlNextLiveField(tags, -1); f >= 0; f = XmlNextLiveField(tags, f)) fields.push_back(f);
+  return fields;
+}
+
+void Utf8MarcRecordClass::XmlGoToField(int index) {
+  SetFldPointer(index);
+  ClearFieldMarks();
+}
+
+bool Utf8MarcRecordClass::XmlFindField(std::string_view tags) {
+  const int found = XmlNextLiveField(tags, -1);
+  XmlGoToField(found);
+  return found >= 0;
 }
 
 std::string Utf8MarcRecordClass::XmlModsElement(std::string_view name, std::string_view take,

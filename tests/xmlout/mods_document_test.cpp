@@ -266,6 +266,15 @@ TEST_F(ModsTest, CursorsAndRecordAreLeftAlone) {
   }
 }
 
+TEST_F(ModsTest, CallersFindWithATextChangesNothing) {
+  const std::vector<XmlTestField> fields = {{"245", "10$aT"}, {"650", " 0$aArithmetic"}, {"655", " 0$aPoetry"},
+                                            {"856", "40$uhttp://x"}};
+  const std::string plain = Mods(fields);
+  ASSERT_TRUE(record_.FldFindFirst("650", "ARITHMETIC"));
+  EXPECT_EQ(record_.XMLRecordOut(1), plain);
+  EXPECT_EQ(record_.FldTag(), "650");
+}
+
 // LC's MODS 3.7 stylesheet; every difference between its elements and ours
 // is one of these, for the reason given. A new difference fails the test.
 using testing::Relation;
