@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_record.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/char_props_judge.h"
 #include "rules/call_numbers.h"
@@ -19,14 +20,6 @@
 #include "rules/reproduction_note.h"
 
 namespace {
-
-marc::Utf8MarcRecordClass& Record() {
-  static marc::Utf8MarcRecordClass* record = [] {
-    setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
-    return new marc::Utf8MarcRecordClass();
-  }();
-  return *record;
-}
 
 bool ValidUtf8(std::string_view text) {
   for (std::size_t p = 0; p < text.size();) {
@@ -59,7 +52,7 @@ void Check(bool valid_input, std::string_view result) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > 4000) return 0;
-  marc::Utf8MarcRecordClass& record = Record();
+  marc::Utf8MarcRecordClass& record = FuzzRecord();
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const bool valid = ValidFieldText(text);
   static const char* const kSchemes[] = {"0", "1", "2", "3", "D", "L", "N", "S", "X", ""};

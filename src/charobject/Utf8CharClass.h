@@ -27,6 +27,8 @@ class Utf8CharClass {
   //   Named characters                         charobject/named_members.cpp (data: named_characters.cpp)
   //   Character properties                     charprops/
   //   Decomposition and substitution           decompose/
+  //     One character                          decompose/one_character.cpp
+  //     Compatibility decomposition            decompose/compatibility.cpp
   //   Character-set conversion                 convert/
  public:
   Utf8CharClass() = default;
@@ -348,10 +350,45 @@ class Utf8CharClass {
 
 
   // --- Decomposition and substitution (decompose/) ---
-  // (members of this group are declared here)
+  // Holds the first character of `sInputChar` (when it has two octets or
+  // more) and gives its replacement in `sReturnChar`: a precomposed Latin
+  // letter as base letter and combining marks, a few typographic characters
+  // in plain form, "" for the soft hyphen. Without a replacement (ASCII,
+  // ill-formed octets, beyond U+FFFF, no row) `sReturnChar` is `sInputChar`
+  // and the result false. Only the first character counts; the replacement
+  // stands alone.
+  bool SubstituteUtf8Char(std::string_view sInputChar, std::string& sReturnChar);
+
+ private:
+  // The compatibility decomposition of the character `sChar`, one level deep,
+  // or `sChar` itself without a row (beyond U+FFFF too). Reads and changes
+  // nothing of the held character.
+  static std::string CompatibilityDecomposition(std::string_view sChar);
+
+ public:
 
   // --- Character-set conversion (convert/) ---
-  // (members of this group are declared here)
+  // One MARC-8 character (one octet; three in the East Asian set) of the set
+  // `sTableDesignation` in the 8-bit set `sCharacterSetIn` ("V" reads the
+  // variant's own octets). Without a UTF-8 form: `sUtf8Character` "",
+  // `bCharacterError` true. The held character is not touched.
+  static void TranslateMarc2Utf8OneCharacter(std::string_view sCharacterSetIn,
+                                             std::string_view sTableDesignation,
+                                             std::string_view sMarc8Character,
+                                             std::string& sUtf8Character, bool& bChanged,
+                                             bool& bCharacterError);
+  // Holds a MARC-8 character: one octet of the Latin table as "V" reads it,
+  // or the set letter, a one-character set code and the octet. A value
+  // without a UTF-8 form leaves the held character as it was.
+  void SetMarc8Char(std::string_view vNewValue);
+  // The MARC-8 repertoire of the held character: "1" Latin, "3" IPA letters
+  // counted with Latin, "5" Hebrew, "6" Cyrillic, "7" Arabic, "8" Greek, "?"
+  // none; "1" when nothing is held.
+  std::string Utf8CharCategoryMarc8() const;
+  // A Latin MARC-8 text (with superscript, subscript and Greek symbol escapes)
+  // to UTF-8, combining marks after their base; "V" reads the variant's
+  // superscripts. Octets it has no character for give nothing.
+  static std::string Marc82Utf8(std::string_view sIn, std::string_view sInputCharacterSet);
 
  private:
   // Holds the first character of `octets` in Utf8Char with its key and octet

@@ -17,6 +17,7 @@ namespace {
 
 using marc::testing::BuildRecord;
 using marc::testing::ReadFileBytes;
+using marc::testing::RunCommand;
 using marc::testing::SplitRecords;
 using marc::testing::TestField;
 
@@ -30,10 +31,13 @@ std::string Trimmed(const std::string& text) {
 // rules it follows on purpose: leader/22-23 "00"; the 008 fitted to 40
 // octets (32 in holdings records); subfield texts of fields from 011 on
 // without blanks at their ends; no 035 that only repeats the 001; U+02BE read
-// as U+02BC in UTF-8 records.
+// as U+02BC in UTF-8 records; leader/09 "a".
 std::string ExpectedAfterRoundTrip(const std::string& raw) {
   std::string leader = raw.substr(0, 24);
   leader.replace(22, 2, "00");
+  // A record in an 8-bit set is read into the output set "U": held and
+  // written in UTF-8, marked so at leader/09.
+  leader[9] = 'a';
   const std::size_t base = std::stoul(raw.substr(12, 5));
   const std::string directory = raw.substr(24, base - 25);
   const std::string data = raw.substr(base, raw.size() - 1 - base);
@@ -84,6 +88,9 @@ TEST_P(RealRecords, ReadAndWrittenBack) {
   const auto records = SplitRecords(file);
   ASSERT_FALSE(records.empty());
   Utf8MarcRecordClass record;
+  // Octet for octet only without the decomposition of UTF-8 input, which
+  // tests/decompose covers on the same files.
+  record.SetDisableUtf8Decomposition(true);
   int unchanged = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
     SCOPED_TRACE("record " + std::to_string(i));
@@ -125,16 +132,6 @@ TEST(RealRecordKinds, FormatsAndSets) {
   EXPECT_EQ(record.CharacterSetOut(), "U");
 }
 
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
-  return output;
-}
-
 bool HaveYaz() { return std::system("command -v yaz-marcdump > /dev/null 2>&1") == 0; }
 
 TEST(GeneratedRecords, EveryRecordComesBackUnchanged) {
@@ -153,6 +150,8 @@ TEST(GeneratedRecords, EveryRecordComesBackUnchanged) {
   // The generator writes 040 $e before $c, as many records do; the built-in
   // subfield order would move it behind, so it is set aside here.
   record.SetIgnoreSfdOrder(true);
+  // Its precomposed letters would come back decomposed.
+  record.SetDisableUtf8Decomposition(true);
   std::size_t differing = 0;
   for (const auto& raw : records) {
     record.SetMarcRecordIn(raw);
