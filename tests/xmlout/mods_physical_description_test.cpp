@@ -39,8 +39,8 @@ TEST_F(ModsTest, Languages) {
        {{"008", Field008({{35, "eng"}})}, {"041", "07$aen-US$2rfc3066"}, {"041", "07$afra$2iso639-3"}},
        {Language("en-", "rfc3066")}},
       {"codes cut by characters before they are escaped",
-       {{"041", "0 $a\xC3\xA9&<de>f"}},
-       {Language("\xC3\xA9&amp;&lt;"), Language("de&gt;")}},
+       {{"041", "0 $a\xC3\xB8&<de>f"}},
+       {Language("\xC3\xB8&amp;&lt;"), Language("de&gt;")}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
