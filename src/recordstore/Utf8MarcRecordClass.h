@@ -1095,7 +1095,7 @@ class Utf8MarcRecordClass {
   void XmlModsRecordInfo(std::string& document, bool form5_profile);
   // The live fields whose tag the blank-separated list `tags` matches as
   // the finds match it ("" matches every field), by index in record order.
-  // The walks of the XML forms go over these instead of finding field after
+  // The walks of the MODS form go over these instead of finding field after
   // field, which tests every field on the way; nothing a caller's earlier
   // find remembered plays a part.
   std::vector<int> XmlFieldsTagged(std::string_view tags) const;
