@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,16 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Reads each record and writes its MODS document to `out`; the octets written.
 std::size_t write_mods(marc::Utf8MarcRecordClass& record, std::span<const std::string> records, FILE* out) {
@@ -45,11 +39,6 @@ std::size_t write_mods(marc::Utf8MarcRecordClass& record, std::span<const std::s
     octets += document.size();
   }
   return octets;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // LC's stylesheets unpacked into `dir`, the helper found beside the main
@@ -102,46 +91,27 @@ int main(int argc, char** argv) {
                                (dir / "MARC21slim2MODS3-7.xsl").string() + "' > /dev/null";
 
   FILE* sink = std::fopen("/dev/null", "wb");
-  // One warm-up of each.
-  write_mods(record, records, sink);
-  if (std::system(xsltproc.c_str()) != 0) {
+  marc::bench::RunTimes times;
+  const bool ran = marc::bench::AlternateRuns(
+      runs, [&] { benchmark::DoNotOptimize(write_mods(record, records, sink)); }, xsltproc, times);
+  std::filesystem::remove_all(dir);
+  if (!ran) {
     std::cerr << "xsltproc failed\n";
-    std::filesystem::remove_all(dir);
+    std::fclose(sink);
     return 2;
   }
-  std::vector<double> ours;
-  std::vector<double> peer;
-  std::vector<double> ratios;
-  for (int run = 0; run < runs; ++run) {
-    auto start = Clock::now();
-    benchmark::DoNotOptimize(write_mods(record, records, sink));
-    ours.push_back(seconds_since(start));
-    start = Clock::now();
-    if (std::system(xsltproc.c_str()) != 0) return 2;
-    peer.push_back(seconds_since(start));
-    ratios.push_back(ours.back() / peer.back());
-  }
-  std::filesystem::remove_all(dir);
-
   // Our rate over the whole file.
   std::vector<double> whole;
   for (int run = 0; run < 3; ++run) {
-    const auto start = Clock::now();
-    benchmark::DoNotOptimize(write_mods(record, all, sink));
-    whole.push_back(seconds_since(start));
+    whole.push_back(marc::bench::SecondsOf([&] { benchmark::DoNotOptimize(write_mods(record, all, sink)); }));
   }
   std::fclose(sink);
 
-  const double n = static_cast<double>(count);
   std::printf("records beside xsltproc: %zu (one MARCXML document each)\n", count);
-  std::printf("ours: median %.3f s, %.0f ns per record\n", median(ours), median(ours) / n * 1e9);
-  std::printf("xsltproc MARC21slim2MODS3-7.xsl: median %.3f s, %.0f ns per record\n", median(peer),
-              median(peer) / n * 1e9);
-  std::printf("ratio ours/xsltproc: min %.4f  median %.4f  max %.4f  (%d runs)\n",
-              *std::min_element(ratios.begin(), ratios.end()), median(ratios),
-              *std::max_element(ratios.begin(), ratios.end()), runs);
+  marc::bench::PrintRatio("xsltproc MARC21slim2MODS3-7.xsl", times, static_cast<double>(count));
+  const double seconds = marc::bench::Median(whole);
+  const double total = static_cast<double>(all.size());
   std::printf("ours over all %zu records: median %.3f s, %.0f records per second, %.0f ns per record\n",
-              all.size(), median(whole), static_cast<double>(all.size()) / median(whole),
-              median(whole) / static_cast<double>(all.size()) * 1e9);
-  return median(ratios) <= 1.0 ? 0 : 1;
+              all.size(), seconds, total / seconds, seconds / total * 1e9);
+  return marc::bench::Median(times.ratios) <= 1.0 ? 0 : 1;
 }
