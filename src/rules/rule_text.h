@@ -70,6 +70,12 @@ inline bool ContainsNoCase(std::string_view haystack, std::string_view needle) {
 // diacritics, punctuation blanked or dropped, blanks folded.
 std::string Norm(const recordstore::TextPath& path, std::string_view text);
 
+// The comparison form of one character before blanks are folded: " " for
+// a character the form turns into a blank, "" for one it drops. In an 8-bit
+// set `ch` is one octet taken alone (a delimiter gives a blank; an escape
+// and what it introduces are not seen as such).
+std::string CharacterForm(const recordstore::TextPath& path, std::string_view ch);
+
 // Every octet of `text` that occurs in `set` removed (RemoveIn) or kept
 // (KeepIn); any length of text.
 std::string RemoveIn(std::string_view text, std::string_view set);
