@@ -165,7 +165,7 @@ void RemoveSeriesInitialsFromNumber(const recordstore::TextPath& path,
     if (blank != npos && longer_than_one(std::string_view(key).substr(0, blank))) {
       const std::string first(std::string_view(key).substr(0, blank));
       if (first != "SER") {
-        if (heading.find(first) == 0 || (!roman && found_in(heading, " " + first))) {
+        if (heading.find(first) == 0 || (!roman && found_in(heading, std::string(" ").append(first)))) {
           cut_first_word(blank);
         }
       }

@@ -214,7 +214,7 @@ void ClassifySeriesNumberWord(const SeriesKeyText& text, std::string& key, std::
       in_list(SeriesWordList::kSeriesWords, w)) {
     const std::size_t blank = key.rfind(' ');
     if (blank == npos) {
-      key = "SER " + key;
+      key.insert(0, "SER ");
     } else if (begins_with_digit(std::string_view(key).substr(blank + 1))) {
       key.insert(blank + 1, "SER ");
     } else {
@@ -278,7 +278,7 @@ void ClassifySeriesNumberWord(const SeriesKeyText& text, std::string& key, std::
     // The partner test.
     if (rest_empty) {
       if (word.size() == 1) {
-        added = word;
+        added = std::string(word);
         add = true;
       } else if (series_pending && !in_list(partner, word)) {
         series_dropped = true;
@@ -298,7 +298,7 @@ void ClassifySeriesNumberWord(const SeriesKeyText& text, std::string& key, std::
       added = hors_or(key, word);
       add = true;
     } else {
-      added = word;
+      added = std::string(word);
       add = true;
     }
     if (add) append_trimmed(key, added);
@@ -372,7 +372,8 @@ void TokenizeSeriesNumber(const SeriesKeyText& text, std::string& key, std::stri
     } else if (k0 > 0) {
       key += " SER";
     } else {
-      key = Trimmed("SER " + key);
+      key.insert(0, "SER ");
+      key = Trimmed(key);
     }
   }
 
@@ -382,11 +383,14 @@ void TokenizeSeriesNumber(const SeriesKeyText& text, std::string& key, std::stri
   if (!added.ends_with(" SER")) return;
   const std::string_view rest = Trim(std::string_view(added).substr(0, added.size() - 4));
   const std::vector<std::string_view> tokens = split_words(rest);
-  if (tokens.size() == 1 && is_padded_number(tokens[0])) {
-    key = Trimmed(key_before + " SER " + std::string(tokens[0]));
-  } else if (tokens.size() == 2 && is_padded_number(tokens[0]) &&
-             (tokens[1] == "A" || tokens[1] == "D" || tokens[1] == "E")) {
-    key = Trimmed(key_before + " SER " + std::string(tokens[0]));
+  const bool number_then_series = tokens.size() == 1 && is_padded_number(tokens[0]);
+  const bool ordinal_letter = tokens.size() == 2 && is_padded_number(tokens[0]) &&
+                              (tokens[1] == "A" || tokens[1] == "D" || tokens[1] == "E");
+  if (number_then_series || ordinal_letter) {
+    const std::string number(tokens[0]);
+    key = key_before;
+    append_trimmed(key, "SER");
+    append_trimmed(key, number);
   }
 }
 

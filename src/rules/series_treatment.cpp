@@ -21,6 +21,17 @@ bool passes(FiveTest test, std::string_view five, const SeriesPolicyRecord& reco
   return false;
 }
 
+// `prefix` followed by `text`, built by appending.
+std::string joined(std::string_view prefix, std::string_view text) {
+  std::string out(prefix);
+  out.append(text);
+  return out;
+}
+
+// The "5" and the $5 text cut before its first "-": what the patterns of
+// the institution's codes hold.
+std::string five_pattern(std::string_view five) { return joined("5", five.substr(0, five.find('-'))); }
+
 // The first character of a subfield text: a whole character in UTF-8.
 std::string first_character(std::string_view text, bool utf8) {
   return std::string(CharAt(text, 0, utf8));
@@ -57,8 +68,7 @@ SeriesPolicyAnswer tracing_local(const SeriesPolicyRecord& record) {
   const SeriesPolicyField* remembered = nullptr;
   for (const SeriesPolicyField& field : record.fields) {
     for (const std::string& five : field.fives_after_first) {
-      const std::string code = "5" + std::string(five.substr(0, five.find('-')));
-      const std::size_t at = record.nuc_patterns.find(code);
+      const std::size_t at = record.nuc_patterns.find(five_pattern(five));
       if (at == std::string::npos) continue;
       if (at == 1) return set(first_character(field.first_text, record.utf8), field.index);
       if (remembered == nullptr) remembered = &field;
@@ -124,15 +134,14 @@ std::string_view SeriesPolicyTag(SeriesPolicy policy) {
 }
 
 bool SeriesFivePassesLocal(std::string_view five, std::string_view nuc_patterns) {
-  const std::string code = "5" + std::string(five.substr(0, five.find('-')));
-  return nuc_patterns.find(code) != std::string_view::npos;
+  return nuc_patterns.find(five_pattern(five)) != std::string_view::npos;
 }
 
 bool SeriesFiveNamesOtherInstitution(std::string_view five, std::string_view nuc) {
   std::string_view code = Trim(five);
   const std::size_t hyphen = code.find('-');
   code = code.substr(0, hyphen != std::string_view::npos ? hyphen : code.find('/'));
-  return (" " + std::string(nuc)).find(" " + std::string(code)) == std::string::npos;
+  return joined(" ", nuc).find(joined(" ", code)) == std::string::npos;
 }
 
 SeriesPolicyAnswer AnswerSeriesPolicy(SeriesPolicy policy, const SeriesPolicyRecord& record) {
