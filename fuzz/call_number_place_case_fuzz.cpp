@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_text.h"
+#include "fuzz_support.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/char_props_judge.h"
 #include "rules/call_numbers.h"
@@ -22,14 +22,6 @@
 namespace {
 
 using marc::fuzzing::ValidUtf8;
-
-marc::Utf8MarcRecordClass& Record() {
-  static marc::Utf8MarcRecordClass* record = [] {
-    setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
-    return new marc::Utf8MarcRecordClass();
-  }();
-  return *record;
-}
 
 // Valid UTF-8 whose subfield codes are single ASCII characters, as MARC
 // codes are.
@@ -48,7 +40,7 @@ void Check(bool valid_input, std::string_view result) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > 4000) return 0;
-  marc::Utf8MarcRecordClass& record = Record();
+  marc::Utf8MarcRecordClass& record = marc::fuzzing::SharedRecord();
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const bool valid = ValidFieldText(text);
   static const char* const kSchemes[] = {"0", "1", "2", "3", "D", "L", "N", "S", "X", ""};

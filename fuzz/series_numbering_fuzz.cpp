@@ -12,12 +12,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "fuzz_text.h"
+#include "fuzz_support.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/char_props_judge.h"
 #include "rules/series_numbering_key.h"
@@ -118,18 +117,11 @@ void policies(std::string_view input, bool utf8) {
   }
 }
 
-marc::Utf8MarcRecordClass& Record() {
-  static marc::Utf8MarcRecordClass* record = [] {
-    setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
-    return new marc::Utf8MarcRecordClass();
-  }();
-  return *record;
-}
 
 // The policies through the record object, on a record of the fields the
 // input names: cursors are kept.
 void record_policies(std::string_view input) {
-  marc::Utf8MarcRecordClass& record = Record();
+  marc::Utf8MarcRecordClass& record = marc::fuzzing::SharedRecord();
   record.NewRecord("z", " ");
   static const char* const kTags[] = {"010", "642", "644", "645", "646"};
   const std::vector<std::string_view> fields = split(input, '\x1E');
