@@ -10,7 +10,7 @@ PACKAGES := cmake g++ make ninja-build pkg-config \
   libcurl4-openssl-dev python3-aiosmtpd python3-roman python3-stdnum \
   clang libclang-rt-14-dev unicode-data \
   yaz libmarc-record-perl libmarc-charset-perl liblibrary-callnumber-lc-perl \
-  xsltproc libxml2-utils idzebra-2.0-examples \
+  xsltproc libxml2-utils libxml2-dev idzebra-2.0-examples icu-devtools \
   fonts-noto-core fonts-wqy-microhei xvfb xdotool imagemagick
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -56,7 +56,7 @@ build: deps
 # written before a report folder is set land beside the copy. Settings stay in
 # the user's own folder.
 run: build
-	@work=$$(mktemp -d) && cp examples/sample.bna "$$work/" && \
+	@work=$$(mktemp -d -t tallyglass-run.XXXXXX) && cp examples/sample.bna "$$work/" && \
 	  echo "Reviewing a copy of examples/sample.bna in $$work" && \
 	  cd "$$work" && "$(CURDIR)/$(RELEASE_DIR)/src/reviewapp/qt/tallyglass" "$$work/sample.bna"
 

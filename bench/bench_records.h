@@ -10,11 +10,16 @@
 
 namespace marc::bench {
 
-inline std::vector<std::string> ReadRecords(const std::string& path) {
+// The octets of a file; "" when it cannot be read.
+inline std::string ReadWholeFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream buffer;
   buffer << in.rdbuf();
-  const std::string file = buffer.str();
+  return buffer.str();
+}
+
+inline std::vector<std::string> ReadRecords(const std::string& path) {
+  const std::string file = ReadWholeFile(path);
   std::vector<std::string> records;
   std::size_t start = 0;
   for (std::size_t end = file.find('\x1D'); end != std::string::npos;

@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
   // The settings of the record object stay out of the user's own folder.
   setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
   marc::Utf8MarcRecordClass record;
+  // yaz copies the octets as they are; the decomposition of the precomposed
+  // letters on read has a benchmark of its own (decompose_records_bench).
+  record.SetDisableUtf8Decomposition(true);
 
   constexpr int kPasses = 5;
   double library_best = 1e9;

@@ -1,15 +1,13 @@
-// Loading a before-and-after file of 20,000 pairs (lines of a few kilobytes),
-// voting on every pair and finishing the review, against reading the file's
-// bytes once. Prints the figures and the table's memory against the file size.
+// Loading a before-and-after file of 20,000 and 100,000 pairs, and finishing
+// a review with half the pairs voted, each against a warm `cat file >
+// /dev/null` in the same iteration (ratios min/median/max). Also prints the
+// table's memory against the file size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 
 #include "reviewapp/review_core.h"
@@ -18,10 +16,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using marc::bench::cat_seconds;
+using marc::bench::Ratios;
+using marc::bench::seconds_since;
 using marc::reviewapp::ReviewCore;
-
-using marc::bench::kPairs;
-using marc::bench::make_file;
 
 // Reports messages, so a failing load or finish shows in the output.
 class QuietView : public marc::bench::SilentView {
@@ -31,113 +29,91 @@ class QuietView : public marc::bench::SilentView {
   }
 };
 
-using marc::bench::seconds_since;
-
 std::size_t heap_in_use() { return mallinfo2().uordblks; }
 
-struct Figures {
-  double read = 0;
-  double load = 0;
-  double finish = 0;
-  std::size_t table_bytes = 0;
-};
+marc::bench::BenchFolder& folder() {
+  static marc::bench::BenchFolder f("tallyglass-bench");
+  return f;
+}
 
-// One whole review of a fresh copy of `master`: load, vote on every pair (one
-// in five Not OK with a comment), finish.
-Figures one_review(const fs::path& master, const fs::path& work, int unrated_every = 0) {
-  Figures figures;
+// A fresh copy of the file of `pairs` pairs in a work folder with a report folder.
+std::string fresh_copy(int pairs) {
+  const fs::path work = folder().path() / "work";
   fs::remove_all(work);
   fs::create_directories(work / "reports");
   const fs::path opened = work / "batch.bna";
-  fs::copy_file(master, opened);
+  fs::copy_file(folder().file(pairs), opened);
+  return opened.string();
+}
 
-  auto start = std::chrono::steady_clock::now();
-  {
-    std::ifstream in(opened, std::ios::binary);
-    std::string bytes(fs::file_size(opened), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    benchmark::DoNotOptimize(bytes.data());
-  }
-  figures.read = seconds_since(start);
-
-  QuietView view;
-  view.file = opened.string();
-  ReviewCore core(view);
+void configure(ReviewCore& core) {
   core.Settings().AskedAboutConfiguration = true;
-  core.Settings().Reports = (work / "reports").string() + "/";
-  const std::size_t heap_before = heap_in_use();
-  start = std::chrono::steady_clock::now();
-  core.FileOpen();
-  figures.load = seconds_since(start);
-  figures.table_bytes = heap_in_use() - heap_before;
+  core.Settings().Reports = (folder().path() / "work" / "reports").string() + "/";
+}
 
-  for (int i = 1; i <= kPairs; ++i) {
-    if (unrated_every > 0 && i % unrated_every == 0) {
-      core.NextPair();
-    } else if (i % 5 == 0) {
-      core.CommentChanged("Wrong relator term {e} in 100");
-      core.VoteNotOk();
-    } else {
-      core.CommentChanged("");
-      core.VoteOk();
+// File, Open of the whole file, the first pair shown.
+void BM_Load(benchmark::State& state) {
+  const int pairs = static_cast<int>(state.range(0));
+  const std::string file = folder().file(pairs);
+  Ratios ratios;
+  double table_bytes = 0;
+  for (auto _ : state) {
+    const double cat = cat_seconds(file);
+    QuietView view;
+    view.file = file;
+    ReviewCore core(view);
+    configure(core);
+    const std::size_t heap_before = heap_in_use();
+    const auto start = std::chrono::steady_clock::now();
+    core.FileOpen();
+    const double load = seconds_since(start);
+    state.SetIterationTime(load);
+    table_bytes = static_cast<double>(heap_in_use() - heap_before);
+    if (core.PairCount() != pairs) state.SkipWithError("the file was not loaded");
+    ratios.Add(load, cat);
+  }
+  ratios.Report(state, "load/cat");
+  state.counters["table/file"] = table_bytes / static_cast<double>(fs::file_size(file));
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
+}
+BENCHMARK(BM_Load)->Arg(marc::bench::kSmallFile)->Arg(marc::bench::kLargeFile)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+
+// Every other pair voted (one vote in five Not OK with a comment), then the
+// finish: report, review file and the remaining pairs replacing the file.
+void BM_FinishHalfVoted(benchmark::State& state) {
+  const int pairs = static_cast<int>(state.range(0));
+  Ratios ratios;
+  for (auto _ : state) {
+    const std::string opened = fresh_copy(pairs);
+    QuietView view;
+    view.file = opened;
+    ReviewCore core(view);
+    configure(core);
+    core.FileOpen();
+    for (int i = 1; i <= pairs; ++i) {
+      if (i % 2 == 0) {
+        core.NextPair();
+      } else if (i % 5 == 0) {
+        core.CommentChanged("Wrong relator term {e} in 100");
+        core.VoteNotOk();
+      } else {
+        core.CommentChanged("");
+        core.VoteOk();
+      }
     }
+    const double cat = cat_seconds(folder().file(pairs));
+    const auto start = std::chrono::steady_clock::now();
+    if (core.FinishReview() != marc::reviewapp::FinishResult::kFinished)
+      state.SkipWithError("the finish failed");
+    const double finish = seconds_since(start);
+    state.SetIterationTime(finish);
+    ratios.Add(finish, cat);
   }
-  start = std::chrono::steady_clock::now();
-  if (core.FinishReview() != marc::reviewapp::FinishResult::kFinished) std::fprintf(stderr, "finish failed\n");
-  figures.finish = seconds_since(start);
-  return figures;
+  ratios.Report(state, "finish/cat");
 }
-
-struct Setup {
-  fs::path folder = fs::temp_directory_path() / "tallyglass-bench";
-  fs::path master;
-  Setup() {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    ::setenv("TALLYGLASS_CONFIG_DIR", folder.c_str(), 1);
-    master = make_file(folder / "master.bna");
-  }
-  ~Setup() { fs::remove_all(folder); }
-};
-
-Setup& setup() {
-  static Setup s;
-  return s;
-}
-
-void BM_ReadFileBytes(benchmark::State& state) {
-  for (auto _ : state) {
-    std::ifstream in(setup().master, std::ios::binary);
-    std::string bytes(fs::file_size(setup().master), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    benchmark::DoNotOptimize(bytes.data());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(setup().master)));
-}
-BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond);
-
-void BM_LoadVoteFinish(benchmark::State& state) {
-  Figures total;
-  for (auto _ : state) {
-    const Figures f = one_review(setup().master, setup().folder / "work", static_cast<int>(state.range(0)));
-    state.SetIterationTime(f.load + f.finish);
-    total.read += f.read;
-    total.load += f.load;
-    total.finish += f.finish;
-    total.table_bytes = f.table_bytes;
-  }
-  const double n = static_cast<double>(state.iterations());
-  const auto file_size = static_cast<double>(fs::file_size(setup().master));
-  state.counters["read_ms"] = total.read / n * 1e3;
-  state.counters["load_ms"] = total.load / n * 1e3;
-  state.counters["finish_ms"] = total.finish / n * 1e3;
-  state.counters["load/read"] = total.load / total.read;
-  state.counters["finish/read"] = total.finish / total.read;
-  state.counters["table/file"] = static_cast<double>(total.table_bytes) / file_size;
-  state.counters["file_MB"] = file_size / 1e6;
-}
-// 0: every pair voted; 2: every other pair left unrated (the opened file is replaced).
-BENCHMARK(BM_LoadVoteFinish)->Arg(0)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FinishHalfVoted)->Arg(marc::bench::kSmallFile)->Arg(marc::bench::kLargeFile)
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

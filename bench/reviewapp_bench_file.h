@@ -1,14 +1,22 @@
 #pragma once
 
-// The before-and-after file the review benchmarks work on: 20,000 pairs whose
-// lines are a few kilobytes of record RTF each.
+// The before-and-after files the review benchmarks work on (20,000 and
+// 100,000 pairs of about 2.8 KB, as conversions of real batches come), a
+// window that shows nothing, and the yardstick every figure is measured
+// against: a warm `cat file > /dev/null` run in the same iteration.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "reviewapp/review_view.h"
 
@@ -52,11 +60,35 @@ class SilentView : public reviewapp::ReviewView {
   void EndProgram() override {}
 };
 
+// A fresh folder under the temporary folder for one benchmark program, with
+// a "data" folder in it and the settings folder pointed at it; removed at the
+// end of the program.
+class BenchFolder {
+ public:
+  explicit BenchFolder(const std::string& name)
+      : path_(std::filesystem::temp_directory_path() / name) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_ / "data");
+    ::setenv("TALLYGLASS_CONFIG_DIR", path_.c_str(), 1);
+  }
+  ~BenchFolder() { std::filesystem::remove_all(path_); }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // The file of `pairs` pairs, made once in the data folder.
+  const std::string& file(int pairs) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
 inline double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-inline constexpr int kPairs = 20000;
+// The file sizes the figures are given for.
+inline constexpr int kSmallFile = 20000;
+inline constexpr int kLargeFile = 100000;
 
 // One display line of a record: a header and `fields` field lines.
 inline std::string record_line(int number, bool after, int fields) {
@@ -75,15 +107,53 @@ inline std::string record_line(int number, bool after, int fields) {
   return line + "\\par }";
 }
 
-inline std::string make_file(const std::filesystem::path& path) {
+// Writes a file of `pairs` pairs (the same on every run) and returns its path.
+inline std::string make_file(const std::filesystem::path& path, int pairs) {
   std::ofstream out(path, std::ios::binary);
   std::mt19937 random(7);
-  std::uniform_int_distribution<int> fields(15, 35);
-  for (int i = 0; i < kPairs; ++i) {
+  std::uniform_int_distribution<int> fields(4, 14);
+  for (int i = 0; i < pairs; ++i) {
     const int n = fields(random);
     out << record_line(i, false, n) << "\r\n" << record_line(i, true, n) << "\r\n";
   }
   return path.string();
 }
+
+// The files of every size asked for so far, made once in `folder`.
+inline const std::string& file_of(const std::filesystem::path& folder, int pairs) {
+  static std::map<int, std::string> files;
+  auto it = files.find(pairs);
+  if (it == files.end())
+    it = files.emplace(pairs, make_file(folder / ("master" + std::to_string(pairs) + ".bna"), pairs)).first;
+  return it->second;
+}
+
+inline const std::string& BenchFolder::file(int pairs) const { return file_of(path_ / "data", pairs); }
+
+// Seconds a warm `cat file > /dev/null` takes.
+inline double cat_seconds(const std::string& file) {
+  const std::string command = "cat '" + file + "' > /dev/null";
+  const auto start = std::chrono::steady_clock::now();
+  if (std::system(command.c_str()) != 0) return 0;
+  return seconds_since(start);
+}
+
+// The ratios of one benchmark's iterations, reported as min, median and max.
+class Ratios {
+ public:
+  void Add(double ours, double yardstick) {
+    if (yardstick > 0) ratios_.push_back(ours / yardstick);
+  }
+  void Report(benchmark::State& state, const std::string& name) {
+    if (ratios_.empty()) return;
+    std::sort(ratios_.begin(), ratios_.end());
+    state.counters[name + "_min"] = ratios_.front();
+    state.counters[name + "_med"] = ratios_[(ratios_.size() - 1) / 2];
+    state.counters[name + "_max"] = ratios_.back();
+  }
+
+ private:
+  std::vector<double> ratios_;
+};
 
 }  // namespace marc::bench

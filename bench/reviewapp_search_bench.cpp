@@ -1,12 +1,11 @@
-// Searching a before-and-after file of 20,000 pairs (lines of a few
-// kilobytes) through the review core, against reading the file's bytes once
-// in the same iteration. Prints both times and their ratio.
+// Searching a before-and-after file of 20,000 and 100,000 pairs through the
+// review core, against a warm `cat file > /dev/null` in the same iteration
+// (ratios min/median/max).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "reviewapp/review_core.h"
@@ -15,6 +14,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using marc::bench::cat_seconds;
+using marc::bench::Ratios;
+using marc::bench::seconds_since;
 using marc::reviewapp::Answer;
 using marc::reviewapp::ReviewCore;
 using marc::reviewapp::SearchRequest;
@@ -33,69 +35,41 @@ class SearchView : public marc::bench::SilentView {
   }
 };
 
-using marc::bench::seconds_since;
-
-struct Setup {
-  fs::path folder = fs::temp_directory_path() / "tallyglass-search-bench";
-  fs::path master;
-  Setup() {
-    fs::remove_all(folder);
-    fs::create_directories(folder / "data");
-    ::setenv("TALLYGLASS_CONFIG_DIR", folder.c_str(), 1);
-    master = marc::bench::make_file(folder / "data" / "master.bna");
-  }
-  ~Setup() { fs::remove_all(folder); }
-};
-
-Setup& setup() {
-  static Setup s;
-  return s;
+marc::bench::BenchFolder& folder() {
+  static marc::bench::BenchFolder f("tallyglass-search-bench");
+  return f;
 }
 
 void remove_results() {
-  for (const auto& entry : fs::directory_iterator(setup().folder / "data"))
+  for (const auto& entry : fs::directory_iterator(folder().path() / "data"))
     if (entry.path().filename().string().starts_with("BnaSearch.")) fs::remove(entry.path());
 }
 
-// The search of `request` on the loaded file, timed against one reading of
-// the file's bytes in the same iteration.
+// The search of `request` on the loaded file, timed against a warm cat of
+// the file in the same iteration.
 void run_search(benchmark::State& state, const SearchRequest& request) {
+  const int pairs = static_cast<int>(state.range(0));
+  const std::string& file = folder().file(pairs);
   SearchView view;
-  view.file = setup().master.string();
+  view.file = file;
   view.search = request;
   ReviewCore core(view);
   core.Settings().AskedAboutConfiguration = true;
   core.FileOpen();
-  if (core.PairCount() != marc::bench::kPairs) state.SkipWithError("the file was not loaded");
+  if (core.PairCount() != pairs) state.SkipWithError("the file was not loaded");
 
-  double read_total = 0;
-  double search_total = 0;
-  double worst_ratio = 0;
+  Ratios ratios;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    {
-      std::ifstream in(setup().master, std::ios::binary);
-      std::string bytes(fs::file_size(setup().master), '\0');
-      in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-      benchmark::DoNotOptimize(bytes.data());
-    }
-    const double read = seconds_since(start);
-
-    start = std::chrono::steady_clock::now();
+    const double cat = cat_seconds(file);
+    const auto start = std::chrono::steady_clock::now();
     core.SearchWithinFile();
     const double search = seconds_since(start);
     state.SetIterationTime(search);
-    read_total += read;
-    search_total += search;
-    worst_ratio = std::max(worst_ratio, search / read);
+    ratios.Add(search, cat);
     remove_results();
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["read_ms"] = read_total / n * 1e3;
-  state.counters["search_ms"] = search_total / n * 1e3;
-  state.counters["search/read"] = search_total / read_total;
-  state.counters["worst_ratio"] = worst_ratio;
-  state.counters["file_MB"] = static_cast<double>(fs::file_size(setup().master)) / 1e6;
+  ratios.Report(state, "search/cat");
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
   const std::string found = view.last_question.substr(0, view.last_question.find('\n'));
   state.SetLabel(found.empty() ? view.last_message : found);
 }
@@ -110,10 +84,13 @@ void BM_SearchTagsAndCode(benchmark::State& state) { run_search(state, {"5xx 100
 // result holds the whole file again.
 void BM_SearchEveryPair(benchmark::State& state) { run_search(state, {"", "e", "COMPOSER."}); }
 
-BENCHMARK(BM_SearchText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SearchTextNoHit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SearchTagsAndCode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SearchEveryPair)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+void sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(marc::bench::kSmallFile)->Arg(marc::bench::kLargeFile)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_SearchText)->Apply(sizes)->Iterations(7);
+BENCHMARK(BM_SearchTextNoHit)->Apply(sizes)->Iterations(7);
+BENCHMARK(BM_SearchTagsAndCode)->Apply(sizes)->Iterations(7);
+BENCHMARK(BM_SearchEveryPair)->Apply(sizes)->Iterations(3);
 
 }  // namespace
 

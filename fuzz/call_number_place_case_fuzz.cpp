@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_support.h"
+#include "fuzz_record.h"
+#include "fuzz_utf8.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/char_props_judge.h"
 #include "rules/call_numbers.h"
@@ -40,7 +41,7 @@ void Check(bool valid_input, std::string_view result) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size > 4000) return 0;
-  marc::Utf8MarcRecordClass& record = marc::fuzzing::SharedRecord();
+  marc::Utf8MarcRecordClass& record = FuzzRecord();
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const bool valid = ValidFieldText(text);
   static const char* const kSchemes[] = {"0", "1", "2", "3", "D", "L", "N", "S", "X", ""};

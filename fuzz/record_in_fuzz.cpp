@@ -8,23 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_record.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
-namespace {
-
-marc::Utf8MarcRecordClass& Record() {
-  static marc::Utf8MarcRecordClass* record = [] {
-    // The record object reads its options from the settings folder.
-    setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
-    return new marc::Utf8MarcRecordClass();
-  }();
-  return *record;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  marc::Utf8MarcRecordClass& record = Record();
+  marc::Utf8MarcRecordClass& record = FuzzRecord();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   record.SetMarcRecordIn(text);
   if (!record.IsMarcErrorText().empty()) {

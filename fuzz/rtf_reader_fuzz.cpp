@@ -1,5 +1,6 @@
-// Any octets as a before-and-after line: reading must never fault, and text
-// escaped for a line must read back unchanged.
+// Any octets as a before-and-after line: reading must never fault, text
+// escaped for a line must read back unchanged, and the search's test before
+// decoding must never rule out a word the decoded line holds.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -32,5 +33,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (char& c : want)
     if (c == '\n') c = ' ';
   if (back != want) std::abort();
+
+  // Every piece (up to 8 long) of every run of letters and digits in the
+  // folded text passes the test.
+  std::string folded;
+  marc::reviewapp::AppendRtfPlainText(line, folded, true);
+  const auto is_word = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+  for (std::size_t start = 0; start < folded.size(); ++start) {
+    for (std::size_t length = 1; length <= 8 && start + length <= folded.size(); ++length) {
+      if (!is_word(folded[start + length - 1])) break;
+      if (!marc::reviewapp::RtfLineMayContainWord(line, std::string_view(folded).substr(start, length)))
+        std::abort();
+    }
+  }
   return 0;
 }

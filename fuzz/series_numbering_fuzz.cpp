@@ -16,7 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_support.h"
+#include "fuzz_record.h"
+#include "fuzz_utf8.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/char_props_judge.h"
 #include "rules/series_numbering_key.h"
@@ -121,7 +122,7 @@ void policies(std::string_view input, bool utf8) {
 // The policies through the record object, on a record of the fields the
 // input names: cursors are kept.
 void record_policies(std::string_view input) {
-  marc::Utf8MarcRecordClass& record = marc::fuzzing::SharedRecord();
+  marc::Utf8MarcRecordClass& record = FuzzRecord();
   record.NewRecord("z", " ");
   static const char* const kTags[] = {"010", "642", "644", "645", "646"};
   const std::vector<std::string_view> fields = split(input, '\x1E');

@@ -27,6 +27,8 @@ class Utf8CharClass {
   //   Named characters                         charobject/named_members.cpp (data: named_characters.cpp)
   //   Character properties                     charprops/
   //   Decomposition and substitution           decompose/
+  //     One character                          decompose/one_character.cpp
+  //     Compatibility decomposition            decompose/compatibility.cpp
   //   Character-set conversion                 convert/
  public:
   Utf8CharClass() = default;
@@ -348,7 +350,22 @@ class Utf8CharClass {
 
 
   // --- Decomposition and substitution (decompose/) ---
-  // (members of this group are declared here)
+  // Holds the first character of `sInputChar` (when it has two octets or
+  // more) and gives its replacement in `sReturnChar`: a precomposed Latin
+  // letter as base letter and combining marks, a few typographic characters
+  // in plain form, "" for the soft hyphen. Without a replacement (ASCII,
+  // ill-formed octets, beyond U+FFFF, no row) `sReturnChar` is `sInputChar`
+  // and the result false. Only the first character counts; the replacement
+  // stands alone.
+  bool SubstituteUtf8Char(std::string_view sInputChar, std::string& sReturnChar);
+
+ private:
+  // The compatibility decomposition of the character `sChar`, one level deep,
+  // or `sChar` itself without a row (beyond U+FFFF too). Reads and changes
+  // nothing of the held character.
+  static std::string CompatibilityDecomposition(std::string_view sChar);
+
+ public:
 
   // --- Character-set conversion (convert/) ---
   // (members of this group are declared here)

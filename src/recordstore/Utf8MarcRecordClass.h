@@ -50,6 +50,9 @@ class Utf8MarcRecordClass {
   //   Order checks and summaries               recordstore/order_members.cpp
   //   Named characters (Marc<Name>)            charobject/record_named_characters.cpp
   //   Decomposition and substitution           decompose/
+  //     Decomposition of a text                decompose/text_decomposition.cpp
+  //     Plain letters, removal of diacritics   decompose/plain_letters.cpp
+  //     Decomposition of records read          decompose/auto_decompose.cpp
   //   Character-set conversion                 convert/
   //   Cataloguing rules                        rules/
   //     Dissertation notes                     rules/thesis_note_members.cpp
@@ -629,7 +632,19 @@ class Utf8MarcRecordClass {
   std::string MarcSpacingUnderscore() const;
 
   // --- Decomposition and substitution (decompose/) ---
-  // (members of this group are declared here)
+  // `sField` with every precomposed Latin letter split into its base letter
+  // and combining marks and a few typographic characters in plain form;
+  // every other octet, ill-formed ones included, as it was. `bChanged` tells
+  // whether anything was replaced. "" gives "".
+  std::string DecomposeUnicodeCharactersInString(std::string_view sField, bool& bChanged) const;
+  // `sIn` with the special Latin and IPA letters (U+014A, U+014B, U+0180 to
+  // U+02AF) replaced by the ASCII letters they are built on; precomposed
+  // letters of the other Latin blocks stay. Yields once per character and
+  // once more at the end.
+  std::string SubstituteRegularCharacters(std::string_view sIn) const;
+  // `sIn` without its nonspacing marks (category "Mn"); a precomposed letter
+  // stays whole, so decompose first to get "e" from U+00E9.
+  std::string RemoveDiacritics(std::string_view sIn) const;
 
   // --- Character-set conversion (convert/) ---
   // (members of this group are declared here)
@@ -786,7 +801,30 @@ class Utf8MarcRecordClass {
   // (members of this group are declared here)
 
   // --- XML output (xmlout/) ---
-  // (members of this group are declared here)
+  // The record as one UTF-8 XML document: 0 MARCXML, 1 and 3 MADS for an
+  // authority record or MODS for a bibliographic one, 2 Dublin Core in RDF, 4
+  // OAI Dublin Core, 5 as 1 with the MODS profile. "" for any other form and
+  // for a record format the form does not take. Cursors, output set and
+  // stored fields stay as they were.
+  std::string XMLRecordOut(int sForm);
+  // "<", ">", "&", the double quote and "'" as entities; characters XML 1.0
+  // cannot hold dropped (ill-formed UTF-8 too while the output set is UTF-8;
+  // in an 8-bit set the escape stays for the conversion). Error 6 beyond
+  // 32,767 octets.
+  std::string XmlConditionText(std::string_view sText) const;
+  // The value between double quotes, not escaped.
+  std::string AddQuotes(std::string_view sInputString) const;
+  // Start tag, text, end tag of the name before the first blank of `sTag`;
+  // neither text escaped.
+  std::string XmlTags(std::string_view sTag, std::string_view sText) const;
+  // XML and HTML character entities back into characters as a UTF-8 record
+  // holds them (combining marks after their letter, ASCII substitutes for
+  // typographic marks); CR and LF removed, no-break spaces as blanks. With
+  // the flag, numeric references the table lacks are decoded too. The text
+  // unchanged while the output set is 8-bit. Never makes NUL, a structural
+  // character, a surrogate or ill-formed UTF-8 out of a reference.
+  std::string XmlUnconditionText(std::string_view sTextIn,
+                                 bool bTranslateUnknownAmpsersandNotations);
 
  private:
   std::string NamedInOutputSet(charobject::NamedChar id) const;
@@ -952,7 +990,8 @@ class Utf8MarcRecordClass {
   void SaveOption(const char* key, bool value);
 
   // --- Decomposition and substitution: private helpers ---
-  // (helpers of this group are declared here)
+  // Decomposes the current field; true when it changed.
+  bool DecomposeCurrentField();
 
   // --- Character-set conversion: private helpers ---
   // (helpers of this group are declared here)
@@ -973,7 +1012,31 @@ class Utf8MarcRecordClass {
   // (helpers of this group are declared here)
 
   // --- XML output: private helpers ---
-  // (helpers of this group are declared here)
+  // One element from the run of subfields that starts at the current
+  // subfield; "" when no text was taken. Moves the subfield cursor to where
+  // the run ended.
+  std::string XmlElementFromSubfields(std::string_view sElementName, int iNonfilingCount,
+                                      std::string_view sTakeCodes, std::string_view sStopCodes,
+                                      std::string_view sSeparatorSpec, bool bTrimTitle,
+                                      bool bNoDisplayLabel);
+  // A text of the record (in the output set) in UTF-8, without what XML
+  // cannot hold; XmlText escapes it as well. Every text taken from the record
+  // reaches a document through one of them, after any cutting.
+  std::string XmlTextInUtf8(std::string_view text);
+  std::string XmlText(std::string_view text);
+  // The bodies of the forms, appended to the document after its declaration.
+  void XmlMarcXmlBody(std::string& document);
+  void XmlDublinCoreBody(std::string& document, bool oai);
+  void XmlMadsBody(std::string& document);
+  // Leaves the document empty when no MODS document can be written.
+  void XmlModsBody(std::string& document, bool form5_profile);
+  // The content of the heading element of the current field; "" for a tag
+  // group without a heading kind.
+  std::string XmlMadsAssembleHeading(std::string_view sHeadingAuthority);
+  // The text of the current field's first live subfield; "" when none.
+  std::string XmlFirstLiveSubfieldText();
+  // The tests of the XML forms reach the private builders through this class.
+  friend class XmlOutTestAccess;
 
   recordstore::RecordState state_;
   // The one character object of the record, for all its character work.
@@ -1000,7 +1063,14 @@ class Utf8MarcRecordClass {
   std::string fld_order_folder_;
 
   // --- Decomposition and substitution: state ---
-  // (data members of this group are declared here)
+  // The sibling tool's preference is read on the first decomposition of the
+  // object; "TRUE" then switches the decomposition off for the object's life.
+  bool decompose_preference_read_ = false;
+  bool decompose_bypass_ = false;
+  // Room for a field's decomposed text and for each subfield's, kept from
+  // field to field.
+  std::string decompose_field_text_;
+  std::vector<std::pair<bool, std::string>> decompose_subfield_texts_;
 
   // --- Character-set conversion: state ---
   // (data members of this group are declared here)

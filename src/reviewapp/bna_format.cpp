@@ -21,18 +21,20 @@ std::string described(std::size_t line_number, std::string_view problem) {
 
 }  // namespace
 
+std::string BnaLineProblem(std::size_t line_number, std::string_view line) {
+  const std::string_view problem = line_problem(line);
+  return problem.empty() ? "" : described(line_number, problem);
+}
+
 std::string NotBeforeAndAfterReason(const std::vector<ReviewPair>& pairs,
                                     const std::optional<std::string>& unpaired_line) {
   for (std::size_t i = 0; i < pairs.size(); ++i) {
-    if (const std::string_view problem = line_problem(pairs[i].BeforeRtf); !problem.empty())
-      return described(2 * i + 1, problem);
-    if (const std::string_view problem = line_problem(pairs[i].AfterRtf); !problem.empty())
-      return described(2 * i + 2, problem);
+    if (std::string problem = BnaLineProblem(2 * i + 1, pairs[i].BeforeRtf); !problem.empty())
+      return problem;
+    if (std::string problem = BnaLineProblem(2 * i + 2, pairs[i].AfterRtf); !problem.empty())
+      return problem;
   }
-  if (unpaired_line) {
-    if (const std::string_view problem = line_problem(*unpaired_line); !problem.empty())
-      return described(2 * pairs.size() + 1, problem);
-  }
+  if (unpaired_line) return BnaLineProblem(2 * pairs.size() + 1, *unpaired_line);
   return "";
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "reviewapp/pair_table.h"
@@ -16,5 +17,11 @@ namespace marc::reviewapp {
 // markers the program reads are fine.
 std::string NotBeforeAndAfterReason(const std::vector<ReviewPair>& pairs,
                                     const std::optional<std::string>& unpaired_line);
+
+// The same for one line, line `line_number` (from 1) of its file: "line 3
+// holds a NUL octet", or "" when it may be a line of a before-and-after file.
+// A loader tests each line as it is read, while the line is still in the
+// processor's cache.
+std::string BnaLineProblem(std::size_t line_number, std::string_view line);
 
 }  // namespace marc::reviewapp

@@ -41,8 +41,24 @@ std::string JumpPrompt(int count);
 
 // The layout for an outer window size of `width` by `height` twips: the
 // panes side by side when `side_by_side`, else one above the other. A width
-// or height that would come out negative keeps its value from `previous`.
-WindowLayout ComputeLayout(int width, int height, bool side_by_side, const WindowLayout& previous);
+// or height that would come out negative keeps its value from `previous`. A
+// comment box taller than designed takes its extra height from the panes,
+// which start that much lower.
+WindowLayout ComputeLayout(int width, int height, bool side_by_side, const WindowLayout& previous,
+                           int comment_height = kDesignCommentHeight);
+
+// Why an answer to the Jump to question moves nowhere, with the numbers that
+// would: "" for an answer that names a pair (the one shown included) and for
+// an empty answer.
+std::string JumpRefusal(std::string_view answer, int count);
+
+// Where the options dialog shown at start goes, in screen pixels: beside the
+// main window (right, else left, below or above) where the screen has room
+// for all of it; otherwise against an edge of the screen, where it covers as
+// little of the two panes as it can. `dialog` gives the size (its left and
+// top are not read); the result is the dialog's whole frame.
+PaneRect PlaceBesideWindow(const PaneRect& screen, const PaneRect& window, const PaneRect& dialog,
+                           const PaneRect& before_pane, const PaneRect& after_pane);
 
 }  // namespace marc::reviewapp
 

@@ -1,6 +1,9 @@
 #include "reviewapp/pair_table.h"
 
+#include <array>
+#include <bit>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <utility>
@@ -12,45 +15,109 @@ namespace {
 
 constexpr std::size_t kMarkerWindow = 200;
 constexpr std::size_t kTypeWindow = 25;
+// Small enough to stay in the processor's cache while its lines are taken.
 constexpr std::size_t kReadChunk = std::size_t{1} << 20;
 
+constexpr std::string_view kControlNumberMarker = "\\f1 001 ";
+constexpr std::string_view kLccnMarker = "\\f1 010:  ";
+constexpr std::string_view kTypeMarker = "\\par Type:";
+
+// The first "\" in `line` at or after `from`; npos when there is none. Eight
+// octets at a time and without a call: a line has a "\" every few octets, and
+// the markers are looked for at each.
+std::size_t next_backslash(std::string_view line, std::size_t from) {
+  constexpr std::uint64_t kEveryOctet = 0x0101010101010101;
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  constexpr std::uint64_t kBackslashes = kEveryOctet * '\\';
+  while (from + 8 <= line.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + from, sizeof word);
+    const std::uint64_t x = word ^ kBackslashes;  // zero where a "\" is
+    const std::uint64_t zeros = (x - kEveryOctet) & ~x & kHighBits;
+    if (zeros != 0) {
+      // The lowest flag is exact; flags above it may be false, but are not read.
+      return from + static_cast<std::size_t>(std::countr_zero(zeros)) / 8;
+    }
+    from += 8;
+  }
+  for (; from < line.size(); ++from)
+    if (line[from] == '\\') return from;
+  return std::string_view::npos;
+}
+
+// The first place of each of `markers` (each beginning with "\") in `line`,
+// npos for one that is not there: one pass over the line's backslashes,
+// ending once every marker is found. Most lines hold them near their start.
+template <std::size_t N>
+std::array<std::size_t, N> find_markers(std::string_view line,
+                                        const std::array<std::string_view, N>& markers) {
+  std::array<std::size_t, N> found;
+  found.fill(std::string_view::npos);
+  std::size_t missing = N;
+  for (std::size_t at = next_backslash(line, 0); at != std::string_view::npos && missing > 0;
+       at = next_backslash(line, at + 1)) {
+    // The octet after the "\" tells most control words from the markers.
+    const char second = at + 1 < line.size() ? line[at + 1] : '\0';
+    for (std::size_t i = 0; i < N; ++i) {
+      if (found[i] == std::string_view::npos && second == markers[i][1] &&
+          line.compare(at, markers[i].size(), markers[i]) == 0) {
+        found[i] = at;
+        --missing;
+      }
+    }
+  }
+  return found;
+}
+
 // The text after `value_start` in the window of 200 characters that begins at
-// `marker`, trimmed and then cut before its first "\".
-std::string value_after(std::string_view line, std::string_view marker, std::string_view value_start,
+// `at` (the place of a marker, npos for none), trimmed and then cut before
+// its first "\".
+std::string value_after(std::string_view line, std::size_t at, std::string_view value_start,
                         std::size_t skip) {
-  const std::size_t at = FindText(line, marker);
   if (at == std::string_view::npos) return "";
   const std::string_view window = line.substr(at, kMarkerWindow);
-  const std::size_t start = FindText(window, value_start);
+  const std::size_t start = window.find(value_start);
   if (start == std::string_view::npos) return "";
   std::string_view value = TrimBlanks(window.substr(std::min(start + skip, window.size())));
   return std::string(value.substr(0, value.find('\\')));
 }
 
-}  // namespace
-
-std::string ControlNumberFromAfterRtf(std::string_view after_rtf) {
-  // "\f0" and the blank after it.
-  return value_after(after_rtf, "\\f1 001 ", "\\f0", 4);
+// "\f0" and the blank after it end the tag of the 001.
+std::string control_number_at(std::string_view after_rtf, std::size_t at) {
+  return value_after(after_rtf, at, "\\f0", 4);
 }
 
-std::string LccnFromAfterRtf(std::string_view after_rtf) {
-  return value_after(after_rtf, "\\f1 010:  ", "?a", 2);
+// "?a" ends the delimiter of subfield a.
+std::string lccn_at(std::string_view after_rtf, std::size_t at) {
+  return value_after(after_rtf, at, "?a", 2);
 }
 
-std::string RecordKindFromBeforeRtf(std::string_view before_rtf) {
-  constexpr std::string_view kTypeMarker = "\\par Type:";
-  const std::size_t at = FindText(before_rtf, kTypeMarker);
+std::string record_kind_at(std::string_view before_rtf, std::size_t at) {
   if (at == std::string_view::npos) return "?";
   const std::string_view type = TrimBlanks(before_rtf.substr(at + kTypeMarker.size(), kTypeWindow));
   return !type.empty() && type.front() == 'z' ? "A" : "B";
 }
 
+}  // namespace
+
+std::string ControlNumberFromAfterRtf(std::string_view after_rtf) {
+  return control_number_at(after_rtf, find_markers<1>(after_rtf, {kControlNumberMarker})[0]);
+}
+
+std::string LccnFromAfterRtf(std::string_view after_rtf) {
+  return lccn_at(after_rtf, find_markers<1>(after_rtf, {kLccnMarker})[0]);
+}
+
+std::string RecordKindFromBeforeRtf(std::string_view before_rtf) {
+  return record_kind_at(before_rtf, find_markers<1>(before_rtf, {kTypeMarker})[0]);
+}
+
 ReviewPair MakeReviewPair(std::string before_rtf, std::string after_rtf) {
   ReviewPair pair;
-  pair.ControlNumber = ControlNumberFromAfterRtf(after_rtf);
-  pair.Lccn = LccnFromAfterRtf(after_rtf);
-  pair.RecordKind = RecordKindFromBeforeRtf(before_rtf);
+  const auto [control_number, lccn] = find_markers<2>(after_rtf, {kControlNumberMarker, kLccnMarker});
+  pair.ControlNumber = control_number_at(after_rtf, control_number);
+  pair.Lccn = lccn_at(after_rtf, lccn);
+  pair.RecordKind = record_kind_at(before_rtf, find_markers<1>(before_rtf, {kTypeMarker})[0]);
   pair.BeforeRtf = std::move(before_rtf);
   pair.AfterRtf = std::move(after_rtf);
   return pair;

@@ -158,6 +158,7 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
     auto answer = view_.ChooseFileToOpen("*.bna files", "*.bna", last_folder);
     if (!answer || answer->empty()) {
       SetBusyPointer(false);
+      ShowNoFile();
       return false;
     }
     chosen = std::move(*answer);
@@ -170,9 +171,16 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
   std::string error;
   // Taken before reading: a change made while the file is read shows at the finish.
   std::optional<FileIdentity> identity = IdentifyFile(chosen);
+  ProgressPacer pacer;
+  std::string not_a_bna;  // why the first line that cannot be one is not
   const bool read = ReadBnaFile(
       chosen, pairs, error,
-      [this](int count) {
+      [this, &pacer, &pairs, &not_a_bna](int count) {
+        // Each pair is tested as it comes, its lines still in the cache.
+        const auto number = static_cast<std::size_t>(count);
+        if (not_a_bna.empty()) not_a_bna = BnaLineProblem(2 * number - 1, pairs[number - 1].BeforeRtf);
+        if (not_a_bna.empty()) not_a_bna = BnaLineProblem(2 * number, pairs[number - 1].AfterRtf);
+        if (!pacer.Due()) return;
         util::YieldToEvents();
         view_.SetCaption("Read " + std::to_string(count) + " record pairs");
       },
@@ -182,12 +190,16 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
   votes_before_edit_.clear();
   SetBusyPointer(false);
   if (!read) {
+    ShowNoFile();
     view_.ShowMessage(read_failed_message(chosen, error), "");
     return false;
   }
   // A vote would rewrite the file: refuse what is plainly no before-and-after file.
-  if (const std::string why = NotBeforeAndAfterReason(pairs, unpaired_line); !why.empty()) {
-    view_.ShowMessage(not_a_bna_message(chosen, why), "");
+  if (not_a_bna.empty() && unpaired_line)
+    not_a_bna = BnaLineProblem(2 * pairs.size() + 1, *unpaired_line);
+  if (!not_a_bna.empty()) {
+    ShowNoFile();
+    view_.ShowMessage(not_a_bna_message(chosen, not_a_bna), "");
     return false;
   }
   if (pairs.empty()) {
@@ -219,8 +231,10 @@ FinishResult ReviewCore::FinishReview() {
   std::string error;
   if (EmailConfigured(settings_) && !mail_sender_)
     error = "the results could not be e-mailed (no e-mail sender is available)";
+  ProgressPacer pacer;
   if (error.empty())
     error = WriteReviewFiles(pairs_, opened, settings_, outputs, [&](int number) {
+      if (!pacer.Due()) return;
       util::YieldToEvents();
       view_.SetCaption("Inspecting " + std::to_string(number) + " of " + count);
     });
@@ -248,12 +262,14 @@ FinishResult ReviewCore::FinishReview() {
   }
 
   SetBusyPointer(false);
-  view_.SetCaption(kMainCaption);
   finish_busy_ = false;
   if (!error.empty()) {
+    // The pair is still shown, and every vote on it still held.
+    RestoreCaption();
     view_.ShowMessage(finish_failed_message(bna_file_name_, error), "");
     return FinishResult::kFailed;
   }
+  view_.SetCaption(kMainCaption);
   return FinishResult::kFinished;
 }
 
@@ -280,7 +296,11 @@ void ReviewCore::JumpToPair() {
   const auto answer = view_.AskForText(kJumpTitle, JumpPrompt(PairCount()), "");
   if (!answer) return;
   const auto target = JumpTargetIndex(*answer, current_, PairCount());
-  if (!target) return;
+  if (!target) {
+    if (const std::string refusal = JumpRefusal(*answer, PairCount()); !refusal.empty())
+      view_.ShowMessage(refusal, kJumpTitle);
+    return;
+  }
   current_ = *target;
   ShowCurrentPair();
 }
@@ -382,16 +402,17 @@ void ReviewCore::SearchWithinFile() {
   const std::string folder =
       ReadIniString(kSettingsFile, kBeforeAndAfter, "LastFolder", settings_.Reports, kFolderBuffer);
   const std::string count = std::to_string(PairCount());
+  ProgressPacer pacer;
   const SearchOutcome outcome =
       SearchBnaFile(bna_path_, last_search_, folder, [&](int pairs_read, int hits) {
+        if (!pacer.Due()) return;
         util::YieldToEvents();
         if (pairs_read > 0)
           view_.SetCaption("Read " + std::to_string(pairs_read) + " of " + count + " and found " +
                            std::to_string(hits));
       });
   SetBusyPointer(false);
-  view_.SetCaption(CurrentPair() != nullptr ? ViewingCaption(current_, PairCount(), bna_file_name_)
-                                            : std::string(kMainCaption));
+  RestoreCaption();
   searching_ = false;
 
   if (!outcome.error.empty()) {
@@ -412,8 +433,21 @@ void ReviewCore::SearchWithinFile() {
 
 void ReviewCore::WindowResized(int width, int height) {
   if (laying_out_) return;
+  window_width_ = width;
+  window_height_ = height;
+  LayOut();
+}
+
+void ReviewCore::SetCommentHeight(int twips) {
+  comment_height_ = twips;
+  LayOut();
+}
+
+void ReviewCore::LayOut() {
+  if (laying_out_ || window_width_ < 0) return;
   laying_out_ = true;
-  layout_ = ComputeLayout(width, height, settings_.BeforeAndAfterView != 0, layout_);
+  layout_ = ComputeLayout(window_width_, window_height_, settings_.BeforeAndAfterView != 0, layout_,
+                          comment_height_);
   view_.PlaceControls(layout_);
   laying_out_ = false;
 }
@@ -442,6 +476,7 @@ OptionsValues ReviewCore::OptionsShown() const {
 
 void ReviewCore::OptionsOk(const OptionsValues& values) {
   const int old_font_size = settings_.FontSize;
+  const int old_view = settings_.BeforeAndAfterView;
   ReviewSettings chosen = settings_;
   chosen.Reports = ReportsFolder(values.Reports);
   chosen.BeforeAndAfterView = values.BeforeAndAfterView == 1 ? 1 : 0;
@@ -465,6 +500,8 @@ void ReviewCore::OptionsOk(const OptionsValues& values) {
   SaveSettings();
   UpdateNavigationCaptions();
   if (settings_.FontSize != old_font_size && PairCount() > 0 && current_ > 0) ShowCurrentPair();
+  // The reviewer sees the chosen arrangement at once, not at the next resize.
+  if (settings_.BeforeAndAfterView != old_view) LayOut();
   view_.CloseOptions();
 }
 
@@ -478,5 +515,18 @@ void ReviewCore::UpdateNavigationCaptions() {
 }
 
 void ReviewCore::EnablePairCommands() { view_.SetPairCommandsEnabled(PairCount() > 0); }
+
+void ReviewCore::ShowNoFile() {
+  view_.ClearPanes();
+  comment_.clear();
+  view_.SetComment("");
+  view_.SetStatus("");
+  view_.SetCaption(kMainCaption);
+}
+
+void ReviewCore::RestoreCaption() {
+  view_.SetCaption(CurrentPair() != nullptr ? ViewingCaption(current_, PairCount(), bna_file_name_)
+                                            : std::string(kMainCaption));
+}
 
 }  // namespace marc::reviewapp

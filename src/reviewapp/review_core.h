@@ -91,6 +91,9 @@ class ReviewCore {
   // --- Window and options ---
   // The window's outer size changed, in twips.
   void WindowResized(int width, int height);
+  // The comment box's height in twips (the designed one line until this is
+  // called); the panes give up what it takes beyond that.
+  void SetCommentHeight(int twips);
   // Options: shows the options dialog from the menu.
   void Options();
   // What the options dialog shows when it opens: the settings, with the font
@@ -126,6 +129,13 @@ class ReviewCore {
   bool LoadBeforeAndAfterFile(std::string_view path);
   // The commands that need pairs, on or off by the pair count.
   void EnablePairCommands();
+  // Empty panes, comment and status and the program's own caption: what the
+  // window shows while no file is open.
+  void ShowNoFile();
+  // The caption of the pair shown, or the program's own without one.
+  void RestoreCaption();
+  // Lays the window out again for its last size.
+  void LayOut();
   void EndProgram();
   ReviewPair* CurrentPair();
   // Stores a vote for the current pair and moves on.
@@ -158,6 +168,9 @@ class ReviewCore {
   std::unordered_map<int, VoteBeforeEdit> votes_before_edit_;
   bool votes_cast_ = false;  // since the file was read
   WindowLayout layout_;
+  int window_width_ = -1;  // the last outer size, in twips; -1 before the first
+  int window_height_ = -1;
+  int comment_height_ = kDesignCommentHeight;
 };
 
 }  // namespace marc::reviewapp

@@ -26,12 +26,16 @@ struct PaneRect {
   friend bool operator==(const PaneRect&, const PaneRect&) = default;
 };
 
+// The comment box's height as designed, in twips: one line.
+inline constexpr int kDesignCommentHeight = 495;
+
 // Where the comment box and the two panes go, in twips. The status box keeps
-// its place.
+// its place, and the comment box its top.
 struct WindowLayout {
   int comment_width = 0;
   PaneRect before;
   PaneRect after;
+  int comment_height = kDesignCommentHeight;
   friend bool operator==(const WindowLayout&, const WindowLayout&) = default;
 };
 

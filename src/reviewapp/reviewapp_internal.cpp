@@ -81,6 +81,13 @@ std::optional<std::int64_t> RoundToWhole(double value, std::int64_t minimum, std
   return static_cast<std::int64_t>(rounded);
 }
 
+bool ProgressPacer::Due() {
+  const util::MonotonicTime now = util::MonotonicNow();
+  if (last_ && now - *last_ < kProgressInterval) return false;
+  last_ = now;
+  return true;
+}
+
 std::string RightAligned10(int count) {
   char text[32];
   std::snprintf(text, sizeof text, "%10d", count);

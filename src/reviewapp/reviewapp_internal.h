@@ -1,10 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "util/clock.h"
 
 // Small text helpers shared by the files of the review core.
 namespace marc::reviewapp {
@@ -25,6 +28,22 @@ double LeadingNumber(std::string_view text);
 // `value` rounded to a whole number, a half to the even neighbour; nothing
 // when the result lies outside [minimum, maximum].
 std::optional<std::int64_t> RoundToWhole(double value, std::int64_t minimum, std::int64_t maximum);
+
+// How often a long loop shows its progress and lets the window repaint.
+inline constexpr std::chrono::milliseconds kProgressInterval{50};
+
+// Paces the progress of a long loop (reading a file, finishing a review,
+// searching): Due is true at the first step and then once kProgressInterval
+// has passed since it was last true. Showing every step would cost more than
+// the steps themselves: each caption and each pass through the event queue
+// talks to the display.
+class ProgressPacer {
+ public:
+  bool Due();
+
+ private:
+  std::optional<util::MonotonicTime> last_;
+};
 
 // `count` in decimal, right-aligned in a field of 10 characters.
 std::string RightAligned10(int count);

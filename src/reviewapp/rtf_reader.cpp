@@ -1,7 +1,10 @@
 #include "reviewapp/rtf_reader.h"
 
+#include <string.h>  // memmem
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -256,6 +259,62 @@ bool same_format(const RtfRun& a, const RtfRun& b) {
          a.underline == b.underline && a.color == b.color;
 }
 
+// The escape most lines are full of: "\u" at `at` (the backslash) with a
+// character up to U+FFFF, no half of a surrogate pair, in up to five decimal
+// digits and its one stand-in "?". The character, with `end` just after the
+// "?"; nothing for any other form (which the general steps read).
+// Inlined: it is taken for most escapes of every line read or searched.
+[[gnu::always_inline]] inline std::optional<char32_t> common_unicode_escape_at(std::string_view line,
+                                                                               std::size_t at,
+                                                                               std::size_t& end) {
+  ++at;
+  if (at + 1 >= line.size() || line[at] != 'u' || !is_digit(line[at + 1])) return std::nullopt;
+  ++at;
+  char32_t value = 0;
+  for (int digits = 0; at < line.size() && is_digit(line[at]); ++at) {
+    if (++digits > 5) return std::nullopt;
+    value = value * 10 + static_cast<char32_t>(line[at] - '0');
+  }
+  if (at >= line.size() || line[at] != '?' || value > 0xFFFF || (value >= 0xD800 && value <= 0xDFFF))
+    return std::nullopt;
+  end = at + 1;
+  return value;
+}
+
+struct ControlWord {
+  std::string_view word;
+  std::optional<std::int64_t> parameter;
+  bool ended_by_blank = false;
+};
+
+// The control word whose letters begin at `pos` (just after its "\"): the
+// letters, a parameter (digits after an optional "-") and the blank that may
+// end it. `pos` moves past all of it.
+ControlWord read_control_word(std::string_view line, std::size_t& pos) {
+  ControlWord control;
+  const std::size_t word_start = pos;
+  while (pos < line.size() && is_letter(line[pos])) ++pos;
+  control.word = line.substr(word_start, pos - word_start);
+  bool negative = false;
+  if (pos + 1 < line.size() && line[pos] == '-' && is_digit(line[pos + 1])) {
+    negative = true;
+    ++pos;
+  }
+  if (pos < line.size() && is_digit(line[pos])) {
+    std::int64_t value = 0;
+    while (pos < line.size() && is_digit(line[pos])) {
+      value = std::min(value * 10 + (line[pos] - '0'), kMaxParameter);
+      ++pos;
+    }
+    control.parameter = negative ? -value : value;
+  }
+  if (pos < line.size() && line[pos] == ' ') {
+    ++pos;
+    control.ended_by_blank = true;
+  }
+  return control;
+}
+
 // One pass over one line. Tokens are read and acted on at once; the group
 // stack holds the formatting state that each "}" restores.
 class LineReader {
@@ -327,19 +386,10 @@ class LineReader {
   // for any other form.
   bool read_common_unicode_escape() {
     if (state().fallback_count != 1) return false;
-    std::size_t at = pos_ + 1;
-    if (at + 1 >= line_.size() || line_[at] != 'u' || !is_digit(line_[at + 1])) return false;
-    ++at;
-    char32_t value = 0;
-    for (int digits = 0; at < line_.size() && is_digit(line_[at]); ++at) {
-      if (++digits > 5) return false;
-      value = value * 10 + static_cast<char32_t>(line_[at] - '0');
-    }
-    if (at >= line_.size() || line_[at] != '?' || value > 0xFFFF || (value >= 0xD800 && value <= 0xDFFF))
-      return false;
-    pos_ = at + 1;
+    const std::optional<char32_t> value = common_unicode_escape_at(line_, pos_, pos_);
+    if (!value) return false;
     at_group_start_ = false;
-    put(value);
+    put(*value);
     return true;
   }
 
@@ -388,29 +438,7 @@ class LineReader {
       read_control_symbol(c);
       return;
     }
-    const std::size_t word_start = pos_;
-    while (pos_ < line_.size() && is_letter(line_[pos_])) ++pos_;
-    const std::string_view word = line_.substr(word_start, pos_ - word_start);
-
-    std::optional<std::int64_t> parameter;
-    bool negative = false;
-    if (pos_ + 1 < line_.size() && line_[pos_] == '-' && is_digit(line_[pos_ + 1])) {
-      negative = true;
-      ++pos_;
-    }
-    if (pos_ < line_.size() && is_digit(line_[pos_])) {
-      std::int64_t value = 0;
-      while (pos_ < line_.size() && is_digit(line_[pos_])) {
-        value = std::min(value * 10 + (line_[pos_] - '0'), kMaxParameter);
-        ++pos_;
-      }
-      parameter = negative ? -value : value;
-    }
-    bool ended_by_blank = false;
-    if (pos_ < line_.size() && line_[pos_] == ' ') {
-      ++pos_;
-      ended_by_blank = true;
-    }
+    const auto [word, parameter, ended_by_blank] = read_control_word(line_, pos_);
 
     const bool first_in_group = at_group_start_;
     at_group_start_ = false;
@@ -935,7 +963,309 @@ void append_rtf_unit(std::string& out, char32_t unit) {
   out += '?';
 }
 
+// --- The test before decoding ---
+
+bool is_word_octet(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// An octet of the line as the folded text has it when it is shown as itself.
+unsigned char folded_octet(char c) {
+  const auto octet = static_cast<unsigned char>(c);
+  return octet >= 'A' && octet <= 'Z' ? static_cast<unsigned char>(octet - 'A' + 'a') : octet;
+}
+
+// Whether the text character `c` reads as a word octet once case-folded.
+bool folds_to_word_octet(char32_t c) {
+  // Looked up for every escape of every line a search tests: a table of one
+  // bit per character up to U+FFFF, made once.
+  static const std::vector<bool> table = [] {
+    std::vector<bool> bits(0x10000);
+    for (char32_t u = 0; u < 0x10000; ++u) {
+      const char32_t folded = FoldCase(u);
+      bits[u] = folded < 0x80 && is_word_octet(static_cast<unsigned char>(folded));
+    }
+    return bits;
+  }();
+  return c < 0x10000 && table[c];
+}
+
+// "A" to "Z" made lower case, eight octets at a time; octets from 0x80 up
+// stay as they are.
+void fold_ascii_letters(char* text, std::size_t length) {
+  constexpr std::uint64_t kLow7 = kEveryOctet * 0x7F;
+  std::size_t i = 0;
+  for (; i + 8 <= length; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text + i, sizeof word);
+    const std::uint64_t low = word & kLow7;  // no carry can cross an octet below
+    const std::uint64_t above_z = low + kEveryOctet * (0x7F - 'Z');
+    const std::uint64_t from_a = low + kEveryOctet * (0x80 - 'A');
+    word |= (from_a & ~above_z & ~word & kHighBits) >> 2;
+    std::memcpy(text + i, &word, sizeof word);
+  }
+  for (; i < length; ++i) text[i] = static_cast<char>(folded_octet(text[i]));
+}
+
+// The case-folded octets `word` (letters already lower case) in `line`,
+// letters of `line` in either case: the line folded into a buffer of the
+// thread, then one search of the octets.
+bool contains_folded(std::string_view line, std::string_view word) {
+  if (word.empty()) return true;
+  if (line.size() < word.size()) return false;
+  thread_local std::string folded;
+  folded.assign(line);
+  fold_ascii_letters(folded.data(), folded.size());
+  return ::memmem(folded.data(), folded.size(), word.data(), word.size()) != nullptr;
+}
+
+// Looks for what could make a word of the line's text that its octets do
+// not show in one piece: a word character from an escape, or a word
+// character of the text followed by markup that shows nothing and another
+// word character. Such markup always stands right after the first word
+// character, so the markup is read only there: most lines are passed over
+// eight octets at a time. Markup that shows a character that is no word
+// character (a paragraph, a tab, "\u8225?") ends a word, and a group that
+// shows nothing ("{\*...}", the font table) is passed over whole.
+class WordJoinScan {
+ public:
+  explicit WordJoinScan(std::string_view line) : line_(line) {}
+
+  // True when a word could be joined across markup or come from an escape.
+  bool Found() {
+    const std::size_t size = line_.size();
+    std::size_t groups = 0;
+    std::size_t from = 0;
+    // Eight octets at a time while the octet after them can be read too.
+    for (; from + 9 <= size; from += 8) {
+      const std::uint64_t word = load_word(from);
+      const std::uint64_t before = from > 0 ? load_word(from - 1) : word << 8;
+      const std::uint64_t after = load_word(from + 1);
+      const std::uint64_t braces = zero_octets(word ^ (kEveryOctet * '{'));
+      const std::uint64_t backslashes = zero_octets(word ^ (kEveryOctet * '\\'));
+      const std::uint64_t markup = backslashes | braces | zero_octets(word ^ (kEveryOctet * '}')) |
+                                   zero_octets(word ^ (kEveryOctet * 0x7F)) |
+                                   ((word - kEveryOctet * 0x20) & ~word & kHighBits);
+      // Letter escapes, and "\bin", whose data can hold anything.
+      const std::uint64_t escapes = zero_octets(after ^ (kEveryOctet * 'u')) |
+                                    zero_octets(after ^ (kEveryOctet * '\'')) |
+                                    zero_octets(after ^ (kEveryOctet * 'b'));
+      // Flags may be set where they should not be, never missing: each place
+      // is looked at again below.
+      std::uint64_t places = (backslashes & escapes) | (markup & word_octets(before));
+      if (braces != 0) {
+        groups += static_cast<std::size_t>(std::popcount(braces));
+        if (groups > kDeepestGroup) return true;  // deeper groups share the reader's state
+      }
+      for (; places != 0; places &= places - 1) {
+        if (joins_or_shows_word(from + static_cast<std::size_t>(std::countr_zero(places)) / 8))
+          return true;
+      }
+    }
+    for (; from < size; ++from) {
+      if (line_[from] == '{' && ++groups > kDeepestGroup) return true;
+      if (joins_or_shows_word(from)) return true;
+    }
+    return false;
+  }
+
+ private:
+  // For each octet of `x` below 0x80: its high bit set when it is an ASCII
+  // letter or digit.
+  static std::uint64_t word_octets(std::uint64_t x) {
+    const std::uint64_t seven_bit = ~x & kHighBits;
+    const std::uint64_t low = x & (kEveryOctet * 0x7F);  // no carry crosses an octet below
+    const std::uint64_t digit = (low + kEveryOctet * (0x80 - '0')) & ~(low + kEveryOctet * (0x7F - '9'));
+    const std::uint64_t lower = low | (kEveryOctet * 0x20);
+    const std::uint64_t letter =
+        (lower + kEveryOctet * (0x80 - 'a')) & ~(lower + kEveryOctet * (0x7F - 'z'));
+    return (digit | letter) & seven_bit;
+  }
+
+  // At `at`: true when the escape there shows a word character, or when a
+  // word character of the text just before it is joined by markup from
+  // there to another.
+  bool joins_or_shows_word(std::size_t at) {
+    const char c = line_[at];
+    // Binary data is passed over by length, whatever it holds: markup read
+    // anywhere after it may be no markup at all. Such a line is left to the
+    // decoding.
+    if (c == '\\' && at + 1 < line_.size() && line_[at + 1] == 'b' && word_at(at) == "bin") return true;
+    if (c == '\\' && at + 1 < line_.size() && (line_[at + 1] == 'u' || line_[at + 1] == '\'')) {
+      std::size_t end = 0;
+      // Most escapes of a line: a character that ends any word, or one that
+      // is a word character or shows nothing (see shows_unit).
+      if (const auto unit = common_unicode_escape_at(line_, at, end))
+        return is_dropped_control(*unit) || folds_to_word_octet(*unit);
+      pos_ = at;
+      word_before_ = false;
+      if (control()) return true;
+    }
+    const auto octet = static_cast<unsigned char>(c);
+    const bool is_markup =
+        c == '\\' || c == '{' || c == '}' || octet == 0x7F || (octet < 0x20 && c != '\t');
+    return is_markup && at > 0 && is_word_octet(folded_octet(line_[at - 1])) && text_ends_at(at) &&
+           joins_at(at);
+  }
+
+  // Whether the word character just before `at` may be text: false only when
+  // it surely ends a control word ("\f0", "\fs20") or a "\'hh" escape.
+  bool text_ends_at(std::size_t at) const {
+    std::size_t start = at;
+    while (start > 0 && is_digit(line_[start - 1])) --start;
+    const std::size_t digits_start = start;
+    while (start > 0 && is_letter(line_[start - 1])) --start;
+    if (start == 0 || line_[start - 1] != '\\') {
+      // "\'hh": two hexadecimal digits after "\'".
+      return !(at >= 4 && line_[at - 3] == '\'' && line_[at - 4] == '\\' &&
+               hex_value(line_[at - 2]) >= 0 && hex_value(line_[at - 1]) >= 0 &&
+               odd_backslashes_before(at - 3));
+    }
+    // Letters then digits after a "\" that is not itself escaped.
+    return start == digits_start || !odd_backslashes_before(start);
+  }
+
+  // Whether the run of "\" that ends just before `at` is odd: its last one
+  // then starts a control word.
+  bool odd_backslashes_before(std::size_t at) const {
+    std::size_t count = 0;
+    while (at > count && line_[at - 1 - count] == '\\') ++count;
+    return count % 2 == 1;
+  }
+
+  // With a word character of the text just before `at`: whether the markup
+  // from `at` on shows nothing up to another word character (or shows one).
+  bool joins_at(std::size_t at) {
+    pos_ = at;
+    word_before_ = true;
+    while (pos_ < line_.size() && word_before_) {
+      const auto c = static_cast<unsigned char>(line_[pos_]);
+      if (kPlainOctets[c]) return is_word_octet(folded_octet(line_[pos_]));
+      if (c == '{') {
+        ++pos_;
+        if (starts_hidden_group() && !pass_hidden_group()) return true;
+      } else if (c == '}') {
+        ++pos_;
+      } else if (c == '\\') {
+        if (control()) return true;
+      } else if (c == '\t' || c >= 0x80) {
+        return false;  // a tab, or an 8-bit octet read in code page 1252
+      } else {
+        ++pos_;  // other control characters show nothing
+      }
+    }
+    return false;
+  }
+
+  // Group depth from which the reader shares one state for deeper groups.
+  static constexpr std::size_t kDeepestGroup = kMaxGroupDepth / 2;
+
+  std::uint64_t load_word(std::size_t at) const {
+    std::uint64_t word;
+    std::memcpy(&word, line_.data() + at, sizeof word);
+    return word;
+  }
+
+  // The control word at `at` ("\" and letters), without moving.
+  std::string_view word_at(std::size_t at) const {
+    std::size_t end = at + 1;
+    while (end < line_.size() && is_letter(line_[end])) ++end;
+    return line_.substr(at + 1, end - at - 1);
+  }
+
+  // After "{": whether the group shows nothing at all.
+  bool starts_hidden_group() const {
+    if (pos_ + 1 >= line_.size() || line_[pos_] != '\\') return false;
+    if (line_[pos_ + 1] == '*') return true;
+    const std::string_view word = word_at(pos_);
+    return word == "fonttbl" || word == "colortbl" || is_skipped_destination(word);
+  }
+
+  // Passes over a hidden group to just after its "}"; false where that
+  // cannot be done safely (binary data in it).
+  bool pass_hidden_group() {
+    std::size_t depth = 1;
+    while (pos_ < line_.size()) {
+      const char c = line_[pos_];
+      if (c == '\\') {
+        if (word_at(pos_) == "bin") return false;
+        pos_ += 2;  // an escaped brace or backslash is no group
+        continue;
+      }
+      ++pos_;
+      if (c == '{') ++depth;
+      if (c == '}' && --depth == 0) break;
+    }
+    return true;
+  }
+
+  // One control word or symbol at pos_. True when it shows a word character.
+  bool control() {
+    ++pos_;
+    if (pos_ >= line_.size()) return false;
+    const char c = line_[pos_];
+    if (!is_letter(c)) {
+      ++pos_;
+      switch (c) {
+        case '\'': {
+          const int high = pos_ < line_.size() ? hex_value(line_[pos_]) : -1;
+          if (high < 0) return false;  // cut short: shows nothing
+          const int low = pos_ + 1 < line_.size() ? hex_value(line_[pos_ + 1]) : -1;
+          if (low < 0) {
+            ++pos_;
+            return false;
+          }
+          pos_ += 2;
+          return shows(cp1252_character(static_cast<unsigned char>(high * 16 + low)));
+        }
+        case '\\': case '{': case '}': case '~': case '_': case '\r': case '\n':
+          word_before_ = false;  // a character that is no word character, or a paragraph
+          return false;
+        default:
+          return false;  // shows nothing
+      }
+    }
+    // The stand-in "?" of the common escape follows the character it shows.
+    if (const auto unit = common_unicode_escape_at(line_, pos_ - 1, pos_)) return shows_unit(*unit);
+    const auto [word, parameter, ended_by_blank] = read_control_word(line_, pos_);
+    if (word == "bin") return true;
+    if (word == "u" && parameter) {
+      std::int64_t unit = *parameter;
+      if (unit < 0 && unit >= -0x8000) unit += 0x10000;
+      // The first half of a surrogate pair shows nothing yet, and nothing at
+      // all when a hidden group comes before its second half: the line is
+      // left to the decoding, which is rare enough.
+      if (unit >= 0xD800 && unit <= 0xDBFF) return true;
+      return shows_unit(unit >= 0 && unit <= 0xFFFF ? static_cast<char32_t>(unit) : kReplacementCharacter);
+    }
+    // Without a word before it, a word that shows nothing changes nothing.
+    if (word_before_ && (word == "par" || word == "line" || word == "tab" || symbol_word_character(word)))
+      word_before_ = false;
+    return false;
+  }
+
+  // An escape shows `c`: true when it is a word character. A control
+  // character shows nothing; any other character ends a word.
+  bool shows(char32_t c) {
+    if (is_dropped_control(c)) return false;
+    word_before_ = false;
+    return folds_to_word_octet(c);
+  }
+
+  // The same for "\u": the stand-in after it follows a character that ends a
+  // word, unless the escape shows nothing, when the stand-ins it hides would
+  // have to be counted as the reader counts them: such a line is left to the
+  // decoding.
+  bool shows_unit(char32_t c) { return is_dropped_control(c) || shows(c); }
+
+  std::string_view line_;
+  std::size_t pos_ = 0;
+  bool word_before_ = false;  // the last text shown ends with a word character
+};
+
 }  // namespace
+
+bool RtfLineMayContainWord(std::string_view line, std::string_view word) {
+  return contains_folded(line, word) || WordJoinScan(line).Found();
+}
 
 RtfDocument ParseRtfLine(std::string_view line) { return LineReader(line).Read(); }
 

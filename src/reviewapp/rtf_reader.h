@@ -92,6 +92,15 @@ std::string RtfToPlainText(std::string_view line);
 // one buffer; with `fold_case` every character in its FoldCase form.
 void AppendRtfPlainText(std::string_view line, std::string& text, bool fold_case = false);
 
+// Whether the text a reader sees in `line`, case-folded, can contain `word`:
+// lower-case ASCII letters and digits only. A cheap test of the line's octets
+// that runs before any decoding: false only when the text cannot contain the
+// word; true when its octets hold the word in any letter case, or when
+// something in the line (an escape giving a letter or digit, markup between
+// two of them) could join a word the octets do not show. An empty word is
+// in every line.
+bool RtfLineMayContainWord(std::string_view line, std::string_view word);
+
 // `text` (UTF-8) as RTF text that reads back as the same characters: "\",
 // "{" and "}" as "\u92?", "\u123?" and "\u125?", every character from U+0080
 // up as "\u", its code in decimal and "?" (beyond U+FFFF two such escapes,

@@ -155,12 +155,27 @@ PairMatcher::PairMatcher(const SearchTerms& terms)
     : authority_tags_(tag_table(terms.authority_tags)),
       bibliographic_tags_(tag_table(terms.bibliographic_tags)) {
   AppendCaseFolded(terms.text, folded_text_);
+  for (std::size_t at = 0; at < folded_text_.size();) {
+    const auto is_word = [&](std::size_t i) {
+      const char c = folded_text_[i];
+      return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    };
+    std::size_t end = at;
+    while (end < folded_text_.size() && is_word(end)) ++end;
+    if (end - at > key_word_.size()) key_word_ = folded_text_.substr(at, end - at);
+    at = end + 1;
+  }
   by_tag_ = !TrimBlanks(terms.tags).empty();
   if (!terms.subfield_code.empty())
     delimiter_and_code_ = std::string(kShownDelimiter) + terms.subfield_code;
 }
 
 bool PairMatcher::Matches(std::string_view before_rtf, std::string_view after_rtf) {
+  // Every way of matching needs the text in the decoded pair; most pairs are
+  // seen not to hold it without decoding them.
+  if (!key_word_.empty() && !RtfLineMayContainWord(before_rtf, key_word_) &&
+      !RtfLineMayContainWord(after_rtf, key_word_))
+    return false;
   // Anywhere in the pair: the lines are read case-folded in one step.
   const bool anywhere = !by_tag_ && delimiter_and_code_.empty();
   plain_.clear();
@@ -215,37 +230,44 @@ bool PairMatcher::piece_contains_text(std::string_view piece) {
 
 namespace {
 
-// Pairs are read in batches and tested on several threads at once: testing
-// takes several times as long as reading, and the pairs are independent. The
-// hits are then written and counted one pair after the other, in file order.
-constexpr std::size_t kBatchPairs = 512;
+// Pairs are read in batches and tested on other threads while this one
+// reads the next batch and writes the hits of the batch before, one pair
+// after the other, in file order.
+constexpr std::size_t kBatchPairs = 2048;
 constexpr unsigned kMaxMatchThreads = 8;
 
 unsigned match_thread_count() {
-  return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxMatchThreads);
+  return std::clamp(std::thread::hardware_concurrency(), 2u, kMaxMatchThreads + 1) - 1;
 }
 
-// Reads up to kBatchPairs pairs into `lines` (before and after in turn); the
-// number of lines read, odd when the file ends with a line without its partner.
-std::size_t read_batch(BnaLineReader& reader, std::vector<std::string>& lines) {
-  std::size_t count = 0;
-  while (count < lines.size() && reader.Next(lines[count])) ++count;
-  return count;
-}
+struct Batch {
+  std::vector<std::string> lines = std::vector<std::string>(2 * kBatchPairs);  // before and after in turn
+  std::size_t line_count = 0;  // odd when the file ends with a line without its partner
+  std::vector<char> matches = std::vector<char>(kBatchPairs);
+  std::vector<std::jthread> testers;  // testing this batch; joined when cleared
 
-// Tests the first `pairs` pairs of `lines`, each matcher taking its share.
-void match_batch(std::vector<PairMatcher>& matchers, const std::vector<std::string>& lines,
-                 std::size_t pairs, std::vector<char>& matches) {
-  const auto match_range = [&](PairMatcher& matcher, std::size_t from, std::size_t to) {
-    for (std::size_t i = from; i < to; ++i)
-      matches[i] = matcher.Matches(lines[2 * i], lines[2 * i + 1]) ? 1 : 0;
-  };
-  const std::size_t share = (pairs + matchers.size() - 1) / matchers.size();
-  std::vector<std::jthread> helpers;
-  for (std::size_t t = 1; t < matchers.size() && t * share < pairs; ++t)
-    helpers.emplace_back(match_range, std::ref(matchers[t]), t * share, std::min(pairs, (t + 1) * share));
-  match_range(matchers[0], 0, std::min(pairs, share));
-}
+  std::size_t pairs() const { return line_count / 2; }
+
+  // Reads up to kBatchPairs pairs; false when nothing was left to read.
+  bool read(BnaLineReader& reader) {
+    line_count = 0;
+    while (line_count < lines.size() && reader.Next(lines[line_count])) ++line_count;
+    return line_count > 0;
+  }
+
+  // Tests the batch's pairs, each matcher taking its share on a thread of its own.
+  void start_testing(std::vector<PairMatcher>& matchers) {
+    const std::size_t share = (pairs() + matchers.size() - 1) / matchers.size();
+    for (std::size_t t = 0; t < matchers.size() && t * share < pairs(); ++t) {
+      testers.emplace_back([this, &matchers, t, share] {
+        for (std::size_t i = t * share; i < std::min(pairs(), (t + 1) * share); ++i)
+          matches[i] = matchers[t].Matches(lines[2 * i], lines[2 * i + 1]) ? 1 : 0;
+      });
+    }
+  }
+
+  void wait() { testers.clear(); }
+};
 
 }  // namespace
 
@@ -259,32 +281,44 @@ SearchOutcome SearchBnaFile(std::string_view bna_path, const SearchTerms& terms,
   }
   BnaLineReader reader(in);
   std::vector<PairMatcher> matchers(match_thread_count(), PairMatcher(terms));
-  std::vector<std::string> lines(2 * kBatchPairs);
-  std::vector<char> matches(kBatchPairs);
   OutputFile result;
-  bool more = true;
-  while (more && outcome.error.empty()) {
-    const std::size_t line_count = read_batch(reader, lines);
-    more = line_count == lines.size();
-    const std::size_t pairs = line_count / 2;
-    match_batch(matchers, lines, pairs, matches);
-    for (std::size_t i = 0; i < pairs; ++i) {
+  // The hits of a tested batch, written in file order.
+  const auto write_hits = [&](const Batch& batch) {
+    for (std::size_t i = 0; i < batch.pairs(); ++i) {
       if (progress) progress(outcome.pairs_read, outcome.hits);
       ++outcome.pairs_read;
-      if (!matches[i]) continue;
+      if (!batch.matches[i]) continue;
       if (!result.IsOpen()) {
         const std::string name = std::string(folder) + "BnaSearch." +
                                  util::FormatTime(util::Now(), "yyyymmdd.hhnnss") + ".bna";
-        if (!result.CreateNew(name, outcome.error)) break;
+        if (!result.CreateNew(name, outcome.error)) return;
       }
-      if (!result.Line(lines[2 * i], outcome.error) || !result.Line(lines[2 * i + 1], outcome.error))
-        break;
+      if (!result.Line(batch.lines[2 * i], outcome.error) ||
+          !result.Line(batch.lines[2 * i + 1], outcome.error))
+        return;
       ++outcome.hits;
     }
     // A last line without its partner is read but never tested.
-    if (outcome.error.empty() && line_count % 2 != 0 && progress)
-      progress(outcome.pairs_read, outcome.hits);
+    if (batch.line_count % 2 != 0 && progress) progress(outcome.pairs_read, outcome.hits);
+  };
+  Batch batches[2];
+  Batch* tested = nullptr;  // the batch the testers work on, not yet written
+  for (std::size_t next = 0; outcome.error.empty(); next = 1 - next) {
+    Batch& reading = batches[next];
+    const bool more = reading.read(reader);
+    if (tested != nullptr) tested->wait();
+    if (more) reading.start_testing(matchers);
+    if (tested != nullptr) write_hits(*tested);
+    tested = more ? &reading : nullptr;
+    if (!more || reading.line_count < reading.lines.size()) {
+      if (tested != nullptr && outcome.error.empty()) {
+        tested->wait();
+        write_hits(*tested);
+      }
+      break;
+    }
   }
+  for (Batch& batch : batches) batch.wait();
   if (outcome.error.empty() && reader.Failed())
     outcome.error = "reading " + std::string(bna_path) + " stopped after " +
                     std::to_string(outcome.pairs_read) + " record pairs";

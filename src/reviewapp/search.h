@@ -58,6 +58,9 @@ class PairMatcher {
   std::array<bool, 1000> bibliographic_tags_;
   std::string delimiter_and_code_;  // "‡" and the subfield code; "" without a code
   std::string folded_text_;
+  // The longest run of ASCII letters and digits in the folded text: a pair
+  // whose lines cannot contain it is passed over before decoding.
+  std::string key_word_;
   bool by_tag_ = false;
   std::string plain_;   // the decoded lines of the pair
   std::string folded_;  // a piece of it, case-folded

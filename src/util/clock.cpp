@@ -18,6 +18,11 @@ ClockSource& current_source() {
   return source;
 }
 
+MonotonicSource& current_monotonic_source() {
+  static MonotonicSource source;
+  return source;
+}
+
 int field_value(const LocalTime& t, char letter) {
   switch (letter) {
     case 'y': return t.year;
@@ -38,6 +43,15 @@ LocalTime Now() {
 
 ClockSource SetClockSource(ClockSource source) {
   return std::exchange(current_source(), std::move(source));
+}
+
+MonotonicTime MonotonicNow() {
+  if (const auto& source = current_monotonic_source()) return source();
+  return std::chrono::steady_clock::now();
+}
+
+MonotonicSource SetMonotonicSource(MonotonicSource source) {
+  return std::exchange(current_monotonic_source(), std::move(source));
 }
 
 std::string FormatTime(const LocalTime& t, std::string_view picture) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,13 @@ LocalTime Now();
 // Installs `source` (an empty function restores the system clock) and returns
 // the source it replaced.
 ClockSource SetClockSource(ClockSource source);
+
+// A steady clock for pacing work (never for dates): the system's monotonic
+// clock by default. Tests install a source that moves as they wish.
+using MonotonicTime = std::chrono::steady_clock::time_point;
+using MonotonicSource = std::function<MonotonicTime()>;
+MonotonicTime MonotonicNow();
+MonotonicSource SetMonotonicSource(MonotonicSource source);
 
 // Formats `t` by a picture of the letters y (year), m (month), d (day),
 // h (hour), n (minute) and s (second); a run of a letter is that field with

@@ -31,6 +31,10 @@ std::string WithLeader2223Zero(std::string record) {
 
 class Iso2709 : public ::testing::Test {
  protected:
+  // Records come back octet for octet only while UTF-8 input is not
+  // decomposed; tests/decompose covers reading with the decomposition.
+  Iso2709() { record_.SetDisableUtf8Decomposition(true); }
+
   TempSettingsFolder settings_;
   Utf8MarcRecordClass record_;
 };

@@ -84,6 +84,9 @@ TEST_P(RealRecords, ReadAndWrittenBack) {
   const auto records = SplitRecords(file);
   ASSERT_FALSE(records.empty());
   Utf8MarcRecordClass record;
+  // Octet for octet only without the decomposition of UTF-8 input, which
+  // tests/decompose covers on the same files.
+  record.SetDisableUtf8Decomposition(true);
   int unchanged = 0;
   for (std::size_t i = 0; i < records.size(); ++i) {
     SCOPED_TRACE("record " + std::to_string(i));
@@ -153,6 +156,8 @@ TEST(GeneratedRecords, EveryRecordComesBackUnchanged) {
   // The generator writes 040 $e before $c, as many records do; the built-in
   // subfield order would move it behind, so it is set aside here.
   record.SetIgnoreSfdOrder(true);
+  // Its precomposed letters would come back decomposed.
+  record.SetDisableUtf8Decomposition(true);
   std::size_t differing = 0;
   for (const auto& raw : records) {
     record.SetMarcRecordIn(raw);

@@ -117,3 +117,57 @@ TEST(StoredComment, OneLineOfPlainText) {
 
 }  // namespace
 }  // namespace marc::reviewapp
+
+namespace marc::reviewapp {
+namespace {
+
+TEST(JumpRefusal, NamesTheAnswerAndTheValidNumbers) {
+  struct Case {
+    const char* answer;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"3", ""},
+      {"4.4", ""},  // rounds to 4
+      {"", ""},
+      {" \t ", ""},
+      {"abc", "'abc' is not the number of a pair. Give a whole number from 1 to 4."},
+      {"0", "'0' is not the number of a pair. Give a whole number from 1 to 4."},
+      {" 5 ", "'5' is not the number of a pair. Give a whole number from 1 to 4."},
+      {"1e99", "'1e99' is not the number of a pair. Give a whole number from 1 to 4."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.answer);
+    EXPECT_EQ(JumpRefusal(c.answer, 4), c.want);
+  }
+}
+
+TEST(PlaceBesideWindow, BesideWhereThereIsRoomElseOverAsLittleOfThePanesAsPossible) {
+  struct Case {
+    const char* name;
+    PaneRect screen;
+    PaneRect window;
+    PaneRect want;
+  };
+  const PaneRect dialog{0, 0, 400, 300};
+  const Case kCases[] = {
+      {"right", {0, 0, 1920, 1080}, {100, 50, 1200, 900}, {1300, 50, 400, 300}},
+      {"left", {0, 0, 1920, 1080}, {500, 100, 1300, 900}, {100, 100, 400, 300}},
+      {"below", {0, 0, 1000, 1200}, {0, 0, 1000, 800}, {0, 800, 400, 300}},
+      {"level with the window top but inside the screen", {0, 0, 1920, 1080}, {100, 900, 1200, 100},
+       {1300, 780, 400, 300}},
+      // No room beside: the screen's bottom right corner covers the least
+      // of the panes, which end above the bottom of the window.
+      {"corner", {0, 0, 1280, 800}, {0, 0, 1280, 800}, {880, 500, 400, 300}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const PaneRect before{c.window.left + 8, c.window.top + 120, c.window.width / 2 - 12,
+                          c.window.height - 250};
+    const PaneRect after{before.left + before.width + 8, before.top, before.width, before.height};
+    EXPECT_EQ(PlaceBesideWindow(c.screen, c.window, dialog, before, after), c.want);
+  }
+}
+
+}  // namespace
+}  // namespace marc::reviewapp

@@ -19,6 +19,7 @@
 #include "reviewapp/blat_mailer.h"
 #include "smtp_sink.h"
 #include "reviewapp/main_window_logic.h"
+#include "reviewapp/reviewapp_internal.h"
 #include "reviewapp/rtf_reader.h"
 #include "support/test_support.h"
 #include "util/ini.h"
@@ -31,6 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using marc::testing::FixedClock;
 using marc::testing::ReadFileBytes;
+using marc::testing::SteppingClock;
 using marc::testing::TempDir;
 using marc::testing::TempSettingsFolder;
 using marc::testing::TestDataDir;
@@ -121,6 +123,8 @@ class ReviewFlow : public ::testing::Test {
   TempSettingsFolder settings_folder;
   TempDir dir;
   FixedClock clock{kStamp};
+  // Every progress step is shown when each one takes the pacing interval.
+  SteppingClock ticks{kProgressInterval};
   FakeReviewView view;
   ReviewCore core{view};
   std::vector<std::string> fixture_lines;  // before 1, after 1, before 2, ...
@@ -1701,6 +1705,139 @@ TEST_F(ReviewFlow, OptionsCancelChangesNothing) {
   EXPECT_EQ(after.find("SmtpServer"), std::string::npos);
   EXPECT_EQ(after.find("IntervalSize"), std::string::npos);
   EXPECT_NE(before, after);  // LastFolder
+}
+
+}  // namespace
+}  // namespace marc::reviewapp
+
+namespace marc::reviewapp {
+namespace {
+
+// --- What a new reviewer meets ---
+
+TEST_F(ReviewFlow, ProgressShowsAtMostOnceEveryFiftyMilliseconds) {
+  write_settings();
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += fixture_lines[0] + "\r\n" + fixture_lines[1] + "\r\n";
+  const fs::path file = dir.path() / "twelve.bna";
+  WriteFileBytes(file, text);
+  core.Start();
+  view.files = {file.string(), file.string()};
+  int yields_every_pair = 0;
+  {
+    const marc::testing::YieldCounter yields;
+    core.FileOpen();  // 50 ms a pair: every pair is shown
+    yields_every_pair = yields.count();
+  }
+  view.captions.clear();
+  const SteppingClock ten_ms_a_step{std::chrono::milliseconds(10)};
+  {
+    const marc::testing::YieldCounter yields;
+    core.FileOpen();
+    // The same file (and settings) read again: 3 yields with captions in place of 12.
+    EXPECT_EQ(yields_every_pair - yields.count(), 9);
+  }
+  EXPECT_EQ(view.captions, (std::vector<std::string>{
+                               "Read 1 record pairs", "Read 6 record pairs", "Read 11 record pairs",
+                               "Viewing 1 of 12 RDA conversions from twelve.bna"}));
+
+  view.captions.clear();
+  view.searches.push_back(SearchRequest{"", "", "Sibelius"});
+  core.SearchWithinFile();
+  // The first step of a search comes before any pair is read: no caption.
+  EXPECT_EQ(view.captions, (std::vector<std::string>{
+                               "Read 5 of 12 and found 0", "Read 10 of 12 and found 0",
+                               "Viewing 1 of 12 RDA conversions from twelve.bna"}));
+
+  for (int i = 0; i < 12; ++i) core.VoteOk();
+  view.captions.clear();
+  EXPECT_EQ(core.FinishReview(), FinishResult::kFinished);
+  EXPECT_EQ(view.captions,
+            (std::vector<std::string>{"Inspecting 1 of 12", "Inspecting 6 of 12",
+                                      "Inspecting 11 of 12", "Review before-and-after file"}));
+}
+
+TEST_F(ReviewFlow, JumpToAnswerThatIsNoPairSaysWhichNumbersAreValid) {
+  write_settings();
+  start_and_open(copy_fixture("four_pairs.bna"));
+  view.texts = {std::string("abc"), std::string("0"), std::string("99999"), std::string(" -2 "),
+                std::string("4.6"), std::string("  "), std::string("1"), std::nullopt,
+                std::string("3")};
+  for (std::size_t i = 0; i < 9; ++i) core.JumpToPair();
+  EXPECT_EQ(view.messages,
+            (std::vector<std::string>{
+                "Jump to another record|'abc' is not the number of a pair. Give a whole number "
+                "from 1 to 4.",
+                "Jump to another record|'0' is not the number of a pair. Give a whole number from "
+                "1 to 4.",
+                "Jump to another record|'99999' is not the number of a pair. Give a whole number "
+                "from 1 to 4.",
+                "Jump to another record|'-2' is not the number of a pair. Give a whole number from "
+                "1 to 4.",
+                "Jump to another record|'4.6' is not the number of a pair. Give a whole number "
+                "from 1 to 4."}));
+  // An empty answer, the pair shown and Cancel move nowhere, without a word.
+  EXPECT_EQ(core.CurrentPairIndex(), 3);
+}
+
+TEST_F(ReviewFlow, CancelledOpenShowsThatNoFileIsOpen) {
+  write_settings();
+  start_and_open(copy_fixture("four_pairs.bna"));
+  core.VoteOk();
+  core.CommentChanged("bad 100");
+  ASSERT_EQ(view.Caption(), "Viewing 2 of 4 RDA conversions from four_pairs.bna");
+  view.files.push_back(std::nullopt);
+  core.FileOpen();
+  EXPECT_EQ(core.PairCount(), 0);
+  EXPECT_EQ(view.pair_commands_enabled, false);
+  EXPECT_EQ(view.Caption(), "Review before-and-after file");
+  EXPECT_EQ(view.before_rtf, "");
+  EXPECT_EQ(view.after_rtf, "");
+  EXPECT_EQ(view.comment, "");
+  EXPECT_EQ(view.status, "");
+  // The review was finished first: the report, and the review file with the
+  // comment typed for pair 2.
+  EXPECT_EQ(files_in(reports()).size(), 2u);
+}
+
+TEST_F(ReviewFlow, FailedFinishKeepsTheCaptionOfThePairShown) {
+  write_settings();
+  fs::remove(reports());  // the report cannot be written
+  start_and_open(copy_fixture("four_pairs.bna"));
+  core.VoteOk();
+  core.FileOpen();
+  ASSERT_EQ(view.messages.size(), 1u);
+  EXPECT_EQ(view.Caption(), "Viewing 2 of 4 RDA conversions from four_pairs.bna");
+  view.answers.push_back(Answer::kNo);  // Exit anyway? No.
+  EXPECT_FALSE(core.Exit());
+  EXPECT_EQ(view.Caption(), "Viewing 2 of 4 RDA conversions from four_pairs.bna");
+  EXPECT_EQ(view.before_rtf, fixture_lines[2]);
+}
+
+TEST_F(ReviewFlow, OptionsOkLaysOutANewArrangementAtOnce) {
+  write_settings();
+  core.Start();
+  core.WindowResized(10455, 9375);
+  ASSERT_EQ(view.layouts.size(), 1u);
+  OptionsValues values = core.OptionsShown();
+  ASSERT_EQ(values.BeforeAndAfterView, 1);
+  core.OptionsOk(values);  // the same arrangement: nothing to lay out
+  EXPECT_EQ(view.layouts.size(), 1u);
+  values.BeforeAndAfterView = 0;
+  core.OptionsOk(values);
+  ASSERT_EQ(view.layouts.size(), 2u);
+  EXPECT_EQ(view.layouts[1], (WindowLayout{10095, {120, 1320, 10095, 3495}, {120, 5040, 10095, 3495}}));
+}
+
+TEST_F(ReviewFlow, TallerCommentBoxTakesItsRoomFromThePanes) {
+  write_settings();
+  core.Start();
+  core.SetCommentHeight(915);  // no size yet: nothing to lay out
+  EXPECT_TRUE(view.layouts.empty());
+  core.WindowResized(10455, 9375);
+  ASSERT_EQ(view.layouts.size(), 1u);
+  EXPECT_EQ(view.layouts[0],
+            (WindowLayout{10095, {120, 1740, 4935, 6795}, {5280, 1740, 4935, 6795}, 915}));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <random>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -654,6 +656,112 @@ TEST(AppendRtfPlainText, FoldedWhileRead) {
     AppendRtfPlainText(c.rtf, unfolded);
     EXPECT_EQ(unfolded, "=" + RtfToPlainText(c.rtf));
   }
+}
+
+}  // namespace
+}  // namespace marc::reviewapp
+
+namespace marc::reviewapp {
+namespace {
+
+// The folded text a reader sees in a line, as the search reads it.
+std::string folded_text(std::string_view line) {
+  std::string text;
+  AppendRtfPlainText(line, text, true);
+  return text;
+}
+
+TEST(RtfLineMayContainWord, WordsJoinedAcrossMarkupOrFromEscapes) {
+  struct Case {
+    const char* name;
+    const char* line;
+    const char* word;
+    bool want;
+  };
+  const Case kCases[] = {
+      {"plain", R"({\rtf1 \f0 Dvo\u345?\u225?k, Symfonie 1893\par })", "symfonie", true},
+      {"other letter case", R"({\rtf1 \f0 SYMFONIE\par })", "symfonie", true},
+      {"absent", R"({\rtf1 \f0 Dvo\u345?\u225?k, Symfonie 1893\par })", "sibelius", false},
+      {"only in the font table", R"({\rtf1{\fonttbl{\f0\fnil Arial Unicode MS;}}\f0 text\par })",
+       "arial", true},  // the octets hold it: the decoding decides
+      {"bold inside a word", R"({\rtf1 Sym{\b fon}ie\par })", "symfonie", true},
+      {"control word inside", R"({\rtf1 Sym\plain fonie\par })", "symfonie", true},
+      {"hidden group inside", R"({\rtf1 Sym{\*\bkmkstart x}fonie\par })", "symfonie", true},
+      {"hidden group holding blanks", R"({\rtf1 ab{\*\x  }ef\par })", "abef", true},
+      {"letter as an escape", R"({\rtf1 \u83?ymfonie\par })", "symfonie", true},
+      {"letter as a hexadecimal escape", R"({\rtf1 Symf\'6fnie\par })", "symfonie", true},
+      {"Kelvin sign folds to k", R"({\rtf1 Dvo\u345?\u225?\u8490?\par })", "k", true},
+      {"long s folds to s", R"({\rtf1 \u383?ymfonie\par })", "symfonie", true},
+      {"signed 16-bit escape", R"({\rtf1 Stra\u-33?e\par })", "stra", true},
+      {"escape below the signed range", R"({\rtf1 Symfoni\u-65435?\par })", "symfonie", false},
+      {"control character escape shows nothing", R"({\rtf1 Sym\'18fonie\par })", "symfonie", true},
+      {"control character escape shows nothing", R"({\rtf1 Sym\u7?fonie\par })", "symfonie", true},
+      {"tab escape ends a word", R"({\rtf1 Sym\u9?fonie\par })", "symfonie", false},
+      {"half of a surrogate pair", R"({\rtf1 Sym\u55357?{\*\x  }fonie\par })", "symfonie", true},
+      {"a paragraph ends a word", R"({\rtf1 Sym\par fonie\par })", "symfonie", false},
+      {"a tab ends a word", R"({\rtf1 Sym\tab fonie\par })", "symfonie", false},
+      {"a letter escape ends a word", R"({\rtf1 Sym\u345?fonie\par })", "symfonie", false},
+      {"binary data", R"({\rtf1 Sym{\*\pict\bin3 abc}fonie\par })", "symfonie", true},
+      {"binary data takes a backslash", R"({\bin1\ansi\$eff0\par })", "ansieff0", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RtfLineMayContainWord(c.line, c.word), c.want);
+    // Never false where the decoded text holds the word.
+    if (folded_text(c.line).find(c.word) != std::string::npos) {
+      EXPECT_TRUE(c.want);
+    }
+  }
+}
+
+TEST(RtfLineMayContainWord, NoOctetOfCodePage1252ReadsAsALetterOrDigit) {
+  // The test takes every 8-bit octet for a character that ends a word.
+  for (int octet = 0x80; octet < 0x100; ++octet) {
+    SCOPED_TRACE(octet);
+    const std::string line = std::string("{\\rtf1 a") + static_cast<char>(octet) + "b\\par }";
+    const std::string text = folded_text(line);
+    ASSERT_GE(text.size(), 2u);
+    EXPECT_NE(text.substr(1, text.size() - 2).find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789"),
+              std::string::npos);
+  }
+}
+
+// Lines of every kind of markup the reader knows, put together at random,
+// each tested against its full decoding: every piece of every run of letters
+// and digits the reader shows must pass.
+TEST(RtfLineMayContainWord, NeverFalseWhereTheDecodedLineHoldsTheWord) {
+  const char* const kPieces[] = {
+      "Dvo", "rak", "SYM", "fonie", "1893", "a", "Z", "9", " ", ", ", ".", "?", "-",
+      "\\par ", "\\par", "\\line ", "\\tab ", "\\b ", "\\b0 ", "\\plain ", "\\f0 ", "\\f1\\fs20 ",
+      "{", "}", "{\\b ", "{\\*\\bkmkstart x}", "{\\*\\x  }", "{\\fonttbl{\\f0\\fnil Arial;}}",
+      "{\\info{\\title T}}", "\\u345?", "\\u97?", "\\u65 ", "\\u8490?", "\\u383?", "\\u-65435?",
+      "\\u55357?", "\\u56832?", "\\u8225?a ", "\\'41", "\\'e9", "\\'4", "\\'zz", "\\~", "\\\\",
+      "\\{", "\\}", "\\-", "\\_", "\\*", "\\uc2 ", "\\uc0 ", "\\bin2 ab", "\t", "\x01", "\x7f",
+      "\xe9", "\x8a", "\\emdash ", "\\ldblquote ", "\\u1513?", "\\\r", "\\pard ", "\\'18", "\\u7?",
+      "\\u9?", "\\u304?", "\\u305?", "{\\colortbl;\\red1;}", "\\uc3\\u345?ab", "{\\*", "\\'", "\\u",
+      "\\bin1", "\\bin3 ", "\\$", "ansi",
+  };
+  std::mt19937 random(14);
+  std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
+  std::uniform_int_distribution<int> length(1, 40);
+  int words = 0;
+  for (int n = 0; n < 6000; ++n) {
+    std::string line = "{\\rtf1\\ansi ";
+    for (int i = length(random); i > 0; --i) line += kPieces[piece(random)];
+    const std::string text = folded_text(line);
+    for (std::size_t start = 0; start < text.size(); ++start) {
+      for (std::size_t size = 1; size <= 8 && start + size <= text.size(); ++size) {
+        const std::string word = text.substr(start, size);
+        if (word.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") != std::string::npos) break;
+        ++words;
+        if (!RtfLineMayContainWord(line, word)) {
+          ADD_FAILURE() << "'" << word << "' in " << line;
+          return;
+        }
+      }
+    }
+  }
+  EXPECT_GT(words, 100000);
 }
 
 }  // namespace

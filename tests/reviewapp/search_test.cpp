@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "reviewapp/case_fold.h"
+#include "reviewapp/reviewapp_internal.h"
+#include "reviewapp/rtf_reader.h"
 #include "support/test_support.h"
 
 namespace marc::reviewapp {
@@ -307,6 +311,64 @@ TEST(FoundQuestion, OneOrMany) {
   EXPECT_EQ(FoundQuestion(3, "r.bna"),
             "Found 3 record pairs with your search term.\n\nContained in file: r.bna\n\n"
             "Do you wish to open this file now?");
+}
+
+}  // namespace
+}  // namespace marc::reviewapp
+
+namespace marc::reviewapp {
+namespace {
+
+// A record line of the before-and-after form whose field texts mix words,
+// escaped letters and, now and then, markup inside a word.
+std::string random_record_line(std::mt19937& random) {
+  const char* const kWords[] = {"Dvo\\u345?\\u225?k", "Anton\\u237?n", "Symfonie", "1893", "moll",
+                                "Sym{\\b fon}ie", "Sym\\plain fonie", "\\u83?metana", "M\\'e1",
+                                "vlast", "Praha", "GARC\\u205?A", "Lorca", "\\u8490?ing", "Ma{\\*\\x }\\u345?",
+                                "20\\u48?5", "soledad", "A\\u-33?e"};
+  std::uniform_int_distribution<std::size_t> word(0, std::size(kWords) - 1);
+  std::uniform_int_distribution<int> count(1, 5);
+  std::string line =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial Unicode MS;}{\\f1\\fmodern Courier New;}}"
+      "\\pard\\plain\\f0\\fs20 \\f1\\fs20 LDR \\f0 00000cam a2200000 a 4500\\par Type:     a\\f0";
+  for (int field = count(random); field > 0; --field) {
+    line += "\\par  \\f1 " + std::to_string(100 + 10 * count(random)) + ":1 : \\f0 \\u8225?a ";
+    for (int w = count(random); w > 0; --w) line += std::string(kWords[word(random)]) + " ";
+  }
+  return line + "\\par }";
+}
+
+// Every pair of a large generated file, searched for pieces of its own text
+// and of its neighbours': the search's test before decoding never drops a
+// pair that the decoded text matches.
+TEST(PairMatcher, SameHitsAsTheFullDecodingOnEveryPair) {
+  std::mt19937 random(1414);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 6000; ++i) lines.push_back(random_record_line(random));
+  int hits = 0;
+  for (std::size_t pair = 0; pair + 1 < lines.size(); pair += 2) {
+    std::string text;
+    AppendRtfPlainText(lines[pair], text, true);
+    text += '\n';
+    AppendRtfPlainText(lines[pair + 1], text, true);
+    // A piece of this pair and one of the pair before it.
+    for (std::size_t source : {pair, pair >= 2 ? pair - 2 : pair}) {
+      const std::string shown = RtfToPlainText(lines[source]);
+      std::uniform_int_distribution<std::size_t> start(0, shown.size() - 1);
+      std::uniform_int_distribution<std::size_t> size(2, 12);
+      std::string search = shown.substr(start(random), size(random));
+      if (search.find_first_of("\n") != std::string::npos || TrimBlanks(search).empty()) continue;
+      SearchTerms terms;
+      if (!ValidateSearchInput({"", "", search}, terms).empty()) continue;
+      std::string folded;
+      AppendCaseFolded(terms.text, folded);
+      const bool want = text.find(folded) != std::string::npos;
+      hits += want ? 1 : 0;
+      PairMatcher matcher(terms);
+      ASSERT_EQ(matcher.Matches(lines[pair], lines[pair + 1]), want) << "'" << search << "' in pair " << pair / 2 + 1;
+    }
+  }
+  EXPECT_GT(hits, 2000);
 }
 
 }  // namespace

@@ -47,6 +47,13 @@ FixedClock::FixedClock(util::LocalTime t) : now_(std::make_shared<util::LocalTim
 
 FixedClock::~FixedClock() { util::SetClockSource(std::move(previous_)); }
 
+SteppingClock::SteppingClock(std::chrono::milliseconds step) {
+  auto now = std::make_shared<util::MonotonicTime>();
+  previous_ = util::SetMonotonicSource([now, step] { return *now += step; });
+}
+
+SteppingClock::~SteppingClock() { util::SetMonotonicSource(std::move(previous_)); }
+
 std::string ReadFileBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + file.string());

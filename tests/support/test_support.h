@@ -78,6 +78,20 @@ class FixedClock {
   util::ClockSource previous_;
 };
 
+// Replaces the steady clock for the lifetime of the object: every reading
+// moves it on by `step`, so a loop that paces itself by the clock sees that
+// much time pass between two of its steps.
+class SteppingClock {
+ public:
+  explicit SteppingClock(std::chrono::milliseconds step);
+  ~SteppingClock();
+  SteppingClock(const SteppingClock&) = delete;
+  SteppingClock& operator=(const SteppingClock&) = delete;
+
+ private:
+  util::MonotonicSource previous_;
+};
+
 std::string ReadFileBytes(const std::filesystem::path& file);
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
 

@@ -16,10 +16,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -44,7 +46,8 @@ constexpr int kMargin = 120;
 constexpr int kStatusWidth = 1815;
 constexpr int kStatusHeight = 375;
 constexpr int kCommentTop = 600;
-constexpr int kCommentHeight = 495;
+// A comment of two or three lines shows whole; a longer one scrolls.
+constexpr int kCommentLines = 3;
 
 // The layout works on the window's outer size, frame, caption and menu bar
 // included. The area under our menu bar is that size less what the designed
@@ -190,7 +193,8 @@ void MainWindow::BuildControls() {
   comment_->setObjectName(QStringLiteral("txtComment"));
   comment_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   comment_->setTabChangesFocus(true);
-  comment_->setGeometry(ToPixels(kMargin, kCommentTop, kDesignAreaWidth - 2 * kMargin, kCommentHeight));
+  comment_->setGeometry(
+      ToPixels(kMargin, kCommentTop, kDesignAreaWidth - 2 * kMargin, kDesignCommentHeight));
   connect(comment_, &QPlainTextEdit::textChanged, this,
           [this] { core_.CommentChanged(ToUtf8(comment_->toPlainText())); });
 
@@ -198,6 +202,8 @@ void MainWindow::BuildControls() {
   before_->setParent(area_);
   after_ = make_pane("txtAfter");
   after_->setParent(area_);
+
+  core_.SetCommentHeight(CommentHeightTwips());
 
   setTabOrder(before_, after_);
   setTabOrder(after_, comment_);
@@ -399,8 +405,18 @@ QRect MainWindow::ToPixels(int left, int top, int width, int height) const {
           TwipsToPixels(height, dpi_y)};
 }
 
+int MainWindow::CommentHeightTwips() const {
+  // The lines, the document's margins above and below, and the frame.
+  const int lines = comment_->fontMetrics().lineSpacing() * kCommentLines;
+  const auto margins = static_cast<int>(std::ceil(2 * comment_->document()->documentMargin()));
+  const int pixels = lines + margins + 2 * comment_->frameWidth() + comment_->contentsMargins().top() +
+                     comment_->contentsMargins().bottom();
+  return std::max(kDesignCommentHeight, PixelsToTwips(pixels, logicalDpiY()) + 1);
+}
+
 void MainWindow::PlaceControls(const WindowLayout& layout) {
-  comment_->setGeometry(ToPixels(kMargin, kCommentTop, layout.comment_width, kCommentHeight));
+  comment_->setGeometry(
+      ToPixels(kMargin, kCommentTop, layout.comment_width, layout.comment_height));
   before_->setGeometry(
       ToPixels(layout.before.left, layout.before.top, layout.before.width, layout.before.height));
   after_->setGeometry(
@@ -457,15 +473,16 @@ void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!options_beside_window_ || !options_->isVisible()) return;
   options_beside_window_ = false;
-  // Right of the window when the screen has room, else where it stands.
   const QScreen* screen = this->screen();
   if (screen == nullptr) return;
-  const QRect room = screen->availableGeometry();
-  const QRect window = frameGeometry();
-  const QRect dialog = options_->frameGeometry();
-  const int left = window.right() + 1;
-  if (left + dialog.width() <= room.right() + 1)
-    options_->move(left, std::max(room.top(), window.top()));
+  const auto rect = [](const QRect& r) { return PaneRect{r.left(), r.top(), r.width(), r.height()}; };
+  const auto on_screen = [&](const QWidget* pane) {
+    return rect(QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size()));
+  };
+  const PaneRect place =
+      PlaceBesideWindow(rect(screen->availableGeometry()), rect(frameGeometry()),
+                        rect(options_->frameGeometry()), on_screen(before_), on_screen(after_));
+  options_->move(place.left, place.top);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

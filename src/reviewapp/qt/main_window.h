@@ -89,6 +89,8 @@ class MainWindow : public QMainWindow, public ReviewView {
   int RunModal(QDialog& dialog);
   void LayOut();
   QSize StartSize() const;
+  // The comment box's height for a few lines of its font, in twips.
+  int CommentHeightTwips() const;
   QRect ToPixels(int left, int top, int width, int height) const;
 
   ReviewCore core_;

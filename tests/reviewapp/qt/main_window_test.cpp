@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QSignalSpy>
@@ -68,6 +70,34 @@ TEST_F(MainWindowTest, StartsEmptyWithOnlyFileAndOptionsUsable) {
   // The options dialog shows at every start, beside the window.
   EXPECT_TRUE(window_->OptionsWindow().isVisible());
   EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(MainWindowTest, OptionsDialogAtStartCoversLittleOfThePanes) {
+  WriteSettings();
+  StartWindow();
+  QTest::qWait(1);
+  const QDialog& options = window_->OptionsWindow();
+  ASSERT_TRUE(options.isVisible());
+  const QRect screen = window_->screen()->availableGeometry();
+  const QRect dialog = options.frameGeometry();
+  EXPECT_TRUE(screen.contains(dialog)) << "the dialog leaves the screen";
+  // The window fills most of the offscreen screen: no room beside it, so the
+  // dialog goes against an edge, covering far less of the panes than it
+  // would centred over the window.
+  EXPECT_TRUE(dialog.left() == screen.left() || dialog.right() == screen.right() ||
+              dialog.top() == screen.top() || dialog.bottom() == screen.bottom());
+  QRect centred = dialog;
+  centred.moveCenter(window_->frameGeometry().center());
+  const auto covered = [this](const QRect& place) {
+    int area = 0;
+    for (const char* name : {"txtBefore", "txtAfter"}) {
+      const QTextEdit* pane = Find<QTextEdit>(name);
+      const QRect shared = place.intersected(QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size()));
+      area += shared.width() * shared.height();
+    }
+    return area;
+  };
+  EXPECT_LT(covered(dialog), covered(centred) * 3 / 4);
 }
 
 TEST_F(MainWindowTest, IntervalGivesTheNextAndPreviousCaptions) {
@@ -440,9 +470,10 @@ TEST_F(MainWindowTest, PanesStandSideBySideAsTheLayoutSays) {
   QTest::qWait(1);
   ASSERT_EQ(area->size(), QSize(701, 598));
   EXPECT_EQ(Find<QLineEdit>("txtResults")->geometry(), QRect(8, 8, 121, 25));
-  EXPECT_EQ(Find<QPlainTextEdit>("txtComment")->geometry(), QRect(8, 40, 685, 33));
-  EXPECT_EQ(Find<QTextEdit>("txtBefore")->geometry(), QRect(8, 88, 335, 500));
-  EXPECT_EQ(Find<QTextEdit>("txtAfter")->geometry(), QRect(358, 88, 335, 500));
+  // The comment box is three lines high; the panes start that much lower.
+  EXPECT_EQ(Find<QPlainTextEdit>("txtComment")->geometry(), QRect(8, 40, 685, 63));
+  EXPECT_EQ(Find<QTextEdit>("txtBefore")->geometry(), QRect(8, 118, 335, 470));
+  EXPECT_EQ(Find<QTextEdit>("txtAfter")->geometry(), QRect(358, 118, 335, 470));
 }
 
 TEST_F(MainWindowTest, PanesStandOneAboveTheOther) {
@@ -452,8 +483,39 @@ TEST_F(MainWindowTest, PanesStandOneAboveTheOther) {
   window_->resize(701, 598 + window_->menuBar()->height());
   QTest::qWait(1);
   ASSERT_EQ(window_->centralWidget()->size(), QSize(701, 598));
-  EXPECT_EQ(Find<QTextEdit>("txtBefore")->geometry(), QRect(8, 88, 685, 243));
-  EXPECT_EQ(Find<QTextEdit>("txtAfter")->geometry(), QRect(8, 346, 685, 243));
+  EXPECT_EQ(Find<QTextEdit>("txtBefore")->geometry(), QRect(8, 118, 685, 227));
+  EXPECT_EQ(Find<QTextEdit>("txtAfter")->geometry(), QRect(8, 361, 685, 227));
+}
+
+TEST_F(MainWindowTest, CommentBoxShowsThreeLinesWhole) {
+  WriteSettings();
+  StartWindow();
+  OpenTestFile();
+  auto* comment = Find<QPlainTextEdit>("txtComment");
+  comment->setPlainText(QStringLiteral("Date in 264 should be 1990\nsee the 880\nand the 245"));
+  QTest::qWait(1);
+  EXPECT_EQ(comment->verticalScrollBar()->maximum(), 0) << "a line is out of sight";
+  EXPECT_GE(comment->viewport()->height(), 3 * comment->fontMetrics().lineSpacing());
+  EXPECT_LT(comment->geometry().bottom(), Find<QTextEdit>("txtBefore")->geometry().top());
+  comment->appendPlainText(QStringLiteral("a fourth line"));
+  EXPECT_GT(comment->verticalScrollBar()->maximum(), 0);
+}
+
+TEST_F(MainWindowTest, OptionsOkLaysThePanesOutAtOnce) {
+  WriteSettings();
+  StartWindow();
+  window_->resize(701, 598 + window_->menuBar()->height());
+  QTest::qWait(1);
+  ASSERT_EQ(window_->centralWidget()->size(), QSize(701, 598));
+  ASSERT_EQ(Find<QTextEdit>("txtAfter")->geometry(), QRect(358, 118, 335, 470));
+  Trigger("mnuOptions");
+  OptionsDialog& options = window_->OptionsWindow();
+  auto* above = options.findChild<QRadioButton*>(QStringLiteral("optBeforeAndAfter_0"));
+  ASSERT_NE(above, nullptr);
+  above->setChecked(true);
+  options.findChild<QPushButton*>(QStringLiteral("Command1_0"))->click();
+  EXPECT_EQ(Find<QTextEdit>("txtBefore")->geometry(), QRect(8, 118, 685, 227));
+  EXPECT_EQ(Find<QTextEdit>("txtAfter")->geometry(), QRect(8, 361, 685, 227));
 }
 
 TEST_F(MainWindowTest, MaximizedWindowIsKept) {

@@ -1,13 +1,9 @@
 #pragma once
 
-// What the fuzz targets share: one record object for the whole run, and a
-// check of the texts they get back.
+// A check the fuzz targets share on the texts they get back.
 
 #include <cstddef>
-#include <cstdlib>
 #include <string_view>
-
-#include "recordstore/Utf8MarcRecordClass.h"
 
 namespace marc::fuzzing {
 
@@ -25,16 +21,6 @@ inline bool ValidUtf8(std::string_view text) {
     p += n;
   }
   return true;
-}
-
-// One record object for every input of a run, made on first use with its
-// settings read from /tmp unless the run names a settings folder.
-inline Utf8MarcRecordClass& SharedRecord() {
-  static Utf8MarcRecordClass* record = [] {
-    setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
-    return new Utf8MarcRecordClass();
-  }();
-  return *record;
 }
 
 }  // namespace marc::fuzzing

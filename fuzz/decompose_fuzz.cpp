@@ -1,0 +1,96 @@
+// Arbitrary octets through the decomposition of a text and of one character,
+// the plain-letter substitutes, the removal of diacritics and the
+// compatibility decomposition. None may fail or read outside its text; valid
+// UTF-8 in gives valid UTF-8 out; no structural character (1D, 1E, 1F) comes
+// out that did not go in; the decomposition of a valid text is final.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "charobject/Utf8CharClass.h"
+#include "decompose/decompose.h"
+#include "fuzz_record.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+
+namespace {
+
+// Well-formed UTF-8 by the table of Unicode, written here apart from the
+// library's own reader.
+bool valid_utf8(std::string_view text) {
+  std::size_t i = 0;
+  const auto at = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const auto in = [](unsigned char c, unsigned char lo, unsigned char hi) { return c >= lo && c <= hi; };
+  while (i < text.size()) {
+    const unsigned char c = at(i);
+    const std::size_t left = text.size() - i;
+    if (c < 0x80) {
+      i += 1;
+    } else if (in(c, 0xC2, 0xDF) && left >= 2 && in(at(i + 1), 0x80, 0xBF)) {
+      i += 2;
+    } else if (c >= 0xE0 && c <= 0xEF && left >= 3 &&
+               in(at(i + 1), c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) &&
+               in(at(i + 2), 0x80, 0xBF)) {
+      i += 3;
+    } else if (c >= 0xF0 && c <= 0xF4 && left >= 4 &&
+               in(at(i + 1), c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) &&
+               in(at(i + 2), 0x80, 0xBF) && in(at(i + 3), 0x80, 0xBF)) {
+      i += 4;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::size_t count(std::string_view text, char octet) {
+  std::size_t n = 0;
+  for (char c : text) n += c == octet ? 1 : 0;
+  return n;
+}
+
+// The output keeps the input's validity and brings in no structural character.
+void check(std::string_view in, std::string_view out, bool in_valid) {
+  if (in_valid && !valid_utf8(out)) __builtin_trap();
+  for (char structural : {'\x1D', '\x1E', '\x1F'}) {
+    if (count(out, structural) > count(in, structural)) __builtin_trap();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const bool valid = valid_utf8(text);
+
+  std::string decomposed;
+  const bool changed = marc::decompose::DecomposeText(text, decomposed);
+  const std::string_view result = changed ? std::string_view(decomposed) : text;
+  check(text, result, valid);
+  if (changed && decomposed == text) __builtin_trap();
+  if (valid) {
+    // Nothing a replacement brings in has a row of its own.
+    std::string again;
+    if (marc::decompose::DecomposeText(result, again)) __builtin_trap();
+  }
+  bool member_changed = false;
+  if (FuzzRecord().DecomposeUnicodeCharactersInString(text, member_changed) != result ||
+      member_changed != changed) {
+    __builtin_trap();
+  }
+
+  if (const auto one = marc::decompose::DecomposedCharacter(text)) check(text, *one, true);
+  marc::Utf8CharClass ch;
+  std::string replaced;
+  if (ch.SubstituteUtf8Char(text, replaced) != (replaced != text)) __builtin_trap();
+
+  check(text, marc::decompose::SubstitutePlainLetters(text), valid);
+  check(text, FuzzRecord().SubstituteRegularCharacters(text), valid);
+  const std::string without_marks = FuzzRecord().RemoveDiacritics(result);
+  check(result, without_marks, valid);
+  if (without_marks.size() > result.size()) __builtin_trap();
+  check(text, marc::decompose::CompatibilityDecomposition(text), valid);
+  return 0;
+}

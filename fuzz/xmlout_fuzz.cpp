@@ -1,0 +1,167 @@
+// Two readers of untrusted text in the XML output.
+//
+// Records: the input builds a record of arbitrary fields and subfields
+// (held in UTF-8 or in MARC-8), which is written in every XML form; libxml2
+// must find every document well-formed, and writing MARCXML must leave the
+// stored fields as they were.
+//
+// Entities: the input is decoded by XmlUnconditionText; the result must
+// hold no more NUL or structural characters than the input, and be
+// well-formed UTF-8 whenever the input is.
+//
+// Input: byte 0 chooses: even a record, odd a text (bit 1 the flag for
+// unknown references). A record: byte 1 bit 0 holds it in MARC-8; bytes 2
+// and 3 are leader/06 and /07; the rest are fields separated by 1E, each a
+// three-octet tag and its body (indicators and subfields, or a control
+// field's text).
+
+#include <libxml/parser.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "util/marc_error.h"
+
+namespace {
+
+void IgnoreXmlMessage(void*, const char*, ...) {}
+
+marc::Utf8MarcRecordClass& Record() {
+  static marc::Utf8MarcRecordClass* record = [] {
+    // The record object reads its options from the settings folder.
+    setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
+    xmlInitParser();
+    // libxml2 reports to stderr otherwise.
+    xmlSetGenericErrorFunc(nullptr, IgnoreXmlMessage);
+    return new marc::Utf8MarcRecordClass();
+  }();
+  return *record;
+}
+
+bool WellFormedXml(const std::string& document) {
+  xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), "fuzz.xml",
+                                nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (doc == nullptr) return false;
+  xmlFreeDoc(doc);
+  return true;
+}
+
+std::string Digits(std::size_t value, int width) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%0*zu", width, value);
+  return buffer;
+}
+
+std::string BuildRecord(std::string_view input, char type, char level, bool marc8) {
+  std::string directory;
+  std::string data;
+  while (!input.empty()) {
+    const std::size_t end = input.find('\x1E');
+    std::string_view field = input.substr(0, end);
+    input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
+    if (field.size() < 3) continue;
+    const std::string_view body = field.substr(3);
+    if (body.size() + 1 > 9999 || data.size() > 90000) break;
+    directory += std::string(field.substr(0, 3)) + Digits(body.size() + 1, 4) + Digits(data.size(), 5);
+    data += std::string(body) + "\x1E";
+  }
+  std::string leader = "00000nam a2200000 a 4500";
+  leader[6] = type;
+  leader[7] = level;
+  leader[9] = marc8 ? ' ' : 'a';
+  const std::size_t base = 24 + directory.size() + 1;
+  std::string record = leader + directory + "\x1E" + data + "\x1D";
+  if (record.size() > 99999) return {};
+  record.replace(0, 5, Digits(record.size(), 5));
+  record.replace(12, 5, Digits(base, 5));
+  return record;
+}
+
+// Every observable of the stored fields.
+std::string Snapshot(marc::Utf8MarcRecordClass& record) {
+  std::string all = record.Leader() + record.CharacterSetOut();
+  for (bool f = record.FldMoveTop() && record.FldMoveNext(false); f; f = record.FldMoveNext(false)) {
+    all += record.FldTag() + record.FldInd() + (record.FldDeleted() ? "D" : "L") + record.FldText() + "\n";
+  }
+  return all;
+}
+
+// The length of the well-formed UTF-8 character at `pos`, 0 when none.
+std::size_t Utf8Length(std::string_view text, std::size_t pos) {
+  const auto at = [&](std::size_t i) -> unsigned {
+    return pos + i < text.size() ? static_cast<unsigned char>(text[pos + i]) : 0U;
+  };
+  const auto cont = [](unsigned o) { return o >= 0x80 && o <= 0xBF; };
+  const unsigned lead = at(0);
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return cont(at(1)) ? 2 : 0;
+  if (lead >= 0xE0 && lead <= 0xEF) {
+    const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;
+    const unsigned high = lead == 0xED ? 0x9F : 0xBF;
+    return at(1) >= low && at(1) <= high && cont(at(2)) ? 3 : 0;
+  }
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    const unsigned low = lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned high = lead == 0xF4 ? 0x8F : 0xBF;
+    return at(1) >= low && at(1) <= high && cont(at(2)) && cont(at(3)) ? 4 : 0;
+  }
+  return 0;
+}
+
+bool IsWellFormedUtf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = Utf8Length(text, pos);
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
+}
+
+std::size_t Forbidden(std::string_view text) {
+  std::size_t n = 0;
+  for (const char c : text) n += (c == '\0' || c == '\x1D' || c == '\x1E' || c == '\x1F') ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  marc::Utf8MarcRecordClass& record = Record();
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  if (input.empty()) return 0;
+
+  if ((input[0] & 1) != 0) {
+    record.SetCharacterSetOut("U");
+    const std::string_view text = input.substr(1);
+    std::string decoded;
+    try {
+      decoded = record.XmlUnconditionText(text, (input[0] & 2) != 0);
+    } catch (const marc::MarcError&) {
+      return 0;  // an overflow the operation reports
+    }
+    if (Forbidden(decoded) > Forbidden(text)) __builtin_trap();
+    if (IsWellFormedUtf8(text) && !IsWellFormedUtf8(decoded)) __builtin_trap();
+    return 0;
+  }
+
+  if (input.size() < 4) return 0;
+  const bool marc8 = (input[1] & 1) != 0;
+  record.SetCharacterSetOut(marc8 ? "M" : "U");
+  const std::string raw = BuildRecord(input.substr(4), input[2], input[3], marc8);
+  if (raw.empty()) return 0;
+  record.SetMarcRecordIn(raw);
+  if (!record.IsMarcErrorText().empty()) return 0;
+
+  const std::string before = Snapshot(record);
+  for (int form = 0; form <= 5; ++form) {
+    const std::string document = record.XMLRecordOut(form);
+    if (!document.empty() && !WellFormedXml(document)) __builtin_trap();
+    if (form == 0 && Snapshot(record) != before) __builtin_trap();
+  }
+  return 0;
+}

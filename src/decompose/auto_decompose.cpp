@@ -1,0 +1,142 @@
+// The decomposition of the data fields of a UTF-8 record just read, unless the
+// sibling cataloguing tool's preference switches it off.
+
+#include <cctype>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "decompose/decompose.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "util/profile.h"
+
+namespace marc {
+namespace {
+
+using recordstore::FieldSlot;
+using recordstore::SubfieldElement;
+
+// The preference lives in the sibling tool's own settings file.
+constexpr std::string_view kPreferenceFile = "Quillbeck.INI";
+constexpr std::string_view kPreferenceSection = "Preferences";
+constexpr std::string_view kPreferenceKey = "BypassAutoDecompose";
+
+// Only "TRUE", in any letter case, switches the decomposition off; any other
+// value, and a missing file or key, leaves it on.
+bool bypass_preference_set() {
+  std::string value =
+      util::ReadProfileString(kPreferenceFile, kPreferenceSection, kPreferenceKey, "", 64);
+  for (char& c : value) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return value == "TRUE";
+}
+
+// Fields 000 to 009 are control fields, whose octets are positions.
+bool is_decomposed_tag(std::string_view tag) { return tag > "009" || tag < "000"; }
+
+// Whether rebuilding the field from its own text would give back the same
+// subfields in the same elements: each element links to the next one, none
+// is deleted or empty, and every code is one printable ASCII octet.
+bool rebuilds_in_place(const FieldSlot& slot) {
+  if (slot.is_control || slot.first_subfield != 0 || slot.subfield_top < 0 ||
+      slot.last_subfield != slot.subfield_top ||
+      static_cast<std::size_t>(slot.subfield_top) >= slot.subfields.size()) {
+    return false;
+  }
+  for (int i = 0; i <= slot.subfield_top; ++i) {
+    const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
+    if (element.deleted || element.text.empty() || element.code.size() != 1) return false;
+    const char code = element.code.front();
+    if (code <= ' ' || code > '~') return false;
+    if (element.prev_subfield != (i == 0 ? recordstore::kNone : i - 1)) return false;
+    if (element.next_subfield != (i == slot.subfield_top ? recordstore::kNone : i + 1)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void Utf8MarcRecordClass::AutoDecomposeRecord() {
+  state_.characters_decomposed = false;
+  if (decompose_bypass_) return;
+  if (!decompose_preference_read_) {
+    decompose_preference_read_ = true;
+    if (bypass_preference_set()) {
+      decompose_bypass_ = true;
+      return;
+    }
+  }
+  if (!FldMoveTop()) return;
+  while (FldMoveNext(true)) {
+    if (!is_decomposed_tag(CurrentSlot().tag)) continue;
+    if (DecomposeCurrentField()) state_.characters_decomposed = true;
+  }
+}
+
+// The field's text decomposed and stored back through FldText, which
+// rebuilds the field; a field without a replacement is never rebuilt. Where
+// the rebuild is known to give back the field as it stands with only its
+// texts changed, the texts are changed in place instead, which is what the
+// rebuild would do at a fraction of its cost.
+bool Utf8MarcRecordClass::DecomposeCurrentField() {
+  const FieldSlot& slot = CurrentSlot();
+  std::string& decomposed = decompose_field_text_;
+  // A rebuild may do more than store the texts: keep leading numeric
+  // subfields, normalize an 035's OCLC number, report a subfield out of
+  // order again. Such fields take the rebuild itself.
+  if (!rebuilds_in_place(slot) || state_.options.preserve_leading_numeric_subfields ||
+      slot.tag == "035" || state_.flds_with_sfds_out_of_order.find(slot.tag) != std::string::npos) {
+    if (!decompose::DecomposeText(FldText(), decomposed)) return false;
+    SetFldText(decomposed);
+    return true;
+  }
+
+  const auto count = static_cast<std::size_t>(slot.subfield_top) + 1;
+  if (decompose_subfield_texts_.size() < count) decompose_subfield_texts_.resize(count);
+  bool changed = false;
+  bool texts_kept_whole = true;  // no decomposed text empty or with blanks at its ends
+  for (std::size_t i = 0; i < count; ++i) {
+    auto& [text_changed, text] = decompose_subfield_texts_[i];
+    text_changed = decompose::DecomposeText(slot.subfields[i].text, text);
+    if (!text_changed) continue;
+    changed = true;
+    if (text.empty() || text.front() == ' ' || text.back() == ' ') texts_kept_whole = false;
+  }
+  if (!changed) return false;
+
+  decomposed.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto& [text_changed, text] = decompose_subfield_texts_[i];
+    decomposed.append(1, recordstore::kSubfieldDelimiter).append(slot.subfields[i].code);
+    decomposed.append(text_changed ? text : slot.subfields[i].text);
+  }
+  // A new order key, or a field too long to store, is the rebuild's business.
+  const std::string tag = slot.tag;
+  const std::string key = FldOrderKey(tag, slot.indicators, decomposed);
+  const FieldSlot& same_slot = CurrentSlot();
+  const std::size_t marker = key.find(recordstore::kLinkageMarker);
+  const bool same_key =
+      key.compare(0, marker, same_slot.order_key) == 0 &&
+      (marker == std::string::npos ? same_slot.linkage_key.empty()
+                                   : key.compare(marker, std::string::npos, same_slot.linkage_key) == 0);
+  const bool fits = 2 + decomposed.size() + 1 <= recordstore::kMaxFieldLength;
+  if (!texts_kept_whole || !same_key || !fits) {
+    SetFldText(decomposed);
+    return true;
+  }
+
+  FieldSlot& field = CurrentSlot();
+  for (std::size_t i = 0; i < count; ++i) {
+    SubfieldElement& element = field.subfields[i];
+    auto& [text_changed, text] = decompose_subfield_texts_[i];
+    if (text_changed) std::swap(element.text, text);
+    // The rebuild stores every subfield afresh: its comparison forms are made
+    // again when asked for.
+    StoreForms(element, element.recipe, element.form_scheme);
+  }
+  field.changed = true;
+  ++table_.order_changes;
+  return true;
+}
+
+}  // namespace marc

@@ -1,0 +1,184 @@
+// The element builders every XML form uses: escaping, quoting, start and end
+// tags, one element from a run of subfields, and the way a text of the record
+// enters a document.
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "util/overflow.h"
+#include "xmlout/xmlout_internal.h"
+
+namespace marc {
+
+namespace {
+
+bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+// The separator that goes before a taken subfield with `code`: the text after
+// the code's first occurrence in the spec, up to the next lower-case letter;
+// a blank when the spec names codes but not this one; the whole spec when it
+// names none.
+std::string_view SeparatorFor(std::string_view spec, bool spec_names_codes, std::string_view code) {
+  const auto at = spec.find(code);
+  if (at == std::string_view::npos) return spec_names_codes ? std::string_view(" ") : spec;
+  const std::string_view after = spec.substr(at + code.size());
+  const auto end = std::find_if(after.begin(), after.end(), IsLowerLetter);
+  return after.substr(0, static_cast<std::size_t>(end - after.begin()));
+}
+
+// The end tags of a name that may nest elements ("location><physicalLocation"),
+// innermost first.
+std::string ClosingTags(std::string_view name) {
+  std::vector<std::string_view> pieces;
+  for (std::size_t start = 0;;) {
+    const auto joint = name.find("><", start);
+    pieces.push_back(xmlout::ElementName(name.substr(start, joint - start)));
+    if (joint == std::string_view::npos) break;
+    start = joint + 2;
+  }
+  std::string closing;
+  for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
+    closing.append("</").append(*it).append(">");
+  }
+  return closing;
+}
+
+std::string_view TrimmedBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+std::string Utf8MarcRecordClass::XmlConditionText(std::string_view sText) const {
+  util::CheckInt16(sText.size(), "XmlConditionText");
+  std::string out;
+  out.reserve(sText.size() + sText.size() / 8);
+  if (state_.charset.utf8_output) {
+    xmlout::AppendXmlEscaped(out, sText);
+  } else {
+    xmlout::AppendXmlEscapedEightBit(out, sText);
+  }
+  return out;
+}
+
+std::string Utf8MarcRecordClass::AddQuotes(std::string_view sInputString) const {
+  std::string out;
+  out.reserve(sInputString.size() + 2);
+  out.push_back('"');
+  out.append(sInputString);
+  out.push_back('"');
+  return out;
+}
+
+std::string Utf8MarcRecordClass::XmlTags(std::string_view sTag, std::string_view sText) const {
+  const std::string_view name = xmlout::ElementName(sTag);
+  std::string out;
+  out.reserve(sTag.size() + sText.size() + name.size() + 5);
+  out.append("<").append(sTag).append(">").append(sText).append("</").append(name).append(">");
+  return out;
+}
+
+std::string Utf8MarcRecordClass::XmlTextInUtf8(std::string_view text) {
+  if (state_.charset.utf8_output) return xmlout::WellFormedXmlText(text);
+  // Text held in an 8-bit set is turned into UTF-8 piece by piece, before it
+  // is cut or escaped, by the character-set conversion's in-place
+  // translation of special-script octets. Until that translation is part of
+  // the library the octets are kept, and whatever in them is not well-formed
+  // UTF-8 is dropped, so the document stays well-formed.
+  return xmlout::WellFormedXmlText(text);
+}
+
+std::string Utf8MarcRecordClass::XmlText(std::string_view text) {
+  return xmlout::XmlEscaped(XmlTextInUtf8(text));
+}
+
+std::string Utf8MarcRecordClass::XmlFirstLiveSubfieldText() {
+  SfdMoveTop();
+  while (SfdMoveNext()) {
+    if (!SfdDeleted()) return SfdText();
+  }
+  return {};
+}
+
+std::string Utf8MarcRecordClass::XmlElementFromSubfields(
+    std::string_view sElementName, int iNonfilingCount, std::string_view sTakeCodes,
+    std::string_view sStopCodes, std::string_view sSeparatorSpec, bool bTrimTitle,
+    bool bNoDisplayLabel) {
+  const bool spec_names_codes = std::any_of(sSeparatorSpec.begin(), sSeparatorSpec.end(), IsLowerLetter);
+  std::string_view name = sElementName;
+  if (!name.empty() && name.front() == '<') name.remove_prefix(1);
+  if (!name.empty() && name.back() == '>') name.remove_suffix(1);
+
+  // The run is cut and joined in UTF-8 and escaped once at the end, so no
+  // entity is ever cut; a nonfiling count counts characters in a UTF-8
+  // output set and octets in an 8-bit one, before the conversion.
+  std::string joined;
+  std::string non_sort;
+  std::string label_attribute;
+  int nonfiling = iNonfilingCount;
+  const auto occurs_in = [this](std::string_view codes) {
+    const std::string code = SfdCode();
+    return !code.empty() && !SfdDeleted() && codes.find(code) != std::string_view::npos;
+  };
+  while (true) {
+    if (occurs_in(sTakeCodes)) {
+      std::string text = SfdText();
+      const auto tab = text.find('\t');
+      label_attribute.clear();
+      if (tab != std::string::npos) {
+        if (!bNoDisplayLabel) {
+          label_attribute = " displayLabel=" + AddQuotes(XmlText(std::string_view(text).substr(tab + 1)));
+        }
+        text.resize(tab);
+      }
+      const std::string_view separator = SeparatorFor(sSeparatorSpec, spec_names_codes, SfdCode());
+      if (nonfiling > 0) {
+        const std::size_t cut =
+            state_.charset.utf8_output
+                ? xmlout::Utf8PrefixOctets(text, static_cast<std::size_t>(nonfiling))
+                : std::min(text.size(), static_cast<std::size_t>(nonfiling));
+        non_sort = XmlTextInUtf8(std::string_view(text).substr(0, cut));
+        text.erase(0, cut);
+        nonfiling = 0;
+      }
+      const std::string piece = XmlTextInUtf8(text);
+      if (joined.empty()) {
+        joined = piece;
+      } else {
+        joined.append(separator).append(piece);
+      }
+    }
+    if (!SfdMoveNext()) break;
+    if (occurs_in(sStopCodes)) {
+      SfdMovePrev();
+      break;
+    }
+  }
+  if (joined.empty()) return {};
+
+  std::string_view content = joined;
+  if (bTrimTitle && (name == "title" || name == "subTitle") &&
+      (content.back() == ':' || content.back() == '/')) {
+    content = TrimmedBlanks(content.substr(0, content.size() - 1));
+  }
+  const std::string escaped = xmlout::XmlEscaped(content);
+  if (name.empty()) return escaped;
+
+  std::string out;
+  if (!non_sort.empty()) {
+    out.append("<nonSort>");
+    xmlout::AppendXmlEscaped(out, non_sort);
+    out.append("</nonSort>");
+  }
+  out.append("<").append(name).append(label_attribute).append(">");
+  out.append(escaped);
+  out.append(ClosingTags(name));
+  return out;
+}
+
+}  // namespace marc

@@ -1,0 +1,89 @@
+#pragma once
+
+// What the XML forms share: the published namespaces, the indentation
+// strings, and the text functions that keep every document well-formed.
+//
+// Every text taken from the record reaches a document through the record
+// object's XmlTextInUtf8 (converted to UTF-8 when the output set is 8-bit,
+// then cleared of what XML cannot hold) and is escaped after any cutting, so
+// that no entity is ever cut in half and no MARC-8 mark lands inside markup.
+// XmlText does both in one call; XmlElementFromSubfields does it for runs of
+// subfields. Only fixed texts of the forms are written as they stand.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace marc::xmlout {
+
+// Layout: every line after the declaration begins with CR LF; depth is shown
+// by Tabs; further namespace declarations of a root stand on lines of their
+// own, indented by five blanks.
+inline constexpr std::string_view kCrLf = "\r\n";
+inline constexpr std::string_view kCrLfTab = "\r\n\t";
+inline constexpr std::string_view kTabTab = "\t\t";
+inline constexpr std::string_view kCrLfTabTab = "\r\n\t\t";
+inline constexpr std::string_view kTabTabTab = "\t\t\t";
+inline constexpr std::string_view kCrLfTabTabTab = "\r\n\t\t\t";
+inline constexpr std::string_view kNamespaceLine = "\r\n     ";
+
+// The declaration that begins every document; it ends with one blank.
+inline constexpr std::string_view kXmlDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?> ";
+
+// Published namespaces, schemas and the Dublin Core DTD.
+inline constexpr std::string_view kMarcXmlNamespace = "http://www.loc.gov/MARC21/slim";
+inline constexpr std::string_view kMarcXmlSchema =
+    "http://www.loc.gov/standards/marcxml/schema/MARC21slim.xsd";
+inline constexpr std::string_view kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
+inline constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
+inline constexpr std::string_view kModsNamespace = "http://www.loc.gov/mods/v3";
+inline constexpr std::string_view kMadsSchema = "http://www.loc.gov/standards/mads/mads.xsd";
+// The file name stands as the documents written so far carry it.
+inline constexpr std::string_view kDublinCoreDtd =
+    "http://dublincore.org/documents/2001/11/28/dcmes-xml-cdmes-xml-dtd.dtd";
+inline constexpr std::string_view kRdfNamespace = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
+inline constexpr std::string_view kDcElementsNamespace = "http://purl.org/dc/elements/1.1/";
+inline constexpr std::string_view kDcQualifiersNamespace = "http://purl.org/dc/qualifiers/1.0/";
+inline constexpr std::string_view kOaiDcNamespace = "http://www.openarchives.org/OAI/2.0/oai_dc/";
+inline constexpr std::string_view kOaiDcSchema = "http://www.openarchives.org/OAI/2.0/oai_dc.xsd";
+
+// `text` (UTF-8) without what an XML 1.0 document cannot hold: octets that
+// are not part of a well-formed UTF-8 character, the C0 controls other than
+// Tab, LF and CR, and U+FFFE and U+FFFF. Everything else stays as it is.
+std::string WellFormedXmlText(std::string_view text);
+
+// Appends `text` (UTF-8) cleared as WellFormedXmlText does and with "<", ">",
+// "&", the double quote and "'" written as entities: safe as element content
+// and as an attribute value in double quotes.
+void AppendXmlEscaped(std::string& out, std::string_view text);
+std::string XmlEscaped(std::string_view text);
+
+// Appends text of an 8-bit MARC set with the five characters written as
+// entities and the C0 controls other than Tab, LF, CR and the escape
+// (which begins MARC-8 escape sequences) dropped; other octets stay.
+void AppendXmlEscapedEightBit(std::string& out, std::string_view text);
+
+// The octets taken by the first `characters` characters of `text`, each
+// character as long as its first octet announces (never past the end).
+std::size_t Utf8PrefixOctets(std::string_view text, std::size_t characters);
+
+// The element name of a start tag's text: everything before the first blank.
+std::string_view ElementName(std::string_view tag);
+
+// Entity decoding of a UTF-8 text (XmlUnconditionText without its test of
+// the output set).
+std::string DecodeEntities(std::string_view text, bool decode_unknown_references);
+
+// What a UTF-8 record holds for the named entity `name`, or for the decimal
+// reference written as one of them stands for ("#233" for "eacute"); false
+// when the table has neither.
+bool EntityReplacement(std::string_view name, std::string& replacement);
+
+// The names of the table in order, and the decimal reference that stands
+// for a name (0 for none or for an unknown name).
+std::vector<std::string_view> EntityNames();
+std::uint32_t EntityNumericAlternative(std::string_view name);
+
+}  // namespace marc::xmlout

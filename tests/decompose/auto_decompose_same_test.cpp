@@ -1,0 +1,190 @@
+// Reading decomposes most fields where they stand instead of rebuilding them
+// from their text. Every observable of the record must be what the pass gives
+// when it reads each field's text, decomposes it and stores it back through
+// FldText: here that pass runs through the public members on a record read
+// without the decomposition, over real records and over generated ones full
+// of the cases that send a field down the rebuild (empty subfields, blanks
+// that the decomposition brings to a subfield's end, linkage subfields, odd
+// codes, ill-formed octets, 035 fields, fields near the length limit).
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/record_builder.h"
+#include "support/test_support.h"
+
+namespace marc {
+namespace {
+
+using marc::testing::BuildRecord;
+using marc::testing::SplitRecords;
+
+std::string Hex(const std::string& octets) {
+  std::string out;
+  char pair[3];
+  for (char c : octets) {
+    std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(c));
+    out += pair;
+  }
+  return out;
+}
+
+// Everything a caller can see of the record held, but MarcRecordModified (see
+// below). The comparison forms are asked for here, so they are compared too.
+std::string Observables(Utf8MarcRecordClass& record) {
+  std::string out = "error=" + record.IsMarcErrorText() +
+                    " fields out of order=" + std::to_string(record.FldsOutOfOrder()) +
+                    " subfields out of order=" + std::to_string(record.SubfieldsOutOfOrder()) +
+                    " [" + record.FldsWithSfdsOutOfOrder() + "]" +
+                    " field order changed=" + std::to_string(record.FldOrderChanged()) +
+                    " subfield order changed=" + std::to_string(record.SfdOrderChanged()) +
+                    " cursor=" + std::to_string(record.FldPointer()) + "\n" +
+                    Hex(record.MarcRecordOut()) + "\n";
+  for (bool field = record.FldMoveFirst(false); field; field = record.FldMoveNext(false)) {
+    out += std::to_string(record.FldPointer()) + " " + record.FldTag() + " [" + record.FldInd() +
+           "] deleted=" + std::to_string(record.FldDeleted()) +
+           " changed=" + std::to_string(record.FldChanged()) + " " + record.FldDirectory() + " " +
+           Hex(record.FldText()) + " " + Hex(record.FldNorm()) + " " + Hex(record.FldNormNaco()) +
+           "\n";
+    if (!record.SfdMoveTop()) continue;
+    while (record.SfdMoveNext()) {
+      out += "  " + std::to_string(record.SfdPointer()) + " " + Hex(record.SfdCode()) + " " +
+             Hex(record.SfdText()) + " " + Hex(record.SfdNorm()) + " " +
+             Hex(record.SfdNormNaco()) + "\n";
+    }
+  }
+  return out;
+}
+
+// The pass as its rule states it, through the public members.
+bool DecomposeThroughFieldText(Utf8MarcRecordClass& record) {
+  bool any = false;
+  if (!record.FldMoveTop()) return false;
+  while (record.FldMoveNext(true)) {
+    const std::string tag = record.FldTag();
+    if (!(tag > "009" || tag < "000")) continue;
+    bool changed = false;
+    const std::string text = record.DecomposeUnicodeCharactersInString(record.FldText(), changed);
+    if (!changed) continue;
+    any = true;
+    record.SetFldText(text);
+  }
+  // What the end of a read does.
+  record.FldChangedClearAll();
+  record.FldMoveFirst(true);
+  return any;
+}
+
+// Records of random pieces: letters that decompose, the soft hyphen and the
+// no-break space, which turn into nothing or a blank, ill-formed octets,
+// subfield codes of every kind.
+std::vector<std::string> GeneratedRecords(int count) {
+  const std::vector<std::string> pieces = {
+      "a", "Caf\xC3\xA9", "M\xC3\xBCller", "\xC3\x85", "\xE1\xB8\xA4", "\xC7\x82", "\xC2\xA0",
+      "\xC2\xAD", " ", "\xE2\x80\x94", "\xE2\x80\x9C", "\xC3\x9F", "\xE1\xBB\x9A", "\xC6\xA0",
+      "e\xCC\x81", "\xD0\x99", "\xCE\xAC", "\xE6\x9D\xB1", "Smith, John", ",", ".", "1900-",
+      "(OCoLC)123", "\xC3", "\xA9", "\xE1\xB8", "\xC0\xAF", "\xF0\x9D\x90\x80", "\xC3" "A"};
+  const std::vector<std::string> tags = {"010", "020", "035", "040", "100", "110", "245",
+                                         "246", "260", "400", "410", "500", "510", "600",
+                                         "650", "700", "853", "880", "999"};
+  const std::vector<std::string> codes = {"a", "b", "c", "d", "e", "t", "v", "x", "z", "0",
+                                          "2", "3", "5", "6", "8", " ", "\x7F", "\xC3"};
+  const std::vector<std::string> indicators = {"  ", "10", "0 ", " 0", "14", "1", ""};
+  std::mt19937 rng(2709);
+  const auto pick = [&rng](const auto& list) {
+    return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(rng)];
+  };
+  const auto chance = [&rng](int percent) {
+    return std::uniform_int_distribution<int>(0, 99)(rng) < percent;
+  };
+  const auto text = [&] {
+    std::string t;
+    for (int n = std::uniform_int_distribution<int>(0, 4)(rng); n > 0; --n) t += pick(pieces);
+    return t;
+  };
+  const std::vector<std::string> leaders = {"00000nam a2200000 a 4500", "00000cz  a2200000n  4500",
+                                            "00000ny  a2200000 a 4500"};
+  std::vector<std::string> records;
+  for (int r = 0; r < count; ++r) {
+    std::vector<marc::testing::TestField> fields = {
+        {"001", "rec" + std::to_string(r)}, {"008", "240101s2024    xx            000 0 eng d"}};
+    for (int f = std::uniform_int_distribution<int>(1, 12)(rng); f > 0; --f) {
+      const std::string tag = pick(tags);
+      std::string body = pick(indicators);
+      if (chance(5)) body += text();
+      for (int s = std::uniform_int_distribution<int>(0, 6)(rng); s > 0; --s) {
+        const std::string code = pick(codes);
+        body += "\x1F" + code + (code == "6" && chance(70) ? std::string("880-01") : text());
+      }
+      fields.push_back({tag, body});
+    }
+    if (chance(3)) fields.push_back({"500", "  \x1F" "a" + std::string(9985, 'x') + "\xC3\xA9\xC3\xA9"});
+    records.push_back(BuildRecord(pick(leaders), fields));
+  }
+  return records;
+}
+
+struct SetUp {
+  const char* name;
+  void (*apply)(Utf8MarcRecordClass&);
+};
+
+const SetUp kSetUps[] = {
+    {"default", [](Utf8MarcRecordClass&) {}},
+    {"subfield order ignored", [](Utf8MarcRecordClass& r) { r.SetIgnoreSfdOrder(true); }},
+    {"subfield order not kept", [](Utf8MarcRecordClass& r) { r.SetTestSubfieldOrder(false); }},
+    {"leading numeric subfields kept",
+     [](Utf8MarcRecordClass& r) { r.SetPreserveLeadingNumericSubfields(true); }},
+    {"built-in field orders",
+     [](Utf8MarcRecordClass& r) {
+       // Authority references are keyed by their comparison form, which
+       // the decomposition changes.
+       r.SetDefaultFldOrderAuth();
+       r.SetDefaultFldOrderBib();
+       r.SetDefaultFldOrderHold();
+       r.SetFldOrder("B", "500", "599", 12);
+       r.SetFldOrder("B", "600", "699", 13);
+     }},
+    {"order instruction files",
+     [](Utf8MarcRecordClass& r) {
+       r.SetFldOrderFolder((marc::testing::RecordFixturesDir() / "order").string());
+     }},
+};
+
+TEST(AutoDecomposeRecord, SameAsThePassThroughFieldText) {
+  marc::testing::TempSettingsFolder settings;
+  std::vector<std::string> records = GeneratedRecords(300);
+  for (const char* file : {"lc_name_authorities.mrc", "lc_subject_authorities.mrc",
+                           "lc_sandburg_bibliographic.mrc"}) {
+    for (auto& r : SplitRecords(marc::testing::ReadFileBytes(marc::testing::RecordFixturesDir() / file)))
+      records.push_back(std::move(r));
+  }
+  for (const auto& set_up : kSetUps) {
+    SCOPED_TRACE(set_up.name);
+    Utf8MarcRecordClass reading;
+    Utf8MarcRecordClass through_text;
+    set_up.apply(reading);
+    set_up.apply(through_text);
+    through_text.SetDisableUtf8Decomposition(true);
+    int decomposed = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      reading.SetMarcRecordIn(records[i]);
+      through_text.SetMarcRecordIn(records[i]);
+      const bool any = DecomposeThroughFieldText(through_text);
+      ASSERT_EQ(reading.CharactersDecomposed(), any) << "record " << i;
+      if (any) ++decomposed;
+      // MarcRecordModified is left out: the read looks at the order of the
+      // field table after its pass, the pass here comes after that look.
+      ASSERT_EQ(Observables(reading), Observables(through_text)) << "record " << i;
+    }
+    EXPECT_GT(decomposed, 250);
+  }
+}
+
+}  // namespace
+}  // namespace marc

@@ -1,0 +1,295 @@
+// The decomposition of the data fields of UTF-8 records as they are read, and
+// the preference of the sibling cataloguing tool that switches it off.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/record_builder.h"
+#include "support/test_support.h"
+
+namespace marc {
+namespace {
+
+using marc::testing::BuildRecord;
+using marc::testing::SplitRecords;
+using marc::testing::TestField;
+
+constexpr char kUtf8Leader[] = "00000nam a2200000 a 4500";
+constexpr char kMarc8Leader[] = "00000nam  2200000 a 4500";
+
+std::string UtfRecord(const std::vector<TestField>& fields) {
+  return BuildRecord(kUtf8Leader, fields);
+}
+
+// The text of the first field with this tag; "" when there is none.
+std::string FieldText(Utf8MarcRecordClass& record, const char* tag) {
+  return record.FldFindFirst(tag, "") ? record.FldText() : std::string();
+}
+
+void WritePreference(const marc::testing::TempSettingsFolder& settings, const std::string& value) {
+  marc::testing::WriteFileBytes(settings.path() / "Quillbeck.INI",
+                                "[Preferences]\r\nBypassAutoDecompose=" + value + "\r\n");
+}
+
+const std::vector<TestField> kCafeFields = {
+    {"001", "caf\xC3\xA9 001"},
+    {"005", "20240101000000.0"},
+    {"008", "240101s2024    fr \xC3\xA9         000 0 fre d"},
+    {"100", "1 \x1F" "aM\xC3\xBCller, J\xC3\xBCrgen."},
+    {"245", "10\x1F" "aCaf\xC3\xA9 :\x1F" "bplain subtitle."},
+    {"500", "  \x1F" "aNothing special."},
+    {"880", "10\x1F" "6245-01\x1F" "aCaf\xC3\xA9 \xD0\xB9"},
+};
+
+TEST(AutoDecomposeRecord, DataFieldsAreDecomposedControlFieldsNot) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(UtfRecord(kCafeFields));
+  ASSERT_EQ(record.IsMarcErrorText(), "");
+  EXPECT_TRUE(record.CharactersDecomposed());
+  EXPECT_EQ(FieldText(record, "001"), "caf\xC3\xA9 001");
+  EXPECT_EQ(FieldText(record, "008"), "240101s2024    fr \xC3\xA9         000 0 fre d");
+  EXPECT_EQ(FieldText(record, "100"), "\x1F" "aMu\xCC\x88ller, Ju\xCC\x88rgen.");
+  EXPECT_EQ(FieldText(record, "245"), "\x1F" "aCafe\xCC\x81 :\x1F" "bplain subtitle.");
+  EXPECT_EQ(FieldText(record, "500"), "\x1F" "aNothing special.");
+  EXPECT_EQ(FieldText(record, "880"), "\x1F" "6245-01\x1F" "aCafe\xCC\x81 \xD0\xB8\xCC\x86");
+  // The indicators stay with the rebuilt field.
+  ASSERT_TRUE(record.FldFindFirst("245", ""));
+  EXPECT_EQ(record.FldInd(), "10");
+  // The reading ends on the first field.
+  record.FldMoveFirst(true);
+  EXPECT_EQ(record.FldTag(), "001");
+}
+
+TEST(AutoDecomposeRecord, ComparisonFormOfAReadCafeHasItsE) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(UtfRecord(kCafeFields));
+  ASSERT_TRUE(record.FldFindFirst("245", ""));
+  ASSERT_TRUE(record.SfdFindFirst("a", ""));
+  EXPECT_EQ(record.SfdNorm(), "CAFE");
+  EXPECT_TRUE(record.FldFindFirst("245", "CAFE"));
+}
+
+TEST(AutoDecomposeRecord, WrittenBackDecomposed) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(UtfRecord({{"001", "1"}, {"245", "10\x1F" "a\xC3\x85r."}}));
+  EXPECT_EQ(record.MarcRecordOut(),
+            UtfRecord({{"001", "1"}, {"245", "10\x1F" "aA\xCC\x8Ar."}}).replace(22, 2, "00"));
+}
+
+TEST(AutoDecomposeRecord, NothingToDecomposeLeavesTheFlagDown) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(UtfRecord(kCafeFields));
+  ASSERT_TRUE(record.CharactersDecomposed());
+  // Combining marks, Greek and Cyrillic other than the short i have no row.
+  record.SetMarcRecordIn(UtfRecord(
+      {{"001", "2"}, {"245", "10\x1F" "aCafe\xCC\x81 \xCE\xAC \xD0\x81 \xE6\x9D\xB1"}}));
+  EXPECT_FALSE(record.CharactersDecomposed());
+  EXPECT_EQ(FieldText(record, "245"), "\x1F" "aCafe\xCC\x81 \xCE\xAC \xD0\x81 \xE6\x9D\xB1");
+}
+
+TEST(AutoDecomposeRecord, AlveolarClickStaysALetter) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(UtfRecord({{"001", "4"}, {"100", "1 \x1F" "a!X\xC7\x82" "oo \xC3\xA9."}}));
+  EXPECT_TRUE(record.CharactersDecomposed());
+  EXPECT_EQ(FieldText(record, "100"), "\x1F" "a!X\xC7\x82" "oo e\xCC\x81.");
+  ASSERT_TRUE(record.FldFindFirst("100", ""));
+  ASSERT_TRUE(record.SfdMoveTop());
+  int subfields = 0;
+  while (record.SfdMoveNext()) ++subfields;
+  EXPECT_EQ(subfields, 1);
+}
+
+TEST(AutoDecomposeRecord, DisableUtf8DecompositionKeepsTheRecordAsItCame) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  record.SetDisableUtf8Decomposition(true);
+  record.SetMarcRecordIn(UtfRecord(kCafeFields));
+  EXPECT_FALSE(record.CharactersDecomposed());
+  EXPECT_EQ(FieldText(record, "245"), "\x1F" "aCaf\xC3\xA9 :\x1F" "bplain subtitle.");
+  record.SetDisableUtf8Decomposition(false);
+  record.SetMarcRecordIn(UtfRecord(kCafeFields));
+  EXPECT_TRUE(record.CharactersDecomposed());
+}
+
+TEST(AutoDecomposeRecord, Marc8RecordIsNotDecomposed) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  record.SetCharacterSetOut("M");
+  record.SetMarcRecordIn(
+      BuildRecord(kMarc8Leader, {{"001", "5"}, {"245", "10\x1F" "aCaf\xE2" "e"}}));
+  EXPECT_FALSE(record.CharactersDecomposed());
+  EXPECT_EQ(FieldText(record, "245"), "\x1F" "aCaf\xE2" "e");
+}
+
+TEST(AutoDecomposeRecord, PreferenceTrueInAnyLetterCaseSwitchesItOff) {
+  struct Case {
+    const char* value;
+    bool decomposed;
+  };
+  const Case kCases[] = {
+      {"TRUE", false}, {"true", false}, {"True", false}, {"tRuE", false},
+      // Values are read without surrounding blanks, as every setting is.
+      {"  TRUE ", false},
+      {"1", true}, {"yes", true}, {"TRUE.", true}, {"", true}, {"FALSE", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string("value '") + c.value + "'");
+    marc::testing::TempSettingsFolder settings;
+    WritePreference(settings, c.value);
+    Utf8MarcRecordClass record;
+    record.SetMarcRecordIn(UtfRecord(kCafeFields));
+    EXPECT_EQ(record.CharactersDecomposed(), c.decomposed);
+    EXPECT_EQ(FieldText(record, "245"), c.decomposed
+                                            ? "\x1F" "aCafe\xCC\x81 :\x1F" "bplain subtitle."
+                                            : "\x1F" "aCaf\xC3\xA9 :\x1F" "bplain subtitle.");
+  }
+}
+
+TEST(AutoDecomposeRecord, MissingFileSectionOrKeyLeavesItOn) {
+  const char* kFiles[] = {
+      nullptr,
+      "[Other]\r\nBypassAutoDecompose=TRUE\r\n",
+      "[Preferences]\r\nBypassAutoDecomposition=TRUE\r\n",
+  };
+  for (const char* contents : kFiles) {
+    SCOPED_TRACE(contents == nullptr ? "no file" : contents);
+    marc::testing::TempSettingsFolder settings;
+    if (contents != nullptr) {
+      marc::testing::WriteFileBytes(settings.path() / "Quillbeck.INI", contents);
+    }
+    Utf8MarcRecordClass record;
+    record.SetMarcRecordIn(UtfRecord(kCafeFields));
+    EXPECT_TRUE(record.CharactersDecomposed());
+  }
+}
+
+TEST(AutoDecomposeRecord, PreferenceIsReadOncePerObjectOnItsFirstDecomposition) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass reads_first;
+  Utf8MarcRecordClass reads_later;
+  // Neither a MARC-8 record nor a read with the decomposition disabled reads
+  // the preference.
+  reads_later.SetCharacterSetOut("M");
+  reads_later.SetMarcRecordIn(BuildRecord(kMarc8Leader, {{"001", "6"}, {"245", "10\x1F" "aA"}}));
+  reads_later.SetCharacterSetOut("U");
+  reads_later.SetDisableUtf8Decomposition(true);
+  reads_later.SetMarcRecordIn(UtfRecord(kCafeFields));
+  reads_later.SetDisableUtf8Decomposition(false);
+
+  reads_first.SetMarcRecordIn(UtfRecord(kCafeFields));
+  EXPECT_TRUE(reads_first.CharactersDecomposed());
+
+  WritePreference(settings, "TRUE");
+  // Read already: the change does not count for this object.
+  reads_first.SetMarcRecordIn(UtfRecord(kCafeFields));
+  EXPECT_TRUE(reads_first.CharactersDecomposed());
+  // Read now, on its first decomposition: off, and the flag stays down.
+  reads_later.SetMarcRecordIn(UtfRecord(kCafeFields));
+  EXPECT_FALSE(reads_later.CharactersDecomposed());
+  EXPECT_EQ(FieldText(reads_later, "245"), "\x1F" "aCaf\xC3\xA9 :\x1F" "bplain subtitle.");
+
+  // Once off, off for the object's life.
+  WritePreference(settings, "FALSE");
+  reads_later.SetMarcRecordIn(UtfRecord(kCafeFields));
+  EXPECT_FALSE(reads_later.CharactersDecomposed());
+  Utf8MarcRecordClass fresh;
+  fresh.SetMarcRecordIn(UtfRecord(kCafeFields));
+  EXPECT_TRUE(fresh.CharactersDecomposed());
+}
+
+// --- A real record: the LC name authorities sample ---
+
+class LcNameAuthorities : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    records_ = SplitRecords(marc::testing::ReadFileBytes(marc::testing::RecordFixturesDir() /
+                                                         "lc_name_authorities.mrc"));
+    ASSERT_EQ(records_.size(), 20u);
+  }
+  marc::testing::TempSettingsFolder settings_;
+  std::vector<std::string> records_;
+};
+
+// Record 3 of the file: "Armin, Muhsin" with macrons and an h with stroke,
+// which has no decomposition.
+constexpr char k100Read[] = "\x1F" "a\xC4\x80rm\xC4\xABn, Mu\xC4\xA7sin";
+constexpr char k100Decomposed[] = "\x1F" "aA\xCC\x84rmi\xCC\x84n, Mu\xC4\xA7sin";
+constexpr char k670Decomposed[] =
+    "\x1F" "aBi\xCC\x84mha\xCC\x84 va umi\xCC\x84" "d\xCA\xB9ha\xCC\x84, 1999:"
+    "\x1F" "bt.p. (Mu\xC4\xA7sin A\xCC\x84rmi\xCC\x84n) p. 4 of cover (Mohsen Armin [in rom.])";
+
+TEST_F(LcNameAuthorities, DecomposedOnRead) {
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(records_[2]);
+  ASSERT_EQ(record.IsMarcErrorText(), "");
+  EXPECT_TRUE(record.CharactersDecomposed());
+  EXPECT_EQ(FieldText(record, "001"), "n  00907108 ");
+  EXPECT_EQ(FieldText(record, "008"), "001027n| acannaabn          |a aaa      ");
+  EXPECT_EQ(FieldText(record, "040"), "\x1F" "aDLC\x1F" "beng\x1F" "cDLC\x1F" "dDLC\x1F" "dWaU");
+  EXPECT_EQ(FieldText(record, "100"), k100Decomposed);
+  EXPECT_EQ(FieldText(record, "400"), "\x1F" "aArmin, Mohsen");
+  EXPECT_EQ(FieldText(record, "670"), k670Decomposed);
+}
+
+TEST_F(LcNameAuthorities, KeptWithDisableUtf8DecompositionOrThePreference) {
+  Utf8MarcRecordClass disabled;
+  disabled.SetDisableUtf8Decomposition(true);
+  disabled.SetMarcRecordIn(records_[2]);
+  EXPECT_FALSE(disabled.CharactersDecomposed());
+  EXPECT_EQ(FieldText(disabled, "100"), k100Read);
+  EXPECT_EQ(disabled.MarcRecordOut(), std::string(records_[2]).replace(22, 2, "00"));
+
+  WritePreference(settings_, "True");
+  Utf8MarcRecordClass bypassed;
+  bypassed.SetMarcRecordIn(records_[2]);
+  EXPECT_FALSE(bypassed.CharactersDecomposed());
+  EXPECT_EQ(FieldText(bypassed, "100"), k100Read);
+  EXPECT_EQ(bypassed.MarcRecordOut(), disabled.MarcRecordOut());
+}
+
+TEST_F(LcNameAuthorities, OnlyFieldsWithPrecomposedLettersChange) {
+  Utf8MarcRecordClass on;
+  Utf8MarcRecordClass off;
+  off.SetDisableUtf8Decomposition(true);
+  int decomposed_records = 0;
+  int changed_fields = 0;
+  int fields = 0;
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    SCOPED_TRACE("record " + std::to_string(i));
+    on.SetMarcRecordIn(records_[i]);
+    off.SetMarcRecordIn(records_[i]);
+    if (on.CharactersDecomposed()) ++decomposed_records;
+    bool more_on = on.FldMoveTop() && on.FldMoveNext(true);
+    bool more_off = off.FldMoveTop() && off.FldMoveNext(true);
+    while (more_on && more_off) {
+      ++fields;
+      ASSERT_EQ(on.FldTag(), off.FldTag());
+      ASSERT_EQ(on.FldInd(), off.FldInd());
+      if (on.FldText() != off.FldText()) {
+        ++changed_fields;
+        EXPECT_GT(on.FldTag(), "009");
+        // A letter and its marks take at least the octets of the precomposed
+        // letter.
+        EXPECT_GE(on.FldText().size(), off.FldText().size());
+        EXPECT_EQ(on.RemoveDiacritics(on.FldText()).find("\xCC"), std::string::npos);
+      }
+      more_on = on.FldMoveNext(true);
+      more_off = off.FldMoveNext(true);
+    }
+    EXPECT_EQ(more_on, more_off);
+  }
+  EXPECT_EQ(fields, 295);
+  EXPECT_EQ(decomposed_records, 7);
+  EXPECT_EQ(changed_fields, 17);
+}
+
+}  // namespace
+}  // namespace marc

@@ -1,0 +1,152 @@
+// The decomposition of a whole text, and every character of the decomposed
+// blocks against Python's normalization form D of Unicode 3.2.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "decompose/decompose.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "python_oracle.h"
+
+namespace marc {
+namespace {
+
+using marc::testing::Utf8Of;
+
+struct Case {
+  const char* name;
+  std::string input;
+  std::string want;
+  bool changed;
+};
+
+TEST(DecomposeUnicodeCharactersInString, Table) {
+  const Case kCases[] = {
+      {"empty", "", "", false},
+      {"ASCII only", "\x1F" "aPlain text, 1999.", "\x1F" "aPlain text, 1999.", false},
+      {"A ring in a subfield", "\x1F" "a\xC3\x85ngstr\xC3\xB6m", "\x1F" "aA\xCC\x8Angstro\xCC\x88m",
+       true},
+      {"two adjacent letters", "ab\xC3\xA9\xC3\xA8", "abe\xCC\x81" "e\xCC\x80", true},
+      {"soft hyphen removed", "co\xC2\xAD" "operate", "cooperate", true},
+      {"three octets and two", "\xE1\xBA\xA0\xC3\xA0", "A\xCC\xA3" "a\xCC\x80", true},
+      {"already decomposed", "e\xCC\x81", "e\xCC\x81", false},
+      {"Greek and CJK stay", "\xCE\xAC \xE6\x9D\xB1", "\xCE\xAC \xE6\x9D\xB1", false},
+      // Mend: the alveolar click stays a letter; no delimiter comes in.
+      {"alveolar click", "\x1F" "a!X\xC7\x82" "oo", "\x1F" "a!X\xC7\x82" "oo", false},
+      // Ill-formed octets and characters beyond U+FFFF pass as they are.
+      {"lone lead octet at the end", "abc\xC3", "abc\xC3", false},
+      {"lead octet before ASCII", "\xC3" "Abc", "\xC3" "Abc", false},
+      {"stray continuation after a letter", "\xC3\xA9\xA9", "e\xCC\x81\xA9", true},
+      {"truncated before a letter", "\xE1\xB8\xC3\xA9", "\xE1\xB8" "e\xCC\x81", true},
+      {"overlong form", "\xC1\xA9\xE0\x83\xA9", "\xC1\xA9\xE0\x83\xA9", false},
+      {"encoded surrogate", "\xED\xA0\x80", "\xED\xA0\x80", false},
+      {"beyond U+FFFF", "\xF0\x9D\x90\x80\xC3\xA9", "\xF0\x9D\x90\x80" "e\xCC\x81", true},
+      // A soft hyphen removed between a lead octet and continuation octets
+      // does not make them one character.
+      {"a removal joins nothing up", "\xE1\xC2\xAD\xB8\x80", "\xE1\xB8\x80", true},
+  };
+  Utf8MarcRecordClass record;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    bool changed = !c.changed;
+    EXPECT_EQ(record.DecomposeUnicodeCharactersInString(c.input, changed), c.want);
+    EXPECT_EQ(changed, c.changed);
+  }
+}
+
+TEST(DecomposeText, LeavesTheOutputAloneWhenNothingChanges) {
+  std::string out = "untouched";
+  EXPECT_FALSE(decompose::DecomposeText("plain", out));
+  EXPECT_EQ(out, "untouched");
+  EXPECT_TRUE(decompose::DecomposeText("\xC3\xBC" "ber", out));
+  EXPECT_EQ(out, "u\xCC\x88" "ber");
+}
+
+// --- Against Python's unicodedata.ucd_3_2_0 ---
+
+// What we give instead of the normalization form D, and why.
+const std::map<unsigned, std::string> kExpectedDifferences = {
+    // The letters with horn stay whole: MARC-8 has them as letters.
+    {0x01A0, "\xC6\xA0"}, {0x01A1, "\xC6\xA1"}, {0x01AF, "\xC6\xAF"}, {0x01B0, "\xC6\xB0"},
+    // The line below is the combining low line, not the macron below.
+    {0x1E06, "B\xCC\xB2"}, {0x1E07, "b\xCC\xB2"}, {0x1E0E, "D\xCC\xB2"}, {0x1E0F, "d\xCC\xB2"},
+    {0x1E34, "K\xCC\xB2"}, {0x1E35, "k\xCC\xB2"}, {0x1E3A, "L\xCC\xB2"}, {0x1E3B, "l\xCC\xB2"},
+    {0x1E48, "N\xCC\xB2"}, {0x1E49, "n\xCC\xB2"}, {0x1E5E, "R\xCC\xB2"}, {0x1E5F, "r\xCC\xB2"},
+    {0x1E6E, "T\xCC\xB2"}, {0x1E6F, "t\xCC\xB2"}, {0x1E94, "Z\xCC\xB2"}, {0x1E95, "z\xCC\xB2"},
+    {0x1E96, "h\xCC\xB2"},
+    // The horn of a letter with a second mark is the ogonek.
+    {0x1EDA, "O\xCC\xA8\xCC\x81"}, {0x1EDB, "o\xCC\xA8\xCC\x81"}, {0x1EDC, "O\xCC\xA8\xCC\x80"},
+    {0x1EDD, "o\xCC\xA8\xCC\x80"}, {0x1EDE, "O\xCC\xA8\xCC\x89"}, {0x1EDF, "o\xCC\xA8\xCC\x89"},
+    {0x1EE0, "O\xCC\xA8\xCC\x83"}, {0x1EE1, "o\xCC\xA8\xCC\x83"}, {0x1EE2, "O\xCC\xA8\xCC\xA3"},
+    {0x1EE3, "o\xCC\xA8\xCC\xA3"}, {0x1EE8, "U\xCC\xA8\xCC\x81"}, {0x1EE9, "u\xCC\xA8\xCC\x81"},
+    {0x1EEA, "U\xCC\xA8\xCC\x80"}, {0x1EEB, "u\xCC\xA8\xCC\x80"}, {0x1EEC, "U\xCC\xA8\xCC\x89"},
+    {0x1EED, "u\xCC\xA8\xCC\x89"}, {0x1EEE, "U\xCC\xA8\xCC\x83"}, {0x1EEF, "u\xCC\xA8\xCC\x83"},
+    {0x1EF0, "U\xCC\xA8\xCC\xA3"}, {0x1EF1, "u\xCC\xA8\xCC\xA3"},
+    // A mark above comes before a cedilla or dot below.
+    {0x1E08, "C\xCC\x81\xCC\xA7"}, {0x1E09, "c\xCC\x81\xCC\xA7"}, {0x1E1C, "E\xCC\x86\xCC\xA7"},
+    {0x1E1D, "e\xCC\x86\xCC\xA7"}, {0x1E38, "L\xCC\x84\xCC\xA3"}, {0x1E39, "l\xCC\x84\xCC\xA3"},
+    {0x1E5C, "R\xCC\x84\xCC\xA3"}, {0x1E5D, "r\xCC\x84\xCC\xA3"}, {0x1E68, "S\xCC\x87\xCC\xA3"},
+    {0x1E69, "s\xCC\x87\xCC\xA3"}, {0x1EAC, "A\xCC\x82\xCC\xA3"}, {0x1EAD, "a\xCC\x82\xCC\xA3"},
+    {0x1EB6, "A\xCC\x86\xCC\xA3"}, {0x1EB7, "a\xCC\x86\xCC\xA3"}, {0x1EC6, "E\xCC\x82\xCC\xA3"},
+    {0x1EC7, "e\xCC\x82\xCC\xA3"}, {0x1ED8, "O\xCC\x82\xCC\xA3"}, {0x1ED9, "o\xCC\x82\xCC\xA3"},
+    // Letters that Unicode decomposes only by compatibility, or not at all,
+    // get a plain form.
+    {0x00DF, "ss"}, {0x0132, "IJ"}, {0x0133, "ij"}, {0x013F, "L\xC2\xB7"}, {0x0140, "l\xC2\xB7"},
+    {0x0149, "'n"}, {0x1E9A, "a\xCA\xBC"},
+};
+
+struct BlockRange {
+  unsigned first;
+  unsigned last;
+};
+constexpr BlockRange kDecomposedBlocks[] = {
+    {0x00C0, 0x024F}, {0x0400, 0x045F}, {0x1E00, 0x1EFF}};
+
+// The normalization form D of every code point of the blocks.
+std::map<unsigned, std::string> PythonNfd() {
+  std::ostringstream script;
+  script << "import unicodedata\n"
+            "d = unicodedata.ucd_3_2_0\n"
+            "for lo, hi in [";
+  for (const auto& b : kDecomposedBlocks) script << "(" << b.first << "," << b.last << "),";
+  script << "]:\n"
+            "  for c in range(lo, hi + 1):\n"
+            "    print('%X %s' % (c, d.normalize('NFD', chr(c)).encode('utf-8').hex()))\n";
+  return marc::testing::RunPythonOracle(script.str());
+}
+
+TEST(DecomposeUnicodeCharactersInString, EveryCharacterOfTheBlocksAgainstPythonNfd) {
+#ifndef MARC_PYTHON3
+  GTEST_SKIP() << "no Python interpreter";
+#else
+  const auto nfd = PythonNfd();
+  ASSERT_FALSE(nfd.empty()) << "Python gave nothing";
+  Utf8MarcRecordClass record;
+  int decomposed = 0;
+  for (const auto& b : kDecomposedBlocks) {
+    for (unsigned cp = b.first; cp <= b.last; ++cp) {
+      SCOPED_TRACE(cp);
+      ASSERT_TRUE(nfd.contains(cp));
+      // In a text, between ASCII, so the octets around it must stay too.
+      const std::string text = "x" + Utf8Of(cp) + "y";
+      bool changed = false;
+      const std::string got = record.DecomposeUnicodeCharactersInString(text, changed);
+      const auto difference = kExpectedDifferences.find(cp);
+      std::string want = difference != kExpectedDifferences.end() ? difference->second : nfd.at(cp);
+      // Cyrillic: only the short i is decomposed.
+      if (cp >= 0x0400 && cp <= 0x045F && cp != 0x0419 && cp != 0x0439) want = Utf8Of(cp);
+      EXPECT_EQ(got, "x" + want + "y");
+      EXPECT_EQ(changed, want != Utf8Of(cp));
+      if (changed && difference == kExpectedDifferences.end()) ++decomposed;
+    }
+  }
+  // The rows that follow the normalization form D exactly.
+  EXPECT_EQ(decomposed, 495 - 17 - 20 - 18);
+#endif
+}
+
+}  // namespace
+}  // namespace marc

@@ -1,0 +1,231 @@
+// Form 0, MARCXML: the document line by line, what it leaves out, and the
+// outside checks: MARC21slim.xsd and yaz-marcdump's MARCXML of the same
+// record.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "xml_test_support.h"
+
+namespace marc {
+namespace {
+
+using testing::FixtureRecords;
+using testing::kBibLeader;
+using testing::XmlFormTest;
+using testing::XmlNode;
+using testing::XmlTestField;
+
+const std::string kHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \r\n"
+    "<marc:collection xmlns:marc=\"http://www.loc.gov/MARC21/slim\"\r\n"
+    "     xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\r\n"
+    "     xsi:schemaLocation=\"http://www.loc.gov/MARC21/slim "
+    "http://www.loc.gov/standards/marcxml/schema/MARC21slim.xsd\">\r\n"
+    "\t<marc:record>";
+const std::string kTail = "\r\n\t</marc:record>\r\n</marc:collection>";
+
+using MarcXmlForm = XmlFormTest;
+
+TEST_F(MarcXmlForm, WholeDocumentOfASmallRecord) {
+  Load(kBibLeader, {{"001", "12345"},
+                    {"008", "920219s1993    caua   j      000 0 eng  "},
+                    {"100", "1 $aSandburg, Carl,$d1878-1967."},
+                    {"245", "10$aArithmetic & <poems> /$c\"Carl\" Sandburg's."}});
+  EXPECT_EQ(record_.XMLRecordOut(0),
+            kHead +
+                "\r\n\t\t<marc:leader>00200nam a2200073 a 4500</marc:leader>"
+                "\r\n\t\t<marc:controlfield tag=\"001\">12345</marc:controlfield>"
+                "\r\n\t\t<marc:controlfield tag=\"008\">920219s1993    caua   j      000 0 eng  "
+                "</marc:controlfield>"
+                "\r\n\t\t<marc:datafield tag=\"100\" ind1=\"1\" ind2=\" \">"
+                "\r\n\t\t\t<marc:subfield code=\"a\">Sandburg, Carl,</marc:subfield>"
+                "\r\n\t\t\t<marc:subfield code=\"d\">1878-1967.</marc:subfield></marc:datafield>"
+                "\r\n\t\t<marc:datafield tag=\"245\" ind1=\"1\" ind2=\"0\">"
+                "\r\n\t\t\t<marc:subfield code=\"a\">Arithmetic &amp; &lt;poems&gt; /</marc:subfield>"
+                "\r\n\t\t\t<marc:subfield code=\"c\">&quot;Carl&quot; Sandburg&apos;s.</marc:subfield>"
+                "</marc:datafield>" +
+                kTail);
+}
+
+TEST_F(MarcXmlForm, EmptyRecordObject) {
+  EXPECT_EQ(record_.XMLRecordOut(0), kHead + "\r\n\t\t<marc:leader>4500</marc:leader>" + kTail);
+}
+
+TEST_F(MarcXmlForm, LeftOut) {
+  struct Case {
+    const char* name;
+    std::vector<XmlTestField> fields;
+    const char* deleted_tag;  // "" for none
+    const char* leader;       // as read: length and base address of the record built
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"data field without subfields", {{"001", "1"}, {"500", "  "}}, "", "00055nam a2200049 a 4500",
+       "\r\n\t\t<marc:controlfield tag=\"001\">1</marc:controlfield>"},
+      {"deleted field", {{"001", "1"}, {"500", "  $aNote"}}, "500", "00061nam a2200049 a 4500",
+       "\r\n\t\t<marc:controlfield tag=\"001\">1</marc:controlfield>"},
+      {"deleted control field", {{"001", "1"}, {"003", "DLC"}}, "003", "00056nam a2200049 a 4500",
+       "\r\n\t\t<marc:controlfield tag=\"001\">1</marc:controlfield>"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Load(kBibLeader, c.fields);
+    if (*c.deleted_tag != '\0') {
+      ASSERT_TRUE(record_.FldFindFirst(c.deleted_tag, ""));
+      record_.FldDelete();
+    }
+    EXPECT_EQ(record_.XMLRecordOut(0),
+              kHead + "\r\n\t\t<marc:leader>" + c.leader + "</marc:leader>" + c.want + kTail);
+  }
+}
+
+TEST_F(MarcXmlForm, FieldWhoseSubfieldsAreAllDeletedIsLeftOut) {
+  Load(kBibLeader, {{"001", "1"}, {"500", "  $aOne$bTwo"}, {"504", "  $aKept"}});
+  record_.FldFindFirst("500", "");
+  record_.SfdFindFirst("a", "");
+  record_.SfdDelete(false);
+  record_.SfdFindFirst("b", "");
+  record_.SfdDelete(false);
+  const std::string document = record_.XMLRecordOut(0);
+  EXPECT_EQ(document.find("tag=\"500\""), std::string::npos) << document;
+  EXPECT_NE(document.find("tag=\"504\""), std::string::npos) << document;
+  // One deleted subfield of several: only that one goes.
+  Load(kBibLeader, {{"001", "1"}, {"500", "  $aOne$bTwo"}});
+  record_.FldFindFirst("500", "");
+  record_.SfdFindFirst("a", "");
+  record_.SfdDelete(false);
+  EXPECT_NE(record_.XMLRecordOut(0).find(
+                "<marc:datafield tag=\"500\" ind1=\" \" ind2=\" \">\r\n\t\t\t"
+                "<marc:subfield code=\"b\">Two</marc:subfield></marc:datafield>"),
+            std::string::npos);
+}
+
+TEST_F(MarcXmlForm, EmptySubfieldKeepsItsField) {
+  Load(kBibLeader, {{"001", "1"}, {"500", "  $aNote"}});
+  record_.FldFindFirst("500", "");
+  record_.SfdAdd("b", "");
+  record_.SfdFindFirst("a", "");
+  record_.SfdDelete(false);
+  const std::string document = record_.XMLRecordOut(0);
+  if (record_.FldFindFirst("500", "") && record_.SfdFindFirst("b", "")) {
+    EXPECT_NE(document.find("<marc:subfield code=\"b\"></marc:subfield></marc:datafield>"),
+              std::string::npos)
+        << document;
+  }
+}
+
+TEST_F(MarcXmlForm, LeaderAlwaysEndsInTheEntryMap) {
+  Load(kBibLeader, {{"001", "1"}, {"245", "00$aTitle"}});
+  record_.SetLeader("01234nam a2200049 a 9999");
+  ASSERT_EQ(record_.Leader(), "01234nam a2200049 a 9999");
+  EXPECT_NE(record_.XMLRecordOut(0).find("<marc:leader>01234nam a2200049 a 4500</marc:leader>"),
+            std::string::npos);
+}
+
+TEST_F(MarcXmlForm, EscapedWhereTheRecordCouldBreakMarkup) {
+  // Control field texts, tags, indicators and codes are escaped, and what XML
+  // cannot hold is dropped.
+  record_.SetForceInvalidIndicatorValues(false);
+  Load(kBibLeader, {{"001", "<1&2>\x01"}, {"500", "\"&$<a<b$&&$\x02x"}});
+  const std::string document = record_.XMLRecordOut(0);
+  EXPECT_NE(document.find("<marc:controlfield tag=\"001\">&lt;1&amp;2&gt;</marc:controlfield>"),
+            std::string::npos)
+      << document;
+  EXPECT_NE(document.find("<marc:datafield tag=\"500\" ind1=\"&quot;\" ind2=\"&amp;\">"
+                          "\r\n\t\t\t<marc:subfield code=\"&lt;\">a&lt;b</marc:subfield>"
+                          "\r\n\t\t\t<marc:subfield code=\"&amp;\">&amp;</marc:subfield>"
+                          "\r\n\t\t\t<marc:subfield code=\"\">x</marc:subfield></marc:datafield>"),
+            std::string::npos)
+      << document;
+}
+
+TEST_F(MarcXmlForm, ValidatesAgainstTheSchemaForEveryFixtureRecord) {
+  for (const auto& [file, raw] : FixtureRecords()) {
+    record_.SetMarcRecordIn(raw);
+    std::string error;
+    EXPECT_TRUE(testing::ValidatesAgainst(record_.XMLRecordOut(0), testing::MarcXmlSchema(), error))
+        << file << ": " << error;
+  }
+}
+
+// The leader, control fields, tags, indicators, codes and texts of a parsed
+// MARCXML record, one line each, whatever the prefix or layout.
+std::vector<std::string> Contents(const XmlNode& root) {
+  std::vector<std::string> lines;
+  const XmlNode* record = &root;
+  while (record->name != "record" && !record->children.empty()) record = &record->children.front();
+  for (const XmlNode& n : record->children) {
+    if (n.name == "leader") {
+      lines.push_back("leader " + n.text);
+    } else if (n.name == "controlfield") {
+      lines.push_back(n.attributes.at("tag") + " " + n.text);
+    } else if (n.name == "datafield") {
+      std::string line = n.attributes.at("tag") + " [" + n.attributes.at("ind1") +
+                         n.attributes.at("ind2") + "]";
+      for (const XmlNode& s : n.children) line += " $" + s.attributes.at("code") + s.text;
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+TEST_F(MarcXmlForm, HoldsWhatYazWritesForTheSameRecord) {
+  if (!testing::HaveCommand("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump not installed";
+  int compared = 0;
+  for (const auto& [file, raw] : FixtureRecords()) {
+    // UTF-8 records here; the MARC-8 ones wait for the conversion below.
+    if (raw.size() < 10 || raw[9] != 'a') continue;
+    record_.SetMarcRecordIn(raw);
+    // The record as the record object holds it (subfield texts trimmed, a
+    // duplicative 035 dropped), written out and given to yaz.
+    const std::string held = record_.MarcRecordOut();
+    const testing::TempDir dir;
+    const auto path = dir.path() / "record.mrc";
+    testing::WriteFileBytes(path, held);
+    const std::string yaz = testing::RunCommand("yaz-marcdump -i marc -o marcxml '" + path.string() + "'");
+    XmlNode ours;
+    XmlNode theirs;
+    std::string error;
+    ASSERT_TRUE(testing::ParseXml(record_.XMLRecordOut(0), ours, error)) << error;
+    ASSERT_TRUE(testing::ParseXml(yaz, theirs, error)) << error << yaz;
+    // Our leader is the record's as read; yaz's is the one just written, whose
+    // length and base address were computed again for the trimmed texts.
+    std::vector<std::string> got = Contents(ours);
+    std::vector<std::string> want = Contents(theirs);
+    for (auto* contents : {&got, &want}) {
+      ASSERT_GE(contents->front().size(), 7u + 24u);
+      contents->front().replace(7, 5, "*****").replace(7 + 12, 5, "*****");
+    }
+    EXPECT_EQ(got, want) << file;
+    ++compared;
+  }
+  EXPECT_GT(compared, 100);
+}
+
+// Waits for the MARC-8 to UTF-8 translation of records (issue 16): a MARC-8
+// record read with the output set "U" is held in UTF-8, so its MARCXML holds
+// what yaz makes of the record with -f MARC-8 -t UTF-8.
+TEST_F(MarcXmlForm, DISABLED_WaitsForConvert_Marc8RecordsAsYazTranslatesThem) {
+  if (!testing::HaveCommand("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump not installed";
+  for (const auto& [file, raw] : FixtureRecords()) {
+    if (raw.size() < 10 || raw[9] == 'a') continue;
+    record_.SetMarcRecordIn(raw);
+    const testing::TempDir dir;
+    const auto path = dir.path() / "record.mrc";
+    testing::WriteFileBytes(path, raw);
+    const std::string yaz = testing::RunCommand("yaz-marcdump -f MARC-8 -t UTF-8 -i marc -o marcxml '" +
+                                                path.string() + "'");
+    XmlNode ours;
+    XmlNode theirs;
+    std::string error;
+    ASSERT_TRUE(testing::ParseXml(record_.XMLRecordOut(0), ours, error)) << error;
+    ASSERT_TRUE(testing::ParseXml(yaz, theirs, error)) << error << yaz;
+    EXPECT_EQ(Contents(ours), Contents(theirs)) << file;
+  }
+}
+
+}  // namespace
+}  // namespace marc

@@ -1,0 +1,189 @@
+#include "xml_test_support.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "recordstore/record_builder.h"
+#include "support/test_support.h"
+
+namespace marc::testing {
+
+namespace {
+
+std::string Str(const xmlChar* text) {
+  return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text));
+}
+
+XmlNode Convert(xmlNode* element) {
+  XmlNode node;
+  node.name = Str(element->name);
+  node.ns = element->ns != nullptr ? Str(element->ns->href) : std::string();
+  for (xmlAttr* a = element->properties; a != nullptr; a = a->next) {
+    xmlChar* value = xmlNodeListGetString(element->doc, a->children, 1);
+    node.attributes[Str(a->name)] = Str(value);
+    xmlFree(value);
+  }
+  for (xmlNode* child = element->children; child != nullptr; child = child->next) {
+    if (child->type == XML_ELEMENT_NODE) {
+      node.children.push_back(Convert(child));
+    } else if (child->type == XML_TEXT_NODE || child->type == XML_CDATA_SECTION_NODE) {
+      node.text += Str(child->content);
+    }
+  }
+  return node;
+}
+
+// libxml2's messages of one call, gathered instead of printed.
+struct ErrorSink {
+  std::string messages;
+  static void Collect(void* context, const char* format, ...) {
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    static_cast<ErrorSink*>(context)->messages += buffer;
+  }
+};
+
+}  // namespace
+
+std::string BuildXmlTestRecord(std::string leader, const std::vector<XmlTestField>& fields) {
+  std::vector<TestField> built;
+  for (const auto& field : fields) {
+    std::string body = field.body;
+    for (char& c : body) {
+      if (c == '$') c = '\x1F';
+    }
+    built.push_back({field.tag, body});
+  }
+  return BuildRecord(std::move(leader), built);
+}
+
+std::vector<std::pair<std::string, std::string>> FixtureRecords() {
+  std::vector<std::pair<std::string, std::string>> records;
+  const auto add_file = [&records](const std::filesystem::path& path) {
+    const std::string file = ReadFileBytes(path);
+    std::size_t start = 0;
+    for (std::size_t end = file.find('\x1D'); end != std::string::npos;
+         end = file.find('\x1D', start)) {
+      records.emplace_back(path.filename().string(), file.substr(start, end + 1 - start));
+      start = end + 1;
+    }
+  };
+  for (const char* name : {"lc_name_authorities.mrc", "lc_subject_authorities.mrc",
+                           "lc_classification.mrc", "lc_sandburg_bibliographic.mrc",
+                           "zebra_marc8_sample.mrc"}) {
+    add_file(RecordFixturesDir() / name);
+  }
+  for (const char* name : {"lc_opera_bibliographic.mrc", "lc_collection2_bibliographic.mrc"}) {
+    add_file(std::filesystem::path(MARC_XMLOUT_TEST_DATA) / name);
+  }
+  return records;
+}
+
+bool ParseXml(std::string_view document, XmlNode& root, std::string& error) {
+  ErrorSink sink;
+  xmlParserCtxtPtr context = xmlNewParserCtxt();
+  xmlSetGenericErrorFunc(&sink, &ErrorSink::Collect);
+  xmlDocPtr doc = xmlCtxtReadMemory(context, document.data(), static_cast<int>(document.size()),
+                                    "document.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING);
+  xmlSetGenericErrorFunc(nullptr, nullptr);
+  bool ok = doc != nullptr && context->wellFormed;
+  if (!ok) {
+    const xmlError* last = xmlCtxtGetLastError(context);
+    error = last != nullptr && last->message != nullptr ? last->message : sink.messages;
+  } else {
+    root = Convert(xmlDocGetRootElement(doc));
+  }
+  if (doc != nullptr) xmlFreeDoc(doc);
+  xmlFreeParserCtxt(context);
+  return ok;
+}
+
+bool IsWellFormed(std::string_view document, std::string* error) {
+  XmlNode root;
+  std::string message;
+  const bool ok = ParseXml(document, root, message);
+  if (error != nullptr) *error = message;
+  return ok;
+}
+
+bool ValidatesAgainst(std::string_view document, const std::filesystem::path& schema,
+                      std::string& error) {
+  ErrorSink sink;
+  xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schema.c_str());
+  xmlSchemaSetParserErrors(parser, &ErrorSink::Collect, &ErrorSink::Collect, &sink);
+  xmlSchemaPtr compiled = xmlSchemaParse(parser);
+  xmlSchemaFreeParserCtxt(parser);
+  if (compiled == nullptr) {
+    error = "schema not readable: " + sink.messages;
+    return false;
+  }
+  xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), "document.xml",
+                                nullptr, XML_PARSE_NONET);
+  bool ok = false;
+  if (doc != nullptr) {
+    xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(compiled);
+    xmlSchemaSetValidErrors(valid, &ErrorSink::Collect, &ErrorSink::Collect, &sink);
+    ok = xmlSchemaValidateDoc(valid, doc) == 0;
+    xmlSchemaFreeValidCtxt(valid);
+    xmlFreeDoc(doc);
+  }
+  xmlSchemaFree(compiled);
+  error = sink.messages;
+  return ok;
+}
+
+std::string RunCommand(const std::string& command, int* status) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    if (status != nullptr) *status = -1;
+    return out;
+  }
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  const int result = pclose(pipe);
+  if (status != nullptr) *status = result;
+  return out;
+}
+
+bool HaveCommand(const std::string& name) {
+  return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+std::filesystem::path LcStylesheetDir() {
+  static std::filesystem::path dir;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    const std::filesystem::path source = "/usr/share/doc/idzebra-2.0/examples/marcxml";
+    if (!std::filesystem::exists(source / "MARC21slimUtils.xsl.gz")) return;
+    // Removed when the test program ends.
+    static TempDir target;
+    for (const char* name : {"MARC21slimUtils.xsl", "MARC21slim2MADS.xsl", "MARC21slim2SRWDC.xsl",
+                             "MARC21slim2MODS3-7.xsl"}) {
+      const std::string command = "gzip -dc '" + (source / name).string() + ".gz' > '" +
+                                  (target.path() / name).string() + "'";
+      if (std::system(command.c_str()) != 0) return;
+    }
+    // The stylesheets name their helper by its address on the web; the copy
+    // beside them serves.
+    const std::string local = "sed -i -E 's#href=\"[^\"]*MARC21slimUtils.xsl\"#href=\"MARC21slimUtils.xsl\"#' '" +
+                              target.path().string() + "'/*.xsl";
+    if (std::system(local.c_str()) != 0) return;
+    dir = target.path();
+  });
+  return dir;
+}
+
+std::filesystem::path MarcXmlSchema() {
+  return std::filesystem::path(MARC_XMLOUT_TEST_DATA) / "MARC21slim.xsd";
+}
+
+}  // namespace marc::testing
