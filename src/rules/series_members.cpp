@@ -149,7 +149,9 @@ std::string Utf8MarcRecordClass::NormalizeSeriesNumberForSorting(
   const rules::SeriesNumberingLists lists{series_number_marker_, series_superscript_digits_,
                                           series_subscript_digits_};
   const rules::SeriesNumberSigns signs = rules::MakeSeriesNumberSigns(utf8, set_letter);
-  recordstore::CharPropsJudge judge(state_.normalization_scheme.front());
+  // Comparison forms under the scheme "V" whatever the record's scheme: a
+  // delimiter has none, so the number marker never reaches a key.
+  recordstore::CharPropsJudge judge('V');
   const recordstore::TextPath path = OutputPath(judge);
   return rules::NormalizeSeriesNumberForSorting({path, lists, signs}, NormalizationMode,
                                                 sOriginalHeading, sHeading, sSeriesSubfieldV);

@@ -372,6 +372,13 @@ TEST_F(SeriesNumberKeyRecord, ModesThroughTheRecordObject) {
   EXPECT_EQ(record.NormalizeSeriesNumberForSorting(4, "Bulletin", "BULLETIN", "Bull. 12"),
             "00000012");
   EXPECT_EQ(record.NormalizeSeriesNumberForSorting(7, "", "", "Bd. 12"), "");
+  // Under the NACO scheme, which keeps delimiters in comparison forms, the
+  // number marker still stays out of the key.
+  record.SetNormalizationScheme("P");
+  EXPECT_EQ(record.NormalizeSeriesNumberForSorting(4, "", "", "N\xC2\xB0 A"), "A");
+  EXPECT_EQ(record.NormalizeSeriesNumberForSorting(4, "", "", "Bd. 3, v. 2"),
+            "00000003 00000002");
+  EXPECT_EQ(record.NormalizationScheme(), "P");
 }
 
 // The series statements of the LC samples: the keys put the issues on the

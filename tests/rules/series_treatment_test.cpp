@@ -275,13 +275,14 @@ TEST_F(SeriesTreatment, FiveBeforeTheCandidateIsNotExamined) {
 }
 
 TEST_F(SeriesTreatment, FirstCharacterIsWhole) {
-  // "é" decomposed and precomposed: a UTF-8 answer is never cut inside a
-  // character.
+  // A UTF-8 answer is never cut inside a character: "Ł" has no decomposed
+  // form; "é" is decomposed when the record is read, and its base letter
+  // comes first.
   Read({{"001", "x"},
         {"010", "  \x1F" "ax"},
-        {"644", "  \x1F" "a\xC3\xA9t\x1F" "5DLC"},
-        {"646", "  \x1F" "ae\xCC\x81\x1F" "5DLC"}});
-  EXPECT_EQ(Ask(&Utf8MarcRecordClass::SeriesAnalysisPolicyDlc).first, "\xC3\xA9");
+        {"644", "  \x1F" "a\xC5\x81t\x1F" "5DLC"},
+        {"646", "  \x1F" "a\xC3\xA9t\x1F" "5DLC"}});
+  EXPECT_EQ(Ask(&Utf8MarcRecordClass::SeriesAnalysisPolicyDlc).first, "\xC5\x81");
   EXPECT_EQ(Ask(&Utf8MarcRecordClass::SeriesClassificationPolicyDlc).first, "e");
 }
 
