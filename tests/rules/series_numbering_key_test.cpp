@@ -304,6 +304,24 @@ TEST(NormalizeSeriesNumberFull, GeneratedNumberingsSortByNumber) {
   EXPECT_EQ(years.back(), "00002005 00000006");
 }
 
+TEST(NormalizeSeriesNumberFull, SectionsFileByPartThenLetter) {
+  SeriesUtf8 utf8;
+  // Written in the order a cataloguer shelves them.
+  std::vector<std::string> shelved;
+  for (int part = 1; part <= 12; ++part) {
+    for (const char section : std::string("ABCDEF")) {
+      shelved.push_back("pt. " + std::to_string(part) + ", sect. " + section);
+    }
+  }
+  std::vector<std::pair<std::string, std::string>> keyed;
+  for (const std::string& numbering : shelved) keyed.emplace_back(full_key(utf8.text, numbering), numbering);
+  std::ranges::sort(keyed);
+  std::vector<std::string> by_key;
+  for (const auto& [key, numbering] : keyed) by_key.push_back(numbering);
+  EXPECT_EQ(by_key, shelved);
+  EXPECT_EQ(full_key(utf8.text, "pt. 10, sect. C"), "00000010 SECT C");
+}
+
 TEST(NormalizeSeriesNumberFull, EqualNumberingsUnderEqualCaptions) {
   struct Case {
     const char* language;
