@@ -44,7 +44,9 @@ std::string numbering(Numbers& random) {
       "T. ", "H. ", "N\xC2\xB0 ", "nu\xCC\x81m. ", "Lfg. ", "Jahrg. ", "Teil ", "livr. "};
   static const char* const kRoman[] = {"I", "II", "IV", "IX", "XIV", "XXIII", "XLII", "MCMXC"};
   const auto caption = [&] { return std::string(kCaptions[random.Next(std::size(kCaptions))]); };
-  const auto number = [&] { return std::to_string(1 + random.Next(random.Next(4) == 0 ? 2000 : 120)); };
+  const auto number = [&] {
+    return std::to_string(1 + random.Next(random.Next(4) == 0 ? 2000 : 120));
+  };
   switch (random.Next(10)) {
     case 0:
     case 1:
@@ -121,13 +123,16 @@ int main(int argc, char** argv) {
       per_key.push_back(time_keys(record, texts, mode) * 1e9 / static_cast<double>(texts.size()));
     }
     const Spread s = spread(per_key);
-    std::printf("mode %d: ns per key min %.0f median %.0f max %.0f\n", mode, s.min, s.median, s.max);
+    std::printf("mode %d: ns per key min %.0f median %.0f max %.0f\n", mode, s.min, s.median,
+                s.max);
   }
 
   // Texts of 10, 100 and 1,000 numberings, each pass the same octets.
   const std::size_t kJoined[] = {10, 100, 1000};
   std::vector<std::vector<std::string>> long_texts;
-  for (const std::size_t joined : kJoined) long_texts.push_back(numberings(10'000 / joined, joined));
+  for (const std::size_t joined : kJoined) {
+    long_texts.push_back(numberings(10'000 / joined, joined));
+  }
   std::vector<std::vector<double>> per_text(std::size(kJoined));
   for (int pass = 0; pass < passes; ++pass) {
     for (std::size_t i = 0; i < std::size(kJoined); ++i) {
@@ -149,8 +154,8 @@ int main(int argc, char** argv) {
                        per_text[i - 1][static_cast<std::size_t>(pass)]);
     }
     const Spread r = spread(ratios);
-    std::printf("     ten times longer: cost ratio min %.2f median %.2f max %.2f\n", r.min, r.median,
-                r.max);
+    std::printf("     ten times longer: cost ratio min %.2f median %.2f max %.2f\n", r.min,
+                r.median, r.max);
     if (r.median > 15) linear = false;
   }
   return linear ? 0 : 1;

@@ -79,7 +79,10 @@ marc::rules::SeriesPolicyRecord policy_record(std::string_view input, bool utf8)
     const std::vector<std::string_view> subfields = split(fields[i], '\x1F');
     marc::rules::SeriesPolicyField field;
     field.index = static_cast<int>(i);
-    field.first_text = subfields.size() > 1 ? std::string(subfields[1].substr(std::min<std::size_t>(1, subfields[1].size()))) : "";
+    field.first_text =
+        subfields.size() > 1
+            ? std::string(subfields[1].substr(std::min<std::size_t>(1, subfields[1].size())))
+            : "";
     for (std::size_t s = 2; s < subfields.size(); ++s) {
       const std::string_view body = subfields[s];
       const std::string_view text = body.substr(std::min<std::size_t>(1, body.size()));
@@ -167,7 +170,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   marc::recordstore::CharPropsJudge judge((data[0] & 0x40) != 0 ? 'P' : 'V');
   const marc::recordstore::TextPath path{utf8, set, set, &judge};
   const std::string letter(1, set);
-  const marc::rules::SeriesNumberingLists lists = marc::rules::MakeSeriesNumberingLists(utf8, letter);
+  const marc::rules::SeriesNumberingLists lists =
+      marc::rules::MakeSeriesNumberingLists(utf8, letter);
   const marc::rules::SeriesNumberSigns signs = marc::rules::MakeSeriesNumberSigns(utf8, letter);
   keys({path, lists, signs}, input);
   policies(input, utf8);

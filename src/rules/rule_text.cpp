@@ -164,6 +164,15 @@ std::string Norm(const recordstore::TextPath& path, std::string_view text) {
   return form;
 }
 
+std::string NormOfAnyLength(const recordstore::TextPath& path, std::string_view text) {
+  if (path.utf8) return Norm(path, text);
+  const std::string stage = recordstore::NormFirstStage8Bit(text, path.set_letter);
+  std::string form;
+  form.reserve(stage.size());
+  for (const char c : stage) form += recordstore::NormMapFinal(static_cast<unsigned char>(c));
+  return recordstore::FoldBlanks(form, true);
+}
+
 std::string RemoveIn(std::string_view text, std::string_view set) {
   std::string out;
   out.reserve(text.size());

@@ -82,7 +82,7 @@ std::string NormalizeNumberSign(const SeriesKeyText& text, std::string_view work
   std::string t(work);
   if (sign.empty() || sign.size() > t.size() || t.find(sign) == npos) return t;
   const bool superscript_zero = sign == text.signs.superscript_zero;
-  const std::string form = Norm(text.path, sign);
+  const std::string form = NormOfAnyLength(text.path, sign);
   const std::string& marker = text.lists.number_marker;
   const std::size_t g = sign.size();
   // From the last position to the first; a change at a position leaves
@@ -166,7 +166,8 @@ std::string RemoveSeriesCaptionWords(const SeriesKeyText& text, std::string_view
       if (v_pass && is_digit(x1)) {
         outcome = Outcome::kMark;
       } else if (x1 == " ") {
-        if (v_pass && (is_digit(x2) || (x2 == "." && ((x3 == " " && is_digit(x4)) || is_digit(x3))))) {
+        if (v_pass &&
+            (is_digit(x2) || (x2 == "." && ((x3 == " " && is_digit(x4)) || is_digit(x3))))) {
           outcome = Outcome::kMark;
         } else if (!one_of("0123456789.", x2)) {
           if (InSeriesWordList(SeriesWordList::kSeriesCaptionWords, reader.FirstWord(w, c + 2))) {

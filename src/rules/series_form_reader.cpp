@@ -66,7 +66,7 @@ void SeriesFormReader::ForEachWord(std::string_view text, std::size_t from,
                                    const std::function<bool(std::string_view)>& visit) const {
   const std::string_view rest = Tail(text, from);
   if (!per_character_) {
-    const std::string form = Norm(path_, rest);
+    const std::string form = NormOfAnyLength(path_, rest);
     for (std::size_t p = 0; p < form.size();) {
       const std::size_t blank = std::min(form.find(' ', p), form.size());
       if (!visit(std::string_view(form).substr(p, blank - p))) return;
@@ -99,11 +99,12 @@ std::string SeriesFormReader::FirstWord(std::string_view text, std::size_t from)
   return first;
 }
 
-SeriesFormReader::WordBefore SeriesFormReader::LastWord(std::string_view text, std::size_t end) const {
+SeriesFormReader::WordBefore SeriesFormReader::LastWord(std::string_view text,
+                                                        std::size_t end) const {
   const std::string_view head = text.substr(0, std::min(end, text.size()));
   WordBefore tail;
   if (!per_character_) {
-    const std::string form = Norm(path_, head);
+    const std::string form = NormOfAnyLength(path_, head);
     const std::size_t blank = form.rfind(' ');
     tail.last = blank == std::string::npos ? form : form.substr(blank + 1);
     tail.more = blank != std::string::npos;

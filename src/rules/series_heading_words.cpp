@@ -107,7 +107,7 @@ void RemoveSeriesInitialsFromNumber(const recordstore::TextPath& path,
   std::string original_all;
   std::string original_content;
   if (original_heading.find('-') != npos) {
-    const std::string form = Norm(path, original_heading);
+    const std::string form = NormOfAnyLength(path, original_heading);
     original_all = SeriesInitials(form, utf8);
     original_content = initials_without(form, utf8, SeriesWordList::kHeadingStopWords);
   }
@@ -128,7 +128,7 @@ void RemoveSeriesInitialsFromNumber(const recordstore::TextPath& path,
       std::string turned(original_heading.substr(bracket));
       turned.push_back(' ');
       turned.append(original_heading.substr(0, bracket));
-      const std::string form = Norm(path, recordstore::RemoveDelimiters(turned, ""));
+      const std::string form = NormOfAnyLength(path, recordstore::RemoveDelimiters(turned, ""));
       all_initials = SeriesInitials(form, utf8);
       content_initials = initials_without(form, utf8, SeriesWordList::kHeadingStopWords);
       found = acronym_found(acronym);
@@ -165,7 +165,8 @@ void RemoveSeriesInitialsFromNumber(const recordstore::TextPath& path,
     if (blank != npos && longer_than_one(std::string_view(key).substr(0, blank))) {
       const std::string first(std::string_view(key).substr(0, blank));
       if (first != "SER") {
-        if (heading.find(first) == 0 || (!roman && found_in(heading, std::string(" ").append(first)))) {
+        if (heading.find(first) == 0 ||
+            (!roman && found_in(heading, std::string(" ").append(first)))) {
           cut_first_word(blank);
         }
       }
@@ -198,12 +199,13 @@ void RemoveSeriesInitialsFromNumber(const recordstore::TextPath& path,
   // Word by word: each leading word that the heading accounts for goes,
   // up to the first that it does not.
   if (key.empty() || begins_with_digit(key) || roman) return;
-  const std::string heading_form = Norm(path, original_heading);
+  const std::string heading_form = NormOfAnyLength(path, original_heading);
   const LeadingWords leading = leading_words(key);
   for (std::size_t i = 0; i < leading.words.size(); ++i) {
     const std::string_view word = leading.words[i];
     if (all_roman_letters(word)) return;
-    const bool matched = word != "SER" && word != "NEW" && word != "HORS" && longer_than_one(word) &&
+    const bool matched = word != "SER" && word != "NEW" && word != "HORS" &&
+                         longer_than_one(word) &&
                          (std::string_view(heading_form).starts_with(word) ||
                           found_in(content_initials, word) || found_in(article_initials, word));
     if (matched) {

@@ -66,7 +66,9 @@ std::string answer_policy(Utf8MarcRecordClass& record, SeriesPolicy policy,
     record.SetSfdPointer(saved_subfield);
   }
   const rules::SeriesPolicyAnswer answer = rules::AnswerSeriesPolicy(policy, read);
-  if (answer.pointer == rules::SeriesPolicyAnswer::Pointer::kSet) lReturnFieldPointer = answer.index;
+  if (answer.pointer == rules::SeriesPolicyAnswer::Pointer::kSet) {
+    lReturnFieldPointer = answer.index;
+  }
   return answer.answer;
 }
 

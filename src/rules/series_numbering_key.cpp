@@ -98,7 +98,7 @@ std::string character_pass(const SeriesKeyText& text, std::string_view work) {
     limit = at;
     const char c = ch.front();
     if (ch.size() > 1 || static_cast<unsigned char>(c) >= 0x80) {
-      push(Norm(text.path, ch));  // a whole character in UTF-8
+      push(NormOfAnyLength(text.path, ch));  // a whole character in UTF-8
       continue;
     }
     switch (c) {
@@ -132,7 +132,7 @@ std::string character_pass(const SeriesKeyText& text, std::string_view work) {
       continue;
     }
     if (c != '-') {
-      push(Norm(text.path, ch));
+      push(NormOfAnyLength(text.path, ch));
       continue;
     }
     // The hyphen.
@@ -214,7 +214,7 @@ std::string PadSeriesNumberDigits(const recordstore::TextPath& path, std::string
     out.push_back(text[p]);
   }
   if (run_start != npos) end_run(text.size(), false);
-  return Norm(path, out);
+  return NormOfAnyLength(path, out);
 }
 
 std::string NormalizeSeriesNumberSimple(const recordstore::TextPath& path, std::string_view text) {

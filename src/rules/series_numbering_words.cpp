@@ -161,7 +161,7 @@ std::string RemoveOrdinalSuffixes(std::string_view part, bool last_part) {
 
 std::string AbbreviateSeriesCaptions(const recordstore::TextPath& path, std::string_view text,
                                      bool form_only) {
-  const std::string form = Norm(path, text);
+  const std::string form = NormOfAnyLength(path, text);
   if (form_only) return form;
   const std::vector<std::string_view> words = split_words(form);
   std::string result;
@@ -252,7 +252,8 @@ void ClassifySeriesNumberWord(const SeriesKeyText& text, std::string& key, std::
       const std::string_view last = last_word(key);
       const bool whole_series =
           !key.empty() && (last.starts_with("GANZ") || last.starts_with("WHOL"));
-      if (whole_series || (!rest_empty && !ends_with_digit(key) && !begins_with_digit(words[i + 1]))) {
+      if (whole_series ||
+          (!rest_empty && !ends_with_digit(key) && !begins_with_digit(words[i + 1]))) {
         append_trimmed(key, word);
         continue;
       }
@@ -267,12 +268,14 @@ void ClassifySeriesNumberWord(const SeriesKeyText& text, std::string& key, std::
     } else {
       if (east_asian_prefix_pending) {
         east_asian_prefix_pending = false;
-        if (in_list(SeriesWordList::kEastAsianCounterWords, Norm(text.path, word))) continue;
+        const std::string form = NormOfAnyLength(text.path, word);
+        if (in_list(SeriesWordList::kEastAsianCounterWords, form)) continue;
       }
       const std::string_view abbreviation =
           slash ? std::string_view()
                 : SeriesAbbreviation(SeriesAbbreviationList::kCongressSupplement, word);
-      append_trimmed(key, abbreviation.empty() ? Norm(text.path, word) : std::string(abbreviation));
+      append_trimmed(
+          key, abbreviation.empty() ? NormOfAnyLength(text.path, word) : std::string(abbreviation));
       continue;
     }
     // The partner test.

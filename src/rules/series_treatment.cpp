@@ -30,7 +30,9 @@ std::string joined(std::string_view prefix, std::string_view text) {
 
 // The "5" and the $5 text cut before its first "-": what the patterns of
 // the institution's codes hold.
-std::string five_pattern(std::string_view five) { return joined("5", five.substr(0, five.find('-'))); }
+std::string five_pattern(std::string_view five) {
+  return joined("5", five.substr(0, five.find('-')));
+}
 
 // The first character of a subfield text: a whole character in UTF-8.
 std::string first_character(std::string_view text, bool utf8) {
@@ -54,8 +56,9 @@ SeriesPolicyAnswer first_answering(const SeriesPolicyRecord& record, FiveTest te
     const auto& fives = numbering_pattern ? field.fives_after_a : field.fives_after_first;
     for (const std::string& five : fives) {
       if (passes(test, five, record)) {
-        return set(numbering_pattern ? field.a_text : first_character(field.first_text, record.utf8),
-                   field.index);
+        return set(
+            numbering_pattern ? field.a_text : first_character(field.first_text, record.utf8),
+            field.index);
       }
     }
   }
@@ -89,7 +92,9 @@ SeriesPolicyAnswer tracing_dpcc(const SeriesPolicyRecord& record) {
   for (const SeriesPolicyField& field : record.fields) {
     if (!field.first_text.starts_with("t")) continue;
     for (const std::string& five : field.fives_after_first) {
-      if (SeriesFiveNamesOtherInstitution(five, record.nuc)) return set(field.first_text, field.index);
+      if (SeriesFiveNamesOtherInstitution(five, record.nuc)) {
+        return set(field.first_text, field.index);
+      }
     }
   }
   return zero_pointer();

@@ -33,7 +33,8 @@ constexpr bool strictly_ascending(std::span<const Row> rows) {
 // The one lookup of every table: the row whose key equals `key`, or null.
 template <typename Row, typename Key>
 constexpr const Row* find_row(std::span<const Row> rows, Key key) {
-  const auto it = std::ranges::lower_bound(rows, key, {}, [](const Row& row) { return key_of(row); });
+  const auto it =
+      std::ranges::lower_bound(rows, key, {}, [](const Row& row) { return key_of(row); });
   return it != rows.end() && key_of(*it) == key ? &*it : nullptr;
 }
 

@@ -249,6 +249,19 @@ TEST(NormalizeSeriesNumberForSorting, PositionsPast32767AreAnError) {
     }
     EXPECT_THROW(NormalizeSeriesNumberForSorting(marc8.text, mode, "", "", too_long), MarcError);
   }
+  // Only the numbering's own length counts: the texts the keys make from it
+  // (every number widened to eight digits, every caption marked) and the
+  // headings may be longer.
+  std::string many_numbers;
+  for (int i = 0; i < 6000; ++i) many_numbers += "1 v2 ";
+  ASSERT_LE(many_numbers.size(), 32767u);
+  for (const std::int32_t mode : {2, 3, 4}) {
+    SCOPED_TRACE(mode);
+    EXPECT_NO_THROW(NormalizeSeriesNumberForSorting(marc8.text, mode, "", "", many_numbers));
+  }
+  const std::string long_heading(40000, 'B');
+  EXPECT_EQ(NormalizeSeriesNumberForSorting(marc8.text, 4, long_heading, long_heading, "BB 3"),
+            "00000003");
   // Mode 1 is the comparison form, which counts octets only in 8-bit sets.
   EXPECT_NO_THROW(NormalizeSeriesNumberForSorting(utf8.text, 1, "", "", too_long));
   EXPECT_THROW(NormalizeSeriesNumberForSorting(marc8.text, 1, "", "", too_long), MarcError);
@@ -266,14 +279,17 @@ TEST(NormalizeSeriesNumberFull, GeneratedNumberingsSortByNumber) {
   const char* kCaptions[] = {"v. ", "vol. ", "Bd. ", "Heft ", "t. ", "tome ", "no. ", "Nr. ",
                              "pt. ", "fasc. ", "T. ", "nu\xCC\x81m. "};
   for (int n = 1; n <= 120; ++n) {
-    for (const char* caption : kCaptions) numberings.push_back({{n, 0, 0}, caption + std::to_string(n)});
+    for (const char* caption : kCaptions) {
+      numberings.push_back({{n, 0, 0}, caption + std::to_string(n)});
+    }
   }
   for (int n = 1; n <= 12; ++n) {
     for (int m = 1; m <= 12; ++m) {
       numberings.push_back({{n, m, 0}, "Bd. " + std::to_string(n) + ", Heft " + std::to_string(m)});
       numberings.push_back({{n, m, 0}, "v. " + std::to_string(n) + ", no. " + std::to_string(m)});
       // "no. 3a" files after "no. 3" and before "no. 4".
-      numberings.push_back({{n, m, 1}, "v. " + std::to_string(n) + ", no. " + std::to_string(m) + "a"});
+      numberings.push_back(
+          {{n, m, 1}, "v. " + std::to_string(n) + ", no. " + std::to_string(m) + "a"});
     }
   }
   for (int year = 1990; year <= 2005; ++year) {
@@ -298,7 +314,10 @@ TEST(NormalizeSeriesNumberFull, GeneratedNumberingsSortByNumber) {
     previous = numbers;
   }
   std::vector<std::string> years;
-  for (int year = 1990; year <= 2005; ++year) years.push_back(full_key(utf8.text, std::to_string(year) + "/" + std::to_string((year + 1) % 100)));
+  for (int year = 1990; year <= 2005; ++year) {
+    years.push_back(
+        full_key(utf8.text, std::to_string(year) + "/" + std::to_string((year + 1) % 100)));
+  }
   EXPECT_TRUE(std::ranges::is_sorted(years));
   EXPECT_EQ(years.front(), "00001990 00000091");
   EXPECT_EQ(years.back(), "00002005 00000006");
@@ -314,7 +333,9 @@ TEST(NormalizeSeriesNumberFull, SectionsFileByPartThenLetter) {
     }
   }
   std::vector<std::pair<std::string, std::string>> keyed;
-  for (const std::string& numbering : shelved) keyed.emplace_back(full_key(utf8.text, numbering), numbering);
+  for (const std::string& numbering : shelved) {
+    keyed.emplace_back(full_key(utf8.text, numbering), numbering);
+  }
   std::ranges::sort(keyed);
   std::vector<std::string> by_key;
   for (const auto& [key, numbering] : keyed) by_key.push_back(numbering);

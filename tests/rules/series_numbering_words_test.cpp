@@ -92,15 +92,19 @@ TEST(ClassifySeriesNumberWord, WordsToCodes) {
     bool dropped;
   };
   const Case kCases[] = {
-      {"final word abbreviated", "00000001", "SUPPLEMENT", false, true, true, "00000001 SUP", false},
-      {"final after a slash: the form only", "", "SUPPLEMENT", true, false, true, "SUPPLEMENT", false},
-      {"series before a lone number", "00000002", "SERIES", false, false, false, "SER 00000002", false},
+      {"final word abbreviated", "00000001", "SUPPLEMENT", false, true, true, "00000001 SUP",
+       false},
+      {"final after a slash: the form only", "", "SUPPLEMENT", true, false, true, "SUPPLEMENT",
+       false},
+      {"series before a lone number", "00000002", "SERIES", false, false, false, "SER 00000002",
+       false},
       {"series before the last number", "00000001 00000002", "SERIE", false, false, false,
        "00000001 SER 00000002", false},
       {"series after a word", "00000001 A", "SERIE", false, false, false, "00000001 A SER", false},
       {"number caption", "00000001", "\x1F", false, true, false, "00000001", false},
       {"new and series", "", "NEUE FOLGE", false, true, false, "NEW SER", false},
-      {"new series abbreviation drops the rest", "", "NS X Y", false, true, false, "NEW SER", false},
+      {"new series abbreviation drops the rest", "", "NS X Y", false, true, false, "NEW SER",
+       false},
       {"one letter for new", "", "N", false, true, false, "N", false},
       {"a series word alone is dropped", "", "SER", false, true, false, "", true},
       {"hors and series", "", "H SERIE", false, true, false, "HORS SER", false},

@@ -117,7 +117,8 @@ TEST_F(SeriesTreatment, EachPartyOfAFullRecord) {
   const int subfield = record_.SfdPointer();
   for (std::size_t i = 0; i < std::size(kCases); ++i) {
     SCOPED_TRACE(kAll[i].name);
-    EXPECT_EQ(Ask(kCases[i].property), std::make_pair(std::string(kCases[i].answer), kCases[i].pointer));
+    EXPECT_EQ(Ask(kCases[i].property),
+              std::make_pair(std::string(kCases[i].answer), kCases[i].pointer));
     EXPECT_EQ(record_.FldPointer(), field);
     EXPECT_EQ(record_.SfdPointer(), subfield);
   }
@@ -202,11 +203,14 @@ TEST_F(SeriesTreatment, TracingLocalPrefersTheFirstCode) {
         {"645", "  \x1F" "aa\x1F" "5ABC"},   // 2: the second listed code
         {"645", "  \x1F" "at\x1F" "5XYZ"}});  // 3: the first listed code
   record_.SetNuc("XYZ ABC");
-  EXPECT_EQ(Ask(&Utf8MarcRecordClass::SeriesTracingPolicyLocal), std::make_pair(std::string("t"), 3));
+  EXPECT_EQ(Ask(&Utf8MarcRecordClass::SeriesTracingPolicyLocal),
+            std::make_pair(std::string("t"), 3));
   record_.SetNuc("DEF ABC");
-  EXPECT_EQ(Ask(&Utf8MarcRecordClass::SeriesTracingPolicyLocal), std::make_pair(std::string("a"), 2));
+  EXPECT_EQ(Ask(&Utf8MarcRecordClass::SeriesTracingPolicyLocal),
+            std::make_pair(std::string("a"), 2));
   record_.SetNuc("");
-  EXPECT_EQ(Ask(&Utf8MarcRecordClass::SeriesTracingPolicyLocal), std::make_pair(std::string(""), 77));
+  EXPECT_EQ(Ask(&Utf8MarcRecordClass::SeriesTracingPolicyLocal),
+            std::make_pair(std::string(""), 77));
 }
 
 TEST_F(SeriesTreatment, TracingDpccFallbacks) {

@@ -110,7 +110,8 @@ TEST(SeriesLeadingOctets, BracketsAndPunctuation) {
   int count = 0;
   for (int c = 0; c < 256; ++c) count += IsSeriesLeadingOctet(static_cast<char>(c)) ? 1 : 0;
   EXPECT_EQ(count, 44);  // 10 brackets and 35 signs, ":" in both
-  for (const char c : std::string("AZaz09 ,/\x1F\xC3\xC1\xE2")) EXPECT_FALSE(IsSeriesLeadingOctet(c));
+  for (const char c : std::string("AZaz09 ,/\x1F\xC3\xC1\xE2"))
+    EXPECT_FALSE(IsSeriesLeadingOctet(c));
 }
 
 TEST(SeriesNumberingLists, FollowTheOutputSet) {
