@@ -755,15 +755,15 @@ class Utf8MarcRecordClass {
   bool CheckISXN(std::string_view sIsbnOrIssn) const;
   std::string ConvertISBN13To10(std::string_view s13CharacterISBN) const;
   std::string ConvertISBN10To13(std::string_view s10CharacterISBN) const;
-  // Series treatment policies of a series authority record: the decision
-  // of the Library of Congress ("DLC" in $5), of "DPCC", or of the
-  // institution (the codes of Nuc) on analysis (644), classification (646)
-  // and tracing (645): the first character of the answering field's first
+  // Series treatment policies of a series authority record: what the
+  // Library of Congress ("DLC" in $5), "DPCC" or the institution itself
+  // (the codes of Nuc) decided on analysis (644), classification (646) and
+  // tracing (645), as the first character of the answering field's first
   // subfield; the numbering patterns give the text of its 642 $a. The
-  // argument receives the field's index. "" when no field answers, the
-  // pointer left as passed (0 for the DPCC properties once the record is a
-  // series record: 008/12 "a", "b", "c" or "z", or no 008, and an 010).
-  // Both cursors are kept.
+  // argument receives the field's index. The DLC and DPCC properties answer
+  // only for a series record (008/12 "a", "b", "c" or "z", or no 008, and
+  // an 010). "" when no field answers: the pointer is left as passed, or
+  // set to 0 by the DPCC properties of a series record. Cursors are kept.
   std::string SeriesAnalysisPolicyDlc(std::int32_t& lReturnFieldPointer);
   std::string SeriesClassificationPolicyDlc(std::int32_t& lReturnFieldPointer);
   std::string SeriesTracingPolicyDlc(std::int32_t& lReturnFieldPointer);
