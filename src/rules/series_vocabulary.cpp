@@ -38,6 +38,8 @@ constexpr const Row* find_row(std::span<const Row> rows, Key key) {
   return it != rows.end() && key_of(*it) == key ? &*it : nullptr;
 }
 
+// Captions of numbers in many languages, with "V" and the single caption
+// letters D F H J N P R S T.
 constexpr std::string_view kSeriesCaptionWords[] = {
     "AARSSKRIFT", "AASTAK", "AASTAKAIK", "ABD", "ABDR", "ABDRUCK", "ABH", "ABHAND", "ABHANDLUNG",
     "ABHANDLUNGEN", "ABSCHN", "ABSCHNITT", "ABSTRACT", "ABT", "ABTEIL", "ABTEILUNG", "ABTH",
@@ -99,26 +101,32 @@ constexpr std::string_view kSeriesWords[] = {
     "SER", "SERI", "SERIA", "SERIE", "SERIES", "SERIIA", "SERIJA", "SKUPINA",
 };
 
+// Hors série.
 constexpr std::string_view kHorsSeriesWords[] = {
     "H", "HORS",
 };
 
+// One-word abbreviations of new series.
 constexpr std::string_view kNewSeriesAbbreviations[] = {
     "NFBD", "NS",
 };
 
+// Chapter captions, dropped from keys without numbers.
 constexpr std::string_view kChapterCaptionWords[] = {
     "CHAP", "CHAPTER", "KAP", "KAPITEL",
 };
 
+// Words of a heading that give no initial.
 constexpr std::string_view kHeadingStopWords[] = {
     "&", "AN", "AND", "AT", "DE", "E", "FOR", "IN", "OF", "THE", "TO",
 };
 
+// Articles of a heading.
 constexpr std::string_view kHeadingArticles[] = {
     "A", "AN", "THE",
 };
 
+// Romanized ordinal prefixes before a number, and counters after it.
 constexpr std::string_view kEastAsianOrdinalPrefixes[] = {
     "DAI", "DI", "TI",
 };
@@ -128,16 +136,18 @@ constexpr std::string_view kEastAsianCounterWords[] = {
     "SATSU", "SEIJI", "SETSU", "SHU", "SOSHO", "TSE", "ZHONG",
 };
 
+// Single caption letters.
 constexpr std::string_view kCaptionLetters[] = {
     "D", "F", "H", "J", "N", "P", "R", "S", "T",
 };
 
+// Congress and session words beside a numbered ordinal ("5e session").
 constexpr std::string_view kSessionWords[] = {
     "AN", "ANNEE", "CONG", "CONGRES", "CONGRESS", "SESS", "SESSION",
 };
 
-// Each variant word with the abbreviation of its group; a word that stands
-// in two groups keeps the abbreviation of the first ("REEKS" gives "REEK").
+// Each variant caption word with the abbreviation of its group ("HAFT" and
+// "HEFT" give "HFT"); an abbreviation itself is no variant.
 constexpr SeriesAbbreviationRow kSeriesAbbreviationTable[] = {
     {"AASTAKAIK", "AASTAK"}, {"ABDR", "ABD"}, {"ABDRUCK", "ABD"}, {"ABHAND", "ABH"},
     {"ABHANDLUNG", "ABH"}, {"ABHANDLUNGEN", "ABH"}, {"ABTEIL", "ABT"}, {"ABTEILUNG", "ABT"},
@@ -178,6 +188,7 @@ constexpr SeriesAbbreviationRow kSeriesAbbreviationTable[] = {
     {"ZESZ", "SESS"},
 };
 
+// Congress, command and supplement words.
 constexpr SeriesAbbreviationRow kCongressSupplementTable[] = {
     {"BOOKS", "BOOK"}, {"CMD", "CD"}, {"CMND", "CD"}, {"COLLOQUE", "CONG"}, {"COMMAND", "CD"},
     {"CONGRESS", "CONG"}, {"SUPLEMENTO", "SUP"}, {"SUPP", "SUP"}, {"SUPPL", "SUP"},
