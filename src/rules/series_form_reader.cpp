@@ -2,6 +2,13 @@
 // caption tests ask for the word before or after many positions of one
 // text; forming the comparison form of the whole text each time would make
 // a long numbering cost the square of its length.
+//
+// The comparison form reads a text in units, each giving its form alone:
+// in UTF-8 a character by the length its first octet announces; in an
+// 8-bit set an octet, a delimiter with its code, an escape with the octet
+// after it (MARC-8 sets), or a Greek-symbol zone from "ESC g" to the next
+// escape with its octet or up to the next delimiter. The reader walks
+// these units from the position asked about.
 
 #include <algorithm>
 #include <string>
@@ -17,26 +24,31 @@ namespace {
 constexpr char kDelimiter = '\x1F';
 constexpr char kEscape = '\x1B';
 
-// In an 8-bit set the comparison form reads a delimiter with its code and
-// an escape with what follows it. Taken one octet at a time it comes out
-// the same when there is no escape and every delimiter is followed by
-// nothing or by an octet whose form is a blank or nothing.
-bool octets_stand_alone(const recordstore::TextPath& path, std::string_view text) {
-  const bool escapes = path.set_letter != 'L';
-  for (std::size_t p = 0; p < text.size(); ++p) {
-    if (escapes && text[p] == kEscape) return false;
-    if (text[p] == kDelimiter && p + 1 < text.size()) {
-      const std::string next = CharacterForm(path, text.substr(p + 1, 1));
-      if (!next.empty() && next != " ") return false;
-    }
-  }
-  return true;
+// Escapes are read as such in the MARC-8 sets.
+bool has_escapes(const recordstore::TextPath& path) {
+  return path.set_letter == 'M' || path.set_letter == 'O' || path.set_letter == 'V';
 }
 
-// Whether a UTF-8 character, read from the start of `text` by the length
-// its first octet announces, certainly begins at `pos`: no octet in the
-// three before it announces a character that would take it in.
-bool certainly_begins(std::string_view text, std::size_t pos) {
+bool opens_unit_of_two(const recordstore::TextPath& path, char octet) {
+  return octet == kDelimiter || (octet == kEscape && has_escapes(path));
+}
+
+// The end of the unit that begins at `p`, read from `p` on.
+std::size_t unit_end(const recordstore::TextPath& path, std::string_view text, std::size_t p) {
+  if (path.utf8) return p + recordstore::Utf8CharAt(text, p).size();
+  const std::size_t n = text.size();
+  if (has_escapes(path) && text[p] == kEscape && p + 1 < n && text[p + 1] == 'g') {
+    const std::size_t end = text.find_first_of("\x1B\x1F", p + 2);
+    if (end == std::string_view::npos) return n;
+    return text[end] == kEscape ? std::min(end + 2, n) : end;
+  }
+  return opens_unit_of_two(path, text[p]) ? std::min(p + 2, n) : p + 1;
+}
+
+// Whether a UTF-8 character of `text`, read from its start, certainly
+// begins at `pos`: no octet in the three before it announces a character
+// that would take it in.
+bool utf8_certainly_begins(std::string_view text, std::size_t pos) {
   for (std::size_t t = pos >= 3 ? pos - 3 : 0; t < pos; ++t) {
     const auto octet = static_cast<unsigned char>(text[t]);
     if (octet >= 0xC0 && t + recordstore::Utf8LeadLength(octet) > pos) return false;
@@ -44,41 +56,59 @@ bool certainly_begins(std::string_view text, std::size_t pos) {
   return true;
 }
 
-// The start of the character of `text` that ends at `end`, a character
-// boundary of `text` read from its start.
-std::size_t character_before(std::string_view text, std::size_t end, bool utf8) {
-  if (!utf8) return end - 1;
+// The start of the unit of `text` that ends at `end`, a unit boundary of
+// `text` read from its start. A position certainly begins a unit when the
+// octet before it opens no unit of two and, in a text with Greek-symbol
+// zones, no zone may be open there; from there the units are read forward.
+std::size_t unit_before(const recordstore::TextPath& path, std::string_view text, std::size_t end,
+                        bool greek) {
   std::size_t start = end - 1;
-  while (start > 0 && !certainly_begins(text, start)) --start;
-  for (;;) {
-    const std::size_t length = recordstore::Utf8CharAt(text, start).size();
-    if (start + length >= end) return start;
-    start += length;
+  if (path.utf8) {
+    while (start > 0 && !utf8_certainly_begins(text, start)) --start;
+  } else {
+    while (start > 0) {
+      if (opens_unit_of_two(path, text[start - 1])) {
+        --start;
+        continue;
+      }
+      if (greek) {
+        const std::size_t last = text.find_last_of("\x1B\x1F", start - 1);
+        if (last != std::string_view::npos && text[last] == kEscape && last + 1 < text.size() &&
+            text[last + 1] == 'g') {
+          start = last;  // a zone may be open: read from its escape
+          continue;
+        }
+      }
+      break;
+    }
   }
+  for (;;) {
+    const std::size_t next = std::min(unit_end(path, text, start), text.size());
+    if (next >= end) return start;
+    start = next;
+  }
+}
+
+// The form of one unit before blanks are folded.
+std::string unit_form(const recordstore::TextPath& path, std::string_view unit) {
+  if (path.utf8 || unit.size() == 1) return CharacterForm(path, unit);
+  if (unit.front() == kDelimiter) return " ";
+  return NormOfAnyLength(path, unit);  // an escape, or Greek symbols: no blanks
 }
 
 }  // namespace
 
 SeriesFormReader::SeriesFormReader(const recordstore::TextPath& path, std::string_view text)
-    : path_(path), per_character_(path.utf8 || octets_stand_alone(path, text)) {}
+    : path_(path),
+      greek_(!path.utf8 && has_escapes(path) && text.find("\x1Bg") != std::string_view::npos) {}
 
 void SeriesFormReader::ForEachWord(std::string_view text, std::size_t from,
                                    const std::function<bool(std::string_view)>& visit) const {
   const std::string_view rest = Tail(text, from);
-  if (!per_character_) {
-    const std::string form = NormOfAnyLength(path_, rest);
-    for (std::size_t p = 0; p < form.size();) {
-      const std::size_t blank = std::min(form.find(' ', p), form.size());
-      if (!visit(std::string_view(form).substr(p, blank - p))) return;
-      p = blank + 1;
-    }
-    return;
-  }
   std::string word;
   for (std::size_t p = 0; p < rest.size();) {
-    const std::string_view ch = CharAt(rest, p, path_.utf8);
-    p += ch.size();
-    for (const char c : CharacterForm(path_, ch)) {
+    const std::size_t end = std::min(unit_end(path_, rest, p), rest.size());
+    for (const char c : unit_form(path_, rest.substr(p, end - p))) {
       if (c != ' ') {
         word.push_back(c);
       } else if (!word.empty()) {
@@ -86,6 +116,7 @@ void SeriesFormReader::ForEachWord(std::string_view text, std::size_t from,
         word.clear();
       }
     }
+    p = end;
   }
   if (!word.empty()) visit(word);
 }
@@ -102,21 +133,14 @@ std::string SeriesFormReader::FirstWord(std::string_view text, std::size_t from)
 SeriesFormReader::WordBefore SeriesFormReader::LastWord(std::string_view text,
                                                         std::size_t end) const {
   const std::string_view head = text.substr(0, std::min(end, text.size()));
+  // The form is gathered backwards, a unit at a time, until the last word
+  // is whole and either something stands before it or the text ends.
   WordBefore tail;
-  if (!per_character_) {
-    const std::string form = NormOfAnyLength(path_, head);
-    const std::size_t blank = form.rfind(' ');
-    tail.last = blank == std::string::npos ? form : form.substr(blank + 1);
-    tail.more = blank != std::string::npos;
-    return tail;
-  }
-  // The form is gathered backwards, a character at a time, until the last
-  // word is whole and either something stands before it or the text ends.
   std::string reversed;
   bool last_whole = false;
-  for (std::size_t p = head.size(); p > 0;) {
-    const std::size_t start = character_before(head, p, path_.utf8);
-    const std::string form = CharacterForm(path_, head.substr(start, p - start));
+  for (std::size_t p = head.size(); p > 0 && !tail.more;) {
+    const std::size_t start = unit_before(path_, head, p, greek_);
+    const std::string form = unit_form(path_, head.substr(start, p - start));
     p = start;
     for (auto c = form.rbegin(); c != form.rend(); ++c) {
       if (*c == ' ') {
@@ -128,7 +152,6 @@ SeriesFormReader::WordBefore SeriesFormReader::LastWord(std::string_view text,
         reversed.push_back(*c);
       }
     }
-    if (tail.more) break;
   }
   tail.last.assign(reversed.rbegin(), reversed.rend());
   return tail;

@@ -152,10 +152,9 @@ class SeriesFormReader {
 
  private:
   const recordstore::TextPath& path_;
-  // Each character's form stands on its own: always in UTF-8; in an 8-bit
-  // set unless escapes or a delimiter with a code make the form depend on
-  // what went before.
-  bool per_character_;
+  // The text holds a Greek-symbol zone of MARC-8, which the units before a
+  // position must be read around.
+  bool greek_;
 };
 
 }  // namespace marc::rules

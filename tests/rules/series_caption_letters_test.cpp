@@ -179,10 +179,23 @@ TEST(SeriesFormReader, AgreesWithTheWholeForm) {
       "N.F. 3 \x1F n:o",
       "\xE2\x81\xB0\xC2\xB2" "5 '' x",
       "\xC3(v",  // a lead octet without its continuation
+      // Escapes and delimiters read with the octet after them; Greek-symbol
+      // zones of MARC-8 read to the next escape or delimiter.
+      "Bd. 2\x1Bp2\x1Bs5 v. 3",
+      "x\x1F" "ab c\x1F\x1F d \x1F",
+      "\x1B\x1Bg a v. 2",
+      "A \x1Bgab c\x1Bs d \x1Bgc\x1F" "e f",
+      "q \x1Bg a b. c",
+      "\x1Bg",
+      "z \x1B",
   };
   SeriesUtf8 utf8;
   SeriesMarc8 marc8;
-  for (const auto* path : {&utf8.path, &marc8.path}) {
+  recordstore::CharPropsJudge judge('V');
+  const recordstore::TextPath variant{false, 'V', 'V', &judge};
+  const recordstore::TextPath cp1252{false, 'L', 'L', &judge};
+  const recordstore::TextPath* const kPaths[] = {&utf8.path, &marc8.path, &variant, &cp1252};
+  for (const recordstore::TextPath* path : kPaths) {
     for (const char* raw : kTexts) {
       const std::string text = raw;
       SCOPED_TRACE(text);
