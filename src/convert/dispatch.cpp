@@ -27,9 +27,11 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
     case 'M':
     case 'O':
     case 'V':
-      // A record of the MARC-8 family whose output becomes "L" keeps its octets.
       if (to == 'U') {
         translator = &Utf8MarcRecordClass::TranslateRecordToUtf8;
+      } else if (to == 'L') {
+        // Code page 1252 holds its own octets, never MARC-8 ones under its name.
+        translator = &Utf8MarcRecordClass::TranslateRecordMarc8ToMsoftAscii;
       } else if (from == 'M') {
         translator = to == 'O' ? &Utf8MarcRecordClass::TranslateRecordM2O
                    : to == 'V' ? &Utf8MarcRecordClass::TranslateRecordM2V
@@ -52,7 +54,8 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
       }
       break;
     case 'U':
-      // From UTF-8 every new letter goes through the MARC-8 writer, "L" too.
+      // From UTF-8 every new letter goes through the writer of MARC-8 and of
+      // code page 1252.
       if (to != 'U') translator = &Utf8MarcRecordClass::TranslateRecordFromUtf8;
       break;
     default:
@@ -60,11 +63,5 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
   }
   if (translator != nullptr) (this->*translator)();
 }
-
-// The translations from UTF-8 and from code page 1252 are not here yet: the
-// record stays as it is, and MarcRecordTranslated stays false.
-void Utf8MarcRecordClass::TranslateRecordFromUtf8() {}
-void Utf8MarcRecordClass::TranslateRecordMsoftAscii2Marc() {}
-void Utf8MarcRecordClass::TranslateRecordMsoftAscii2Utf8() {}
 
 }  // namespace marc

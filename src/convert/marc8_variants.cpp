@@ -1,10 +1,12 @@
 // Between MARC-8 ("M") and its 8-bit variants "O" and "V": the single-octet
 // tables of the six directions and the field pass that applies them.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "convert/convert_internal.h"
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -272,14 +274,48 @@ void Utf8MarcRecordClass::TranslateRecordFields() {
 }
 
 void Utf8MarcRecordClass::TranslateStringByMode(std::string& text, bool& changed) {
+  if (translation_.mode == "L2M") {
+    std::string converted = MsoftAscii2Marc(text);
+    if (converted != text) {
+      text = std::move(converted);
+      changed = true;
+    }
+    return;
+  }
   const bool fold = translation_.mode == "M2V" || translation_.mode == "O2V";
   if (convert::TranslateVariantText(translation_, fold, text)) changed = true;
 }
 
 // An 880 field keeps the escape runs of its Greek symbols, superscripts and
-// subscripts.
+// subscripts. Code page 1252 is converted in the pieces of the Latin sets
+// only (in front of the first escape and after ESC p, s, g, b); the runs of
+// other scripts stay as they are.
 void Utf8MarcRecordClass::Translate880Pieces(std::string& text, bool& changed) {
-  if (convert::TranslateVariantText(translation_, false, text)) changed = true;
+  if (translation_.mode != "L2M") {
+    if (convert::TranslateVariantText(translation_, false, text)) changed = true;
+    return;
+  }
+  std::string out;
+  std::size_t start = 0;
+  bool latin = true;
+  while (start <= text.size()) {
+    const std::size_t escape = text.find(recordstore::kEscape, start);
+    const std::size_t end = escape == std::string::npos ? text.size() : escape;
+    const std::string piece = text.substr(start, end - start);
+    out += latin ? MsoftAscii2Marc(piece) : piece;
+    if (escape == std::string::npos) break;
+    // The one octet after the escape decides; "(", ")" and "$" count by
+    // themselves, so a designation's final stays with the next piece.
+    const std::size_t code_end = std::min(text.size(), escape + 2);
+    out += text.substr(escape, code_end - escape);
+    const char code = code_end > escape + 1 ? text[escape + 1] : '\0';
+    latin = code == 'p' || code == 's' || code == 'g' || code == 'b';
+    start = code_end;
+  }
+  if (out != text) {
+    text = std::move(out);
+    changed = true;
+  }
 }
 
 void Utf8MarcRecordClass::Translate880FieldTranslateThePiece(std::string& sPiece, bool& bChanged) {
