@@ -311,9 +311,9 @@ std::string Utf8ToCodePage1252(std::string_view utf8, bool& error);
 // A text held in an 8-bit set (`reading.set_letter`) to UTF-8 octet by octet:
 // Basic Latin as it is, the special characters, signs and marks of that set,
 // the Greek symbol, subscript and superscript runs, and the runs of the other
-// scripts through their code tables. Octets without a character give nothing.
-// The text is replaced, and `changed` set, only when a character was written
-// or a mark moved.
+// scripts through their code tables. Octets without a character and escape
+// sequences give nothing. `changed` is set when a character was written or a
+// mark moved.
 void SpecialScriptToUtf8(const Marc8Reading& reading, std::string& text, bool& changed);
 
 // ---------------------------------------------------------------------------

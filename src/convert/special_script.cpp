@@ -155,7 +155,10 @@ void SpecialScriptToUtf8(const Marc8Reading& reading, std::string& text, bool& c
   }
   flush();
   if (wrote) changed = true;
-  if (changed) text = std::move(out);
+  // The text comes back without its escape sequences and the octets that
+  // have no character even when nothing was translated: left in, an escape's
+  // letters would read as text once the escape octet is dropped.
+  text = std::move(out);
 }
 
 }  // namespace convert
