@@ -295,24 +295,9 @@ class SubfieldWriter {
       Written(form, octets);
       return;
     }
-    // A precomposed letter is written as its base letter and marks, a
-    // typographic character in its plain form.
-    if (const auto replacement = decompose::DecomposedCharacter(octets)) {
+    // A precomposed letter is written as its base letter and marks.
+    if (WriteDecomposed(octets)) {
       changed = true;
-      const std::string_view text = *replacement;
-      for (std::size_t end = text.size(); end > 0;) {
-        std::size_t lead = end - 1;
-        while (lead > 0 && charobject::is_continuation(static_cast<unsigned char>(text[lead]))) --lead;
-        const charobject::Utf8Character c = charobject::read_utf8(text, lead);
-        const std::string_view part = text.substr(lead, end - lead);
-        if (c.length == part.size() && CodePointToMarc8(c.code_point, writing_.set_letter, form)) {
-          Written(form, part);
-        } else {
-          error = true;
-          Reference(c.length == part.size() ? c.code_point : static_cast<unsigned char>(text[lead]));
-        }
-        end = lead;
-      }
       return;
     }
     error = true;
@@ -344,6 +329,35 @@ class SubfieldWriter {
   }
 
  private:
+  // The letter's decomposition, when it is a base character followed by
+  // marks, each with a MARC-8 form; false, nothing written, otherwise (the
+  // plain forms of typographic characters lose what the character was, so
+  // such a character is written as its reference instead).
+  bool WriteDecomposed(std::string_view octets) {
+    const auto replacement = decompose::DecomposedCharacter(octets);
+    if (!replacement || replacement->empty()) return false;
+    const std::string_view text = *replacement;
+    struct Part {
+      std::string_view utf8;
+      Marc8Form form;
+    };
+    Part parts[8];
+    std::size_t count = 0;
+    for (std::size_t p = 0; p < text.size(); ++count) {
+      const charobject::Utf8Character c = charobject::read_utf8(text, p);
+      if (c.length == 0 || count == std::size(parts)) return false;
+      Part& part = parts[count];
+      part.utf8 = text.substr(p, c.length);
+      if (!CodePointToMarc8(c.code_point, writing_.set_letter, part.form)) return false;
+      const bool mark = is_marc8_mark(part.form) || part.form.combining_class != 0;
+      if (mark != (count > 0)) return false;
+      p += c.length;
+    }
+    if (count < 2) return false;
+    for (std::size_t i = count; i-- > 0;) Written(parts[i].form, parts[i].utf8);
+    return true;
+  }
+
   int ClassOf(const Marc8Form& form, std::string_view utf8) const {
     const int listed = writing_.classes.ClassOf(utf8);
     if (listed >= 0) return listed;
@@ -409,12 +423,17 @@ class SubfieldWriter {
   }
 
   // Marks of another script that found no base of their set: each where it
-  // stands.
+  // stands, in a run of their own, so that the reader does not give them to
+  // the character after them.
   void WriteScriptMarksInPlace() {
     if (script_marks_.empty()) return;
     std::vector<HeldMark> marks;
     marks.swap(script_marks_);
     const char set_code = script_marks_set_;
+    if (current_ == set_code) {
+      text_.PutEscapeFront(current_);
+      current_ = 0;
+    }
     for (const HeldMark& mark : marks) {
       Listed(set_code);
       Base(set_code, std::string_view(&mark.octet, 1));
@@ -478,7 +497,42 @@ bool is_script_designation(std::string_view designation) {
   return designation == "(2" || designation == "(N" || designation == "(3";
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// Whether an octet of the set of a script designation is a combining mark.
+bool IsScriptMark(std::string_view designation, unsigned char octet) {
+  const Selector selector = SelectorFor(designation);
+  if (selector.table == Marc8Table::kNone || selector.table == Marc8Table::kEacc) return false;
+  return LookupOctet(selector.table, false, octet).combining_class != 0;
+}
+
+// Whether the set of a script designation reads an octet from 0x20 to 0x3F
+// as the same character as Basic Latin.
+bool ReadsAsItself(std::string_view designation, unsigned char octet) {
+  struct Masks {
+    std::uint64_t hebrew = 0;
+    std::uint64_t cyrillic = 0;
+    std::uint64_t arabic = 0;
+  };
+  static const Masks masks = [] {
+    Masks m;
+    const auto mask_of = [](Marc8Table table) {
+      std::uint64_t mask = 0;
+      for (const Marc8Row& row : Marc8Rows(table)) {
+        if (row.octet >= 0x20 && row.octet <= 0x3F && row.ucs == row.octet) mask |= std::uint64_t{1} << (row.octet - 0x20);
+      }
+      return mask;
+    };
+    m.hebrew = mask_of(Marc8Table::kBasicHebrew);
+    m.cyrillic = mask_of(Marc8Table::kBasicCyrillic);
+    m.arabic = mask_of(Marc8Table::kBasicArabic);
+    return m;
+  }();
+  if (octet < 0x20 || octet > 0x3F) return false;
+  const std::uint64_t bit = std::uint64_t{1} << (octet - 0x20);
+  if (designation == "(2") return (masks.hebrew & bit) != 0;
+  if (designation == "(N") return (masks.cyrillic & bit) != 0;
+  if (designation == "(3") return (masks.arabic & bit) != 0;
+  return false;
+}
 
 // One segment of an 880 text: an escape, its designation (the two octets
 // after the escape) and the text up to the next escape.
@@ -515,6 +569,15 @@ bool CodePointToMarc8(char32_t code_point, std::string_view set_letter, Marc8For
     } else {
       row = find_row(index.high, code_point);
     }
+  }
+  // The variant V reads a few Extended Latin octets as characters of its
+  // own: a character that has such an octet and no position in V (the sharp
+  // s, the euro sign) has no form there, so that it is not read back as a
+  // superscript.
+  if (row != nullptr && row->set_code == '1' && set_letter == "V" &&
+      OctetTable(Marc8Table::kLatin, true)[row->octet].view() != OctetTable(Marc8Table::kLatin, false)[row->octet].view() &&
+      find_row(index.variant_v, code_point) == nullptr) {
+    return false;
   }
   if (row != nullptr) {
     form.set_code = row->set_code;
@@ -635,32 +698,30 @@ void AdjustEscapesOf880(std::string& marc8) {
     Segment& segment = segments[i];
     const bool has_next = i + 1 < segments.size();
     const bool inside_run = i > 0 && has_next && is_ascii_segment(segment) &&
-                            segments[i + 1].designation == previous;
+                            segments[i + 1].designation == previous && is_script_designation(previous);
     const bool ends_run = i > 0 && !has_next && is_ascii_segment(segment) &&
                           is_script_designation(previous);
-    if (!inside_run && !ends_run) {
+    // A run that ends in a mark waits for its base there: nothing joins it.
+    const bool ends_in_mark = !out.empty() && IsScriptMark(previous, static_cast<unsigned char>(out.back()));
+    if ((!inside_run && !ends_run) || segment.text.empty() || ends_in_mark) {
       write(segment);
       previous = segment.designation;
       continue;
     }
+    // Blanks, digits and signs that the script's set reads as themselves
+    // stay in its runs: those in front join the run before, those behind
+    // the run after. What the set reads otherwise (the Arabic digits, comma,
+    // percent sign; the Hebrew hyphen and quotation marks) stays in Basic
+    // Latin, so that it reads back as it is.
     const std::string& text = segment.text;
-    const EscapeByteClasses classes = ClassifyEscapeBytes(text);
-    bool joins = false;
-    bool splits = false;
-    if (previous == "(2" || previous == "(N") {
-      joins = !text.empty();
-    } else if (previous == "(3") {
-      const bool lone_sign = text == "," || text == ";" || text == "?" || text == "%";
-      const bool has_digit = std::any_of(text.begin(), text.end(), is_digit);
-      if (!lone_sign && classes.punctuation) {
-        joins = !has_digit;
-        splits = has_digit;
-      }
-    }
-    if (joins) {
-      // Blanks, digits and signs that the script's set holds at the same
-      // octets stay in its run.
-      out += text;
+    const auto same = [&](char c) { return ReadsAsItself(previous, static_cast<unsigned char>(c)); };
+    std::size_t lead = 0;
+    while (lead < text.size() && same(text[lead])) ++lead;
+    std::size_t trail = 0;
+    while (inside_run && trail < text.size() - lead && same(text[text.size() - 1 - trail])) ++trail;
+    out += text.substr(0, lead);
+    const std::string middle = text.substr(lead, text.size() - lead - trail);
+    if (middle.empty()) {
       if (inside_run) {
         out += segments[i + 1].text;
         ++i;
@@ -669,25 +730,10 @@ void AdjustEscapesOf880(std::string& marc8) {
       }
       continue;
     }
-    if (splits) {
-      // Basic Arabic has digits of its own: only the Latin digits stay in
-      // Basic Latin, with the blanks and signs around them in the Arabic runs.
-      const std::size_t first_digit = text.find_first_of("0123456789");
-      const std::size_t last_digit = text.find_last_of("0123456789");
-      out += text.substr(0, first_digit);
-      out += "\x1B(B";
-      out += text.substr(first_digit, last_digit - first_digit + 1);
-      const std::string after = text.substr(last_digit + 1);
-      if (inside_run) {
-        segments[i + 1].text.insert(0, after);
-      } else {
-        out += after;
-      }
-      previous = "(B";
-      continue;
-    }
-    write(segment);
-    previous = segment.designation;
+    out += "\x1B(B";
+    out += middle;
+    if (inside_run) segments[i + 1].text.insert(0, text.substr(text.size() - trail));
+    previous = "(B";
   }
   marc8 = std::move(out);
 }

@@ -150,8 +150,10 @@ TEST(Utf8ToMarc8OneCharacter, Table) {
       {"right half ring", "M", "\xCA\xBE", "\xAE", "1", false},
       {"apostrophe", "M", "\xCA\xBC", "\xAE", "1", false},
       {"sharp s", "M", "\xC3\x9F", "\xC7", "1", false},
-      {"sharp s in V", "V", "\xC3\x9F", "\xC7", "1", false},
-      {"euro in V", "V", "\xE2\x82\xAC", "\xC8", "1", false},
+      // V reads 0xC7 and 0xC8 as superscripts seven and eight and has no
+      // position of its own for these two.
+      {"sharp s in V", "V", "\xC3\x9F", "", "1", true},
+      {"euro in V", "V", "\xE2\x82\xAC", "", "1", true},
       {"ideograph one", "M", "\xE4\xB8\x80", "\x21\x30\x21", "9", false},
       {"ideographic space: the lower code", "M", "\xE3\x80\x80", "\x21\x23\x20", "9", false},
       {"beyond U+FFFF", "M", "\xF0\x9F\x98\x80", "", "1", true},
@@ -264,8 +266,6 @@ TEST_F(Utf8ToMarc8Field, Subfields) {
        "\x1F" "a\x1B(3c \x1B(B12\x1B(3 d\x1B(B", true, false},
       {"Arabic: a lone comma stays Latin", "880", "\x1F" "a" + kArabicKaf + "," + kArabicLam,
        "\x1F" "a\x1B(3c\x1B(B,\x1B(3d\x1B(B", true, false},
-      {"Arabic: comma and blank join", "880", "\x1F" "a" + kArabicKaf + ", " + kArabicLam,
-       "\x1F" "a\x1B(3c, d\x1B(B", true, false},
       {"Arabic ending in digits and a full stop", "880", "\x1F" "a" + kArabicKaf + " 12.",
        "\x1F" "a\x1B(3c \x1B(B12.", true, false},
       {"empty subfield stays", "245", "\x1F" "a\x1F" "bx", "\x1F" "a\x1F" "bx", false, false},
@@ -287,7 +287,10 @@ TEST_F(Utf8ToMarc8Field, Mends) {
       // decomposed, whether the record was decomposed on input or not.
       {"precomposed letter", "245", "\x1F" "aZo\xC3\xAB", "\x1F" "aZo\xE8" "e", true, false},
       {"precomposed letter with two marks", "245", "\x1F" "a\xE1\xBB\x87", "\x1F" "a\xF2\xE3" "e", true, false},
-      {"typographic dash in plain form", "245", "\x1F" "a1\xE2\x80\x93" "2", "\x1F" "a1-2", true, false},
+      // A typographic character keeps what it is: its reference, not the
+      // plain form decomposition would give.
+      {"typographic dash", "245", "\x1F" "a1\xE2\x80\x93" "2", "\x1F" "a1&#x2013;2", false, true},
+      {"soft hyphen", "245", "\x1F" "aa\xC2\xAD" "b", "\x1F" "aa&#x00ad;b", false, true},
       // A reference stands in Basic Latin whatever set is around it, so that
       // its digits are not read as letters of that set.
       {"reference inside a Cyrillic run", "245", "\x1F" "a\xD0\xB0\xE2\x98\xBA\xD0\xB0",
@@ -312,7 +315,20 @@ TEST_F(Utf8ToMarc8Field, Mends) {
       // takes them where they stand.
       {"Hebrew point in 880", "880", "\x1F" "a" + kAlef + "\xD6\xB8", "\x1F" "a\x1B(2A`\x1B(B", true, false},
       {"Hebrew point outside 880", "245", "\x1F" "a" + kAlef + "\xD6\xB8", "\x1F" "a\x1B(2`A\x1B(B", true, false},
+      // Blanks, digits and signs join a run of another script only where its
+      // set reads them as themselves: Basic Hebrew has the maqaf at the
+      // hyphen's octet, Basic Arabic its own comma.
+      {"Hebrew words around a hyphen", "880", "\x1F" "a" + kAlef + " - " + kBet,
+       "\x1F" "a\x1B(2` \x1B(B-\x1B(2 a\x1B(B", true, false},
+      {"Arabic words around a comma and a blank", "880", "\x1F" "a" + kArabicKaf + ", " + kArabicLam,
+       "\x1F" "a\x1B(3c\x1B(B,\x1B(3 d\x1B(B", true, false},
       {"Greek breathing in 880", "880", "\x1F" "a\xCE\xB1\xCC\x94", "\x1F" "a\x1B(S&a\x1B(B", true, false},
+      // A mark of another script on a Latin letter stays in a run of its own,
+      // so that the reader does not give it to the next letter.
+      {"Hebrew point on a Latin letter in 880", "880", "\x1F" "ax\xD6\xB8" + kAlef,
+       "\x1F" "ax\x1B(2A\x1B(2`\x1B(B", true, false},
+      {"Hebrew point on a Latin letter before digits in 880", "880", "\x1F" "a\xD6\xBB" "880",
+       "\x1F" "a\x1B(2F\x1B(B880", true, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -368,7 +384,9 @@ TEST(AdjustEscapesOf880, LeavesOtherTextsAlone) {
       {"\x1B(Na\x1B(B.", "\x1B(Na.\x1B(B"},
       {"\x1B(3a\x1B(B12\x1B(3b\x1B(B", "\x1B(3a\x1B(B12\x1B(3b\x1B(B"},      // digits alone stay
       {"\x1B(3a\x1B(B;\x1B(3b\x1B(B", "\x1B(3a\x1B(B;\x1B(3b\x1B(B"},
-      {"\x1B(3a\x1B(B, 1-2 \x1B(3b\x1B(B", "\x1B(3a, \x1B(B1-2\x1B(3 b\x1B(B"},
+      {"\x1B(3a\x1B(B, 1-2 \x1B(3b\x1B(B", "\x1B(3a\x1B(B, 1-2\x1B(3 b\x1B(B"},
+      {"\x1B(2a\x1B(B - \x1B(2b\x1B(B", "\x1B(2a \x1B(B-\x1B(2 b\x1B(B"},
+      {"\x1B(Na\x1B(B - \x1B(Nb\x1B(B", "\x1B(Na - b\x1B(B"},
   };
   for (const auto& c : kCases) {
     std::string text = c.in;
