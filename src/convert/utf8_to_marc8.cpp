@@ -304,6 +304,20 @@ class SubfieldWriter {
     Reference(cp);
   }
 
+  // A run of graphic ASCII, which writes itself; true when taken as a whole
+  // (nothing waits for a base character and the text to the right is in
+  // Basic Latin or empty), false when it must go character by character.
+  bool AsciiRun(std::string_view run) {
+    if (latin_marks_pending_ || !script_marks_.empty() || (current_ != 0 && current_ != '1')) return false;
+    current_ = '1';
+    text_.PutFront(run);
+    if (is_880_) {
+      if (distinct_ != nullptr && distinct_->find(" 1 ") == std::string::npos) distinct_->append(" 1 ");
+      walk_codes_.append(run.size(), '1');
+    }
+    return true;
+  }
+
   // Octets that are no well-formed UTF-8, one at a time.
   void IllFormedOctet(unsigned char octet, bool& error) {
     error = true;
@@ -629,6 +643,16 @@ void TranslateTextToMarc8(const Marc8Writing& writing, bool is_880, std::string_
   std::size_t end = utf8.size();
   while (end > 0) {
     const auto last = static_cast<unsigned char>(utf8[end - 1]);
+    if (last >= 0x20 && last <= 0x7E) {
+      std::size_t start = end - 1;
+      while (start > 0 && utf8[start - 1] >= 0x20 && utf8[start - 1] <= 0x7E) --start;
+      // Marks met so far belong to the run's last character: then it goes
+      // character by character.
+      if (writer.AsciiRun(utf8.substr(start, end - start))) {
+        end = start;
+        continue;
+      }
+    }
     if (last < 0x80) {
       // Basic Latin and the structural characters write themselves.
       const char32_t cp = last;
