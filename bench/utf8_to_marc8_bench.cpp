@@ -11,39 +11,23 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
-#include <iostream>
 #include <string>
-#include <vector>
 
 #include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Reads every UTF-8 record of the file into MARC-8 and writes it to `out`.
 // Returns the number of records.
 std::size_t convert_file(const std::string& path, std::FILE* out) {
-  const std::string file = marc::bench::ReadWholeFile(path);
   marc::Utf8MarcRecordClass record;
   record.SetCharacterSetOut("M");
-  std::size_t records = 0;
-  std::size_t start = 0;
-  for (std::size_t end = file.find('\x1D'); end != std::string::npos; end = file.find('\x1D', start)) {
-    record.SetMarcRecordIn(std::string_view(file).substr(start, end + 1 - start));
-    const std::string written = record.MarcRecordOut();
-    std::fwrite(written.data(), 1, written.size(), out);
-    start = end + 1;
-    ++records;
-  }
-  return records;
+  return marc::bench::ReadAndWriteRecords(record, path, out);
 }
 
 // The records of `in` as the record object holds them: decomposed.
@@ -58,46 +42,6 @@ std::string decomposed_file(const std::string& in) {
   }
   std::fclose(file);
   return out;
-}
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-int compare_with_yaz(const std::string& path) {
-  std::FILE* null = std::fopen("/dev/null", "wb");
-  const std::string yaz = "yaz-marcdump -f UTF-8 -t MARC-8 -i marc -o marc '" + path + "' > /dev/null";
-  // One round each to warm the file cache.
-  std::size_t records = convert_file(path, null);
-  if (std::system(yaz.c_str()) != 0) {
-    std::cerr << "yaz-marcdump failed\n";
-    return 2;
-  }
-  constexpr int kRounds = 7;
-  std::vector<double> ours;
-  std::vector<double> theirs;
-  std::vector<double> ratios;
-  for (int round = 0; round < kRounds; ++round) {
-    auto start = Clock::now();
-    records = convert_file(path, null);
-    ours.push_back(seconds_since(start));
-    start = Clock::now();
-    if (std::system(yaz.c_str()) != 0) return 2;
-    theirs.push_back(seconds_since(start));
-    ratios.push_back(ours.back() / theirs.back());
-  }
-  std::fclose(null);
-  const auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  std::sort(ratios.begin(), ratios.end());
-  std::printf("records: %zu decomposed UTF-8 records, read into MARC-8 and written\n", records);
-  std::printf("library: median %.3f s (%.0f records/s); yaz-marcdump -f UTF-8 -t MARC-8: median %.3f s\n",
-              median(ours), static_cast<double>(records) / median(ours), median(theirs));
-  std::printf("ratio library/yaz: min %.3f  median %.3f  max %.3f  (%d rounds)\n", ratios.front(),
-              median(ratios), ratios.back(), kRounds);
-  return median(ratios) <= 1.0 ? 0 : 1;
 }
 
 // A field as catalogue text holds it, decomposed: letters with marks after
@@ -138,7 +82,9 @@ int main(int argc, char** argv) {
   }
   const std::string source = argc > 1 && argv[1][0] != '-' ? argv[1] : MARC_BENCH_UTF8_RECORDS;
   const std::string path = decomposed_file(source);
-  const int status = compare_with_yaz(path);
+  const int status = marc::bench::CompareFileWithYaz(
+      [&](std::FILE* out) { return convert_file(path, out); }, path, "UTF-8", "MARC-8",
+      "decomposed UTF-8 records, read into MARC-8 and written");
   std::remove(path.c_str());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

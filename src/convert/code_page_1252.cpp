@@ -250,61 +250,24 @@ void Utf8MarcRecordClass::TranslateRecordMsoftAscii2Utf8() {
   std::string tag;
   std::string indicators;
   std::string text;
-  FldMoveTop();
-  while (FldMoveNext(true)) {
-    const recordstore::FieldSlot* slot = CurrentSlotOrNull();
-    if (slot == nullptr) continue;
-    const std::string_view field_tag = slot->tag;
-    if (field_tag == "005" || field_tag == "006" || field_tag == "007" || field_tag == "008") continue;
+  ForEachHeldField([&](const recordstore::FieldSlot& slot) {
+    if (slot.tag == "005" || slot.tag == "006" || slot.tag == "007" || slot.tag == "008") return;
     FldLoadInfo(tag, indicators, text);
     const std::string converted = MsoftAscii2Marc(text);
     if (converted != text) {
       FldChange(tag, indicators, converted);
       state_.marc_record_translated = true;
     }
-  }
+  });
   while (FldFindFirst("066", "")) FldDelete();
   if (state_.leader_text.size() > 9) state_.leader_text[9] = 'a';
   SetFldPointer(pointer);
   state_.charset.utf8_output = utf8_output;
 }
 
-void Utf8MarcRecordClass::TranslateRecordMarc8ToMsoftAscii() {
-  // Through UTF-8: every character the code page holds comes out as its
-  // octet, the others as their numeric references, so no MARC-8 octet stays
-  // behind in a record whose set reads "L".
-  const bool utf8_output = state_.charset.utf8_output;
-  state_.charset.utf8_output = true;
-  const int pointer = FldPointer();
-  const int slots = table_.field_count;
-  const std::string format = MarcRecordFormat();
-  std::string tag;
-  std::string indicators;
-  std::string text;
-  FldMoveTop();
-  while (FldMoveNext(true)) {
-    const int at = FldPointer();
-    const recordstore::FieldSlot* slot = CurrentSlotOrNull();
-    const bool fixed = slot != nullptr && (slot->tag == "005" || slot->tag == "006" ||
-                                           slot->tag == "007" || slot->tag == "008");
-    if (at < slots && slot != nullptr && !slot->deleted && !fixed) {
-      FldLoadInfo(tag, indicators, text);
-      std::string field = text;
-      bool changed = false;
-      bool error = false;
-      TranslateMarc2Utf8OneField(format, tag, indicators, field, changed, error);
-      field = convert::Utf8ToCodePage1252(field, error);
-      if (field != text || changed) {
-        FldChange(tag, indicators, field);
-        state_.marc_record_translated = true;
-      }
-    }
-    SetFldPointer(at);
-  }
-  // The sets an 066 names are MARC-8's; the text holds none of them now.
-  while (FldFindFirst("066", "")) FldDelete();
-  SetFldPointer(pointer);
-  state_.charset.utf8_output = utf8_output;
-}
+// Through UTF-8: every character the code page holds comes out as its octet,
+// the others as their numeric references, so no MARC-8 octet stays behind in
+// a record whose set reads "L".
+void Utf8MarcRecordClass::TranslateRecordMarc8ToMsoftAscii() { TranslateMarc8Record(true); }
 
 }  // namespace marc

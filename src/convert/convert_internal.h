@@ -128,6 +128,21 @@ void CutPiece(std::string_view& work, std::string_view& piece, std::string_view&
 // True when the G1 code reads the octets from 0x80 as Extended Latin.
 bool IsLatinG1(std::string_view g1);
 
+// Calls `visit`(piece, codes, escape, next codes) for each piece of a text
+// as CutPiece cuts it, from the default sets on.
+template <class Visit>
+void ForEachPiece(std::string_view text, Visit&& visit) {
+  Marc8Codes current;
+  Marc8Codes next;
+  std::string_view piece;
+  std::string_view escape;
+  while (!text.empty()) {
+    CutPiece(text, piece, escape, current, next);
+    visit(piece, static_cast<const Marc8Codes&>(current), escape, static_cast<const Marc8Codes&>(next));
+    current = next;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // MARC-8 to UTF-8 (marc8_to_utf8.cpp)
 

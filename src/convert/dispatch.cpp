@@ -1,6 +1,7 @@
 // The translation of a held record when its output set changes: which
 // translator runs for each pair of the old and the new set letter.
 
+#include <functional>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -62,6 +63,19 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
       break;
   }
   if (translator != nullptr) (this->*translator)();
+}
+
+void Utf8MarcRecordClass::ForEachHeldField(const std::function<void(const recordstore::FieldSlot&)>& visit) {
+  const int slots = table_.field_count;
+  FldMoveTop();
+  while (FldMoveNext(true)) {
+    const int at = FldPointer();
+    const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+    if (at < slots && slot != nullptr && !slot->deleted) visit(*slot);
+    // The walk goes on in record order from the field just visited, even
+    // when a change placed it in a new slot.
+    SetFldPointer(at);
+  }
 }
 
 }  // namespace marc

@@ -177,13 +177,8 @@ bool TranslateVariantText(const TranslationState& state, bool fold_runs, std::st
   std::string out;
   out.reserve(text.size() + 8);
   bool changed = false;
-  Marc8Codes current;
-  Marc8Codes next;
-  std::string_view work = text;
-  std::string_view piece;
-  std::string_view escape;
-  while (!work.empty()) {
-    CutPiece(work, piece, escape, current, next);
+  ForEachPiece(text, [&](std::string_view piece, const Marc8Codes& current, std::string_view escape,
+                         const Marc8Codes& next) {
     if (fold_runs && opens_fold_run(current.g0)) {
       // A run ends with its subfield; the rest is in the default sets.
       const std::size_t delimiter = piece.find(kSubfieldDelimiter);
@@ -206,8 +201,7 @@ bool TranslateVariantText(const TranslationState& state, bool fold_runs, std::st
                                  (escape == "\x1Bs" || escape == "\x1B(B");
       if (!(fold_runs && (opens_run || back_to_latin))) out.append(escape);
     }
-    current = next;
-  }
+  });
   if (changed) text = std::move(out);
   return changed;
 }
@@ -251,26 +245,20 @@ void Utf8MarcRecordClass::TranslateRecordV2O() {
 }
 
 void Utf8MarcRecordClass::TranslateRecordFields() {
-  // Fields the pass places in new slots are not visited again.
-  const int slots = table_.field_count;
-  FldMoveTop();
-  while (FldMoveNext(true)) {
-    const int at = FldPointer();
-    if (at < slots && !FldIsControl() && !FldDeleted()) {
-      std::string text = FldText();
-      bool changed = false;
-      if (FldTag() == "880" && text.find(recordstore::kEscape) != std::string::npos) {
-        Translate880Pieces(text, changed);
-      } else {
-        TranslateStringByMode(text, changed);
-      }
-      if (changed) {
-        ReplaceCurrentField(FldTag(), FldInd(), text);
-        state_.marc_record_translated = true;
-      }
+  ForEachHeldField([&](const recordstore::FieldSlot& slot) {
+    if (slot.is_control) return;
+    std::string text = FldText();
+    bool changed = false;
+    if (slot.tag == "880" && text.find(recordstore::kEscape) != std::string::npos) {
+      Translate880Pieces(text, changed);
+    } else {
+      TranslateStringByMode(text, changed);
     }
-    SetFldPointer(at);
-  }
+    if (changed) {
+      ReplaceCurrentField(FldTag(), FldInd(), text);
+      state_.marc_record_translated = true;
+    }
+  });
 }
 
 void Utf8MarcRecordClass::TranslateStringByMode(std::string& text, bool& changed) {

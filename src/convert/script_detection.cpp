@@ -75,28 +75,11 @@ bool is_right_to_left(char32_t cp) {
          cp == 0x202B || cp == 0x202D || cp == 0x202E;
 }
 
-}  // namespace
-
-bool CharacterizeVernacular(std::string_view text, std::string& letters) {
-  bool found = false;
-  for (std::size_t p = 0; p < text.size();) {
-    util::YieldToEvents();
-    const charobject::Utf8Character c = charobject::read_utf8(text, p);
-    // Octets that are no UTF-8 are passed one at a time.
-    if (c.length == 0) {
-      ++p;
-      continue;
-    }
-    p += c.length;
-    if (!counts(c.code_point)) continue;
-    found = true;
-    const char letter = script_letter(c.code_point);
-    if (!holds_letter(letters, letter)) letters.push_back(letter);
-  }
-  return found;
-}
-
-bool HasRightToLeftCharacters(std::string_view text) {
+// Walks the characters of a UTF-8 text, yielding to the event queue at each,
+// until `stop` is true for one; octets that are no UTF-8 are passed one at a
+// time. True when the walk stopped.
+template <class Stop>
+bool any_character(std::string_view text, Stop&& stop) {
   for (std::size_t p = 0; p < text.size();) {
     util::YieldToEvents();
     const charobject::Utf8Character c = charobject::read_utf8(text, p);
@@ -104,11 +87,27 @@ bool HasRightToLeftCharacters(std::string_view text) {
       ++p;
       continue;
     }
-    if (is_right_to_left(c.code_point)) return true;
+    if (stop(c.code_point)) return true;
     p += c.length;
   }
   return false;
 }
+
+}  // namespace
+
+bool CharacterizeVernacular(std::string_view text, std::string& letters) {
+  bool found = false;
+  any_character(text, [&](char32_t cp) {
+    if (!counts(cp)) return false;
+    found = true;
+    const char letter = script_letter(cp);
+    if (!holds_letter(letters, letter)) letters.push_back(letter);
+    return false;
+  });
+  return found;
+}
+
+bool HasRightToLeftCharacters(std::string_view text) { return any_character(text, is_right_to_left); }
 
 }  // namespace convert
 

@@ -85,13 +85,8 @@ void SpecialScriptToUtf8(const Marc8Reading& reading, std::string& text, bool& c
   };
   // The text is cut at its escape sequences as the record translation cuts
   // a field, so both read the sets alike.
-  Marc8Codes current;
-  Marc8Codes next;
-  std::string_view work = text;
-  std::string_view piece;
-  std::string_view escape;
-  while (!work.empty()) {
-    CutPiece(work, piece, escape, current, next);
+  ForEachPiece(text, [&](std::string_view piece, const Marc8Codes& current, std::string_view,
+                         const Marc8Codes&) {
     const std::string_view g0 = current.g0;
     if (g0 == "s" && IsLatinG1(current.g1)) {
       for (const char c : piece) {
@@ -151,8 +146,7 @@ void SpecialScriptToUtf8(const Marc8Reading& reading, std::string& text, bool& c
       // A set no table reads: its run gives nothing.
       flush();
     }
-    current = next;
-  }
+  });
   flush();
   if (wrote) changed = true;
   // The text comes back without its escape sequences and the octets that

@@ -763,23 +763,12 @@ void AdjustEscapesOf880(std::string& marc8) {
 }
 
 std::string ShortCodeToDesignation(std::string_view code) {
-  if (code.size() == 1) {
-    switch (code.front()) {
-      case '1': return "(B";
-      case '2': return "g";
-      case '3': return "b";
-      case '4': return "p";
-      case '5': return "(2";
-      case '6': return "(N";
-      case '7': return "(3";
-      case '8': return "(S";
-      case '9': return "$1";
-      case ':': return ")Q";
-      case ';': return ")4";
-      default: break;
-    }
-  }
-  return std::string(code);
+  // The designations of the extended Cyrillic and Arabic sets name G1 here;
+  // the writer designates them into G0.
+  if (code == ":") return ")Q";
+  if (code == ";") return ")4";
+  const std::string_view designation = code.size() == 1 ? written_designation(code.front()) : std::string_view();
+  return std::string(designation.empty() ? code : designation);
 }
 
 std::string ScriptCodesToDesignations(std::string_view codes, std::string_view prefix) {

@@ -31,35 +31,28 @@ bool may_change(const recordstore::FieldSlot& slot) {
 
 void Utf8MarcRecordClass::TranslateRecordFromUtf8() {
   const int pointer = FldPointer();
-  // Fields the pass itself places in new slots are not visited again.
-  const int slots = table_.field_count;
   // Code page 1252 is written as such, never as MARC-8 octets under its name.
   const bool code_page = state_.charset.character_set_out == "L";
   std::string codes;
   std::string tag;
   std::string indicators;
   std::string text;
-  FldMoveTop();
-  while (FldMoveNext(true)) {
-    const int at = FldPointer();
-    const recordstore::FieldSlot* slot = CurrentSlotOrNull();
-    if (at < slots && slot != nullptr && !slot->deleted && !is_control_tag(slot->tag) && may_change(*slot)) {
-      FldLoadInfo(tag, indicators, text);
-      std::string field = text;
-      bool changed = false;
-      bool error = false;
-      if (code_page) {
-        field = convert::Utf8ToCodePage1252(text, error);
-      } else {
-        TranslateUtf82MarcOneField(codes, tag, field, changed, error);
-      }
-      if (field != text) {
-        SetFldText(field);
-        state_.marc_record_translated = true;
-      }
+  ForEachHeldField([&](const recordstore::FieldSlot& slot) {
+    if (is_control_tag(slot.tag) || !may_change(slot)) return;
+    FldLoadInfo(tag, indicators, text);
+    std::string field = text;
+    bool changed = false;
+    bool error = false;
+    if (code_page) {
+      field = convert::Utf8ToCodePage1252(text, error);
+    } else {
+      TranslateUtf82MarcOneField(codes, tag, field, changed, error);
     }
-    SetFldPointer(at);
-  }
+    if (field != text) {
+      SetFldText(field);
+      state_.marc_record_translated = true;
+    }
+  });
   while (FldFindFirst("066", "")) FldDelete();
   // The 066 lists the sets of other scripts that the 880 fields use (runs of
   // blanks in the list give nothing).

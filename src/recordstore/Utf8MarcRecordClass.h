@@ -6,6 +6,7 @@
 // implemented in the folder its contents line names.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -1054,6 +1055,13 @@ class Utf8MarcRecordClass {
   const convert::MarkClasses& Utf8MarkClasses();
   // From "M", "O" or "V" to code page 1252, through UTF-8.
   void TranslateRecordMarc8ToMsoftAscii();
+  // From the record's 8-bit set to UTF-8, or through UTF-8 to code page 1252.
+  void TranslateMarc8Record(bool code_page);
+  // Visits every live field that the record held when the walk began, in
+  // record order, with the cursor on it. A visit may rewrite its field, which
+  // may move to a new slot: the walk goes on from where the field stood, and
+  // never visits a field that a visit added.
+  void ForEachHeldField(const std::function<void(const recordstore::FieldSlot&)>& visit);
   // A text of the record, held in its 8-bit output set, to UTF-8 in place
   // octet by octet; `changed` is set when anything was translated.
   void TranslateSpecialScriptCharacters(std::string& text, bool& changed);

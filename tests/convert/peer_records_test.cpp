@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "code_tables_xml.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
 #include "support/test_support.h"
@@ -69,13 +70,6 @@ std::string Hex(const std::string& octets) {
   return hex;
 }
 
-std::string Unhex(const std::string& hex) {
-  std::string octets;
-  for (std::size_t p = 0; p + 1 < hex.size(); p += 2) {
-    octets.push_back(static_cast<char>(std::stoi(hex.substr(p, 2), nullptr, 16)));
-  }
-  return octets;
-}
 
 // One subfield in which the record object and a peer differ.
 struct Difference {
@@ -169,7 +163,7 @@ std::vector<std::vector<RawField>> MarcCharsetFields(const std::vector<std::vect
     for (RawField field : fields) {
       const std::size_t end = output.find('\n', at);
       if (end == std::string::npos) return out;
-      field.body = Unhex(output.substr(at, end - at));
+      field.body = testing::OctetsOfHex(output.substr(at, end - at));
       at = end + 1;
       converted.push_back(field);
     }

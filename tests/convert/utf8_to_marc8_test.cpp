@@ -213,6 +213,16 @@ class Utf8ToMarc8Field : public ::testing::Test {
     bool error = false;
     std::string codes;
   };
+  template <class Cases>
+  void Expect(const Cases& cases) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      const Result r = Translate(c.tag, c.utf8, c.letter);
+      EXPECT_EQ(r.text, c.want);
+      EXPECT_EQ(r.changed, c.changed);
+      EXPECT_EQ(r.error, c.error);
+    }
+  }
   Result Translate(const std::string& tag, const std::string& utf8, const char* letter = "M") {
     record_.SetCharacterSetOut(letter);
     Result r;
@@ -270,13 +280,7 @@ TEST_F(Utf8ToMarc8Field, Subfields) {
        "\x1F" "a\x1B(3c \x1B(B12.", true, false},
       {"empty subfield stays", "245", "\x1F" "a\x1F" "bx", "\x1F" "a\x1F" "bx", false, false},
   };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const Result r = Translate(c.tag, c.utf8, c.letter);
-    EXPECT_EQ(r.text, c.want);
-    EXPECT_EQ(r.changed, c.changed);
-    EXPECT_EQ(r.error, c.error);
-  }
+  Expect(kCases);
 }
 
 // What this writer does beyond the letter of MARC-8 output as first laid
@@ -330,13 +334,7 @@ TEST_F(Utf8ToMarc8Field, Mends) {
       {"Hebrew point on a Latin letter before digits in 880", "880", "\x1F" "a\xD6\xBB" "880",
        "\x1F" "a\x1B(2F\x1B(B880", true, false},
   };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const Result r = Translate(c.tag, c.utf8, c.letter);
-    EXPECT_EQ(r.text, c.want);
-    EXPECT_EQ(r.changed, c.changed);
-    EXPECT_EQ(r.error, c.error);
-  }
+  Expect(kCases);
 }
 
 TEST_F(Utf8ToMarc8Field, ScriptCodeOfSubfield6) {
