@@ -61,6 +61,7 @@ class Utf8MarcRecordClass {
   //     Heading and date sort keys             rules/sort_key_members.cpp
   //     Roman numerals, numbering patterns     rules/numbering_members.cpp
   //     Standard numbers                       rules/standard_number_members.cpp
+  //     Series treatment and numbering keys    rules/series_members.cpp
   //   Display and text forms                   textforms/
   //   Character labels                         labels/
   //   XML output                               xmlout/
@@ -830,6 +831,44 @@ class Utf8MarcRecordClass {
   bool CheckISXN(std::string_view sIsbnOrIssn) const;
   std::string ConvertISBN13To10(std::string_view s13CharacterISBN) const;
   std::string ConvertISBN10To13(std::string_view s10CharacterISBN) const;
+  // Series treatment policies of a series authority record: what the
+  // Library of Congress ("DLC" in $5), "DPCC" or the institution itself
+  // (the codes of Nuc) decided on analysis (644), classification (646) and
+  // tracing (645), as the first character of the answering field's first
+  // subfield; the numbering patterns give the text of its 642 $a. The
+  // argument receives the field's index. The DLC and DPCC properties answer
+  // only for a series record (008/12 "a", "b", "c" or "z", or no 008, and
+  // an 010). "" when no field answers: the pointer is left as passed, or
+  // set to 0 by the DPCC properties of a series record. Cursors are kept.
+  std::string SeriesAnalysisPolicyDlc(std::int32_t& lReturnFieldPointer);
+  std::string SeriesClassificationPolicyDlc(std::int32_t& lReturnFieldPointer);
+  std::string SeriesTracingPolicyDlc(std::int32_t& lReturnFieldPointer);
+  std::string SeriesAnalysisPolicyLocal(std::int32_t& lReturnFieldPointer);
+  std::string SeriesClassificationPolicyLocal(std::int32_t& lReturnFieldPointer);
+  // The field for the institution's first code, else the first for any.
+  std::string SeriesTracingPolicyLocal(std::int32_t& lReturnFieldPointer);
+  // Always "", pointer 0.
+  std::string SeriesAnalysisPolicyDpcc(std::int32_t& lReturnFieldPointer);
+  std::string SeriesClassificationPolicyDpcc(std::int32_t& lReturnFieldPointer);
+  // Without a DPCC field: "n" (pointer 0) for 008/12 "c", else the whole
+  // first subfield of a 645 beginning "t" for another institution.
+  std::string SeriesTracingPolicyDpcc(std::int32_t& lReturnFieldPointer);
+  std::string SeriesNumberingPatternDlc(std::int32_t& lReturnFieldPointer);
+  // Without a DPCC field: the first subfield of a 642 for an institution
+  // other than DLC and this one.
+  std::string SeriesNumberingPatternDpcc(std::int32_t& lReturnFieldPointer);
+  std::string SeriesNumberingPatternLocal(std::int32_t& lReturnFieldPointer);
+  // The sort key of a series numbering ($v): mode 1 its comparison form, 2
+  // its numbers widened to eight digits, 3 the same from its first number,
+  // 4 the full key, which also leaves out words that repeat the heading
+  // (`sHeading` in its filing form, `sOriginalHeading` as in the record).
+  // "" for any other mode; error 6 for a numbering over 32,767 octets in
+  // modes 2 to 4. The word lists of modes 3 and 4 take the output set of
+  // their first use.
+  std::string NormalizeSeriesNumberForSorting(std::int32_t NormalizationMode,
+                                              std::string_view sOriginalHeading,
+                                              std::string_view sHeading,
+                                              std::string_view sSeriesSubfieldV);
 
   // --- Display and text forms (textforms/) ---
   // (members of this group are declared here)
@@ -862,6 +901,31 @@ class Utf8MarcRecordClass {
   // character, a surrogate or ill-formed UTF-8 out of a reference.
   std::string XmlUnconditionText(std::string_view sTextIn,
                                  bool bTranslateUnknownAmpsersandNotations);
+  // The MODS name element of the current field, appended to `sOut` after
+  // `sCrlfTabTab`; `sOut` unchanged when the field has no $a or its name
+  // parts are all empty. The role ("" for none; the personal builder then
+  // takes the first $e) and the type are escaped; `sAuthority` is an
+  // authority code, or a ready attribute text when it holds a double quote.
+  // The subfield cursor is left where the last run ended.
+  void XmlModsAssembleNamePersonal(std::string& sOut, std::string_view sRole,
+                                   std::string_view sType, std::string_view sCrlfTabTab,
+                                   const std::string& sAuthority);
+  void XmlModsAssembleNameCorporate(std::string& sOut, std::string_view sRole,
+                                    std::string_view sType, std::string_view sCrlfTabTab,
+                                    const std::string& sAuthority);
+  void XmlModsAssembleNameConference(std::string& sOut, std::string_view sRole,
+                                     std::string_view sType, std::string_view sCrlfTabTab,
+                                     const std::string& sAuthority);
+  // Wraps the ready name parts `sField` in a name element with its role;
+  // nothing for an empty `sField`.
+  void XmlModsAssembleNameGeneric(std::string& sOut, std::string_view sField,
+                                  std::string_view sType, std::string_view sRole,
+                                  const std::string& sCrlfTabTab, const std::string& sAuthority);
+  // Appends the MODS genre terms of the leader's format and the 008 (the 007
+  // fields for a map) to `sOut`, each after `sCrlfTabTab`, and gives the
+  // whole of `sOut`. Nothing for formats "U" and other. A map that reaches
+  // its 007 fields leaves the field cursor on no field.
+  std::string XmlRecordOutGenreSection(std::string& sOut, std::string_view sCrlfTabTab);
 
  private:
   std::string NamedInOutputSet(charobject::NamedChar id) const;
@@ -1098,8 +1162,42 @@ class Utf8MarcRecordClass {
   void XmlMarcXmlBody(std::string& document);
   void XmlDublinCoreBody(std::string& document, bool oai);
   void XmlMadsBody(std::string& document);
-  // Leaves the document empty when no MODS document can be written.
   void XmlModsBody(std::string& document, bool form5_profile);
+  // The sections of the MODS document, in the order written; each appends
+  // its elements to the document and may leave the cursors anywhere.
+  void XmlModsTitles(std::string& document, bool form5_profile);
+  void XmlModsNames(std::string& document, bool form5_profile);
+  void XmlModsTypeOfResourceAndGenre(std::string& document);
+  void XmlModsOriginInfo(std::string& document, bool form5_profile);
+  void XmlModsLanguage(std::string& document);
+  void XmlModsPhysicalDescription(std::string& document, bool form5_profile);
+  void XmlModsNotes(std::string& document, bool form5_profile);
+  void XmlModsSubjects(std::string& document);
+  void XmlModsClassification(std::string& document);
+  void XmlModsRelatedItems(std::string& document);
+  // The content of the related item of a linking entry field (76X to 78X);
+  // without `title_label` a Tab in $t ends the title and labels nothing.
+  std::string XmlModsLinkingEntry(std::string_view tag, bool title_label);
+  void XmlModsIdentifiers(std::string& document);
+  void XmlModsLocationsAndAccess(std::string& document, bool form5_profile);
+  void XmlModsRecordInfo(std::string& document, bool form5_profile);
+  // The live fields whose tag the blank-separated list `tags` matches as
+  // the finds match it ("" matches every field), by index in record order.
+  // The walks of the MODS form go over these instead of finding field after
+  // field, which tests every field on the way; nothing a caller's earlier
+  // find remembered plays a part.
+  std::vector<int> XmlFieldsTagged(std::string_view tags) const;
+  // The first of them after field `after` (-1: from the first); -1 for none.
+  int XmlNextLiveField(std::string_view tags, int after) const;
+  // Puts the field cursor where a find that reached field `index` leaves it
+  // (its first subfield current); -1 for no field.
+  void XmlGoToField(int index);
+  // The field cursor on the first live field `tags` matches, or on none.
+  bool XmlFindField(std::string_view tags);
+  // XmlElementFromSubfields as most MODS elements call it: no nonfiling
+  // count, a blank between subfields, no title trimming, labels on.
+  std::string XmlModsElement(std::string_view name, std::string_view take,
+                             std::string_view stop = {});
   // The content of the heading element of the current field; "" for a tag
   // group without a heading kind.
   std::string XmlMadsAssembleHeading(std::string_view sHeadingAuthority);
@@ -1157,6 +1255,12 @@ class Utf8MarcRecordClass {
   // the next in the other; each is made on first use.
   std::optional<Utf8CharClass> call_number_previous_char_;
   std::optional<Utf8CharClass> call_number_next_char_;
+  // The series-numbering strings that hold named characters, made in the
+  // output set of their first use and kept for the object's life.
+  bool series_lists_filled_ = false;
+  std::string series_number_marker_;
+  std::string series_superscript_digits_;
+  std::string series_subscript_digits_;
 
   // --- Display and text forms: state ---
   // (data members of this group are declared here)
