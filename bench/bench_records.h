@@ -4,14 +4,14 @@
 // benchmarks that read a generated file.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
+
+#include "bench_ratio.h"
 
 #include "recordstore/Utf8MarcRecordClass.h"
 
@@ -57,59 +57,26 @@ inline std::size_t ReadAndWriteRecords(Utf8MarcRecordClass& record, const std::s
   return records;
 }
 
-// Runs `ours` (which converts the records and gives their count) and the
-// shell command `peer` alternately, after one round of each to warm the file
-// cache, and prints both medians and the ratio ours/peer as min, median and
-// max. `what` says what the records are and what is done to them. Returns 0
-// when the median ratio is at most 1, 1 when it is above, 2 when the peer
-// fails.
-inline int CompareWithPeer(const std::function<std::size_t()>& ours, const std::string& peer,
-                           const std::string& peer_name, const std::string& what) {
-  using Clock = std::chrono::steady_clock;
-  const auto seconds_since = [](Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-  };
-  std::size_t records = ours();
-  if (std::system(peer.c_str()) != 0) {
-    std::cerr << peer_name << " failed\n";
-    return 2;
-  }
-  constexpr int kRounds = 7;
-  std::vector<double> our_times;
-  std::vector<double> peer_times;
-  std::vector<double> ratios;
-  for (int round = 0; round < kRounds; ++round) {
-    auto start = Clock::now();
-    records = ours();
-    our_times.push_back(seconds_since(start));
-    start = Clock::now();
-    if (std::system(peer.c_str()) != 0) return 2;
-    peer_times.push_back(seconds_since(start));
-    ratios.push_back(our_times.back() / peer_times.back());
-  }
-  const auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  std::sort(ratios.begin(), ratios.end());
-  std::printf("records: %zu %s\n", records, what.c_str());
-  std::printf("library: median %.3f s (%.0f records/s); %s: median %.3f s\n", median(our_times),
-              static_cast<double>(records) / median(our_times), peer_name.c_str(), median(peer_times));
-  std::printf("ratio library/%s: min %.3f  median %.3f  max %.3f  (%d rounds)\n", peer_name.c_str(),
-              ratios.front(), median(ratios), ratios.back(), kRounds);
-  return median(ratios) <= 1.0 ? 0 : 1;
-}
-
 // Converts the file with `convert` (records to a FILE*, their count back)
 // beside yaz-marcdump converting it from the set `from` to `to`, both
-// writing to /dev/null, as CompareWithPeer measures them.
+// writing to /dev/null, in alternating runs; prints what the records are and
+// the ratio. Returns 0 when the median ratio is at most 1, 1 when it is
+// above, 2 when yaz fails.
 inline int CompareFileWithYaz(const std::function<std::size_t(std::FILE*)>& convert, const std::string& path,
                               const std::string& from, const std::string& to, const std::string& what) {
   std::FILE* null = std::fopen("/dev/null", "wb");
   const std::string yaz = "yaz-marcdump -f " + from + " -t " + to + " -i marc -o marc '" + path + "' > /dev/null";
-  const int status = CompareWithPeer([&] { return convert(null); }, yaz, "yaz-marcdump -f " + from + " -t " + to, what);
+  std::size_t records = 0;
+  RunTimes times;
+  const bool ran = AlternateRuns(7, [&] { records = convert(null); }, yaz, times);
   std::fclose(null);
-  return status;
+  if (!ran) {
+    std::cerr << "yaz-marcdump failed\n";
+    return 2;
+  }
+  std::printf("records: %zu %s\n", records, what.c_str());
+  PrintRatio(("yaz-marcdump -f " + from + " -t " + to).c_str(), times, static_cast<double>(records));
+  return Median(times.ratios) <= 1.0 ? 0 : 1;
 }
 
 }  // namespace marc::bench
