@@ -111,12 +111,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool readable = IsUtf8(input) && input.find('\x1B') == std::string_view::npos &&
                         input.find('\0') == std::string_view::npos &&
                         input.find("&#") == std::string_view::npos;
-  // MARC-8 has no direction marks.
+  // MARC-8 has no direction marks, and writes the right half ring as the
+  // alif, which looks the same.
   std::string expected;
   for (std::size_t p = 0; p < field.size(); ++p) {
     if (field.compare(p, 2, "\xE2\x80") == 0 && p + 2 < field.size() &&
-               (field[p + 2] == '\x8E' || field[p + 2] == '\x8F')) {
+        (field[p + 2] == '\x8E' || field[p + 2] == '\x8F')) {
       p += 2;
+    } else if (field.compare(p, 2, "\xCA\xBE") == 0) {
+      expected += "\xCA\xBC";
+      ++p;
     } else {
       expected.push_back(field[p]);
     }
