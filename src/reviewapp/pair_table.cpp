@@ -21,8 +21,6 @@ namespace {
 
 constexpr std::size_t kMarkerWindow = 200;
 constexpr std::size_t kTypeWindow = 25;
-// Small enough to stay in the processor's cache while its lines are taken.
-constexpr std::size_t kReadChunk = std::size_t{1} << 20;
 // From this size on a file is read on a thread of its own, and the pages of
 // its block are mapped on another: each saves more than starting it costs.
 constexpr std::size_t kReadAheadSize = std::size_t{16} << 20;
@@ -206,7 +204,7 @@ class PageMapper {
     if (size < kReadAheadSize) return;
     thread_ = std::jthread([this, data, size] {
       // The reader maps its first read chunk itself.
-      for (std::size_t at = kReadChunk; at < size && !stop_.load(std::memory_order_relaxed); at += kStep) {
+      for (std::size_t at = kBnaReadChunk; at < size && !stop_.load(std::memory_order_relaxed); at += kStep) {
         const auto begin = (reinterpret_cast<std::uintptr_t>(data + at) + kPage - 1) / kPage * kPage;
         const auto end = reinterpret_cast<std::uintptr_t>(data + std::min(size, at + kStep)) / kPage * kPage;
         // Refused by systems without the call: the reader then maps them itself.
@@ -268,7 +266,7 @@ class TextReader {
   static constexpr std::uint64_t kDone = std::uint64_t{1} << 63;
 
   void read_piece() {
-    const std::size_t wanted = std::min(kReadChunk, text_.capacity() - size_);
+    const std::size_t wanted = std::min(kBnaReadChunk, text_.capacity() - size_);
     const std::size_t got = ReadOctets(in_, text_.data() + size_, wanted, failed_);
     size_ += got;
     complete_ = got < wanted && !failed_;
@@ -326,14 +324,18 @@ ReviewPair MakeReviewPair(std::string_view before_rtf, std::string_view after_rt
 }
 
 std::optional<LineEndFinder::Line> LineEndFinder::Next(std::string_view text, std::size_t start,
-                                                       bool complete) {
+                                                       Input input) {
   if (start >= text.size()) return std::nullopt;
   const std::size_t end = std::min(next_octet(text, start, carriage_return_, '\r'),
                                    next_octet(text, start, line_feed_, '\n'));
-  if (end == text.size()) return complete ? std::optional<Line>(Line{end, end}) : std::nullopt;
+  if (end == text.size()) {
+    if (input != Input::kComplete) return std::nullopt;
+    return Line{end, end};
+  }
   if (text[end] == '\n') return Line{end, end + 1};
   if (end + 1 < text.size()) return Line{end, end + (text[end + 1] == '\n' ? 2 : 1)};
-  return complete ? std::optional<Line>(Line{end, end + 1}) : std::nullopt;
+  if (input == Input::kOpen) return std::nullopt;
+  return Line{end, end + 1};
 }
 
 std::size_t ReadOctets(std::istream& in, char* into, std::size_t count, bool& failed) {
@@ -346,7 +348,7 @@ std::size_t ReadOctets(std::istream& in, char* into, std::size_t count, bool& fa
   return static_cast<std::size_t>(in.gcount());
 }
 
-BnaLineReader::BnaLineReader(std::istream& in) : in_(in), buffer_(kReadChunk) {}
+BnaLineReader::BnaLineReader(std::istream& in) : in_(in), buffer_(kBnaReadChunk) {}
 
 bool BnaLineReader::fill() {
   position_ = 0;
@@ -368,7 +370,7 @@ bool BnaLineReader::Next(std::string& line) {
       }
     }
     const std::string_view text(buffer_.data(), end_);
-    const auto found = line_ends_.Next(text, position_, false);
+    const auto found = line_ends_.Next(text, position_, LineEndFinder::Input::kOpen);
     // Without an end in this chunk the line goes on in the next, unless the
     // chunk ends with its CR; an LF at the start of the next then belongs to it.
     const std::size_t stop = found ? found->end : text.back() == '\r' ? end_ - 1 : end_;
@@ -392,7 +394,10 @@ bool ReadBnaPairs(std::istream& in, std::vector<ReviewPair>& pairs, std::string&
   if (unpaired_line) unpaired_line->reset();
   TextBlock text;
   const std::optional<std::size_t> left = octets_left(in);
-  text.Reserve(left.value_or(kReadChunk) + 1, 0);
+  // One more octet than the input holds shows its end without a read beyond
+  // the block; for an input of unknown size the block starts at one read
+  // chunk and doubles as needed.
+  text.Reserve(left ? *left + 1 : kBnaReadChunk, 0);
   std::optional<PageMapper> mapper(std::in_place, text.data(), text.capacity());
   TextReader reader(in, text, left.value_or(0) >= kReadAheadSize);
   std::size_t size = 0;
@@ -402,11 +407,7 @@ bool ReadBnaPairs(std::istream& in, std::vector<ReviewPair>& pairs, std::string&
   std::optional<std::string_view> before;  // a first line, waiting for its partner
   for (;;) {
     const TextReader::Read read = reader.Next(size);
-    if (read.failed) {
-      failed = true;
-      break;
-    }
-    if (read.size == size && !read.complete) {
+    if (read.size == size && !read.complete && !read.failed) {
       // The input is longer than it said (or could say): every line read so far moves.
       mapper->Stop();
       const TextBlock::Room left_room = text.Reserve(2 * size, size);
@@ -421,8 +422,11 @@ bool ReadBnaPairs(std::istream& in, std::vector<ReviewPair>& pairs, std::string&
     }
     const bool first_read = size == 0;
     size = read.size;
+    failed = read.failed;
+    using Input = LineEndFinder::Input;
+    const Input input = failed ? Input::kBroken : read.complete ? Input::kComplete : Input::kOpen;
     const std::string_view octets(text.data(), size);
-    while (const auto line = line_ends.Next(octets, line_start, read.complete)) {
+    while (const auto line = line_ends.Next(octets, line_start, input)) {
       const std::string_view taken = octets.substr(line_start, line->end - line_start);
       line_start = line->next;
       if (!before) {
@@ -433,7 +437,7 @@ bool ReadBnaPairs(std::istream& in, std::vector<ReviewPair>& pairs, std::string&
       before.reset();
       if (progress) progress(static_cast<int>(pairs.size()));
     }
-    if (read.complete) break;
+    if (input != Input::kOpen) break;
     // The pairs of the first piece tell about how many the whole file holds:
     // room for them all at once, instead of growing step by step.
     if (first_read && line_start > 0)

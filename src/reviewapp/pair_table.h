@@ -61,13 +61,20 @@ class LineEndFinder {
     std::size_t next;  // where the line after it begins
   };
 
-  // The line that begins at `start` in `text`, the input read so far (all of
-  // it when `complete`). Nothing when no line begins there, or while the end
-  // cannot be told yet: no CR or LF read, or a CR last, which an LF may
-  // follow. Each octet is looked at about once while the calls move forward
-  // through one text; after the text is moved, or cut at its start, call
-  // Reset.
-  std::optional<Line> Next(std::string_view text, std::size_t start, bool complete);
+  // How much of the input a text is.
+  enum class Input {
+    kOpen,      // what was read so far: more may follow
+    kComplete,  // all of it: its last line may lack its end
+    kBroken,    // all that was read before a read error: a line still
+                // without its end is no line, but a CR last ends one
+  };
+
+  // The line that begins at `start` in `text`. Nothing when no line begins
+  // there, or while the end cannot be told yet: no CR or LF read, or a CR
+  // last of an open input, which an LF may follow. Each octet is looked at
+  // about once while the calls move forward through one text; after the text
+  // is moved, or cut at its start, call Reset.
+  std::optional<Line> Next(std::string_view text, std::size_t start, Input input);
   void Reset() { carriage_return_ = line_feed_ = 0; }
 
  private:
@@ -75,6 +82,10 @@ class LineEndFinder {
   std::size_t carriage_return_ = 0;
   std::size_t line_feed_ = 0;
 };
+
+// How much of a before-and-after file is read at a time: little enough to
+// stay in the processor's cache while its lines are found.
+inline constexpr std::size_t kBnaReadChunk = std::size_t{1} << 20;
 
 // Reads up to `count` octets of `in` into `into`: how many it got, fewer only
 // at the end of the input. A read error sets `failed`; once it is set,
