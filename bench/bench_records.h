@@ -3,19 +3,22 @@
 // The records of an ISO 2709 file, split at the record terminator, for the
 // benchmarks that read a generated file.
 
+#include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace marc::bench {
 
-// The octets of a file; "" when it cannot be read.
+// The octets of a file, read at once; "" when it cannot be read.
 inline std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::string file(static_cast<std::size_t>(std::max<std::streamoff>(0, in.tellg())), '\0');
+  in.seekg(0);
+  in.read(file.data(), static_cast<std::streamsize>(file.size()));
+  file.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+  return file;
 }
 
 inline std::vector<std::string> ReadRecords(const std::string& path) {

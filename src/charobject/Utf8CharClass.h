@@ -368,7 +368,27 @@ class Utf8CharClass {
  public:
 
   // --- Character-set conversion (convert/) ---
-  // (members of this group are declared here)
+  // One MARC-8 character (one octet; three in the East Asian set) of the set
+  // `sTableDesignation` in the 8-bit set `sCharacterSetIn` ("V" reads the
+  // variant's own octets). Without a UTF-8 form: `sUtf8Character` "",
+  // `bCharacterError` true. The held character is not touched.
+  static void TranslateMarc2Utf8OneCharacter(std::string_view sCharacterSetIn,
+                                             std::string_view sTableDesignation,
+                                             std::string_view sMarc8Character,
+                                             std::string& sUtf8Character, bool& bChanged,
+                                             bool& bCharacterError);
+  // Holds a MARC-8 character: one octet of the Latin table as "V" reads it,
+  // or the set letter, a one-character set code and the octet. A value
+  // without a UTF-8 form leaves the held character as it was.
+  void SetMarc8Char(std::string_view vNewValue);
+  // The MARC-8 repertoire of the held character: "1" Latin, "3" IPA letters
+  // counted with Latin, "5" Hebrew, "6" Cyrillic, "7" Arabic, "8" Greek, "?"
+  // none; "1" when nothing is held.
+  std::string Utf8CharCategoryMarc8() const;
+  // A Latin MARC-8 text (with superscript, subscript and Greek symbol escapes)
+  // to UTF-8, combining marks after their base; "V" reads the variant's
+  // superscripts. Octets it has no character for give nothing.
+  static std::string Marc82Utf8(std::string_view sIn, std::string_view sInputCharacterSet);
 
  private:
   // Holds the first character of `octets` in Utf8Char with its key and octet

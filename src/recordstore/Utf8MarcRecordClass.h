@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "charobject/Utf8CharClass.h"
+#include "convert/convert_state.h"
 #include "recordstore/field_order.h"
 #include "recordstore/record_types.h"
 #include "recordstore/subfield_order.h"
@@ -646,7 +647,45 @@ class Utf8MarcRecordClass {
   std::string RemoveDiacritics(std::string_view sIn) const;
 
   // --- Character-set conversion (convert/) ---
-  // (members of this group are declared here)
+  // Fills the single-octet table for direction 0 "M2O", 1 "M2V", 2 "O2M",
+  // 3 "O2V", 4 "V2M" or 5 "V2O"; any other number changes nothing, and the
+  // direction already held is not built again.
+  void SetUpTranslation(int Translation);
+  // One piece of an 880 field (a text without escapes) by the table of the
+  // direction set up; `bChanged` is only ever set.
+  void Translate880FieldTranslateThePiece(std::string& sPiece, bool& bChanged);
+  // One field from the record's 8-bit set to UTF-8: the text in the record's
+  // MARC form, the indicators with a recounted nonfiling indicator. `bChanged`
+  // and `bError` (octets without a UTF-8 form, left as "[MARC+hh]") are only
+  // ever set.
+  void TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat, std::string_view sTag,
+                                  std::string& sIndicators, std::string& sField, bool& bChanged,
+                                  bool& bError);
+  // Normalizes the set code read after the escape at 1-based `iEscape` of
+  // `sWork` and cuts the sequence off the front of `sWork`.
+  void TranslateMarc2Utf8OneFieldFindBreakAdjustCode(std::string& sNextCharacterSet, int iEscape,
+                                                     std::string& sWork) const;
+  // One piece read with the G0 and G1 codes given, to UTF-8 in place; an
+  // empty piece clears `bChanged`. The codes are not changed.
+  void TranslateMarc2Utf8Text(std::string& sMarc8CharacterSetCode0,
+                              std::string& sMarc8CharacterSetCode1, std::string_view sTag,
+                              std::string& sText, bool& bChanged, bool& bError);
+  // Hexadecimal digit pairs to octets; "" for "".
+  std::string Hex2CharString(std::string_view sIn) const;
+  // Kept for callers; they change nothing.
+  void TranslateMarc2Utf8OneField_Save(std::string_view sMarcRecordFormat, std::string_view sTag,
+                                       std::string& sIndicators, std::string& sField,
+                                       bool& bChanged, bool& bError) const;
+  void TranslateMarc2Utf8OneFieldFindBreak_Save(std::string& sWork, std::string& sPiece,
+                                                std::string& sCharacterSet,
+                                                std::string& sNextCharacterSet) const;
+  // An 880 field holding Hebrew or Arabic with its right-to-left marks (and a
+  // left-to-right date in an 880 linked to a 260); any other text unchanged.
+  std::string TranslateMarc2Utf8OneFieldLcPattern(std::string_view sTag,
+                                                  std::string_view sOut) const;
+  // True when every character of the UTF-8 text is of MARC-8 Latin (class
+  // "1" or "3"); true for "".
+  bool Utf8TextContainsOnlyMarc8Characters(std::string_view sText);
 
   // --- Cataloguing rules (rules/) ---
   // Call numbers                               rules/call_numbers.cpp
@@ -955,7 +994,28 @@ class Utf8MarcRecordClass {
   bool DecomposeCurrentField();
 
   // --- Character-set conversion: private helpers ---
-  // (helpers of this group are declared here)
+  // The translators the dispatch chooses between.
+  void TranslateRecordToUtf8();
+  void TranslateRecordFromUtf8();
+  void TranslateRecordMsoftAscii2Marc();
+  void TranslateRecordMsoftAscii2Utf8();
+  void TranslateRecordM2O();
+  void TranslateRecordM2V();
+  void TranslateRecordO2M();
+  void TranslateRecordO2V();
+  void TranslateRecordV2M();
+  void TranslateRecordV2O();
+  // The field pass of the translations between "M", "O" and "V".
+  void TranslateRecordFields();
+  void TranslateStringByMode(std::string& text, bool& changed);
+  void Translate880Pieces(std::string& text, bool& changed);
+  // Adds a mark of the class list to the pending marks (a mark the list does
+  // not hold is ignored); the flush gives them in output order and empties
+  // the list.
+  void CombiningMarkCollect(std::string_view mark, std::string_view class_list);
+  std::string CombiningMarkFlush();
+  // The classes of the record's UTF-8 combining marks, read on first use.
+  const convert::MarkClasses& Utf8MarkClasses();
 
   // --- Cataloguing rules: private helpers ---
   // Whether $w/`position` of the current 4XX or 5XX field of an authority
@@ -1034,7 +1094,9 @@ class Utf8MarcRecordClass {
   std::vector<std::pair<bool, std::string>> decompose_subfield_texts_;
 
   // --- Character-set conversion: state ---
-  // (data members of this group are declared here)
+  convert::TranslationState translation_;
+  convert::PendingMarks pending_marks_;
+  convert::MarkClasses utf8_mark_classes_;
 
   // --- Cataloguing rules: state ---
   // Tag lists of the empty subfield test: authority, bibliographic,

@@ -15,8 +15,4 @@ std::string Utf8MarcRecordClass::GetLeaderType() const {
   return state_.leader_text.size() > 6 ? state_.leader_text.substr(6, 1) : std::string();
 }
 
-// Translation of the held record when the output set changes: the record
-// stays as it was read until the converters exist.
-void Utf8MarcRecordClass::TranslateRecordCharacterSet() {}
-
 }  // namespace marc

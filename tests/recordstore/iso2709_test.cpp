@@ -45,8 +45,10 @@ TEST_F(Iso2709, OneControlFieldUnderTheDefaultLeader) {
   ASSERT_EQ(record_.IsMarcErrorText(), "");
   ASSERT_TRUE(record_.FldFindFirst("245", ""));
   record_.FldDelete();
+  // Read in an 8-bit set under the output set "U", the record goes out as
+  // UTF-8, marked so at leader/09.
   EXPECT_EQ(record_.MarcRecordOut(),
-            "00042n    2200037n  4500"
+            "00042n   a2200037n  4500"
             "001000400000\x1E"
             "abc\x1E\x1D");
 }

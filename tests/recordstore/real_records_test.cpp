@@ -17,6 +17,7 @@ namespace {
 
 using marc::testing::BuildRecord;
 using marc::testing::ReadFileBytes;
+using marc::testing::RunCommand;
 using marc::testing::SplitRecords;
 using marc::testing::TestField;
 
@@ -30,10 +31,13 @@ std::string Trimmed(const std::string& text) {
 // rules it follows on purpose: leader/22-23 "00"; the 008 fitted to 40
 // octets (32 in holdings records); subfield texts of fields from 011 on
 // without blanks at their ends; no 035 that only repeats the 001; U+02BE read
-// as U+02BC in UTF-8 records.
+// as U+02BC in UTF-8 records; leader/09 "a".
 std::string ExpectedAfterRoundTrip(const std::string& raw) {
   std::string leader = raw.substr(0, 24);
   leader.replace(22, 2, "00");
+  // A record in an 8-bit set is read into the output set "U": held and
+  // written in UTF-8, marked so at leader/09.
+  leader[9] = 'a';
   const std::size_t base = std::stoul(raw.substr(12, 5));
   const std::string directory = raw.substr(24, base - 25);
   const std::string data = raw.substr(base, raw.size() - 1 - base);
@@ -126,16 +130,6 @@ TEST(RealRecordKinds, FormatsAndSets) {
   EXPECT_EQ(record.CharacterEncodingScheme(), " ");
   EXPECT_EQ(record.CharacterSetIn(), "M");
   EXPECT_EQ(record.CharacterSetOut(), "U");
-}
-
-std::string RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return output;
-  char buffer[4096];
-  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  pclose(pipe);
-  return output;
 }
 
 bool HaveYaz() { return std::system("command -v yaz-marcdump > /dev/null 2>&1") == 0; }

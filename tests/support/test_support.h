@@ -93,6 +93,11 @@ class SteppingClock {
 };
 
 std::string ReadFileBytes(const std::filesystem::path& file);
+// What a shell command writes to its standard output ("" when it cannot
+// run); its exit status in `status` when given.
+std::string RunCommand(const std::string& command, int* status = nullptr);
+// Whether a command of that name is installed.
+bool HaveCommand(const std::string& name);
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
 
 // The folder of committed test fixtures (tests/data).

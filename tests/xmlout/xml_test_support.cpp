@@ -140,24 +140,6 @@ bool ValidatesAgainst(std::string_view document, const std::filesystem::path& sc
   return ok;
 }
 
-std::string RunCommand(const std::string& command, int* status) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    if (status != nullptr) *status = -1;
-    return out;
-  }
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  const int result = pclose(pipe);
-  if (status != nullptr) *status = result;
-  return out;
-}
-
-bool HaveCommand(const std::string& name) {
-  return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
-}
-
 std::filesystem::path LcStylesheetDir() {
   static std::filesystem::path dir;
   static std::once_flag once;

@@ -71,10 +71,6 @@ bool IsWellFormed(std::string_view document, std::string* error = nullptr);
 bool ValidatesAgainst(std::string_view document, const std::filesystem::path& schema,
                       std::string& error);
 
-// A command's standard output ("" when it cannot run); the exit status in
-// `status` when given.
-std::string RunCommand(const std::string& command, int* status = nullptr);
-bool HaveCommand(const std::string& name);
 
 // A record object with its settings in a fresh folder, and helpers to load a
 // record built in code.

@@ -1,0 +1,134 @@
+// The one reader of MARC-8 escape sequences. Every translation that needs to
+// know which graphic set an octet belongs to cuts its text with CutPiece, so
+// the directions to UTF-8 and between the 8-bit variants read a text alike.
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "convert/convert_internal.h"
+#include "recordstore/record_types.h"
+
+namespace marc::convert {
+
+namespace {
+
+using recordstore::kEscape;
+using recordstore::kSubfieldDelimiter;
+
+// The G1 set that comes with a G0 designation when the sequence does not name
+// one: Extended Latin beside Hebrew and Greek, the extended set beside Basic
+// Cyrillic and Basic Arabic, the default set beside everything else.
+std::string_view companion_g1(std::string_view g0) {
+  if (g0 == "(2" || g0 == "(S") return ")!E";
+  if (g0 == "(N") return ")Q";
+  if (g0 == "(3") return ")4";
+  return "s";
+}
+
+// Where a leading subfield delimiter and its code end (0 without them).
+std::size_t after_leading_delimiter(std::string_view text) {
+  if (text.empty() || text.front() != kSubfieldDelimiter) return 0;
+  return std::min<std::size_t>(2, text.size());
+}
+
+}  // namespace
+
+std::string NormalizedSetCode(std::string_view code) {
+  if (code == "(B" || code == ")B") return "s";
+  return std::string(code);
+}
+
+std::size_t ReadDesignation(std::string_view after, Marc8Codes& codes) {
+  // A designation is made of graphic ASCII octets: it never takes a
+  // delimiter, a terminator or an octet of the text behind it.
+  std::size_t graphic = 0;
+  while (graphic < 3 && graphic < after.size() && after[graphic] >= 0x20 && after[graphic] <= 0x7E) {
+    ++graphic;
+  }
+  after = after.substr(0, graphic);
+  if (after.empty()) return 0;
+  const char first = after.front();
+  if (first == 's' || first == 'g' || first == 'b' || first == 'p') {
+    codes.g0.assign(1, first);
+    return 1;
+  }
+  if ((first == '(' || first == ')') && after.size() >= 2 && after[1] == '!') {
+    const std::size_t length = std::min<std::size_t>(3, after.size());
+    (first == '(' ? codes.g0 : codes.g1).assign(after.substr(0, length));
+    return length;
+  }
+  if (first == '$' && after.size() >= 2) {
+    const char intermediate = after[1];
+    if (intermediate == ',' || intermediate == ')' || intermediate == '-') {
+      // "$," and a final designate the multi-octet set into G0 as "$" and the
+      // final does. ")" and "-" designate it into G1, which no table reads:
+      // the octets of such a run go out as placeholders.
+      const std::size_t length = std::min<std::size_t>(3, after.size());
+      const std::string_view final_octet = after.substr(2, length - 2);
+      if (intermediate == ',') {
+        codes.g0.assign(1, '$');
+        codes.g0.append(final_octet);
+        codes.g1 = codes.g0;
+      } else {
+        codes.g1.assign(1, '$');
+        codes.g1.push_back(')');
+        codes.g1.append(final_octet);
+      }
+      return length;
+    }
+    codes.g0.assign(after.substr(0, 2));
+    codes.g1 = codes.g0;
+    return 2;
+  }
+  const std::size_t length = std::min<std::size_t>(2, after.size());
+  (first == ')' ? codes.g1 : codes.g0) = NormalizedSetCode(after.substr(0, length));
+  return length;
+}
+
+void CutPiece(std::string_view& work, std::string_view& piece, std::string_view& escape,
+              const Marc8Codes& current, Marc8Codes& next) {
+  next = current;
+  escape = {};
+  const std::size_t esc = work.find(kEscape);
+  if (esc == std::string_view::npos) {
+    if (current.g0 == "s") {
+      piece = work;
+      work = {};
+      return;
+    }
+    // A set other than Basic Latin ends with its subfield.
+    const std::size_t delimiter = work.find(kSubfieldDelimiter, after_leading_delimiter(work));
+    if (delimiter == std::string_view::npos) {
+      piece = work;
+      work = {};
+      return;
+    }
+    piece = work.substr(0, delimiter);
+    work.remove_prefix(delimiter);
+    next.g0.assign(1, 's');
+    next.g1.assign(1, 's');
+    return;
+  }
+  // With an escape still to come, every subfield ends its piece, whatever
+  // the sets in force.
+  const std::string_view before = work.substr(0, esc);
+  const std::size_t delimiter = before.find(kSubfieldDelimiter, after_leading_delimiter(before));
+  if (delimiter != std::string_view::npos) {
+    piece = work.substr(0, delimiter);
+    work.remove_prefix(delimiter);
+    next.g0.assign(1, 's');
+    next.g1.assign(1, 's');
+    return;
+  }
+  piece = before;
+  const std::size_t length = ReadDesignation(work.substr(esc + 1), next);
+  escape = work.substr(esc, 1 + length);
+  work.remove_prefix(esc + 1 + length);
+  if (next.g0 != current.g0 && next.g1 == current.g1) next.g1 = companion_g1(next.g0);
+}
+
+bool IsLatinG1(std::string_view g1) { return g1 == "s" || g1 == ")!E"; }
+
+}  // namespace marc::convert

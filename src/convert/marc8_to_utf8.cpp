@@ -1,0 +1,548 @@
+// MARC-8 and its 8-bit variants to UTF-8: one character, one piece between
+// escape sequences, one field, the right-to-left pattern of 880 fields, and
+// the Latin-only converter of whole strings.
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "charobject/char_codec.h"
+#include "convert/convert_internal.h"
+#include "recordstore/record_types.h"
+
+namespace marc::convert {
+
+namespace {
+
+using recordstore::kEscape;
+using recordstore::kSubfieldDelimiter;
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::optional<std::uint32_t> hex_number(std::string_view digits) {
+  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  std::uint32_t value = 0;
+  for (const char c : digits) {
+    const int d = hex_value(c);
+    if (d < 0) return std::nullopt;
+    value = value * 16 + static_cast<std::uint32_t>(d);
+  }
+  return value;
+}
+
+// A reference may stand for any character a field can hold: not NUL, not a
+// MARC structural character, not a lone surrogate, nothing past U+10FFFF.
+bool may_hold(std::uint32_t cp) {
+  return cp != 0 && (cp < 0x1D || cp > 0x1F) && (cp < 0xD800 || cp > 0xDFFF) && cp <= 0x10FFFF;
+}
+
+// The character of the digits of a reference "&#x" digits ";": one to six
+// digits are a code point; eight are a UTF-16 surrogate pair, the form older
+// files hold for characters beyond U+FFFF.
+std::optional<char32_t> reference_code_point(std::string_view digits) {
+  const auto value = hex_number(digits);
+  if (!value) return std::nullopt;
+  std::uint32_t cp = *value;
+  if (digits.size() == 8) {
+    const std::uint32_t high = cp >> 16;
+    const std::uint32_t low = cp & 0xFFFF;
+    if (high < 0xD800 || high > 0xDBFF || low < 0xDC00 || low > 0xDFFF) return std::nullopt;
+    cp = 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00);
+  } else if (digits.size() > 6) {
+    return std::nullopt;
+  }
+  if (!may_hold(cp)) return std::nullopt;
+  return static_cast<char32_t>(cp);
+}
+
+// One character under a selector: the shift between G0 and G1 octets first
+// (only when it gives an octet; the character is then that one octet), then
+// the table. `looked_up` receives the character as looked up.
+Utf8Octets translate_unit(const Selector& selector, bool variant_v, std::string_view unit,
+                          char& shifted, std::string_view& looked_up) {
+  looked_up = unit;
+  if (selector.table == Marc8Table::kNone || unit.empty()) return {};
+  if (selector.table == Marc8Table::kEacc) {
+    if (unit == " ") {
+      Utf8Octets blank;
+      blank.size = 1;
+      blank.octets[0] = ' ';
+      return blank;
+    }
+    if (unit.size() != 3) return {};
+    const auto octet = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(unit[i])); };
+    return LookupEacc(octet(0) << 16 | octet(1) << 8 | octet(2));
+  }
+  const int moved = static_cast<unsigned char>(unit.front()) + selector.shift;
+  if (selector.shift != 0 && moved >= 0 && moved <= 0xFF) {
+    shifted = static_cast<char>(moved);
+    looked_up = std::string_view(&shifted, 1);
+  } else if (unit.size() != 1) {
+    return {};
+  }
+  return LookupOctet(selector.table, variant_v, static_cast<unsigned char>(looked_up.front()));
+}
+
+// Codes under which a combining mark waits for its base character (with the
+// East Asian set and in 880 fields, every code).
+bool holds_marks(std::string_view code) {
+  return code.empty() || code == "1" || code == "2" || code == "3" || code == "4" || code == "s" ||
+         code == "g" || code == "b" || code == "p";
+}
+
+bool is_latin_mark_octet(unsigned char octet) {
+  return octet >= 0x80 && LookupOctet(Marc8Table::kLatin, false, octet).combining_class != 0;
+}
+
+std::size_t utf8_length(unsigned char lead) {
+  return static_cast<std::size_t>(charobject::utf8_length_of_lead(lead));
+}
+
+bool is_hebrew_or_arabic(char32_t cp) {
+  return (cp >= 0x05D0 && cp <= 0x05F4) || (cp >= 0x0600 && cp <= 0x06FF);
+}
+
+bool has_hebrew_or_arabic(std::string_view text) {
+  for (std::size_t p = 0; p < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[p]);
+    const std::size_t length = utf8_length(lead);
+    if (length == 2 && p + 1 < text.size()) {
+      const char32_t cp = static_cast<char32_t>((lead & 0x1F) << 6 |
+                                                (static_cast<unsigned char>(text[p + 1]) & 0x3F));
+      if (is_hebrew_or_arabic(cp)) return true;
+    }
+    p += length;
+  }
+  return false;
+}
+
+// The last `count` UTF-8 characters of `text` (continuation octets do not
+// count as characters).
+std::string_view last_characters(std::string_view text, int count) {
+  std::size_t p = text.size();
+  while (p > 0 && count > 0) {
+    --p;
+    if ((static_cast<unsigned char>(text[p]) & 0xC0) != 0x80) --count;
+  }
+  return text.substr(p);
+}
+
+// One octet of the Latin-only converter, from 0x80 to 0xDF.
+std::string_view latin_string_octet(unsigned char octet, bool variant_v) {
+  // Of the controls, only the non-sort marks; no joiners, and none of the
+  // variant's own octets below 0xC0 (alpha, gamma, script l as A0).
+  if (octet < 0xA0) {
+    if (octet != 0x88 && octet != 0x89) return {};
+  } else if (octet == 0xA0 || octet == 0xAF || octet == 0xBF) {
+    return {};
+  }
+  // 0xC0 to 0xC8 are signs of Extended Latin, or superscripts under "V" only.
+  const bool variant = variant_v && octet >= 0xC0 && octet <= 0xC8;
+  return LookupOctet(Marc8Table::kLatin, variant, octet).view();
+}
+
+}  // namespace
+
+bool TranslateOneCharacter(std::string_view set_letter, std::string_view set_code,
+                           std::string_view character, std::string& utf8, bool& changed) {
+  utf8.clear();
+  changed = false;
+  char shifted = 0;
+  std::string_view looked_up;
+  const Utf8Octets result =
+      translate_unit(SelectorFor(set_code), set_letter == "V", character, shifted, looked_up);
+  if (result.empty()) return false;
+  utf8.assign(result.view());
+  changed = result.view() != looked_up;
+  return true;
+}
+
+std::string UntranslatableMarker(std::string_view octets) {
+  std::string marker = "[MARC+";
+  for (const char c : octets) {
+    const auto o = static_cast<unsigned char>(c);
+    marker.push_back(kHexDigits[o >> 4]);
+    marker.push_back(kHexDigits[o & 0xF]);
+  }
+  marker.push_back(']');
+  return marker;
+}
+
+void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::string_view g1,
+                      std::string_view tag, std::string_view piece, std::string& out,
+                      bool& changed, bool& error) {
+  PendingMarks& pending = reading.pending;
+  pending.Clear();
+  if (piece.empty()) {
+    changed = false;
+    return;
+  }
+  const bool three_octets = g0 == "$1" || g0 == "$,1";
+  const Selector selector0 = SelectorFor(g0);
+  const Selector selector1 = SelectorFor(g1);
+  const bool variant_v = reading.set_letter == "V";
+  const bool in_880 = tag == "880";
+  const bool hold0 = three_octets || in_880 || holds_marks(g0);
+  const bool hold1 = in_880 || holds_marks(g1);
+  // The subfield delimiter is a control character, not part of any graphic
+  // set: where G0 does not read it as itself, it stays itself all the same,
+  // with its code, which is Basic Latin in every set.
+  const bool g0_keeps_delimiter =
+      !three_octets && selector0.table == Marc8Table::kLatin && selector0.shift == 0;
+
+  // Basic Latin in G0 reads the graphic octets as themselves: runs of them
+  // go out at once.
+  const bool g0_basic_latin = g0_keeps_delimiter;
+  const Utf8Octets* const table0 = OctetTable(selector0.table, variant_v);
+  const Utf8Octets* const table1 = OctetTable(selector1.table, variant_v);
+  const auto is_plain = [](unsigned char o) { return o >= 0x20 && o <= 0x7E && o != '&'; };
+
+  std::size_t p = 0;
+  const std::size_t n = piece.size();
+  while (p < n) {
+    const auto octet = static_cast<unsigned char>(piece[p]);
+    if (g0_basic_latin && is_plain(octet)) {
+      std::size_t end = p + 1;
+      while (end < n && is_plain(static_cast<unsigned char>(piece[end]))) ++end;
+      out.push_back(static_cast<char>(octet));
+      pending.FlushTo(out);
+      out.append(piece.substr(p + 1, end - p - 1));
+      p = end;
+      continue;
+    }
+    if (octet == '&' && piece.compare(p, 3, "&#x") == 0) {
+      const std::size_t semicolon = piece.find(';', p + 3);
+      if (semicolon != std::string_view::npos) {
+        if (const auto cp = reference_code_point(piece.substr(p + 3, semicolon - p - 3))) {
+          out += charobject::code_point_to_utf8(*cp);
+          pending.FlushTo(out);
+          changed = true;
+          p = semicolon + 1;
+          continue;
+        }
+      }
+    }
+    if (octet == static_cast<unsigned char>(kSubfieldDelimiter) && !g0_keeps_delimiter) {
+      pending.FlushTo(out);
+      out.push_back(kSubfieldDelimiter);
+      ++p;
+      if (p < n && piece[p] >= 0x20 && piece[p] <= 0x7E) out.push_back(piece[p++]);
+      continue;
+    }
+    std::string_view unit;
+    Utf8Octets result;
+    std::string_view looked_up;
+    char shifted = 0;
+    bool hold = hold0;
+    if (three_octets) {
+      if (n - p < 3) break;
+      unit = piece.substr(p, 3);
+      result = translate_unit(selector0, variant_v, unit, shifted, looked_up);
+    } else {
+      // One octet: G0 from the octets below 0x80, G1 from the others, each
+      // moved by the selector's shift where that gives an octet.
+      unit = piece.substr(p, 1);
+      const bool high = octet >= 0x80;
+      const Selector& selector = high ? selector1 : selector0;
+      if (high) hold = hold1;
+      if (selector.table == Marc8Table::kEacc) {
+        result = translate_unit(selector, variant_v, unit, shifted, looked_up);
+      } else {
+        const int moved = octet + selector.shift;
+        shifted = static_cast<char>(moved >= 0 && moved <= 0xFF ? moved : octet);
+        looked_up = std::string_view(&shifted, 1);
+        result = (high ? table1 : table0)[static_cast<unsigned char>(shifted)];
+      }
+    }
+    p += unit.size();
+    if (result.empty()) {
+      // The marks stay pending for the next character.
+      error = true;
+      out += UntranslatableMarker(unit);
+      continue;
+    }
+    const std::string_view text = result.view();
+    if (text.size() != looked_up.size() || text.front() != looked_up.front() ||
+        text.substr(1) != looked_up.substr(1)) {
+      changed = true;
+    }
+    if (text.size() == 1 && text.front() == kSubfieldDelimiter) {
+      pending.FlushTo(out);
+      out.push_back(kSubfieldDelimiter);
+      continue;
+    }
+    if (result.combining_class != 0 && hold) {
+      // MARC-8 writes a combining mark before its base character, Unicode
+      // after it.
+      const int listed = reading.classes.ClassOf(text);
+      pending.Collect(text, listed >= 0 ? listed : result.combining_class);
+      changed = true;
+      continue;
+    }
+    for (const char c : text) out.push_back(c);
+    pending.FlushTo(out);
+  }
+  pending.FlushTo(out);
+  if (p < n) {
+    // East Asian characters are three octets: one or two left over.
+    out += UntranslatableMarker(piece.substr(p));
+    error = true;
+  }
+}
+
+void DecodeNumericReferences(std::string& text) {
+  const auto has_reference = [&] {
+    for (std::size_t p = text.find("&#"); p != std::string::npos; p = text.find("&#", p + 1)) {
+      if (p + 2 < text.size() && (text[p + 2] == 'x' || text[p + 2] == 'X')) return true;
+    }
+    return false;
+  };
+  if (text.size() < 4 || !has_reference()) return;
+  for (std::size_t p = text.size() - 3; p-- > 0;) {
+    if (text[p] != '&' || text[p + 1] != '#' || (text[p + 2] != 'x' && text[p + 2] != 'X')) {
+      continue;
+    }
+    const std::string_view rest = std::string_view(text).substr(p + 3);
+    std::size_t digits = 0;
+    std::size_t taken = 0;
+    const std::size_t semicolon = rest.find(';');
+    if (semicolon != std::string_view::npos) {
+      // The ";" must come within the first five characters.
+      if (semicolon > 4) continue;
+      digits = semicolon;
+      taken = semicolon + 1;
+    } else {
+      // Without a ";", the reference ends at the first character that is not
+      // a digit, within the first five; the character stays.
+      std::size_t end = 0;
+      const std::size_t limit = std::min<std::size_t>(8, rest.size());
+      while (end < limit && hex_value(rest[end]) >= 0) ++end;
+      if (end == limit || end > 4) continue;
+      digits = end;
+      taken = end;
+    }
+    const auto value = hex_number(rest.substr(0, digits));
+    if (!value || !may_hold(*value)) continue;
+    text.replace(p, 3 + taken, charobject::code_point_to_utf8(*value));
+  }
+}
+
+int NonfilingIndicator(std::string_view format, std::string_view tag) {
+  const auto among = [&](std::initializer_list<std::string_view> tags) {
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+  };
+  if (format == "A") return among({"130", "430", "530"}) ? 2 : 0;
+  if (format == "H") return 0;
+  if (among({"130", "430", "630", "730"})) return 1;
+  if (among({"222", "240", "242", "243", "245", "440", "830"})) return 2;
+  return 0;
+}
+
+void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
+                          std::string_view tag, std::string& indicators, std::string& field,
+                          bool lc_pattern, std::string_view rlm, bool& changed, bool& error) {
+  // A nonfiling count that ends in combining marks counts them as filing:
+  // in UTF-8 they follow the first filing character. Only the count
+  // changes; the octets stay in their order.
+  if (const int which = NonfilingIndicator(format, tag); which != 0) {
+    const std::size_t at = static_cast<std::size_t>(which - 1);
+    const char indicator = at < indicators.size() ? indicators[at] : ' ';
+    const int count = indicator >= '1' && indicator <= '9' ? indicator - '0' : 0;
+    if (count >= 1) {
+      const std::size_t head = std::min<std::size_t>(2, field.size());
+      std::size_t zone = std::min<std::size_t>(static_cast<std::size_t>(count), field.size() - head);
+      while (zone > 0 && static_cast<unsigned char>(field[head + zone - 1]) >= 0xE0) --zone;
+      if (zone < static_cast<std::size_t>(count)) {
+        indicators[at] = static_cast<char>('0' + zone);
+        changed = true;
+      }
+    }
+  }
+
+  std::string out;
+  out.reserve(field.size() + field.size() / 4 + 8);
+  std::string held;
+  std::string carried;
+  Marc8Codes current;
+  Marc8Codes next;
+  std::string_view work = field;
+  std::string_view piece;
+  std::string_view escape;
+  CutPiece(work, piece, escape, current, next);
+  for (;;) {
+    carried.clear();
+    if (current.g1 == "s") {
+      // Marks that end a piece belong to the first character of the next
+      // one. Taken from the end backwards, they keep their order.
+      while (!piece.empty() && is_latin_mark_octet(static_cast<unsigned char>(piece.back()))) {
+        const Utf8Octets& mark =
+            LookupOctet(Marc8Table::kLatin, true, static_cast<unsigned char>(piece.back()));
+        const int listed = reading.classes.ClassOf(mark.view());
+        if (listed >= 0) reading.pending.Collect(mark.view(), listed);
+        piece.remove_suffix(1);
+      }
+      if (!reading.pending.empty()) reading.pending.FlushTo(carried);
+    }
+    const std::size_t start = out.size();
+    bool piece_changed = false;
+    TranslatePieceTo(reading, current.g0, current.g1, tag, piece, out, piece_changed, error);
+    if (!held.empty()) {
+      if (out.size() == start || out[start] == kSubfieldDelimiter) {
+        // Marks never come between a delimiter and its code: they end the
+        // subfield before it.
+        out.insert(start, held);
+      } else {
+        const std::size_t first =
+            std::min(out.size(), start + utf8_length(static_cast<unsigned char>(out[start])));
+        out.insert(first, held);
+      }
+      held.clear();
+    }
+    if (work.empty()) {
+      out += carried;
+      break;
+    }
+    current = next;
+    CutPiece(work, piece, escape, current, next);
+    held.swap(carried);
+  }
+
+  if (out.find("&#") != std::string::npos) DecodeNumericReferences(out);
+  if (lc_pattern) out = LcPattern(tag, out, rlm);
+  if (out != field) {
+    field = std::move(out);
+    changed = true;
+  }
+}
+
+std::string LcPattern(std::string_view tag, std::string_view field, std::string_view rlm) {
+  std::string text(field);
+  if (tag != "880" || !has_hebrew_or_arabic(field) || field.size() < 2) return text;
+  constexpr std::string_view kEmbedding = "\xE2\x80\xAA";   // U+202A
+  constexpr std::string_view kPop = "\xE2\x80\xAC";         // U+202C
+  const auto holds_at = [&](std::size_t at, std::string_view what) {
+    return at <= text.size() && std::string_view(text).substr(at, what.size()) == what;
+  };
+  const auto insert_at = [&](std::size_t at, std::string_view what) {
+    text.insert(std::min(at, text.size()), what);
+  };
+  // Where the text of the subfield whose delimiter stands at `at` begins:
+  // behind its code (a whole character, should it not be ASCII).
+  const auto text_start = [&](std::size_t at) {
+    const std::size_t code = at + 1;
+    return code < text.size() ? std::min(text.size(), code + utf8_length(static_cast<unsigned char>(text[code])))
+                              : text.size();
+  };
+  // From the last delimiter to the first, so that every insertion lands
+  // behind the positions still to be visited. The last octet is no delimiter
+  // with a code.
+  for (std::size_t p = field.size() - 1; p-- > 0;) {
+    if (text[p] != kSubfieldDelimiter) continue;
+    const std::size_t next = text.find(kSubfieldDelimiter, p + 1);
+    if (next != std::string::npos && !rlm.empty() && !(next >= 3 && holds_at(next - 3, rlm))) {
+      insert_at(next, rlm);  // ends the subfield
+    }
+    if (text[p + 1] != '6') {
+      if (!rlm.empty() && !holds_at(text_start(p), rlm)) insert_at(text_start(p), rlm);
+      continue;
+    }
+    const std::size_t c = text.find("\x1F" "c");
+    if (std::string_view(text).substr(p + 1, 4) != "6260" || c == std::string::npos) continue;
+    // The date of an 880 linked to a 260 reads left to right; its final
+    // period stays outside the embedding. The embedding follows the
+    // right-to-left mark that opens the subfield, or its code where there is
+    // none.
+    std::size_t embed = c + 2;
+    if (!rlm.empty() && holds_at(embed, rlm)) embed += rlm.size();
+    if (!holds_at(embed, kEmbedding)) insert_at(embed, kEmbedding);
+    std::size_t end = text.find(kSubfieldDelimiter, c + 2);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view last = last_characters(std::string_view(text).substr(c + 2, end - c - 2), 2);
+    if (last.find(kPop) != std::string_view::npos) {
+      // A period behind the pop goes in front of it, at the end of the
+      // subfield where the two stand.
+      if (last.size() == 1 + kPop.size() && last.front() == '.' && last.substr(1) == kPop) {
+        text.replace(end - last.size(), last.size(), std::string(kPop) + ".");
+      }
+    } else if (!text.empty() && text.back() == '.') {
+      text.insert(text.size() - 1, kPop);
+    } else {
+      text += kPop;
+    }
+  }
+  return text;
+}
+
+std::string HexToOctets(std::string_view hex) {
+  std::string digits(hex);
+  if (digits.size() % 2 != 0) digits.insert(digits.begin(), '0');
+  std::string octets;
+  for (std::size_t p = 0; p < digits.size(); p += 2) {
+    octets += charobject::hex_to_octet(std::string_view(digits).substr(p, 2));
+  }
+  return octets;
+}
+
+std::string LatinMarc8ToUtf8(std::string_view in, std::string_view set_letter) {
+  std::string out;
+  const bool variant_v = set_letter == "V";
+  std::string pending;
+  const auto flush = [&] {
+    out += pending;
+    pending.clear();
+  };
+  std::size_t p = 0;
+  while (p < in.size()) {
+    const auto octet = static_cast<unsigned char>(in[p]);
+    if (octet == static_cast<unsigned char>(kEscape)) {
+      Marc8Codes codes;
+      const std::size_t length = ReadDesignation(in.substr(p + 1), codes);
+      const std::string_view sequence = in.substr(p, 1 + length);
+      p += 1 + length;
+      const std::size_t run_end = std::min(in.find(kEscape, p), in.size());
+      if (codes.g0 == "g" || codes.g0 == "b" || codes.g0 == "p") {
+        const Marc8Table table = SelectorFor(codes.g0).table;
+        for (; p < run_end; ++p) {
+          out.append(LookupOctet(table, false, static_cast<unsigned char>(in[p])).view());
+          flush();
+        }
+      } else if (codes.g0 == "s" && IsLatinG1(codes.g1) && length > 0) {
+        // Back to Basic Latin, or Extended Latin into G1: what this
+        // converter reads anyway.
+      } else if (length > 0 &&
+                 SelectorFor(codes.g0 != "s" ? codes.g0 : codes.g1).table != Marc8Table::kNone) {
+        // A script this converter has no table for: its run gives nothing.
+        p = run_end;
+      } else {
+        // Not an escape sequence of MARC-8: its octets go out as they are
+        // named, and the text after it is read on.
+        out += UntranslatableMarker(sequence);
+      }
+      continue;
+    }
+    ++p;
+    if (octet < 0x80) {
+      out.push_back(static_cast<char>(octet));
+      flush();
+    } else if (octet < 0xE0) {
+      out.append(latin_string_octet(octet, variant_v));
+      flush();
+    } else {
+      pending.append(LookupOctet(Marc8Table::kLatin, false, octet).view());
+    }
+  }
+  flush();
+  return out;
+}
+
+}  // namespace marc::convert

@@ -1,0 +1,176 @@
+// The members of the record object and of the character object that read
+// MARC-8: records, fields, pieces and single characters to UTF-8.
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "charobject/Utf8CharClass.h"
+#include "convert/convert_internal.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+
+namespace marc {
+
+namespace {
+
+// Whether the translation can change a field: fields 005 to 008 are never
+// translated; a field whose codes and texts are all graphic ASCII other than
+// "&" comes out as it went in (no octet to translate, no mark to move, no
+// reference to decode), unless its nonfiling count runs past its end.
+bool may_change(const recordstore::FieldSlot& slot, std::string_view format) {
+  const std::string_view tag = slot.tag;
+  if (tag == "005" || tag == "006" || tag == "007" || tag == "008") return false;
+  if (const int which = convert::NonfilingIndicator(format, tag); which != 0) {
+    const std::size_t at = static_cast<std::size_t>(which - 1);
+    if (at < slot.indicators.size() && slot.indicators[at] >= '1' && slot.indicators[at] <= '9') {
+      return true;
+    }
+  }
+  const auto plain = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c >= 0x20 && c <= 0x7E && c != '&'; });
+  };
+  return !std::all_of(slot.subfields.begin(), slot.subfields.end(),
+                      [&](const recordstore::SubfieldElement& e) {
+                        return plain(e.code) && plain(e.text);
+                      });
+}
+
+}  // namespace
+
+// --- Record object ---
+
+const convert::MarkClasses& Utf8MarcRecordClass::Utf8MarkClasses() {
+  if (utf8_mark_classes_.empty()) {
+    utf8_mark_classes_ = convert::MarkClasses(state_.marks.utf8_mark_classes);
+  }
+  return utf8_mark_classes_;
+}
+
+void Utf8MarcRecordClass::TranslateRecordToUtf8() {
+  const bool utf8_output = state_.charset.utf8_output;
+  state_.charset.utf8_output = true;
+  const int pointer = FldPointer();
+  // Fields the pass itself places in new slots are not visited again.
+  const int slots = table_.field_count;
+  const std::string format = MarcRecordFormat();
+  std::string tag;
+  std::string indicators;
+  std::string text;
+  FldMoveTop();
+  while (FldMoveNext(true)) {
+    const int at = FldPointer();
+    const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+    if (at < slots && slot != nullptr && !slot->deleted && may_change(*slot, format)) {
+      FldLoadInfo(tag, indicators, text);
+      bool changed = false;
+      bool error = false;
+      TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
+      if (changed) {
+        FldChange(tag, indicators, text);
+        state_.marc_record_translated = true;
+      }
+    }
+    // The walk goes on in record order from the field just handled, even
+    // when the change placed it in a new slot.
+    SetFldPointer(at);
+  }
+  while (FldFindFirst("066", "")) FldDelete();
+  if (state_.leader_text.size() > 9) state_.leader_text[9] = 'a';
+  SetFldPointer(pointer);
+  state_.charset.utf8_output = utf8_output;
+}
+
+void Utf8MarcRecordClass::TranslateMarc2Utf8OneField(std::string_view sMarcRecordFormat,
+                                                     std::string_view sTag,
+                                                     std::string& sIndicators,
+                                                     std::string& sField, bool& bChanged,
+                                                     bool& bError) {
+  const std::string set_letter = CharacterSetIn();
+  const convert::Marc8Reading reading{set_letter, Utf8MarkClasses(), pending_marks_};
+  convert::TranslateFieldToUtf8(reading, sMarcRecordFormat, sTag, sIndicators, sField,
+                                state_.charset.lc_flag, MarcRightToLeftMarker(), bChanged, bError);
+}
+
+void Utf8MarcRecordClass::TranslateMarc2Utf8OneFieldFindBreakAdjustCode(
+    std::string& sNextCharacterSet, int iEscape, std::string& sWork) const {
+  // Positions are 1-based: the escape at iEscape, its two-character code
+  // behind it, and for the forms "$," "$-" and "$)" the final one further.
+  const auto from = [&](int position) {
+    const std::size_t at = static_cast<std::size_t>(std::max(position, 1) - 1);
+    return at < sWork.size() ? sWork.substr(at) : std::string();
+  };
+  const auto octet_at = [&](int position) {
+    return from(position).substr(0, 1);
+  };
+  if (sNextCharacterSet == "$," || sNextCharacterSet == "$-" || sNextCharacterSet == "$)") {
+    const bool into_g0 = sNextCharacterSet == "$,";
+    sNextCharacterSet.assign(1, '$');
+    if (!into_g0) sNextCharacterSet.push_back(')');
+    sNextCharacterSet += octet_at(iEscape + 3);
+    sWork = from(iEscape + 4);
+  } else {
+    sNextCharacterSet = convert::NormalizedSetCode(sNextCharacterSet);
+    sWork = from(iEscape + 3);
+  }
+}
+
+void Utf8MarcRecordClass::TranslateMarc2Utf8Text(std::string& sMarc8CharacterSetCode0,
+                                                 std::string& sMarc8CharacterSetCode1,
+                                                 std::string_view sTag, std::string& sText,
+                                                 bool& bChanged, bool& bError) {
+  const std::string set_letter = CharacterSetIn();
+  const convert::Marc8Reading reading{set_letter, Utf8MarkClasses(), pending_marks_};
+  std::string out;
+  convert::TranslatePieceTo(reading, sMarc8CharacterSetCode0, sMarc8CharacterSetCode1, sTag,
+                            sText, out, bChanged, bError);
+  sText = std::move(out);
+}
+
+std::string Utf8MarcRecordClass::Hex2CharString(std::string_view sIn) const {
+  return convert::HexToOctets(sIn);
+}
+
+void Utf8MarcRecordClass::TranslateMarc2Utf8OneField_Save(std::string_view, std::string_view,
+                                                          std::string&, std::string&, bool&,
+                                                          bool&) const {}
+
+void Utf8MarcRecordClass::TranslateMarc2Utf8OneFieldFindBreak_Save(std::string&, std::string&,
+                                                                   std::string&,
+                                                                   std::string&) const {}
+
+std::string Utf8MarcRecordClass::TranslateMarc2Utf8OneFieldLcPattern(std::string_view sTag,
+                                                                     std::string_view sOut) const {
+  return convert::LcPattern(sTag, sOut, MarcRightToLeftMarker());
+}
+
+// --- Character object ---
+
+void Utf8CharClass::TranslateMarc2Utf8OneCharacter(std::string_view sCharacterSetIn,
+                                                   std::string_view sTableDesignation,
+                                                   std::string_view sMarc8Character,
+                                                   std::string& sUtf8Character, bool& bChanged,
+                                                   bool& bCharacterError) {
+  bCharacterError = !convert::TranslateOneCharacter(sCharacterSetIn, sTableDesignation,
+                                                    sMarc8Character, sUtf8Character, bChanged);
+}
+
+void Utf8CharClass::SetMarc8Char(std::string_view vNewValue) {
+  // One octet is read in the Latin table as the variant V reads it; anything
+  // else as the set letter, a one-character set code and the octet.
+  const auto part = [&](std::size_t at) {
+    return at < vNewValue.size() ? vNewValue.substr(at, 1) : std::string_view();
+  };
+  std::string utf8;
+  bool changed = false;
+  const bool found = vNewValue.size() == 1
+                         ? convert::TranslateOneCharacter("V", "1", vNewValue, utf8, changed)
+                         : convert::TranslateOneCharacter(part(0), part(1), part(2), utf8, changed);
+  if (found) SetUtf8Char(utf8);
+}
+
+std::string Utf8CharClass::Marc82Utf8(std::string_view sIn, std::string_view sInputCharacterSet) {
+  return convert::LatinMarc8ToUtf8(sIn, sInputCharacterSet);
+}
+
+}  // namespace marc
