@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "fuzz_record.h"
+#include "fuzz_utf8.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/char_props_judge.h"
 #include "rules/call_numbers.h"
@@ -21,19 +22,7 @@
 
 namespace {
 
-bool ValidUtf8(std::string_view text) {
-  for (std::size_t p = 0; p < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[p]);
-    std::size_t n = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                    : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
-    if (n == 0 || p + n > text.size()) return false;
-    for (std::size_t k = 1; k < n; ++k) {
-      if ((static_cast<unsigned char>(text[p + k]) & 0xC0) != 0x80) return false;
-    }
-    p += n;
-  }
-  return true;
-}
+using marc::fuzzing::ValidUtf8;
 
 // Valid UTF-8 whose subfield codes are single ASCII characters, as MARC
 // codes are.

@@ -60,6 +60,7 @@ class Utf8MarcRecordClass {
   //     Heading and date sort keys             rules/sort_key_members.cpp
   //     Roman numerals, numbering patterns     rules/numbering_members.cpp
   //     Standard numbers                       rules/standard_number_members.cpp
+  //     Series treatment and numbering keys    rules/series_members.cpp
   //   Display and text forms                   textforms/
   //   Character labels                         labels/
   //   XML output                               xmlout/
@@ -793,6 +794,44 @@ class Utf8MarcRecordClass {
   bool CheckISXN(std::string_view sIsbnOrIssn) const;
   std::string ConvertISBN13To10(std::string_view s13CharacterISBN) const;
   std::string ConvertISBN10To13(std::string_view s10CharacterISBN) const;
+  // Series treatment policies of a series authority record: what the
+  // Library of Congress ("DLC" in $5), "DPCC" or the institution itself
+  // (the codes of Nuc) decided on analysis (644), classification (646) and
+  // tracing (645), as the first character of the answering field's first
+  // subfield; the numbering patterns give the text of its 642 $a. The
+  // argument receives the field's index. The DLC and DPCC properties answer
+  // only for a series record (008/12 "a", "b", "c" or "z", or no 008, and
+  // an 010). "" when no field answers: the pointer is left as passed, or
+  // set to 0 by the DPCC properties of a series record. Cursors are kept.
+  std::string SeriesAnalysisPolicyDlc(std::int32_t& lReturnFieldPointer);
+  std::string SeriesClassificationPolicyDlc(std::int32_t& lReturnFieldPointer);
+  std::string SeriesTracingPolicyDlc(std::int32_t& lReturnFieldPointer);
+  std::string SeriesAnalysisPolicyLocal(std::int32_t& lReturnFieldPointer);
+  std::string SeriesClassificationPolicyLocal(std::int32_t& lReturnFieldPointer);
+  // The field for the institution's first code, else the first for any.
+  std::string SeriesTracingPolicyLocal(std::int32_t& lReturnFieldPointer);
+  // Always "", pointer 0.
+  std::string SeriesAnalysisPolicyDpcc(std::int32_t& lReturnFieldPointer);
+  std::string SeriesClassificationPolicyDpcc(std::int32_t& lReturnFieldPointer);
+  // Without a DPCC field: "n" (pointer 0) for 008/12 "c", else the whole
+  // first subfield of a 645 beginning "t" for another institution.
+  std::string SeriesTracingPolicyDpcc(std::int32_t& lReturnFieldPointer);
+  std::string SeriesNumberingPatternDlc(std::int32_t& lReturnFieldPointer);
+  // Without a DPCC field: the first subfield of a 642 for an institution
+  // other than DLC and this one.
+  std::string SeriesNumberingPatternDpcc(std::int32_t& lReturnFieldPointer);
+  std::string SeriesNumberingPatternLocal(std::int32_t& lReturnFieldPointer);
+  // The sort key of a series numbering ($v): mode 1 its comparison form, 2
+  // its numbers widened to eight digits, 3 the same from its first number,
+  // 4 the full key, which also leaves out words that repeat the heading
+  // (`sHeading` in its filing form, `sOriginalHeading` as in the record).
+  // "" for any other mode; error 6 for a numbering over 32,767 octets in
+  // modes 2 to 4. The word lists of modes 3 and 4 take the output set of
+  // their first use.
+  std::string NormalizeSeriesNumberForSorting(std::int32_t NormalizationMode,
+                                              std::string_view sOriginalHeading,
+                                              std::string_view sHeading,
+                                              std::string_view sSeriesSubfieldV);
 
   // --- Display and text forms (textforms/) ---
   // (members of this group are declared here)
@@ -1108,6 +1147,12 @@ class Utf8MarcRecordClass {
   // the next in the other; each is made on first use.
   std::optional<Utf8CharClass> call_number_previous_char_;
   std::optional<Utf8CharClass> call_number_next_char_;
+  // The series-numbering strings that hold named characters, made in the
+  // output set of their first use and kept for the object's life.
+  bool series_lists_filled_ = false;
+  std::string series_number_marker_;
+  std::string series_superscript_digits_;
+  std::string series_subscript_digits_;
 
   // --- Display and text forms: state ---
   // (data members of this group are declared here)

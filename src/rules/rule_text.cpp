@@ -36,7 +36,40 @@ const std::array<std::string, 128>& ascii_forms() {
   return forms;
 }
 
+// The same for each octet of an 8-bit set, one table per set letter.
+using OctetForms = std::array<std::string, 256>;
+const OctetForms& octet_forms(char set_letter) {
+  static const auto make = [](char letter) {
+    OctetForms table;
+    for (int c = 0; c < 256; ++c) {
+      const char ch = static_cast<char>(c);
+      table[static_cast<std::size_t>(c)] =
+          recordstore::NormString8Bit(std::string_view(&ch, 1), letter, false);
+    }
+    return table;
+  };
+  static const OctetForms marc8 = make('M');
+  static const OctetForms variant_o = make('O');
+  static const OctetForms variant_v = make('V');
+  static const OctetForms cp1252 = make('L');
+  switch (set_letter) {
+    case 'O': return variant_o;
+    case 'V': return variant_v;
+    case 'L': return cp1252;
+    default: return marc8;
+  }
+}
+
 }  // namespace
+
+std::string CharacterForm(const recordstore::TextPath& path, std::string_view ch) {
+  if (ch.empty()) return {};
+  const auto lead = static_cast<unsigned char>(ch.front());
+  if (!path.utf8) return octet_forms(path.set_letter)[lead];
+  // The delimiter's form depends on the judge's scheme: ask it.
+  if (lead < 0x80 && lead != 0x1F && ch.size() == 1) return ascii_forms()[lead];
+  return path.judge->Norm(ch, "V");
+}
 
 std::string_view Trim(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -113,7 +146,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 std::string Norm(const recordstore::TextPath& path, std::string_view text) {
   if (!path.utf8) return recordstore::NormStringOnPath(path, text, true, "V");
-  const auto& ascii = ascii_forms();
   std::string form;
   form.reserve(text.size());
   // Blanks fold as the form grows: none at the front, one between words.
@@ -124,19 +156,21 @@ std::string Norm(const recordstore::TextPath& path, std::string_view text) {
     }
   };
   for (std::size_t p = 0; p < text.size();) {
-    const auto octet = static_cast<unsigned char>(text[p]);
-    // The delimiter's form depends on the judge's scheme: ask it.
-    if (octet < 0x80 && octet != 0x1F) {
-      append(ascii[octet]);
-      ++p;
-      continue;
-    }
     const std::string_view ch = recordstore::Utf8CharAt(text, p);
-    append(path.judge->Norm(ch, "V"));
+    append(CharacterForm(path, ch));
     p += ch.size();
   }
   if (!form.empty() && form.back() == ' ') form.pop_back();
   return form;
+}
+
+std::string NormOfAnyLength(const recordstore::TextPath& path, std::string_view text) {
+  if (path.utf8) return Norm(path, text);
+  const std::string stage = recordstore::NormFirstStage8Bit(text, path.set_letter);
+  std::string form;
+  form.reserve(stage.size());
+  for (const char c : stage) form += recordstore::NormMapFinal(static_cast<unsigned char>(c));
+  return recordstore::FoldBlanks(form, true);
 }
 
 std::string RemoveIn(std::string_view text, std::string_view set) {

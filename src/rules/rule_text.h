@@ -67,8 +67,18 @@ inline bool ContainsNoCase(std::string_view haystack, std::string_view needle) {
 }
 
 // The comparison form (scheme "V", trimmed) along `path`: upper case, no
-// diacritics, punctuation blanked or dropped, blanks folded.
+// diacritics, punctuation blanked or dropped, blanks folded. Throws error 6
+// for an 8-bit text longer than 32,767 octets.
 std::string Norm(const recordstore::TextPath& path, std::string_view text);
+// The same form for a text of any length: for texts a rule makes from one
+// it was given, which may grow past the limit the given text kept to.
+std::string NormOfAnyLength(const recordstore::TextPath& path, std::string_view text);
+
+// The comparison form of one character before blanks are folded: " " for
+// a character the form turns into a blank, "" for one it drops. In an 8-bit
+// set `ch` is one octet taken alone (a delimiter gives a blank; an escape
+// and what it introduces are not seen as such).
+std::string CharacterForm(const recordstore::TextPath& path, std::string_view ch);
 
 // Every octet of `text` that occurs in `set` removed (RemoveIn) or kept
 // (KeepIn); any length of text.

@@ -8,5 +8,8 @@
 #include "rules/numbering_patterns.h"
 #include "rules/roman_numerals.h"
 #include "rules/rule_text.h"
+#include "rules/series_numbering_key.h"
+#include "rules/series_treatment.h"
+#include "rules/series_vocabulary.h"
 #include "rules/standard_numbers.h"
 #include "rules/thesis_note.h"

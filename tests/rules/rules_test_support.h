@@ -10,6 +10,8 @@
 #include "recordstore/char_props_judge.h"
 #include "recordstore/record_builder.h"
 #include "recordstore/text_path.h"
+#include "rules/series_numbering_key.h"
+#include "rules/series_vocabulary.h"
 
 namespace marc::rules::testing {
 
@@ -23,6 +25,20 @@ struct Utf8Text {
 struct Marc8Text {
   recordstore::CharPropsJudge judge{'V'};
   recordstore::TextPath path{false, 'M', 'M', &judge};
+};
+
+// The text of the series-numbering key as a new record object whose output
+// set is UTF-8 (or MARC-8) reads it.
+struct SeriesUtf8 : Utf8Text {
+  SeriesNumberingLists lists = MakeSeriesNumberingLists(true, "U");
+  SeriesNumberSigns signs = MakeSeriesNumberSigns(true, "U");
+  SeriesKeyText text{path, lists, signs};
+};
+
+struct SeriesMarc8 : Marc8Text {
+  SeriesNumberingLists lists = MakeSeriesNumberingLists(false, "M");
+  SeriesNumberSigns signs = MakeSeriesNumberSigns(false, "M");
+  SeriesKeyText text{path, lists, signs};
 };
 
 // A UTF-8 bibliographic record with the given fields, read into `record`.

@@ -1,0 +1,1 @@
+marc_add_benchmark(series_numbering_bench ${CMAKE_CURRENT_LIST_DIR}/series_numbering_bench.cpp)

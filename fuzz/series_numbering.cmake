@@ -1,0 +1,1 @@
+marc_add_fuzzer(series_numbering_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/series_numbering_fuzz.cpp)
