@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -202,16 +203,11 @@ class PageMapper {
  public:
   PageMapper(char* data, std::size_t size) {
     if (size < kReadAheadSize) return;
-    thread_ = std::jthread([this, data, size] {
-      // The reader maps its first read chunk itself.
-      for (std::size_t at = kBnaReadChunk; at < size && !stop_.load(std::memory_order_relaxed); at += kStep) {
-        const auto begin = (reinterpret_cast<std::uintptr_t>(data + at) + kPage - 1) / kPage * kPage;
-        const auto end = reinterpret_cast<std::uintptr_t>(data + std::min(size, at + kStep)) / kPage * kPage;
-        // Refused by systems without the call: the reader then maps them itself.
-        if (end > begin && ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) != 0)
-          return;
-      }
-    });
+    try {
+      thread_ = std::jthread([this, data, size] { map(data, size); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the reader maps the pages itself.
+    }
   }
   PageMapper(const PageMapper&) = delete;
   PageMapper& operator=(const PageMapper&) = delete;
@@ -226,6 +222,18 @@ class PageMapper {
  private:
   static constexpr std::size_t kStep = std::size_t{4} << 20;
   static constexpr std::uintptr_t kPage = 4096;
+
+  void map(char* data, std::size_t size) {
+    // The reader maps its first read chunk itself.
+    for (std::size_t at = kBnaReadChunk; at < size && !stop_.load(std::memory_order_relaxed); at += kStep) {
+      const auto begin = (reinterpret_cast<std::uintptr_t>(data + at) + kPage - 1) / kPage * kPage;
+      const auto end = reinterpret_cast<std::uintptr_t>(data + std::min(size, at + kStep)) / kPage * kPage;
+      // Refused by systems without the call: the reader then maps them itself.
+      if (end > begin && ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) != 0)
+        return;
+    }
+  }
+
   std::atomic<bool> stop_ = false;
   std::jthread thread_;
 };
@@ -243,7 +251,12 @@ class TextReader {
   };
 
   TextReader(std::istream& in, TextBlock& text, bool ahead) : in_(in), text_(text) {
-    if (ahead) thread_ = std::jthread([this](std::stop_token stop) { read_ahead(stop); });
+    if (!ahead) return;
+    try {
+      thread_ = std::jthread([this](std::stop_token stop) { read_ahead(stop); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the input is read in the taker's calls.
+    }
   }
 
   // What was read, once it is more than `seen` octets or nothing more can be
