@@ -322,6 +322,7 @@ std::optional<std::size_t> octets_left(std::istream& in) {
   return static_cast<std::size_t>(end - here);
 }
 
+// `view` in a copy of its text moved from `from` to `to`.
 std::string_view rebased(std::string_view view, const char* from, const char* to) {
   return view.data() == nullptr ? view : std::string_view(to + (view.data() - from), view.size());
 }

@@ -71,9 +71,10 @@ class LineEndFinder {
 
   // The line that begins at `start` in `text`. Nothing when no line begins
   // there, or while the end cannot be told yet: no CR or LF read, or a CR
-  // last of an open input, which an LF may follow. Each octet is looked at
-  // about once while the calls move forward through one text; after the text
-  // is moved, or cut at its start, call Reset.
+  // last of an open input, which an LF may follow. While the calls move
+  // forward through one text, the search for CRs and the one for LFs each
+  // pass over it once; after the text is moved, or cut at its start, call
+  // Reset.
   std::optional<Line> Next(std::string_view text, std::size_t start, Input input);
   void Reset() { carriage_return_ = line_feed_ = 0; }
 

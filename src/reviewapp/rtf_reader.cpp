@@ -1035,8 +1035,8 @@ bool contains_folded(std::string_view line, std::string_view word) {
   if (word.empty()) return true;
   if (line.size() < word.size()) return false;
   const std::size_t span = word.size() - 1;
-  // Adding 0x20 makes capital letters small (and a few other octets, which
-  // the trial then turns away).
+  // The 0x20 bit set makes capital letters small (and a few other octets
+  // something else, which the trial then turns away).
   const Octets16 first = Octets16{} + static_cast<unsigned char>(word.front());
   const Octets16 last = Octets16{} + static_cast<unsigned char>(word.back());
   std::size_t at = 0;
@@ -1178,7 +1178,6 @@ class WordJoinScan {
 
   // Group depth from which the reader shares one state for deeper groups.
   static constexpr std::size_t kDeepestGroup = kMaxGroupDepth / 2;
-
 
   // The control word at `at` ("\" and letters), without moving.
   std::string_view word_at(std::size_t at) const {
