@@ -9,23 +9,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <vector>
 
+#include "bench_ratio.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Reads the file, then each record, writing its MARCXML to `out`. Returns
 // the number of records.
@@ -49,11 +41,6 @@ std::size_t write_marcxml(marc::Utf8MarcRecordClass& record, const std::string& 
   return count;
 }
 
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,34 +56,18 @@ int main(int argc, char** argv) {
   const std::string yaz = "yaz-marcdump -i marc -o marcxml '" + path + "' > /dev/null";
 
   FILE* sink = std::fopen("/dev/null", "wb");
-  // One warm-up of each.
-  std::size_t records = write_marcxml(record, path, sink);
-  if (std::system(yaz.c_str()) != 0) {
+  std::size_t records = 0;
+  marc::bench::RunTimes times;
+  const bool ran = marc::bench::AlternateRuns(
+      runs, [&] { records = write_marcxml(record, path, sink); }, yaz, times);
+  std::fclose(sink);
+  if (!ran) {
     std::cerr << "yaz-marcdump failed\n";
     return 2;
   }
-  std::vector<double> ours;
-  std::vector<double> peer;
-  std::vector<double> ratios;
-  for (int run = 0; run < runs; ++run) {
-    auto start = Clock::now();
-    records = write_marcxml(record, path, sink);
-    ours.push_back(seconds_since(start));
-    start = Clock::now();
-    if (std::system(yaz.c_str()) != 0) return 2;
-    peer.push_back(seconds_since(start));
-    ratios.push_back(ours.back() / peer.back());
-  }
-  std::fclose(sink);
   benchmark::DoNotOptimize(records);
 
-  const double n = static_cast<double>(records);
   std::printf("records: %zu\n", records);
-  std::printf("ours: median %.3f s, %.0f ns per record\n", median(ours), median(ours) / n * 1e9);
-  std::printf("yaz-marcdump -o marcxml: median %.3f s, %.0f ns per record\n", median(peer),
-              median(peer) / n * 1e9);
-  std::printf("ratio ours/yaz: min %.3f  median %.3f  max %.3f  (%d runs)\n",
-              *std::min_element(ratios.begin(), ratios.end()), median(ratios),
-              *std::max_element(ratios.begin(), ratios.end()), runs);
-  return median(ratios) <= 1.0 ? 0 : 1;
+  marc::bench::PrintRatio("yaz-marcdump -o marcxml", times, static_cast<double>(records));
+  return marc::bench::Median(times.ratios) <= 1.0 ? 0 : 1;
 }

@@ -2,18 +2,20 @@
 //
 // Records: the input builds a record of arbitrary fields and subfields
 // (held in UTF-8 or in MARC-8), which is written in every XML form; libxml2
-// must find every document well-formed, and writing MARCXML must leave the
-// stored fields as they were.
+// must find every document well-formed, writing MARCXML must leave the
+// stored fields as they were, form 3 must be form 1, and the MODS document
+// is written both without the profile (forms 1 and 3) and with it (form 5).
 //
 // Entities: the input is decoded by XmlUnconditionText; the result must
 // hold no more NUL or structural characters than the input, and be
 // well-formed UTF-8 whenever the input is.
 //
 // Input: byte 0 chooses: even a record, odd a text (bit 1 the flag for
-// unknown references). A record: byte 1 bit 0 holds it in MARC-8; bytes 2
-// and 3 are leader/06 and /07; the rest are fields separated by 1E, each a
-// three-octet tag and its body (indicators and subfields, or a control
-// field's text).
+// unknown references). A record: byte 1 bit 0 holds it in MARC-8, bit 1
+// gives the record object an institution code ("DLC", which a linking
+// entry's $w may hold); bytes 2 and 3 are leader/06 and /07; the rest are
+// fields separated by 1E, each a three-octet tag and its body (indicators
+// and subfields, or a control field's text).
 
 #include <libxml/parser.h>
 
@@ -152,16 +154,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (input.size() < 4) return 0;
   const bool marc8 = (input[1] & 1) != 0;
   record.SetCharacterSetOut(marc8 ? "M" : "U");
+  record.SetNuc((input[1] & 2) != 0 ? "DLC" : "");
   const std::string raw = BuildRecord(input.substr(4), input[2], input[3], marc8);
   if (raw.empty()) return 0;
   record.SetMarcRecordIn(raw);
   if (!record.IsMarcErrorText().empty()) return 0;
 
   const std::string before = Snapshot(record);
+  std::string form1;
   for (int form = 0; form <= 5; ++form) {
     const std::string document = record.XMLRecordOut(form);
     if (!document.empty() && !WellFormedXml(document)) __builtin_trap();
     if (form == 0 && Snapshot(record) != before) __builtin_trap();
+    if (form == 1) form1 = document;
+    if (form == 3 && document != form1) __builtin_trap();
   }
   return 0;
 }

@@ -864,6 +864,31 @@ class Utf8MarcRecordClass {
   // character, a surrogate or ill-formed UTF-8 out of a reference.
   std::string XmlUnconditionText(std::string_view sTextIn,
                                  bool bTranslateUnknownAmpsersandNotations);
+  // The MODS name element of the current field, appended to `sOut` after
+  // `sCrlfTabTab`; `sOut` unchanged when the field has no $a or its name
+  // parts are all empty. The role ("" for none; the personal builder then
+  // takes the first $e) and the type are escaped; `sAuthority` is an
+  // authority code, or a ready attribute text when it holds a double quote.
+  // The subfield cursor is left where the last run ended.
+  void XmlModsAssembleNamePersonal(std::string& sOut, std::string_view sRole,
+                                   std::string_view sType, std::string_view sCrlfTabTab,
+                                   const std::string& sAuthority);
+  void XmlModsAssembleNameCorporate(std::string& sOut, std::string_view sRole,
+                                    std::string_view sType, std::string_view sCrlfTabTab,
+                                    const std::string& sAuthority);
+  void XmlModsAssembleNameConference(std::string& sOut, std::string_view sRole,
+                                     std::string_view sType, std::string_view sCrlfTabTab,
+                                     const std::string& sAuthority);
+  // Wraps the ready name parts `sField` in a name element with its role;
+  // nothing for an empty `sField`.
+  void XmlModsAssembleNameGeneric(std::string& sOut, std::string_view sField,
+                                  std::string_view sType, std::string_view sRole,
+                                  const std::string& sCrlfTabTab, const std::string& sAuthority);
+  // Appends the MODS genre terms of the leader's format and the 008 (the 007
+  // fields for a map) to `sOut`, each after `sCrlfTabTab`, and gives the
+  // whole of `sOut`. Nothing for formats "U" and other. A map that reaches
+  // its 007 fields leaves the field cursor on no field.
+  std::string XmlRecordOutGenreSection(std::string& sOut, std::string_view sCrlfTabTab);
 
  private:
   std::string NamedInOutputSet(charobject::NamedChar id) const;
@@ -1088,8 +1113,42 @@ class Utf8MarcRecordClass {
   void XmlMarcXmlBody(std::string& document);
   void XmlDublinCoreBody(std::string& document, bool oai);
   void XmlMadsBody(std::string& document);
-  // Leaves the document empty when no MODS document can be written.
   void XmlModsBody(std::string& document, bool form5_profile);
+  // The sections of the MODS document, in the order written; each appends
+  // its elements to the document and may leave the cursors anywhere.
+  void XmlModsTitles(std::string& document, bool form5_profile);
+  void XmlModsNames(std::string& document, bool form5_profile);
+  void XmlModsTypeOfResourceAndGenre(std::string& document);
+  void XmlModsOriginInfo(std::string& document, bool form5_profile);
+  void XmlModsLanguage(std::string& document);
+  void XmlModsPhysicalDescription(std::string& document, bool form5_profile);
+  void XmlModsNotes(std::string& document, bool form5_profile);
+  void XmlModsSubjects(std::string& document);
+  void XmlModsClassification(std::string& document);
+  void XmlModsRelatedItems(std::string& document);
+  // The content of the related item of a linking entry field (76X to 78X);
+  // without `title_label` a Tab in $t ends the title and labels nothing.
+  std::string XmlModsLinkingEntry(std::string_view tag, bool title_label);
+  void XmlModsIdentifiers(std::string& document);
+  void XmlModsLocationsAndAccess(std::string& document, bool form5_profile);
+  void XmlModsRecordInfo(std::string& document, bool form5_profile);
+  // The live fields whose tag the blank-separated list `tags` matches as
+  // the finds match it ("" matches every field), by index in record order.
+  // The walks of the MODS form go over these instead of finding field after
+  // field, which tests every field on the way; nothing a caller's earlier
+  // find remembered plays a part.
+  std::vector<int> XmlFieldsTagged(std::string_view tags) const;
+  // The first of them after field `after` (-1: from the first); -1 for none.
+  int XmlNextLiveField(std::string_view tags, int after) const;
+  // Puts the field cursor where a find that reached field `index` leaves it
+  // (its first subfield current); -1 for no field.
+  void XmlGoToField(int index);
+  // The field cursor on the first live field `tags` matches, or on none.
+  bool XmlFindField(std::string_view tags);
+  // XmlElementFromSubfields as most MODS elements call it: no nonfiling
+  // count, a blank between subfields, no title trimming, labels on.
+  std::string XmlModsElement(std::string_view name, std::string_view take,
+                             std::string_view stop = {});
   // The content of the heading element of the current field; "" for a tag
   // group without a heading kind.
   std::string XmlMadsAssembleHeading(std::string_view sHeadingAuthority);

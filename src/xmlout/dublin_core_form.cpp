@@ -15,17 +15,6 @@ namespace {
 constexpr std::string_view kAllLetters = "abcdefghijklmnopqrstuvwxyz";
 constexpr std::string_view kSubjectSeparators = "v -- x -- y -- z -- ";
 
-// True when `tag` is one of the blank-separated tags of `list`.
-bool TagInList(std::string_view tag, std::string_view list) {
-  while (!list.empty()) {
-    const auto blank = list.find(' ');
-    if (list.substr(0, blank) == tag) return true;
-    if (blank == std::string_view::npos) break;
-    list.remove_prefix(blank + 1);
-  }
-  return false;
-}
-
 // The qualifier of a subject field in RDF; "" for a 6XX that gives none.
 std::string_view SubjectQualifier(std::string_view tag) {
   if (tag == "600") return "namePersonal";
@@ -73,7 +62,7 @@ void Utf8MarcRecordClass::XmlDublinCoreBody(std::string& document, bool oai) {
   const auto each_field_in = [this](std::string_view tags, const auto& write) {
     if (!FldMoveTop()) return;
     while (FldMoveNext(true)) {
-      if (TagInList(FldTag(), tags)) write();
+      if (xmlout::TagInList(FldTag(), tags)) write();
     }
   };
   const auto each_field_matching = [this](std::string_view pattern, const auto& write) {
@@ -132,7 +121,7 @@ void Utf8MarcRecordClass::XmlDublinCoreBody(std::string& document, bool oai) {
   });
   if (oai) each_field_matching("540", [&] { line(all_lettered("dc:rights")); });
   each_field_matching("5", [&] {
-    if (!TagInList(FldTag(), oai ? "506 530 546" : "506 530 540 546")) {
+    if (!xmlout::TagInList(FldTag(), oai ? "506 530 546" : "506 530 540 546")) {
       line(all_lettered("dc:description"));
     }
   });

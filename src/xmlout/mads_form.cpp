@@ -24,18 +24,6 @@ std::string_view AuthorityFrom008(std::string_view code) {
   return {};
 }
 
-// The authority of a linking heading by its second indicator; "" for "7"
-// (which takes its $2) and any value without one.
-std::string_view AuthorityFromIndicator(std::string_view indicator) {
-  if (indicator == "0") return "lcsh";
-  if (indicator == "1") return "lcshac";
-  if (indicator == "2") return "mesh";
-  if (indicator == "3") return "nal";
-  if (indicator == "5") return "csh";
-  if (indicator == "6") return "rvm";
-  return {};
-}
-
 // The relation of a related heading by the first character of its $w.
 std::string_view RelationFrom(std::string_view w) {
   const char c = w.empty() ? 'n' : w.front();
@@ -115,7 +103,7 @@ void Utf8MarcRecordClass::XmlMadsBody(std::string& document) {
     }
     const std::string indicators = FldInd();
     const std::string indicator = indicators.size() >= 2 ? indicators.substr(1, 1) : std::string();
-    std::string link_authority(AuthorityFromIndicator(indicator));
+    std::string link_authority(xmlout::ThesaurusOfIndicator(indicator));
     if (indicator == "7") {
       if (SfdFindFirst("2", "")) link_authority = XmlText(SfdText());
       SfdMoveTop();
@@ -179,32 +167,7 @@ void Utf8MarcRecordClass::XmlMadsBody(std::string& document) {
     }
   }
 
-  // Record information; its first child always begins with three Tabs.
-  std::string info;
-  if (FldFindFirst("040", "") && SfdFindFirst("a", "")) {
-    info.append(xmlout::kTabTabTab).append("<recordContentSource authority=\"marcorg\">");
-    info.append(XmlText(SfdText())).append("</recordContentSource>");
-  }
-  info.append(info.empty() ? xmlout::kTabTabTab : xmlout::kCrLfTabTabTab);
-  info.append("<recordCreationDate encoding=\"marc\">").append(XmlText(Get008Value(0, 6)));
-  info.append("</recordCreationDate>");
-  if (FldFindFirst("005", "")) {
-    info.append(xmlout::kCrLfTabTabTab).append("<recordChangeDate encoding=\"iso8601\">");
-    info.append(XmlText(FldText())).append("</recordChangeDate>");
-  }
-  std::string source;
-  if (FldFindFirst("003", "")) source = " source=\"" + XmlText(FldText()) + "\"";
-  if (FldFindFirst("001", "")) {
-    info.append(xmlout::kCrLfTabTabTab).append("<recordIdentifier").append(source).append(">");
-    info.append(XmlText(FldText())).append("</recordIdentifier>");
-  }
-  if (FldFindFirst("040", "") && SfdFindFirst("b", "")) {
-    info.append(xmlout::kCrLfTabTabTab);
-    info.append("<languageOfCataloging><languageTerm authority=\"iso639-2b\">");
-    info.append(XmlText(SfdText())).append("</languageTerm></languageOfCataloging>");
-  }
-  document.append(xmlout::kCrLfTabTab).append("<recordInfo>").append(xmlout::kCrLf).append(info);
-  document.append(xmlout::kCrLfTabTab).append("</recordInfo>");
+  XmlModsRecordInfo(document, false);
 
   document.append(xmlout::kCrLfTab).append("</mads>");
   document.append(xmlout::kCrLf).append("</madsCollection>");
@@ -215,45 +178,40 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(std::string_view sHeadin
   const std::string tag = FldTag();
   const std::string group = tag.size() >= 3 ? tag.substr(1, 2) : std::string();
   const std::string authority(sHeadingAuthority);
-  // Every builder call here: no nonfiling count, blanks between subfields,
-  // no title trimming, labels on.
-  const auto build = [this](std::string_view name, std::string_view take, std::string_view stop) {
-    return XmlElementFromSubfields(name, 0, take, stop, " ", false, false);
-  };
   const bool is_name = group == "00" || group == "10" || group == "11";
 
   std::string heading;
   std::string title_part;
   if (group == "00") {
     const std::string ind1 = FldInd().substr(0, 1);
-    std::string parts = build(ind1 == "0"   ? "namePart type=\"given\""
+    std::string parts = XmlModsElement(ind1 == "0"   ? "namePart type=\"given\""
                               : ind1 == "3" ? "namePart type=\"family\""
                                             : "namePart",
                               "aq", "");
     SfdMoveTop();
-    parts += build("namePart type=\"termsOfAddress\"", "bc", "");
-    if (SfdFindFirst("d", "")) parts += build("namePart type=\"date\"", "d", "");
+    parts += XmlModsElement("namePart type=\"termsOfAddress\"", "bc", "");
+    if (SfdFindFirst("d", "")) parts += XmlModsElement("namePart type=\"date\"", "d", "");
     heading = "<name type=\"personal\"" + WithAuthority("", authority) + ">" + parts + "</name>";
   } else if (group == "10") {
-    std::string parts = build("namePart", "a", "");
+    std::string parts = XmlModsElement("namePart", "a", "");
     SfdMoveTop();
-    while (SfdFindNext("b", "")) parts += build("namePart", "b", "b");
+    while (SfdFindNext("b", "")) parts += XmlModsElement("namePart", "b", "b");
     SfdMoveTop();
-    parts += build("namePart", "cdnp", "");
+    parts += XmlModsElement("namePart", "cdnp", "");
     heading = "<name type=\"corporate\"" + WithAuthority("", authority) + ">" + parts + "</name>";
   } else if (group == "11") {
-    const std::string parts = build("namePart", "ancdeqp", "");
+    const std::string parts = XmlModsElement("namePart", "ancdeqp", "");
     heading = "<name type=\"conference\"" + WithAuthority("", authority) + ">" + parts + "</name>";
   } else if (group == "30") {
-    title_part = build(WithAuthority("title", authority), "adfhklor", "np");
+    title_part = XmlModsElement(WithAuthority("title", authority), "adfhklor", "np");
   } else if (group == "48" || group == "50") {
-    heading = build(WithAuthority(group == "48" ? "temporal" : "topic", authority),
+    heading = XmlModsElement(WithAuthority(group == "48" ? "temporal" : "topic", authority),
                     group == "48" ? "a" : "abcd", "");
   } else if (group == "51" || group == "55") {
     const std::string_view name = group == "51" ? "geographic" : "genre";
     if (SfdFindFirst("a", "")) {
       if (!authority.empty()) {
-        heading = build(WithAuthority(name, authority), "a", "");
+        heading = XmlModsElement(WithAuthority(name, authority), "a", "");
       } else {
         heading = XmlTags(name, XmlText(SfdText()));
       }
@@ -263,7 +221,7 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(std::string_view sHeadin
   }
 
   if (is_name && SfdFindFirst("t", "")) {
-    title_part = XmlElementFromSubfields("title", 0, "tfgklmors", "np", " ", false, false);
+    title_part = XmlModsElement("title", "tfgklmors", "np");
   }
   if (is_name || group == "30") {
     // Each $n or $p starts a part that runs to the next $n or $p.
@@ -272,9 +230,9 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(std::string_view sHeadin
       if (SfdDeleted()) continue;
       const std::string code = SfdCode();
       if (code == "n") {
-        title_part += build("partNumber", "ndfhklmor", "np");
+        title_part += XmlModsElement("partNumber", "ndfhklmor", "np");
       } else if (code == "p") {
-        title_part += build("partName", "pdfhklmor", "np");
+        title_part += XmlModsElement("partName", "pdfhklmor", "np");
       }
     }
   }
@@ -287,8 +245,8 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(std::string_view sHeadin
       if (!SfdDeleted() && SfdCode() == code) write();
     }
   };
-  each_with_code("v", [&] { result += build("genre", "v", "v"); });
-  each_with_code("x", [&] { result += build("topic", "x", "x"); });
+  each_with_code("v", [&] { result += XmlModsElement("genre", "v", "v"); });
+  each_with_code("x", [&] { result += XmlModsElement("topic", "x", "x"); });
   SfdMoveTop();
   while (SfdFindNext("y", "")) result += XmlTags("temporal", XmlText(SfdText()));
   SfdMoveTop();

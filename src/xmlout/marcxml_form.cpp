@@ -41,10 +41,6 @@ std::size_t EstimatedSize(const recordstore::FieldTable& table) {
   return size;
 }
 
-std::string_view CharAt(std::string_view text, std::size_t i) {
-  return i < text.size() ? text.substr(i, 1) : std::string_view();
-}
-
 }  // namespace
 
 void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
@@ -108,8 +104,8 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
       // A data field without a live subfield is left out entirely.
       const std::size_t field_start = document.size();
       AppendAttribute(document, "\r\n\t\t<marc:datafield tag=\""sv, slot.tag);
-      AppendAttribute(document, " ind1=\""sv, CharAt(slot.indicators, 0));
-      AppendAttribute(document, " ind2=\""sv, CharAt(slot.indicators, 1));
+      AppendAttribute(document, " ind1=\""sv, xmlout::CharAt(slot.indicators, 0));
+      AppendAttribute(document, " ind2=\""sv, xmlout::CharAt(slot.indicators, 1));
       document.push_back('>');
       bool wrote_subfield = false;
       std::size_t subfield_steps = 0;

@@ -52,7 +52,50 @@ std::string_view TrimmedBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+bool HasBlankOrX(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == 'X'; });
+}
+
 }  // namespace
+
+namespace xmlout {
+
+bool TagInList(std::string_view tag, std::string_view list) {
+  while (!list.empty()) {
+    const auto blank = list.find(' ');
+    if (list.substr(0, blank) == tag) return true;
+    if (blank == std::string_view::npos) break;
+    list.remove_prefix(blank + 1);
+  }
+  return false;
+}
+
+std::string_view ThesaurusOfIndicator(std::string_view indicator) {
+  if (indicator == "0") return "lcsh";
+  if (indicator == "1") return "lcshac";
+  if (indicator == "2") return "mesh";
+  if (indicator == "3") return "nal";
+  if (indicator == "5") return "csh";
+  if (indicator == "6") return "rvm";
+  return {};
+}
+
+bool IdentifierPrefix(std::string_view text, std::string_view& type, std::size_t& prefix_length) {
+  static constexpr struct {
+    std::string_view prefix;
+    std::string_view type;
+  } kPrefixes[] = {{"doi", "doi"}, {"hdl", "hdl"}, {"urn:doi", "doi"}, {"urn:hdl", "hdl"}};
+  for (const auto& p : kPrefixes) {
+    if (text.starts_with(p.prefix)) {
+      type = p.type;
+      prefix_length = p.prefix.size();
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace xmlout
 
 std::string Utf8MarcRecordClass::XmlConditionText(std::string_view sText) const {
   util::CheckInt16(sText.size(), "XmlConditionText");
@@ -120,6 +163,11 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
   std::string joined;
   std::string non_sort;
   std::string label_attribute;
+  // A name whose innermost element already carries a display label keeps
+  // it: a second one would make the start tag ill-formed.
+  const auto joint = name.rfind("><");
+  const std::string_view innermost = joint == std::string_view::npos ? name : name.substr(joint + 2);
+  const bool name_has_label = innermost.find(" displayLabel=") != std::string_view::npos;
   int nonfiling = iNonfilingCount;
   const auto occurs_in = [this](std::string_view codes) {
     const std::string code = SfdCode();
@@ -131,7 +179,7 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
       const auto tab = text.find('\t');
       label_attribute.clear();
       if (tab != std::string::npos) {
-        if (!bNoDisplayLabel) {
+        if (!bNoDisplayLabel && !name_has_label) {
           label_attribute = " displayLabel=" + AddQuotes(XmlText(std::string_view(text).substr(tab + 1)));
         }
         text.resize(tab);
@@ -179,6 +227,45 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
   out.append(escaped);
   out.append(ClosingTags(name));
   return out;
+}
+
+int Utf8MarcRecordClass::XmlNextLiveField(std::string_view tags, int after) const {
+  // A list of one pattern of digits matches a tag without "X" (every tag but
+  // a damaged one) when it begins the tag; anything else goes the way of the
+  // finds.
+  const bool one_plain_pattern = !HasBlankOrX(tags);
+  const auto next = [this](int f) { return table_.slots[static_cast<std::size_t>(f)].next_field; };
+  for (int f = after < 0 ? table_.first_field : next(after); f >= 0 && f < table_.field_count; f = next(f)) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    if (slot.deleted) continue;
+    if (tags.empty() || (one_plain_pattern && !HasBlankOrX(slot.tag) ? std::string_view(slot.tag).starts_with(tags)
+                                                                     : TagCompare(tags, slot.tag, 0))) {
+      return f;
+    }
+  }
+  return -1;
+}
+
+std::vector<int> Utf8MarcRecordClass::XmlFieldsTagged(std::string_view tags) const {
+  std::vector<int> fields;
+  for (int f = XmlNextLiveField(tags, -1); f >= 0; f = XmlNextLiveField(tags, f)) fields.push_back(f);
+  return fields;
+}
+
+void Utf8MarcRecordClass::XmlGoToField(int index) {
+  SetFldPointer(index);
+  ClearFieldMarks();
+}
+
+bool Utf8MarcRecordClass::XmlFindField(std::string_view tags) {
+  const int found = XmlNextLiveField(tags, -1);
+  XmlGoToField(found);
+  return found >= 0;
+}
+
+std::string Utf8MarcRecordClass::XmlModsElement(std::string_view name, std::string_view take,
+                                                std::string_view stop) {
+  return XmlElementFromSubfields(name, 0, take, stop, " ", false, false);
 }
 
 }  // namespace marc

@@ -40,6 +40,7 @@ inline constexpr std::string_view kXsiNamespace = "http://www.w3.org/2001/XMLSch
 inline constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
 inline constexpr std::string_view kModsNamespace = "http://www.loc.gov/mods/v3";
 inline constexpr std::string_view kMadsSchema = "http://www.loc.gov/standards/mads/mads.xsd";
+inline constexpr std::string_view kMods32Schema = "http://www.loc.gov/standards/mods/v3/mods-3-2.xsd";
 // The file name stands as the documents written so far carry it.
 inline constexpr std::string_view kDublinCoreDtd =
     "http://dublincore.org/documents/2001/11/28/dcmes-xml-cdmes-xml-dtd.dtd";
@@ -71,6 +72,24 @@ std::size_t Utf8PrefixOctets(std::string_view text, std::size_t characters);
 
 // The element name of a start tag's text: everything before the first blank.
 std::string_view ElementName(std::string_view tag);
+
+// The one character of `text` at 0-based `i`; "" past the end.
+inline std::string_view CharAt(std::string_view text, std::size_t i) {
+  return i < text.size() ? text.substr(i, 1) : std::string_view();
+}
+
+// True when `tag` is one of the blank-separated tags of `list`.
+bool TagInList(std::string_view tag, std::string_view list);
+
+// The subject thesaurus a second indicator names ("0" lcsh, "1" lcshac, "2"
+// mesh, "3" nal, "5" csh, "6" rvm); "" for "7" (the field's $2 names it)
+// and every other value.
+std::string_view ThesaurusOfIndicator(std::string_view indicator);
+
+// A DOI or handle at the start of an identifier text: "doi" and "hdl" and
+// their "urn:" forms, tested in that order. Gives the type ("doi" or "hdl")
+// and the length of the prefix; false when the text begins with none.
+bool IdentifierPrefix(std::string_view text, std::string_view& type, std::size_t& prefix_length);
 
 // Entity decoding of a UTF-8 text (XmlUnconditionText without its test of
 // the output set).

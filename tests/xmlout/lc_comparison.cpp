@@ -1,6 +1,7 @@
 #include "lc_comparison.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <sstream>
 #include <string_view>
@@ -78,6 +79,14 @@ bool WithinWords(const std::vector<std::string>& part, const std::vector<std::st
   return false;
 }
 
+std::string LettersAndDigits(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80 || std::isalnum(static_cast<unsigned char>(c)) != 0) out += c;
+  }
+  return out;
+}
+
 bool Listed(std::string_view list, std::string_view name) {
   std::istringstream in{std::string(list)};
   for (std::string item; in >> item;) {
@@ -143,6 +152,11 @@ std::string UnexplainedDifferences(Utf8MarcRecordClass& record, int form,
             if (WithinWords(words, other_words) || WithinWords(other_words, words)) return true;
           }
           break;
+        case Relation::kWordsInOther:
+          for (const Leaf& o : other) {
+            if (Listed(e.other, o.name) && WithinWords(words, Words(o.text))) return true;
+          }
+          break;
         case Relation::kWordsWithinAllOther: {
           std::vector<std::string> all;
           for (const Leaf& o : other) {
@@ -157,6 +171,11 @@ std::string UnexplainedDifferences(Utf8MarcRecordClass& record, int form,
           if (std::includes(all.begin(), all.end(), sorted_words.begin(), sorted_words.end())) return true;
           break;
         }
+        case Relation::kSameLetters:
+          for (const Leaf& o : other) {
+            if (Listed(e.other, o.name) && LettersAndDigits(o.text) == LettersAndDigits(leaf.text)) return true;
+          }
+          break;
         case Relation::kLiteral:
           if (leaf.text == e.other) return true;
           break;

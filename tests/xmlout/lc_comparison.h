@@ -19,11 +19,15 @@ enum class Relation {
   kAny,                  // every such element differs by design
   kWordsWithinOther,     // its words, in order, lie within one element named in `other` on the
                          // other side, or that element's words within its own
+  kWordsInOther,         // its words, in order, lie within one element named in `other` on the
+                         // other side (that side holds at least what it holds)
   kWordsWithinAllOther,  // each of its words is a word of the elements named in `other` on the
                          // other side, taken together
   kLiteral,              // its text is `other`
   kRecordHasTag,         // the record has a field whose tag `other` lists
   kFromTags,             // its text comes from fields whose tags `other` lists
+  kSameLetters,          // its letters and digits are those of an element named in `other` on
+                         // the other side (they differ in blanks and punctuation only)
 };
 
 struct Explanation {

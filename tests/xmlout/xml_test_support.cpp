@@ -81,7 +81,8 @@ std::vector<std::pair<std::string, std::string>> FixtureRecords() {
                            "zebra_marc8_sample.mrc"}) {
     add_file(RecordFixturesDir() / name);
   }
-  for (const char* name : {"lc_opera_bibliographic.mrc", "lc_collection2_bibliographic.mrc"}) {
+  for (const char* name : {"lc_opera_bibliographic.mrc", "lc_collection2_bibliographic.mrc",
+                           "zebra_sample_bibliographic.mrc"}) {
     add_file(std::filesystem::path(MARC_XMLOUT_TEST_DATA) / name);
   }
   return records;
@@ -162,6 +163,65 @@ std::filesystem::path LcStylesheetDir() {
     dir = target.path();
   });
   return dir;
+}
+
+namespace {
+
+std::vector<std::string_view> Lines(std::string_view document) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0;;) {
+    const auto end = document.find("\r\n", start);
+    lines.push_back(document.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 2;
+  }
+  return lines;
+}
+
+bool BeginsElement(std::string_view line, std::string_view element) {
+  if (!line.starts_with("<") || !line.substr(1).starts_with(element)) return false;
+  const std::string_view after = line.substr(1 + element.size());
+  return !after.empty() && (after.front() == ' ' || after.front() == '>');
+}
+
+}  // namespace
+
+std::string Field008(std::initializer_list<std::pair<std::size_t, const char*>> pieces) {
+  std::string f008(40, ' ');
+  for (const auto& [position, text] : pieces) f008.replace(position, std::string_view(text).size(), text);
+  return f008;
+}
+
+std::vector<std::string> LinesAtTwoTabs(std::string_view document) {
+  std::vector<std::string> found;
+  for (std::string_view line : Lines(document)) {
+    if (line.starts_with("\t\t") && !line.starts_with("\t\t\t")) found.emplace_back(line.substr(2));
+  }
+  return found;
+}
+
+std::vector<std::string> TopLevel(std::string_view document, std::string_view element) {
+  std::vector<std::string> found;
+  for (std::string& line : LinesAtTwoTabs(document)) {
+    if (BeginsElement(line, element)) found.push_back(std::move(line));
+  }
+  return found;
+}
+
+std::vector<std::string> ChildLines(std::string_view document, std::string_view element) {
+  std::vector<std::string> children;
+  bool inside = false;
+  const std::string end_tag = "\t\t</" + std::string(element) + ">";
+  for (std::string_view line : Lines(document)) {
+    if (!inside) {
+      inside = line.starts_with("\t\t") && !line.starts_with("\t\t\t") &&
+               BeginsElement(line.substr(2), element);
+      continue;
+    }
+    if (line == end_tag) break;
+    children.emplace_back(line.starts_with("\t\t\t") ? line.substr(3) : line);
+  }
+  return children;
 }
 
 std::filesystem::path MarcXmlSchema() {

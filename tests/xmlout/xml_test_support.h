@@ -6,6 +6,7 @@
 // xsltproc, python3) for the oracle checks.
 
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -85,6 +86,48 @@ class XmlFormTest : public ::testing::Test {
     ASSERT_EQ(record_.IsMarcErrorText(), "");
   }
 };
+
+// The MODS tests: a record built in code and written as MODS.
+class ModsTest : public XmlFormTest {
+ protected:
+  // The document of form `form` for a bibliographic record of `fields`,
+  // given an 001 first when they have none (the record store refuses a
+  // record shorter than an 001 makes it). The record store puts the
+  // subfields of a field in its subfield order.
+  std::string Mods(std::vector<XmlTestField> fields, int form = 1, const char* leader = kBibLeader) {
+    bool has_001 = false;
+    for (const auto& field : fields) has_001 = has_001 || field.tag == "001";
+    if (!has_001) fields.insert(fields.begin(), {"001", "1"});
+    Load(leader, fields);
+    return record_.XMLRecordOut(form);
+  }
+};
+
+// An 008 of 40 blanks with the given texts at the given positions.
+std::string Field008(std::initializer_list<std::pair<std::size_t, const char*>> pieces);
+
+// One case of a MODS table: a record's fields, the form, and the lines
+// that the test picks from its document.
+struct ModsCase {
+  const char* name;
+  std::vector<XmlTestField> fields;
+  std::vector<std::string> want;
+  int form = 1;
+};
+
+// Every line of `document` that stands at exactly two Tabs (the top-level
+// elements of MODS and the lines that continue them), without its Tabs;
+// an empty line gives "".
+std::vector<std::string> LinesAtTwoTabs(std::string_view document);
+
+// The lines of `document` that stand at two Tabs and hold an element named
+// `element`, without their Tabs and CR LF, in document order.
+std::vector<std::string> TopLevel(std::string_view document, std::string_view element);
+
+// The lines between the start and end tags of the element `element` at two
+// Tabs (the first such element), without their three Tabs; empty when the
+// document has none.
+std::vector<std::string> ChildLines(std::string_view document, std::string_view element);
 
 // LC's stylesheets from Debian's idzebra-2.0-examples, unpacked once into a
 // temporary folder; empty when they are not installed.

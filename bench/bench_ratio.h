@@ -1,0 +1,61 @@
+#pragma once
+
+// Our side beside a peer's command in alternating runs, after one warm-up of
+// each, and the line that gives the ratio of the wall times, ours / peer, as
+// min / median / max, for the benchmarks measured against an outside tool.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace marc::bench {
+
+struct RunTimes {
+  std::vector<double> ours;
+  std::vector<double> peer;
+  std::vector<double> ratios;
+};
+
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// The seconds `run` takes.
+template <typename Run>
+double SecondsOf(Run&& run) {
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs `ours` and the shell command `peer` alternately, `runs` times after a
+// warm-up of each; false when the peer's command fails.
+template <typename Ours>
+bool AlternateRuns(int runs, Ours&& ours, const std::string& peer, RunTimes& times) {
+  ours();
+  if (std::system(peer.c_str()) != 0) return false;
+  for (int run = 0; run < runs; ++run) {
+    times.ours.push_back(SecondsOf(ours));
+    bool failed = false;
+    times.peer.push_back(SecondsOf([&] { failed = std::system(peer.c_str()) != 0; }));
+    if (failed) return false;
+    times.ratios.push_back(times.ours.back() / times.peer.back());
+  }
+  return true;
+}
+
+// Prints each side's median time and time per item, and the ratio.
+inline void PrintRatio(const char* peer_name, const RunTimes& times, double items) {
+  std::printf("ours: median %.3f s, %.0f ns per record\n", Median(times.ours), Median(times.ours) / items * 1e9);
+  std::printf("%s: median %.3f s, %.0f ns per record\n", peer_name, Median(times.peer),
+              Median(times.peer) / items * 1e9);
+  std::printf("ratio ours/peer: min %.4f  median %.4f  max %.4f  (%zu runs)\n",
+              *std::min_element(times.ratios.begin(), times.ratios.end()), Median(times.ratios),
+              *std::max_element(times.ratios.begin(), times.ratios.end()), times.ratios.size());
+}
+
+}  // namespace marc::bench
