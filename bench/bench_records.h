@@ -4,9 +4,16 @@
 // benchmarks that read a generated file.
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
+#include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
+
+#include "bench_ratio.h"
+
+#include "recordstore/Utf8MarcRecordClass.h"
 
 namespace marc::bench {
 
@@ -31,6 +38,45 @@ inline std::vector<std::string> ReadRecords(const std::string& path) {
     start = end + 1;
   }
   return records;
+}
+
+// Reads every record of the file into `record`, whose character sets the
+// caller has set, and writes each to `out` as MarcRecordOut gives it.
+// Returns the number of records.
+inline std::size_t ReadAndWriteRecords(Utf8MarcRecordClass& record, const std::string& path, std::FILE* out) {
+  const std::string file = ReadWholeFile(path);
+  std::size_t records = 0;
+  std::size_t start = 0;
+  for (std::size_t end = file.find('\x1D'); end != std::string::npos; end = file.find('\x1D', start)) {
+    record.SetMarcRecordIn(std::string_view(file).substr(start, end + 1 - start));
+    const std::string written = record.MarcRecordOut();
+    std::fwrite(written.data(), 1, written.size(), out);
+    start = end + 1;
+    ++records;
+  }
+  return records;
+}
+
+// Converts the file with `convert` (records to a FILE*, their count back)
+// beside yaz-marcdump converting it from the set `from` to `to`, both
+// writing to /dev/null, in alternating runs; prints what the records are and
+// the ratio. Returns 0 when the median ratio is at most 1, 1 when it is
+// above, 2 when yaz fails.
+inline int CompareFileWithYaz(const std::function<std::size_t(std::FILE*)>& convert, const std::string& path,
+                              const std::string& from, const std::string& to, const std::string& what) {
+  std::FILE* null = std::fopen("/dev/null", "wb");
+  const std::string yaz = "yaz-marcdump -f " + from + " -t " + to + " -i marc -o marc '" + path + "' > /dev/null";
+  std::size_t records = 0;
+  RunTimes times;
+  const bool ran = AlternateRuns(7, [&] { records = convert(null); }, yaz, times);
+  std::fclose(null);
+  if (!ran) {
+    std::cerr << "yaz-marcdump failed\n";
+    return 2;
+  }
+  std::printf("records: %zu %s\n", records, what.c_str());
+  PrintRatio(("yaz-marcdump -f " + from + " -t " + to).c_str(), times, static_cast<double>(records));
+  return Median(times.ratios) <= 1.0 ? 0 : 1;
 }
 
 }  // namespace marc::bench

@@ -10,14 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
-#include <vector>
 
 #include "bench_records.h"
 #include "charobject/Utf8CharClass.h"
@@ -25,65 +21,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // Reads every record of the file in MARC-8 into UTF-8 and writes it to `out`.
 // Returns the number of records.
 std::size_t convert_file(const std::string& path, std::FILE* out) {
-  const std::string file = marc::bench::ReadWholeFile(path);
   marc::Utf8MarcRecordClass record;
   record.SetCharacterSetIn("M");
-  std::size_t records = 0;
-  std::size_t start = 0;
-  for (std::size_t end = file.find('\x1D'); end != std::string::npos;
-       end = file.find('\x1D', start)) {
-    record.SetMarcRecordIn(std::string_view(file).substr(start, end + 1 - start));
-    const std::string written = record.MarcRecordOut();
-    std::fwrite(written.data(), 1, written.size(), out);
-    start = end + 1;
-    ++records;
-  }
-  return records;
-}
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-int compare_with_yaz(const std::string& path) {
-  std::FILE* null = std::fopen("/dev/null", "wb");
-  const std::string yaz = "yaz-marcdump -f MARC-8 -t UTF-8 -i marc -o marc '" + path + "' > /dev/null";
-  // One round each to warm the file cache.
-  std::size_t records = convert_file(path, null);
-  if (std::system(yaz.c_str()) != 0) {
-    std::cerr << "yaz-marcdump failed\n";
-    return 2;
-  }
-  constexpr int kRounds = 7;
-  std::vector<double> ours;
-  std::vector<double> theirs;
-  std::vector<double> ratios;
-  for (int round = 0; round < kRounds; ++round) {
-    auto start = Clock::now();
-    records = convert_file(path, null);
-    ours.push_back(seconds_since(start));
-    start = Clock::now();
-    if (std::system(yaz.c_str()) != 0) return 2;
-    theirs.push_back(seconds_since(start));
-    ratios.push_back(ours.back() / theirs.back());
-  }
-  std::fclose(null);
-  const auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  std::sort(ratios.begin(), ratios.end());
-  std::printf("records: %zu MARC-8 records, read into UTF-8 and written\n", records);
-  std::printf("library: median %.3f s (%.0f records/s); yaz-marcdump -f MARC-8 -t UTF-8: median %.3f s\n",
-              median(ours), static_cast<double>(records) / median(ours), median(theirs));
-  std::printf("ratio library/yaz: min %.3f  median %.3f  max %.3f  (%d rounds)\n", ratios.front(),
-              median(ratios), ratios.back(), kRounds);
-  return median(ratios) <= 1.0 ? 0 : 1;
+  return marc::bench::ReadAndWriteRecords(record, path, out);
 }
 
 // Latin MARC-8 as catalogue text holds it: letters, marks before their
@@ -130,7 +73,9 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::string path = argc > 1 && argv[1][0] != '-' ? argv[1] : MARC_BENCH_MARC8_RECORDS;
-  const int status = compare_with_yaz(path);
+  const int status = marc::bench::CompareFileWithYaz(
+      [&](std::FILE* out) { return convert_file(path, out); }, path, "MARC-8", "UTF-8",
+      "MARC-8 records, read into UTF-8 and written");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

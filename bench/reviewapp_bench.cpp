@@ -29,7 +29,12 @@ class QuietView : public marc::bench::SilentView {
   }
 };
 
-std::size_t heap_in_use() { return mallinfo2().uordblks; }
+// Memory taken from the allocator: its heap, and the blocks it maps apart
+// (a file's text is one of those).
+std::size_t heap_in_use() {
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
 
 marc::bench::BenchFolder& folder() {
   static marc::bench::BenchFolder f("tallyglass-bench");

@@ -18,8 +18,11 @@ namespace {
 // the delimiter with.
 bool writable(std::string_view text) {
   if (text.find("\xE2\x80\xA1") != std::string_view::npos) return false;
-  for (std::size_t pos = 0, length = 1; pos < text.size(); pos += length)
-    if (!marc::charobject::well_formed_utf8_at(text, pos, length)) return false;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = marc::charobject::read_utf8(text, pos).length;
+    if (length == 0) return false;
+    pos += length;
+  }
   return true;
 }
 

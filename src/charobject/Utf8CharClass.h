@@ -389,6 +389,17 @@ class Utf8CharClass {
   // to UTF-8, combining marks after their base; "V" reads the variant's
   // superscripts. Octets it has no character for give nothing.
   static std::string Marc82Utf8(std::string_view sIn, std::string_view sInputCharacterSet);
+  // One UTF-8 character in MARC-8 written in `sCharacterSetOut` (exactly "V"
+  // or "O" select the variant's own octets): its octets and the one-character
+  // code of its set in `sTableName` ("1" whenever nothing else applies).
+  // Without a MARC-8 form (a precomposed letter among them): `sMarc8Character`
+  // "", `bCharacterError` true, `bChanged` as it was. The held character is
+  // not touched.
+  static void TranslateUtf82MarcOneCharacter(std::string_view sCharacterSetOut,
+                                             std::string& sTableName,
+                                             std::string_view sUtf8Character,
+                                             std::string& sMarc8Character, bool& bChanged,
+                                             bool& bCharacterError);
 
  private:
   // Holds the first character of `octets` in Utf8Char with its key and octet

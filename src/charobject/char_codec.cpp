@@ -163,36 +163,6 @@ int utf8_first_octet_position(std::string_view text, int position) {
   return static_cast<int>(p);
 }
 
-std::optional<char32_t> well_formed_utf8_at(std::string_view text, std::size_t pos, std::size_t& length) {
-  const unsigned lead = octet_at(text, pos);
-  length = 1;
-  if (lead < 0x80) return lead;
-  std::size_t expected = 0;
-  char32_t lowest = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    expected = 2;
-    lowest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    expected = 3;
-    lowest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    expected = 4;
-    lowest = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() - pos < expected) return std::nullopt;
-  char32_t c = lead & (0x7Fu >> expected);
-  for (std::size_t i = 1; i < expected; ++i) {
-    const unsigned octet = octet_at(text, pos + i);
-    if ((octet & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (octet & 0x3Fu);
-  }
-  if (c < lowest || c > kLastCodePoint || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  length = expected;
-  return c;
-}
-
 bool is_non_roman_key(std::uint32_t key) {
   constexpr std::uint32_t kFirstNonRoman = 0xCDB0;                                // U+0370
   constexpr std::uint32_t kSuperSubFirst = 0xE281B0, kSuperSubLast = 0xE2829F;    // U+2070..U+209F

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -64,12 +63,46 @@ std::string hex_to_octet(std::string_view hex);
 // octet.
 int utf8_first_octet_position(std::string_view text, int position);
 
-// The character of the well-formed UTF-8 sequence at 0-based `pos` of
-// `text`, with `length` its octets. Nothing, with `length` 1, where the
-// octets there are no such sequence: a stray continuation octet, an
-// overlong form, a surrogate, a code point past U+10FFFF, or a sequence cut
-// short or broken by an octet that does not continue it.
-std::optional<char32_t> well_formed_utf8_at(std::string_view text, std::size_t pos, std::size_t& length);
+// One character read from well-formed UTF-8; a length of 0 means that the
+// octets at that place are no well-formed character.
+struct Utf8Character {
+  char32_t code_point = 0;
+  std::size_t length = 0;
+};
+
+constexpr bool is_continuation(unsigned char octet) { return (octet & 0xC0) == 0x80; }
+
+// The character that begins at `at` (inside `text`), by the well-formed
+// sequences of Unicode: no overlong form, no surrogate, nothing past
+// U+10FFFF, no octet read beyond the text.
+constexpr Utf8Character read_utf8(std::string_view text, std::size_t at) {
+  const auto octet = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
+  const std::size_t left = text.size() - at;
+  const unsigned char lead = octet(0);
+  if (lead < 0x80) return {lead, 1};
+  if (lead < 0xC2) return {};
+  if (lead < 0xE0) {
+    if (left < 2 || !is_continuation(octet(1))) return {};
+    return {static_cast<char32_t>((lead & 0x1Fu) << 6 | (octet(1) & 0x3Fu)), 2};
+  }
+  if (lead < 0xF0) {
+    if (left < 3 || !is_continuation(octet(1)) || !is_continuation(octet(2))) return {};
+    if (lead == 0xE0 && octet(1) < 0xA0) return {};   // overlong
+    if (lead == 0xED && octet(1) >= 0xA0) return {};  // surrogate
+    return {static_cast<char32_t>((lead & 0x0Fu) << 12 | (octet(1) & 0x3Fu) << 6 |
+                                  (octet(2) & 0x3Fu)),
+            3};
+  }
+  if (lead > 0xF4 || left < 4 || !is_continuation(octet(1)) || !is_continuation(octet(2)) ||
+      !is_continuation(octet(3))) {
+    return {};
+  }
+  if (lead == 0xF0 && octet(1) < 0x90) return {};  // overlong
+  if (lead == 0xF4 && octet(1) >= 0x90) return {};  // beyond U+10FFFF
+  return {static_cast<char32_t>((lead & 0x07u) << 18 | (octet(1) & 0x3Fu) << 12 |
+                                (octet(2) & 0x3Fu) << 6 | (octet(3) & 0x3Fu)),
+          4};
+}
 
 // True for keys from U+0370 up, except the superscripts and subscripts
 // (U+2070 to U+209F) and the combining half marks U+FE20 to U+FE23.

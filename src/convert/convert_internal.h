@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "convert/convert.h"
 #include "convert/convert_state.h"
 
 namespace marc::convert {
@@ -127,6 +128,21 @@ void CutPiece(std::string_view& work, std::string_view& piece, std::string_view&
 // True when the G1 code reads the octets from 0x80 as Extended Latin.
 bool IsLatinG1(std::string_view g1);
 
+// Calls `visit`(piece, codes, escape, next codes) for each piece of a text
+// as CutPiece cuts it, from the default sets on.
+template <class Visit>
+void ForEachPiece(std::string_view text, Visit&& visit) {
+  Marc8Codes current;
+  Marc8Codes next;
+  std::string_view piece;
+  std::string_view escape;
+  while (!text.empty()) {
+    CutPiece(text, piece, escape, current, next);
+    visit(piece, static_cast<const Marc8Codes&>(current), escape, static_cast<const Marc8Codes&>(next));
+    current = next;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // MARC-8 to UTF-8 (marc8_to_utf8.cpp)
 
@@ -196,6 +212,142 @@ void SetUpVariantTable(TranslationState& state, int direction);
 // superscript runs become the single octets of "V". Returns true when the
 // text changed in more than its escape sequences.
 bool TranslateVariantText(const TranslationState& state, bool fold_runs, std::string& text);
+
+// ---------------------------------------------------------------------------
+// UTF-8 to MARC-8 (utf8_to_marc8.cpp)
+
+// One pair of the UTF-8 to MARC-8 tables: a character, its octet, and the
+// one-character code of the set the octet belongs to ("1" Latin, "3"
+// subscripts, "4" superscripts, "5" Hebrew, "6" and ":" Cyrillic, "7" and
+// ";" Arabic, "8" Greek). The octets of ":" and ";" are those of G1.
+// `combining_class` is the row's class in the code table, 0 for a position
+// that is no combining mark.
+struct Utf8ToMarc8Row {
+  char32_t ucs;
+  std::uint8_t octet;
+  char set_code;
+  std::uint8_t combining_class = 0;
+};
+
+// The main table, made once from the code tables (the inverse of their
+// positions over the characters MARC-8 output writes), ascending by
+// character; and the rows the variants V and O look up first.
+std::span<const Utf8ToMarc8Row> Utf8ToMarc8MainRows();
+std::span<const Utf8ToMarc8Row> Utf8ToMarc8VariantVRows();
+std::span<const Utf8ToMarc8Row> Utf8ToMarc8VariantORows();
+
+// The MARC-8 form of one character: one octet, three for EACC, none for the
+// direction marks.
+struct Marc8Form {
+  char set_code = '1';
+  std::uint8_t size = 0;
+  std::uint8_t combining_class = 0;
+  char octets[3] = {};
+  std::string_view view() const { return {octets, size}; }
+};
+
+// The form of a code point written in the 8-bit set `set_letter` ("V" and
+// "O" have octets of their own for a few characters); false when MARC-8 has
+// none. A precomposed letter has none: it is written decomposed.
+bool CodePointToMarc8(char32_t code_point, std::string_view set_letter, Marc8Form& form);
+
+// What the writer of MARC-8 text shares with its caller: the 8-bit set
+// written, the classes of the UTF-8 combining marks (the record's list, which
+// the reader of MARC-8 orders by too) and the pending marks.
+struct Marc8Writing {
+  std::string_view set_letter;
+  const MarkClasses& classes;
+  PendingMarks& pending;
+};
+
+// Appends the MARC-8 form of one UTF-8 text (a subfield with its delimiter and
+// code), every run of another set behind its escape sequence and the text
+// closed by an escape back to the default sets. Sets `changed` when a
+// character takes another form and `error` when one has none (written as its
+// numeric reference). For an 880 field `distinct` gathers each set code met
+// once, as " X ", in the order met from the end, and `sequence` receives the
+// code of every base character in text order; both may be null otherwise.
+void TranslateTextToMarc8(const Marc8Writing& writing, bool is_880, std::string_view utf8,
+                          std::string& out, bool& changed, bool& error, std::string* distinct,
+                          std::string* sequence);
+
+// Blanks, digits and punctuation between two runs of Hebrew, Cyrillic or
+// Arabic in an 880 text join the run, where the script's set holds them.
+void AdjustEscapesOf880(std::string& marc8);
+
+// Which kinds of octets a text holds: 0x20 to 0x2F, 0x30 to 0x3F, any other.
+struct EscapeByteClasses {
+  bool punctuation = false;
+  bool digits_and_signs = false;
+  bool other = false;
+};
+EscapeByteClasses ClassifyEscapeBytes(std::string_view text);
+
+// The escape designation of a one-character set code; any other code as it
+// is.
+std::string ShortCodeToDesignation(std::string_view code);
+
+// The designations of the scripts among the blank-separated set codes, each
+// behind `prefix`: "(2", "(N", "(3", "(S", "$1" for the codes "5" to "9", a
+// two-character token as it is, nothing for any other token.
+std::string ScriptCodesToDesignations(std::string_view codes, std::string_view prefix);
+
+// One field of a UTF-8 record in MARC-8, subfield by subfield; in an 880
+// field the escapes are rearranged, the script code of subfield 6 written and
+// the sets met added to `distinct`. `changed` and `error` are only ever set.
+void TranslateFieldToMarc8(const Marc8Writing& writing, std::string_view tag, std::string& text,
+                           bool& changed, bool& error, std::string& distinct);
+
+// Whether a data field can change in MARC-8: false when its codes and texts
+// hold only graphic ASCII.
+bool NeedsMarc8Writing(std::string_view text);
+
+// ---------------------------------------------------------------------------
+// Windows code page 1252 (code_page_1252.cpp)
+
+// A code page 1252 text in the output form of a record: UTF-8 when
+// `utf8_output`, otherwise MARC-8 in the 8-bit set `set_letter`. ASCII stays;
+// letters become base letter and mark, special characters the named
+// characters of the output set, the rest ASCII substitutes or nothing.
+std::string CodePage1252ToOutput(std::string_view in, bool utf8_output, std::string_view set_letter);
+
+// A UTF-8 text in code page 1252: a letter followed by a mark becomes the
+// precomposed letter where the code page has one; a character it lacks
+// becomes its numeric reference. `error` is set when one was written.
+std::string Utf8ToCodePage1252(std::string_view utf8, bool& error);
+
+// ---------------------------------------------------------------------------
+// Special-script octets to UTF-8 in place (special_script.cpp)
+
+// A text held in an 8-bit set (`reading.set_letter`) to UTF-8 octet by octet:
+// Basic Latin as it is, the special characters, signs and marks of that set,
+// the Greek symbol, subscript and superscript runs, and the runs of the other
+// scripts through their code tables. Octets without a character and escape
+// sequences give nothing. `changed` is set when a character was written or a
+// mark moved.
+void SpecialScriptToUtf8(const Marc8Reading& reading, std::string& text, bool& changed);
+
+// ---------------------------------------------------------------------------
+// Screen-font forms (screen_font.cpp)
+
+// A text in the variant V in the form of the 8-bit screen font: labels and
+// screen octets for the variant's own characters, 0xDF for the delimiter, and
+// combining marks behind their base letter (marks above first).
+std::string VariantVToScreenFont(std::string_view v_text);
+// The way back, to the variant V; labels stay text.
+std::string ScreenFontToVariantV(std::string_view screen_text);
+
+// ---------------------------------------------------------------------------
+// Script detection (script_detection.cpp)
+
+// True when the UTF-8 text holds a character of a script other than Latin;
+// appends to `letters` the letter of each script met that it does not hold
+// yet (in any letter case): "G", "R", "H", "A", "K", "J", "C" or "Z".
+bool CharacterizeVernacular(std::string_view text, std::string& letters);
+
+// True when the UTF-8 text holds Hebrew or Arabic, or a direction control
+// other than U+202C.
+bool HasRightToLeftCharacters(std::string_view text);
 
 // ---------------------------------------------------------------------------
 // Repertoire classes (marc8_repertoire.cpp)

@@ -1,6 +1,7 @@
 // The translation of a held record when its output set changes: which
 // translator runs for each pair of the old and the new set letter.
 
+#include <functional>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -27,9 +28,11 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
     case 'M':
     case 'O':
     case 'V':
-      // A record of the MARC-8 family whose output becomes "L" keeps its octets.
       if (to == 'U') {
         translator = &Utf8MarcRecordClass::TranslateRecordToUtf8;
+      } else if (to == 'L') {
+        // Code page 1252 holds its own octets, never MARC-8 ones under its name.
+        translator = &Utf8MarcRecordClass::TranslateRecordMarc8ToMsoftAscii;
       } else if (from == 'M') {
         translator = to == 'O' ? &Utf8MarcRecordClass::TranslateRecordM2O
                    : to == 'V' ? &Utf8MarcRecordClass::TranslateRecordM2V
@@ -52,7 +55,8 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
       }
       break;
     case 'U':
-      // From UTF-8 every new letter goes through the MARC-8 writer, "L" too.
+      // From UTF-8 every new letter goes through the writer of MARC-8 and of
+      // code page 1252.
       if (to != 'U') translator = &Utf8MarcRecordClass::TranslateRecordFromUtf8;
       break;
     default:
@@ -61,10 +65,17 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
   if (translator != nullptr) (this->*translator)();
 }
 
-// The translations from UTF-8 and from code page 1252 are not here yet: the
-// record stays as it is, and MarcRecordTranslated stays false.
-void Utf8MarcRecordClass::TranslateRecordFromUtf8() {}
-void Utf8MarcRecordClass::TranslateRecordMsoftAscii2Marc() {}
-void Utf8MarcRecordClass::TranslateRecordMsoftAscii2Utf8() {}
+void Utf8MarcRecordClass::ForEachHeldField(const std::function<void(const recordstore::FieldSlot&)>& visit) {
+  const int slots = table_.field_count;
+  FldMoveTop();
+  while (FldMoveNext(true)) {
+    const int at = FldPointer();
+    const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+    if (at < slots && slot != nullptr && !slot->deleted) visit(*slot);
+    // The walk goes on in record order from the field just visited, even
+    // when a change placed it in a new slot.
+    SetFldPointer(at);
+  }
+}
 
 }  // namespace marc

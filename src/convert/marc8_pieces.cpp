@@ -8,15 +8,10 @@ namespace marc::convert {
 
 std::vector<Marc8Piece> Marc8Pieces(std::string_view text) {
   std::vector<Marc8Piece> pieces;
-  Marc8Codes current;
-  while (!text.empty()) {
-    std::string_view piece;
-    std::string_view escape;
-    Marc8Codes next;
-    CutPiece(text, piece, escape, current, next);
-    pieces.push_back({piece, current.g0 == "s", IsLatinG1(current.g1), escape, current.g0, current.g1});
-    current = std::move(next);
-  }
+  ForEachPiece(text, [&pieces](std::string_view piece, const Marc8Codes& codes, std::string_view escape,
+                               const Marc8Codes&) {
+    pieces.push_back({piece, codes.g0 == "s", IsLatinG1(codes.g1), escape, codes.g0, codes.g1});
+  });
   return pieces;
 }
 

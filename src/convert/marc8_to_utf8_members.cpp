@@ -47,36 +47,32 @@ const convert::MarkClasses& Utf8MarcRecordClass::Utf8MarkClasses() {
   return utf8_mark_classes_;
 }
 
-void Utf8MarcRecordClass::TranslateRecordToUtf8() {
+void Utf8MarcRecordClass::TranslateRecordToUtf8() { TranslateMarc8Record(false); }
+
+void Utf8MarcRecordClass::TranslateMarc8Record(bool code_page) {
   const bool utf8_output = state_.charset.utf8_output;
   state_.charset.utf8_output = true;
   const int pointer = FldPointer();
-  // Fields the pass itself places in new slots are not visited again.
-  const int slots = table_.field_count;
   const std::string format = MarcRecordFormat();
   std::string tag;
   std::string indicators;
   std::string text;
-  FldMoveTop();
-  while (FldMoveNext(true)) {
-    const int at = FldPointer();
-    const recordstore::FieldSlot* slot = CurrentSlotOrNull();
-    if (at < slots && slot != nullptr && !slot->deleted && may_change(*slot, format)) {
-      FldLoadInfo(tag, indicators, text);
-      bool changed = false;
-      bool error = false;
-      TranslateMarc2Utf8OneField(format, tag, indicators, text, changed, error);
-      if (changed) {
-        FldChange(tag, indicators, text);
-        state_.marc_record_translated = true;
-      }
+  ForEachHeldField([&](const recordstore::FieldSlot& slot) {
+    if (!may_change(slot, format)) return;
+    FldLoadInfo(tag, indicators, text);
+    std::string field = text;
+    bool changed = false;
+    bool error = false;
+    TranslateMarc2Utf8OneField(format, tag, indicators, field, changed, error);
+    if (code_page) field = convert::Utf8ToCodePage1252(field, error);
+    if (changed || field != text) {
+      FldChange(tag, indicators, field);
+      state_.marc_record_translated = true;
     }
-    // The walk goes on in record order from the field just handled, even
-    // when the change placed it in a new slot.
-    SetFldPointer(at);
-  }
+  });
+  // The sets an 066 names are MARC-8's; the text holds none of them now.
   while (FldFindFirst("066", "")) FldDelete();
-  if (state_.leader_text.size() > 9) state_.leader_text[9] = 'a';
+  if (!code_page && state_.leader_text.size() > 9) state_.leader_text[9] = 'a';
   SetFldPointer(pointer);
   state_.charset.utf8_output = utf8_output;
 }

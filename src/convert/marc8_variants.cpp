@@ -1,10 +1,12 @@
 // Between MARC-8 ("M") and its 8-bit variants "O" and "V": the single-octet
 // tables of the six directions and the field pass that applies them.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "convert/convert_internal.h"
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -175,13 +177,8 @@ bool TranslateVariantText(const TranslationState& state, bool fold_runs, std::st
   std::string out;
   out.reserve(text.size() + 8);
   bool changed = false;
-  Marc8Codes current;
-  Marc8Codes next;
-  std::string_view work = text;
-  std::string_view piece;
-  std::string_view escape;
-  while (!work.empty()) {
-    CutPiece(work, piece, escape, current, next);
+  ForEachPiece(text, [&](std::string_view piece, const Marc8Codes& current, std::string_view escape,
+                         const Marc8Codes& next) {
     if (fold_runs && opens_fold_run(current.g0)) {
       // A run ends with its subfield; the rest is in the default sets.
       const std::size_t delimiter = piece.find(kSubfieldDelimiter);
@@ -204,8 +201,7 @@ bool TranslateVariantText(const TranslationState& state, bool fold_runs, std::st
                                  (escape == "\x1Bs" || escape == "\x1B(B");
       if (!(fold_runs && (opens_run || back_to_latin))) out.append(escape);
     }
-    current = next;
-  }
+  });
   if (changed) text = std::move(out);
   return changed;
 }
@@ -249,37 +245,65 @@ void Utf8MarcRecordClass::TranslateRecordV2O() {
 }
 
 void Utf8MarcRecordClass::TranslateRecordFields() {
-  // Fields the pass places in new slots are not visited again.
-  const int slots = table_.field_count;
-  FldMoveTop();
-  while (FldMoveNext(true)) {
-    const int at = FldPointer();
-    if (at < slots && !FldIsControl() && !FldDeleted()) {
-      std::string text = FldText();
-      bool changed = false;
-      if (FldTag() == "880" && text.find(recordstore::kEscape) != std::string::npos) {
-        Translate880Pieces(text, changed);
-      } else {
-        TranslateStringByMode(text, changed);
-      }
-      if (changed) {
-        ReplaceCurrentField(FldTag(), FldInd(), text);
-        state_.marc_record_translated = true;
-      }
+  ForEachHeldField([&](const recordstore::FieldSlot& slot) {
+    if (slot.is_control) return;
+    std::string text = FldText();
+    bool changed = false;
+    if (slot.tag == "880" && text.find(recordstore::kEscape) != std::string::npos) {
+      Translate880Pieces(text, changed);
+    } else {
+      TranslateStringByMode(text, changed);
     }
-    SetFldPointer(at);
-  }
+    if (changed) {
+      ReplaceCurrentField(FldTag(), FldInd(), text);
+      state_.marc_record_translated = true;
+    }
+  });
 }
 
 void Utf8MarcRecordClass::TranslateStringByMode(std::string& text, bool& changed) {
+  if (translation_.mode == "L2M") {
+    std::string converted = MsoftAscii2Marc(text);
+    if (converted != text) {
+      text = std::move(converted);
+      changed = true;
+    }
+    return;
+  }
   const bool fold = translation_.mode == "M2V" || translation_.mode == "O2V";
   if (convert::TranslateVariantText(translation_, fold, text)) changed = true;
 }
 
 // An 880 field keeps the escape runs of its Greek symbols, superscripts and
-// subscripts.
+// subscripts. Code page 1252 is converted in the pieces of the Latin sets
+// only (in front of the first escape and after ESC p, s, g, b); the runs of
+// other scripts stay as they are.
 void Utf8MarcRecordClass::Translate880Pieces(std::string& text, bool& changed) {
-  if (convert::TranslateVariantText(translation_, false, text)) changed = true;
+  if (translation_.mode != "L2M") {
+    if (convert::TranslateVariantText(translation_, false, text)) changed = true;
+    return;
+  }
+  std::string out;
+  std::size_t start = 0;
+  bool latin = true;
+  while (start <= text.size()) {
+    const std::size_t escape = text.find(recordstore::kEscape, start);
+    const std::size_t end = escape == std::string::npos ? text.size() : escape;
+    const std::string piece = text.substr(start, end - start);
+    out += latin ? MsoftAscii2Marc(piece) : piece;
+    if (escape == std::string::npos) break;
+    // The one octet after the escape decides; "(", ")" and "$" count by
+    // themselves, so a designation's final stays with the next piece.
+    const std::size_t code_end = std::min(text.size(), escape + 2);
+    out += text.substr(escape, code_end - escape);
+    const char code = code_end > escape + 1 ? text[escape + 1] : '\0';
+    latin = code == 'p' || code == 's' || code == 'g' || code == 'b';
+    start = code_end;
+  }
+  if (out != text) {
+    text = std::move(out);
+    changed = true;
+  }
 }
 
 void Utf8MarcRecordClass::Translate880FieldTranslateThePiece(std::string& sPiece, bool& bChanged) {

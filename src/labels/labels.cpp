@@ -140,9 +140,9 @@ std::string CharactersToLabels(std::string_view text, const LabelSetting& settin
     // never read again: one pass from the start gives what a walk from the
     // end would.
     for (std::size_t pos = 0; pos < text.size();) {
-      std::size_t length = 1;
-      const std::optional<char32_t> c = charobject::well_formed_utf8_at(text, pos, length);
-      const LabelEntry* entry = c ? utf8_label(*c) : nullptr;
+      const charobject::Utf8Character c = charobject::read_utf8(text, pos);
+      const std::size_t length = c.length == 0 ? 1 : c.length;
+      const LabelEntry* entry = c.length != 0 ? utf8_label(c.code_point) : nullptr;
       if (entry != nullptr) {
         labelled += label_of(*entry);
       } else {

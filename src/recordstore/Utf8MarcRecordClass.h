@@ -6,6 +6,7 @@
 // implemented in the folder its contents line names.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,9 @@
 
 namespace marc::charobject {
 enum class NamedChar : std::uint8_t;
+}
+namespace marc::labels {
+struct LabelSetting;
 }
 
 namespace marc {
@@ -688,6 +692,42 @@ class Utf8MarcRecordClass {
   // True when every character of the UTF-8 text is of MARC-8 Latin (class
   // "1" or "3"); true for "".
   bool Utf8TextContainsOnlyMarc8Characters(std::string_view sText);
+  // A code page 1252 text in the form of the output set: base letters and
+  // marks, named characters, ASCII substitutes, in UTF-8 while the output is
+  // "U" and in MARC-8 of the output letter otherwise. ASCII stays; "" for "".
+  std::string MsoftAscii2Marc(std::string_view sIn) const;
+  // One field of a UTF-8 record (the text in the record's MARC form) in
+  // MARC-8 of the output letter; a character without a MARC-8 form becomes
+  // its numeric reference and sets `bError`. For an 880 field the subfield 6
+  // gets the script code and `sMarc8CharacterSetCodes` (" 5 " and the like)
+  // the sets met. `bChanged` and `bError` are only ever set.
+  void TranslateUtf82MarcOneField(std::string& sMarc8CharacterSetCodes, std::string_view sTag,
+                                  std::string& sText, bool& bChanged, bool& bError);
+  // Kept for callers; it changes nothing.
+  void TranslateUtf8Text2Marc(std::string& sIn, std::string& sOut) const;
+  // The escape designation of a one-character set code ("6" gives "(N");
+  // any other code as it is.
+  std::string TranslateUtf82MarcShortCodeToLong(std::string_view sShortCharacterSetCode) const;
+  // A field text of the output set in the form of the OCLC 8-bit screen font,
+  // and back; the text unchanged when the output is "U" or "L". Both leave
+  // the single-octet table set up for their direction.
+  std::string Marc2OclcScreenFont(std::string_view sField);
+  std::string OclcScreenFont2Marc(std::string_view sField);
+  // Script detection on UTF-8 text. True when the text holds a character of a
+  // script other than Latin; appends each script's letter ("G", "R", "H",
+  // "A", "K", "J", "C", "Z") not yet in the list.
+  bool VernacularDataCharacterize(std::string_view sIn, std::string& sCharacterSetsContained) const;
+  bool VernacularDataPresent(std::string_view sIn) const;
+  // False without a current field (subfield); deleted subfields are passed
+  // over. The list holds the scripts of the whole field in the order met.
+  bool FldContainsVernacularData() const;
+  bool SfdContainsVernacularData() const;
+  bool FldCharacterizeVernacularData(std::string& sCharacterSetsPresent) const;
+  // Hebrew, Arabic or a direction control other than U+202C.
+  bool ContainsRightToLeftCharacters(std::string_view sIn) const;
+  // The tag an 880 field stands for (its first subfield 6), any other
+  // field's own tag; "880" without a subfield 6, "" without a current field.
+  std::string FldTagTrue() const;
 
   // --- Cataloguing rules (rules/) ---
   // Call numbers                               rules/call_numbers.cpp
@@ -1117,6 +1157,18 @@ class Utf8MarcRecordClass {
   std::string CombiningMarkFlush();
   // The classes of the record's UTF-8 combining marks, read on first use.
   const convert::MarkClasses& Utf8MarkClasses();
+  // From "M", "O" or "V" to code page 1252, through UTF-8.
+  void TranslateRecordMarc8ToMsoftAscii();
+  // From the record's 8-bit set to UTF-8, or through UTF-8 to code page 1252.
+  void TranslateMarc8Record(bool code_page);
+  // Visits every live field that the record held when the walk began, in
+  // record order, with the cursor on it. A visit may rewrite its field, which
+  // may move to a new slot: the walk goes on from where the field stood, and
+  // never visits a field that a visit added.
+  void ForEachHeldField(const std::function<void(const recordstore::FieldSlot&)>& visit);
+  // A text of the record, held in its 8-bit output set, to UTF-8 in place
+  // octet by octet; `changed` is set when anything was translated.
+  void TranslateSpecialScriptCharacters(std::string& text, bool& changed);
 
   // --- Cataloguing rules: private helpers ---
   // Whether $w/`position` of the current 4XX or 5XX field of an authority
@@ -1136,7 +1188,8 @@ class Utf8MarcRecordClass {
   std::string TextformsNotationMarc8(std::string_view text);
 
   // --- Character labels: private helpers ---
-  // (helpers of this group are declared here)
+  // How the labels meet the output set.
+  labels::LabelSetting LabelSettingOfOutput() const;
 
   // --- XML output: private helpers ---
   // One element from the run of subfields that starts at the current

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,13 +21,17 @@ inline constexpr int kVerdictNotOk = 2;
 
 // One record pair of the open file.
 struct ReviewPair {
-  std::string BeforeRtf;        // first line of the pair, as read
-  std::string AfterRtf;         // second line, as read
+  std::string_view BeforeRtf;   // first line of the pair, as read (held by Lines)
+  std::string_view AfterRtf;    // second line, as read (held by Lines)
   std::string ControlNumber;    // from the 001 of AfterRtf; "" when not found
   std::string Lccn;             // from subfield a of the 010 of AfterRtf; "" when not found
   std::string ReviewerComment;  // set by a Not OK vote
   int Verdict = kVerdictNone;
   std::string RecordKind;       // "A" authority, "B" other, "?" no type line
+  // The octets BeforeRtf and AfterRtf are in. A file's pairs share one block
+  // of them, the file's text as read: a line is never copied on its own, and
+  // a copy of a pair shares the block too.
+  std::shared_ptr<const char> Lines;
 };
 
 // The control number of the 001 display line of `after_rtf`: the text after
@@ -43,11 +48,52 @@ std::string LccnFromAfterRtf(std::string_view after_rtf);
 // ends, begin with a lower-case "z"; "B" otherwise; "?" without the marker.
 std::string RecordKindFromBeforeRtf(std::string_view before_rtf);
 
-// A pair as read from the file: no verdict, no comment.
-ReviewPair MakeReviewPair(std::string before_rtf, std::string after_rtf);
+// A pair as read from the file, holding its own copy of the two lines: no
+// verdict, no comment.
+ReviewPair MakeReviewPair(std::string_view before_rtf, std::string_view after_rtf);
 
-// Reads the lines of a before-and-after file. A line ends at CR LF, at a lone
-// CR or at a lone LF; the last line may lack its end.
+// Finds the lines of a text that is read in pieces. A line ends at CR LF, at
+// a lone CR or at a lone LF; the last line of the input may lack its end.
+class LineEndFinder {
+ public:
+  struct Line {
+    std::size_t end;   // where the line's CR or LF is (the text's size for a last line without one)
+    std::size_t next;  // where the line after it begins
+  };
+
+  // How much of the input a text is.
+  enum class Input {
+    kOpen,      // what was read so far: more may follow
+    kComplete,  // all of it: its last line may lack its end
+    kBroken,    // all that was read before a read error: a line still
+                // without its end is no line, but a CR last ends one
+  };
+
+  // The line that begins at `start` in `text`. Nothing when no line begins
+  // there, or while the end cannot be told yet: no CR or LF read, or a CR
+  // last of an open input, which an LF may follow. While the calls move
+  // forward through one text, the search for CRs and the one for LFs each
+  // pass over it once; after the text is moved, or cut at its start, call
+  // Reset.
+  std::optional<Line> Next(std::string_view text, std::size_t start, Input input);
+  void Reset() { carriage_return_ = line_feed_ = 0; }
+
+ private:
+  // Where the next CR (LF) is, or where the search for one stopped.
+  std::size_t carriage_return_ = 0;
+  std::size_t line_feed_ = 0;
+};
+
+// How much of a before-and-after file is read at a time: little enough to
+// stay in the processor's cache while its lines are found.
+inline constexpr std::size_t kBnaReadChunk = std::size_t{1} << 20;
+
+// Reads up to `count` octets of `in` into `into`: how many it got, fewer only
+// at the end of the input. A read error sets `failed`; once it is set,
+// nothing more is read.
+std::size_t ReadOctets(std::istream& in, char* into, std::size_t count, bool& failed);
+
+// Reads the lines of a before-and-after file, as LineEndFinder tells them.
 class BnaLineReader {
  public:
   explicit BnaLineReader(std::istream& in);
@@ -63,6 +109,7 @@ class BnaLineReader {
   std::vector<char> buffer_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;
+  LineEndFinder line_ends_;
   bool skip_line_feed_ = false;  // the last line ended at a CR: an LF now belongs to it
   bool failed_ = false;
 };
@@ -73,7 +120,8 @@ using PairProgress = std::function<void(int)>;
 // Reads every pair of `in` into `pairs` (emptied first). Lines pair up from
 // the start; a last line without its partner goes to `unpaired_line` when
 // one is given (else it is dropped). False after a read error, with `pairs`
-// emptied and `error` saying why.
+// emptied and `error` saying why. The pairs share one block holding the text
+// as read; `progress` comes while a pair's lines are fresh in the cache.
 bool ReadBnaPairs(std::istream& in, std::vector<ReviewPair>& pairs, std::string& error,
                   const PairProgress& progress,
                   std::optional<std::string>* unpaired_line = nullptr);

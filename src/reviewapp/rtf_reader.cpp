@@ -1,6 +1,8 @@
 #include "reviewapp/rtf_reader.h"
 
-#include <string.h>  // memmem
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -88,8 +90,6 @@ std::optional<char32_t> symbol_word_character(std::string_view word) {
 constexpr std::uint64_t kEveryOctet = textforms::kRtfEveryOctet;
 constexpr std::uint64_t kHighBits = textforms::kRtfHighBits;
 
-constexpr std::uint64_t zero_octets(std::uint64_t word) { return textforms::RtfZeroOctets(word); }
-
 // "A" to "Z" in `text` (7-bit octets only) made lower case.
 void lower_ascii(char* text, std::size_t length) {
   std::size_t i = 0;
@@ -143,10 +143,13 @@ void append_utf8(std::string& out, char32_t c) {
 // sequence (stray continuation, overlong form, surrogate, beyond U+10FFFF,
 // cut short) gives U+FFFD and moves on by one octet.
 char32_t next_utf8_character(std::string_view text, std::size_t& pos) {
-  std::size_t length = 1;
-  const std::optional<char32_t> c = charobject::well_formed_utf8_at(text, pos, length);
-  pos += length;
-  return c.value_or(kReplacementCharacter);
+  const charobject::Utf8Character c = charobject::read_utf8(text, pos);
+  if (c.length == 0) {
+    ++pos;
+    return kReplacementCharacter;
+  }
+  pos += c.length;
+  return c.code_point;
 }
 
 enum class Destination { kText, kSkip, kFontTable, kColorTable };
@@ -817,48 +820,80 @@ unsigned char folded_octet(char c) {
   return octet >= 'A' && octet <= 'Z' ? static_cast<unsigned char>(octet - 'A' + 'a') : octet;
 }
 
-// Whether the text character `c` reads as a word octet once case-folded.
-bool folds_to_word_octet(char32_t c) {
-  // Looked up for every escape of every line a search tests: a table of one
-  // bit per character up to U+FFFF, made once.
-  static const std::vector<bool> table = [] {
-    std::vector<bool> bits(0x10000);
-    for (char32_t u = 0; u < 0x10000; ++u) {
-      const char32_t folded = FoldCase(u);
-      bits[u] = folded < 0x80 && is_word_octet(static_cast<unsigned char>(folded));
-    }
-    return bits;
-  }();
-  return c < 0x10000 && table[c];
+// One bit per character up to U+FFFF.
+using CharacterBits = std::array<std::uint64_t, 0x10000 / 64>;
+
+bool has_bit(const CharacterBits& bits, char32_t c) {
+  return c < 0x10000 && ((bits[c / 64] >> (c % 64)) & 1) != 0;
 }
 
-// "A" to "Z" made lower case, eight octets at a time; octets from 0x80 up
-// stay as they are.
-void fold_ascii_letters(char* text, std::size_t length) {
-  constexpr std::uint64_t kLow7 = kEveryOctet * 0x7F;
-  std::size_t i = 0;
-  for (; i + 8 <= length; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text + i, sizeof word);
-    const std::uint64_t low = word & kLow7;  // no carry can cross an octet below
-    const std::uint64_t above_z = low + kEveryOctet * (0x7F - 'Z');
-    const std::uint64_t from_a = low + kEveryOctet * (0x80 - 'A');
-    word |= (from_a & ~above_z & ~word & kHighBits) >> 2;
-    std::memcpy(text + i, &word, sizeof word);
-  }
-  for (; i < length; ++i) text[i] = static_cast<char>(folded_octet(text[i]));
+// The characters that read as a word octet once case-folded. Looked up for
+// every escape of every line a search tests: made once.
+const CharacterBits& word_characters() {
+  static const CharacterBits bits = [] {
+    CharacterBits made{};
+    for (char32_t u = 0; u < 0x10000; ++u) {
+      const char32_t folded = FoldCase(u);
+      if (folded < 0x80 && is_word_octet(static_cast<unsigned char>(folded)))
+        made[u / 64] |= std::uint64_t{1} << (u % 64);
+    }
+    return made;
+  }();
+  return bits;
+}
+
+// Whether the text character `c` reads as a word octet once case-folded.
+bool folds_to_word_octet(char32_t c) { return has_bit(word_characters(), c); }
+
+// Sixteen octets of a line, handled as one.
+using Octets16 = unsigned char __attribute__((vector_size(16)));
+
+Octets16 load16(const char* at) {
+  Octets16 octets;
+  std::memcpy(&octets, at, sizeof octets);
+  return octets;
+}
+
+// One bit for each of sixteen lanes whose comparison held (lanes of all ones).
+std::uint32_t lane_bits(Octets16 lanes) {
+#if defined(__SSE2__)
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(std::bit_cast<__m128i>(lanes)));
+#else
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 16; ++i) bits |= static_cast<std::uint32_t>(lanes[i] >> 7) << i;
+  return bits;
+#endif
+}
+
+// Whether `word` (lower case) stands in `line` at `at`, letters of the line
+// in either case.
+bool folded_word_at(std::string_view line, std::size_t at, std::string_view word) {
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (folded_octet(line[at + i]) != static_cast<unsigned char>(word[i])) return false;
+  return true;
 }
 
 // The case-folded octets `word` (letters already lower case) in `line`,
-// letters of `line` in either case: the line folded into a buffer of the
-// thread, then one search of the octets.
+// letters of `line` in either case. Places where the first and the last
+// octet of the word stand are found sixteen at a time, then tried.
 bool contains_folded(std::string_view line, std::string_view word) {
   if (word.empty()) return true;
   if (line.size() < word.size()) return false;
-  thread_local std::string folded;
-  folded.assign(line);
-  fold_ascii_letters(folded.data(), folded.size());
-  return ::memmem(folded.data(), folded.size(), word.data(), word.size()) != nullptr;
+  const std::size_t span = word.size() - 1;
+  // The 0x20 bit set makes capital letters small (and a few other octets
+  // something else, which the trial then turns away).
+  const Octets16 first = Octets16{} + static_cast<unsigned char>(word.front());
+  const Octets16 last = Octets16{} + static_cast<unsigned char>(word.back());
+  std::size_t at = 0;
+  for (; at + span + 16 <= line.size(); at += 16) {
+    const Octets16 starts = (load16(line.data() + at) | 0x20) == first;
+    const Octets16 ends = (load16(line.data() + at + span) | 0x20) == last;
+    for (std::uint32_t places = lane_bits(starts & ends); places != 0; places &= places - 1)
+      if (folded_word_at(line, at + static_cast<std::size_t>(std::countr_zero(places)), word)) return true;
+  }
+  for (; at + span < line.size(); ++at)
+    if (folded_word_at(line, at, word)) return true;
+  return false;
 }
 
 // Looks for what could make a word of the line's text that its octets do
@@ -871,57 +906,44 @@ bool contains_folded(std::string_view line, std::string_view word) {
 // shows nothing ("{\*...}", the font table) is passed over whole.
 class WordJoinScan {
  public:
-  explicit WordJoinScan(std::string_view line) : line_(line) {}
+  explicit WordJoinScan(std::string_view line) : line_(line), word_characters_(word_characters()) {}
 
   // True when a word could be joined across markup or come from an escape.
   bool Found() {
     const std::size_t size = line_.size();
     std::size_t groups = 0;
     std::size_t from = 0;
-    // Eight octets at a time while the octet after them can be read too.
-    for (; from + 9 <= size; from += 8) {
-      const std::uint64_t word = load_word(from);
-      const std::uint64_t before = from > 0 ? load_word(from - 1) : word << 8;
-      const std::uint64_t after = load_word(from + 1);
-      const std::uint64_t braces = zero_octets(word ^ (kEveryOctet * '{'));
-      const std::uint64_t backslashes = zero_octets(word ^ (kEveryOctet * '\\'));
-      const std::uint64_t markup = backslashes | braces | zero_octets(word ^ (kEveryOctet * '}')) |
-                                   zero_octets(word ^ (kEveryOctet * 0x7F)) |
-                                   ((word - kEveryOctet * 0x20) & ~word & kHighBits);
-      // Letter escapes, and "\bin", whose data can hold anything.
-      const std::uint64_t escapes = zero_octets(after ^ (kEveryOctet * 'u')) |
-                                    zero_octets(after ^ (kEveryOctet * '\'')) |
-                                    zero_octets(after ^ (kEveryOctet * 'b'));
-      // Flags may be set where they should not be, never missing: each place
-      // is looked at again below.
-      std::uint64_t places = (backslashes & escapes) | (markup & word_octets(before));
-      if (braces != 0) {
-        groups += static_cast<std::size_t>(std::popcount(braces));
-        if (groups > kDeepestGroup) return true;  // deeper groups share the reader's state
-      }
-      for (; places != 0; places &= places - 1) {
-        if (joins_or_shows_word(from + static_cast<std::size_t>(std::countr_zero(places)) / 8))
-          return true;
+    // Sixteen octets at a time, looking only at the markup among them.
+    for (; from + 16 <= size; from += 16) {
+      const Octets16 octets = load16(line_.data() + from);
+      const Octets16 markup = (octets == '\\') | (octets == '{') | (octets == '}') | (octets == 0x7F) |
+                              (octets < 0x20);
+      for (std::uint32_t places = lane_bits(markup); places != 0; places &= places - 1) {
+        if (at_markup(from + static_cast<std::size_t>(std::countr_zero(places)), groups)) return true;
       }
     }
-    for (; from < size; ++from) {
-      if (line_[from] == '{' && ++groups > kDeepestGroup) return true;
-      if (joins_or_shows_word(from)) return true;
-    }
+    for (; from < size; ++from)
+      if (at_markup(from, groups)) return true;
     return false;
   }
 
  private:
-  // For each octet of `x` below 0x80: its high bit set when it is an ASCII
-  // letter or digit.
-  static std::uint64_t word_octets(std::uint64_t x) {
-    const std::uint64_t seven_bit = ~x & kHighBits;
-    const std::uint64_t low = x & (kEveryOctet * 0x7F);  // no carry crosses an octet below
-    const std::uint64_t digit = (low + kEveryOctet * (0x80 - '0')) & ~(low + kEveryOctet * (0x7F - '9'));
-    const std::uint64_t lower = low | (kEveryOctet * 0x20);
-    const std::uint64_t letter =
-        (lower + kEveryOctet * (0x80 - 'a')) & ~(lower + kEveryOctet * (0x7F - 'z'));
-    return (digit | letter) & seven_bit;
+  // The markup at `at`, with `groups` counting the braces so far: true when
+  // a word could be joined there or come from the escape there.
+  bool at_markup(std::size_t at, std::size_t& groups) {
+    const char c = line_[at];
+    if (c == '{' && ++groups > kDeepestGroup) return true;  // deeper groups share the reader's state
+    const char next = at + 1 < line_.size() ? line_[at + 1] : '\0';
+    // The escape most lines are full of, read here without a call.
+    std::size_t end = 0;
+    if (c == '\\' && next == 'u') {
+      if (const auto unit = common_unicode_escape_at(line_, at, end))
+        return is_dropped_control(*unit) || has_bit(word_characters_, *unit);
+    }
+    // Letter escapes, and "\bin", whose data can hold anything, wherever
+    // they stand; other markup right after a word character.
+    const bool escape = c == '\\' && (next == 'u' || next == '\'' || next == 'b');
+    return (escape || (at > 0 && is_word_octet(folded_octet(line_[at - 1])))) && joins_or_shows_word(at);
   }
 
   // At `at`: true when the escape there shows a word character, or when a
@@ -1001,12 +1023,6 @@ class WordJoinScan {
 
   // Group depth from which the reader shares one state for deeper groups.
   static constexpr std::size_t kDeepestGroup = kMaxGroupDepth / 2;
-
-  std::uint64_t load_word(std::size_t at) const {
-    std::uint64_t word;
-    std::memcpy(&word, line_.data() + at, sizeof word);
-    return word;
-  }
 
   // The control word at `at` ("\" and letters), without moving.
   std::string_view word_at(std::size_t at) const {
@@ -1094,6 +1110,7 @@ class WordJoinScan {
   bool shows_unit(char32_t c) { return is_dropped_control(c) || shows(c); }
 
   std::string_view line_;
+  const CharacterBits& word_characters_;
   std::size_t pos_ = 0;
   bool word_before_ = false;  // the last text shown ends with a word character
 };

@@ -232,27 +232,78 @@ namespace {
 
 // Pairs are read in batches and tested on other threads while this one
 // reads the next batch and writes the hits of the batch before, one pair
-// after the other, in file order.
-constexpr std::size_t kBatchPairs = 2048;
+// after the other, in file order. A line is tested where it was read.
+constexpr std::size_t kBatchOctets = std::size_t{8} << 20;
 constexpr unsigned kMaxMatchThreads = 8;
 
 unsigned match_thread_count() {
   return std::clamp(std::thread::hardware_concurrency(), 2u, kMaxMatchThreads + 1) - 1;
 }
 
+// The file as it is read, a batch at a time.
+struct FileReading {
+  std::istream& in;
+  std::size_t position = 0;  // octets read from the start of the file
+  bool ended = false;
+  bool failed = false;
+};
+
 struct Batch {
-  std::vector<std::string> lines = std::vector<std::string>(2 * kBatchPairs);  // before and after in turn
-  std::size_t line_count = 0;  // odd when the file ends with a line without its partner
-  std::vector<char> matches = std::vector<char>(kBatchPairs);
+  std::vector<char> text;  // whole pairs as read, and the start of the next
+  std::vector<std::string_view> lines;  // in `text`: before and after in turn; odd only at the end of the file
+  std::string_view rest;  // the start of a pair that goes on in the next batch
+  std::vector<char> matches;
   std::vector<std::jthread> testers;  // testing this batch; joined when cleared
 
-  std::size_t pairs() const { return line_count / 2; }
+  std::size_t pairs() const { return lines.size() / 2; }
 
-  // Reads up to kBatchPairs pairs; false when nothing was left to read.
-  bool read(BnaLineReader& reader) {
-    line_count = 0;
-    while (line_count < lines.size() && reader.Next(lines[line_count])) ++line_count;
-    return line_count > 0;
+  // Reads the batch: first `carried`, the rest of the batch before, then on
+  // until the text holds about kBatchOctets. The file is read a chunk at a
+  // time, at the places BnaLineReader reads it too. False when no line was
+  // left to read.
+  bool read(FileReading& file, std::string_view carried) {
+    text.resize(std::max(text.size(), std::max(kBatchOctets, 2 * carried.size())));
+    std::copy(carried.begin(), carried.end(), text.begin());
+    std::size_t size = carried.size();
+    lines.clear();
+    LineEndFinder line_ends;
+    std::size_t start = 0;
+    using Input = LineEndFinder::Input;
+    Input input = Input::kOpen;
+    for (;;) {
+      const std::size_t wanted = kBnaReadChunk - file.position % kBnaReadChunk;
+      if (!file.ended && !file.failed && text.size() - size < wanted) {
+        if (lines.size() >= 2) break;  // full
+        // Not one pair fits: the text grows, and its lines are found again.
+        text.resize(2 * text.size());
+        lines.clear();
+        start = 0;
+        line_ends.Reset();
+      }
+      if (!file.ended && !file.failed) {
+        const std::size_t got = ReadOctets(file.in, text.data() + size, wanted, file.failed);
+        size += got;
+        file.position += got;
+        file.ended = got < wanted && !file.failed;
+      }
+      if (file.failed) input = Input::kBroken;
+      if (file.ended) input = Input::kComplete;
+      const std::string_view octets(text.data(), size);
+      while (const auto line = line_ends.Next(octets, start, input)) {
+        lines.push_back(octets.substr(start, line->end - start));
+        start = line->next;
+      }
+      if (input != Input::kOpen) break;
+    }
+    // A pair not read whole goes on in the next batch; at the end of the file
+    // a last line without its partner stays, read but never tested.
+    if (input == Input::kOpen && lines.size() % 2 != 0) {
+      start = static_cast<std::size_t>(lines.back().data() - text.data());
+      lines.pop_back();
+    }
+    rest = input == Input::kOpen ? std::string_view(text.data() + start, size - start) : std::string_view();
+    matches.resize(pairs());
+    return !lines.empty();
   }
 
   // Tests the batch's pairs, each matcher taking its share on a thread of its own.
@@ -279,7 +330,7 @@ SearchOutcome SearchBnaFile(std::string_view bna_path, const SearchTerms& terms,
     outcome.error = "cannot read " + std::string(bna_path) + " (" + reason + ")";
     return outcome;
   }
-  BnaLineReader reader(in);
+  FileReading file{in};
   std::vector<PairMatcher> matchers(match_thread_count(), PairMatcher(terms));
   OutputFile result;
   // The hits of a tested batch, written in file order.
@@ -299,18 +350,18 @@ SearchOutcome SearchBnaFile(std::string_view bna_path, const SearchTerms& terms,
       ++outcome.hits;
     }
     // A last line without its partner is read but never tested.
-    if (batch.line_count % 2 != 0 && progress) progress(outcome.pairs_read, outcome.hits);
+    if (batch.lines.size() % 2 != 0 && progress) progress(outcome.pairs_read, outcome.hits);
   };
   Batch batches[2];
   Batch* tested = nullptr;  // the batch the testers work on, not yet written
   for (std::size_t next = 0; outcome.error.empty(); next = 1 - next) {
     Batch& reading = batches[next];
-    const bool more = reading.read(reader);
+    const bool more = reading.read(file, tested != nullptr ? tested->rest : std::string_view());
     if (tested != nullptr) tested->wait();
     if (more) reading.start_testing(matchers);
     if (tested != nullptr) write_hits(*tested);
     tested = more ? &reading : nullptr;
-    if (!more || reading.line_count < reading.lines.size()) {
+    if (!more || file.ended || file.failed) {
       if (tested != nullptr && outcome.error.empty()) {
         tested->wait();
         write_hits(*tested);
@@ -319,7 +370,7 @@ SearchOutcome SearchBnaFile(std::string_view bna_path, const SearchTerms& terms,
     }
   }
   for (Batch& batch : batches) batch.wait();
-  if (outcome.error.empty() && reader.Failed())
+  if (outcome.error.empty() && file.failed)
     outcome.error = "reading " + std::string(bna_path) + " stopped after " +
                     std::to_string(outcome.pairs_read) + " record pairs";
   // The result can be made again from the searched file at any time: no

@@ -183,16 +183,6 @@ std::string FinishNotation(std::string_view text) {
   return finished;
 }
 
-Marc8Character NamedCharacterInVariantV(std::string_view utf8_character) {
-  if (utf8_character.size() == 1) return {"1", std::string(utf8_character)};
-  for (const charobject::NamedCharacter& named : charobject::named_character_table()) {
-    if (named.structural || named.utf8 != utf8_character) continue;
-    const std::string_view form = charobject::marc8_form(named.id, "V");
-    if (form.size() == 1) return {"1", std::string(form)};
-  }
-  return {"?", ""};
-}
-
 std::string Utf8ToNotationMarc8(std::string_view utf8_text, const NotationConversion& conversion) {
   std::string built;
   std::string current_set;

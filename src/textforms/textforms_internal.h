@@ -62,12 +62,6 @@ struct Marc8Character {
 };
 using OneCharacterToMarc8 = std::function<Marc8Character(std::string_view utf8_character)>;
 
-// A character of the Latin set of the variant "V" that the character object
-// names: ASCII and the special characters, diacritics, Greek symbols,
-// superscripts and subscripts of cataloguing. Any other character comes in
-// the set "?", which the notations drop.
-Marc8Character NamedCharacterInVariantV(std::string_view utf8_character);
-
 // What the walk needs of the record besides the converter.
 struct NotationConversion {
   OneCharacterToMarc8 convert;

@@ -86,7 +86,15 @@ std::string Utf8MarcRecordClass::TextformsNotationMarc8(std::string_view text) {
   const std::string beta = MarcBeta();
   const std::string gamma = MarcGamma();
   tf::NotationConversion conversion{
-      .convert = tf::NamedCharacterInVariantV,
+      .convert =
+          [](std::string_view utf8_character) {
+            tf::Marc8Character marc8;
+            bool changed = false;
+            bool error = false;
+            Utf8CharClass::TranslateUtf82MarcOneCharacter("V", marc8.set_code, utf8_character, marc8.octets,
+                                                          changed, error);
+            return marc8;
+          },
       .marks_above = state_.marks.marc8_marks_above,
       .marks_below = state_.marks.marc8_marks_below,
       .collect_mark = [this](std::string_view mark) { CombiningMarkCollect(mark, state_.marks.marc8_mark_classes); },

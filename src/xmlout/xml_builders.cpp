@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/convert.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "util/overflow.h"
 #include "xmlout/xmlout_internal.h"
@@ -129,11 +130,17 @@ std::string Utf8MarcRecordClass::XmlTags(std::string_view sTag, std::string_view
 std::string Utf8MarcRecordClass::XmlTextInUtf8(std::string_view text) {
   if (state_.charset.utf8_output) return xmlout::WellFormedXmlText(text);
   // Text held in an 8-bit set is turned into UTF-8 piece by piece, before it
-  // is cut or escaped, by the character-set conversion's in-place
-  // translation of special-script octets. Until that translation is part of
-  // the library the octets are kept, and whatever in them is not well-formed
-  // UTF-8 is dropped, so the document stays well-formed.
-  return xmlout::WellFormedXmlText(text);
+  // is cut or escaped: code page 1252 as the code page reads, the MARC-8
+  // family by the character-set conversion's in-place translation of
+  // special-script octets. Whatever is then still not well-formed UTF-8 is
+  // dropped, so the document stays well-formed.
+  if (state_.charset.character_set_out == "L") {
+    return xmlout::WellFormedXmlText(convert::CodePage1252ToUtf8(text));
+  }
+  std::string in_utf8(text);
+  bool changed = false;
+  TranslateSpecialScriptCharacters(in_utf8, changed);
+  return xmlout::WellFormedXmlText(in_utf8);
 }
 
 std::string Utf8MarcRecordClass::XmlText(std::string_view text) {

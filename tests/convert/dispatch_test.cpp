@@ -114,25 +114,29 @@ TEST_F(RecordTranslation, BetweenTheEightBitSets) {
   Read({{"001", "\xC1"}, {"008", k008}, {"245", "10\x1F" "a\xC1\xC0"}}, "M", "M");
   struct Step {
     const char* letter;
+    std::string want_001;
     std::string want_245;
     bool translated;
   };
+  // Control fields are never translated by the passes between the 8-bit
+  // sets. Code page 1252 holds its own octets, never MARC-8 ones: script
+  // small l, which it lacks, becomes its reference, and the degree sign its
+  // octet; 001 is translated like any other field on that way.
   const Step kSteps[] = {
-      {"O", "\x1F" "a\xBE\xC0", true},
-      {"M", "\x1F" "a\xC1\xC0", true},
-      {"V", "\x1F" "a\xA0\x90", true},
-      {"O", "\x1F" "a\xBE\xC0", true},
-      {"V", "\x1F" "a\xA0\x90", true},
-      {"M", "\x1F" "a\xC1\xC0", true},
-      {"L", "\x1F" "a\xC1\xC0", false},  // a MARC-8 record shown as "L" keeps its octets
+      {"O", "\xC1", "\x1F" "a\xBE\xC0", true},
+      {"M", "\xC1", "\x1F" "a\xC1\xC0", true},
+      {"V", "\xC1", "\x1F" "a\xA0\x90", true},
+      {"O", "\xC1", "\x1F" "a\xBE\xC0", true},
+      {"V", "\xC1", "\x1F" "a\xA0\x90", true},
+      {"M", "\xC1", "\x1F" "a\xC1\xC0", true},
+      {"L", "&#x2113;", "\x1F" "a&#x2113;\xB0", true},
   };
   for (const Step& step : kSteps) {
     SCOPED_TRACE(step.letter);
     record_.SetCharacterSetOut(step.letter);
     EXPECT_EQ(Fields(record_)[2].text, step.want_245);
     EXPECT_EQ(record_.MarcRecordTranslated(), step.translated);
-    // Control fields are never translated by these passes.
-    EXPECT_EQ(Fields(record_)[0].text, "\xC1");
+    EXPECT_EQ(Fields(record_)[0].text, step.want_001);
   }
 }
 
@@ -156,17 +160,37 @@ TEST_F(RecordTranslation, ANewRecordInVGoesToOButNotToM) {
   EXPECT_TRUE(other.MarcRecordTranslated());
 }
 
-// Until the UTF-8 to MARC-8 writer exists, a UTF-8 record keeps its octets
-// and says it was not translated.
-TEST_F(RecordTranslation, FromUtf8NothingIsTranslatedYet) {
-  record_.SetMarcRecordIn(BuildRecord("00000nam a2200000   4500",
-                                      {{"008", k008}, {"245", "10\x1F" "aZo\xC3\xAB"}}));
-  ASSERT_EQ(record_.IsMarcErrorText(), "");
-  for (const char* letter : {"M", "L"}) {
-    record_.SetCharacterSetOut(letter);
-    EXPECT_FALSE(record_.MarcRecordTranslated());
-    ASSERT_TRUE(record_.FldFindFirst("245", ""));
-    EXPECT_NE(record_.FldText().find("Zo"), std::string::npos);
+// A UTF-8 record whose output set becomes 8-bit: MARC-8 for "M", code page
+// 1252 for "L"; the 066 fields go (none is needed without 880 fields) and
+// leader/09 becomes a blank.
+TEST_F(RecordTranslation, FromUtf8ToMarc8AndCodePage1252) {
+  struct Case {
+    const char* letter;
+    std::string want_245;
+  };
+  const Case kCases[] = {
+      {"M", "\x1F" "aZo\xE8" "e \xA5\x1F" "b\xE2" "e \x1Bp2\x1Bs"},
+      {"V", "\x1F" "aZo\xE8" "e \xA5\x1F" "b\xE2" "e \xC2"},
+      {"L", "\x1F" "aZo\xEB \xC6\x1F" "b\xE9 \xB2"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.letter);
+    record_.SetCharacterSetOut("U");
+    record_.SetMarcRecordIn(BuildRecord("00000nam a2200000   4500",
+                                        {{"008", k008},
+                                         {"066", "  \x1F" "c(N"},
+                                         {"245", "10\x1F" "aZo\xC3\xAB \xC3\x86\x1F" "b\xC3\xA9 \xC2\xB2"},
+                                         {"500", "  \x1F" "aPlain."}}));
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    record_.SetCharacterSetOut(c.letter);
+    EXPECT_TRUE(record_.MarcRecordTranslated());
+    EXPECT_EQ(record_.Leader().substr(9, 1), " ");
+    const std::vector<HeldField> want = {
+        {"008", "", k008},
+        {"245", "10", c.want_245},
+        {"500", "  ", "\x1F" "aPlain."},
+    };
+    EXPECT_EQ(Fields(record_), want);
   }
 }
 

@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "code_tables_xml.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
 #include "support/test_support.h"
@@ -68,13 +70,6 @@ std::string Hex(const std::string& octets) {
   return hex;
 }
 
-std::string Unhex(const std::string& hex) {
-  std::string octets;
-  for (std::size_t p = 0; p + 1 < hex.size(); p += 2) {
-    octets.push_back(static_cast<char>(std::stoi(hex.substr(p, 2), nullptr, 16)));
-  }
-  return octets;
-}
 
 // One subfield in which the record object and a peer differ.
 struct Difference {
@@ -149,30 +144,42 @@ std::vector<std::vector<RawField>> YazRecords(const std::string& path) {
   return out;
 }
 
-std::vector<std::vector<RawField>> MarcCharsetRecords(const std::vector<std::string>& raws) {
+// What a MARC::Charset script (one of the two beside this file) makes of
+// every field of the records, field by field.
+std::vector<std::vector<RawField>> MarcCharsetFields(const std::vector<std::vector<RawField>>& records,
+                                                     const std::string& script) {
   testing::TempDir dir;
   std::string lines;
-  for (const std::string& raw : raws) {
-    for (const RawField& field : IsoFields(raw)) lines += Hex(field.body) + "\n";
+  for (const auto& fields : records) {
+    for (const RawField& field : fields) lines += Hex(field.body) + "\n";
   }
   const auto input = dir.path() / "fields.hex";
   testing::WriteFileBytes(input, lines);
-  const std::string output =
-      RunCommand("perl '" MARC8_TO_UTF8_PERL "' < '" + input.string() + "' 2>/dev/null");
+  const std::string output = RunCommand("perl '" + script + "' < '" + input.string() + "' 2>/dev/null");
   std::vector<std::vector<RawField>> out;
   std::size_t at = 0;
-  for (const std::string& raw : raws) {
-    std::vector<RawField> fields;
-    for (RawField field : IsoFields(raw)) {
+  for (const auto& fields : records) {
+    std::vector<RawField> converted;
+    for (RawField field : fields) {
       const std::size_t end = output.find('\n', at);
       if (end == std::string::npos) return out;
-      field.body = Unhex(output.substr(at, end - at));
+      field.body = testing::OctetsOfHex(output.substr(at, end - at));
       at = end + 1;
-      fields.push_back(field);
+      converted.push_back(field);
     }
-    out.push_back(fields);
+    out.push_back(converted);
   }
   return out;
+}
+
+std::vector<std::vector<RawField>> FieldsOf(const std::vector<std::string>& raws) {
+  std::vector<std::vector<RawField>> out;
+  for (const std::string& raw : raws) out.push_back(IsoFields(raw));
+  return out;
+}
+
+std::vector<std::vector<RawField>> MarcCharsetRecords(const std::vector<std::string>& raws) {
+  return MarcCharsetFields(FieldsOf(raws), MARC8_TO_UTF8_PERL);
 }
 
 // The subfields in which the record object reads these records otherwise than
@@ -224,9 +231,10 @@ const ExpectedDifference kExpected[] = {
      "stacked marks above"},
 };
 
-std::vector<Difference> ExpectedFor(const std::string& peer) {
+std::vector<Difference> ExpectedFor(const std::string& peer,
+                                    std::span<const ExpectedDifference> expected = kExpected) {
   std::vector<Difference> want;
-  for (const ExpectedDifference& e : kExpected) {
+  for (const ExpectedDifference& e : expected) {
     for (int i = 0; i < e.fields; ++i) want.push_back({peer, e.record, e.tag, e.code, e.ours, e.theirs});
   }
   return want;
@@ -294,6 +302,281 @@ TEST_F(PeerRecords, UnderUlcTheRightToLeftFieldsGetTheirMarks) {
       "\x1F" "6500-00/(3/r" + rlm + "\x1F" "a" + rlm + "كِتَاب پژوهش، ١٩٩٠؛ گزارش",
   };
   EXPECT_EQ(fields, want);
+}
+
+
+// The other direction: UTF-8 records written in MARC-8.
+
+// UTF-8 records as the record object holds them (decomposed, subfield texts
+// trimmed), written out: the LC samples in UTF-8, and the MARC-8 fixture
+// (with its other scripts) as yaz reads it into UTF-8.
+std::vector<std::string> HeldUtf8Records() {
+  std::vector<std::string> raws;
+  for (const char* file : {"lc_name_authorities.mrc", "lc_subject_authorities.mrc", "lc_classification.mrc",
+                           "lc_sandburg_bibliographic.mrc"}) {
+    for (std::string& raw : SplitRecords(ReadFileBytes(testing::RecordFixturesDir() / file))) {
+      raws.push_back(std::move(raw));
+    }
+  }
+  const std::string fixture = (testing::TestDataDir() / "lc_marc8_records.mrc").string();
+  for (std::string& raw : SplitRecords(RunCommand("yaz-marcdump -f MARC-8 -t UTF-8 -l 9=97 -i marc -o marc '" +
+                                                  fixture + "' 2>/dev/null"))) {
+    raws.push_back(std::move(raw));
+  }
+  Utf8MarcRecordClass record;
+  std::vector<std::string> held;
+  for (const std::string& raw : raws) {
+    record.SetMarcRecordIn(raw);
+    EXPECT_EQ(record.IsMarcErrorText(), "");
+    held.push_back(record.MarcRecordOut());
+  }
+  return held;
+}
+
+// Our fields of each record: the record read in UTF-8 with the output "M".
+std::vector<std::vector<RawField>> OurMarc8Records(const std::vector<std::string>& raws) {
+  Utf8MarcRecordClass record;
+  record.SetCharacterSetOut("M");
+  std::vector<std::vector<RawField>> out;
+  for (const std::string& raw : raws) {
+    record.SetMarcRecordIn(raw);
+    EXPECT_EQ(record.IsMarcErrorText(), "");
+    std::vector<RawField> fields;
+    for (bool more = record.FldMoveTop() && record.FldMoveNext(true); more;
+         more = record.FldMoveNext(true)) {
+      fields.push_back({record.FldTag(), record.FldInd() + record.FldText()});
+    }
+    out.push_back(fields);
+  }
+  return out;
+}
+
+std::string WriteRecords(const testing::TempDir& dir, const std::vector<std::string>& raws) {
+  std::string all;
+  for (const std::string& raw : raws) all += raw;
+  const auto path = dir.path() / "records.mrc";
+  testing::WriteFileBytes(path, all);
+  return path.string();
+}
+
+// The subfields in which the record object writes the UTF-8 records in MARC-8
+// otherwise than yaz, and why:
+// - "no MARC-8 form": h with stroke (U+0127, U+0126) and the modifier letter
+//   left half ring (U+02BF) have no MARC-8 character; the record object writes
+//   their numeric references, which read back as the characters, where the
+//   peers drop them.
+// - "double breve": the combining double inverted breve (U+0361) has no
+//   MARC-8 character of its own either; yaz writes it as the two ligature
+//   halves EB and EC around the second letter, which a reader takes back as
+//   U+FE20 and U+FE21.
+// - "880 runs": in 880 fields, blanks, digits and punctuation between words
+//   of Hebrew, Cyrillic and Arabic stay in the script's run, whose set holds
+//   them; yaz switches to Basic Latin for each.
+// - "stacked marks above": two marks above one letter are listed from the top
+//   down, as the MARC-8 reader of the record object takes them; yaz keeps
+//   Unicode's order, from the base up.
+const ExpectedDifference kExpectedInMarc8[] = {
+    {2, "100", "a", "\xE5" "Arm\xE5in, Mu&#x0127;sin",
+     "\xE5" "Arm\xE5in, Musin", 1, "no MARC-8 form"},
+    {2, "670", "b", "t.p. (Mu&#x0127;sin \xE5" "Arm\xE5in) p. 4 of cover (Mohsen Armin [in rom.])",
+     "t.p. (Musin \xE5" "Arm\xE5in) p. 4 of cover (Mohsen Armin [in rom.])", 1, "no MARC-8 form"},
+    {3, "100", "a", "Razz\xE5" "aq\xE5i, &#x0126;ujjat",
+     "Razz\xE5" "aq\xE5i, ujjat", 1, "no MARC-8 form"},
+    {3, "670", "b", "t.p. (&#x0126;ujjat Razz\xE5" "aq\xE5i) p. 4 of cover (Hojjat Razzaghi [in rom.])",
+     "t.p. (ujjat Razz\xE5" "aq\xE5i) p. 4 of cover (Hojjat Razzaghi [in rom.])", 1, "no MARC-8 form"},
+    {12, "430", "a", "Nung t&#x02bf;ien chi pen chien she ts&#x02bf;ung shu",
+     "Nung tien chi pen chien she tsung shu", 1, "no MARC-8 form"},
+    {28, "450", "a", "Concertos (Yang ch&#x02bf;in)",
+     "Concertos (Yang chin)", 1, "no MARC-8 form"},
+    {28, "450", "a", "Concertos (Yang ch&#x02bf;in with orchestra)",
+     "Concertos (Yang chin with orchestra)", 1, "no MARC-8 form"},
+    {36, "450", "a", "Erh hu and yang ch&#x02bf;in music",
+     "Erh hu and yang chin music", 1, "no MARC-8 form"},
+    {63, "028", "b", "Aprelevski\xE6i zavod pami&#x0361;ati 1905 g.",
+     "Aprelevski\xE6i zavod pam\xEBi\xEC" "ati 1905 g.", 4, "double breve"},
+    {63, "050", "a", "Aprelevski\xE6i zavod pami&#x0361;ati 1905 g. 9162V--9163V",
+     "Aprelevski\xE6i zavod pam\xEBi\xEC" "ati 1905 g. 9162V--9163V", 1, "double breve"},
+    {63, "245", "a", "Arii&#x0361;a Orfei&#x0361;a",
+     "Ari\xEBi\xEC" "a Orfe\xEBi\xEC" "a", 1, "double breve"},
+    {63, "245", "b", "iz 3 akta op. Orfe\xE6i : muz. Kh. Gli&#x0361;uka.",
+     "iz 3 akta op. Orfe\xE6i : muz. Kh. Gl\xEBi\xECuka.", 1, "double breve"},
+    {63, "260", "b", "Aprelevski\xE6i zavod pami&#x0361;ati 1905 g.,",
+     "Aprelevski\xE6i zavod pam\xEBi\xEC" "ati 1905 g.,", 1, "double breve"},
+    {63, "500", "a", "Aprelevski\xE6i zavod pami&#x0361;ati 1905 g.: 9162V (matrix G-2665) (1st side), 9163V (matrix G-2666) (2nd side).",
+     "Aprelevski\xE6i zavod pam\xEBi\xEC" "ati 1905 g.: 9162V (matrix G-2665) (1st side), 9163V (matrix G-2666) (2nd side).", 1, "double breve"},
+    {63, "710", "a", "Moskovskai&#x0361;a gosudarstvennai&#x0361;a filarmonii&#x0361;a.",
+     "Moskovska\xEBi\xEC" "a gosudarstvenna\xEBi\xEC" "a filarmoni\xEBi\xEC" "a.", 1, "double breve"},
+    {63, "991", "h", "Aprelevski\xE6i zavod pami&#x0361;ati 1905 g. 9162V--9163V",
+     "Aprelevski\xE6i zavod pam\xEBi\xEC" "ati 1905 g. 9162V--9163V", 1, "double breve"},
+    {63, "880", "a", "\x1B(NaRIQ oRFEQ\x1B(B",
+     "\x1B(NaRIQ\x1B(B \x1B(NoRFEQ\x1B(B", 1, "880 runs"},
+    {63, "880", "b", "\x1B(NIZ 3 AKTA OP. oRFE\x1B(B\xE6\x1B(NI / MUZ. h. gL@KA.\x1B(B",
+     "\x1B(NIZ\x1B(B 3 \x1B(NAKTA\x1B(B \x1B(NOP\x1B(B. \x1B(NoRFE\x1B(B\xE6\x1B(NI\x1B(B / \x1B(NMUZ\x1B(B. \x1B(Nh\x1B(B. \x1B(NgL@KA\x1B(B.", 1, "880 runs"},
+    {63, "880", "b", "\x1B(NaPRELEWSKI\x1B(B\xE6\x1B(NI ZAWOD PAMQTI 1905 G.,\x1B(B",
+     "\x1B(NaPRELEWSKI\x1B(B\xE6\x1B(NI\x1B(B \x1B(NZAWOD\x1B(B \x1B(NPAMQTI\x1B(B 1905 \x1B(NG\x1B(B.,", 1, "880 runs"},
+    {63, "880", "a", "\x1B(NkOZLOWSXKI\x1B(B\xE6\x1B(NI\x1B(B, \x1B(Qf\x1B(NWAN sEMENOWI^,\x1B(B",
+     "\x1B(NkOZLOWSXKI\x1B(B\xE6\x1B(NI\x1B(B, \x1B(Qf\x1B(NWAN\x1B(B \x1B(NsEMENOWI^\x1B(B,", 1, "880 runs"},
+    {64, "880", "a", "\x1B(2`eqs pnixeaqwi /\x1B(B",
+     "\x1B(2`eqs\x1B(B \x1B(2pnixeaqwi\x1B(B /", 1, "880 runs"},
+    {64, "880", "c", "\x1B(2rxikd: nxid `liq nilid.\x1B(B",
+     "\x1B(2rxikd\x1B(B: \x1B(2nxid\x1B(B \x1B(2`liq\x1B(B \x1B(2nilid\x1B(B.", 1, "880 runs"},
+    {64, "880", "a", "\x1B(2q`e t`ele :\x1B(B",
+     "\x1B(2q`e\x1B(B \x1B(2t`ele\x1B(B :", 1, "880 runs"},
+    {64, "880", "b", "\x1B(2nefi`eo l`npez necxpiz,\x1B(B",
+     "\x1B(2nefi`eo\x1B(B \x1B(2l`npez\x1B(B \x1B(2necxpiz\x1B(B,", 1, "880 runs"},
+    {64, "880", "a", "\x1B(3GdHQJZGdjI hGdGfLdjRjI.\x1B(B",
+     "\x1B(3GdHQJZGdjI\x1B(B \x1B(3hGdGfLdjRjI\x1B(B.", 1, "880 runs"},
+    {64, "880", "a", "\x1B(2CqBtx @dEKf@dx\x1B(B",
+     "\x1B(2CqBtx\x1B(B \x1B(2@dEKf@dx\x1B(B", 1, "880 runs"},
+    {64, "880", "a", "\x1B(3pcnJGH\x1B(B \x1B(4)D\x1B(3hgT, 1990;\x1B(B \x1B(4^\x1B(3RGQT\x1B(B",
+     "\x1B(3pcnJGH\x1B(B \x1B(4)D\x1B(3hgT,\x1B(B \x1B(31990;\x1B(B \x1B(4^\x1B(3RGQT\x1B(B", 1, "880 runs"},
+    {65, "546", "a", "Pinyin: l\xE2\xE8u, n\xE9\xE8u. Ti\xE2\xE3" "eng Vi\xF2\xE3" "et.",
+     "Pinyin: l\xE8\xE2u, n\xE8\xE9u. Ti\xE3\xE2" "eng Vi\xF2\xE3" "et.", 1, "stacked marks above"},
+};
+
+// Compared as MARC::Charset reads both back, the same reasons, and one of its
+// own: "Hangul", MARC::Charset has no EACC codes for the Hangul syllables and
+// drops them.
+const ExpectedDifference kExpectedMarcCharsetText[] = {
+    {2, "100", "a", "A\xCC\x84rmi\xCC\x84n, Mu&#x0127;sin",
+     "A\xCC\x84rmi\xCC\x84n, Musin", 1, "no MARC-8 form"},
+    {2, "670", "b", "t.p. (Mu&#x0127;sin A\xCC\x84rmi\xCC\x84n) p. 4 of cover (Mohsen Armin [in rom.])",
+     "t.p. (Musin A\xCC\x84rmi\xCC\x84n) p. 4 of cover (Mohsen Armin [in rom.])", 1, "no MARC-8 form"},
+    {3, "100", "a", "Razza\xCC\x84qi\xCC\x84, &#x0126;ujjat",
+     "Razza\xCC\x84qi\xCC\x84, ujjat", 1, "no MARC-8 form"},
+    {3, "670", "b", "t.p. (&#x0126;ujjat Razza\xCC\x84qi\xCC\x84) p. 4 of cover (Hojjat Razzaghi [in rom.])",
+     "t.p. (ujjat Razza\xCC\x84qi\xCC\x84) p. 4 of cover (Hojjat Razzaghi [in rom.])", 1, "no MARC-8 form"},
+    {12, "430", "a", "Nung t&#x02bf;ien chi pen chien she ts&#x02bf;ung shu",
+     "Nung tien chi pen chien she tsung shu", 1, "no MARC-8 form"},
+    {28, "450", "a", "Concertos (Yang ch&#x02bf;in)",
+     "Concertos (Yang chin)", 1, "no MARC-8 form"},
+    {28, "450", "a", "Concertos (Yang ch&#x02bf;in with orchestra)",
+     "Concertos (Yang chin with orchestra)", 1, "no MARC-8 form"},
+    {36, "450", "a", "Erh hu and yang ch&#x02bf;in music",
+     "Erh hu and yang chin music", 1, "no MARC-8 form"},
+    {63, "028", "b", "Aprelevskii\xCC\x86 zavod pami&#x0361;ati 1905 g.",
+     "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g.", 4, "double breve"},
+    {63, "050", "a", "Aprelevskii\xCC\x86 zavod pami&#x0361;ati 1905 g. 9162V--9163V",
+     "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g. 9162V--9163V", 1, "double breve"},
+    {63, "245", "a", "Arii&#x0361;a Orfei&#x0361;a",
+     "Arii\xCD\xA1" "a Orfei\xCD\xA1" "a", 1, "double breve"},
+    {63, "245", "b", "iz 3 akta op. Orfei\xCC\x86 : muz. Kh. Gli&#x0361;uka.",
+     "iz 3 akta op. Orfei\xCC\x86 : muz. Kh. Gli\xCD\xA1uka.", 1, "double breve"},
+    {63, "260", "b", "Aprelevskii\xCC\x86 zavod pami&#x0361;ati 1905 g.,",
+     "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g.,", 1, "double breve"},
+    {63, "500", "a", "Aprelevskii\xCC\x86 zavod pami&#x0361;ati 1905 g.: 9162V (matrix G-2665) (1st side), 9163V (matrix G-2666) (2nd side).",
+     "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g.: 9162V (matrix G-2665) (1st side), 9163V (matrix G-2666) (2nd side).", 1, "double breve"},
+    {63, "710", "a", "Moskovskai&#x0361;a gosudarstvennai&#x0361;a filarmonii&#x0361;a.",
+     "Moskovskai\xCD\xA1" "a gosudarstvennai\xCD\xA1" "a filarmonii\xCD\xA1" "a.", 1, "double breve"},
+    {63, "991", "h", "Aprelevskii\xCC\x86 zavod pami&#x0361;ati 1905 g. 9162V--9163V",
+     "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g. 9162V--9163V", 1, "double breve"},
+    {65, "546", "a", "Pinyin: lu\xCC\x81\xCC\x88, nu\xCC\x8C\xCC\x88. Tie\xCC\x81\xCC\x82ng Vie\xCC\xA3\xCC\x82t.",
+     "Pinyin: lu\xCC\x88\xCC\x81, nu\xCC\x88\xCC\x8C. Tie\xCC\x82\xCC\x81ng Vie\xCC\xA3\xCC\x82t.", 1, "stacked marks above"},
+    {65, "880", "a", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xEB\xB2\x88\xEC\x97\xAD. \xE4\xB8\xAD\xE8\x8F\xAF\xE4\xBA\xBA\xE6\xB0\x91\xE5\x85\xB1\xE5\x92\x8C\xE5\x9C\x8B\xE3\x80\x82\xE3\x82\xAB\xE3\x82\xBF\xE3\x82\xAB\xE3\x83\x8A\xEF\xBC\x88\xE5\x85\xA8\xEF\xBC\x89",
+     ". \xE4\xB8\xAD\xE8\x8F\xAF\xE4\xBA\xBA\xE6\xB0\x91\xE5\x85\xB1\xE5\x92\x8C\xE5\x9C\x8B\xE3\x80\x82\xE3\x82\xAB\xE3\x82\xBF\xE3\x82\xAB\xE3\x83\x8A\xEF\xBC\x88\xE5\x85\xA8\xEF\xBC\x89", 1, "Hangul"},
+};
+
+// yaz's MARC-8 read back by the record object: what yaz dropped, its ligature
+// halves for the double breve, and its stacked marks, which the reader takes
+// from the top down.
+const ExpectedDifference kExpectedReadBack[] = {
+    {2, "100", "a", "A\xCC\x84rmi\xCC\x84n, Musin",
+     "A\xCC\x84rmi\xCC\x84n, Mu\xC4\xA7sin", 1, "no MARC-8 form"},
+    {2, "670", "b", "t.p. (Musin A\xCC\x84rmi\xCC\x84n) p. 4 of cover (Mohsen Armin [in rom.])",
+     "t.p. (Mu\xC4\xA7sin A\xCC\x84rmi\xCC\x84n) p. 4 of cover (Mohsen Armin [in rom.])", 1, "no MARC-8 form"},
+    {3, "100", "a", "Razza\xCC\x84qi\xCC\x84, ujjat",
+     "Razza\xCC\x84qi\xCC\x84, \xC4\xA6ujjat", 1, "no MARC-8 form"},
+    {3, "670", "b", "t.p. (ujjat Razza\xCC\x84qi\xCC\x84) p. 4 of cover (Hojjat Razzaghi [in rom.])",
+     "t.p. (\xC4\xA6ujjat Razza\xCC\x84qi\xCC\x84) p. 4 of cover (Hojjat Razzaghi [in rom.])", 1, "no MARC-8 form"},
+    {12, "430", "a", "Nung tien chi pen chien she tsung shu",
+     "Nung t\xCA\xBFien chi pen chien she ts\xCA\xBFung shu", 1, "no MARC-8 form"},
+    {28, "450", "a", "Concertos (Yang chin)",
+     "Concertos (Yang ch\xCA\xBFin)", 1, "no MARC-8 form"},
+    {28, "450", "a", "Concertos (Yang chin with orchestra)",
+     "Concertos (Yang ch\xCA\xBFin with orchestra)", 1, "no MARC-8 form"},
+    {36, "450", "a", "Erh hu and yang chin music",
+     "Erh hu and yang ch\xCA\xBFin music", 1, "no MARC-8 form"},
+    {63, "028", "b", "Aprelevskii\xCC\x86 zavod pami\xEF\xB8\xA0" "a\xEF\xB8\xA1ti 1905 g.",
+     "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g.", 4, "double breve"},
+    {63, "050", "a", "Aprelevskii\xCC\x86 zavod pami\xEF\xB8\xA0" "a\xEF\xB8\xA1ti 1905 g. 9162V--9163V",
+     "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g. 9162V--9163V", 1, "double breve"},
+    {63, "245", "a", "Arii\xEF\xB8\xA0" "a\xEF\xB8\xA1 Orfei\xEF\xB8\xA0" "a\xEF\xB8\xA1",
+     "Arii\xCD\xA1" "a Orfei\xCD\xA1" "a", 1, "double breve"},
+    {63, "245", "b", "iz 3 akta op. Orfei\xCC\x86 : muz. Kh. Gli\xEF\xB8\xA0u\xEF\xB8\xA1ka.",
+     "iz 3 akta op. Orfei\xCC\x86 : muz. Kh. Gli\xCD\xA1uka.", 1, "double breve"},
+    {63, "260", "b", "Aprelevskii\xCC\x86 zavod pami\xEF\xB8\xA0" "a\xEF\xB8\xA1ti 1905 g.,",
+     "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g.,", 1, "double breve"},
+    {63, "500", "a", "Aprelevskii\xCC\x86 zavod pami\xEF\xB8\xA0" "a\xEF\xB8\xA1ti 1905 g.: 9162V (matrix G-2665) (1st side), 9163V (matrix G-2666) (2nd side).",
+     "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g.: 9162V (matrix G-2665) (1st side), 9163V (matrix G-2666) (2nd side).", 1, "double breve"},
+    {63, "710", "a", "Moskovskai\xEF\xB8\xA0" "a\xEF\xB8\xA1 gosudarstvennai\xEF\xB8\xA0" "a\xEF\xB8\xA1 filarmonii\xEF\xB8\xA0" "a\xEF\xB8\xA1.",
+     "Moskovskai\xCD\xA1" "a gosudarstvennai\xCD\xA1" "a filarmonii\xCD\xA1" "a.", 1, "double breve"},
+    {63, "991", "h", "Aprelevskii\xCC\x86 zavod pami\xEF\xB8\xA0" "a\xEF\xB8\xA1ti 1905 g. 9162V--9163V",
+     "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g. 9162V--9163V", 1, "double breve"},
+    {65, "546", "a", "Pinyin: lu\xCC\x81\xCC\x88, nu\xCC\x8C\xCC\x88. Tie\xCC\x81\xCC\x82ng Vie\xCC\xA3\xCC\x82t.",
+     "Pinyin: lu\xCC\x88\xCC\x81, nu\xCC\x88\xCC\x8C. Tie\xCC\x82\xCC\x81ng Vie\xCC\xA3\xCC\x82t.", 1, "stacked marks above"},
+};
+
+TEST_F(PeerRecords, Utf8RecordsInMarc8AgreeWithYaz) {
+  if (!testing::HaveCommand("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump not installed";
+  const testing::TempDir dir;
+  const auto held = HeldUtf8Records();
+  const std::string path = WriteRecords(dir, held);
+  const auto theirs = SplitRecords(
+      RunCommand("yaz-marcdump -f UTF-8 -t MARC-8 -l 9=32 -i marc -o marc '" + path + "' 2>/dev/null"));
+  std::vector<Difference> differences;
+  Compare("yaz", OurMarc8Records(held), FieldsOf(theirs), differences);
+  EXPECT_EQ(differences, ExpectedFor("yaz", kExpectedInMarc8));
+}
+
+TEST_F(PeerRecords, Utf8RecordsInMarc8AgreeWithMarcCharset) {
+  if (!testing::HaveCommand("yaz-marcdump") || !HaveMarcCharset()) GTEST_SKIP() << "yaz or MARC::Charset missing";
+  // MARC::Charset chooses its escapes otherwise (it keeps a script's set over
+  // blanks and digits, writes extended Cyrillic into G1, writes alpha as a
+  // Greek symbol), so both MARC-8 texts are compared as MARC::Charset reads
+  // them back.
+  const auto held = HeldUtf8Records();
+  const auto theirs = MarcCharsetFields(FieldsOf(held), UTF8_TO_MARC8_PERL);
+  std::vector<Difference> differences;
+  Compare("MARC::Charset", MarcCharsetFields(OurMarc8Records(held), MARC8_TO_UTF8_PERL),
+          MarcCharsetFields(theirs, MARC8_TO_UTF8_PERL), differences);
+  EXPECT_EQ(differences, ExpectedFor("MARC::Charset", kExpectedMarcCharsetText));
+}
+
+TEST_F(PeerRecords, YazMarc8ReadsBackAsTheOriginalText) {
+  if (!testing::HaveCommand("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump not installed";
+  const testing::TempDir dir;
+  const auto held = HeldUtf8Records();
+  const std::string path = WriteRecords(dir, held);
+  const auto theirs = SplitRecords(
+      RunCommand("yaz-marcdump -f UTF-8 -t MARC-8 -l 9=32 -i marc -o marc '" + path + "' 2>/dev/null"));
+  std::vector<Difference> differences;
+  Compare("yaz read back", OurRecords(theirs), FieldsOf(held), differences);
+  EXPECT_EQ(differences, ExpectedFor("yaz read back", kExpectedReadBack));
+}
+
+
+// Our own MARC-8 read back by the record object gives every record as it was.
+TEST_F(PeerRecords, Utf8RecordsGoToMarc8AndBackUnchanged) {
+  if (!testing::HaveCommand("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump not installed";
+  Utf8MarcRecordClass record;
+  int records = 0;
+  for (const std::string& raw : HeldUtf8Records()) {
+    record.SetCharacterSetOut("U");
+    record.SetMarcRecordIn(raw);
+    const std::string before = record.MarcRecordOut();
+    record.SetCharacterSetOut("M");
+    EXPECT_EQ(record.Leader().substr(9, 1), " ");
+    record.SetCharacterSetOut("U");
+    std::vector<std::string> want;
+    std::vector<std::string> got;
+    for (const RawField& field : IsoFields(before)) {
+      if (field.tag != "066") want.push_back(field.tag + field.body);
+    }
+    for (const RawField& field : IsoFields(record.MarcRecordOut())) got.push_back(field.tag + field.body);
+    EXPECT_EQ(got, want) << "record " << records;
+    ++records;
+  }
+  EXPECT_EQ(records, 68);
 }
 
 }  // namespace

@@ -208,11 +208,10 @@ TEST(Labels, Marc8HebrewAndArabicGoToLabelsAndBackUnchanged) {
       bool error = false;
       Utf8CharClass::TranslateMarc2Utf8OneCharacter("M", set.designation, std::string(1, static_cast<char>(octet)),
                                                     utf8, changed, error);
-      std::size_t length = 0;
-      const auto c = utf8.empty() ? std::nullopt : charobject::well_formed_utf8_at(utf8, 0, length);
-      if (!c || FindHebrewArabicLabel(*c) == nullptr) continue;
+      const charobject::Utf8Character c = utf8.empty() ? charobject::Utf8Character{} : charobject::read_utf8(utf8, 0);
+      if (c.length == 0 || FindHebrewArabicLabel(c.code_point) == nullptr) continue;
       ++labelled;
-      SCOPED_TRACE(std::string(FindHebrewArabicLabel(*c)->name));
+      SCOPED_TRACE(std::string(FindHebrewArabicLabel(c.code_point)->name));
       const std::string marc8 = "x\x1B" + std::string(set.designation) + std::string(1, static_cast<char>(octet)) +
                                 "\x1B" + set.back + "_";
       const std::string want = "x\x1B" + std::string(set.designation) + std::string(1, static_cast<char>(octet)) +
@@ -242,15 +241,48 @@ TEST_F(LabelMembers, FollowTheOutputSet) {
   EXPECT_EQ(record_.TranslateLabelsIntoDiacritics("<-degree->"), "\x90");
 }
 
-// In an 8-bit set the record writes a Hebrew or Arabic label in the
-// character's MARC-8 form. Waits for the conversion from UTF-8 to MARC-8
-// (character-set conversion II), which gives each character its set and
-// octets; until then such a label becomes the character's UTF-8 octets.
-TEST_F(LabelMembers, DISABLED_HebrewAndArabicInMarc8FormWaitForUtf8ToMarc8Conversion) {
-  record_.SetCharacterSetOut("M");
-  EXPECT_EQ(record_.TranslateLabelsIntoDiacritics("a<-Hebrew letter alef->b"), "a\x1B(2`\x1B(Bb");
-  EXPECT_EQ(record_.TranslateLabelsIntoDiacritics("<-Arabic comma->"), "\x1B(3,\x1B(B");
-  EXPECT_EQ(record_.TranslateLabelsIntoDiacritics("<-Arabic letter tcheh->"), "\x1B)4\xB1\x1B)!E");
+// In an 8-bit set of MARC-8 the record writes a Hebrew or Arabic label in
+// the character's MARC-8 form, never as UTF-8 octets.
+TEST_F(LabelMembers, HebrewAndArabicInMarc8Form) {
+  for (const char* set : {"M", "V"}) {
+    SCOPED_TRACE(set);
+    record_.SetCharacterSetOut(set);
+    EXPECT_EQ(record_.TranslateLabelsIntoDiacritics("a<-Hebrew letter alef->b"), "a\x1B(2`\x1B(Bb");
+    EXPECT_EQ(record_.TranslateLabelsIntoDiacritics("<-Arabic comma->"), "\x1B(3,\x1B(B");
+    EXPECT_EQ(record_.TranslateLabelsIntoDiacritics("<-Arabic letter tcheh->"), "\x1B)4\xB1\x1B)!E");
+    EXPECT_EQ(record_.TranslateLabelsIntoDiacritics("<-Hebrew accent etnahta->"), "&#x0591;");
+  }
+  record_.SetCharacterSetOut("L");
+  EXPECT_EQ(record_.TranslateLabelsIntoDiacritics("<-Hebrew letter alef->"), "\xD7\x90");
+}
+
+// Every Hebrew and Arabic character that MARC-8 holds goes from its label to
+// MARC-8 and, in UTF-8, back to the same character.
+TEST_F(LabelMembers, HebrewAndArabicLabelsThroughMarc8AndBack) {
+  int written = 0;
+  for (const LabelEntry& entry : LabelTable()) {
+    if (entry.kind != LabelKind::kCodePoint) continue;
+    SCOPED_TRACE(std::string(entry.name));
+    const std::string label = "<-" + std::string(entry.name) + "->";
+    record_.SetCharacterSetOut("M");
+    const std::string marc8 = record_.TranslateLabelsIntoDiacritics("x" + label + "y");
+    ASSERT_NE(marc8, "x" + charobject::code_point_to_utf8(entry.code_point) + "y");
+    if (marc8.find("&#x") != std::string::npos) continue;
+    ++written;
+    // The MARC-8 text has no label of its own, and reads back as the character.
+    EXPECT_EQ(record_.TranslateDiacriticsIntoLabels(marc8), marc8);
+    std::string indicators = "  ";
+    std::string field = marc8;
+    bool changed = false;
+    bool error = false;
+    record_.TranslateMarc2Utf8OneField("B", "245", indicators, field, changed, error);
+    EXPECT_FALSE(error);
+    record_.SetCharacterSetOut("U");
+    EXPECT_EQ(field, "x" + charobject::code_point_to_utf8(entry.code_point) + "y");
+    EXPECT_EQ(record_.TranslateDiacriticsIntoLabels(field), "x" + label + "y");
+  }
+  EXPECT_GT(written, 150);
+  RecordProperty("written", written);
 }
 
 TEST_F(LabelMembers, OneHebrewOrArabicCharacter) {

@@ -273,5 +273,216 @@ TEST(ReadBnaFile, MissingFileAndFolderAreErrors) {
   EXPECT_EQ(error, "it is a folder");
 }
 
+// --- Lines found in a text read in pieces ---
+
+std::vector<std::string> lines_of(std::string_view text, LineEndFinder::Input input) {
+  LineEndFinder finder;
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (const auto line = finder.Next(text, start, input)) {
+    lines.emplace_back(text.substr(start, line->end - start));
+    start = line->next;
+  }
+  return lines;
+}
+
+TEST(LineEndFinder, WhatTheInputSoFarTells) {
+  using Input = LineEndFinder::Input;
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    std::string text;
+    Input input;
+    Lines want;
+  };
+  const Case kCases[] = {
+      {"open: a line without its end may go on", "a\r\nb", Input::kOpen, {"a"}},
+      {"complete: the last line lacks its end", "a\r\nb", Input::kComplete, {"a", "b"}},
+      {"broken: a line without its end is no line", "a\r\nb", Input::kBroken, {"a"}},
+      {"open: an LF may follow a CR last", "a\r", Input::kOpen, {}},
+      {"complete: a CR last ends the line", "a\r", Input::kComplete, {"a"}},
+      {"broken: a CR last ends the line", "a\r", Input::kBroken, {"a"}},
+      {"LF then CR are two ends", "a\n\rb\r\n", Input::kOpen, {"a", "", "b"}},
+      {"lone ends of either kind", "a\rb\nc\r\n\r\n", Input::kComplete, {"a", "b", "c", ""}},
+      {"empty", "", Input::kComplete, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(lines_of(c.text, c.input), c.want);
+  }
+}
+
+// The finder remembers where it looked: the same lines come out however the
+// text arrives, one octet or many at a time.
+TEST(LineEndFinder, SameLinesWhateverPiecesTheTextComesIn) {
+  const std::string text = "one\r\ntwo\nthree\rfour\r\r\n\n\nlast";
+  const std::vector<std::string> want = {"one", "two", "three", "four", "", "", "", "last"};
+  for (std::size_t piece = 1; piece <= text.size(); ++piece) {
+    SCOPED_TRACE(piece);
+    LineEndFinder finder;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t size = std::min(piece, text.size());; size = std::min(size + piece, text.size())) {
+      const std::string_view read = std::string_view(text).substr(0, size);
+      const auto input = size == text.size() ? LineEndFinder::Input::kComplete : LineEndFinder::Input::kOpen;
+      while (const auto line = finder.Next(read, start, input)) {
+        lines.emplace_back(read.substr(start, line->end - start));
+        start = line->next;
+      }
+      if (size == text.size()) break;
+    }
+    EXPECT_EQ(lines, want);
+  }
+}
+
+// --- The table's lines ---
+
+TEST(ReadBnaPairs, PairsPointIntoOneBlockOfTheText) {
+  std::istringstream in("b1\r\na1\r\nb2\na2\r\n");
+  std::vector<ReviewPair> pairs;
+  std::string error;
+  ASSERT_TRUE(ReadBnaPairs(in, pairs, error, {}));
+  ASSERT_EQ(pairs.size(), 2u);
+  EXPECT_NE(pairs[0].Lines, nullptr);
+  EXPECT_EQ(pairs[0].Lines, pairs[1].Lines);
+  // The text as it was read, line ends and all.
+  EXPECT_EQ(std::string_view(pairs[0].Lines.get(), 15), "b1\r\na1\r\nb2\na2\r\n");
+  EXPECT_EQ(pairs[1].AfterRtf.data(), pairs[0].Lines.get() + 11);
+  // A copy of a pair keeps its lines when the table is gone.
+  const ReviewPair kept = pairs[1];
+  pairs.clear();
+  pairs.shrink_to_fit();
+  EXPECT_EQ(kept.BeforeRtf, "b2");
+  EXPECT_EQ(kept.AfterRtf, "a2");
+}
+
+TEST(MakeReviewPair, HoldsItsOwnCopyOfTheLines) {
+  std::string before = R"(\par Type:     z)";
+  std::string after = R"(\f1 001 \f0 n  79021234\par)";
+  const ReviewPair pair = MakeReviewPair(before, after);
+  before.assign(before.size(), 'x');
+  after.clear();
+  after.shrink_to_fit();
+  EXPECT_EQ(pair.BeforeRtf, R"(\par Type:     z)");
+  EXPECT_EQ(pair.AfterRtf, R"(\f1 001 \f0 n  79021234\par)");
+  EXPECT_EQ(pair.ControlNumber, "n  79021234");
+  EXPECT_EQ(pair.RecordKind, "A");
+}
+
+// A file made of lines the test knows, each ended as `ends` has it in turn.
+struct MadeFile {
+  std::string text;
+  std::vector<std::string> lines;
+};
+
+MadeFile made_file(std::size_t least_size, const std::vector<std::string>& ends) {
+  MadeFile file;
+  for (std::size_t i = 0; file.text.size() < least_size; ++i) {
+    // Lines of about 1.5 KB, some far longer than a read chunk.
+    std::string line = "{\\rtf1 line " + std::to_string(i) + " " +
+                       std::string(i % 997 == 5 ? 1'500'000 : 1'400 + i % 300, static_cast<char>('a' + i % 26)) + "}";
+    file.text += line + ends[i % ends.size()];
+    file.lines.push_back(std::move(line));
+  }
+  return file;
+}
+
+void expect_lines(const std::vector<ReviewPair>& pairs, const std::optional<std::string>& unpaired,
+                  const MadeFile& file) {
+  ASSERT_EQ(pairs.size(), file.lines.size() / 2);
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    ASSERT_EQ(pairs[i].BeforeRtf, file.lines[2 * i]) << "pair " << i + 1;
+    ASSERT_EQ(pairs[i].AfterRtf, file.lines[2 * i + 1]) << "pair " << i + 1;
+  }
+  if (file.lines.size() % 2 == 1) {
+    EXPECT_EQ(unpaired, file.lines.back());
+  } else {
+    EXPECT_EQ(unpaired, std::nullopt);
+  }
+}
+
+// A large file is read on a thread of its own while its lines are taken.
+TEST(ReadBnaFile, LargeFileReadAhead) {
+  marc::testing::TempDir dir;
+  const MadeFile file = made_file(std::size_t{20} << 20, {"\r\n", "\n", "\r\n", "\r"});
+  marc::testing::WriteFileBytes(dir.path() / "large.bna", file.text);
+  std::vector<ReviewPair> pairs;
+  std::string error;
+  std::optional<std::string> unpaired;
+  int progress_calls = 0;
+  ASSERT_TRUE(ReadBnaFile(dir.path() / "large.bna", pairs, error, [&](int n) { EXPECT_EQ(n, ++progress_calls); },
+                          &unpaired));
+  expect_lines(pairs, unpaired, file);
+  EXPECT_EQ(progress_calls, static_cast<int>(file.lines.size() / 2));
+}
+
+// A stream that gives `text` and tells its size as `told` (nothing when it
+// cannot seek at all).
+class StreamOfTold : public std::streambuf {
+ public:
+  StreamOfTold(std::string text, std::optional<std::size_t> told) : text_(std::move(text)), told_(told) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  pos_type seekoff(off_type offset, std::ios_base::seekdir way, std::ios_base::openmode) override {
+    if (!told_) return pos_type(off_type(-1));
+    const off_type here = gptr() - eback();
+    const off_type to = way == std::ios_base::beg   ? offset
+                        : way == std::ios_base::cur ? here + offset
+                                                    : static_cast<off_type>(*told_) + offset;
+    if (to < 0 || to > static_cast<off_type>(text_.size())) return pos_type(off_type(-1));
+    setg(eback(), eback() + to, egptr());
+    return pos_type(to);
+  }
+  pos_type seekpos(pos_type to, std::ios_base::openmode which) override {
+    return seekoff(off_type(to), std::ios_base::beg, which);
+  }
+
+ private:
+  std::string text_;
+  std::optional<std::size_t> told_;
+};
+
+TEST(ReadBnaPairs, InputLongerThanItSaysOrOfUnknownSize) {
+  struct Case {
+    const char* name;
+    std::size_t size;
+    std::optional<std::size_t> told;
+  };
+  const Case kCases[] = {
+      {"grew while read ahead", std::size_t{20} << 20, std::size_t{17} << 20},
+      {"grew while read", std::size_t{5} << 20, std::size_t{2} << 20},
+      {"cannot seek", std::size_t{5} << 20, std::nullopt},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const MadeFile file = made_file(c.size, {"\r\n", "\r", "\n"});
+    StreamOfTold buffer(file.text, c.told);
+    std::istream in(&buffer);
+    std::vector<ReviewPair> pairs;
+    std::string error;
+    std::optional<std::string> unpaired;
+    ASSERT_TRUE(ReadBnaPairs(in, pairs, error, {}, &unpaired));
+    expect_lines(pairs, unpaired, file);
+  }
+}
+
+// A read error right after a line ended by a CR: the CR ends it, as when the
+// lines were read one by one, so the message counts its pair.
+TEST(ReadBnaPairs, FailureAfterALineEndedByCrCountsItsPair) {
+  const std::size_t chunk = std::size_t{1} << 20;
+  std::string text = "b1\r\n";
+  text += std::string(chunk - text.size() - 1, 'a') + "\r";
+  text += "b2\r\na2\r\n";
+  FailingBuffer buffer(text, chunk + 3);
+  std::istream in(&buffer);
+  std::vector<ReviewPair> pairs;
+  std::string error;
+  EXPECT_FALSE(ReadBnaPairs(in, pairs, error, {}));
+  EXPECT_TRUE(pairs.empty());
+  EXPECT_EQ(error, "reading stopped after 1 record pairs");
+}
+
 }  // namespace
 }  // namespace marc::reviewapp

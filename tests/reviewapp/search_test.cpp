@@ -291,6 +291,42 @@ TEST_F(SearchFile, ManyPairsKeepTheirOrder) {
   EXPECT_EQ(progress[1201], (std::pair<int, int>{1201, 5}));
 }
 
+// Batches of a few megabytes: hits on either side of a batch's end, a pair
+// longer than a batch, and lines ended in every way come out whole and in
+// order, each line ended by CR LF.
+TEST_F(SearchFile, PairsAcrossBatchesAndLongerThanOne) {
+  const char* const kEnds[] = {"\r\n", "\n", "\r"};
+  std::string content;
+  std::string want;
+  int pairs = 0;
+  int hits = 0;
+  const auto add_pair = [&](const std::string& before, const std::string& after, bool hit) {
+    content += before + kEnds[pairs % 3] + after + kEnds[(pairs + 1) % 3];
+    ++pairs;
+    if (!hit) return;
+    want += before + "\r\n" + after + "\r\n";
+    ++hits;
+  };
+  while (content.size() < (std::size_t{18} << 20)) {
+    const std::string number = std::to_string(pairs + 1);
+    const auto size = static_cast<std::size_t>(pairs % 300);
+    const bool hit = pairs % 997 == 0;
+    add_pair("{\\rtf1 before " + number + " " + std::string(1500 + size, 'b') + "}",
+             "{\\rtf1 after " + number + " " + std::string(1400 + size, 'a') + (hit ? " found}" : "}"), hit);
+    if (pairs == 3000) add_pair("{\\rtf1 long}", "{\\rtf1 " + std::string(std::size_t{9} << 20, 'x') + " found}", true);
+  }
+  const fs::path bna = dir.path() / "large.bna";
+  WriteFileBytes(bna, content + "{\\rtf1 found, but without partner}");
+  int progress_calls = 0;
+  const SearchOutcome outcome =
+      SearchBnaFile(bna.string(), terms("", "", "FOUND"), folder(), [&](int, int) { ++progress_calls; });
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(outcome.pairs_read, pairs);
+  EXPECT_EQ(outcome.hits, hits);
+  EXPECT_EQ(progress_calls, pairs + 1);
+  EXPECT_TRUE(ReadFileBytes(outcome.result_path) == want);  // megabytes: no printing them
+}
+
 TEST_F(SearchFile, ErrorsLeaveNoResult) {
   const SearchOutcome missing =
       SearchBnaFile((dir.path() / "missing.bna").string(), terms("", "", "x"), folder(), {});

@@ -139,31 +139,6 @@ TEST_F(NotationMembers, VariantV) {
   EXPECT_EQ(record_.Marc2PlainText("\xC3"), "3");
 }
 
-TEST(NamedCharacterInVariantV, GivesTheVariantsOctets) {
-  struct Case {
-    const char* name;
-    std::string utf8;
-    std::string set;
-    std::string octets;
-  };
-  const Case kCases[] = {
-      {"ASCII", "a", "1", "a"},
-      {"combining acute", "\xCC\x81", "1", "\xE2"},
-      {"superscript two", "\xC2\xB2", "1", "\xC2"},
-      {"beta", "\xCE\xB2", "1", "\xBE"},
-      {"degree sign", "\xC2\xB0", "1", "\x90"},
-      {"sound recording copyright", "\xE2\x84\x97", "1", "\x92"},
-      {"Cyrillic letter", "\xD0\x94", "?", ""},
-      {"precomposed letter", "\xC3\xA9", "?", ""},
-  };
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.name);
-    const Marc8Character got = NamedCharacterInVariantV(c.utf8);
-    EXPECT_EQ(got.set_code, c.set);
-    EXPECT_EQ(got.octets, c.octets);
-  }
-}
-
 TEST_F(NotationMembers, Utf8Record) {
   EXPECT_EQ(record_.Marc2SacoProposal("\x1F" "aCafe\xCC\x81"), "Caf{(}acute{)}e");
   EXPECT_EQ(record_.Marc2PlainText("Cafe\xCC\x81"), "Cafe");
@@ -177,6 +152,10 @@ TEST_F(NotationMembers, Utf8Record) {
   EXPECT_EQ(record_.Marc2PlainText("12\xC2\xB0"), "12deg.");
   // Other scripts are dropped.
   EXPECT_EQ(record_.Marc2PlainText("a\xD0\x94\xD7\x90" "b"), "ab");
+  // Greek symbols, subscripts and signs in the variant's own octets.
+  EXPECT_EQ(record_.Marc2SacoProposal("\xCE\xB1 \xCE\xB3 H\xE2\x82\x82O \xE2\x99\xAD \xC2\xB1"),
+            "alpha gamma H2O flat \xB1");
+  EXPECT_EQ(record_.Marc2PlainText("\xCE\xB1 \xE2\x99\xAD \xC2\xB1 \xC3\xBE"), "alpha flat +/- th");
   // A precomposed letter is read as its letter and marks.
   EXPECT_EQ(record_.Marc2SacoProposal("Caf\xC3\xA9"), "Caf{(}acute{)}e");
   EXPECT_EQ(record_.Marc2PlainText("\xC5\xA0koda"), "Skoda");

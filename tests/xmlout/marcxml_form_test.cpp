@@ -205,11 +205,23 @@ TEST_F(MarcXmlForm, HoldsWhatYazWritesForTheSameRecord) {
   EXPECT_GT(compared, 100);
 }
 
-// Waits for the MARC-8 to UTF-8 translation of records (issue 16): a MARC-8
-// record read with the output set "U" is held in UTF-8, so its MARCXML holds
-// what yaz makes of the record with -f MARC-8 -t UTF-8.
-TEST_F(MarcXmlForm, DISABLED_WaitsForConvert_Marc8RecordsAsYazTranslatesThem) {
+// Subfield texts without the blanks at their end, which the record store
+// keeps for some subfields only.
+void TrimSubfieldTexts(XmlNode& node) {
+  if (node.name == "subfield") {
+    const std::size_t last = node.text.find_last_not_of(' ');
+    node.text.resize(last == std::string::npos ? 0 : last + 1);
+  }
+  for (XmlNode& child : node.children) TrimSubfieldTexts(child);
+}
+
+// A MARC-8 record read with the output set "U" is held in UTF-8, so its
+// MARCXML holds what yaz makes of the record with -f MARC-8 -t UTF-8, but for
+// blanks at the end of subfield texts, which the record store trims in most
+// subfields (and keeps in some, such as 010 $a).
+TEST_F(MarcXmlForm, Marc8RecordsAsYazTranslatesThem) {
   if (!testing::HaveCommand("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump not installed";
+  int compared = 0;
   for (const auto& [file, raw] : FixtureRecords()) {
     if (raw.size() < 10 || raw[9] == 'a') continue;
     record_.SetMarcRecordIn(raw);
@@ -223,8 +235,12 @@ TEST_F(MarcXmlForm, DISABLED_WaitsForConvert_Marc8RecordsAsYazTranslatesThem) {
     std::string error;
     ASSERT_TRUE(testing::ParseXml(record_.XMLRecordOut(0), ours, error)) << error;
     ASSERT_TRUE(testing::ParseXml(yaz, theirs, error)) << error << yaz;
+    TrimSubfieldTexts(ours);
+    TrimSubfieldTexts(theirs);
     EXPECT_EQ(Contents(ours), Contents(theirs)) << file;
+    ++compared;
   }
+  EXPECT_EQ(compared, 10);
 }
 
 }  // namespace

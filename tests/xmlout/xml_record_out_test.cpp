@@ -267,10 +267,10 @@ TEST_F(EightBitRecord, MarcXmlLeavesTheStoredFieldsOctetForOctet) {
   EXPECT_EQ(record_.CharacterSetOut(), "M");
 }
 
-// Waits for the character-set conversion: the MARC-8 to UTF-8 translation of
-// the record (issue 16) for form 0, and the in-place translation of special-
-// script octets (issue 17) for the other forms. Enable when both are merged.
-TEST_F(EightBitRecord, DISABLED_WaitsForConvert_TextsComeOutInUtf8) {
+// Form 0 is written from the record's UTF-8 translation; the other forms
+// take each text of the record through the in-place translation of
+// special-script octets.
+TEST_F(EightBitRecord, TextsComeOutInUtf8) {
   LoadMarc8(kMarc8Fields);
   // "\xE2" "E" is E with acute in MARC-8: E followed by U+0301 in UTF-8.
   const std::string marcxml = record_.XMLRecordOut(0);

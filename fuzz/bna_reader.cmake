@@ -1,0 +1,2 @@
+marc_add_fuzzer(bna_reader_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/bna_reader_fuzz.cpp)
+target_link_libraries(bna_reader_fuzz PRIVATE reviewapp_core)

@@ -1,0 +1,160 @@
+// Any octets (UTF-8 likely) as the subfields of a field of a UTF-8 record,
+// written in MARC-8 and each of its variants and read back: no result holds
+// more subfield delimiters, field or record terminators than the input; every
+// escape of a subfield is closed back to the default sets; and well-formed
+// UTF-8 without NUL comes back as the same characters (the marks on one letter
+// in any order). The same octets also go through code
+// page 1252, the screen-font forms and script detection.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "charobject/Utf8CharClass.h"
+#include "decompose/decompose.h"
+#include "fuzz_checks.h"
+#include "fuzz_record.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+
+namespace {
+
+// Every subfield whose text holds an escape ends with one back to the
+// default sets.
+void ExpectEscapesClosed(std::string_view marc8) {
+  std::size_t start = 0;
+  while (start <= marc8.size()) {
+    std::size_t end = marc8.find('\x1F', start);
+    if (end == std::string_view::npos) end = marc8.size();
+    const std::string_view subfield = marc8.substr(start, end - start);
+    const std::size_t last = subfield.rfind('\x1B');
+    if (last != std::string_view::npos) {
+      const std::string_view after = subfield.substr(last + 1);
+      if (after.substr(0, 1) != "s" && after.substr(0, 2) != "(B") __builtin_trap();
+    }
+    start = end + 1;
+  }
+}
+
+// The text as characters, precomposed letters as their base letter and
+// marks, each base character followed by its nonspacing marks in a fixed
+// order: MARC-8 writes letters decomposed, and the marks of one letter may
+// come back in another order.
+std::vector<std::string> Characters(std::string_view text) {
+  static marc::Utf8CharClass ch;
+  std::vector<std::string> out;
+  std::vector<std::string> marks;
+  const auto flush = [&] {
+    std::sort(marks.begin(), marks.end());
+    for (std::string& m : marks) out.push_back(std::move(m));
+    marks.clear();
+  };
+  const auto is_mark = [&](std::string_view c) {
+    ch.SetUtf8Char(c);
+    return ch.Utf8CharCategory() == "Mn";
+  };
+  const auto add = [&](std::string_view c) {
+    if (is_mark(c) && !out.empty()) {
+      marks.emplace_back(c);
+    } else {
+      flush();
+      out.emplace_back(c);
+    }
+  };
+  for (std::size_t p = 0; p < text.size();) {
+    ch.SetUtf8Char(text.substr(p));
+    const std::string c = ch.Utf8Char();
+    if (c.empty()) break;
+    p += c.size();
+    // A letter whose decomposition is a base and marks counts as those.
+    const auto decomposed = marc::decompose::DecomposedCharacter(c);
+    std::vector<std::string> parts;
+    if (decomposed && !decomposed->empty()) {
+      for (std::size_t q = 0; q < decomposed->size();) {
+        ch.SetUtf8Char(decomposed->substr(q));
+        parts.push_back(ch.Utf8Char());
+        q += parts.back().size();
+      }
+    }
+    bool canonical = parts.size() > 1 && !is_mark(parts.front());
+    for (std::size_t i = 1; canonical && i < parts.size(); ++i) canonical = is_mark(parts[i]);
+    if (!canonical) {
+      add(c);
+      continue;
+    }
+    for (const std::string& part : parts) add(part);
+  }
+  flush();
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // Fields of ISO 2709 hold at most 9,999 octets.
+  if (size > 4000) return 0;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  marc::Utf8MarcRecordClass& record = FuzzRecord();
+  static const char* const kTags[] = {"245", "880", "500", "130"};
+  const char* tag = kTags[size % 4];
+
+  // Each delimiter of the input opens a subfield a.
+  std::string field = "\x1F" "a";
+  for (const char c : input) {
+    field.push_back(c);
+    if (c == '\x1F') field.push_back('a');
+  }
+  // A NUL stays its reference on the way back, which takes the marks after
+  // it into its text; a literal reference reads back as its character.
+  const bool readable = IsUtf8(input) && input.find('\x1B') == std::string_view::npos &&
+                        input.find('\0') == std::string_view::npos &&
+                        input.find("&#") == std::string_view::npos;
+  // MARC-8 has no direction marks, and writes the right half ring as the
+  // alif, which looks the same.
+  std::string expected;
+  for (std::size_t p = 0; p < field.size(); ++p) {
+    if (field.compare(p, 2, "\xE2\x80") == 0 && p + 2 < field.size() &&
+        (field[p + 2] == '\x8E' || field[p + 2] == '\x8F')) {
+      p += 2;
+    } else if (field.compare(p, 2, "\xCA\xBE") == 0) {
+      expected += "\xCA\xBC";
+      ++p;
+    } else {
+      expected.push_back(field[p]);
+    }
+  }
+
+  for (const char* set : {"M", "O", "V"}) {
+    record.SetCharacterSetOut(set);
+    std::string codes;
+    std::string marc8 = field;
+    bool changed = false;
+    bool error = false;
+    record.TranslateUtf82MarcOneField(codes, tag, marc8, changed, error);
+    ExpectNoNewStructure(field, marc8);
+    if (input.find('\x1B') == std::string_view::npos) ExpectEscapesClosed(marc8);
+
+    record.SetCharacterSetIn(set);
+    std::string indicators = "00";
+    std::string back = marc8;
+    changed = false;
+    error = false;
+    record.TranslateMarc2Utf8OneField("B", tag, indicators, back, changed, error);
+    if (readable && Characters(back) != Characters(expected)) __builtin_trap();
+
+    // The screen form writes the delimiter as 0xDF, and reads 0xDF back as
+    // the delimiter.
+    ExpectNoNewStructure(input, record.Marc2OclcScreenFont(input));
+    std::string screen_delimiters(input);
+    std::replace(screen_delimiters.begin(), screen_delimiters.end(), '\xDF', '\x1F');
+    ExpectNoNewStructure(screen_delimiters, record.OclcScreenFont2Marc(input));
+    ExpectNoNewStructure(input, record.MsoftAscii2Marc(input));
+  }
+
+  std::string letters;
+  record.VernacularDataCharacterize(input, letters);
+  record.ContainsRightToLeftCharacters(input);
+  return 0;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+// What other folders may call of the character-set conversion directly,
+// without a record object.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace marc::convert {
+
+// One character in MARC-8: its octets (one, three for EACC, none for the
+// direction marks U+200E and U+200F) and the one-character code of its set:
+// "1" Basic and Extended Latin, "3" subscripts, "4" superscripts, "5" Hebrew,
+// "6" Basic and ":" Extended Cyrillic, "7" Basic and ";" Extended Arabic, "8"
+// Greek, "9" EACC. Octets of ":" and ";" are those of G1 (from 0x80).
+struct Marc8Character {
+  std::string octets;
+  char set_code = '1';
+};
+
+// The MARC-8 form of exactly one UTF-8 character written in the 8-bit set
+// `set_letter` (exactly "V" or "O" select the variant's own octets; any other
+// text plain MARC-8). Nothing for a text that is not one well-formed
+// character, a control character other than escape and the structural
+// characters, and a character MARC-8 lacks (a precomposed letter among them).
+std::optional<Marc8Character> Utf8CharacterToMarc8(std::string_view utf8_character,
+                                                   std::string_view set_letter);
+
+// "&#x", the code point in lower-case hexadecimal (at least four digits) and
+// ";": what a character without a MARC-8 form becomes.
+std::string NumericReference(char32_t code_point);
+
+// The UTF-8 of a code page 1252 text, octet for character, as the code page
+// defines it; the five octets it leaves undefined give their numeric
+// references ("&#x0081;").
+std::string CodePage1252ToUtf8(std::string_view in);
+
+}  // namespace marc::convert
