@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "charobject/char_codec.h"
+#include "fuzz_checks.h"
 #include "textforms/record_rtf.h"
 #include "util/marc_error.h"
 
@@ -17,13 +17,7 @@ namespace {
 // Well-formed UTF-8 without the double dagger, which the vocabulary shows
 // the delimiter with.
 bool writable(std::string_view text) {
-  if (text.find("\xE2\x80\xA1") != std::string_view::npos) return false;
-  for (std::size_t pos = 0; pos < text.size();) {
-    const std::size_t length = marc::charobject::read_utf8(text, pos).length;
-    if (length == 0) return false;
-    pos += length;
-  }
-  return true;
+  return text.find("\xE2\x80\xA1") == std::string_view::npos && IsUtf8(text);
 }
 
 }  // namespace
