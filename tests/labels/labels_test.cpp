@@ -256,8 +256,9 @@ TEST_F(LabelMembers, HebrewAndArabicInMarc8Form) {
   EXPECT_EQ(record_.TranslateLabelsIntoDiacritics("<-Hebrew letter alef->"), "\xD7\x90");
 }
 
-// Every Hebrew and Arabic character that MARC-8 holds goes from its label to
-// MARC-8 and, in UTF-8, back to the same character.
+// Every Hebrew and Arabic label goes to MARC-8, in the character's MARC-8
+// form or, where MARC-8 lacks it, as a character reference, and, in UTF-8,
+// back to the same character and label.
 TEST_F(LabelMembers, HebrewAndArabicLabelsThroughMarc8AndBack) {
   int written = 0;
   for (const LabelEntry& entry : LabelTable()) {
@@ -267,8 +268,8 @@ TEST_F(LabelMembers, HebrewAndArabicLabelsThroughMarc8AndBack) {
     record_.SetCharacterSetOut("M");
     const std::string marc8 = record_.TranslateLabelsIntoDiacritics("x" + label + "y");
     ASSERT_NE(marc8, "x" + charobject::code_point_to_utf8(entry.code_point) + "y");
-    if (marc8.find("&#x") != std::string::npos) continue;
-    ++written;
+    // A character MARC-8 lacks is written as a character reference.
+    if (marc8.find("&#x") == std::string::npos) ++written;
     // The MARC-8 text has no label of its own, and reads back as the character.
     EXPECT_EQ(record_.TranslateDiacriticsIntoLabels(marc8), marc8);
     std::string indicators = "  ";
