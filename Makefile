@@ -3,14 +3,15 @@ SHELL := /bin/bash
 
 # Every Debian package the project needs, to build, test, benchmark and run.
 # The fonts give the panes Hebrew, Arabic and CJK letters; Xvfb, xdotool and
-# ImageMagick let tools/screenshot.sh picture the window without a display.
+# ImageMagick let tools/screenshot.sh picture the window without a display;
+# LibreOffice reads the record RTF in the tests as word processors do.
 PACKAGES := cmake g++ make ninja-build pkg-config \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   qt6-base-dev libqt6opengl6-dev libgl-dev \
   libcurl4-openssl-dev python3-aiosmtpd python3-roman python3-stdnum \
   clang libclang-rt-14-dev unicode-data \
   yaz libmarc-record-perl libmarc-charset-perl liblibrary-callnumber-lc-perl \
-  xsltproc libxml2-utils libxml2-dev idzebra-2.0-examples icu-devtools \
+  xsltproc libxml2-utils libxml2-dev idzebra-2.0-examples icu-devtools libreoffice-writer-nogui \
   fonts-noto-core fonts-wqy-microhei xvfb xdotool imagemagick
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -27,6 +27,10 @@ struct Marc8Character {
 std::optional<Marc8Character> Utf8CharacterToMarc8(std::string_view utf8_character,
                                                    std::string_view set_letter);
 
+// "&#x", the code point in lower-case hexadecimal (at least four digits) and
+// ";": what a character without a MARC-8 form becomes.
+std::string NumericReference(char32_t code_point);
+
 // The UTF-8 of a code page 1252 text, octet for character, as the code page
 // defines it; the five octets it leaves undefined give their numeric
 // references ("&#x0081;").

@@ -251,10 +251,6 @@ struct Marc8Form {
 // none. A precomposed letter has none: it is written decomposed.
 bool CodePointToMarc8(char32_t code_point, std::string_view set_letter, Marc8Form& form);
 
-// "&#x", the code point in lower-case hexadecimal (at least four digits) and
-// ";": what a character without a MARC-8 form becomes.
-std::string NumericReference(char32_t code_point);
-
 // What the writer of MARC-8 text shares with its caller: the 8-bit set
 // written, the classes of the UTF-8 combining marks (the record's list, which
 // the reader of MARC-8 orders by too) and the pending marks.

@@ -22,6 +22,9 @@
 namespace marc::charobject {
 enum class NamedChar : std::uint8_t;
 }
+namespace marc::labels {
+struct LabelSetting;
+}
 
 namespace marc {
 
@@ -63,7 +66,8 @@ class Utf8MarcRecordClass {
   //     Standard numbers                       rules/standard_number_members.cpp
   //     Series treatment and numbering keys    rules/series_members.cpp
   //   Display and text forms                   textforms/
-  //   Character labels                         labels/
+  //     Hexadecimal, RTF, notations, code page textforms/textforms_members.cpp
+  //   Character labels                         labels/label_members.cpp
   //   XML output                               xmlout/
  public:
   // Reads the options of "MarcRecordClass.INI" (section "Booleans") and sets
@@ -871,10 +875,46 @@ class Utf8MarcRecordClass {
                                               std::string_view sSeriesSubfieldV);
 
   // --- Display and text forms (textforms/) ---
-  // (members of this group are declared here)
+  // Hexadecimal display                        textforms/textforms_members.cpp
+  // "\&H" and two digits for each octet a display cannot show, the
+  // delimiter as "|"; "" for "". The reverse reads every "|" as a delimiter.
+  std::string Marc2HexDisplay(std::string_view sField) const;
+  std::string HexDisplay2Marc(std::string_view sField) const;
+  // Record RTF                                 textforms/textforms_members.cpp
+  // The RTF body of record text in the output set (an 8-bit text converted
+  // to UTF-8 first, as a field of the current tag), in the one-field
+  // document when asked; error 6 when twice the size does not fit 16 bits.
+  std::string TranslateMarc2RTF(std::string_view sIn, bool bIncludeRtfWrapper,
+                                int iFontSizeForRtfInPoints);
+  // Record text from the RTF of one display line; escapes decoded only when
+  // the output set is UTF-8, "\'hh" in the code page of the font character
+  // set `lfCharSet` (177 Hebrew, 178 Arabic, else Western). Error 5 for a
+  // "\uN" outside -32768 to 65535.
+  std::string TranslateRTF2Marc(std::string_view sIn, int lfCharSet) const;
+  // Notations                                  textforms/textforms_members.cpp
+  // Subject-proposal and plain ASCII notations of field or subfield text;
+  // "" for "".
+  std::string Marc2SacoProposal(std::string_view sIn);
+  std::string Marc2PlainText(std::string_view sIn);
+  // Code page 1252 text of record text; `sFlavor` 1 drops what no table
+  // covers, 2 and 9 show a bullet, 9 composes no letters. "" for "".
+  std::string Marc2MsoftAscii(std::string_view sIn, int sFlavor) const;
 
   // --- Character labels (labels/) ---
-  // (members of this group are declared here)
+  // Character labels                           labels/label_members.cpp
+  // Special characters as "<-" name "->": under UTF-8 every character of the
+  // label table, in an 8-bit set only the spacing marks and the special
+  // characters and diacritics.
+  std::string TranslateDiacriticsIntoLabels(std::string_view sText) const;
+  // The label of the Hebrew or Arabic character held; its own octets when it
+  // has none ("" when nothing is held).
+  std::string TranslateDiacriticsIntoLabels_OneHebrewCharacter(
+      const Utf8CharClass& LocalCharacterObject) const;
+  std::string TranslateDiacriticsIntoLabels_OneArabicCharacter(
+      const Utf8CharClass& LocalCharacterObject) const;
+  // Every label of the table as its character in the output set; anything
+  // else unchanged.
+  std::string TranslateLabelsIntoDiacritics(std::string_view sText) const;
 
   // --- XML output (xmlout/) ---
   // The record as one UTF-8 XML document: 0 MARCXML, 1 and 3 MADS for an
@@ -1140,10 +1180,16 @@ class Utf8MarcRecordClass {
   void RecastThesisNoteField();
 
   // --- Display and text forms: private helpers ---
-  // (helpers of this group are declared here)
+  // Whether the notations read the octets BE and C0 to CD as the variant "V".
+  bool TextformsVariantV() const;
+  // Record text in UTF-8: an 8-bit text converted as a field of the current tag.
+  std::string TextformsInUtf8(std::string_view text);
+  // The MARC-8 text the notations read: UTF-8 text turned into the variant "V".
+  std::string TextformsNotationMarc8(std::string_view text);
 
   // --- Character labels: private helpers ---
-  // (helpers of this group are declared here)
+  // How the labels meet the output set.
+  labels::LabelSetting LabelSettingOfOutput() const;
 
   // --- XML output: private helpers ---
   // One element from the run of subfields that starts at the current

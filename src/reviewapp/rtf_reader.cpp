@@ -15,16 +15,25 @@
 #include <span>
 #include <utility>
 
+#include "charobject/char_codec.h"
 #include "reviewapp/case_fold.h"
+#include "textforms/code_pages.h"
+#include "textforms/record_rtf.h"
+#include "textforms/rtf_tokens.h"
 
 namespace marc::reviewapp {
 namespace {
 
-constexpr char32_t kReplacementCharacter = 0xFFFD;
+// The record RTF is read with the library's one tokenizer of its vocabulary
+// (textforms/rtf_tokens.h); this file turns its tokens into the panes' rich
+// text and the search's text.
+using textforms::RtfToken;
+using textforms::RtfTokenKind;
+
+constexpr char32_t kReplacementCharacter = textforms::kRtfReplacementCharacter;
 constexpr int kDefaultHalfPoints = 24;  // RTF's own default, 12 points
 constexpr int kMinHalfPoints = 2;
 constexpr int kMaxHalfPoints = 3276;
-constexpr std::int64_t kMaxParameter = 0x7FFFFFFF;
 constexpr int kMaxIndentTwips = 31680;   // 22 inches, wider than any page
 constexpr int kMaxFallbackCount = 16;
 // Deeper groups still count their braces but share the state of this depth,
@@ -36,18 +45,11 @@ constexpr std::size_t kMaxGroupDepth = 256;
 constexpr std::string_view kTextFontName = "Arial Unicode MS";
 constexpr std::string_view kTagFontName = "Courier New";
 
-// Code page 1252 from 0x80 to 0x9F; from 0xA0 up it is Latin-1. The five
-// unassigned octets read as U+FFFD.
-constexpr char16_t kCp1252From80[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178,
-};
-
+// An octet of the line in code page 1252; the five octets it leaves
+// unassigned read as U+FFFD.
 char32_t cp1252_character(unsigned char octet) {
-  if (octet >= 0x80 && octet < 0xA0) return kCp1252From80[octet - 0x80];
-  return octet;
+  const char32_t c = textforms::CodePageCharacter(textforms::CodePage::k1252, octet);
+  return c == 0 && octet != 0 ? kReplacementCharacter : c;
 }
 
 // Groups whose content is never shown, named by their first control word.
@@ -85,25 +87,8 @@ std::optional<char32_t> symbol_word_character(std::string_view word) {
   return it->character;
 }
 
-constexpr std::uint64_t kEveryOctet = 0x0101010101010101;
-constexpr std::uint64_t kHighBits = 0x8080808080808080;
-
-constexpr std::uint64_t zero_octets(std::uint64_t word) { return (word - kEveryOctet) & ~word & kHighBits; }
-
-// Whether any of the eight octets of `word` is no plain octet (see
-// kPlainOctets): a control character, DEL, 8-bit, "\", "{" or "}".
-constexpr bool has_special_octet(std::uint64_t word) {
-  return ((word & kHighBits) | ((word - kEveryOctet * 0x20) & ~word & kHighBits) |
-          zero_octets(word ^ (kEveryOctet * 0x7F)) | zero_octets(word ^ (kEveryOctet * '\\')) |
-          zero_octets(word ^ (kEveryOctet * '{')) | zero_octets(word ^ (kEveryOctet * '}'))) != 0;
-}
-
-static_assert(!has_special_octet(kEveryOctet * 'a') && !has_special_octet(kEveryOctet * ' ') &&
-              !has_special_octet(kEveryOctet * '~'));
-static_assert(has_special_octet(kEveryOctet * 'a' - ('a' - '\\')) &&  // one "\\"
-              has_special_octet((kEveryOctet * 'a') ^ (0x1Aull << 56)) &&  // one "{"
-              has_special_octet(kEveryOctet * 0x1F) && has_special_octet(kEveryOctet * 0x7F) &&
-              has_special_octet(kEveryOctet * 0x80) && has_special_octet(kEveryOctet * '}'));
+constexpr std::uint64_t kEveryOctet = textforms::kRtfEveryOctet;
+constexpr std::uint64_t kHighBits = textforms::kRtfHighBits;
 
 // "A" to "Z" in `text` (7-bit octets only) made lower case.
 void lower_ascii(char* text, std::size_t length) {
@@ -120,21 +105,11 @@ void lower_ascii(char* text, std::size_t length) {
     if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] + ('a' - 'A'));
 }
 
-constexpr std::array<bool, 256> kPlainOctets = [] {
-  std::array<bool, 256> plain{};
-  for (int c = 0x20; c < 0x7F; ++c) plain[static_cast<std::size_t>(c)] = c != '\\' && c != '{' && c != '}';
-  return plain;
-}();
+constexpr const std::array<bool, 256>& kPlainOctets = textforms::kRtfPlainOctets;
 
-bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+constexpr bool is_letter(char c) { return textforms::IsRtfLetter(c); }
+constexpr bool is_digit(char c) { return textforms::IsRtfDigit(c); }
+constexpr int hex_value(char c) { return textforms::RtfHexValue(c); }
 
 // Control characters carry no text in a display line; the reader's own line
 // breaks and tabs are added as "\n" and "\t" by their control words.
@@ -168,48 +143,13 @@ void append_utf8(std::string& out, char32_t c) {
 // sequence (stray continuation, overlong form, surrogate, beyond U+10FFFF,
 // cut short) gives U+FFFD and moves on by one octet.
 char32_t next_utf8_character(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  std::size_t length = 0;
-  char32_t c = 0;
-  char32_t lowest = 0;
-  if (lead < 0x80) {
-    ++pos;
-    return lead;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    c = lead & 0x1Fu;
-    lowest = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    c = lead & 0x0Fu;
-    lowest = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    c = lead & 0x07u;
-    lowest = 0x10000;
-  } else {
+  const charobject::Utf8Character c = charobject::read_utf8(text, pos);
+  if (c.length == 0) {
     ++pos;
     return kReplacementCharacter;
   }
-  if (text.size() - pos < length) {
-    ++pos;
-    return kReplacementCharacter;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto octet = static_cast<unsigned char>(text[pos + i]);
-    if ((octet & 0xC0) != 0x80) {
-      ++pos;
-      return kReplacementCharacter;
-    }
-    c = (c << 6) | (octet & 0x3Fu);
-  }
-  if (c < lowest || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-    ++pos;
-    return kReplacementCharacter;
-  }
-  pos += length;
-  return c;
+  pos += c.length;
+  return c.code_point;
 }
 
 enum class Destination { kText, kSkip, kFontTable, kColorTable };
@@ -261,60 +201,10 @@ bool same_format(const RtfRun& a, const RtfRun& b) {
          a.underline == b.underline && a.color == b.color;
 }
 
-// The escape most lines are full of: "\u" at `at` (the backslash) with a
-// character up to U+FFFF, no half of a surrogate pair, in up to five decimal
-// digits and its one stand-in "?". The character, with `end` just after the
-// "?"; nothing for any other form (which the general steps read).
-// Inlined: it is taken for most escapes of every line read or searched.
 [[gnu::always_inline]] inline std::optional<char32_t> common_unicode_escape_at(std::string_view line,
                                                                                std::size_t at,
                                                                                std::size_t& end) {
-  ++at;
-  if (at + 1 >= line.size() || line[at] != 'u' || !is_digit(line[at + 1])) return std::nullopt;
-  ++at;
-  char32_t value = 0;
-  for (int digits = 0; at < line.size() && is_digit(line[at]); ++at) {
-    if (++digits > 5) return std::nullopt;
-    value = value * 10 + static_cast<char32_t>(line[at] - '0');
-  }
-  if (at >= line.size() || line[at] != '?' || value > 0xFFFF || (value >= 0xD800 && value <= 0xDFFF))
-    return std::nullopt;
-  end = at + 1;
-  return value;
-}
-
-struct ControlWord {
-  std::string_view word;
-  std::optional<std::int64_t> parameter;
-  bool ended_by_blank = false;
-};
-
-// The control word whose letters begin at `pos` (just after its "\"): the
-// letters, a parameter (digits after an optional "-") and the blank that may
-// end it. `pos` moves past all of it.
-ControlWord read_control_word(std::string_view line, std::size_t& pos) {
-  ControlWord control;
-  const std::size_t word_start = pos;
-  while (pos < line.size() && is_letter(line[pos])) ++pos;
-  control.word = line.substr(word_start, pos - word_start);
-  bool negative = false;
-  if (pos + 1 < line.size() && line[pos] == '-' && is_digit(line[pos + 1])) {
-    negative = true;
-    ++pos;
-  }
-  if (pos < line.size() && is_digit(line[pos])) {
-    std::int64_t value = 0;
-    while (pos < line.size() && is_digit(line[pos])) {
-      value = std::min(value * 10 + (line[pos] - '0'), kMaxParameter);
-      ++pos;
-    }
-    control.parameter = negative ? -value : value;
-  }
-  if (pos < line.size() && line[pos] == ' ') {
-    ++pos;
-    control.ended_by_blank = true;
-  }
-  return control;
+  return textforms::CommonRtfUnicodeEscapeAt(line, at, end);
 }
 
 // One pass over one line. Tokens are read and acted on at once; the group
@@ -335,7 +225,7 @@ class LineReader {
   RtfDocument Read() {
     while (pos_ < line_.size()) {
       const char c = line_[pos_];
-      if (plain_ != nullptr && state().destination == Destination::kText && high_surrogate_ == 0) {
+      if (plain_ != nullptr && state().destination == Destination::kText && !units_.waiting()) {
         if (is_plain_octet(c)) {
           append_plain_stretch();
           continue;
@@ -370,7 +260,7 @@ class LineReader {
   // eight octets at a time.
   void append_plain_stretch() {
     const std::size_t start = pos_;
-    while (line_.size() - pos_ >= 8 && !has_special_octet(load_word(pos_))) pos_ += 8;
+    while (line_.size() - pos_ >= 8 && !textforms::HasRtfNonPlainOctet(load_word(pos_))) pos_ += 8;
     while (pos_ < line_.size() && is_plain_octet(line_[pos_])) ++pos_;
     start_plain_paragraph();
     const std::size_t old_size = plain_->size();
@@ -432,29 +322,41 @@ class LineReader {
     groups_.pop_back();
   }
 
+  // The markup that begins with the "\\" at pos_. Read here from the
+  // tokenizer's pieces rather than as a whole token: it is taken for most
+  // of the markup of every line shown or searched.
   void read_control() {
     ++pos_;  // the backslash
-    if (pos_ >= line_.size()) return;
+    if (pos_ >= line_.size()) return;  // a "\\" at the very end is nothing at all
     const char c = line_[pos_];
-    if (!is_letter(c)) {
-      read_control_symbol(c);
+    if (is_letter(c)) {
+      control_word(textforms::ReadRtfControlWord(line_, pos_));
       return;
     }
-    const auto [word, parameter, ended_by_blank] = read_control_word(line_, pos_);
+    ++pos_;
+    if (c == '\'') {
+      at_group_start_ = false;
+      // An escape cut short gives nothing and leaves what follows it as text.
+      if (const auto octet = textforms::ReadRtfHexEscape(line_, pos_)) emit(cp1252_character(*octet));
+      return;
+    }
+    control_symbol(c);
+  }
 
+  [[gnu::always_inline]] void control_word(const textforms::RtfControlWord& control) {
+    const auto& [word, parameter, ended_by_blank] = control;
     const bool first_in_group = at_group_start_;
     at_group_start_ = false;
     if (word == "bin") {
       // Binary data is never text; step over it whatever the destination.
-      const auto length = static_cast<std::size_t>(std::max<std::int64_t>(parameter.value_or(0), 0));
-      pos_ += std::min(length, line_.size() - pos_);
+      textforms::SkipRtfBinary(line_, pos_, parameter.value_or(0));
       return;
     }
     if (word == "u" && parameter) {
       unicode_escape(*parameter);
       // "\u123 " is closed by its blank and has nothing after it to skip;
       // "\u123?" and "\u123\'3f" are followed by the stand-in older readers show.
-      if (!ended_by_blank) skip_fallback();
+      if (!ended_by_blank) textforms::SkipRtfFallback(line_, pos_, state().fallback_count);
       return;
     }
     if (first_in_group && state().destination != Destination::kSkip) {
@@ -480,23 +382,10 @@ class LineReader {
     }
   }
 
-  void read_control_symbol(char c) {
+  void control_symbol(char c) {
     const bool first_in_group = at_group_start_;
     at_group_start_ = false;
-    ++pos_;
     switch (c) {
-      case '\'': {
-        // Two hexadecimal digits; an escape cut short gives nothing and
-        // leaves what follows it as text.
-        const int high = pos_ < line_.size() ? hex_value(line_[pos_]) : -1;
-        if (high < 0) return;
-        ++pos_;
-        const int low = pos_ < line_.size() ? hex_value(line_[pos_]) : -1;
-        if (low < 0) return;
-        ++pos_;
-        emit(cp1252_character(static_cast<unsigned char>(high * 16 + low)));
-        return;
-      }
       case '*':
         // A destination unknown readers must pass over; we know none we show.
         if (first_in_group) state().destination = Destination::kSkip;
@@ -517,60 +406,22 @@ class LineReader {
     }
   }
 
-  // After \uN: pass over up to \uc stand-in characters. A "\'hh" counts as
-  // one; a brace or any other control word ends the stand-in early, so a
-  // writer that left it out loses no markup.
-  void skip_fallback() {
-    for (int left = state().fallback_count; left > 0 && pos_ < line_.size(); --left) {
-      const char c = line_[pos_];
-      if (c == '{' || c == '}') return;
-      if (c == '\\') {
-        if (pos_ + 1 >= line_.size() || line_[pos_ + 1] != '\'') return;
-        pos_ += 2;
-        for (int digits = 0; digits < 2 && pos_ < line_.size() && hex_value(line_[pos_]) >= 0;
-             ++digits)
-          ++pos_;
-      } else {
-        ++pos_;
-      }
-    }
-  }
-
-  // \uN carries one UTF-16 unit, written from -32768 up by writers that keep
-  // to signed 16 bits and unsigned by others. A character beyond U+FFFF comes
-  // as two escapes, high surrogate first. Anything else is no character.
+  // \uN carries one UTF-16 unit; a character beyond U+FFFF comes as two
+  // escapes. A value that is no unit is no character.
   void unicode_escape(std::int64_t value) {
     if (state().destination == Destination::kSkip ||
         state().destination == Destination::kColorTable)
       return;
-    if (value < -0x8000 || value > 0xFFFF) {
+    const std::optional<char16_t> unit = textforms::RtfUnicodeUnit(value);
+    if (!unit) {
       emit(kReplacementCharacter);
       return;
     }
-    if (value < 0) value += 0x10000;
-    const auto unit = static_cast<char32_t>(value);
-    if (unit >= 0xD800 && unit <= 0xDBFF) {
-      flush_high_surrogate();
-      high_surrogate_ = unit;
-      return;
-    }
-    if (unit >= 0xDC00 && unit <= 0xDFFF) {
-      if (high_surrogate_ == 0) {
-        emit(kReplacementCharacter);
-        return;
-      }
-      const char32_t c = 0x10000 + ((high_surrogate_ - 0xD800) << 10) + (unit - 0xDC00);
-      high_surrogate_ = 0;
-      put(c);
-      return;
-    }
-    emit(unit);
+    units_.Add(*unit, [this](char32_t c) { put(c); });
   }
 
   void flush_high_surrogate() {
-    if (high_surrogate_ == 0) return;
-    high_surrogate_ = 0;
-    put(kReplacementCharacter);
+    units_.Flush([this](char32_t c) { put(c); });
   }
 
   // A character of the text; a high surrogate still waiting for its partner
@@ -792,7 +643,7 @@ class LineReader {
   std::vector<GroupState> groups_;
   std::size_t groups_beyond_depth_ = 0;
   bool at_group_start_ = false;
-  char32_t high_surrogate_ = 0;
+  textforms::RtfUnitJoiner units_;
   int default_font_ = 0;
   std::vector<FontEntry> fonts_;
   FontEntry font_;
@@ -957,12 +808,6 @@ void append_paragraph_html(std::string& html, const RtfParagraph& paragraph,
     html += "</span>";
   }
   html += "</p>";
-}
-
-void append_rtf_unit(std::string& out, char32_t unit) {
-  out += "\\u";
-  out += std::to_string(unit);
-  out += '?';
 }
 
 // --- The test before decoding ---
@@ -1214,23 +1059,19 @@ class WordJoinScan {
 
   // One control word or symbol at pos_. True when it shows a word character.
   bool control() {
-    ++pos_;
-    if (pos_ >= line_.size()) return false;
-    const char c = line_[pos_];
-    if (!is_letter(c)) {
-      ++pos_;
-      switch (c) {
-        case '\'': {
-          const int high = pos_ < line_.size() ? hex_value(line_[pos_]) : -1;
-          if (high < 0) return false;  // cut short: shows nothing
-          const int low = pos_ + 1 < line_.size() ? hex_value(line_[pos_ + 1]) : -1;
-          if (low < 0) {
-            ++pos_;
-            return false;
-          }
-          pos_ += 2;
-          return shows(cp1252_character(static_cast<unsigned char>(high * 16 + low)));
-        }
+    std::size_t end = 0;
+    // The stand-in "?" of the common escape follows the character it shows.
+    if (const auto unit = common_unicode_escape_at(line_, pos_, end)) {
+      pos_ = end;
+      return shows_unit(*unit);
+    }
+    const RtfToken token = textforms::ReadRtfToken(line_, pos_);
+    if (token.kind == RtfTokenKind::kHexEscape) {
+      // Cut short, it shows nothing.
+      return token.octet && shows(cp1252_character(*token.octet));
+    }
+    if (token.kind == RtfTokenKind::kControlSymbol) {
+      switch (token.symbol.value_or('\0')) {
         case '\\': case '{': case '}': case '~': case '_': case '\r': case '\n':
           word_before_ = false;  // a character that is no word character, or a paragraph
           return false;
@@ -1238,18 +1079,15 @@ class WordJoinScan {
           return false;  // shows nothing
       }
     }
-    // The stand-in "?" of the common escape follows the character it shows.
-    if (const auto unit = common_unicode_escape_at(line_, pos_ - 1, pos_)) return shows_unit(*unit);
-    const auto [word, parameter, ended_by_blank] = read_control_word(line_, pos_);
+    const auto& [word, parameter, ended_by_blank] = token.control;
     if (word == "bin") return true;
     if (word == "u" && parameter) {
-      std::int64_t unit = *parameter;
-      if (unit < 0 && unit >= -0x8000) unit += 0x10000;
+      const std::optional<char16_t> unit = textforms::RtfUnicodeUnit(*parameter);
       // The first half of a surrogate pair shows nothing yet, and nothing at
       // all when a hidden group comes before its second half: the line is
       // left to the decoding, which is rare enough.
-      if (unit >= 0xD800 && unit <= 0xDBFF) return true;
-      return shows_unit(unit >= 0 && unit <= 0xFFFF ? static_cast<char32_t>(unit) : kReplacementCharacter);
+      if (unit && *unit >= 0xD800 && *unit <= 0xDBFF) return true;
+      return shows_unit(unit.value_or(kReplacementCharacter));
     }
     // Without a word before it, a word that shows nothing changes nothing.
     if (word_before_ && (word == "par" || word == "line" || word == "tab" || symbol_word_character(word)))
@@ -1331,7 +1169,7 @@ std::string RtfEscape(std::string_view text) {
     if (c == '\\' || c == '{' || c == '}') {
       // "?"-closed like every other escape: a blank-closed "\u123 " would
       // make a standard reader drop the character after it.
-      append_rtf_unit(rtf, c);
+      textforms::AppendRtfUnicodeEscape(rtf, c);
     } else if (c == '\t') {
       rtf += "\\tab ";
     } else if (c < 0x20 || c == 0x7F) {
@@ -1339,10 +1177,10 @@ std::string RtfEscape(std::string_view text) {
     } else if (c < 0x80) {
       rtf += static_cast<char>(c);
     } else if (c < 0x10000) {
-      append_rtf_unit(rtf, c);
+      textforms::AppendRtfUnicodeEscape(rtf, c);
     } else {
-      append_rtf_unit(rtf, 0xD800 + ((c - 0x10000) >> 10));
-      append_rtf_unit(rtf, 0xDC00 + ((c - 0x10000) & 0x3FF));
+      textforms::AppendRtfUnicodeEscape(rtf, 0xD800 + ((c - 0x10000) >> 10));
+      textforms::AppendRtfUnicodeEscape(rtf, 0xDC00 + ((c - 0x10000) & 0x3FF));
     }
   }
   return rtf;

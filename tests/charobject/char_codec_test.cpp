@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace marc::charobject {
@@ -72,6 +73,46 @@ TEST(UcsAndUtf8, AgreeWithIconvForEveryScalarValue) {
   }
   EXPECT_EQ(mismatches, 0U);
   EXPECT_TRUE(iconv_convert("UTF-8", "UTF-16BE", ucs_all) == utf8_all);
+}
+
+}  // namespace
+}  // namespace marc::charobject
+
+namespace marc::charobject {
+namespace {
+
+TEST(ReadUtf8, TakesWellFormedSequencesOnly) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t at;
+    char32_t code_point;
+    std::size_t length;  // 0: no well-formed character there
+  };
+  const Case kCases[] = {
+      {"ASCII", "a", 0, U'a', 1},
+      {"NUL", std::string(1, '\0'), 0, U'\0', 1},
+      {"two octets", "\xC3\xA9", 0, 0xE9, 2},
+      {"three octets", "x\xE2\x80\xA1", 1, 0x2021, 3},
+      {"four octets", "\xF0\x9D\x84\x9E", 0, 0x1D11E, 4},
+      {"last code point", "\xF4\x8F\xBF\xBF", 0, 0x10FFFF, 4},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", 0, 0, 0},
+      {"stray continuation", "\xA9", 0, 0, 0},
+      {"overlong two octets", "\xC1\x9F", 0, 0, 0},
+      {"overlong three octets", "\xE0\x97\x90", 0, 0, 0},
+      {"surrogate", "\xED\xA0\x80", 0, 0, 0},
+      {"cut short", "\xE2\x80", 0, 0, 0},
+      {"broken by ASCII", "\xD9<", 0, 0, 0},
+      {"lead F8", "\xF8\x88\x80\x80\x80", 0, 0, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Utf8Character got = read_utf8(c.text, c.at);
+    EXPECT_EQ(got.length, c.length);
+    if (c.length != 0) {
+      EXPECT_EQ(got.code_point, c.code_point);
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "util/clock.h"
@@ -99,6 +100,20 @@ std::string RunCommand(const std::string& command, int* status = nullptr);
 // Whether a command of that name is installed.
 bool HaveCommand(const std::string& name);
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
+
+// Field text as a reader of its record RTF sees it: each subfield delimiter
+// shown as the double dagger U+2021.
+inline std::string WithShownDelimiters(std::string_view field) {
+  std::string shown;
+  for (const char c : field) {
+    if (c == '\x1F') {
+      shown += "\xE2\x80\xA1";
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
 
 // The folder of committed test fixtures (tests/data).
 std::filesystem::path TestDataDir();

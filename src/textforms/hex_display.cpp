@@ -1,0 +1,79 @@
+// The hexadecimal display of record text and its reverse.
+
+#include <string>
+#include <string_view>
+
+#include "charobject/char_codec.h"
+#include "charobject/named_characters.h"
+#include "textforms/textforms_internal.h"
+
+namespace marc::textforms {
+namespace {
+
+constexpr std::string_view kEscapeIntroducer = "\\&H";
+constexpr char kShownDelimiter = '|';
+
+void append_escape(std::string& out, unsigned char octet) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  out += kEscapeIntroducer;
+  out += kDigits[octet >> 4];
+  out += kDigits[octet & 0x0F];
+}
+
+}  // namespace
+
+std::string Marc2HexDisplay(std::string_view field, bool utf8_output) {
+  std::string shown;
+  shown.reserve(field.size() * 2);
+  std::size_t pos = 0;
+  while (pos < field.size()) {
+    const auto lead = static_cast<unsigned char>(field[pos]);
+    if (utf8_output) {
+      // Only the octets of characters of two or more octets are escaped; a
+      // lone control octet or continuation octet goes out as it is.
+      const auto length = static_cast<std::size_t>(charobject::utf8_length_of_lead(lead));
+      if (length == 1) {
+        shown += field[pos++];
+        continue;
+      }
+      // A character cut short by the end of the text shows the octets it
+      // has: a bare introducer for each missing one would read back, two in
+      // a row, as a stray octet.
+      for (std::size_t i = 0; i < length && pos < field.size(); ++i, ++pos)
+        append_escape(shown, static_cast<unsigned char>(field[pos]));
+      continue;
+    }
+    if (lead < 0x1F || lead >= 0x80) {
+      append_escape(shown, lead);
+    } else {
+      shown += field[pos];
+    }
+    ++pos;
+  }
+  for (char& c : shown)
+    if (c == charobject::kSubfieldDelimiter) c = kShownDelimiter;
+  return shown;
+}
+
+std::string HexDisplay2Marc(std::string_view shown) {
+  std::string field;
+  field.reserve(shown.size());
+  std::size_t pos = 0;
+  while (pos < shown.size()) {
+    if (shown.substr(pos, kEscapeIntroducer.size()) == kEscapeIntroducer) {
+      // The two characters after the introducer (fewer at the end of the
+      // text) are one octet. An octet read from an escape is final: it is
+      // neither read again as part of another escape nor taken for a bar.
+      const std::size_t digits = pos + kEscapeIntroducer.size();
+      const std::string_view pair = shown.substr(digits, 2);
+      field += charobject::hex_to_octet(pair);
+      pos = digits + pair.size();
+      continue;
+    }
+    field += shown[pos] == kShownDelimiter ? charobject::kSubfieldDelimiter : shown[pos];
+    ++pos;
+  }
+  return field;
+}
+
+}  // namespace marc::textforms

@@ -1,0 +1,83 @@
+#pragma once
+
+// Shared inside textforms/: the display and text forms as free functions over
+// plain text. The record object's members hand in its output set and call
+// these. The record RTF (record_rtf.h) and its tokens (rtf_tokens.h) have
+// headers of their own, as readers outside this folder use them too.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace marc::textforms {
+
+// --- Hexadecimal display ---
+
+// `field` with each octet a display cannot show as "\&H" and two upper-case
+// hexadecimal digits, and the subfield delimiter as "|". In UTF-8
+// (`utf8_output`) the octets of every character of two or more octets are
+// escaped (of one cut short by the end, those it has); in an 8-bit set the
+// octets 00 to 1E and 80 to FF.
+std::string Marc2HexDisplay(std::string_view field, bool utf8_output);
+
+// The record text of a display line: each "\&H" and the two characters after
+// it as one octet (a-f and A-F alike; any other character reads as F), each
+// other "|" as the subfield delimiter. Octets read from escapes are final.
+std::string HexDisplay2Marc(std::string_view shown);
+
+// --- Code page 1252 display text ---
+
+// Record text for programs that show code page 1252 text. `flavor` 1 drops
+// what no table covers, 2 and 9 show it as a bullet; 9 composes no letters.
+// In UTF-8 (`utf8_output`) flavor 1 and 9 write code page 1252 octets and
+// every other flavor UTF-8 (the bullet of flavor 2 as U+2022). `set_letter`
+// is the 8-bit set of the record; "V" reads the octets C0 to C8 as the
+// variant's superscripts, any other set as the signs and letters of MARC-8.
+std::string Marc2MsoftAscii(std::string_view in, int flavor, bool utf8_output, char set_letter);
+
+// --- Proposal and plain-text notations ---
+
+enum class Notation { kProposal, kPlainText };
+
+// The octets of MARC-8 text replaced one by one, from the last, by the
+// notation's text for each; `variant_v` reads the octets BE and C0 to CD as
+// the variant "V" holds them. Octets below 0x80 stay (the proposal writes
+// "(" and ")" as "{(}" and "{)}"); octets from 0x80 up that the notation
+// lacks go.
+std::string ReplaceNotationOctets(std::string_view marc8, Notation notation, bool variant_v);
+
+// `text` without blanks at its ends.
+std::string_view TrimBlanks(std::string_view text);
+
+// Trimmed, runs of blanks folded to one, and a leading "$a" with the blanks
+// after it removed.
+std::string FinishNotation(std::string_view text);
+
+// One UTF-8 character in MARC-8 of the variant "V": the code of the set it
+// belongs to ("1" Latin, "2" Greek symbols, "3" subscripts, "4"
+// superscripts, ...; "" when it has none) and its octets.
+struct Marc8Character {
+  std::string set_code;
+  std::string octets;
+};
+using OneCharacterToMarc8 = std::function<Marc8Character(std::string_view utf8_character)>;
+
+// What the walk needs of the record besides the converter.
+struct NotationConversion {
+  OneCharacterToMarc8 convert;
+  std::string_view marks_above;  // the MARC-8 combining marks
+  std::string_view marks_below;
+  // The record's pending-mark list: a mark collected waits for its base
+  // letter; the flush gives the marks waiting, in the order MARC-8 writes
+  // them, and empties the list.
+  std::function<void(std::string_view mark)> collect_mark;
+  std::function<std::string()> flush_marks;
+  std::string_view greek_forms[3];  // alpha, beta, gamma as the record writes them
+};
+
+// UTF-8 text turned into MARC-8 character by character from the end, with
+// escapes where the set changes and combining marks in front of their base
+// letter. A character of no set the notations read is dropped.
+std::string Utf8ToNotationMarc8(std::string_view utf8_text, const NotationConversion& conversion);
+
+}  // namespace marc::textforms
