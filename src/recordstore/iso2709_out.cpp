@@ -34,7 +34,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
     const bool control = slot.is_control || recordstore::IsControlTag(slot.tag);
     if (!control) data.append(slot.indicators);
     const std::size_t text_start = data.size();
-    recordstore::AppendSlotFieldText(slot, data);
+    recordstore::AppendSlotFieldText(slot, data, true);
     // Indicators alone do not make a field.
     if (data.size() == text_start) {
       data.resize(start);

@@ -70,7 +70,10 @@ bool IsThreeDigitTag(std::string_view tag);
 // outside the subfield array.
 std::string SlotFieldText(const FieldSlot& slot);
 // Appends that text to `out`; false, with `out` as it was, for a bad link.
-bool AppendSlotFieldText(const FieldSlot& slot, std::string& out);
+// `as_read_back` leaves out the subfields without text that reading the
+// text would not store again (all but a first one and an 853 $a followed by
+// other subfields), as the record written must read back as it was.
+bool AppendSlotFieldText(const FieldSlot& slot, std::string& out, bool as_read_back = false);
 
 // The subfields a field text splits into, in order, with the trimming the
 // tag calls for: nothing before the first delimiter, a last subfield without
