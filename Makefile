@@ -51,10 +51,11 @@ unit: deps
 	  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # ThreadSanitizer needs a build of its own; only the one test that runs
-# record objects on several threads is built in it.
+# record objects on several threads is built in it. Warnings are judged in
+# the unit build; the optimizer here raises false ones.
 tsan: deps
 	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARC_TSAN=ON \
-	  -DMARC_WERROR=ON -DMARC_BUILD_GUI=OFF
+	  -DMARC_WERROR=OFF -DMARC_BUILD_GUI=OFF
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target recordstore_thread_tests
 	MARC_TEST_DATA=$(CURDIR)/tests/recordstore/data TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  $(TSAN_DIR)/tests/recordstore/recordstore_thread_tests

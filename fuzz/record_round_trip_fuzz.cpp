@@ -39,6 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (text.empty()) return 0;
   record.SetMarcRecordIn(text);
   if (!record.IsMarcErrorText().empty()) return 0;
+  const bool read_as_utf8 = record.CharacterSetIn() == "U";
   const std::string first = record.MarcRecordOut();
   if (first.empty()) fail("a record read was written as nothing", text, first);
   if (IsUtf8(text) && !IsUtf8(first)) fail("well-formed UTF-8 written ill-formed", text, first);
@@ -46,11 +47,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   record.SetMarcRecordIn(first);
   if (!record.IsMarcErrorText().empty()) fail(record.IsMarcErrorText().c_str(), text, first);
   const std::string second = record.MarcRecordOut();
-  // A character reference read from the record becomes its character after
-  // the record's UTF-8 was decomposed, so that character is decomposed only
-  // when the written record is read: from there on nothing changes.
+  // Characters a record gains on reading are decomposed only when the
+  // written record is read as UTF-8: those of a record read from an 8-bit
+  // set, and those of character references, which become characters after
+  // the record's UTF-8 was decomposed. From there on nothing changes.
   const bool references = text.find("&#") != std::string_view::npos;
-  if (!references && second != first) fail("written again differently", first, second);
+  if (read_as_utf8 && !references && second != first) {
+    fail("written again differently", first, second);
+  }
   record.SetMarcRecordIn(second);
   if (!record.IsMarcErrorText().empty()) fail(record.IsMarcErrorText().c_str(), first, second);
   const std::string third = record.MarcRecordOut();
