@@ -278,14 +278,22 @@ void Utf8MarcRecordClass::PlaceByLinkage(int n) {
     if (f == n) continue;
     bool before = slot.order_key > key;
     if (!before && slot.order_key == key) {
-      if (slot.linkage_key == linkage) {
-        before = true;
-      } else if (!slot.linkage_key.empty() && !linkage.empty() &&
-                 linkage.starts_with(slot.linkage_key)) {
-        LinkAfter(n, f);
+      if (!slot.linkage_key.empty() && !linkage.empty() && linkage.starts_with(slot.linkage_key)) {
+        // The new field goes behind f and the fields right behind it that
+        // share f's link (others with the same link, their 880s): fields
+        // with equal links keep the order they came in, so that a record
+        // read again is filed as it was written.
+        int last = f;
+        for (int g = slot.next_field; g != kNone && g != n; g = slot_at(table_, g).next_field) {
+          const FieldSlot& behind = slot_at(table_, g);
+          if (behind.order_key != key || !behind.linkage_key.starts_with(slot.linkage_key)) break;
+          last = g;
+        }
+        LinkAfter(n, last);
         note_hint(table_, table_.linkage_hint, n, f);
         return;
-      } else if (!slot.linkage_key.empty() && !linkage.empty() && slot.linkage_key > linkage) {
+      }
+      if (!slot.linkage_key.empty() && !linkage.empty() && slot.linkage_key > linkage) {
         before = true;
       }
     }
