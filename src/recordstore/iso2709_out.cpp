@@ -15,7 +15,11 @@ using recordstore::kNone;
 std::string Utf8MarcRecordClass::MarcRecordOut() {
   const int pointer = field_cursor_.fld_pointer;
   RecastAllThesisNotes();
-  if (table_.field_count < 1 || table_.first_field == kNone) return {};
+  // A record read without fields is still a record, and is written as one:
+  // what was read is written back.
+  if ((table_.field_count < 1 || table_.first_field == kNone) && state_.raw_record.empty()) {
+    return {};
+  }
 
   std::vector<recordstore::OutputField> fields;
   fields.reserve(static_cast<std::size_t>(table_.field_count));
@@ -30,7 +34,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
     const bool control = slot.is_control || recordstore::IsControlTag(slot.tag);
     if (!control) data.append(slot.indicators);
     const std::size_t text_start = data.size();
-    recordstore::AppendSlotFieldText(slot, data);
+    recordstore::AppendSlotFieldText(slot, data, true);
     // Indicators alone do not make a field.
     if (data.size() == text_start) {
       data.resize(start);
@@ -46,8 +50,14 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   }
   SetFldPointer(pointer);
 
+  // The leader says how the record is written: two indicators, a delimiter
+  // and one octet for a subfield code, 4 digits of field length, 5 of
+  // starting position, nothing implementation-defined.
   std::string leader = state_.leader_text;
-  if (leader.size() == recordstore::kLeaderLength) leader.replace(22, 2, "00");
+  if (leader.size() == recordstore::kLeaderLength) {
+    leader.replace(10, 2, "22");
+    leader.replace(20, 4, "4500");
+  }
   auto record = recordstore::BuildIso2709(leader, fields, data);
   // A record the format cannot express is not written at all.
   if (!record) return {};
