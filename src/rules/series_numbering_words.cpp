@@ -58,7 +58,6 @@ class PartKey {
   explicit PartKey(std::string& key) : key_(key), kept_from_(key.size()) {}
 
   const std::string& text() const { return key_; }
-  std::string& text() { return key_; }
 
   // Call before anything of the key from `at` on changes.
   void WillChange(std::size_t at) {
@@ -86,6 +85,9 @@ class PartKey {
     if (!key_.empty() && key_.front() == ' ') WillChange(0);
     append_trimmed(key_, text);
   }
+
+  // Text at the end leaves everything before it as it was.
+  void Extend(std::string_view text) { key_.append(text); }
 
   void Insert(std::size_t at, std::string_view text) {
     WillChange(at);
@@ -281,7 +283,7 @@ void classify_word(const SeriesKeyText& text, PartKey& key, std::string& token, 
     } else if (begins_with_digit(std::string_view(key.text()).substr(blank + 1))) {
       key.Insert(blank + 1, "SER ");
     } else {
-      key.text() += " SER";
+      key.Extend(" SER");
     }
     series_dropped = false;
     return;
@@ -446,7 +448,7 @@ void TokenizeSeriesNumber(const SeriesKeyText& text, std::string& key, std::stri
     if (k0 > 0 && key.size() > k0) {
       part_key.Insert(k0 + 1, "SER ");
     } else if (k0 > 0) {
-      key += " SER";
+      part_key.Extend(" SER");
     } else {
       part_key.Insert(0, "SER ");
       key = Trimmed(key);
