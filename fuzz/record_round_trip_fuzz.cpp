@@ -1,6 +1,8 @@
 // Reads any octets as a record and writes what it read. A written record must
 // read back, writing it again must give the same octets, and a record that
-// came in as well-formed UTF-8 must go out as well-formed UTF-8.
+// came in as well-formed UTF-8 must go out as well-formed UTF-8. The leader
+// holds coded values, not text: the library sets leader/09 itself (to "a"
+// once the record is held in UTF-8), whatever stood around it.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool read_as_utf8 = record.CharacterSetIn() == "U";
   const std::string first = record.MarcRecordOut();
   if (first.empty()) fail("a record read was written as nothing", text, first);
-  if (IsUtf8(text) && !IsUtf8(first)) fail("well-formed UTF-8 written ill-formed", text, first);
+  constexpr std::size_t kLeaderLength = 24;
+  if (IsUtf8(text) && !IsUtf8(std::string_view(first).substr(kLeaderLength))) {
+    fail("well-formed UTF-8 written ill-formed", text, first);
+  }
 
   record.SetMarcRecordIn(first);
   if (!record.IsMarcErrorText().empty()) fail(record.IsMarcErrorText().c_str(), text, first);
