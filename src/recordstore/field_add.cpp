@@ -99,6 +99,16 @@ bool fits_iso2709(std::string_view indicators, std::string_view text) {
 
 bool valid_indicator(char c) { return (c >= '0' && c <= '9') || c == ' '; }
 
+// A control field written as a subfield is its text. Every such start is
+// dropped, not only the first: the text kept must not begin with one, or the
+// field would lose it when the written record is read again.
+std::string_view without_subfield_starts(std::string_view text) {
+  while (!text.empty() && text.front() == kSubfieldDelimiter) {
+    text.remove_prefix(std::min<std::size_t>(2, text.size()));
+  }
+  return text;
+}
+
 }  // namespace
 
 void Utf8MarcRecordClass::LinkBefore(int n, int f) {
@@ -129,8 +139,8 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   const bool paired = recordstore::TagIs(tag, "880") && PairedFieldOrderOfGroup();
   if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
     // The text of a second 008 is fitted as the first was when added, so
-    // that the 008 keeps the length it reads back with.
-    Change008Value(0, text.substr(0, Fixed008Length()));
+    // that the 008 keeps the text and length it reads back with.
+    Change008Value(0, without_subfield_starts(text).substr(0, Fixed008Length()));
     return;
   }
   if (!recordstore::IsThreeDigitTag(tag)) return;
@@ -141,12 +151,7 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   std::string rewritten;
   std::string_view stored_text = text;
   if (recordstore::IsControlTag(tag)) {
-    // A control field written as a subfield is its text. Every such start is
-    // dropped, not only the first: the text kept must not begin with one, or
-    // the field would lose it when the written record is read again.
-    while (!stored_text.empty() && stored_text.front() == kSubfieldDelimiter) {
-      stored_text.remove_prefix(std::min<std::size_t>(2, stored_text.size()));
-    }
+    stored_text = without_subfield_starts(stored_text);
     if (recordstore::TagIs(tag, "008")) {
       rewritten.assign(stored_text);
       rewritten.resize(Fixed008Length(), ' ');
@@ -319,15 +324,13 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
     return;
   }
   if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
-    Change008Value(0, std::string_view(text).substr(0, Fixed008Length()));
+    Change008Value(0, without_subfield_starts(text).substr(0, Fixed008Length()));
     return;
   }
   if (!recordstore::IsThreeDigitTag(tag)) return;
   if (recordstore::IsControlTag(tag)) {
     indicators.clear();
-    while (!text.empty() && text.front() == kSubfieldDelimiter) {
-      text.erase(0, std::min<std::size_t>(2, text.size()));
-    }
+    text.erase(0, text.size() - without_subfield_starts(text).size());
   } else {
     if (!indicators.empty() &&
         (indicators.size() != 2 || !std::all_of(indicators.begin(), indicators.end(), valid_indicator))) {
