@@ -14,6 +14,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -308,9 +310,31 @@ inline std::vector<std::string> MutatedRecords(const std::vector<std::string>& r
   return out;
 }
 
+// A settings folder of its own for the lifetime of the object: options set
+// by one set-up are saved to the settings file and would be read by the
+// next object made.
+class FreshSettingsFolder {
+ public:
+  FreshSettingsFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "observables.XXXXXX").string();
+    if (mkdtemp(name.data()) != nullptr) path_ = name;
+    setenv("TALLYGLASS_CONFIG_DIR", path_.c_str(), 1);
+  }
+  ~FreshSettingsFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  FreshSettingsFolder(const FreshSettingsFolder&) = delete;
+  FreshSettingsFolder& operator=(const FreshSettingsFolder&) = delete;
+
+ private:
+  std::string path_;
+};
+
 // The dump of every record under one set-up, in one object read after read.
 inline std::string DumpRecordsUnderSetUp(const ObservableSetUp& set_up,
                                          const std::vector<std::string>& records) {
+  FreshSettingsFolder settings;
   Utf8MarcRecordClass r;
   set_up.apply(r);
   std::string out = "== set-up " + std::string(set_up.name) + "\n";

@@ -21,7 +21,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUTPUT_FOLDER DATA_FOLDER [BUILT COUNT] [FILE...]\n", argv[0]);
     return 2;
   }
-  setenv("TALLYGLASS_CONFIG_DIR", "/nonexistent-settings-folder", 1);
   const std::string data = argv[2];
   const auto set_ups = ObservableSetUps(data + "/order");
   if (std::string(argv[1]) == "--small") {
@@ -56,6 +55,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     // In pieces, so that a large set never needs its whole dump in memory.
+    FreshSettingsFolder settings;
     marc::Utf8MarcRecordClass r;
     set_up.apply(r);
     for (std::size_t i = 0; i < records.size(); ++i) {

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "recordstore/record_observables.h"
-#include "support/test_support.h"
 
 namespace marc {
 namespace {
@@ -19,7 +19,6 @@ namespace {
 using namespace marc::testing;
 
 TEST(RecordObservables, SmallSetUnchangedUnderEverySetUp) {
-  TempSettingsFolder settings;
   const std::string data = std::getenv("MARC_TEST_DATA");
   const std::string expected = ObservableFileText(data + "/record_observables.txt");
   ASSERT_FALSE(expected.empty());
@@ -35,7 +34,7 @@ TEST(RecordObservables, SmallSetUnchangedUnderEverySetUp) {
     if (actual[at] == '\n') ++line;
     ++at;
   }
-  const std::string path = settings.path().parent_path() / "record_observables.actual.txt";
+  const std::string path = std::filesystem::temp_directory_path() / "record_observables.actual.txt";
   std::ofstream(path, std::ios::binary) << actual;
   const auto line_at = [](const std::string& text, std::size_t p) {
     const std::size_t start = text.rfind('\n', p == 0 ? 0 : p - 1);
