@@ -1092,6 +1092,12 @@ class Utf8MarcRecordClass {
   void KeepInsertedSubfieldInOrder(bool after);
   void NoteSubfieldOrder(std::string_view code, std::string_view tag, bool moved,
                          bool trim_list);
+  // Moves the subfield just inserted (the current one) to its place by order
+  // key, when no title subfield can change the group of its code.
+  void PlaceInsertedByKey(bool after);
+  // Puts the subfields of the current field, just split and linked in the
+  // order they came, in subfield order as inserting them one by one would.
+  void PutSplitSubfieldsInOrder();
   void SfdShift(bool towards_start);
 
   // --- Adding fields ---
@@ -1272,6 +1278,9 @@ class Utf8MarcRecordClass {
   std::string selected_sfd_order_tag_;
   std::uint64_t selected_sfd_order_generation_ = 0;
   bool sfd_order_lookup_pending_ = false;
+  // While a field is split, its subfields are linked in the order they come
+  // and put in subfield order at the end.
+  bool defer_subfield_order_ = false;
   std::uint64_t current_sfd_order_generation_ = 0;
   std::string current_sfd_order_tag_;
   std::string fld_order_folder_;

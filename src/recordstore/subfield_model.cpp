@@ -61,11 +61,18 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
     return;
   }
   const std::string tag = slot.tag;
-  recordstore::ForEachSplitSubfield(tag, field_text,
-                                    [this](std::string_view code, std::string_view text) {
-                                      FlagScope splitting(state_.splitting);
-                                      SfdAdd(code, text);
-                                    });
+  const bool reorder = !state_.options.ignore_sfd_order && state_.test_subfield_order &&
+                       !state_.make_no_change;
+  {
+    FlagScope defer(defer_subfield_order_);
+    if (!reorder) defer_subfield_order_ = false;
+    recordstore::ForEachSplitSubfield(tag, field_text,
+                                      [this](std::string_view code, std::string_view text) {
+                                        FlagScope splitting(state_.splitting);
+                                        SfdAdd(code, text);
+                                      });
+  }
+  if (reorder) PutSplitSubfieldsInOrder();
 }
 
 void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_view sSubfieldText) {
