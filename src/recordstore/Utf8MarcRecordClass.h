@@ -1130,7 +1130,10 @@ class Utf8MarcRecordClass {
 
   // --- ISO 2709 input ---
   void ResetForRead();
-  void ParseDirectory();
+  // Files the fields of the record being read.
+  void ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields);
+  // IsMarc for the record being read: also gives its fields in read_fields_.
+  bool IsMarcRead(std::string_view text);
   void CheckSequenceNumbers();
 
   // --- Construction ---
@@ -1281,6 +1284,9 @@ class Utf8MarcRecordClass {
   // While a field is split, its subfields are linked in the order they come
   // and put in subfield order at the end.
   bool defer_subfield_order_ = false;
+  // The fields of the record being read, views into it; kept between reads
+  // only for their storage.
+  std::vector<recordstore::Iso2709Field> read_fields_;
   std::uint64_t current_sfd_order_generation_ = 0;
   std::string current_sfd_order_tag_;
   std::string fld_order_folder_;

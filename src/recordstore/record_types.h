@@ -117,6 +117,14 @@ struct FieldTable {
   PlacementHint linkage_hint;
 };
 
+// One field of a record being read as its directory gives it: views into
+// the record, the text without its terminator.
+struct Iso2709Field {
+  std::string_view entry;
+  std::string_view tag;
+  std::string_view text;
+};
+
 struct FieldCursor {
   int fld_pointer = kNone;
   bool fld_was_found = false;
@@ -183,7 +191,6 @@ struct RecordState {
   std::string raw_record;
   std::string leader_text;
   std::string directory_text;
-  std::string data_text;
   std::string is_marc_message;
   std::string default_leader = "00000n    2200000n  4500";
 
