@@ -22,6 +22,10 @@ inline constexpr char kEscape = '\x1B';
 // Splits a field's order key into the key proper and its linkage part.
 inline constexpr std::string_view kLinkageMarker = "\x1F" "6";
 
+// The empty text the accessors that give a reference give when there is
+// nothing to give. Never changed.
+inline const std::string kNoText;
+
 // Index meaning "no field" or "no subfield".
 inline constexpr int kNone = -1;
 

@@ -101,15 +101,17 @@ bool has_title_subfield(const FieldSlot& slot) {
   return false;
 }
 
-// The subfields of a field in subfield order; an empty list for links that
-// run outside the array or in a circle.
-std::vector<int> linked_subfields(const FieldSlot& slot) {
-  std::vector<int> order;
+// The subfields of a field in subfield order, into `order`; an empty list
+// for links that run outside the array or in a circle.
+void linked_subfields(const FieldSlot& slot, std::vector<int>& order) {
+  order.clear();
   for (int i = slot.first_subfield; i != kNone; i = slot.subfields[static_cast<std::size_t>(i)].next_subfield) {
-    if (!valid_element(slot, i) || order.size() > static_cast<std::size_t>(slot.subfield_top)) return {};
+    if (!valid_element(slot, i) || order.size() > static_cast<std::size_t>(slot.subfield_top)) {
+      order.clear();
+      return;
+    }
     order.push_back(i);
   }
-  return order;
 }
 
 }  // namespace
@@ -231,15 +233,21 @@ void Utf8MarcRecordClass::PlaceInsertedByKey(bool after) {
 
 void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
   FieldSlot& slot = CurrentSlot();
-  const std::vector<int> added = linked_subfields(slot);
+  std::vector<int>& added = order_scratch_;
+  linked_subfields(slot, added);
   if (added.size() < 2) return;
   const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
   bool repeated = false;
   bool title = false;
+  bool sorted = true;
+  std::uint64_t greatest = 0;
   for (const int i : added) {
     const std::string_view code = element(slot, i).code;
     repeated = repeated || recordstore::IsRepeatedSfdOrderCode(entry, code);
     title = title || code == "t";
+    const std::uint64_t key = recordstore::SfdOrderKey(entry, code);
+    sorted = sorted && key >= greatest;
+    greatest = std::max(greatest, key);
   }
   if (repeated && title) {
     // A title subfield may change the group of a repeated code as the
@@ -267,12 +275,14 @@ void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
     slot.subfield_top = top;
     return;
   }
+  // Subfields that came in order stay where they are.
+  if (sorted) return;
   // Each subfield coming in behind the others would move in front of every
   // one with a greater key: a stable sort by key, and a report for each
   // subfield that comes after a greater key.
-  std::vector<std::pair<std::uint64_t, int>> keyed;
-  keyed.reserve(added.size());
-  std::uint64_t greatest = 0;
+  std::vector<std::pair<std::uint64_t, int>>& keyed = keyed_scratch_;
+  keyed.clear();
+  greatest = 0;
   for (const int i : added) {
     const std::uint64_t key = recordstore::SfdOrderKey(entry, element(slot, i).code);
     if (!keyed.empty() && greatest > key) NoteSubfieldOrder(element(slot, i).code, slot.tag, true, true);
