@@ -1013,6 +1013,8 @@ class Utf8MarcRecordClass {
   // Whether the 880 fields of the record's format group are keyed by their
   // partner.
   bool PairedFieldOrderOfGroup() const;
+  // The length an 008 is fitted to when added: 32 in a holdings record, else 40.
+  std::size_t Fixed008Length() const;
   // After a $5 was added to an authority field whose rule puts local fields
   // first: when it names the institution itself, the field is deleted and
   // added again at its new place.

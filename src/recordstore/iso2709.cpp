@@ -28,11 +28,61 @@ std::string entry_problem(std::size_t number, std::string_view what) {
   return "Directory entry " + std::to_string(number) + ": " + std::string(what);
 }
 
+// An octet of a message that would not show as itself is written in hex:
+// <0A>, <1E>, <C3>.
+void append_readable(std::string& out, std::string_view text) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : text) {
+    const auto octet = static_cast<unsigned char>(c);
+    if (octet >= 0x20 && octet < 0x7F) {
+      out.push_back(c);
+    } else {
+      out.push_back('<');
+      out.push_back(kHex[octet >> 4]);
+      out.push_back(kHex[octet & 0x0F]);
+      out.push_back('>');
+    }
+  }
+}
+
+std::string readable(std::string_view text) {
+  std::string out;
+  append_readable(out, text);
+  return out;
+}
+
 std::string quoted(std::string_view text) {
   std::string out(1, '\'');
-  out.append(text);
+  append_readable(out, text);
   out.push_back('\'');
   return out;
+}
+
+bool is_record_structure(char c) { return c == kFieldTerminator || c == kRecordTerminator; }
+
+// Leader/10 and leader/11 give the number of indicators and the length of a
+// subfield code with its delimiter. Fields are held with two indicators and
+// one-octet codes; a record that says otherwise would be misread field by
+// field, so it is refused. A position that holds no digit says nothing and
+// reads as MARC 21's 2.
+std::string layout_problem(std::string_view leader) {
+  const char indicators = leader[10];
+  if (indicators >= '0' && indicators <= '9' && indicators != '2') {
+    return std::string("Leader/10 gives ") + indicators +
+           " indicators per field; only records with 2 can be read";
+  }
+  const char code_length = leader[11];
+  if (code_length >= '0' && code_length <= '9' && code_length != '2') {
+    return std::string("Leader/11 gives a subfield code length of ") + code_length +
+           "; only records with 2 (delimiter and one octet) can be read";
+  }
+  for (std::size_t p = 0; p < leader.size(); ++p) {
+    if (is_record_structure(leader[p])) {
+      return "Leader holds " + readable(leader.substr(p, 1)) + " at position " +
+             std::to_string(p + 1);
+    }
+  }
+  return {};
 }
 
 // Writes `value` as `width` decimal digits, zero-filled, at `at` of `text`;
@@ -84,7 +134,9 @@ int length_007(char category) {
 
 std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields) {
   if (fields != nullptr) fields->clear();
-  if (text.size() < 50) return "Too short to be a MARC record";
+  // The shortest record is a leader, the directory's terminator and the
+  // record's: what the writer makes of a record without fields.
+  if (text.size() < kLeaderLength + 2) return "Too short to be a MARC record";
   if (!all_digits(text.substr(0, 5))) return "First 5 characters not all numeric";
   const std::size_t declared = digits_value(text.substr(0, 5));
   if (text.size() < declared) return "Record length in leader does not match actual record length";
@@ -95,11 +147,16 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
   // The directory needs at least its terminator after the leader.
   if (base < kLeaderLength + 1) return "Base address of data unacceptable";
   if (text[base - 1] != kFieldTerminator) {
-    return "Directory does not end with end-of-field character";
+    return "Directory does not end with end-of-field character: position " +
+           std::to_string(base) + " holds " + quoted(text.substr(base - 1, 1));
   }
   if (text.back() != kRecordTerminator) return "Record does not end with end-of-record character";
   if (text[text.size() - 2] != kFieldTerminator) {
     return "Last field does not end with end-of-field character";
+  }
+
+  if (std::string problem = layout_problem(text.substr(0, kLeaderLength)); !problem.empty()) {
+    return problem;
   }
 
   const std::string_view directory = text.substr(kLeaderLength, base - 1 - kLeaderLength);
@@ -128,8 +185,18 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
     if (length > 0 && data[start + length - 1] != kFieldTerminator) {
       return entry_problem(number, "field does not end with end-of-field character");
     }
+    // A terminator inside a field would end the field, or the record, early
+    // for every reader that looks for it; written back, it would split the
+    // record.
+    const std::string_view field = data.substr(start, length > 0 ? length - 1 : 0);
+    const std::size_t inside = std::min(field.find(kFieldTerminator), field.find(kRecordTerminator));
+    if (inside != std::string_view::npos) {
+      return entry_problem(number, "field " + readable(entry.substr(0, 3)) + " holds " +
+                                       readable(field.substr(inside, 1)) + " at position " +
+                                       std::to_string(inside + 1) + " of its data");
+    }
     // The terminator is not kept; an entry without text past it adds nothing.
-    if (fields != nullptr && length >= 2) fields->push_back({entry, entry.substr(0, 3), data.substr(start, length - 1)});
+    if (fields != nullptr && length >= 2) fields->push_back({entry, entry.substr(0, 3), field});
   }
   return {};
 }
@@ -155,6 +222,27 @@ std::vector<Iso2709Field> Iso2709Fields(std::string_view directory, std::string_
     fields.push_back({entry, entry.substr(0, 3), data.substr(start, length - 1)});
   }
   return fields;
+}
+
+DataFieldStart SplitDataFieldStart(std::string_view text, bool utf8) {
+  DataFieldStart start{std::string(text.substr(0, 2)), std::min<std::size_t>(2, text.size())};
+  if (!utf8) return start;
+  for (std::size_t p = 0; p < start.indicators.size();) {
+    if (static_cast<unsigned char>(text[p]) < 0x80) {
+      ++p;
+      continue;
+    }
+    const auto length = static_cast<std::size_t>(Utf8SequenceLength(text[p]));
+    for (std::size_t q = p; q < p + length && q < start.indicators.size(); ++q) {
+      start.indicators[q] = ' ';
+    }
+    while (start.rest < p + length && start.rest < text.size() &&
+           (static_cast<unsigned char>(text[start.rest]) & 0xC0) == 0x80) {
+      ++start.rest;
+    }
+    p += length;
+  }
+  return start;
 }
 
 std::optional<std::string> Rebuild007FromSubfields(std::string_view text) {

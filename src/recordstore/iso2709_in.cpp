@@ -7,6 +7,7 @@
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/character_tables.h"
+#include "recordstore/field_order.h"
 #include "recordstore/octet_string.h"
 #include "recordstore/recordstore_internal.h"
 
@@ -101,6 +102,12 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     state_.record_format_letter = SetFormatCode(state_.leader_text);
     if (state_.order_tables_changed) {
       state_.order_tables_changed = false;
+      state_.order_groups_prepared = 0;
+    }
+    const unsigned group_bit =
+        1u << static_cast<unsigned>(recordstore::FormatGroupOf(state_.record_format_letter));
+    if ((state_.order_groups_prepared & group_bit) == 0) {
+      state_.order_groups_prepared |= group_bit;
       PrepareOrderTables();
     }
     state_.charset.character_encoding_scheme = state_.leader_text.substr(9, 1);
@@ -164,8 +171,9 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       // An 035 that only repeats the 001 adds nothing.
       const std::string_view after_code = text.size() > 4 ? text.substr(4) : std::string_view();
       if (drop_035 && recordstore::TagIs(field.tag, "035") && after_code == first_001) continue;
-      FldAdd(field.tag, text.substr(0, 2), text.size() > 2 ? text.substr(2) : std::string_view(),
-             false);
+      const recordstore::DataFieldStart start =
+          recordstore::SplitDataFieldStart(text, state_.charset.input_letter == "U");
+      FldAdd(field.tag, start.indicators, text.substr(start.rest), false);
     } else {
       bool fixed_length = true;
       if (text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {

@@ -14,7 +14,11 @@ using recordstore::kNone;
 std::string Utf8MarcRecordClass::MarcRecordOut() {
   const int pointer = field_cursor_.fld_pointer;
   RecastAllThesisNotes();
-  if (table_.field_count < 1 || table_.first_field == kNone) return {};
+  // A record read without fields is still a record, and is written as one:
+  // what was read is written back.
+  if ((table_.field_count < 1 || table_.first_field == kNone) && state_.raw_record.empty()) {
+    return {};
+  }
 
   // The record is written in place: leader, room for a directory entry per
   // field that may be written, then the data; the entries are filled in as
@@ -46,7 +50,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
     const bool control = slot.is_control || recordstore::IsControlTag(slot.tag);
     if (!control) record.append(slot.indicators);
     const std::size_t text_start = record.size();
-    recordstore::AppendSlotFieldText(slot, record);
+    recordstore::AppendSlotFieldText(slot, record, true);
     // Indicators alone do not make a field.
     if (record.size() == text_start) {
       record.resize(start);
@@ -76,8 +80,14 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   record.push_back(recordstore::kRecordTerminator);
   SetFldPointer(pointer);
 
+  // The leader says how the record is written: two indicators, a delimiter
+  // and one octet for a subfield code, 4 digits of field length, 5 of
+  // starting position, nothing implementation-defined.
   std::string leader = state_.leader_text;
-  if (leader.size() == recordstore::kLeaderLength) leader.replace(22, 2, "00");
+  if (leader.size() == recordstore::kLeaderLength) {
+    leader.replace(10, 2, "22");
+    leader.replace(20, 4, "4500");
+  }
   // A record the format cannot express is not written at all.
   if (!fits || !recordstore::FinishIso2709(record, leader, base)) return {};
   state_.leader_text = leader;

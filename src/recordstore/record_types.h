@@ -57,6 +57,8 @@ struct SubfieldElement {
   FormRecipe recipe = FormRecipe::kFirstSubfield;
   char form_set = 'U';        // output set letter when stored
   char form_scheme = 'V';     // normalization scheme in force when stored
+  char form_format = 'B';     // record format letter when stored; 0 for none
+  bool form_authority = false;  // leader/06 was "z" when stored
   int next_subfield = kNone;
   int prev_subfield = kNone;
   int order_element = 1;
@@ -221,6 +223,10 @@ struct RecordState {
   bool splitting = false;
   bool sfd_shift_in_progress = false;
   bool order_tables_changed = false;
+  // Format groups (bit per group) whose order tables a record read has
+  // prepared since the tables last changed: each group is prepared once, so
+  // a record is filed alike whatever the object read before it.
+  unsigned order_groups_prepared = 0;
 
   RecordOptions options;
   MarkLists marks;

@@ -49,6 +49,19 @@ inline bool TagBelow011(std::string_view tag) {
   return tag.size() == 2 || tag[2] < '1';
 }
 
+// The end-of-field and end-of-record octets belong to the record's
+// structure: a tag, indicators or text holding one would split the record
+// written for every reader that looks for them.
+inline bool HoldsRecordStructure(std::string_view text) {
+  return text.find_first_of(std::string_view("\x1E\x1D", 2)) != std::string_view::npos;
+}
+
+// A field text given with the terminator a writer ends it with, without it.
+inline std::string_view WithoutFieldTerminator(std::string_view text) {
+  if (!text.empty() && text.back() == kFieldTerminator) text.remove_suffix(1);
+  return text;
+}
+
 // Exactly three characters, each a digit.
 bool IsThreeDigitTag(std::string_view tag);
 
@@ -57,7 +70,10 @@ bool IsThreeDigitTag(std::string_view tag);
 // outside the subfield array.
 std::string SlotFieldText(const FieldSlot& slot);
 // Appends that text to `out`; false, with `out` as it was, for a bad link.
-bool AppendSlotFieldText(const FieldSlot& slot, std::string& out);
+// `as_read_back` leaves out the subfields without text that reading the
+// text would not store again (all but a first one and an 853 $a followed by
+// other subfields), as the record written must read back as it was.
+bool AppendSlotFieldText(const FieldSlot& slot, std::string& out, bool as_read_back = false);
 
 // The subfields a field text splits into, in order, with the trimming the
 // tag calls for: nothing before the first delimiter, a last subfield without
@@ -107,6 +123,17 @@ std::vector<Iso2709Field> Iso2709Fields(std::string_view directory, std::string_
 // gives its fields there as Iso2709Fields would, from the same walk of the
 // directory (a record refused leaves them unspecified).
 std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields = nullptr);
+
+// The indicators of a data field as its text in the data begins, and the
+// offset at which what follows them begins. In a UTF-8 record a character of
+// several octets cannot be an indicator: each indicator position it covers
+// reads as a blank, and its octets past the indicators go with it, so that
+// none of them is left to begin the subfields.
+struct DataFieldStart {
+  std::string indicators;
+  std::size_t rest = 0;
+};
+DataFieldStart SplitDataFieldStart(std::string_view text, bool utf8);
 
 // A 007 written as subfields, rebuilt in its fixed positions; nullopt for a
 // category without a 007 length.

@@ -121,6 +121,11 @@ bool Utf8MarcRecordClass::FileSplitSubfield(FieldSlot& slot, std::string_view co
 }
 
 void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_view sSubfieldText) {
+  // What a field's split hands over was checked with the field.
+  if (!state_.splitting && (recordstore::HoldsRecordStructure(sSubfieldCode) ||
+                            recordstore::HoldsRecordStructure(sSubfieldText))) {
+    return;
+  }
   std::string code(sSubfieldCode);
   const FieldSlot* current = CurrentSlotOrNull();
   const std::string_view tag = current == nullptr ? std::string_view() : std::string_view(current->tag);
@@ -203,6 +208,10 @@ bool Utf8MarcRecordClass::TitleSubfieldBefore(const FieldSlot& slot, int place, 
 void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text, bool after) {
   FieldSlot& slot = CurrentSlot();
   if (slot.is_control) return;
+  if (!state_.splitting &&
+      (recordstore::HoldsRecordStructure(code) || recordstore::HoldsRecordStructure(text))) {
+    return;
+  }
   const bool empty_853a = after && text.empty() && code == "a" && recordstore::TagIs(slot.tag, "853");
   if (code.empty() || (text.empty() && !empty_853a)) return;
   const int place = subfield_cursor_.sfd_pointer;
@@ -274,6 +283,7 @@ void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
   // A code must be one octet that can stand after a delimiter, or the
   // rebuilt text would read back as other subfields.
   if (sSubfieldCode.size() != 1 || is_structural(sSubfieldCode.front())) return;
+  if (recordstore::HoldsRecordStructure(sSubfieldText)) return;
   element->code = std::string(sSubfieldCode);
   const bool keep_blanks =
       recordstore::TagIs(current->tag, "010") || (state_.record_format_letter == "A" && sSubfieldCode == "0");
