@@ -27,9 +27,9 @@ std::string char_at(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-std::string Utf8MarcRecordClass::FldTag() const {
+const std::string& Utf8MarcRecordClass::FldTag() const {
   const FieldSlot* slot = CurrentSlotOrNull();
-  return slot == nullptr ? std::string() : slot->tag;
+  return slot == nullptr ? recordstore::kNoText : slot->tag;
 }
 
 void Utf8MarcRecordClass::SetFldTag(std::string_view vNewValue) {

@@ -91,12 +91,6 @@ void write_padded(std::string& text, std::size_t at, std::size_t value, std::siz
   for (std::size_t i = width; i-- > 0; value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
 }
 
-void append_padded(std::string& text, std::size_t value, std::size_t width) {
-  const std::size_t at = text.size();
-  text.append(width, '0');
-  write_padded(text, at, value, width);
-}
-
 // The 0-based 007 position of a subfield code within a category; -1 for none.
 struct Position007 {
   char code;
@@ -138,7 +132,8 @@ int length_007(char category) {
 
 }  // namespace
 
-std::string Iso2709Problem(std::string_view text) {
+std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields) {
+  if (fields != nullptr) fields->clear();
   // The shortest record is a leader, the directory's terminator and the
   // record's: what the writer makes of a record without fields.
   if (text.size() < kLeaderLength + 2) return "Too short to be a MARC record";
@@ -194,13 +189,14 @@ std::string Iso2709Problem(std::string_view text) {
     // for every reader that looks for it; written back, it would split the
     // record.
     const std::string_view field = data.substr(start, length > 0 ? length - 1 : 0);
-    const auto inside = std::find_if(field.begin(), field.end(), is_record_structure);
-    if (inside != field.end()) {
-      const auto at = static_cast<std::size_t>(inside - field.begin());
+    const std::size_t inside = std::min(field.find(kFieldTerminator), field.find(kRecordTerminator));
+    if (inside != std::string_view::npos) {
       return entry_problem(number, "field " + readable(entry.substr(0, 3)) + " holds " +
-                                       readable(field.substr(at, 1)) + " at position " +
-                                       std::to_string(at + 1) + " of its data");
+                                       readable(field.substr(inside, 1)) + " at position " +
+                                       std::to_string(inside + 1) + " of its data");
     }
+    // The terminator is not kept; an entry without text past it adds nothing.
+    if (fields != nullptr && length >= 2) fields->push_back({entry, entry.substr(0, 3), field});
   }
   return {};
 }
@@ -273,33 +269,19 @@ std::optional<std::string> Rebuild007FromSubfields(std::string_view text) {
   return rebuilt;
 }
 
-std::optional<std::string> BuildIso2709(std::string_view leader,
-                                        const std::vector<OutputField>& fields,
-                                        std::string_view data) {
-  if (leader.size() != kLeaderLength) return std::nullopt;
-  for (const auto& field : fields) {
-    if (field.length > kMaxFieldLength || field.tag.size() != 3) return std::nullopt;
-  }
-  const std::size_t base = kLeaderLength + fields.size() * kDirectoryEntryLength + 1;
-  const std::size_t total = base + data.size() + 1;
-  if (total > kMaxRecordLength) return std::nullopt;
+void WriteDirectoryEntry(std::string& record, std::size_t at, std::string_view tag,
+                         std::size_t length, std::size_t start) {
+  record.replace(at, 3, tag);
+  write_padded(record, at + 3, length, 4);
+  write_padded(record, at + 7, start, 5);
+}
 
-  std::string record;
-  record.reserve(total);
-  record.append(leader);
-  std::size_t start = 0;
-  for (const auto& field : fields) {
-    record.append(field.tag);
-    append_padded(record, field.length, 4);
-    append_padded(record, start, 5);
-    start += field.length;
-  }
-  record.push_back(kFieldTerminator);
-  record.append(data);
-  record.push_back(kRecordTerminator);
+bool FinishIso2709(std::string& record, std::string_view leader, std::size_t base) {
+  if (leader.size() != kLeaderLength || record.size() > kMaxRecordLength) return false;
+  record.replace(0, kLeaderLength, leader);
   write_padded(record, 12, base, 5);
-  write_padded(record, 0, total, 5);
-  return record;
+  write_padded(record, 0, record.size(), 5);
+  return true;
 }
 
 }  // namespace marc::recordstore

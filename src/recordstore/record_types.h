@@ -22,6 +22,10 @@ inline constexpr char kEscape = '\x1B';
 // Splits a field's order key into the key proper and its linkage part.
 inline constexpr std::string_view kLinkageMarker = "\x1F" "6";
 
+// The empty text the accessors that give a reference give when there is
+// nothing to give. Never changed.
+inline const std::string kNoText;
+
 // Index meaning "no field" or "no subfield".
 inline constexpr int kNone = -1;
 
@@ -119,6 +123,14 @@ struct FieldTable {
   PlacementHint linkage_hint;
 };
 
+// One field of a record being read as its directory gives it: views into
+// the record, the text without its terminator.
+struct Iso2709Field {
+  std::string_view entry;
+  std::string_view tag;
+  std::string_view text;
+};
+
 struct FieldCursor {
   int fld_pointer = kNone;
   bool fld_was_found = false;
@@ -185,7 +197,6 @@ struct RecordState {
   std::string raw_record;
   std::string leader_text;
   std::string directory_text;
-  std::string data_text;
   std::string is_marc_message;
   std::string default_leader = "00000n    2200000n  4500";
 

@@ -108,24 +108,21 @@ void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& s
 
 // --- ISO 2709 ---
 
-// "" when `text` is a record the reader can take; otherwise what is wrong
-// with it, naming the first fault found.
-std::string Iso2709Problem(std::string_view text);
 
 // The text with the entry map moved back to leader/20-23 when the last "45"
 // of the leader stands before leader/20; nullopt when no such shift is seen.
 std::optional<std::string> RepairEntryMap(std::string_view text);
 
-// One field as the directory gives it; the text without its terminator.
-struct Iso2709Field {
-  std::string_view entry;
-  std::string_view tag;
-  std::string_view text;
-};
 // The fields of a record that Iso2709Problem accepted: entries of length 0
 // or 1 are left out. `data` is the text from the base address on, without
 // the record terminator.
 std::vector<Iso2709Field> Iso2709Fields(std::string_view directory, std::string_view data);
+
+// "" when `text` is a record the reader can take; otherwise what is wrong
+// with it, naming the first fault found. With `fields`, a record taken also
+// gives its fields there as Iso2709Fields would, from the same walk of the
+// directory (a record refused leaves them unspecified).
+std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields = nullptr);
 
 // The indicators of a data field as its text in the data begins, and the
 // offset at which what follows them begins. In a UTF-8 record a character of
@@ -142,16 +139,14 @@ DataFieldStart SplitDataFieldStart(std::string_view text, bool utf8);
 // category without a 007 length.
 std::optional<std::string> Rebuild007FromSubfields(std::string_view text);
 
-// The record written from the leader, the fields' tags and lengths, and the
-// data (each field's indicators and text with its terminator, one after the
-// other); nullopt when the leader is not 24 octets or a length does not fit
-// ISO 2709.
-struct OutputField {
-  std::string_view tag;
-  std::size_t length;
-};
-std::optional<std::string> BuildIso2709(std::string_view leader,
-                                        const std::vector<OutputField>& fields,
-                                        std::string_view data);
+// Writes the directory entry of a field (tag, length, start within the
+// data) at `at` of `record`; the caller has checked that the numbers fit.
+void WriteDirectoryEntry(std::string& record, std::size_t at, std::string_view tag,
+                         std::size_t length, std::size_t start);
+// Puts the leader, with record length and base address, in front of a
+// record written in place (room for the leader, directory, data, record
+// terminator); false when the leader is not 24 octets or the record is too
+// long for ISO 2709.
+bool FinishIso2709(std::string& record, std::string_view leader, std::size_t base);
 
 }  // namespace marc::recordstore

@@ -308,4 +308,16 @@ int SfdOrderCheck(const SfdOrderEntry& entry, std::string_view code,
   return 0;
 }
 
+std::uint64_t SfdOrderKey(const SfdOrderEntry& entry, std::string_view code) {
+  if (entry.elements.empty()) return 0;
+  const std::size_t k = SfdOrderElementOf(entry, code);
+  std::uint64_t within = 0;
+  if (k >= 1) {
+    const SfdOrderElement& own = entry.elements[k];
+    if (own.type == kOrderedGroup) within = position_in(own.codes, code);
+    if (own.type == kLedGroup) within = position_in(own.codes, code) == 1 ? 0 : 1;
+  }
+  return (static_cast<std::uint64_t>(k) << 32) | within;
+}
+
 }  // namespace marc::recordstore
