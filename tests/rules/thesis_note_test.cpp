@@ -8,6 +8,7 @@
 namespace marc::rules {
 namespace {
 
+using testing::Marc8Text;
 using testing::ReadRecord;
 using testing::Utf8Text;
 
@@ -22,11 +23,14 @@ struct NoteCase {
   const char* miscellaneous;
 };
 
-void ExpectParsed(const NoteCase& c) {
+// Parsed along `path`, UTF-8 unless given.
+void ExpectParsed(const NoteCase& c, const recordstore::TextPath* path = nullptr) {
   SCOPED_TRACE(c.name);
   Utf8Text text;
   ThesisNoteParts parts;
-  EXPECT_EQ(ParseThesisNote(text.path, c.note, c.date_from_008, false, parts), c.status);
+  EXPECT_EQ(ParseThesisNote(path != nullptr ? *path : text.path, c.note, c.date_from_008, false,
+                            parts),
+            c.status);
   EXPECT_EQ(parts.degree, c.degree);
   EXPECT_EQ(parts.institution, c.institution);
   EXPECT_EQ(parts.date, c.date);
@@ -144,6 +148,59 @@ TEST(ParseThesisNote, HomeInstitutionForms) {
        "M A", "Brindlemark University", "1970", ""},
   };
   for (const auto& c : kCases) ExpectParsed(c);
+}
+
+// The phrase search at the edges of a note, and the month that ends an
+// institution, however its last word is written.
+TEST(ParseThesisNote, PhraseSearchAndMonthAtTheEdges) {
+  const NoteCase kCases[] = {
+      {"phrase in lower case", "thesis (Ph. D.)--University of X, 1990, with title X.", "", -4, "",
+       "", "", ""},
+      {"phrase inside a word", "Thesis (Ph. D.)--University of X, 1990 (Rebased on)", "", -4, "",
+       "", "", ""},
+      {"phrase at the very end", "Thesis (Ph. D.)--University of X, 1990. Praeses", "", -4, "",
+       "", "", ""},
+      {"phrase cut short at the end", "Thesis (Ph. D.)--University of X, 1990. With titl", "",
+       -12, "", "", "", ""},
+      {"first letters of phrases only", "Thesis (Ph. D.)--University of X, 1990. Thesaurus, "
+       "Undergraduate", "", -12, "", "", "", ""},
+      {"month after a word with a diacritic", "Thesis (Ph. D.)--Universit\xC3\xA9 de "
+       "Montr\xC3\xA9" "al, Juin 1990.", "", 1, "Ph. D.", "Universit\xC3\xA9 de Montr\xC3\xA9" "al",
+       "Juin 1990", ""},
+      {"month ending the institution", "Thesis (Ph. D.)--University of X June, 1990.", "", 1,
+       "Ph. D.", "University of X", "June 1990", ""},
+      {"season with a day stays", "Thesis (Ph. D.)--University of X, Spring 3, 1990.", "", 1,
+       "Ph. D.", "University of X, Spring 3", "1990", ""},
+      {"institution named after a month", "Thesis (Ph. D.)--University of June, 1990.", "", 1,
+       "Ph. D.", "University of", "June 1990", ""},
+      {"month after a full stop", "Thesis (Ph. D.)--University of X.June, 1990.", "", 1, "Ph. D.",
+       "University of X.", "June 1990", ""},
+      {"month after a word with an umlaut", "Thesis (Ph. D.)--Universit\xC3\xA4t Wien, "
+       "M\xC3\xA4rz June, 1990.", "", 1, "Ph. D.", "Universit\xC3\xA4t Wien, M\xC3\xA4rz",
+       "June 1990", ""},
+      {"closing parenthesis and dash", "Thesis (Ph.D.)- Brindlemark University, 1990", "", 1,
+       "Ph.D.", "Brindlemark University", "1990", ""},
+      {"bracketed words folded", "Thesis (Ph. D.)--University of X [microform]  [1990]", "", 1,
+       "Ph. D.", "University of X microform", "1990", ""},
+      {"bracket left open", "Thesis (Ph. D.)--University of X [1990", "", 1, "Ph. D.",
+       "University of X", "1990", ""},
+  };
+  for (const auto& c : kCases) ExpectParsed(c);
+}
+
+// In MARC-8 a diacritic stands before its letter and an escape switches
+// the set; the month still moves into the date.
+TEST(ParseThesisNote, Marc8MonthAfterDiacriticsAndEscapes) {
+  const NoteCase kCases[] = {
+      {"umlaut", "Thesis (Ph. D.)--Universit\xE8" "at Wien June, 1990.", "", 1, "Ph. D.",
+       "Universit\xE8" "at Wien", "June 1990", ""},
+      {"acute in the caption", "Th\xE2" "ese (Doctorat)--Universit\xE2" "e Laval, Juin 1990.", "",
+       1, "Doctorat", "Universit\xE2" "e Laval", "Juin 1990", ""},
+      {"Cyrillic behind an escape", "Thesis (Ph. D.)--\x1B(NMOSKWA\x1B(B June 15, 1990.", "", 1,
+       "Ph. D.", "\x1B(NMOSKWA\x1B(B", "June 15, 1990", ""},
+  };
+  Marc8Text marc8;
+  for (const auto& c : kCases) ExpectParsed(c, &marc8.path);
 }
 
 TEST(ParseThesisNote, UppercaseDegree) {
