@@ -65,6 +65,9 @@ bool CheckISXN(const recordstore::TextPath& path, std::string_view number) {
   const std::size_t n = s.size();
   if (n != 8 && n != 10 && n != 13) return false;
   if (s.front() == 'M') {
+    // Digits only after the M, as before an ISBN's check character: a letter
+    // O where a 0 belongs is no valid number.
+    if (!AllDigits(std::string_view(s).substr(1))) return false;
     // The letter M counts 3, weighted 3.
     int sum = 9;
     for (std::size_t i = 1; i < 10 && i < n; ++i) sum += value_of(s[i]) * (i % 2 == 1 ? 1 : 3);

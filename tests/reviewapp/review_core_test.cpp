@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 #include <sstream>
@@ -32,6 +33,7 @@ namespace {
 namespace fs = std::filesystem;
 using marc::testing::FixedClock;
 using marc::testing::ReadFileBytes;
+using marc::testing::ScopedYieldHook;
 using marc::testing::SteppingClock;
 using marc::testing::TempDir;
 using marc::testing::TempSettingsFolder;
@@ -1149,7 +1151,8 @@ TEST_F(ReviewFlow, CommandsDuringAFinishDoNothing) {
   core.VoteOk();
   int inside = 0;
   bool exit_result = true;
-  auto previous = util::SetYieldHook([&] {
+  std::optional<ScopedYieldHook> hook;
+  hook.emplace([&] {
     if (inside++ == 3) {
       exit_result = core.Exit();
       core.FileOpen();
@@ -1158,7 +1161,7 @@ TEST_F(ReviewFlow, CommandsDuringAFinishDoNothing) {
     }
   });
   EXPECT_EQ(core.FinishReview(), FinishResult::kFinished);
-  util::SetYieldHook(std::move(previous));
+  hook.reset();
   EXPECT_FALSE(exit_result);
   EXPECT_FALSE(view.ended);
   EXPECT_EQ(files_in(reports()).size(), 1u);

@@ -35,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using marc::testing::FixedClock;
 using marc::testing::ReadFileBytes;
+using marc::testing::ScopedYieldHook;
 using marc::testing::SteppingClock;
 using marc::testing::TempDir;
 using marc::testing::TempSettingsFolder;
@@ -380,7 +381,7 @@ std::vector<std::string> observables() {
   std::vector<std::string> log;
   // Yields in a row are counted on one line.
   int yields = 0;
-  const util::YieldHook previous = util::SetYieldHook([&] {
+  const ScopedYieldHook counted_yields([&] {
     if (log.back().starts_with("  yield")) log.pop_back(); else yields = 0;
     log.push_back("  yield " + std::to_string(++yields));
   });
@@ -393,7 +394,6 @@ std::vector<std::string> observables() {
     record_searches(dir.path() / name, dir.path(), log);
     record_review(name, content, ++seed, log);
   }
-  util::SetYieldHook(previous);
   return log;
 }
 

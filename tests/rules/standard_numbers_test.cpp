@@ -52,6 +52,7 @@ TEST(CheckISXN, CheckCharacters) {
       {"0317-8471", true},           {"978-0-306-40615-7", true}, {"978-0-306-40615-8", false},
       {"M-2306-7118-7", true},       {"M-2306-7118-6", false},    {"0-306-4O615-2", false},
       {"978-0-306-4O615-7", false},  // a letter before the check character
+      {"M-23O6-7118-7", false},      // a letter after the M
       {"978-0-306-40615-X", false},  {"030640615", false},        {"03064061521", false},
       {"030640615212", false},       {"", false},                 {"0-8044-2957-X", true},
       {"0-306-40615-?", false},
@@ -110,10 +111,10 @@ std::vector<std::string> GeneratedNumbers() {
   std::mt19937 rng(2108);
   std::uniform_int_distribution<int> coin(0, 3);
   std::vector<std::string> numbers;
-  for (int i = 0; i < 1500; ++i) {
+  for (int i = 0; i < 4000; ++i) {
     std::string body;
     std::string number;
-    switch (i % 3) {
+    switch (i % 4) {
       case 0:
         body = Digits(rng, 9);
         number = body + CheckMod11(body);
@@ -122,18 +123,26 @@ std::vector<std::string> GeneratedNumbers() {
         body = (coin(rng) == 0 ? "979" : "978") + Digits(rng, 9);
         number = body + CheckEan(body);
         break;
-      default:
+      case 2:
         body = Digits(rng, 7);
         number = body + CheckMod11(body);
         break;
+      default: {
+        // An ISMN of ten characters: the letter M counts 3, weighted 3.
+        body = "M" + Digits(rng, 8);
+        int sum = 9;
+        for (std::size_t j = 1; j < body.size(); ++j) sum += (body[j] - '0') * (j % 2 == 1 ? 1 : 3);
+        number = body + static_cast<char>('0' + (10 - sum % 10) % 10);
+        break;
+      }
     }
     if (coin(rng) == 0 && number.back() == 'X') number.back() = 'x';
     const int change = coin(rng);
     if (change == 1) {
-      std::uniform_int_distribution<std::size_t> at(0, number.size() - 2);
+      std::uniform_int_distribution<std::size_t> at(number.front() == 'M' ? 1 : 0, number.size() - 2);
       const std::size_t p = at(rng);
       number[p] = static_cast<char>('0' + ((number[p] - '0' + 1 + coin(rng)) % 10));
-    } else if (change == 2) {
+    } else if (change == 2 && number.front() != 'M') {
       const char old = number.back();
       number.back() = old == '9' ? 'X' : old == 'X' || old == 'x' ? '0' : static_cast<char>(old + 1);
     } else if (change == 3 && coin(rng) == 0) {
@@ -161,11 +170,11 @@ TEST(StandardNumbers, AgreeWithPythonStdnum) {
     const std::string& number = numbers[i];
     SCOPED_TRACE(number);
     std::istringstream fields(run.lines[i]);
-    int isbn10 = 0, isbn13 = 0, issn = 0;
+    int isbn10 = 0, isbn13 = 0, issn = 0, ismn = 0;
     std::string ten;
-    fields >> isbn10 >> isbn13 >> issn >> ten;
+    fields >> isbn10 >> isbn13 >> issn >> ismn >> ten;
     const bool ours = CheckISXN(utf8.path, number);
-    EXPECT_EQ(ours, isbn10 + isbn13 + issn > 0);
+    EXPECT_EQ(ours, isbn10 + isbn13 + issn + ismn > 0);
     valid += ours ? 1 : 0;
     if (ten != "-") {
       EXPECT_EQ(ConvertISBN13To10(number), ten);
@@ -173,8 +182,8 @@ TEST(StandardNumbers, AgreeWithPythonStdnum) {
     }
   }
   // Both kinds are well represented.
-  EXPECT_GT(valid, 300);
-  EXPECT_LT(valid, 1200);
+  EXPECT_GT(valid, 800);
+  EXPECT_LT(valid, 3200);
 }
 
 TEST(RecordObjectStandardNumbers, Members) {

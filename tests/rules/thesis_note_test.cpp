@@ -38,32 +38,33 @@ void ExpectParsed(const NoteCase& c, const recordstore::TextPath* path = nullptr
 }
 
 // One note for every status the parser gives.
+const NoteCase kEveryStatus[] = {
+    {"parsed", "Thesis (Ph. D.)--University of Michigan, 1990.", "", 1, "Ph. D.",
+     "University of Michigan", "1990", ""},
+    {"already recast", "\x1F" "bPh. D.\x1F" "cUniversity of X\x1F" "d1990", "", 99, "", "", "", ""},
+    {"no split point", "Thesis (Ph.D.) University of Chicago, 1990", "", -1, "", "", "", ""},
+    {"linkage first", "\x1F" "6880-01\x1F" "aThesis (Ph. D.)--University of X, 1990.", "", -2, "",
+     "", "", ""},
+    {"subfield g inside", "\x1F" "aThesis (M.A.)--Yale University, 1950.\x1F" "gAbridged", "",
+     -3, "", "", "", ""},
+    {"excluded phrase", "Originally presented as the author's thesis (Ph. D.)--Harvard "
+     "University, 1972.", "", -4, "", "", "", ""},
+    {"two dashes, no campus", "Thesis (M.A.)--University of Kansas--Lawrence, 1995.", "", -5,
+     "", "", "", ""},
+    {"nothing after the dashes", "Thesis (Ph. D.)--", "", -6, "", "", "", ""},
+    {"no parentheses", "Thesis--Cornell University, 1961.", "", -7, "", "", "", ""},
+    {"no caption", "(Ph. D.)--University of X, 1990", "", -8, "", "", "", ""},
+    {"home caption elsewhere", "Project (M.A.)--University of Oregon, 1990", "", -9, "", "",
+     "", ""},
+    {"degree is a year", "Thesis (1990)--University of X, 1990", "", -10, "", "", "", ""},
+    {"digits but no year", "Thesis (Ph. D.)--Universit\xC3\xA4t Wien 1975-76", "", -11, "", "",
+     "", ""},
+    {"date not a year", "Thesis (Ph. D.)--University of Toronto, 19uu.", "", -12, "", "", "",
+     ""},
+};
+
 TEST(ParseThesisNote, EveryStatus) {
-  const NoteCase kCases[] = {
-      {"parsed", "Thesis (Ph. D.)--University of Michigan, 1990.", "", 1, "Ph. D.",
-       "University of Michigan", "1990", ""},
-      {"already recast", "\x1F" "bPh. D.\x1F" "cUniversity of X\x1F" "d1990", "", 99, "", "", "", ""},
-      {"no split point", "Thesis (Ph.D.) University of Chicago, 1990", "", -1, "", "", "", ""},
-      {"linkage first", "\x1F" "6880-01\x1F" "aThesis (Ph. D.)--University of X, 1990.", "", -2, "",
-       "", "", ""},
-      {"subfield g inside", "\x1F" "aThesis (M.A.)--Yale University, 1950.\x1F" "gAbridged", "",
-       -3, "", "", "", ""},
-      {"excluded phrase", "Originally presented as the author's thesis (Ph. D.)--Harvard "
-       "University, 1972.", "", -4, "", "", "", ""},
-      {"two dashes, no campus", "Thesis (M.A.)--University of Kansas--Lawrence, 1995.", "", -5,
-       "", "", "", ""},
-      {"nothing after the dashes", "Thesis (Ph. D.)--", "", -6, "", "", "", ""},
-      {"no parentheses", "Thesis--Cornell University, 1961.", "", -7, "", "", "", ""},
-      {"no caption", "(Ph. D.)--University of X, 1990", "", -8, "", "", "", ""},
-      {"home caption elsewhere", "Project (M.A.)--University of Oregon, 1990", "", -9, "", "",
-       "", ""},
-      {"degree is a year", "Thesis (1990)--University of X, 1990", "", -10, "", "", "", ""},
-      {"digits but no year", "Thesis (Ph. D.)--Universit\xC3\xA4t Wien 1975-76", "", -11, "", "",
-       "", ""},
-      {"date not a year", "Thesis (Ph. D.)--University of Toronto, 19uu.", "", -12, "", "", "",
-       ""},
-  };
-  for (const auto& c : kCases) ExpectParsed(c);
+  for (const auto& c : kEveryStatus) ExpectParsed(c);
 }
 
 TEST(ParseThesisNote, UsualForms) {
@@ -248,6 +249,27 @@ TEST(RecastAllThesisNotes, OutputRecastsAndKeepsTheIndicators) {
   EXPECT_TRUE(record.FldChanged());
   // A second output finds the note recast and writes the same record.
   EXPECT_EQ(record.MarcRecordOut(), out);
+}
+
+// On output a note of every status either takes its recast form (a parsed
+// note) or stays as it was read.
+TEST(RecastAllThesisNotes, OneNoteOfEveryStatus) {
+  marc::testing::TempSettingsFolder settings;
+  for (const auto& c : kEveryStatus) {
+    SCOPED_TRACE(c.name);
+    const std::string note = c.note[0] == '\x1F' ? std::string(c.note) : "\x1F" "a" + std::string(c.note);
+    Utf8MarcRecordClass record;
+    ReadRecord(record, {{"008", k008}, {"245", "10\x1F" "aA study."}, {"502", "  " + note}});
+    ASSERT_TRUE(record.FldFindFirst("502", ""));
+    const int field = record.FldPointer();
+    const std::string as_read = record.FldText();
+    const std::string out = record.MarcRecordOut();
+    const std::string want = c.status == 1 ? "\x1F" "b" + std::string(c.degree) + "\x1F" "c" +
+                                                 c.institution + "\x1F" "d" + c.date
+                                           : as_read;
+    EXPECT_EQ(FieldTextOf(record, field), want);
+    EXPECT_NE(out.find("  " + want + "\x1E"), std::string::npos);
+  }
 }
 
 TEST(RecastAllThesisNotes, EveryNoteTakesTheFixedFieldYear) {

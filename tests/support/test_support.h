@@ -52,17 +52,28 @@ class TempSettingsFolder {
 };
 
 // Counts the yields to the event queue for the lifetime of the object.
+// Installs a yield hook for the lifetime of the object and puts the earlier
+// one back when it ends, also when a failed assertion leaves the test early.
+class ScopedYieldHook {
+ public:
+  explicit ScopedYieldHook(util::YieldHook hook) : previous_(util::SetYieldHook(std::move(hook))) {}
+  ~ScopedYieldHook() { util::SetYieldHook(std::move(previous_)); }
+  ScopedYieldHook(const ScopedYieldHook&) = delete;
+  ScopedYieldHook& operator=(const ScopedYieldHook&) = delete;
+
+ private:
+  util::YieldHook previous_;
+};
+
+// Counts the yields made while the object lives.
 class YieldCounter {
  public:
-  YieldCounter() : previous_(util::SetYieldHook([this] { ++count_; })) {}
-  ~YieldCounter() { util::SetYieldHook(std::move(previous_)); }
-  YieldCounter(const YieldCounter&) = delete;
-  YieldCounter& operator=(const YieldCounter&) = delete;
+  YieldCounter() : hook_([this] { ++count_; }) {}
   int count() const { return count_; }
 
  private:
   int count_ = 0;
-  util::YieldHook previous_;
+  ScopedYieldHook hook_;
 };
 
 // Fixes the clock for the lifetime of the object.

@@ -65,12 +65,13 @@ TEST(SetBusyPointer, ChangesThePointerOnlyWhenItDiffersAndThenYieldsTwice) {
   std::vector<std::string> log;
   FakeServices services(log);
   InstalledServices installed(services);
-  auto previous_hook = util::SetYieldHook([&] { log.push_back("yield"); });
-  SetBusyPointer(true);
-  SetBusyPointer(true);
-  SetBusyPointer(false);
-  SetBusyPointer(false);
-  util::SetYieldHook(std::move(previous_hook));
+  {
+    const testing::ScopedYieldHook hook([&] { log.push_back("yield"); });
+    SetBusyPointer(true);
+    SetBusyPointer(true);
+    SetBusyPointer(false);
+    SetBusyPointer(false);
+  }
   EXPECT_EQ(log, (std::vector<std::string>{"hourglass", "yield", "yield", "arrow", "yield", "yield"}));
 }
 
