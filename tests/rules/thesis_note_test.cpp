@@ -313,6 +313,90 @@ TEST(RecastAllThesisNotes, RefusedDeletedAndRecastNotesStayAsTheyAre) {
   EXPECT_EQ(out.find("University of X"), std::string::npos);
 }
 
+// Output finds a note however it came into the record: each edit follows an
+// output of the record without a live 502, and the next output recasts.
+TEST(RecastAllThesisNotes, EveryWayANoteComesInIsRecastOnOutput) {
+  marc::testing::TempSettingsFolder settings;
+  const std::string note = "\x1F" "aThesis (Ph. D.)--University of X, 1990.";
+  const std::string recast = "\x1F" "bPh. D.\x1F" "cUniversity of X\x1F" "d1990";
+  struct Case {
+    const char* name;
+    bool read_with_note;  // a 502 read with the record, deleted before the first output
+    void (*edit)(Utf8MarcRecordClass&, const std::string&);
+  };
+  const Case kCases[] = {
+      {"added", false, [](Utf8MarcRecordClass& r, const std::string& n) { r.FldAdd("502", "  ", n, false); }},
+      {"added first", false, [](Utf8MarcRecordClass& r, const std::string& n) { r.FldAdd("502", "  ", n, true); }},
+      {"inserted after", false,
+       [](Utf8MarcRecordClass& r, const std::string& n) {
+         ASSERT_TRUE(r.FldFindFirst("245", ""));
+         r.FldInsertAfter("502", "  ", n);
+       }},
+      {"inserted before", false,
+       [](Utf8MarcRecordClass& r, const std::string& n) {
+         ASSERT_TRUE(r.FldFindFirst("245", ""));
+         r.FldInsertBefore("502", "  ", n);
+       }},
+      {"retagged", false,
+       [](Utf8MarcRecordClass& r, const std::string& n) {
+         r.FldAdd("500", "  ", n, false);
+         ASSERT_TRUE(r.FldFindFirst("500", ""));
+         r.SetFldTag("502");
+       }},
+      {"changed", false,
+       [](Utf8MarcRecordClass& r, const std::string& n) {
+         ASSERT_TRUE(r.FldFindFirst("245", ""));
+         r.FldInsertAfter("500", "  ", "\x1F" "aA note.");
+         ASSERT_TRUE(r.FldFindFirst("500", ""));
+         r.FldChange("502", "  ", n);
+       }},
+      {"undeleted", true,
+       [](Utf8MarcRecordClass& r, const std::string&) {
+         ASSERT_TRUE(r.FldFindFirst("502", ""));
+         r.FldUndelete();
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    std::vector<marc::testing::TestField> fields = {{"008", k008},
+                                                    {"245", "10\x1F" "aA study."}};
+    if (c.read_with_note) fields.push_back({"502", "  " + note});
+    ReadRecord(record, fields);
+    if (c.read_with_note) {
+      ASSERT_TRUE(record.FldFindFirst("502", ""));
+      record.FldDelete();
+    }
+    EXPECT_EQ(record.MarcRecordOut().find("University of X"), std::string::npos);
+    c.edit(record, note);
+    const std::string out = record.MarcRecordOut();
+    EXPECT_NE(out.find("  " + recast + "\x1E"), std::string::npos);
+    EXPECT_EQ(out.find("aThesis"), std::string::npos);
+    ASSERT_TRUE(record.FldFindFirst("502", ""));
+    EXPECT_EQ(record.FldText(), recast);
+  }
+}
+
+// A note deleted, or retagged away, before output is neither recast nor
+// written as a 502.
+TEST(RecastAllThesisNotes, NoteDeletedOrRetaggedAwayIsLeftAlone) {
+  marc::testing::TempSettingsFolder settings;
+  const std::string note = "\x1F" "aThesis (Ph. D.)--University of X, 1990.";
+  for (const bool retag : {false, true}) {
+    SCOPED_TRACE(retag ? "retagged" : "deleted");
+    Utf8MarcRecordClass record;
+    ReadRecord(record, {{"008", k008}, {"245", "10\x1F" "aA study."}, {"502", "  " + note}});
+    ASSERT_TRUE(record.FldFindFirst("502", ""));
+    const int field = record.FldPointer();
+    if (retag) record.SetFldTag("500");
+    else record.FldDelete();
+    const std::string out = record.MarcRecordOut();
+    EXPECT_EQ(out.find("bPh. D."), std::string::npos);
+    EXPECT_EQ(out.find(note) != std::string::npos, retag);
+    EXPECT_EQ(FieldTextOf(record, field), note);
+  }
+}
+
 TEST(RecastAllThesisNotes, EmptyPartsAreLeftOut) {
   marc::testing::TempSettingsFolder settings;
   Utf8MarcRecordClass record;
