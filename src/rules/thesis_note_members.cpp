@@ -69,7 +69,9 @@ void Utf8MarcRecordClass::RecastThesisNoteField() {
   const int status = rules::ParseThesisNote(OutputPath(judge), FldText(), Get008Value(7, 4), false,
                                             parts);
   if (status != rules::kThesisParsed) return;
-  SetFldText(rules::ThesisNoteFieldText(parts));
+  // A parsed note has a degree, so its text begins with a delimiter and
+  // goes in as it is, without the copy SetFldText makes to check that.
+  ReplaceCurrentField(FldTag(), FldInd(), rules::ThesisNoteFieldText(parts));
 }
 
 }  // namespace marc

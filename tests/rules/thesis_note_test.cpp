@@ -352,7 +352,9 @@ TEST(RecastAllThesisNotes, EveryWayANoteComesInIsRecastOnOutput) {
        }},
       {"undeleted", true,
        [](Utf8MarcRecordClass& r, const std::string&) {
-         ASSERT_TRUE(r.FldFindFirst("502", ""));
+         ASSERT_TRUE(r.FldMoveLast(false));
+         ASSERT_EQ(r.FldTag(), "502");
+         ASSERT_TRUE(r.FldDeleted());
          r.FldUndelete();
        }},
   };
