@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_ratio.h"
@@ -40,21 +42,46 @@ inline std::vector<std::string> ReadRecords(const std::string& path) {
   return records;
 }
 
+// Calls `each` with every record of the file, split at the record
+// terminator, as the file is read: a piece at a time into one buffer that
+// grows only for a record longer than it, the way a reader that streams a
+// file works. Returns the number of records; a piece after the last
+// terminator is not a record.
+template <typename Each>
+std::size_t ForEachRecord(const std::string& path, Each&& each) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return 0;
+  std::string buffer(std::size_t{1} << 20, '\0');
+  std::size_t held = 0;  // octets of buffer read and not yet handed on
+  std::size_t records = 0;
+  while (true) {
+    if (held == buffer.size()) buffer.resize(buffer.size() * 2);
+    const std::size_t read = std::fread(buffer.data() + held, 1, buffer.size() - held, in);
+    if (read == 0) break;
+    const std::string_view filled(buffer.data(), held + read);
+    std::size_t start = 0;
+    for (std::size_t end = filled.find('\x1D', held); end != std::string_view::npos;
+         end = filled.find('\x1D', start)) {
+      each(filled.substr(start, end + 1 - start));
+      start = end + 1;
+      ++records;
+    }
+    held = filled.size() - start;
+    std::memmove(buffer.data(), buffer.data() + start, held);
+  }
+  std::fclose(in);
+  return records;
+}
+
 // Reads every record of the file into `record`, whose character sets the
 // caller has set, and writes each to `out` as MarcRecordOut gives it.
 // Returns the number of records.
 inline std::size_t ReadAndWriteRecords(Utf8MarcRecordClass& record, const std::string& path, std::FILE* out) {
-  const std::string file = ReadWholeFile(path);
-  std::size_t records = 0;
-  std::size_t start = 0;
-  for (std::size_t end = file.find('\x1D'); end != std::string::npos; end = file.find('\x1D', start)) {
-    record.SetMarcRecordIn(std::string_view(file).substr(start, end + 1 - start));
+  return ForEachRecord(path, [&](std::string_view raw) {
+    record.SetMarcRecordIn(raw);
     const std::string written = record.MarcRecordOut();
     std::fwrite(written.data(), 1, written.size(), out);
-    start = end + 1;
-    ++records;
-  }
-  return records;
+  });
 }
 
 // Converts the file with `convert` (records to a FILE*, their count back)

@@ -1,6 +1,7 @@
 // MARCXML of a file of records: each record read and written as MARCXML
 // (form 0), beside `yaz-marcdump -i marc -o marcxml` on the same file, in
-// alternating runs. Prints the ratio of the wall times, ours / yaz, as
+// alternating runs. Both sides stream the file record by record and write
+// to /dev/null. Prints the ratio of the wall times, ours / yaz, as
 // min / median / max, and our time per record; exits non-zero when we are
 // slower than yaz by the median.
 //
@@ -15,30 +16,19 @@
 #include <string>
 
 #include "bench_ratio.h"
+#include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace {
 
-// Reads the file, then each record, writing its MARCXML to `out`. Returns
-// the number of records.
+// Reads the file record by record, writing each one's MARCXML to `out`.
+// Returns the number of records.
 std::size_t write_marcxml(marc::Utf8MarcRecordClass& record, const std::string& path, FILE* out) {
-  std::string file;
-  if (FILE* in = std::fopen(path.c_str(), "rb")) {
-    char chunk[1 << 16];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) file.append(chunk, n);
-    std::fclose(in);
-  }
-  std::size_t count = 0;
-  std::size_t start = 0;
-  for (std::size_t end = file.find('\x1D'); end != std::string::npos;
-       end = file.find('\x1D', start)) {
-    record.SetMarcRecordIn(std::string_view(file).substr(start, end + 1 - start));
+  return marc::bench::ForEachRecord(path, [&](std::string_view raw) {
+    record.SetMarcRecordIn(raw);
     const std::string document = record.XMLRecordOut(0);
     std::fwrite(document.data(), 1, document.size(), out);
-    start = end + 1;
-    ++count;
-  }
-  return count;
+  });
 }
 
 }  // namespace

@@ -32,13 +32,13 @@ bool is_letter(char c) { return IsAsciiUpper(c) || IsAsciiLower(c); }
 // characters as the comparison form reads them, or octets of an 8-bit set.
 // In the MARC-8 sets an escape and the octet after it go together, as the
 // comparison form takes them: the "p" of a superscript escape is no letter.
-std::vector<std::size_t> character_starts(const recordstore::TextPath& path,
-                                          std::string_view text) {
+// One flag per octet, set where a character begins: a long text needs no
+// more than a few octets of them.
+std::vector<bool> character_starts(const recordstore::TextPath& path, std::string_view text) {
   const bool escapes = !path.utf8 && path.set_letter != 'L';
-  std::vector<std::size_t> starts;
-  starts.reserve(text.size());
+  std::vector<bool> starts(text.size());
   for (std::size_t p = 0; p < text.size();) {
-    starts.push_back(p);
+    starts[p] = true;
     if (escapes && text[p] == kEscape && p + 1 < text.size()) {
       p += 2;
     } else {
@@ -67,13 +67,20 @@ bool after_raised_or_lowered_digit(const SeriesKeyText& text, std::string_view w
   return superscripts.find(before) != npos || subscripts.find(before) != npos;
 }
 
+// Where the character before the one at `at` begins; `at` > 0.
+std::size_t start_before(const std::vector<bool>& starts, std::size_t at) {
+  std::size_t p = at - 1;
+  while (p > 0 && !starts[p]) --p;
+  return p;
+}
+
 // The character pass of the full key, from the last character to the
 // first, so that a change at a character leaves every one before it as it
 // was. The treated end of the text is built backwards in `done`.
 std::string character_pass(const SeriesKeyText& text, std::string_view work) {
   const SeriesFormReader reader(text.path, work);
   const std::size_t length = work.size();  // L, fixed for the pass
-  const std::vector<std::size_t> starts = character_starts(text.path, work);
+  const std::vector<bool> starts = character_starts(text.path, work);
   std::string done;  // the treated text after the current character, reversed
   const auto push = [&done](std::string_view piece) { done.append(piece.rbegin(), piece.rend()); };
   // The treated text after the current character: its first octet, and
@@ -90,9 +97,8 @@ std::string character_pass(const SeriesKeyText& text, std::string_view work) {
   const auto finished = [&done] { return std::string(done.rbegin(), done.rend()); };
 
   std::size_t limit = length;  // where the treated text begins
-  for (std::size_t k = starts.size(); k-- > 0;) {
-    const std::size_t at = starts[k];
-    if (at >= limit) continue;  // replaced together with a later character
+  for (std::size_t at = length; at-- > 0;) {
+    if (!starts[at] || at >= limit) continue;  // inside a character, or replaced with a later one
     const std::size_t i = at + 1;  // the 1-based position the rules speak of
     const std::string_view ch = work.substr(at, limit - at);
     limit = at;
@@ -128,7 +134,9 @@ std::string character_pass(const SeriesKeyText& text, std::string_view work) {
     }
     if (IsDigit(c)) {
       push(ch);
-      if (i > 2 && k > 0 && after_raised_or_lowered_digit(text, work, starts[k - 1], at)) push(" ");
+      if (i > 2 && after_raised_or_lowered_digit(text, work, start_before(starts, at), at)) {
+        push(" ");
+      }
       continue;
     }
     if (c != '-') {

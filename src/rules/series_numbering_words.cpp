@@ -47,6 +47,64 @@ void append_trimmed(std::string& key, std::string_view text) {
   key.erase(0, std::min(key.find_first_not_of(' '), key.size()));
 }
 
+// The key while a part of the numbering adds to it. A part may change the
+// end of what the parts before it made (a word for hors série replaces the
+// word it follows, "SER" goes in before the last number) and may then be
+// undone as a whole. The octets it changes below its own start are kept,
+// reversed, as they were: undoing costs what the part changed, not a copy
+// of the whole key for every part.
+class PartKey {
+ public:
+  explicit PartKey(std::string& key) : key_(key), kept_from_(key.size()) {}
+
+  const std::string& text() const { return key_; }
+
+  // Call before anything of the key from `at` on changes.
+  void WillChange(std::size_t at) {
+    if (at >= kept_from_) return;
+    const auto end = key_.rbegin() + static_cast<std::ptrdiff_t>(key_.size() - at);
+    kept_.append(key_.rbegin() + static_cast<std::ptrdiff_t>(key_.size() - kept_from_), end);
+    kept_from_ = at;
+  }
+
+  // The key as it was when the part began.
+  void Undo() {
+    key_.resize(kept_from_);
+    key_.append(kept_.rbegin(), kept_.rend());
+    kept_.clear();
+    kept_from_ = key_.size();
+  }
+
+  // append_trimmed on the key: the trimming reaches into the key before the
+  // text at its end when the text is blank, and at its front when the key
+  // begins with a blank.
+  void Append(std::string_view text) {
+    if (text.find_first_not_of(' ') == npos) {
+      WillChange(std::min(key_.find_last_not_of(' ') + 1, key_.size()));
+    }
+    if (!key_.empty() && key_.front() == ' ') WillChange(0);
+    append_trimmed(key_, text);
+  }
+
+  // Text at the end leaves everything before it as it was.
+  void Extend(std::string_view text) { key_.append(text); }
+
+  void Insert(std::size_t at, std::string_view text) {
+    WillChange(at);
+    key_.insert(at, text);
+  }
+
+  void EraseFrom(std::size_t at) {
+    WillChange(at);
+    key_.erase(at);
+  }
+
+ private:
+  std::string& key_;
+  std::size_t kept_from_;  // key_[0..kept_from_) is as it was
+  std::string kept_;       // what was at key_[kept_from_..) then, reversed
+};
+
 std::string_view last_word(std::string_view text) {
   const std::size_t blank = text.rfind(' ');
   return blank == std::string_view::npos ? text : text.substr(blank + 1);
@@ -59,15 +117,15 @@ std::string_view first_word(std::string_view text) {
 bool in_list(SeriesWordList list, std::string_view word) { return InSeriesWordList(list, word); }
 
 // Removes the last word of `key` (and the blank before it).
-void drop_last_word(std::string& key) {
-  const std::size_t blank = key.rfind(' ');
-  key.erase(blank == npos ? 0 : blank);
+void drop_last_word(PartKey& key) {
+  const std::size_t blank = key.text().rfind(' ');
+  key.EraseFrom(blank == npos ? 0 : blank);
 }
 
 // "HORS SER" when the last word of the key is a word for hors série, which
 // it then replaces; otherwise `word`.
-std::string hors_or(std::string& key, std::string_view word) {
-  if (!key.empty() && in_list(SeriesWordList::kHorsSeriesWords, last_word(key))) {
+std::string hors_or(PartKey& key, std::string_view word) {
+  if (!key.text().empty() && in_list(SeriesWordList::kHorsSeriesWords, last_word(key.text()))) {
     drop_last_word(key);
     return "HORS SER";
   }
@@ -112,11 +170,16 @@ bool one_of(std::span<const std::string_view> endings, std::string_view ending) 
   return std::ranges::find(endings, ending) != endings.end();
 }
 
+void pad_number(PartKey& key, std::string& number) {
+  key.Append(number.size() < 8 ? LastOfZeroFilled(number, 8) : number);
+  number.clear();
+}
+
 }  // namespace
 
 void PadNumberToEightDigits(std::string& key, std::string& number) {
-  append_trimmed(key, number.size() < 8 ? LastOfZeroFilled(number, 8) : number);
-  number.clear();
+  PartKey part_key(key);
+  pad_number(part_key, number);
 }
 
 bool IsSeriesOrSessionWord(std::string_view before, std::string_view after) {
@@ -201,24 +264,26 @@ std::string AbbreviateSeriesCaptions(const recordstore::TextPath& path, std::str
   return Trimmed(recordstore::RemoveRepeatedCharacters(result, " "));
 }
 
-void ClassifySeriesNumberWord(const SeriesKeyText& text, std::string& key, std::string& token,
-                              bool slash, bool number_seen, bool final_token,
-                              bool& series_dropped, bool& east_asian_prefix_pending) {
+namespace {
+
+void classify_word(const SeriesKeyText& text, PartKey& key, std::string& token, bool slash,
+                   bool number_seen, bool final_token, bool& series_dropped,
+                   bool& east_asian_prefix_pending) {
   const std::string w = Trimmed(token);
   token.clear();
   if (final_token) {
-    append_trimmed(key, AbbreviateSeriesCaptions(text.path, w, slash));
+    key.Append(AbbreviateSeriesCaptions(text.path, w, slash));
     return;
   }
   if (w.find(' ') == npos && !number_seen && w.size() > 3 &&
       in_list(SeriesWordList::kSeriesWords, w)) {
-    const std::size_t blank = key.rfind(' ');
+    const std::size_t blank = key.text().rfind(' ');
     if (blank == npos) {
-      key.insert(0, "SER ");
-    } else if (begins_with_digit(std::string_view(key).substr(blank + 1))) {
-      key.insert(blank + 1, "SER ");
+      key.Insert(0, "SER ");
+    } else if (begins_with_digit(std::string_view(key.text()).substr(blank + 1))) {
+      key.Insert(blank + 1, "SER ");
     } else {
-      key += " SER";
+      key.Extend(" SER");
     }
     series_dropped = false;
     return;
@@ -243,18 +308,18 @@ void ClassifySeriesNumberWord(const SeriesKeyText& text, std::string& key, std::
       code = "HORS SER";
       hors_pending = true;
     } else if (in_list(SeriesWordList::kNewSeriesAbbreviations, word)) {
-      append_trimmed(key, "NEW SER");
+      key.Append("NEW SER");
       break;
     } else if (in_list(SeriesWordList::kSeriesWords, word)) {
       code = "NEW SER";
       partner = SeriesWordList::kNewSeriesWords;
       series_pending = true;
-      const std::string_view last = last_word(key);
+      const std::string_view last = last_word(key.text());
       const bool whole_series =
-          !key.empty() && (last.starts_with("GANZ") || last.starts_with("WHOL"));
+          !key.text().empty() && (last.starts_with("GANZ") || last.starts_with("WHOL"));
       if (whole_series ||
-          (!rest_empty && !ends_with_digit(key) && !begins_with_digit(words[i + 1]))) {
-        append_trimmed(key, word);
+          (!rest_empty && !ends_with_digit(key.text()) && !begins_with_digit(words[i + 1]))) {
+        key.Append(word);
         continue;
       }
     } else if (in_list(SeriesWordList::kSeriesCaptionWords, word)) {
@@ -274,8 +339,8 @@ void ClassifySeriesNumberWord(const SeriesKeyText& text, std::string& key, std::
       const std::string_view abbreviation =
           slash ? std::string_view()
                 : SeriesAbbreviation(SeriesAbbreviationList::kCongressSupplement, word);
-      append_trimmed(
-          key, abbreviation.empty() ? NormOfAnyLength(text.path, word) : std::string(abbreviation));
+      key.Append(abbreviation.empty() ? NormOfAnyLength(text.path, word)
+                                      : std::string(abbreviation));
       continue;
     }
     // The partner test.
@@ -304,13 +369,23 @@ void ClassifySeriesNumberWord(const SeriesKeyText& text, std::string& key, std::
       added = std::string(word);
       add = true;
     }
-    if (add) append_trimmed(key, added);
+    if (add) key.Append(added);
   }
+}
+
+}  // namespace
+
+void ClassifySeriesNumberWord(const SeriesKeyText& text, std::string& key, std::string& token,
+                              bool slash, bool number_seen, bool final_token,
+                              bool& series_dropped, bool& east_asian_prefix_pending) {
+  PartKey part_key(key);
+  classify_word(text, part_key, token, slash, number_seen, final_token, series_dropped,
+                east_asian_prefix_pending);
 }
 
 void TokenizeSeriesNumber(const SeriesKeyText& text, std::string& key, std::string_view part,
                           char separator, char previous_separator, bool last_part) {
-  const std::string key_before = key;
+  PartKey part_key(key);
   const std::size_t k0 = key.size();
   const bool slash = separator == '/' || previous_separator == '/';
   const std::size_t n = part.size();
@@ -324,8 +399,8 @@ void TokenizeSeriesNumber(const SeriesKeyText& text, std::string& key, std::stri
   bool series_wanted = false;
   std::string token;
   const auto classify = [&](bool final_token) {
-    ClassifySeriesNumberWord(text, key, token, slash, number_seen, final_token, series_dropped,
-                             east_asian_prefix_pending);
+    classify_word(text, part_key, token, slash, number_seen, final_token, series_dropped,
+                  east_asian_prefix_pending);
     if (series_dropped && !word_seen) series_wanted = true;
   };
 
@@ -334,7 +409,7 @@ void TokenizeSeriesNumber(const SeriesKeyText& text, std::string& key, std::stri
     const char c = p[i];
     if (c == ' ') {
       if (in_number) {
-        PadNumberToEightDigits(key, token);
+        pad_number(part_key, token);
         number_seen = true;
         if (i + 1 >= n) break;
         in_number = i + 1 < p.size() && IsDigit(p[i + 1]);
@@ -344,7 +419,7 @@ void TokenizeSeriesNumber(const SeriesKeyText& text, std::string& key, std::stri
     } else if (in_number && IsDigit(c)) {
       token.push_back(c);
     } else if (in_number) {
-      PadNumberToEightDigits(key, token);
+      pad_number(part_key, token);
       number_seen = true;
       token = {'-', c};
       in_number = false;
@@ -363,7 +438,7 @@ void TokenizeSeriesNumber(const SeriesKeyText& text, std::string& key, std::stri
   }
   if (!token.empty()) {
     if (in_number) {
-      PadNumberToEightDigits(key, token);
+      pad_number(part_key, token);
     } else {
       classify(last_part || (separator == '/' && previous_separator == '/' && !number_seen));
     }
@@ -371,11 +446,11 @@ void TokenizeSeriesNumber(const SeriesKeyText& text, std::string& key, std::stri
 
   if (series_wanted && key.find("SER", k0) == npos) {
     if (k0 > 0 && key.size() > k0) {
-      key.insert(k0 + 1, "SER ");
+      part_key.Insert(k0 + 1, "SER ");
     } else if (k0 > 0) {
-      key += " SER";
+      part_key.Extend(" SER");
     } else {
-      key.insert(0, "SER ");
+      part_key.Insert(0, "SER ");
       key = Trimmed(key);
     }
   }
@@ -391,7 +466,7 @@ void TokenizeSeriesNumber(const SeriesKeyText& text, std::string& key, std::stri
                               (tokens[1] == "A" || tokens[1] == "D" || tokens[1] == "E");
   if (number_then_series || ordinal_letter) {
     const std::string number(tokens[0]);
-    key = key_before;
+    part_key.Undo();
     append_trimmed(key, "SER");
     append_trimmed(key, number);
   }

@@ -3,6 +3,7 @@
 // every live field and subfield, and the one written from fields held in
 // UTF-8.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,7 +26,13 @@ bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0
 // the closing double quote.
 void AppendAttribute(std::string& out, std::string_view opening, std::string_view value) {
   out.append(opening);
-  xmlout::AppendXmlEscaped(out, value);
+  // Tags, indicators and subfield codes are short and nearly always need
+  // nothing: they are copied here without the walk that escapes texts.
+  if (value.size() <= 3 && std::all_of(value.begin(), value.end(), xmlout::IsPlainXmlOctet)) {
+    for (const char c : value) out.push_back(c);
+  } else {
+    xmlout::AppendXmlEscaped(out, value);
+  }
   out.push_back('"');
 }
 

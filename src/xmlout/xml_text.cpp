@@ -2,7 +2,9 @@
 // hold, escaping, and cutting by characters.
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,11 +22,11 @@ enum class OctetKind : std::uint8_t { kPlain, kEntity, kDrop, kLead };
 constexpr std::array<OctetKind, 256> MakeOctetKinds() {
   std::array<OctetKind, 256> kinds{};
   for (int o = 0; o < 256; ++o) {
-    OctetKind kind = OctetKind::kPlain;
-    if (o < 0x20) {
+    OctetKind kind = OctetKind::kEntity;
+    if (IsPlainXmlOctet(static_cast<char>(o))) {
+      kind = OctetKind::kPlain;
+    } else if (o < 0x20) {
       kind = (o == '\t' || o == '\n' || o == '\r') ? OctetKind::kPlain : OctetKind::kDrop;
-    } else if (o == '<' || o == '>' || o == '&' || o == '"' || o == '\'') {
-      kind = OctetKind::kEntity;
     } else if (o >= 0x80) {
       kind = OctetKind::kLead;
     }
@@ -50,7 +52,7 @@ bool IsContinuation(unsigned o) { return o >= 0x80 && o <= 0xBF; }
 // The length of the well-formed UTF-8 character of two octets or more that
 // starts at `pos` and that XML may hold; 0 when the octet there does not
 // begin one (then it is dropped alone, and the next octet is looked at).
-std::size_t XmlCharacterLength(std::string_view text, std::size_t pos) {
+[[gnu::always_inline]] inline std::size_t XmlCharacterLength(std::string_view text, std::size_t pos) {
   const auto at = [&](std::size_t i) -> unsigned {
     return pos + i < text.size() ? static_cast<unsigned char>(text[pos + i]) : 0U;
   };
@@ -89,39 +91,69 @@ constexpr std::array<bool, 256> MakePlain(bool escape) {
 constexpr std::array<bool, 256> kPlainEscaped = MakePlain(true);
 constexpr std::array<bool, 256> kPlainCleared = MakePlain(false);
 
-// Appends `text` cleared for XML, with entities when `escape` is set.
+// Eight octets at once (the first in the lowest place): the high bit of
+// each octet that may not be written as it stands. The lowest bit set is
+// exact; those above it may be false, as a borrow runs on past a found
+// octet, so only the lowest is read.
+constexpr std::uint64_t kEveryOctet = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+template <bool escape>
+std::uint64_t OctetsNeedingWork(std::uint64_t word) {
+  // From 0x80 up (the high bit itself) and below 0x20 (the subtraction
+  // wraps). An octet subtracted from does not borrow unless it is flagged.
+  std::uint64_t flagged = word | (word - kEveryOctet * 0x20);
+  if constexpr (escape) {
+    // Each test makes the octets it looks for zero, which the subtraction
+    // wraps: the double quote; "&" and "'" (0x26, 0x27) together; "<" and
+    // ">" (0x3C, 0x3E) together.
+    flagged |= (word ^ (kEveryOctet * '"')) - kEveryOctet;
+    flagged |= ((word | kEveryOctet) ^ (kEveryOctet * '\'')) - kEveryOctet;
+    flagged |= ((word | (kEveryOctet * 2)) ^ (kEveryOctet * '>')) - kEveryOctet;
+  }
+  return flagged & kHighBits;
+}
+
+// Appends `text` cleared for XML, with entities when `escape` is set. The
+// octets that stay as they are, well-formed characters of several octets
+// included, are copied a whole run at a time.
 template <bool escape>
 void AppendCleared(std::string& out, std::string_view text) {
   const std::array<bool, 256>& plain = escape ? kPlainEscaped : kPlainCleared;
+  const std::size_t size = text.size();
+  std::size_t copied = 0;  // octets before this are in `out` or dropped
   std::size_t pos = 0;
-  while (pos < text.size()) {
-    // A run of octets written as they stand is copied at once.
-    std::size_t run = pos;
-    while (run < text.size() && plain[static_cast<unsigned char>(text[run])]) ++run;
-    out.append(text.data() + pos, run - pos);
-    pos = run;
-    if (pos >= text.size()) break;
-    switch (kOctetKinds[static_cast<unsigned char>(text[pos])]) {
-      case OctetKind::kEntity:
-        out.append(EntityOf(text[pos]));
-        ++pos;
-        break;
-      case OctetKind::kLead: {
-        const std::size_t length = XmlCharacterLength(text, pos);
-        if (length == 0) {
-          ++pos;
-        } else {
-          out.append(text.data() + pos, length);
-          pos += length;
-        }
-        break;
+  while (pos < size) {
+    if (pos + 8 <= size) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data() + pos, sizeof word);
+      if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+      const std::uint64_t flagged = OctetsNeedingWork<escape>(word);
+      if (flagged == 0) {
+        pos += 8;
+        continue;
       }
-      case OctetKind::kDrop:
-      case OctetKind::kPlain:
-        ++pos;
-        break;
+      pos += static_cast<std::size_t>(std::countr_zero(flagged)) / 8;
     }
+    const char octet = text[pos];
+    if (plain[static_cast<unsigned char>(octet)]) {
+      ++pos;
+      continue;
+    }
+    const OctetKind kind = kOctetKinds[static_cast<unsigned char>(octet)];
+    if (kind == OctetKind::kLead) {
+      const std::size_t length = XmlCharacterLength(text, pos);
+      if (length != 0) {
+        pos += length;
+        continue;
+      }
+    }
+    out.append(text.data() + copied, pos - copied);
+    if (kind == OctetKind::kEntity) out.append(EntityOf(octet));
+    ++pos;
+    copied = pos;
   }
+  out.append(text.data() + copied, size - copied);
 }
 
 }  // namespace

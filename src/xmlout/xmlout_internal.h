@@ -50,6 +50,13 @@ inline constexpr std::string_view kDcQualifiersNamespace = "http://purl.org/dc/q
 inline constexpr std::string_view kOaiDcNamespace = "http://www.openarchives.org/OAI/2.0/oai_dc/";
 inline constexpr std::string_view kOaiDcSchema = "http://www.openarchives.org/OAI/2.0/oai_dc.xsd";
 
+// True for an octet every text keeps as it stands, escaped or not:
+// printable ASCII other than "<", ">", "&", the double quote and "'".
+constexpr bool IsPlainXmlOctet(char c) {
+  return c >= 0x20 && static_cast<unsigned char>(c) < 0x80 && c != '<' && c != '>' && c != '&' && c != '"' &&
+         c != '\'';
+}
+
 // `text` (UTF-8) without what an XML 1.0 document cannot hold: octets that
 // are not part of a well-formed UTF-8 character, the C0 controls other than
 // Tab, LF and CR, and U+FFFE and U+FFFF. Everything else stays as it is.

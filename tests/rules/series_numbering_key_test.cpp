@@ -267,6 +267,37 @@ TEST(NormalizeSeriesNumberForSorting, PositionsPast32767AreAnError) {
   EXPECT_THROW(NormalizeSeriesNumberForSorting(marc8.text, 1, "", "", too_long), MarcError);
 }
 
+// A long numbering keys part by part: each part adds the key it has alone,
+// however long the key before it, also where a part takes back what it
+// began ("2 ser." files as series 2) or replaces the word before it.
+TEST(NormalizeSeriesNumberFull, LongNumberingsKeyPartByPart) {
+  const KeyCase kParts[] = {
+      {"2 ser.", "SER 00000002"},
+      {"v. 12", "00000012"},
+      {"no. 3a", "00000003 A"},
+      {"hors se\xCC\x81rie 3", "HORS SER 00000003"},
+      {"N.F. 3", "NEW SER 00000003"},
+      {"1998/99", "00001998 00000099"},
+      {"t. 2", "00000002"},
+      {"Neue Folge, Bd. 2", "NEW SER 00000002"},
+      {"1st series", "SER 00000001"},
+  };
+  std::string numbering;
+  std::string want;
+  for (std::size_t i = 0; numbering.size() < 30000; ++i) {
+    const KeyCase& part = kParts[i % std::size(kParts)];
+    numbering += numbering.empty() ? "" : ", ";
+    numbering += part.numbering;
+    want += want.empty() ? "" : " ";
+    want += part.want;
+  }
+  ASSERT_LE(numbering.size(), 32767u);
+  SeriesUtf8 utf8;
+  SeriesMarc8 marc8;
+  EXPECT_EQ(full_key(utf8.text, numbering), want);
+  EXPECT_EQ(full_key(marc8.text, numbering), want);
+}
+
 // Numberings as a cataloguer writes them, with the captions of several
 // languages, sort by their keys in the order of their numbers.
 TEST(NormalizeSeriesNumberFull, GeneratedNumberingsSortByNumber) {

@@ -99,6 +99,57 @@ TEST(XmlEscaped, MarkupCharactersBecomeEntitiesAndControlsGo) {
   }
 }
 
+// What one octet standing alone between letters becomes when escaped.
+std::string EscapedAlone(unsigned octet) {
+  switch (octet) {
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '&': return "&amp;";
+    case '"': return "&quot;";
+    case '\'': return "&apos;";
+    case '\t':
+    case '\n':
+    case '\r': return std::string(1, static_cast<char>(octet));
+    default: break;
+  }
+  // Other controls, and every octet from 0x80 up, which alone is no character.
+  if (octet < 0x20 || octet >= 0x80) return "";
+  return std::string(1, static_cast<char>(octet));
+}
+
+// Long texts are looked at eight octets at a time: every octet, and pairs
+// of octets that need work, at every place in and across those words and in
+// the short piece at the end, and characters of several octets across them.
+TEST(XmlEscaped, EveryOctetAtEveryPlaceOfALongText) {
+  constexpr std::size_t kLength = 19;
+  for (std::size_t at = 0; at < kLength; ++at) {
+    const std::string before(at, 'x');
+    const std::string after(kLength - at - 1, 'y');
+    for (unsigned octet = 0; octet < 256; ++octet) {
+      const std::string text = before + static_cast<char>(octet) + after;
+      ASSERT_EQ(XmlEscaped(text), before + EscapedAlone(octet) + after) << "octet " << octet << " at " << at;
+      const std::string cleared = octet < 0x80 && EscapedAlone(octet).size() > 1
+                                      ? std::string(1, static_cast<char>(octet))
+                                      : EscapedAlone(octet);
+      ASSERT_EQ(WellFormedXmlText(text), before + cleared + after) << "octet " << octet << " at " << at;
+    }
+    for (const char* pair : {"\x01<", "<\x01", "&'", "\"\x80", "\x1F>", "\xFF&"}) {
+      SCOPED_TRACE(pair);
+      const std::string text = before + pair + after;
+      std::string want = before;
+      for (const char* o = pair; *o != '\0'; ++o) want += EscapedAlone(static_cast<unsigned char>(*o));
+      ASSERT_EQ(XmlEscaped(text), want + after) << "at " << at;
+    }
+    for (const char* character : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
+      SCOPED_TRACE(character);
+      ASSERT_EQ(XmlEscaped(before + character + after), before + character + after);
+      // Cut short by the end of the text: dropped.
+      const std::string cut = before + std::string(character).substr(0, 1);
+      ASSERT_EQ(XmlEscaped(cut), before);
+    }
+  }
+}
+
 TEST(XmlEscapedEightBit, KeepsTheEscapeAndHighOctets) {
   std::string out;
   AppendXmlEscapedEightBit(out, "\x1B" "b2\x1Bs<\xE2" "e\x01&\x1F");
