@@ -70,12 +70,15 @@ void pass(marc::Utf8MarcRecordClass& record, const std::vector<std::string>& rec
   for (std::size_t i = 0; i < records.size(); ++i) {
     double least[2] = {1e9, 1e9};
     std::size_t written[2] = {0, 0};
+    // Which way goes first changes from record to record, so that what the
+    // first write of a record meets (the record before it) falls on both.
     for (int turn = 0; turn < 2 * kTries; ++turn) {
-      recast_on = turn % 2 == 0;
+      const std::size_t way = (static_cast<std::size_t>(turn) + i) % 2;
+      recast_on = way == 0;
       std::size_t octets = 0;
       const double seconds = time_out(record, records[i], octets);
-      least[turn % 2] = std::min(least[turn % 2], seconds);
-      written[turn % 2] = octets;
+      least[way] = std::min(least[way], seconds);
+      written[way] = octets;
     }
     on.all += least[0];
     off.all += least[1];

@@ -1190,8 +1190,6 @@ class Utf8MarcRecordClass {
   // Whether $w/`position` of the current 4XX or 5XX field of an authority
   // record is set (not "n"); the subfield cursor is kept.
   bool ReferenceWPositionSet(int position);
-  // Whether any undeleted field is a 502, by one pass over the slots.
-  bool HasLiveThesisNote() const;
   // Recasts the current field, an undeleted 502, when its note parses.
   void RecastThesisNoteField();
 

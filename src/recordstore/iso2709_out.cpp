@@ -13,7 +13,6 @@ using recordstore::kNone;
 
 std::string Utf8MarcRecordClass::MarcRecordOut() {
   const int pointer = field_cursor_.fld_pointer;
-  RecastAllThesisNotes();
   // A record read without fields is still a record, and is written as one:
   // what was read is written back.
   if ((table_.field_count < 1 || table_.first_field == kNone) && state_.raw_record.empty()) {
@@ -27,12 +26,29 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
     // A tag of another length has no place in the directory.
     return !slot.deleted && slot.tag.size() == 3;
   };
+  // The count of the fields to write also tells whether a dissertation note
+  // (502) is among them; only then are the notes recast, which may change
+  // fields, and the fields counted again. A record without one costs no
+  // walk of its own.
   std::size_t candidates = 0;
-  std::size_t steps = 0;
-  for (int f = table_.first_field; f != kNone && steps < table_.slots.size(); ++steps) {
-    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
-    if (live(slot)) ++candidates;
-    f = slot.next_field;
+  bool thesis_note = false;
+  const auto count_live = [&] {
+    candidates = 0;
+    thesis_note = false;
+    std::size_t steps = 0;
+    for (int f = table_.first_field; f != kNone && steps < table_.slots.size(); ++steps) {
+      const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+      if (live(slot)) {
+        ++candidates;
+        thesis_note = thesis_note || slot.tag == "502";
+      }
+      f = slot.next_field;
+    }
+  };
+  count_live();
+  if (thesis_note) {
+    RecastAllThesisNotes();
+    count_live();
   }
   const std::size_t base_room =
       recordstore::kLeaderLength + candidates * recordstore::kDirectoryEntryLength + 1;
@@ -41,7 +57,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   record.resize(base_room, ' ');
   std::size_t entries = 0;
   bool fits = true;
-  steps = 0;
+  std::size_t steps = 0;
   for (int f = table_.first_field; f != kNone && steps < table_.slots.size(); ++steps) {
     const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
     f = slot.next_field;

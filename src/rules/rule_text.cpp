@@ -36,6 +36,25 @@ const std::array<std::string, 128>& ascii_forms() {
   return forms;
 }
 
+// The same forms as single octets for the comparison form of a whole text:
+// the octet of a one-octet form, kDropped for an empty one, and kLonger for a
+// longer one, which is then taken from the table above.
+constexpr char kDropped = '\0';
+constexpr char kLonger = '\x7F';
+const std::array<char, 128>& ascii_octet_forms() {
+  static const std::array<char, 128> octets = [] {
+    std::array<char, 128> table{};
+    const std::array<std::string, 128>& forms = ascii_forms();
+    for (std::size_t c = 0; c < 128; ++c) {
+      const std::string& form = forms[c];
+      const bool one_plain_octet = form.size() == 1 && form[0] != kDropped && form[0] != kLonger;
+      table[c] = form.empty() ? kDropped : one_plain_octet ? form[0] : kLonger;
+    }
+    return table;
+  }();
+  return octets;
+}
+
 // The same for each octet of an 8-bit set, one table per set letter.
 using OctetForms = std::array<std::string, 256>;
 const OctetForms& octet_forms(char set_letter) {
@@ -155,7 +174,22 @@ std::string Norm(const recordstore::TextPath& path, std::string_view text) {
       form.push_back(c);
     }
   };
+  const std::array<char, 128>& ascii = ascii_octet_forms();
   for (std::size_t p = 0; p < text.size();) {
+    // ASCII other than the delimiter straight from the table, without a
+    // copy of its form per character.
+    const auto lead = static_cast<unsigned char>(text[p]);
+    if (lead < 0x80 && lead != 0x1F) {
+      const char octet = ascii[lead];
+      ++p;
+      if (octet == kDropped) continue;
+      if (octet == kLonger) {
+        append(ascii_forms()[lead]);
+      } else if (octet != ' ' || (!form.empty() && form.back() != ' ')) {
+        form.push_back(octet);
+      }
+      continue;
+    }
     const std::string_view ch = recordstore::Utf8CharAt(text, p);
     append(CharacterForm(path, ch));
     p += ch.size();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 
 #include "recordstore/character_tests.h"
@@ -29,6 +30,12 @@ constexpr std::array<std::string_view, 14> kExcludedPhrases = {
     "ABSTRACT OF",  "BASED ON",         "ISSUED ALSO",  "ORIGINALLY",  "PRAESES",
     "RESPONDENT",   "REVISION OF",      "SUBMITTED TO", "THESIS STATEMENT",
     "TRANSLATION OF", "THE AUTHOR'S",   "UNDER THE TITLE", "UNDER TITLE", "WITH TITLE"};
+// Each phrase begins with two capital letters: the search below looks
+// phrases up by them.
+static_assert(std::ranges::all_of(kExcludedPhrases, [](std::string_view phrase) {
+  return phrase.size() >= 2 && phrase[0] >= 'A' && phrase[0] <= 'Z' && phrase[1] >= 'A' &&
+         phrase[1] <= 'Z';
+}));
 
 constexpr std::array<std::string_view, 4> kCampusWords = {"COLUMBIA", "LINCOLN", "MADISON",
                                                           "ROLLA"};
@@ -86,9 +93,9 @@ const MonthName* month_name(std::string_view word) {
 bool ends_with(std::string_view text, char c) { return !text.empty() && text.back() == c; }
 
 // Drops one final `c`, then trims.
-std::string less_final(std::string_view text, char c) {
+std::string_view less_final(std::string_view text, char c) {
   if (ends_with(text, c)) text.remove_suffix(1);
-  return Trimmed(text);
+  return Trim(text);
 }
 
 // The last occurrence of `word` in `text`, any letter case, found by
@@ -116,15 +123,15 @@ bool first_char_in(std::string_view text, std::string_view set) {
 // `start` of the degree part.
 void essay_rule(const recordstore::TextPath& path, std::string_view degree_part, std::size_t start,
                 bool prize, std::string& degree, std::string& miscellaneous) {
-  const std::string t = less_final(Trim(Tail(degree_part, start)), ')');
+  const std::string_view t = less_final(Trim(Tail(degree_part, start)), ')');
   std::size_t split = t.find('-');
   if (split == npos) split = t.find(',');
   degree = t;
   if (split != npos) {
-    std::string rest = Trimmed(Tail(t, split + 1));
-    if (!rest.empty() && rest.front() == '-') rest = Trimmed(Tail(rest, 1));
+    std::string_view rest = Trim(Tail(t, split + 1));
+    if (!rest.empty() && rest.front() == '-') rest = Trim(Tail(rest, 1));
     miscellaneous = recordstore::UCaseFirstWord(path, rest, false);
-    degree = Trimmed(std::string_view(t).substr(0, split));
+    degree = Trim(t.substr(0, split));
   }
   if (degree == "BA") degree = "B.A.";
   else if (degree == "BS") degree = "B.S.";
@@ -175,8 +182,19 @@ std::string norm_of_last_words(const recordstore::TextPath& path, std::string_vi
   return Norm(path, text);
 }
 
-void move_month_into_date(const recordstore::TextPath& path, std::string& institution,
+void move_month_into_date(const recordstore::TextPath& path, std::string_view& institution,
                           std::string& date) {
+  // Most institutions end in a word of ASCII letters after a blank; in
+  // UTF-8 that word's form is the last word of the form of the whole, and
+  // unless it names a month, nothing moves.
+  if (path.utf8) {
+    std::size_t run = institution.size();
+    while (run > 0 && (IsAsciiUpper(institution[run - 1]) || IsAsciiLower(institution[run - 1]))) --run;
+    if (run > 0 && run < institution.size() && institution[run - 1] == ' ' &&
+        month_name(Norm(path, institution.substr(run))) == nullptr) {
+      return;
+    }
+  }
   // Only the last two words and whether there is a third count here.
   const std::string form = norm_of_last_words(path, institution);
   std::string_view remaining(form);
@@ -196,44 +214,67 @@ void move_month_into_date(const recordstore::TextPath& path, std::string& instit
   if (month == nullptr || (month->season && !day.empty())) return;
   const std::size_t at = last_occurrence(institution, word);
   if (at == npos) return;
-  institution = Trimmed(std::string_view(institution).substr(0, at));
+  institution = Trim(institution.substr(0, at));
   if (!day.empty()) {
     if (const std::size_t d = last_occurrence(institution, day); d != npos) {
-      institution = Trimmed(std::string_view(institution).substr(0, d));
+      institution = Trim(institution.substr(0, d));
     }
   }
   if (!institution.empty() && std::string_view(",;:").find(institution.back()) != npos) {
     institution = less_final(institution, institution.back());
   }
-  std::string dated(month->name);
+  std::string dated;
+  dated.reserve(month->name.size() + day.size() + 3 + date.size());
+  dated += month->name;
   dated += ' ';
   if (!day.empty()) {
     dated += day;
     dated += ", ";
   }
-  date = dated + date;
+  dated += date;
+  date = std::move(dated);
 }
 
-// The excluded-phrase test on a text whose ASCII letters are upper case.
-bool has_excluded_phrase_upper(std::string_view text) {
-  // Only where a letter begins some phrase are the phrases beginning with
-  // it compared.
-  static const std::array<std::uint16_t, 26> kPhrasesByLetter = [] {
-    std::array<std::uint16_t, 26> table{};
+// The excluded-phrase test, ASCII letters in any case; the phrases are
+// written in capitals.
+bool has_excluded_phrase(std::string_view text) {
+  // Only where two letters begin some phrase are the phrases beginning with
+  // them compared; most notes hold no such pair at all. Index 26 stands for
+  // every octet that is not a letter, and begins no phrase.
+  constexpr std::size_t kNotALetter = 26;
+  static constexpr std::array<std::uint8_t, 256> kLetterIndex = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t c = 0; c < 256; ++c) {
+      table[c] = c >= 'A' && c <= 'Z'   ? static_cast<std::uint8_t>(c - 'A')
+                 : c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a')
+                                        : static_cast<std::uint8_t>(kNotALetter);
+    }
+    return table;
+  }();
+  using PairTable = std::array<std::array<std::uint16_t, kNotALetter + 1>, kNotALetter + 1>;
+  static constexpr PairTable kPhrasesByPair = [] {
+    PairTable table{};
     for (std::size_t i = 0; i < kExcludedPhrases.size(); ++i) {
-      table[static_cast<std::size_t>(kExcludedPhrases[i].front() - 'A')] |=
+      const std::string_view phrase = kExcludedPhrases[i];
+      table[static_cast<std::size_t>(phrase[0] - 'A')][static_cast<std::size_t>(phrase[1] - 'A')] |=
           static_cast<std::uint16_t>(1u << i);
     }
     return table;
   }();
-  for (std::size_t p = 0; p < text.size(); ++p) {
-    if (!IsAsciiUpper(text[p])) continue;
-    const std::uint16_t candidates = kPhrasesByLetter[static_cast<std::size_t>(text[p] - 'A')];
-    if (candidates == 0) continue;
-    for (std::size_t i = 0; i < kExcludedPhrases.size(); ++i) {
-      if ((candidates & (1u << i)) != 0 && text.substr(p).starts_with(kExcludedPhrases[i])) {
-        return true;
-      }
+  const auto index_of = [](char c) { return kLetterIndex[static_cast<unsigned char>(c)]; };
+  std::size_t next = text.empty() ? kNotALetter : index_of(text[0]);
+  for (std::size_t p = 0; p + 1 < text.size(); ++p) {
+    const std::size_t first = next;
+    next = index_of(text[p + 1]);
+    const std::string_view tail = text.substr(p);
+    for (unsigned candidates = kPhrasesByPair[first][next]; candidates != 0;
+         candidates &= candidates - 1) {
+      const std::string_view phrase =
+          kExcludedPhrases[static_cast<std::size_t>(std::countr_zero(candidates))];
+      if (tail.size() < phrase.size()) continue;
+      std::size_t k = 2;
+      while (k < phrase.size() && (IsAsciiLower(tail[k]) ? static_cast<char>(tail[k] - 'a' + 'A') : tail[k]) == phrase[k]) ++k;
+      if (k == phrase.size()) return true;
     }
   }
   return false;
@@ -242,7 +283,7 @@ bool has_excluded_phrase_upper(std::string_view text) {
 }  // namespace
 
 bool ThesisNoteHasExcludedPhrase(std::string_view note) {
-  return has_excluded_phrase_upper(AsciiUpper(note));
+  return has_excluded_phrase(note);
 }
 
 bool ThesisDegreeIsSpacedCapitals(std::string_view text) {
@@ -273,28 +314,35 @@ std::string ThesisNoteFieldText(const ThesisNoteParts& parts) {
 int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
                     std::string_view date_from_008, bool uppercase_degree, ThesisNoteParts& parts) {
   parts = {};
+  // The note is read where it lies; a step that changes it writes the
+  // changed note to `changed`, and `s` then looks at that. Every part taken
+  // below is a view of `s` until it is returned.
+  std::string changed;
+  const auto change_to = [&changed](std::string&& text) {
+    changed = std::move(text);
+    return std::string_view(changed);
+  };
   // Clean-up.
-  std::string s = Trimmed(note);
+  std::string_view s = Trim(note);
   if (ends_with(s, ',')) s = less_final(s, ',');
-  if (s.find("---") != npos) s = recordstore::ReplaceCharacters(s, "---", "--");
+  if (s.find("---") != npos) s = change_to(recordstore::ReplaceCharacters(s, "---", "--"));
   if (const auto bracket = s.rfind('['); bracket != npos) {
     const std::string_view t = Trim(Tail(s, bracket + 1));
     const auto date_like = [](char c) { return IsDigit(c) || c == '?' || c == ']' || c == 'u' || c == '.' || c == ','; };
     if (std::all_of(t.begin(), t.end(), date_like)) {
-      std::string before = Trimmed(std::string_view(s).substr(0, bracket));
+      std::string before = Trimmed(s.substr(0, bracket));
       before += ends_with(before, ',') ? " " : ", ";
       before += t;
-      s = std::move(before);
+      s = change_to(std::move(before));
     }
   }
-  bool bracket = false;
-  for (char& c : s) {
-    if (c == '[' || c == ']') {
-      c = ' ';
-      bracket = true;
+  if (std::any_of(s.begin(), s.end(), [](char c) { return c == '[' || c == ']'; })) {
+    std::string blanked(s);
+    for (char& c : blanked) {
+      if (c == '[' || c == ']') c = ' ';
     }
+    s = change_to(recordstore::RemoveRepeatedCharacters(blanked, " "));
   }
-  if (bracket) s = recordstore::RemoveRepeatedCharacters(s, " ");
 
   // Refusals.
   for (std::size_t p = s.find(kDelimiter); p != npos; p = s.find(kDelimiter, p + 1)) {
@@ -304,22 +352,21 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
   }
   if (!s.empty() && s.front() == kDelimiter) {
     if (s.size() < 2 || s[1] != 'a') return kThesisBadFirstSubfield;
-    s.erase(0, 2);
+    s.remove_prefix(2);
   }
   // The code dropped above cannot be part of the name sought here.
-  const std::string upper = AsciiUpper(s);
-  const bool home = upper.find("BRINDLEMARK UNIV") != npos;
+  const bool home = FindNoCase(s, "BRINDLEMARK UNIV") != npos;
   for (std::size_t p = s.find(kDelimiter); p != npos; p = s.find(kDelimiter, p + 1)) {
     if (p + 1 == s.size() || std::string_view("bcdg").find(s[p + 1]) != npos) {
       return kThesisBadInnerSubfield;
     }
   }
-  if (has_excluded_phrase_upper(upper)) return kThesisExcludedPhrase;
+  if (has_excluded_phrase(s)) return kThesisExcludedPhrase;
 
   // Split into the degree part and the rest at 0-based `split`; the rest
   // begins two characters after it.
-  std::string degree_part;
-  std::string rest;
+  std::string_view degree_part;
+  std::string_view rest;
   const std::size_t last_dashes = last_dash_pair(s);
   std::size_t split = npos;
   if (last_dashes != npos && s.find("--") != last_dashes) {
@@ -341,18 +388,22 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
   } else if (const auto spaced = s.rfind(" - "); spaced != npos) {
     split = spaced;
   } else if (const auto closing = s.rfind(")- "); closing != npos) {
-    s.insert(closing + 1, " ");
+    std::string spread(s);
+    spread.insert(closing + 1, " ");
+    s = change_to(std::move(spread));
     split = closing + 1;
   } else if (StartsWithNoCase(s, "Thesis (MBA), Brind")) {
-    s.replace(12, 2, " -- ");
+    std::string dashed(s);
+    dashed.replace(12, 2, " -- ");
+    s = change_to(std::move(dashed));
     degree_part = s.substr(0, 12);
-    rest = Trimmed(Tail(s, 15));
+    rest = Trim(Tail(s, 15));
   } else {
     return kThesisNoSplitPoint;
   }
   if (split != npos) {
-    degree_part = Trimmed(std::string_view(s).substr(0, split));
-    rest = Trimmed(Tail(s, split + 2));
+    degree_part = Trim(s.substr(0, split));
+    rest = Trim(Tail(s, split + 2));
   }
   if (rest.empty()) return kThesisNothingAfterSplit;
 
@@ -373,15 +424,15 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
       const std::size_t end = FindNoCase(s, "), Brindlema");
       if (end == npos) return kThesisNoParentheses;
       degree_part = s.substr(0, end + 1);
-      rest = std::string(Tail(s, end + 2));
+      rest = Tail(s, end + 2);
       continue;
     }
     if (close < open + 2) return kThesisNoParentheses;
-    const std::string caption = Norm(path, std::string_view(degree_part).substr(0, open));
+    const std::string caption = Norm(path, degree_part.substr(0, open));
     if (caption.size() < 2) return kThesisShortCaption;
-    const std::string_view inner = std::string_view(degree_part).substr(open + 1, close - open - 1);
+    const std::string_view inner = degree_part.substr(open + 1, close - open - 1);
     if (one_of(std::string_view(caption), kThesisWords)) {
-      degree = std::string(inner);
+      degree = inner;
       break;
     }
     if (!home) return kThesisCaptionRefused;
@@ -392,18 +443,19 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
     };
     if (caption == "PROJECT" || caption == "MEMOIRE") {
       if (!paren_at(9)) return kThesisCaptionRefused;
-      degree = less_final(Trim(Tail(degree_part, 9)), ')');
-      if (const auto comma = degree.find(','); comma != npos) {
-        parts.miscellaneous = Trimmed(Tail(degree, comma + 1));
-        degree = Trimmed(std::string_view(degree).substr(0, comma));
+      const std::string_view within = less_final(Trim(Tail(degree_part, 9)), ')');
+      degree = within;
+      if (const auto comma = within.find(','); comma != npos) {
+        parts.miscellaneous = Trim(Tail(within, comma + 1));
+        degree = Trim(within.substr(0, comma));
       }
     } else if (caption == "RES PROJ" || caption == "RESEARCH PROJECT") {
-      degree = std::string(inner);
-      if (const auto hyphen = degree.find('-'); hyphen != npos) {
-        std::string misc = Trimmed(Tail(degree, hyphen + 1));
-        if (!misc.empty() && misc.front() == '-') misc.erase(0, 1);
+      degree = inner;
+      if (const auto hyphen = inner.find('-'); hyphen != npos) {
+        std::string_view misc = Trim(Tail(inner, hyphen + 1));
+        if (!misc.empty() && misc.front() == '-') misc.remove_prefix(1);
         parts.miscellaneous = misc;
-        degree = Trimmed(std::string_view(degree).substr(0, hyphen));
+        degree = Trim(inner.substr(0, hyphen));
       }
       if (!ThesisDegreeIsSpacedCapitals(Norm(path, degree))) return kThesisCaptionRefused;
     } else if (caption == "FELLOWSHIP ESSAY") {
@@ -420,7 +472,7 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
       degree = "D. Mus.";
     } else {
       if (!ThesisDegreeIsSpacedCapitals(caption)) return kThesisCaptionRefused;
-      degree = Trimmed(std::string_view(degree_part).substr(0, open));
+      degree = Trim(degree_part.substr(0, open));
       std::string misc = recordstore::ReplaceCharacters(Tail(degree_part, open + 1), ")", "");
       misc = Trimmed(misc);
       if (Norm(path, misc).empty()) misc.clear();
@@ -434,37 +486,39 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
   }
 
   // Institution and date.
-  std::string institution;
-  std::string date;
+  std::string_view institution;
+  std::string_view date_text;
   if (const auto comma = rest.rfind(','); comma != npos) {
-    institution = Trimmed(std::string_view(rest).substr(0, comma));
-    date = Trimmed(Tail(rest, comma + 1));
-    if (!HasDigit(date)) {
-      institution = Trimmed(rest);
-      date = std::string(date_from_008);
+    institution = Trim(rest.substr(0, comma));
+    date_text = Trim(Tail(rest, comma + 1));
+    if (!HasDigit(date_text)) {
+      institution = Trim(rest);
+      date_text = date_from_008;
     }
   } else {
-    const std::string t = less_final(rest, '.');
+    const std::string_view t = less_final(rest, '.');
     const std::size_t n = t.size();
-    if (n > 7 && first_char_in(t.substr(n - 4), "12") && AllDigits(std::string_view(t).substr(n - 3)) &&
+    if (n > 7 && first_char_in(t.substr(n - 4), "12") && AllDigits(t.substr(n - 3)) &&
         (t[n - 5] == '.' || t[n - 5] == ' ')) {
-      date = t.substr(n - 4);
-      institution = Trimmed(std::string_view(t).substr(0, n - 4));
+      date_text = t.substr(n - 4);
+      institution = Trim(t.substr(0, n - 4));
     } else if (!HasDigit(t)) {
       institution = t;
-      date = std::string(date_from_008);
+      date_text = date_from_008;
     } else {
       return kThesisNoInstitutionOrDate;
     }
   }
   constexpr std::string_view kBlankOrDigit = " 0123456789";
-  if (date.size() > 2 && date.ends_with("..") && kBlankOrDigit.find(date[date.size() - 3]) != npos) {
-    date = Trimmed(std::string_view(date).substr(0, date.size() - 2));
+  if (date_text.size() > 2 && date_text.ends_with("..") &&
+      kBlankOrDigit.find(date_text[date_text.size() - 3]) != npos) {
+    date_text = Trim(date_text.substr(0, date_text.size() - 2));
   }
-  if (date.size() > 1 && date.back() == '.' && kBlankOrDigit.find(date[date.size() - 2]) != npos) {
-    date = Trimmed(std::string_view(date).substr(0, date.size() - 1));
+  if (date_text.size() > 1 && date_text.back() == '.' &&
+      kBlankOrDigit.find(date_text[date_text.size() - 2]) != npos) {
+    date_text = Trim(date_text.substr(0, date_text.size() - 1));
   }
-  if (!date_passes(path, date)) return kThesisBadDate;
+  if (!date_passes(path, date_text)) return kThesisBadDate;
 
   if (home) {
     if (const auto stop = degree.find("., "); stop != npos) {
@@ -476,15 +530,16 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
   }
 
   // A month (and day) at the end of the institution moves into the date.
+  std::string date(date_text);
   if (!institution.empty()) move_month_into_date(path, institution, date);
   if (const auto blank = date.find(' '); blank != npos) {
     if (const MonthName* month = month_name(Norm(path, std::string_view(date).substr(0, blank)))) {
-      date = std::string(month->name) + date.substr(blank);
+      date.replace(0, blank, month->name);
     }
   }
 
-  parts.degree = uppercase_degree ? recordstore::UCaseFirstWord(path, degree, false) : degree;
-  parts.institution = std::move(institution);
+  parts.degree = uppercase_degree ? recordstore::UCaseFirstWord(path, degree, false) : std::move(degree);
+  parts.institution = institution;
   parts.date = std::move(date);
   return kThesisParsed;
 }

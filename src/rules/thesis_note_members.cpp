@@ -36,25 +36,14 @@ bool is_thesis_note_tag(const std::string& tag) {
 
 }  // namespace
 
-// Runs on every output. Most records have no 502: one pass over the slots in
-// table order, which needs no link to be followed, tells so cheaply. A
-// field out of the record's order is a deleted slot, so the walk along the
-// links below finds a note only where this pass does.
-bool Utf8MarcRecordClass::HasLiveThesisNote() const {
-  const int count = std::min(table_.field_count, static_cast<int>(table_.slots.size()));
-  for (int f = 0; f < count; ++f) {
-    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
-    if (is_thesis_note_tag(slot.tag) && !slot.deleted) return true;
-  }
-  return false;
-}
-
+// MarcRecordOut calls this only for a record whose fields to write include
+// a 502. Called for a record without one, it leaves the cursors as they are.
 void Utf8MarcRecordClass::RecastAllThesisNotes() {
   if (table_.field_count < 1 || table_.first_field < 0) return;
-  if (!HasLiveThesisNote()) return;
   const int kept = field_cursor_.fld_pointer;
   const std::size_t slot_count = table_.slots.size();
   int f = table_.first_field;
+  bool met = false;
   // A recast field may be placed again further on; the walk then meets it
   // once more, recast, and passes it by. The count guards against a cycle.
   for (std::size_t steps = 0; f >= 0 && f < table_.field_count && steps <= 2 * slot_count;
@@ -64,13 +53,14 @@ void Utf8MarcRecordClass::RecastAllThesisNotes() {
       f = slot.next_field;
       continue;
     }
+    met = true;
     SetFldPointer(f);
     RecastThesisNoteField();
     const int now = field_cursor_.fld_pointer;
     f = now >= 0 && now < table_.field_count ? table_.slots[static_cast<std::size_t>(now)].next_field
                                              : -1;
   }
-  SetFldPointer(kept);
+  if (met) SetFldPointer(kept);
 }
 
 void Utf8MarcRecordClass::RecastThesisNoteField() {
@@ -79,7 +69,9 @@ void Utf8MarcRecordClass::RecastThesisNoteField() {
   const int status = rules::ParseThesisNote(OutputPath(judge), FldText(), Get008Value(7, 4), false,
                                             parts);
   if (status != rules::kThesisParsed) return;
-  SetFldText(rules::ThesisNoteFieldText(parts));
+  // A parsed note has a degree, so its text begins with a delimiter and
+  // goes in as it is, without the copy SetFldText makes to check that.
+  ReplaceCurrentField(FldTag(), FldInd(), rules::ThesisNoteFieldText(parts));
 }
 
 }  // namespace marc

@@ -8,6 +8,7 @@
 namespace marc::rules {
 namespace {
 
+using testing::Marc8Text;
 using testing::ReadRecord;
 using testing::Utf8Text;
 
@@ -22,11 +23,14 @@ struct NoteCase {
   const char* miscellaneous;
 };
 
-void ExpectParsed(const NoteCase& c) {
+// Parsed along `path`, UTF-8 unless given.
+void ExpectParsed(const NoteCase& c, const recordstore::TextPath* path = nullptr) {
   SCOPED_TRACE(c.name);
   Utf8Text text;
   ThesisNoteParts parts;
-  EXPECT_EQ(ParseThesisNote(text.path, c.note, c.date_from_008, false, parts), c.status);
+  EXPECT_EQ(ParseThesisNote(path != nullptr ? *path : text.path, c.note, c.date_from_008, false,
+                            parts),
+            c.status);
   EXPECT_EQ(parts.degree, c.degree);
   EXPECT_EQ(parts.institution, c.institution);
   EXPECT_EQ(parts.date, c.date);
@@ -147,6 +151,59 @@ TEST(ParseThesisNote, HomeInstitutionForms) {
   for (const auto& c : kCases) ExpectParsed(c);
 }
 
+// The phrase search at the edges of a note, and the month that ends an
+// institution, however its last word is written.
+TEST(ParseThesisNote, PhraseSearchAndMonthAtTheEdges) {
+  const NoteCase kCases[] = {
+      {"phrase in lower case", "thesis (Ph. D.)--University of X, 1990, with title X.", "", -4, "",
+       "", "", ""},
+      {"phrase inside a word", "Thesis (Ph. D.)--University of X, 1990 (Rebased on)", "", -4, "",
+       "", "", ""},
+      {"phrase at the very end", "Thesis (Ph. D.)--University of X, 1990. Praeses", "", -4, "",
+       "", "", ""},
+      {"phrase cut short at the end", "Thesis (Ph. D.)--University of X, 1990. With titl", "",
+       -12, "", "", "", ""},
+      {"first letters of phrases only", "Thesis (Ph. D.)--University of X, 1990. Thesaurus, "
+       "Undergraduate", "", -12, "", "", "", ""},
+      {"month after a word with a diacritic", "Thesis (Ph. D.)--Universit\xC3\xA9 de "
+       "Montr\xC3\xA9" "al, Juin 1990.", "", 1, "Ph. D.", "Universit\xC3\xA9 de Montr\xC3\xA9" "al",
+       "Juin 1990", ""},
+      {"month ending the institution", "Thesis (Ph. D.)--University of X June, 1990.", "", 1,
+       "Ph. D.", "University of X", "June 1990", ""},
+      {"season with a day stays", "Thesis (Ph. D.)--University of X, Spring 3, 1990.", "", 1,
+       "Ph. D.", "University of X, Spring 3", "1990", ""},
+      {"institution named after a month", "Thesis (Ph. D.)--University of June, 1990.", "", 1,
+       "Ph. D.", "University of", "June 1990", ""},
+      {"month after a full stop", "Thesis (Ph. D.)--University of X.June, 1990.", "", 1, "Ph. D.",
+       "University of X.", "June 1990", ""},
+      {"month after a word with an umlaut", "Thesis (Ph. D.)--Universit\xC3\xA4t Wien, "
+       "M\xC3\xA4rz June, 1990.", "", 1, "Ph. D.", "Universit\xC3\xA4t Wien, M\xC3\xA4rz",
+       "June 1990", ""},
+      {"closing parenthesis and dash", "Thesis (Ph.D.)- Brindlemark University, 1990", "", 1,
+       "Ph.D.", "Brindlemark University", "1990", ""},
+      {"bracketed words folded", "Thesis (Ph. D.)--University of X [microform]  [1990]", "", 1,
+       "Ph. D.", "University of X microform", "1990", ""},
+      {"bracket left open", "Thesis (Ph. D.)--University of X [1990", "", 1, "Ph. D.",
+       "University of X", "1990", ""},
+  };
+  for (const auto& c : kCases) ExpectParsed(c);
+}
+
+// In MARC-8 a diacritic stands before its letter and an escape switches
+// the set; the month still moves into the date.
+TEST(ParseThesisNote, Marc8MonthAfterDiacriticsAndEscapes) {
+  const NoteCase kCases[] = {
+      {"umlaut", "Thesis (Ph. D.)--Universit\xE8" "at Wien June, 1990.", "", 1, "Ph. D.",
+       "Universit\xE8" "at Wien", "June 1990", ""},
+      {"acute in the caption", "Th\xE2" "ese (Doctorat)--Universit\xE2" "e Laval, Juin 1990.", "",
+       1, "Doctorat", "Universit\xE2" "e Laval", "Juin 1990", ""},
+      {"Cyrillic behind an escape", "Thesis (Ph. D.)--\x1B(NMOSKWA\x1B(B June 15, 1990.", "", 1,
+       "Ph. D.", "\x1B(NMOSKWA\x1B(B", "June 15, 1990", ""},
+  };
+  Marc8Text marc8;
+  for (const auto& c : kCases) ExpectParsed(c, &marc8.path);
+}
+
 TEST(ParseThesisNote, UppercaseDegree) {
   Utf8Text text;
   ThesisNoteParts parts;
@@ -254,6 +311,92 @@ TEST(RecastAllThesisNotes, RefusedDeletedAndRecastNotesStayAsTheyAre) {
   EXPECT_TRUE(record.FldDeleted());
   EXPECT_EQ(FieldTextOf(record, third), recast);
   EXPECT_EQ(out.find("University of X"), std::string::npos);
+}
+
+// Output finds a note however it came into the record: each edit follows an
+// output of the record without a live 502, and the next output recasts.
+TEST(RecastAllThesisNotes, EveryWayANoteComesInIsRecastOnOutput) {
+  marc::testing::TempSettingsFolder settings;
+  const std::string note = "\x1F" "aThesis (Ph. D.)--University of X, 1990.";
+  const std::string recast = "\x1F" "bPh. D.\x1F" "cUniversity of X\x1F" "d1990";
+  struct Case {
+    const char* name;
+    bool read_with_note;  // a 502 read with the record, deleted before the first output
+    void (*edit)(Utf8MarcRecordClass&, const std::string&);
+  };
+  const Case kCases[] = {
+      {"added", false, [](Utf8MarcRecordClass& r, const std::string& n) { r.FldAdd("502", "  ", n, false); }},
+      {"added first", false, [](Utf8MarcRecordClass& r, const std::string& n) { r.FldAdd("502", "  ", n, true); }},
+      {"inserted after", false,
+       [](Utf8MarcRecordClass& r, const std::string& n) {
+         ASSERT_TRUE(r.FldFindFirst("245", ""));
+         r.FldInsertAfter("502", "  ", n);
+       }},
+      {"inserted before", false,
+       [](Utf8MarcRecordClass& r, const std::string& n) {
+         ASSERT_TRUE(r.FldFindFirst("245", ""));
+         r.FldInsertBefore("502", "  ", n);
+       }},
+      {"retagged", false,
+       [](Utf8MarcRecordClass& r, const std::string& n) {
+         r.FldAdd("500", "  ", n, false);
+         ASSERT_TRUE(r.FldFindFirst("500", ""));
+         r.SetFldTag("502");
+       }},
+      {"changed", false,
+       [](Utf8MarcRecordClass& r, const std::string& n) {
+         ASSERT_TRUE(r.FldFindFirst("245", ""));
+         r.FldInsertAfter("500", "  ", "\x1F" "aA note.");
+         ASSERT_TRUE(r.FldFindFirst("500", ""));
+         r.FldChange("502", "  ", n);
+       }},
+      {"undeleted", true,
+       [](Utf8MarcRecordClass& r, const std::string&) {
+         ASSERT_TRUE(r.FldMoveLast(false));
+         ASSERT_EQ(r.FldTag(), "502");
+         ASSERT_TRUE(r.FldDeleted());
+         r.FldUndelete();
+       }},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    std::vector<marc::testing::TestField> fields = {{"008", k008},
+                                                    {"245", "10\x1F" "aA study."}};
+    if (c.read_with_note) fields.push_back({"502", "  " + note});
+    ReadRecord(record, fields);
+    if (c.read_with_note) {
+      ASSERT_TRUE(record.FldFindFirst("502", ""));
+      record.FldDelete();
+    }
+    EXPECT_EQ(record.MarcRecordOut().find("University of X"), std::string::npos);
+    c.edit(record, note);
+    const std::string out = record.MarcRecordOut();
+    EXPECT_NE(out.find("  " + recast + "\x1E"), std::string::npos);
+    EXPECT_EQ(out.find("aThesis"), std::string::npos);
+    ASSERT_TRUE(record.FldFindFirst("502", ""));
+    EXPECT_EQ(record.FldText(), recast);
+  }
+}
+
+// A note deleted, or retagged away, before output is neither recast nor
+// written as a 502.
+TEST(RecastAllThesisNotes, NoteDeletedOrRetaggedAwayIsLeftAlone) {
+  marc::testing::TempSettingsFolder settings;
+  const std::string note = "\x1F" "aThesis (Ph. D.)--University of X, 1990.";
+  for (const bool retag : {false, true}) {
+    SCOPED_TRACE(retag ? "retagged" : "deleted");
+    Utf8MarcRecordClass record;
+    ReadRecord(record, {{"008", k008}, {"245", "10\x1F" "aA study."}, {"502", "  " + note}});
+    ASSERT_TRUE(record.FldFindFirst("502", ""));
+    const int field = record.FldPointer();
+    if (retag) record.SetFldTag("500");
+    else record.FldDelete();
+    const std::string out = record.MarcRecordOut();
+    EXPECT_EQ(out.find("bPh. D."), std::string::npos);
+    EXPECT_EQ(out.find(note) != std::string::npos, retag);
+    EXPECT_EQ(FieldTextOf(record, field), note);
+  }
 }
 
 TEST(RecastAllThesisNotes, EmptyPartsAreLeftOut) {
