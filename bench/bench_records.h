@@ -40,6 +40,30 @@ inline std::vector<std::string> ReadRecords(const std::string& path) {
   return records;
 }
 
+// Calls `visit` with each record of the file, split at the record
+// terminator, reading the file a block at a time as a stream (as yaz reads
+// it) rather than whole. Returns the number of records.
+template <typename Visit>
+std::size_t ForEachRecordOfFile(const std::string& path, Visit&& visit) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return 0;
+  std::size_t records = 0;
+  std::string buffer;
+  std::vector<char> block(1 << 20);
+  for (std::size_t n; (n = std::fread(block.data(), 1, block.size(), in)) > 0;) {
+    buffer.append(block.data(), n);
+    std::size_t start = 0;
+    for (std::size_t end = buffer.find('\x1D'); end != std::string::npos; end = buffer.find('\x1D', start)) {
+      visit(std::string_view(buffer).substr(start, end + 1 - start));
+      start = end + 1;
+      ++records;
+    }
+    buffer.erase(0, start);
+  }
+  std::fclose(in);
+  return records;
+}
+
 // Reads every record of the file into `record`, whose character sets the
 // caller has set, and writes each to `out` as MarcRecordOut gives it.
 // Returns the number of records.

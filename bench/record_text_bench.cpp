@@ -23,24 +23,20 @@
 
 namespace {
 
-// Reads each record of `file` and writes `text` of it to `out`, one text a
-// line. Returns the number of records.
+// Reads each record of the file at `path` and writes `text` of it to
+// `out`, one text a line. Returns the number of records.
 template <typename Text>
-std::size_t write_texts(marc::Utf8MarcRecordClass& record, const std::string& file, std::FILE* out, Text&& text) {
-  std::size_t count = 0;
-  std::size_t start = 0;
-  for (std::size_t end = file.find('\x1D'); end != std::string::npos; end = file.find('\x1D', start)) {
-    record.SetMarcRecordIn(std::string_view(file).substr(start, end + 1 - start));
+std::size_t write_texts(marc::Utf8MarcRecordClass& record, const std::string& path, std::FILE* out, Text&& text) {
+  return marc::bench::ForEachRecordOfFile(path, [&](std::string_view raw) {
+    record.SetMarcRecordIn(raw);
     const std::string shown = text(record);
     std::fwrite(shown.data(), 1, shown.size(), out);
     std::fputs("\r\n", out);
-    start = end + 1;
-    ++count;
-  }
-  return count;
+  });
 }
 
 std::string plain_text(marc::Utf8MarcRecordClass& record) { return record.TextRaw(); }
+std::string nothing(marc::Utf8MarcRecordClass&) { return {}; }
 std::string rtf_document(marc::Utf8MarcRecordClass& record) { return record.TextFormatted(10, 0, "", true, 10); }
 
 }  // namespace
@@ -50,7 +46,13 @@ int main(int argc, char** argv) {
   setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
   marc::Utf8MarcRecordClass record;
   if (argc == 3 && std::string(argv[1]) == "--write") {
-    write_texts(record, marc::bench::ReadWholeFile(argv[2]), stdout, plain_text);
+    write_texts(record, argv[2], stdout, plain_text);
+    return 0;
+  }
+  if (argc == 3 && std::string(argv[1]) == "--read") {
+    std::size_t records = 0;
+    const double seconds = marc::bench::SecondsOf([&] { records = write_texts(record, argv[2], stdout, nothing); });
+    std::fprintf(stderr, "records read alone: %.0f ns per record\n", seconds / static_cast<double>(records) * 1e9);
     return 0;
   }
   const std::string path = argc > 1 ? argv[1] : MARC_BENCH_RECORDS;
@@ -60,9 +62,10 @@ int main(int argc, char** argv) {
   std::FILE* sink = std::fopen("/dev/null", "wb");
   std::size_t records = 0;
   marc::bench::RunTimes times;
-  // Our side reads the file as yaz does, within the time measured.
+  // Our side reads the file, a block at a time as yaz does, within the time
+  // measured.
   const bool ran = marc::bench::AlternateRuns(
-      runs, [&] { records = write_texts(record, marc::bench::ReadWholeFile(path), sink, plain_text); }, yaz, times);
+      runs, [&] { records = write_texts(record, path, sink, plain_text); }, yaz, times);
   if (!ran) {
     std::cerr << "yaz-marcdump failed\n";
     return 2;
@@ -71,10 +74,9 @@ int main(int argc, char** argv) {
   std::printf("records: %zu, whole-record plain text (raw listing)\n", records);
   marc::bench::PrintRatio("yaz-marcdump -o line", times, static_cast<double>(records));
 
-  const std::string file = marc::bench::ReadWholeFile(path);
   std::vector<double> micros;
   for (int run = 0; run < runs; ++run) {
-    const double seconds = marc::bench::SecondsOf([&] { records = write_texts(record, file, sink, rtf_document); });
+    const double seconds = marc::bench::SecondsOf([&] { records = write_texts(record, path, sink, rtf_document); });
     micros.push_back(seconds / static_cast<double>(records) * 1e6);
   }
   std::fclose(sink);

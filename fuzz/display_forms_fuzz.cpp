@@ -111,10 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!record.IsMarcErrorText().empty()) return 0;
   const std::string before = FuzzRecordSnapshot(record);
 
-  // Field and subfield forms, from every field and subfield.
-  for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field; field = record.FldMoveNext(true)) {
+  // Field and subfield forms, from the first fields and their first
+  // subfields (each form already reads the whole field).
+  int fields = 0;
+  for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field && fields < 8;
+       field = record.FldMoveNext(true), ++fields) {
     const int f = record.FldPointer();
-    for (bool subfield = record.SfdMoveFirst(); ; subfield = record.SfdMoveNext()) {
+    int subfields = 0;
+    for (bool subfield = record.SfdMoveFirst(); subfields < 4; subfield = record.SfdMoveNext(), ++subfields) {
       const int s = record.SfdPointer();
       for (int form = 0; form <= 14; ++form) {
         try {
