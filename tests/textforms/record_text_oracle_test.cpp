@@ -13,6 +13,7 @@
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
+#include "support/libreoffice.h"
 #include "support/test_support.h"
 
 namespace marc {
@@ -107,22 +108,6 @@ std::vector<FieldData> stored_fields(Utf8MarcRecordClass& record) {
   return fields;
 }
 
-// LibreOffice's text export writes each blank of a run of two or more as
-// U+2006 (six-per-em space) and a blank; the document holds plain blanks.
-std::string blanks_as_read(std::string_view text) {
-  constexpr std::string_view kExportedBlank = "\xE2\x80\x86 ";
-  std::string blanks;
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (text.substr(pos, kExportedBlank.size()) == kExportedBlank) {
-      blanks += ' ';
-      pos += kExportedBlank.size();
-    } else {
-      blanks += text[pos++];
-    }
-  }
-  return blanks;
-}
-
 // The field lines of the text LibreOffice read from a document: two blanks
 // (one before the font switch, one for the unchanged marker), the tag, and
 // then five blanks and the hexadecimal display, or ":", the indicators, ": "
@@ -131,7 +116,7 @@ std::vector<FieldData> fields_read(const std::string& text) {
   std::vector<FieldData> fields;
   for (std::string line : lines_of(text, "\n")) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    line = blanks_as_read(line);
+    line = testing::LibreOfficeBlanksAsRead(line);
     if (line.size() < 10 || !line.starts_with("  ") || line[2] == ' ') continue;
     const std::string tag = line.substr(2, 3);
     if (line.substr(5, 5) == "     ") {
@@ -192,11 +177,7 @@ TEST(RecordTextOracle, LibreOfficeReadsEveryFieldLineOfTheRtfDocument) {
       testing::WriteFileBytes(in / name, record.TextFormatted(10, i % 10 == 0 ? 2 : 0, "", true, 10));
       wanted.push_back(fields_shown(record));
     }
-    // A profile of its own, so that no other LibreOffice running keeps it.
-    const std::string command = "cd '" + dir.path().string() + "' && soffice '-env:UserInstallation=file://" +
-                                (dir.path() / "profile").string() +
-                                "' --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" + out.string() +
-                                "' in/*.rtf > convert.log 2>&1";
+    const std::string command = testing::LibreOfficeToTextCommand(dir.path(), "in/*.rtf", out);
     int status = -1;
     testing::RunCommand(command, &status);
     ASSERT_EQ(status, 0) << testing::ReadFileBytes(dir.path() / "convert.log");
