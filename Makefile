@@ -22,8 +22,9 @@ TEST_DIR := build/test
 RELEASE_DIR := build/release
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
+TSAN_DIR := build/tsan
 
-.PHONY: deps test unit build run bench fuzz fuzz-smoke clean
+.PHONY: deps test unit tsan build run bench fuzz fuzz-smoke clean
 
 # Seconds each fuzz target runs in `make test`.
 FUZZ_SECONDS ?= 30
@@ -38,15 +39,26 @@ deps:
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
 
-# The unit tests under the sanitizers, then every fuzz target for a short run
-# from its committed corpus, so a regression in a reader of outside input shows.
-test: unit fuzz-smoke
+# The unit tests under the sanitizers, the record objects on several threads
+# under ThreadSanitizer, then every fuzz target for a short run from its
+# committed corpus, so a regression in a reader of outside input shows.
+test: unit tsan fuzz-smoke
 
 unit: deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMARC_SANITIZE=ON -DMARC_WERROR=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# ThreadSanitizer needs a build of its own; only the one test that runs
+# record objects on several threads is built in it. Warnings are judged in
+# the unit build; the optimizer here raises false ones.
+tsan: deps
+	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARC_TSAN=ON \
+	  -DMARC_WERROR=OFF -DMARC_BUILD_GUI=OFF
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target recordstore_thread_tests
+	MARC_TEST_DATA=$(CURDIR)/tests/recordstore/data TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  $(TSAN_DIR)/tests/recordstore/recordstore_thread_tests
 
 build: deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMARC_BUILD_TESTS=OFF

@@ -1,19 +1,26 @@
-// Records per second for reading a record, walking every field and subfield
-// and writing it back, beside yaz-marcdump copying the same file from ISO 2709
-// to ISO 2709. Prints both figures and their ratio; exits non-zero when the
-// library is slower.
+// Reading records, walking every field and subfield, and writing them back,
+// beside yaz-marcdump on the same input in the same run (alternating runs,
+// ratios of wall times ours / yaz as min / median / max):
+//   1. read + walk of the generated file against `yaz-marcdump -n -i marc`;
+//   2. read + walk + write against `yaz-marcdump -i marc -o marc`;
+//   3. a record of 10 fields of 1,400 subfields with alternating codes
+//      (each new one belongs before the ones just read), the same way;
+// then the cost per subfield of such fields from 100 to 8,000 subfields, read
+// and added one by one, and the peak of memory held while reading and
+// writing the largest record, counted by the allocator.
+// Exits non-zero when a median ratio is above its goal.
 //
 // Usage: record_io_bench [FILE] (default: the generated benchmark file)
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <functional>
 #include <iostream>
-#include <sstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -22,28 +29,134 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Octets held through the global allocator now, and the most held since the
+// last reset.
+std::atomic<std::size_t> held_octets{0};
+std::atomic<std::size_t> peak_octets{0};
 
-// One pass over every record: read, walk, write. Returns octets written.
-std::size_t library_pass(marc::Utf8MarcRecordClass& record,
-                         const std::vector<std::string>& records) {
+void note_allocation(std::size_t n) {
+  const std::size_t now = held_octets.fetch_add(n, std::memory_order_relaxed) + n;
+  std::size_t peak = peak_octets.load(std::memory_order_relaxed);
+  while (now > peak && !peak_octets.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+  }
+}
+
+}  // namespace
+
+// Each block carries its size in front of it, so that the release knows it.
+void* operator new(std::size_t n) {
+  constexpr std::size_t kHead = alignof(std::max_align_t);
+  auto* block = static_cast<unsigned char*>(std::malloc(n + kHead));
+  if (block == nullptr) throw std::bad_alloc();
+  *reinterpret_cast<std::size_t*>(block) = n;
+  note_allocation(n);
+  return block + kHead;
+}
+void operator delete(void* p) noexcept {
+  if (p == nullptr) return;
+  constexpr std::size_t kHead = alignof(std::max_align_t);
+  auto* block = static_cast<unsigned char*>(p) - kHead;
+  held_octets.fetch_sub(*reinterpret_cast<std::size_t*>(block), std::memory_order_relaxed);
+  std::free(block);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete[](void* p) noexcept { operator delete(p); }
+void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace {
+
+using marc::bench::AlternateRuns;
+using marc::bench::Median;
+using marc::bench::PrintRatio;
+using marc::bench::RunTimes;
+
+// Visits every field and subfield of the record held, as a caller reading
+// the whole record does; gives the number of subfields.
+std::size_t walk(marc::Utf8MarcRecordClass& record) {
+  std::size_t subfields = 0;
+  for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field;
+       field = record.FldMoveNext(true)) {
+    benchmark::DoNotOptimize(record.FldTag());
+    for (bool sub = record.SfdMoveTop() && record.SfdMoveNext(); sub; sub = record.SfdMoveNext()) {
+      benchmark::DoNotOptimize(record.SfdCode());
+      benchmark::DoNotOptimize(record.SfdText());
+      ++subfields;
+    }
+  }
+  return subfields;
+}
+
+std::size_t read_and_walk(marc::Utf8MarcRecordClass& record, const std::vector<std::string>& records) {
+  std::size_t subfields = 0;
+  for (const auto& raw : records) {
+    record.SetMarcRecordIn(raw);
+    subfields += walk(record);
+  }
+  return subfields;
+}
+
+std::size_t read_walk_write(marc::Utf8MarcRecordClass& record, const std::vector<std::string>& records) {
   std::size_t written = 0;
   for (const auto& raw : records) {
     record.SetMarcRecordIn(raw);
-    for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field;
-         field = record.FldMoveNext(true)) {
-      for (bool sub = record.SfdMoveTop() && record.SfdMoveNext(); sub; sub = record.SfdMoveNext()) {
-        benchmark::DoNotOptimize(record.SfdCode());
-        benchmark::DoNotOptimize(record.SfdText());
-      }
-    }
+    walk(record);
     written += record.MarcRecordOut().size();
   }
   return written;
 }
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
+// Prints the ratio line of one comparison; false when its median is above
+// `goal` or the peer failed.
+bool compare(const char* what, const char* peer_name, const std::string& peer, double items,
+             double goal, const std::function<void()>& ours) {
+  RunTimes times;
+  std::printf("== %s (goal: median ratio at most %.1f)\n", what, goal);
+  if (!AlternateRuns(7, ours, peer, times)) {
+    std::printf("%s failed\n", peer_name);
+    return false;
+  }
+  PrintRatio(peer_name, times, items);
+  return Median(times.ratios) <= goal;
+}
+
+std::string leader_of_length() { return "00000nam a2200000 a 4500"; }
+
+// A record of `fields` data fields whose subfields alternate between a code
+// that belongs second and one that belongs first (650 $x $a, 040 $e $c),
+// `per_field` subfields each with a text of `text_octets` octets.
+std::string alternating_record(int fields, int per_field, int text_octets) {
+  std::string directory;
+  std::string data;
+  const std::string text(static_cast<std::size_t>(text_octets), 'w');
+  for (int f = 0; f < fields; ++f) {
+    const bool subject = f % 2 == 0;
+    std::string body = subject ? " 0" : "  ";
+    for (int s = 0; s < per_field; ++s) {
+      body += '\x1F';
+      body += subject ? (s % 2 == 0 ? 'x' : 'a') : (s % 2 == 0 ? 'e' : 'c');
+      body += text;
+    }
+    body += '\x1E';
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "%s%04zu%05zu", subject ? "650" : "040", body.size(), data.size());
+    directory += entry;
+    data += body;
+  }
+  std::string record = leader_of_length() + directory + "\x1E" + data + "\x1D";
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%05zu", record.size());
+  record.replace(0, 5, digits);
+  std::snprintf(digits, sizeof digits, "%05zu", leader_of_length().size() + directory.size() + 1);
+  record.replace(12, 5, digits);
+  return record;
+}
+
+bool write_file(const std::string& path, const std::string& octets) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool ok = std::fwrite(octets.data(), 1, octets.size(), f) == octets.size();
+  return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace
@@ -61,33 +174,86 @@ int main(int argc, char** argv) {
   // yaz copies the octets as they are; the decomposition of the precomposed
   // letters on read has a benchmark of its own (decompose_records_bench).
   record.SetDisableUtf8Decomposition(true);
-
-  constexpr int kPasses = 5;
-  double library_best = 1e9;
-  std::size_t written = 0;
-  for (int pass = 0; pass < kPasses; ++pass) {
-    const auto start = Clock::now();
-    written = library_pass(record, records);
-    library_best = std::min(library_best, seconds_since(start));
-  }
-
-  const std::string command = "yaz-marcdump -i marc -o marc '" + path + "' > /dev/null";
-  double yaz_best = 1e9;
-  for (int pass = 0; pass < kPasses; ++pass) {
-    const auto start = Clock::now();
-    if (std::system(command.c_str()) != 0) {
-      std::cerr << "yaz-marcdump failed\n";
-      return 2;
-    }
-    yaz_best = std::min(yaz_best, seconds_since(start));
-  }
-
+  bool within = true;
   const double n = static_cast<double>(records.size());
-  const double library_rate = n / library_best;
-  const double yaz_rate = n / yaz_best;
-  std::printf("records: %zu (%zu octets written per pass)\n", records.size(), written);
-  std::printf("library read+walk+write: %.3f s, %.0f records/s\n", library_best, library_rate);
-  std::printf("yaz-marcdump marc->marc: %.3f s, %.0f records/s\n", yaz_best, yaz_rate);
-  std::printf("ratio library/yaz: %.2f\n", library_rate / yaz_rate);
-  return library_rate >= yaz_rate ? 0 : 1;
+  std::size_t octets = 0;
+  for (const auto& r : records) octets += r.size();
+  std::printf("%zu records, %zu octets\n", records.size(), octets);
+
+  within &= compare("read + walk", "yaz-marcdump -n -i marc", "yaz-marcdump -n -i marc '" + path + "' > /dev/null",
+                    n, 1.0, [&] { benchmark::DoNotOptimize(read_and_walk(record, records)); });
+  within &= compare("read + walk + write", "yaz-marcdump -i marc -o marc",
+                    "yaz-marcdump -i marc -o marc '" + path + "' > /dev/null", n, 0.5,
+                    [&] { benchmark::DoNotOptimize(read_walk_write(record, records)); });
+
+  // The large record, 100 times over, read, walked and written.
+  const std::string large = alternating_record(10, 1400, 5);
+  const std::vector<std::string> large_copies(100, large);
+  std::string large_file;
+  for (const auto& r : large_copies) large_file += r;
+  const std::string large_path = "/tmp/record_io_bench_large.mrc";
+  if (!write_file(large_path, large_file)) return 2;
+  record.SetMarcRecordIn(large);
+  if (!record.IsMarcErrorText().empty() || walk(record) != 14000) {
+    std::cerr << "the large record is not read whole: " << record.IsMarcErrorText() << "\n";
+    return 2;
+  }
+  std::printf("large record: %zu octets, 10 fields of 1,400 subfields\n", large.size());
+  within &= compare("large record, read + walk + write", "yaz-marcdump -i marc -o marc",
+                    "yaz-marcdump -i marc -o marc '" + large_path + "' > /dev/null", 100.0, 2.0,
+                    [&] { benchmark::DoNotOptimize(read_walk_write(record, large_copies)); });
+  std::remove(large_path.c_str());
+
+  // The cost per subfield as a field grows: read (fields of at most 3,300
+  // subfields of one octet, the most a field holds) and added one by one
+  // through SfdAdd into one field.
+  std::printf("== cost per subfield, alternating codes (must stay flat)\n");
+  for (const int count : {100, 400, 1600, 8000}) {
+    const int fields = (count + 3299) / 3300;
+    const std::string one = alternating_record(fields, count / fields, 1);
+    const int reps = std::max(1, 400000 / count);
+    const double read_seconds = marc::bench::SecondsOf([&] {
+      for (int i = 0; i < reps; ++i) {
+        record.SetMarcRecordIn(one);
+        benchmark::DoNotOptimize(walk(record));
+      }
+    });
+    const double add_seconds = marc::bench::SecondsOf([&] {
+      for (int i = 0; i < reps; ++i) {
+        record.NewRecord("a", "m");
+        record.FldAdd("650", " 0", "\x1F" "xw", false);
+        for (int s = 1; s < count; ++s) record.SfdAdd(s % 2 == 0 ? "x" : "a", "w");
+      }
+    });
+    const double per = static_cast<double>(reps) * count;
+    std::printf("%5d subfields: read + walk %.1f ns per subfield; SfdAdd %.1f ns per subfield\n",
+                count, read_seconds / per * 1e9, add_seconds / per * 1e9);
+  }
+
+  // Memory held while the largest record is read, walked and written, above
+  // what the object holds with its tables and an empty record.
+  std::size_t largest = 0;
+  for (const auto& r : records) largest = std::max(largest, r.size());
+  largest = std::max(largest, large.size());
+  const std::string& biggest = large.size() >= largest ? large : *std::max_element(
+      records.begin(), records.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
+  {
+    marc::Utf8MarcRecordClass fresh;
+    fresh.SetDisableUtf8Decomposition(true);
+    // The order tables are readied by the first record read.
+    fresh.SetMarcRecordIn(records.front());
+    fresh.SetMarcRecordIn("");
+    const std::size_t tables = held_octets.load();
+    peak_octets.store(tables);
+    fresh.SetMarcRecordIn(biggest);
+    walk(fresh);
+    const std::string written = fresh.MarcRecordOut();
+    const std::size_t peak = peak_octets.load() - tables;
+    std::printf("== peak memory above the object with its tables (goal: under 2 x the record)\n");
+    std::printf("record %zu octets; peak %zu octets held while reading, walking and writing "
+                "(%.2f x the record; written record included)\n",
+                biggest.size(), peak, static_cast<double>(peak) / static_cast<double>(biggest.size()));
+    within &= peak < 2 * biggest.size();
+  }
+  return within ? 0 : 1;
 }

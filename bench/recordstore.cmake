@@ -5,7 +5,7 @@ set(record_io_bench_data ${CMAKE_CURRENT_BINARY_DIR}/record_io_bench.mrc)
 add_custom_command(
   OUTPUT ${record_io_bench_data}
   COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/gen_bench_records.py
-          ${record_io_bench_data} --count 10000
+          ${record_io_bench_data} --count 100000
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_bench_records.py
   COMMENT "Generating benchmark records")
 add_custom_target(record_io_bench_data DEPENDS ${record_io_bench_data})

@@ -167,10 +167,11 @@ class Utf8MarcRecordClass {
   // Replaces code and text of the current subfield and rebuilds the field; a
   // code that is not one octet, or a structural character, changes nothing.
   void SfdChange(std::string_view sSubfieldCode, std::string_view sSubfieldText);
-  // "" without a current subfield, or right after SfdMoveTop.
-  std::string SfdCode() const;
+  // "" without a current subfield, or right after SfdMoveTop. Code and text
+  // are given as held: the reference stays good until the record changes.
+  const std::string& SfdCode() const;
   void SetSfdCode(std::string_view vNewValue);
-  std::string SfdText() const;
+  const std::string& SfdText() const;
   // A value beginning with the delimiter gives code and text.
   void SetSfdText(std::string_view vNewValue);
   // Comparison forms of the current subfield; "" without one.
@@ -266,7 +267,8 @@ class Utf8MarcRecordClass {
 
   // --- Field access and editing ---
   // Getters give "" (False) without a current field, FldDeleted error 9.
-  std::string FldTag() const;
+  // The tag as held: the reference stays good until the record changes.
+  const std::string& FldTag() const;
   void SetFldTag(std::string_view vNewValue);
   std::string FldInd() const;
   void SetFldInd(std::string_view vNewValue);
@@ -1040,6 +1042,8 @@ class Utf8MarcRecordClass {
   // Whether the 880 fields of the record's format group are keyed by their
   // partner.
   bool PairedFieldOrderOfGroup() const;
+  // The length an 008 is fitted to when added: 32 in a holdings record, else 40.
+  std::size_t Fixed008Length() const;
   // After a $5 was added to an authority field whose rule puts local fields
   // first: when it names the institution itself, the field is deleted and
   // added again at its new place.
@@ -1112,6 +1116,9 @@ class Utf8MarcRecordClass {
 
   // --- Subfield model ---
   void FldSplitIntoSubfields(int field_index, std::string_view field_text);
+  // Files one subfield of a field being split behind its last subfield as
+  // SfdAdd would; false, with nothing done, for a case left to SfdAdd.
+  bool FileSplitSubfield(recordstore::FieldSlot& slot, std::string_view code, std::string_view text);
   void SfdInsert(std::string_view code, std::string_view text, bool after);
   bool TitleSubfieldBefore(const recordstore::FieldSlot& slot, int place, bool after);
 
@@ -1121,6 +1128,12 @@ class Utf8MarcRecordClass {
   void KeepInsertedSubfieldInOrder(bool after);
   void NoteSubfieldOrder(std::string_view code, std::string_view tag, bool moved,
                          bool trim_list);
+  // Moves the subfield just inserted (the current one) to its place by order
+  // key, when no title subfield can change the group of its code.
+  void PlaceInsertedByKey(bool after);
+  // Puts the subfields of the current field, just split and linked in the
+  // order they came, in subfield order as inserting them one by one would.
+  void PutSplitSubfieldsInOrder();
   void SfdShift(bool towards_start);
 
   // --- Adding fields ---
@@ -1153,7 +1166,10 @@ class Utf8MarcRecordClass {
 
   // --- ISO 2709 input ---
   void ResetForRead();
-  void ParseDirectory();
+  // Files the fields of the record being read.
+  void ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields);
+  // IsMarc for the record being read: also gives its fields in read_fields_.
+  bool IsMarcRead(std::string_view text);
   void CheckSequenceNumbers();
 
   // --- Construction ---
@@ -1306,6 +1322,15 @@ class Utf8MarcRecordClass {
   std::string selected_sfd_order_tag_;
   std::uint64_t selected_sfd_order_generation_ = 0;
   bool sfd_order_lookup_pending_ = false;
+  // While a field is split, its subfields are linked in the order they come
+  // and put in subfield order at the end.
+  bool defer_subfield_order_ = false;
+  // Room for putting a field's subfields in order, kept from field to field.
+  std::vector<int> order_scratch_;
+  std::vector<std::pair<std::uint64_t, int>> keyed_scratch_;
+  // The fields of the record being read, views into it; kept between reads
+  // only for their storage.
+  std::vector<recordstore::Iso2709Field> read_fields_;
   std::uint64_t current_sfd_order_generation_ = 0;
   std::string current_sfd_order_tag_;
   std::string fld_order_folder_;

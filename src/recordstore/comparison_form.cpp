@@ -76,6 +76,9 @@ void Utf8MarcRecordClass::StoreForms(recordstore::SubfieldElement& element,
   element.recipe = recipe;
   element.form_set = state_.charset.character_set_out.front();
   element.form_scheme = char_scheme;
+  element.form_format =
+      state_.record_format_letter.empty() ? '\0' : state_.record_format_letter.front();
+  element.form_authority = state_.leader_text.size() > 6 && state_.leader_text[6] == 'z';
   element.norm_form.clear();
   element.naco_form.clear();
 }
@@ -86,7 +89,7 @@ void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,
   if (element.forms_ready) return;
   const char set = element.form_set;
   const std::string& text = element.text;
-  const std::string& format = state_.record_format_letter;
+  const std::string_view format(&element.form_format, element.form_format == '\0' ? 0 : 1);
   const auto naco = [&](std::string_view value, char char_scheme) {
     return NormStringNacoIn(value, true, "P", format, slot.tag, element.code, set, char_scheme);
   };
@@ -108,7 +111,7 @@ void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,
         recordstore::CharPropsJudge judge('V');
         std::string indicators = slot.indicators;
         value = recordstore::RemoveNonfilingCharacters(PathFor(judge, set),
-                                                       GetLeaderType() == "z" ? "A" : "B",
+                                                       element.form_authority ? "A" : "B",
                                                        slot.tag, indicators, text, true);
       }
       element.norm_form = NormStringIn(value, true, "V", set, 'V');

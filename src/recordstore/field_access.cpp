@@ -27,9 +27,9 @@ std::string char_at(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-std::string Utf8MarcRecordClass::FldTag() const {
+const std::string& Utf8MarcRecordClass::FldTag() const {
   const FieldSlot* slot = CurrentSlotOrNull();
-  return slot == nullptr ? std::string() : slot->tag;
+  return slot == nullptr ? recordstore::kNoText : slot->tag;
 }
 
 void Utf8MarcRecordClass::SetFldTag(std::string_view vNewValue) {
@@ -315,9 +315,15 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     new_indicators = std::string(indicators);
     new_text = kept + std::string(text);
   }
+  if (!new_text.empty() && new_text.back() == recordstore::kFieldTerminator) new_text.pop_back();
   const bool control = recordstore::IsControlTag(new_tag);
   const std::string stored_indicators = control ? std::string() : (new_indicators + "  ").substr(0, 2);
   if (stored_indicators.size() + new_text.size() + 1 > recordstore::kMaxFieldLength) return;
+  if (recordstore::HoldsRecordStructure(new_tag) ||
+      recordstore::HoldsRecordStructure(stored_indicators) ||
+      recordstore::HoldsRecordStructure(new_text)) {
+    return;
+  }
 
   const std::string key = FldOrderKey(tag, indicators, text);
   const auto marker = key.find(recordstore::kLinkageMarker);

@@ -116,7 +116,8 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
                                  std::string_view sNewFieldText, bool bForceToFirstPosition) {
   std::string tag(sNewTag);
   const std::string_view indicators = sNewIndicators;
-  const std::string_view text = sNewFieldText;
+  const std::string_view text = recordstore::WithoutFieldTerminator(sNewFieldText);
+  if (recordstore::HoldsRecordStructure(text)) return;
 
   // A field whose subfield 6 names its own tag is the 880 of that tag.
   if (!recordstore::TagIs(tag, "880")) {
@@ -127,7 +128,9 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   }
   const bool paired = recordstore::TagIs(tag, "880") && PairedFieldOrderOfGroup();
   if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
-    Change008Value(0, text);
+    // The text of a second 008 is fitted as the first was when added, so
+    // that the 008 keeps the length it reads back with.
+    Change008Value(0, text.substr(0, Fixed008Length()));
     return;
   }
   if (!recordstore::IsThreeDigitTag(tag)) return;
@@ -138,12 +141,15 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   std::string rewritten;
   std::string_view stored_text = text;
   if (recordstore::IsControlTag(tag)) {
-    if (has_text && stored_text.front() == kSubfieldDelimiter) {
+    // A control field written as a subfield is its text. Every such start is
+    // dropped, not only the first: the text kept must not begin with one, or
+    // the field would lose it when the written record is read again.
+    while (!stored_text.empty() && stored_text.front() == kSubfieldDelimiter) {
       stored_text.remove_prefix(std::min<std::size_t>(2, stored_text.size()));
     }
     if (recordstore::TagIs(tag, "008")) {
       rewritten.assign(stored_text);
-      rewritten.resize(state_.record_format_letter == "H" ? 32 : 40, ' ');
+      rewritten.resize(Fixed008Length(), ' ');
       stored_text = rewritten;
     }
   } else {
@@ -159,7 +165,10 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
       stored_text = rewritten;
     }
   }
-  if (!fits_iso2709(stored_indicators, stored_text)) return;
+  if (recordstore::HoldsRecordStructure(stored_indicators) ||
+      !fits_iso2709(stored_indicators, stored_text)) {
+    return;
+  }
 
   std::string key = FldOrderKey(tag, indicators, text);
   const int n = GrowFieldTable();
@@ -189,6 +198,10 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   }
   NoteOrderKey(slot_at(table_, n).order_key);
   if (has_text) FldSplitIntoSubfields(n, stored_text);
+}
+
+std::size_t Utf8MarcRecordClass::Fixed008Length() const {
+  return state_.record_format_letter == "H" ? 32 : 40;
 }
 
 void Utf8MarcRecordClass::NoteOrderKey(const std::string& key) {
@@ -265,14 +278,22 @@ void Utf8MarcRecordClass::PlaceByLinkage(int n) {
     if (f == n) continue;
     bool before = slot.order_key > key;
     if (!before && slot.order_key == key) {
-      if (slot.linkage_key == linkage) {
-        before = true;
-      } else if (!slot.linkage_key.empty() && !linkage.empty() &&
-                 linkage.starts_with(slot.linkage_key)) {
-        LinkAfter(n, f);
+      if (!slot.linkage_key.empty() && !linkage.empty() && linkage.starts_with(slot.linkage_key)) {
+        // The new field goes behind f and the fields right behind it that
+        // share f's link (others with the same link, their 880s): fields
+        // with equal links keep the order they came in, so that a record
+        // read again is filed as it was written.
+        int last = f;
+        for (int g = slot.next_field; g != kNone && g != n; g = slot_at(table_, g).next_field) {
+          const FieldSlot& behind = slot_at(table_, g);
+          if (behind.order_key != key || !behind.linkage_key.starts_with(slot.linkage_key)) break;
+          last = g;
+        }
+        LinkAfter(n, last);
         note_hint(table_, table_.linkage_hint, n, f);
         return;
-      } else if (!slot.linkage_key.empty() && !linkage.empty() && slot.linkage_key > linkage) {
+      }
+      if (!slot.linkage_key.empty() && !linkage.empty() && slot.linkage_key > linkage) {
         before = true;
       }
     }
@@ -290,20 +311,21 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
                                     std::string_view sNewFieldText, bool after) {
   std::string tag(sNewTag);
   std::string indicators(sNewInd);
-  std::string text(sNewFieldText);
+  std::string text(recordstore::WithoutFieldTerminator(sNewFieldText));
+  if (recordstore::HoldsRecordStructure(text)) return;
   if (table_.field_count == 0 ||
       (recordstore::TagIs(tag, "880") && text.find(recordstore::kLinkageMarker) != std::string::npos)) {
     FldAdd(tag, indicators, text, false);
     return;
   }
   if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
-    Change008Value(0, text);
+    Change008Value(0, std::string_view(text).substr(0, Fixed008Length()));
     return;
   }
   if (!recordstore::IsThreeDigitTag(tag)) return;
   if (recordstore::IsControlTag(tag)) {
     indicators.clear();
-    if (!text.empty() && text.front() == kSubfieldDelimiter) {
+    while (!text.empty() && text.front() == kSubfieldDelimiter) {
       text.erase(0, std::min<std::size_t>(2, text.size()));
     }
   } else {

@@ -23,7 +23,7 @@ bool IsThreeDigitTag(std::string_view tag) {
          });
 }
 
-bool AppendSlotFieldText(const FieldSlot& slot, std::string& out) {
+bool AppendSlotFieldText(const FieldSlot& slot, std::string& out, bool as_read_back) {
   const auto in_array = [&slot](int index) {
     return index >= 0 && static_cast<std::size_t>(index) < slot.subfields.size();
   };
@@ -34,6 +34,9 @@ bool AppendSlotFieldText(const FieldSlot& slot, std::string& out) {
     return true;
   }
   const std::size_t start = out.size();
+  const bool is_853 = TagIs(slot.tag, "853");
+  // Where the subfields without text at the end begin, past the first.
+  std::size_t empty_end = std::string::npos;
   // A walk longer than the array means the links run in a circle.
   std::size_t steps = 0;
   for (int i = slot.first_subfield; i != kNone; ++steps) {
@@ -42,13 +45,21 @@ bool AppendSlotFieldText(const FieldSlot& slot, std::string& out) {
       return false;
     }
     const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    if (!element.deleted) {
-      out.push_back(kSubfieldDelimiter);
-      out.append(element.code);
-      out.append(element.text);
-    }
     i = element.next_subfield;
+    if (element.deleted) continue;
+    if (as_read_back && element.text.empty() && out.size() != start) {
+      // Read again, a subfield without text is stored only as its field's
+      // first, or as an 853 $a that other subfields follow.
+      if (!is_853 || element.code != "a") continue;
+      if (empty_end == std::string::npos) empty_end = out.size();
+    } else if (!element.text.empty()) {
+      empty_end = std::string::npos;
+    }
+    out.push_back(kSubfieldDelimiter);
+    out.append(element.code);
+    out.append(element.text);
   }
+  if (as_read_back && empty_end != std::string::npos) out.resize(empty_end);
   return true;
 }
 

@@ -28,23 +28,67 @@ std::string entry_problem(std::size_t number, std::string_view what) {
   return "Directory entry " + std::to_string(number) + ": " + std::string(what);
 }
 
+// An octet of a message that would not show as itself is written in hex:
+// <0A>, <1E>, <C3>.
+void append_readable(std::string& out, std::string_view text) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  for (const char c : text) {
+    const auto octet = static_cast<unsigned char>(c);
+    if (octet >= 0x20 && octet < 0x7F) {
+      out.push_back(c);
+    } else {
+      out.push_back('<');
+      out.push_back(kHex[octet >> 4]);
+      out.push_back(kHex[octet & 0x0F]);
+      out.push_back('>');
+    }
+  }
+}
+
+std::string readable(std::string_view text) {
+  std::string out;
+  append_readable(out, text);
+  return out;
+}
+
 std::string quoted(std::string_view text) {
   std::string out(1, '\'');
-  out.append(text);
+  append_readable(out, text);
   out.push_back('\'');
   return out;
+}
+
+bool is_record_structure(char c) { return c == kFieldTerminator || c == kRecordTerminator; }
+
+// Leader/10 and leader/11 give the number of indicators and the length of a
+// subfield code with its delimiter. Fields are held with two indicators and
+// one-octet codes; a record that says otherwise would be misread field by
+// field, so it is refused. A position that holds no digit says nothing and
+// reads as MARC 21's 2.
+std::string layout_problem(std::string_view leader) {
+  const char indicators = leader[10];
+  if (indicators >= '0' && indicators <= '9' && indicators != '2') {
+    return std::string("Leader/10 gives ") + indicators +
+           " indicators per field; only records with 2 can be read";
+  }
+  const char code_length = leader[11];
+  if (code_length >= '0' && code_length <= '9' && code_length != '2') {
+    return std::string("Leader/11 gives a subfield code length of ") + code_length +
+           "; only records with 2 (delimiter and one octet) can be read";
+  }
+  for (std::size_t p = 0; p < leader.size(); ++p) {
+    if (is_record_structure(leader[p])) {
+      return "Leader holds " + readable(leader.substr(p, 1)) + " at position " +
+             std::to_string(p + 1);
+    }
+  }
+  return {};
 }
 
 // Writes `value` as `width` decimal digits, zero-filled, at `at` of `text`;
 // the caller has checked that it fits.
 void write_padded(std::string& text, std::size_t at, std::size_t value, std::size_t width) {
   for (std::size_t i = width; i-- > 0; value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
-}
-
-void append_padded(std::string& text, std::size_t value, std::size_t width) {
-  const std::size_t at = text.size();
-  text.append(width, '0');
-  write_padded(text, at, value, width);
 }
 
 // The 0-based 007 position of a subfield code within a category; -1 for none.
@@ -88,8 +132,11 @@ int length_007(char category) {
 
 }  // namespace
 
-std::string Iso2709Problem(std::string_view text) {
-  if (text.size() < 50) return "Too short to be a MARC record";
+std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields) {
+  if (fields != nullptr) fields->clear();
+  // The shortest record is a leader, the directory's terminator and the
+  // record's: what the writer makes of a record without fields.
+  if (text.size() < kLeaderLength + 2) return "Too short to be a MARC record";
   if (!all_digits(text.substr(0, 5))) return "First 5 characters not all numeric";
   const std::size_t declared = digits_value(text.substr(0, 5));
   if (text.size() < declared) return "Record length in leader does not match actual record length";
@@ -100,11 +147,16 @@ std::string Iso2709Problem(std::string_view text) {
   // The directory needs at least its terminator after the leader.
   if (base < kLeaderLength + 1) return "Base address of data unacceptable";
   if (text[base - 1] != kFieldTerminator) {
-    return "Directory does not end with end-of-field character";
+    return "Directory does not end with end-of-field character: position " +
+           std::to_string(base) + " holds " + quoted(text.substr(base - 1, 1));
   }
   if (text.back() != kRecordTerminator) return "Record does not end with end-of-record character";
   if (text[text.size() - 2] != kFieldTerminator) {
     return "Last field does not end with end-of-field character";
+  }
+
+  if (std::string problem = layout_problem(text.substr(0, kLeaderLength)); !problem.empty()) {
+    return problem;
   }
 
   const std::string_view directory = text.substr(kLeaderLength, base - 1 - kLeaderLength);
@@ -133,6 +185,18 @@ std::string Iso2709Problem(std::string_view text) {
     if (length > 0 && data[start + length - 1] != kFieldTerminator) {
       return entry_problem(number, "field does not end with end-of-field character");
     }
+    // A terminator inside a field would end the field, or the record, early
+    // for every reader that looks for it; written back, it would split the
+    // record.
+    const std::string_view field = data.substr(start, length > 0 ? length - 1 : 0);
+    const std::size_t inside = std::min(field.find(kFieldTerminator), field.find(kRecordTerminator));
+    if (inside != std::string_view::npos) {
+      return entry_problem(number, "field " + readable(entry.substr(0, 3)) + " holds " +
+                                       readable(field.substr(inside, 1)) + " at position " +
+                                       std::to_string(inside + 1) + " of its data");
+    }
+    // The terminator is not kept; an entry without text past it adds nothing.
+    if (fields != nullptr && length >= 2) fields->push_back({entry, entry.substr(0, 3), field});
   }
   return {};
 }
@@ -160,6 +224,27 @@ std::vector<Iso2709Field> Iso2709Fields(std::string_view directory, std::string_
   return fields;
 }
 
+DataFieldStart SplitDataFieldStart(std::string_view text, bool utf8) {
+  DataFieldStart start{std::string(text.substr(0, 2)), std::min<std::size_t>(2, text.size())};
+  if (!utf8) return start;
+  for (std::size_t p = 0; p < start.indicators.size();) {
+    if (static_cast<unsigned char>(text[p]) < 0x80) {
+      ++p;
+      continue;
+    }
+    const auto length = static_cast<std::size_t>(Utf8SequenceLength(text[p]));
+    for (std::size_t q = p; q < p + length && q < start.indicators.size(); ++q) {
+      start.indicators[q] = ' ';
+    }
+    while (start.rest < p + length && start.rest < text.size() &&
+           (static_cast<unsigned char>(text[start.rest]) & 0xC0) == 0x80) {
+      ++start.rest;
+    }
+    p += length;
+  }
+  return start;
+}
+
 std::optional<std::string> Rebuild007FromSubfields(std::string_view text) {
   if (!text.empty() && text.front() == kSubfieldDelimiter) text.remove_prefix(std::min<std::size_t>(2, text.size()));
   const char category = text.empty() ? '\0' : text.front();
@@ -184,33 +269,19 @@ std::optional<std::string> Rebuild007FromSubfields(std::string_view text) {
   return rebuilt;
 }
 
-std::optional<std::string> BuildIso2709(std::string_view leader,
-                                        const std::vector<OutputField>& fields,
-                                        std::string_view data) {
-  if (leader.size() != kLeaderLength) return std::nullopt;
-  for (const auto& field : fields) {
-    if (field.length > kMaxFieldLength || field.tag.size() != 3) return std::nullopt;
-  }
-  const std::size_t base = kLeaderLength + fields.size() * kDirectoryEntryLength + 1;
-  const std::size_t total = base + data.size() + 1;
-  if (total > kMaxRecordLength) return std::nullopt;
+void WriteDirectoryEntry(std::string& record, std::size_t at, std::string_view tag,
+                         std::size_t length, std::size_t start) {
+  record.replace(at, 3, tag);
+  write_padded(record, at + 3, length, 4);
+  write_padded(record, at + 7, start, 5);
+}
 
-  std::string record;
-  record.reserve(total);
-  record.append(leader);
-  std::size_t start = 0;
-  for (const auto& field : fields) {
-    record.append(field.tag);
-    append_padded(record, field.length, 4);
-    append_padded(record, start, 5);
-    start += field.length;
-  }
-  record.push_back(kFieldTerminator);
-  record.append(data);
-  record.push_back(kRecordTerminator);
+bool FinishIso2709(std::string& record, std::string_view leader, std::size_t base) {
+  if (leader.size() != kLeaderLength || record.size() > kMaxRecordLength) return false;
+  record.replace(0, kLeaderLength, leader);
   write_padded(record, 12, base, 5);
-  write_padded(record, 0, total, 5);
-  return record;
+  write_padded(record, 0, record.size(), 5);
+  return true;
 }
 
 }  // namespace marc::recordstore

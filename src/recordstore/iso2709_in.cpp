@@ -7,6 +7,7 @@
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/character_tables.h"
+#include "recordstore/field_order.h"
 #include "recordstore/octet_string.h"
 #include "recordstore/recordstore_internal.h"
 
@@ -35,6 +36,11 @@ bool Utf8MarcRecordClass::IsMarc(std::string_view sSuspect) {
   return state_.is_marc_message.empty();
 }
 
+bool Utf8MarcRecordClass::IsMarcRead(std::string_view text) {
+  state_.is_marc_message = recordstore::Iso2709Problem(text, &read_fields_);
+  return state_.is_marc_message.empty();
+}
+
 std::string Utf8MarcRecordClass::IsMarcErrorText() const { return state_.is_marc_message; }
 
 std::string Utf8MarcRecordClass::Directory() const { return state_.directory_text; }
@@ -48,7 +54,6 @@ void Utf8MarcRecordClass::ResetForRead() {
   state_.raw_record.clear();
   state_.leader_text.clear();
   state_.directory_text.clear();
-  state_.data_text.clear();
   EmptyFieldTable();
   field_cursor_.fld_pointer = kNone;
   field_cursor_.fld_was_found = false;
@@ -73,10 +78,11 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   // A leader that lost octets before its entry map is mended only when the
   // record is refused as it stands and the mended one puts "4500" in place.
   std::optional<std::string> repaired;
-  if (!IsMarc(sMarcRecord)) {
+  if (!IsMarcRead(sMarcRecord)) {
     const std::string message = state_.is_marc_message;
     repaired = recordstore::RepairEntryMap(sMarcRecord);
-    if (!repaired || repaired->compare(20, 4, "4500") != 0 || !IsMarc(*repaired)) {
+    if (!repaired || repaired->compare(20, 4, "4500") != 0 || !IsMarcRead(*repaired)) {
+      read_fields_.clear();
       state_.is_marc_message = message;
       state_.leader_text = leader_of(sMarcRecord);
       FldChangedClearAll();
@@ -96,6 +102,12 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     state_.record_format_letter = SetFormatCode(state_.leader_text);
     if (state_.order_tables_changed) {
       state_.order_tables_changed = false;
+      state_.order_groups_prepared = 0;
+    }
+    const unsigned group_bit =
+        1u << static_cast<unsigned>(recordstore::FormatGroupOf(state_.record_format_letter));
+    if ((state_.order_groups_prepared & group_bit) == 0) {
+      state_.order_groups_prepared |= group_bit;
       PrepareOrderTables();
     }
     state_.charset.character_encoding_scheme = state_.leader_text.substr(9, 1);
@@ -115,13 +127,19 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     state_.raw_record.assign(text);
     state_.directory_text.assign(
         text.substr(recordstore::kLeaderLength, base - 1 - recordstore::kLeaderLength));
-    state_.data_text.assign(text.substr(base, text.size() - 1 - base));
+    // The fields are filed from the text as it came, but for a right half
+    // ring in a UTF-8 record, which is filed as a modifier apostrophe (the
+    // same length, so the directory still fits).
+    std::string mended_data;
+    const std::string_view data = text.substr(base, text.size() - 1 - base);
     if (state_.charset.input_letter == "U" &&
-        state_.data_text.find(recordstore::kUtf8RightHalfRing) != std::string::npos) {
-      state_.data_text = recordstore::ReplaceCharacters(
-          state_.data_text, recordstore::kUtf8RightHalfRing, recordstore::kUtf8ModifierApostrophe);
+        data.find(recordstore::kUtf8RightHalfRing) != std::string_view::npos) {
+      mended_data = recordstore::ReplaceCharacters(data, recordstore::kUtf8RightHalfRing,
+                                                   recordstore::kUtf8ModifierApostrophe);
+      read_fields_ = recordstore::Iso2709Fields(state_.directory_text, mended_data);
     }
-    ParseDirectory();
+    ParseDirectory(read_fields_);
+    read_fields_.clear();
     if (state_.charset.input_letter == "U" && !state_.options.disable_utf8_decomposition) {
       AutoDecomposeRecord();
     }
@@ -131,6 +149,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     FldChangedClearAll();
   } catch (const std::exception& error) {
     // Nothing of a record that could not be filed stays behind.
+    read_fields_.clear();
     ResetForRead();
     state_.charset = charset_before;
     state_.record_format_letter = format_before;
@@ -140,20 +159,21 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   }
 }
 
-void Utf8MarcRecordClass::ParseDirectory() {
+void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields) {
   EmptyFieldTable();
   std::string first_001;
   bool have_001 = false;
   const bool drop_035 = state_.options.remove_duplicative_035_fields;
-  for (const auto& field : recordstore::Iso2709Fields(state_.directory_text, state_.data_text)) {
+  for (const auto& field : fields) {
     const int before = field_cursor_.fld_pointer;
     const std::string_view text = field.text;
     if (!recordstore::IsControlTag(field.tag)) {
       // An 035 that only repeats the 001 adds nothing.
       const std::string_view after_code = text.size() > 4 ? text.substr(4) : std::string_view();
       if (drop_035 && recordstore::TagIs(field.tag, "035") && after_code == first_001) continue;
-      FldAdd(field.tag, text.substr(0, 2), text.size() > 2 ? text.substr(2) : std::string_view(),
-             false);
+      const recordstore::DataFieldStart start =
+          recordstore::SplitDataFieldStart(text, state_.charset.input_letter == "U");
+      FldAdd(field.tag, start.indicators, text.substr(start.rest), false);
     } else {
       bool fixed_length = true;
       if (text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {

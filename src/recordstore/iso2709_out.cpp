@@ -1,7 +1,6 @@
 // Writing the record in ISO 2709 from the live field table.
 
 #include <string>
-#include <vector>
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/character_tables.h"
@@ -15,44 +14,84 @@ using recordstore::kNone;
 std::string Utf8MarcRecordClass::MarcRecordOut() {
   const int pointer = field_cursor_.fld_pointer;
   RecastAllThesisNotes();
-  if (table_.field_count < 1 || table_.first_field == kNone) return {};
+  // A record read without fields is still a record, and is written as one:
+  // what was read is written back.
+  if ((table_.field_count < 1 || table_.first_field == kNone) && state_.raw_record.empty()) {
+    return {};
+  }
 
-  std::vector<recordstore::OutputField> fields;
-  fields.reserve(static_cast<std::size_t>(table_.field_count));
-  std::string data;
+  // The record is written in place: leader, room for a directory entry per
+  // field that may be written, then the data; the entries are filled in as
+  // the fields are written, and room left over is closed up at the end.
+  const auto live = [](const recordstore::FieldSlot& slot) {
+    // A tag of another length has no place in the directory.
+    return !slot.deleted && slot.tag.size() == 3;
+  };
+  std::size_t candidates = 0;
   std::size_t steps = 0;
   for (int f = table_.first_field; f != kNone && steps < table_.slots.size(); ++steps) {
     const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    if (live(slot)) ++candidates;
     f = slot.next_field;
-    // A tag of another length has no place in the directory.
-    if (slot.deleted || slot.tag.size() != 3) continue;
-    const std::size_t start = data.size();
+  }
+  const std::size_t base_room =
+      recordstore::kLeaderLength + candidates * recordstore::kDirectoryEntryLength + 1;
+  std::string record;
+  record.reserve(base_room + state_.raw_record.size() + 64);
+  record.resize(base_room, ' ');
+  std::size_t entries = 0;
+  bool fits = true;
+  steps = 0;
+  for (int f = table_.first_field; f != kNone && steps < table_.slots.size(); ++steps) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    f = slot.next_field;
+    if (!live(slot)) continue;
+    const std::size_t start = record.size();
     const bool control = slot.is_control || recordstore::IsControlTag(slot.tag);
-    if (!control) data.append(slot.indicators);
-    const std::size_t text_start = data.size();
-    recordstore::AppendSlotFieldText(slot, data);
+    if (!control) record.append(slot.indicators);
+    const std::size_t text_start = record.size();
+    recordstore::AppendSlotFieldText(slot, record, true);
     // Indicators alone do not make a field.
-    if (data.size() == text_start) {
-      data.resize(start);
+    if (record.size() == text_start) {
+      record.resize(start);
       continue;
     }
-    if (data.back() != recordstore::kFieldTerminator) data.push_back(recordstore::kFieldTerminator);
-    fields.push_back({slot.tag, data.size() - start});
+    if (record.back() != recordstore::kFieldTerminator) record.push_back(recordstore::kFieldTerminator);
+    const std::size_t length = record.size() - start;
+    fits = fits && length <= recordstore::kMaxFieldLength;
+    recordstore::WriteDirectoryEntry(record, recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength,
+                                     slot.tag, length, start - base_room);
+    ++entries;
   }
+  if (entries < candidates) {
+    record.erase(recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength,
+                 (candidates - entries) * recordstore::kDirectoryEntryLength);
+  }
+  const std::size_t base = recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength + 1;
+  record[base - 1] = recordstore::kFieldTerminator;
+  // The same length, so the directory stays right.
   if (state_.charset.utf8_output &&
-      data.find(recordstore::kUtf8RightHalfRing) != std::string::npos) {
-    data = recordstore::ReplaceCharacters(data, recordstore::kUtf8RightHalfRing,
-                                          recordstore::kUtf8ModifierApostrophe);
+      record.find(recordstore::kUtf8RightHalfRing, base) != std::string::npos) {
+    const std::string data = recordstore::ReplaceCharacters(
+        std::string_view(record).substr(base), recordstore::kUtf8RightHalfRing,
+        recordstore::kUtf8ModifierApostrophe);
+    record.replace(base, std::string::npos, data);
   }
+  record.push_back(recordstore::kRecordTerminator);
   SetFldPointer(pointer);
 
+  // The leader says how the record is written: two indicators, a delimiter
+  // and one octet for a subfield code, 4 digits of field length, 5 of
+  // starting position, nothing implementation-defined.
   std::string leader = state_.leader_text;
-  if (leader.size() == recordstore::kLeaderLength) leader.replace(22, 2, "00");
-  auto record = recordstore::BuildIso2709(leader, fields, data);
+  if (leader.size() == recordstore::kLeaderLength) {
+    leader.replace(10, 2, "22");
+    leader.replace(20, 4, "4500");
+  }
   // A record the format cannot express is not written at all.
-  if (!record) return {};
+  if (!fits || !recordstore::FinishIso2709(record, leader, base)) return {};
   state_.leader_text = leader;
-  return std::move(*record);
+  return record;
 }
 
 }  // namespace marc

@@ -73,7 +73,9 @@ std::string Utf8MarcRecordClass::Default008(std::string_view sSingleCharacterMar
 std::string Utf8MarcRecordClass::Leader() const { return state_.leader_text; }
 
 void Utf8MarcRecordClass::SetLeader(std::string_view vNewValue) {
-  if (vNewValue.size() < recordstore::kLeaderLength) return;
+  if (vNewValue.size() < recordstore::kLeaderLength || recordstore::HoldsRecordStructure(vNewValue)) {
+    return;
+  }
   // Each position with effects goes through the guards and effects of a
   // change; the value is then stored whole, as given.
   for (const int position : {5, 6, 7, 8, 9, 17, 18, 19}) {
@@ -88,7 +90,8 @@ std::string Utf8MarcRecordClass::GetLeaderValue(int MarcLeaderPosition, int Marc
 
 void Utf8MarcRecordClass::ChangeLeaderValue(int iStartingPosition,
                                             std::string_view sNewLeaderValue) {
-  if (!recordstore::LeaderChangeAccepted(state_.leader_text, iStartingPosition, sNewLeaderValue))
+  if (!recordstore::LeaderChangeAccepted(state_.leader_text, iStartingPosition, sNewLeaderValue) ||
+      recordstore::HoldsRecordStructure(sNewLeaderValue))
     return;
   std::string& leader = state_.leader_text;
   const char coding = leader[9];
@@ -124,7 +127,7 @@ std::string Utf8MarcRecordClass::Get008Value(int Marc008Position, int Marc008Len
 }
 
 void Utf8MarcRecordClass::Change008Value(int iStartingPosition, std::string_view sNew008Value) {
-  if (table_.fld008_index == kNone) return;
+  if (table_.fld008_index == kNone || recordstore::HoldsRecordStructure(sNew008Value)) return;
   FieldSlot& slot = table_.slots[static_cast<std::size_t>(table_.fld008_index)];
   const int first = slot.first_subfield;
   if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) return;
@@ -152,7 +155,10 @@ std::string Utf8MarcRecordClass::GetFixedField(int iMarcStartingPosition, int iL
 
 void Utf8MarcRecordClass::ChangeFixedField(int iMarcStartingPosition, int iLength,
                                            std::string_view sNewValue) {
-  if (CurrentSlotOrNull() == nullptr || iMarcStartingPosition < 0 || iLength < 1) return;
+  if (CurrentSlotOrNull() == nullptr || iMarcStartingPosition < 0 || iLength < 1 ||
+      recordstore::HoldsRecordStructure(sNewValue)) {
+    return;
+  }
   FieldSlot& slot = CurrentSlot();
   if (!recordstore::IsFixedFieldTag(slot.tag)) return;
   SubfieldElement& element = control_element(slot);

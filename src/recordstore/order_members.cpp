@@ -106,9 +106,10 @@ bool Utf8MarcRecordClass::PairedFieldOrderOfGroup() const {
 
 void Utf8MarcRecordClass::PrepareOrderTables() {
   DetachCurrentSfdOrder();
-  const FormatGroup group = FormatGroupOf(state_.record_format_letter);
-  if (recordstore::PrepareOrderTables(field_order_, sfd_order_, group))
-    state_.order_tables_changed = true;
+  // Built-in tables set here are the preparation itself, not a change that
+  // would call for preparing the group again.
+  recordstore::PrepareOrderTables(field_order_, sfd_order_,
+                                  FormatGroupOf(state_.record_format_letter));
 }
 
 void Utf8MarcRecordClass::PrepareFldOrderForNewRecord() {

@@ -22,6 +22,10 @@ inline constexpr char kEscape = '\x1B';
 // Splits a field's order key into the key proper and its linkage part.
 inline constexpr std::string_view kLinkageMarker = "\x1F" "6";
 
+// The empty text the accessors that give a reference give when there is
+// nothing to give. Never changed.
+inline const std::string kNoText;
+
 // Index meaning "no field" or "no subfield".
 inline constexpr int kNone = -1;
 
@@ -53,6 +57,8 @@ struct SubfieldElement {
   FormRecipe recipe = FormRecipe::kFirstSubfield;
   char form_set = 'U';        // output set letter when stored
   char form_scheme = 'V';     // normalization scheme in force when stored
+  char form_format = 'B';     // record format letter when stored; 0 for none
+  bool form_authority = false;  // leader/06 was "z" when stored
   int next_subfield = kNone;
   int prev_subfield = kNone;
   int order_element = 1;
@@ -115,6 +121,14 @@ struct FieldTable {
   // walk from the first field each time.
   PlacementHint key_hint;
   PlacementHint linkage_hint;
+};
+
+// One field of a record being read as its directory gives it: views into
+// the record, the text without its terminator.
+struct Iso2709Field {
+  std::string_view entry;
+  std::string_view tag;
+  std::string_view text;
 };
 
 struct FieldCursor {
@@ -183,7 +197,6 @@ struct RecordState {
   std::string raw_record;
   std::string leader_text;
   std::string directory_text;
-  std::string data_text;
   std::string is_marc_message;
   std::string default_leader = "00000n    2200000n  4500";
 
@@ -210,6 +223,10 @@ struct RecordState {
   bool splitting = false;
   bool sfd_shift_in_progress = false;
   bool order_tables_changed = false;
+  // Format groups (bit per group) whose order tables a record read has
+  // prepared since the tables last changed: each group is prepared once, so
+  // a record is filed alike whatever the object read before it.
+  unsigned order_groups_prepared = 0;
 
   RecordOptions options;
   MarkLists marks;

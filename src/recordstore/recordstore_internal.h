@@ -49,6 +49,19 @@ inline bool TagBelow011(std::string_view tag) {
   return tag.size() == 2 || tag[2] < '1';
 }
 
+// The end-of-field and end-of-record octets belong to the record's
+// structure: a tag, indicators or text holding one would split the record
+// written for every reader that looks for them.
+inline bool HoldsRecordStructure(std::string_view text) {
+  return text.find_first_of(std::string_view("\x1E\x1D", 2)) != std::string_view::npos;
+}
+
+// A field text given with the terminator a writer ends it with, without it.
+inline std::string_view WithoutFieldTerminator(std::string_view text) {
+  if (!text.empty() && text.back() == kFieldTerminator) text.remove_suffix(1);
+  return text;
+}
+
 // Exactly three characters, each a digit.
 bool IsThreeDigitTag(std::string_view tag);
 
@@ -57,7 +70,10 @@ bool IsThreeDigitTag(std::string_view tag);
 // outside the subfield array.
 std::string SlotFieldText(const FieldSlot& slot);
 // Appends that text to `out`; false, with `out` as it was, for a bad link.
-bool AppendSlotFieldText(const FieldSlot& slot, std::string& out);
+// `as_read_back` leaves out the subfields without text that reading the
+// text would not store again (all but a first one and an 853 $a followed by
+// other subfields), as the record written must read back as it was.
+bool AppendSlotFieldText(const FieldSlot& slot, std::string& out, bool as_read_back = false);
 
 // The subfields a field text splits into, in order, with the trimming the
 // tag calls for: nothing before the first delimiter, a last subfield without
@@ -92,39 +108,45 @@ void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& s
 
 // --- ISO 2709 ---
 
-// "" when `text` is a record the reader can take; otherwise what is wrong
-// with it, naming the first fault found.
-std::string Iso2709Problem(std::string_view text);
 
 // The text with the entry map moved back to leader/20-23 when the last "45"
 // of the leader stands before leader/20; nullopt when no such shift is seen.
 std::optional<std::string> RepairEntryMap(std::string_view text);
 
-// One field as the directory gives it; the text without its terminator.
-struct Iso2709Field {
-  std::string_view entry;
-  std::string_view tag;
-  std::string_view text;
-};
 // The fields of a record that Iso2709Problem accepted: entries of length 0
 // or 1 are left out. `data` is the text from the base address on, without
 // the record terminator.
 std::vector<Iso2709Field> Iso2709Fields(std::string_view directory, std::string_view data);
 
+// "" when `text` is a record the reader can take; otherwise what is wrong
+// with it, naming the first fault found. With `fields`, a record taken also
+// gives its fields there as Iso2709Fields would, from the same walk of the
+// directory (a record refused leaves them unspecified).
+std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields = nullptr);
+
+// The indicators of a data field as its text in the data begins, and the
+// offset at which what follows them begins. In a UTF-8 record a character of
+// several octets cannot be an indicator: each indicator position it covers
+// reads as a blank, and its octets past the indicators go with it, so that
+// none of them is left to begin the subfields.
+struct DataFieldStart {
+  std::string indicators;
+  std::size_t rest = 0;
+};
+DataFieldStart SplitDataFieldStart(std::string_view text, bool utf8);
+
 // A 007 written as subfields, rebuilt in its fixed positions; nullopt for a
 // category without a 007 length.
 std::optional<std::string> Rebuild007FromSubfields(std::string_view text);
 
-// The record written from the leader, the fields' tags and lengths, and the
-// data (each field's indicators and text with its terminator, one after the
-// other); nullopt when the leader is not 24 octets or a length does not fit
-// ISO 2709.
-struct OutputField {
-  std::string_view tag;
-  std::size_t length;
-};
-std::optional<std::string> BuildIso2709(std::string_view leader,
-                                        const std::vector<OutputField>& fields,
-                                        std::string_view data);
+// Writes the directory entry of a field (tag, length, start within the
+// data) at `at` of `record`; the caller has checked that the numbers fit.
+void WriteDirectoryEntry(std::string& record, std::size_t at, std::string_view tag,
+                         std::size_t length, std::size_t start);
+// Puts the leader, with record length and base address, in front of a
+// record written in place (room for the leader, directory, data, record
+// terminator); false when the leader is not 24 octets or the record is too
+// long for ISO 2709.
+bool FinishIso2709(std::string& record, std::string_view leader, std::size_t base);
 
 }  // namespace marc::recordstore

@@ -61,14 +61,71 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
     return;
   }
   const std::string tag = slot.tag;
-  recordstore::ForEachSplitSubfield(tag, field_text,
-                                    [this](std::string_view code, std::string_view text) {
-                                      FlagScope splitting(state_.splitting);
-                                      SfdAdd(code, text);
-                                    });
+  const bool reorder = !state_.options.ignore_sfd_order && state_.test_subfield_order &&
+                       !state_.make_no_change;
+  {
+    FlagScope defer(defer_subfield_order_);
+    if (!reorder) defer_subfield_order_ = false;
+    recordstore::ForEachSplitSubfield(tag, field_text,
+                                      [this, &slot](std::string_view code, std::string_view text) {
+                                        if (FileSplitSubfield(slot, code, text)) return;
+                                        FlagScope splitting(state_.splitting);
+                                        SfdAdd(code, text);
+                                      });
+  }
+  if (reorder) PutSplitSubfieldsInOrder();
+}
+
+bool Utf8MarcRecordClass::FileSplitSubfield(FieldSlot& slot, std::string_view code,
+                                            std::string_view text) {
+  // What SfdAdd does with a subfield behind the last one of the field being
+  // split (SfdMoveLast, then SfdInsertAfter), for the plain cases: a code
+  // of one octet other than a blank, a text, no OCLC number to take, the
+  // field current and not a control field. The others go through SfdAdd.
+  if (slot.subfield_top < 0 || slot.is_control || code.size() != 1 || code.front() == ' ' ||
+      text.empty() || CurrentSlotOrNull() != &slot)
+    return false;
+  if (state_.options.remove_duplicate_oclc_numbers && code.front() == 'a' &&
+      recordstore::TagIs(slot.tag, "035"))
+    return false;
+  const int place = slot.last_subfield;
+  if (place < 0 || place > slot.subfield_top) return false;
+  slot.changed = true;
+  subfield_cursor_.before_first_subfield = false;
+  subfield_cursor_.after_last_subfield = false;
+  // Behind the last subfield a title subfield stands before it when the
+  // field has one at all.
+  const recordstore::SfdOrderPlace order = SfdOrderLookup(code, slot.title_codes > 0);
+  const int index = GrowSubfields(slot);
+  SetSfdPointer(index);
+  SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
+  element.order_element = order.element;
+  element.order_element_type = order.type;
+  element.code.assign(code);
+  const bool keep_blanks = recordstore::TagIs(slot.tag, "010") ||
+                           (code.front() == '0' && state_.record_format_letter == "A");
+  element.text.assign(keep_blanks ? text : recordstore::TrimBlanks(text));
+  if (code.front() == 't') ++slot.title_codes;
+  StoreForms(element, FormRecipe::kInsertedAfter, state_.normalization_scheme.front());
+  SubfieldElement& at = slot.subfields[static_cast<std::size_t>(place)];
+  element.next_subfield = at.next_subfield;
+  if (at.next_subfield == kNone) {
+    slot.last_subfield = index;
+  } else {
+    element_at(slot, at.next_subfield).prev_subfield = index;
+  }
+  element.prev_subfield = place;
+  at.next_subfield = index;
+  KeepInsertedSubfieldInOrder(true);
+  return true;
 }
 
 void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_view sSubfieldText) {
+  // What a field's split hands over was checked with the field.
+  if (!state_.splitting && (recordstore::HoldsRecordStructure(sSubfieldCode) ||
+                            recordstore::HoldsRecordStructure(sSubfieldText))) {
+    return;
+  }
   std::string code(sSubfieldCode);
   const FieldSlot* current = CurrentSlotOrNull();
   const std::string_view tag = current == nullptr ? std::string_view() : std::string_view(current->tag);
@@ -151,6 +208,10 @@ bool Utf8MarcRecordClass::TitleSubfieldBefore(const FieldSlot& slot, int place, 
 void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text, bool after) {
   FieldSlot& slot = CurrentSlot();
   if (slot.is_control) return;
+  if (!state_.splitting &&
+      (recordstore::HoldsRecordStructure(code) || recordstore::HoldsRecordStructure(text))) {
+    return;
+  }
   const bool empty_853a = after && text.empty() && code == "a" && recordstore::TagIs(slot.tag, "853");
   if (code.empty() || (text.empty() && !empty_853a)) return;
   const int place = subfield_cursor_.sfd_pointer;
@@ -222,6 +283,7 @@ void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
   // A code must be one octet that can stand after a delimiter, or the
   // rebuilt text would read back as other subfields.
   if (sSubfieldCode.size() != 1 || is_structural(sSubfieldCode.front())) return;
+  if (recordstore::HoldsRecordStructure(sSubfieldText)) return;
   element->code = std::string(sSubfieldCode);
   const bool keep_blanks =
       recordstore::TagIs(current->tag, "010") || (state_.record_format_letter == "A" && sSubfieldCode == "0");
@@ -231,9 +293,9 @@ void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
   ReplaceCurrentField(tag, indicators, recordstore::SlotFieldText(*current));
 }
 
-std::string Utf8MarcRecordClass::SfdCode() const {
+const std::string& Utf8MarcRecordClass::SfdCode() const {
   const SubfieldElement* element = CurrentElementOrNull();
-  if (element == nullptr || subfield_cursor_.before_first_subfield) return {};
+  if (element == nullptr || subfield_cursor_.before_first_subfield) return recordstore::kNoText;
   return element->code;
 }
 
@@ -242,9 +304,9 @@ void Utf8MarcRecordClass::SetSfdCode(std::string_view vNewValue) {
   SfdChange(vNewValue, SfdText());
 }
 
-std::string Utf8MarcRecordClass::SfdText() const {
+const std::string& Utf8MarcRecordClass::SfdText() const {
   const SubfieldElement* element = CurrentElementOrNull();
-  if (element == nullptr || subfield_cursor_.before_first_subfield) return {};
+  if (element == nullptr || subfield_cursor_.before_first_subfield) return recordstore::kNoText;
   return element->text;
 }
 

@@ -1,6 +1,7 @@
 #include "recordstore/subfield_order.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 
 #include "util/ini.h"
@@ -23,9 +24,12 @@ static_assert(tags_ascending(kBibliographicSfdOrder));
 static_assert(std::size(kAuthoritySfdOrder) == 67);
 static_assert(std::size(kBibliographicSfdOrder) == 168);
 
+// Generations are unique across every table of every record object, so that
+// an object can tell its tables apart by generation alone. Record objects
+// may live on different threads, hence the atomic counter.
 void changed(SfdOrderTable& table) {
-  static std::uint64_t last_generation = 0;
-  table.generation = ++last_generation;
+  static std::atomic<std::uint64_t> last_generation{0};
+  table.generation = last_generation.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 // The slot of a three-digit tag in SfdOrderTable::positions.
@@ -302,6 +306,18 @@ int SfdOrderCheck(const SfdOrderEntry& entry, std::string_view code,
     }
   }
   return 0;
+}
+
+std::uint64_t SfdOrderKey(const SfdOrderEntry& entry, std::string_view code) {
+  if (entry.elements.empty()) return 0;
+  const std::size_t k = SfdOrderElementOf(entry, code);
+  std::uint64_t within = 0;
+  if (k >= 1) {
+    const SfdOrderElement& own = entry.elements[k];
+    if (own.type == kOrderedGroup) within = position_in(own.codes, code);
+    if (own.type == kLedGroup) within = position_in(own.codes, code) == 1 ? 0 : 1;
+  }
+  return (static_cast<std::uint64_t>(k) << 32) | within;
 }
 
 }  // namespace marc::recordstore

@@ -231,4 +231,12 @@ int SfdOrderCheck(const SfdOrderEntry& entry, std::string_view code,
                   std::optional<std::string_view> predecessor,
                   std::optional<std::string_view> successor, bool title_before);
 
+// The place of `code` in the order of the entry as one number, without the
+// title rule: its element, then, inside an ordered group, its position in
+// the group, and inside a led group whether it is the leader. SfdOrderCheck
+// without the title rule answers -1 exactly when the predecessor's key is
+// greater than the code's, and 1 exactly when the successor's is smaller;
+// so subfields in order are those sorted by key.
+std::uint64_t SfdOrderKey(const SfdOrderEntry& entry, std::string_view code);
+
 }  // namespace marc::recordstore

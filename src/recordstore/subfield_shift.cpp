@@ -2,8 +2,10 @@
 // current subfield against its neighbours, the moves it asks for, and the
 // results the order checks report.
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/order_checks.h"
@@ -54,6 +56,64 @@ bool swap_with_successor(FieldSlot& slot, int c) {
   return swap_with_predecessor(slot, element(slot, c).next_subfield);
 }
 
+// Takes subfield `c` out of subfield order, mending the links around it.
+void unlink_subfield(FieldSlot& slot, int c) {
+  SubfieldElement& e = element(slot, c);
+  if (valid_element(slot, e.prev_subfield))
+    element(slot, e.prev_subfield).next_subfield = e.next_subfield;
+  else
+    slot.first_subfield = e.next_subfield;
+  if (valid_element(slot, e.next_subfield))
+    element(slot, e.next_subfield).prev_subfield = e.prev_subfield;
+  else
+    slot.last_subfield = e.prev_subfield;
+  e.prev_subfield = kNone;
+  e.next_subfield = kNone;
+}
+
+void link_subfield_before(FieldSlot& slot, int c, int at) {
+  SubfieldElement& e = element(slot, c);
+  SubfieldElement& next = element(slot, at);
+  e.prev_subfield = next.prev_subfield;
+  e.next_subfield = at;
+  if (valid_element(slot, next.prev_subfield))
+    element(slot, next.prev_subfield).next_subfield = c;
+  else
+    slot.first_subfield = c;
+  next.prev_subfield = c;
+}
+
+void link_subfield_after(FieldSlot& slot, int c, int at) {
+  SubfieldElement& e = element(slot, c);
+  SubfieldElement& before = element(slot, at);
+  e.next_subfield = before.next_subfield;
+  e.prev_subfield = at;
+  if (valid_element(slot, before.next_subfield))
+    element(slot, before.next_subfield).prev_subfield = c;
+  else
+    slot.last_subfield = c;
+  before.next_subfield = c;
+}
+
+bool has_title_subfield(const FieldSlot& slot) {
+  for (int i = 0; valid_element(slot, i); ++i)
+    if (slot.subfields[static_cast<std::size_t>(i)].code == "t") return true;
+  return false;
+}
+
+// The subfields of a field in subfield order, into `order`; an empty list
+// for links that run outside the array or in a circle.
+void linked_subfields(const FieldSlot& slot, std::vector<int>& order) {
+  order.clear();
+  for (int i = slot.first_subfield; i != kNone; i = slot.subfields[static_cast<std::size_t>(i)].next_subfield) {
+    if (!valid_element(slot, i) || order.size() > static_cast<std::size_t>(slot.subfield_top)) {
+      order.clear();
+      return;
+    }
+    order.push_back(i);
+  }
+}
+
 }  // namespace
 
 int Utf8MarcRecordClass::SfdOrderCheck() {
@@ -88,6 +148,8 @@ void Utf8MarcRecordClass::NoteSubfieldOrder(std::string_view code, std::string_v
 }
 
 void Utf8MarcRecordClass::KeepInsertedSubfieldInOrder(bool after) {
+  // A field being split is put in order once, when all its subfields are in.
+  if (defer_subfield_order_) return;
   FieldSlot& slot = CurrentSlot();
   const int me = subfield_cursor_.sfd_pointer;
   if (!valid_element(slot, me)) return;
@@ -109,6 +171,15 @@ void Utf8MarcRecordClass::KeepInsertedSubfieldInOrder(bool after) {
                                                           type != recordstore::kLedGroup))))
         return;
     }
+  }
+  // Unless a title subfield can change the group of the subfield's code, the
+  // order is that of the order keys: the subfield moves straight to the far
+  // end of the neighbours that belong on its other side, which is where the
+  // moves one place at a time below would take it.
+  if (!state_.options.ignore_sfd_order && state_.test_subfield_order && !state_.make_no_change &&
+      (!recordstore::IsRepeatedSfdOrderCode(CurrentSfdOrder(), code) || !has_title_subfield(slot))) {
+    PlaceInsertedByKey(after);
+    return;
   }
   // Every move takes the subfield at least one place. Patterns whose checks
   // disagree could send it back and forth for ever; after as many moves as
@@ -132,6 +203,106 @@ void Utf8MarcRecordClass::KeepInsertedSubfieldInOrder(bool after) {
       SfdShiftRight();
     }
   }
+}
+
+void Utf8MarcRecordClass::PlaceInsertedByKey(bool after) {
+  FieldSlot& slot = CurrentSlot();
+  const int me = subfield_cursor_.sfd_pointer;
+  const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
+  const std::string_view code = element(slot, me).code;
+  const std::uint64_t own = recordstore::SfdOrderKey(entry, code);
+  const auto key_of = [&](int i) { return recordstore::SfdOrderKey(entry, element(slot, i).code); };
+  const auto prev_of = [&](int i) { return element(slot, i).prev_subfield; };
+  const auto next_of = [&](int i) { return element(slot, i).next_subfield; };
+  if (const int p = prev_of(me); valid_element(slot, p) && key_of(p) > own) {
+    int stop = p;
+    while (valid_element(slot, prev_of(stop)) && key_of(prev_of(stop)) > own) stop = prev_of(stop);
+    unlink_subfield(slot, me);
+    link_subfield_before(slot, me, stop);
+    NoteSubfieldOrder(code, slot.tag, true, after);
+    return;
+  }
+  if (const int n = next_of(me); valid_element(slot, n) && key_of(n) < own) {
+    int stop = n;
+    while (valid_element(slot, next_of(stop)) && key_of(next_of(stop)) < own) stop = next_of(stop);
+    unlink_subfield(slot, me);
+    link_subfield_after(slot, me, stop);
+    NoteSubfieldOrder(code, slot.tag, true, false);
+  }
+}
+
+void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
+  FieldSlot& slot = CurrentSlot();
+  std::vector<int>& added = order_scratch_;
+  linked_subfields(slot, added);
+  if (added.size() < 2) return;
+  const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
+  bool repeated = false;
+  bool title = false;
+  bool sorted = true;
+  std::uint64_t greatest = 0;
+  for (const int i : added) {
+    const std::string_view code = element(slot, i).code;
+    repeated = repeated || recordstore::IsRepeatedSfdOrderCode(entry, code);
+    title = title || code == "t";
+    const std::uint64_t key = recordstore::SfdOrderKey(entry, code);
+    sorted = sorted && key >= greatest;
+    greatest = std::max(greatest, key);
+  }
+  if (repeated && title) {
+    // A title subfield may change the group of a repeated code as the
+    // subfields come in: each is put in order as it would have been at once.
+    // The subfields still to come are out of reach, as they were then.
+    const int top = slot.subfield_top;
+    bool in_index_order = true;
+    for (std::size_t k = 0; k < added.size(); ++k) in_index_order = in_index_order && added[k] == static_cast<int>(k);
+    slot.first_subfield = kNone;
+    slot.last_subfield = kNone;
+    for (const int i : added) {
+      if (in_index_order) slot.subfield_top = i;
+      SubfieldElement& e = element(slot, i);
+      e.prev_subfield = slot.last_subfield;
+      e.next_subfield = kNone;
+      if (slot.last_subfield == kNone)
+        slot.first_subfield = i;
+      else
+        element(slot, slot.last_subfield).next_subfield = i;
+      slot.last_subfield = i;
+      if (i == added.front()) continue;
+      SetSfdPointer(i);
+      KeepInsertedSubfieldInOrder(true);
+    }
+    slot.subfield_top = top;
+    return;
+  }
+  // Subfields that came in order stay where they are.
+  if (sorted) return;
+  // Each subfield coming in behind the others would move in front of every
+  // one with a greater key: a stable sort by key, and a report for each
+  // subfield that comes after a greater key.
+  std::vector<std::pair<std::uint64_t, int>>& keyed = keyed_scratch_;
+  keyed.clear();
+  greatest = 0;
+  for (const int i : added) {
+    const std::uint64_t key = recordstore::SfdOrderKey(entry, element(slot, i).code);
+    if (!keyed.empty() && greatest > key) NoteSubfieldOrder(element(slot, i).code, slot.tag, true, true);
+    greatest = std::max(greatest, key);
+    keyed.emplace_back(key, i);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  int previous = kNone;
+  for (const auto& [key, i] : keyed) {
+    SubfieldElement& e = element(slot, i);
+    e.prev_subfield = previous;
+    e.next_subfield = kNone;
+    if (previous == kNone)
+      slot.first_subfield = i;
+    else
+      element(slot, previous).next_subfield = i;
+    previous = i;
+  }
+  slot.last_subfield = previous;
 }
 
 void Utf8MarcRecordClass::SfdShiftLeft() { SfdShift(true); }

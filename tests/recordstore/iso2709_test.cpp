@@ -104,14 +104,16 @@ TEST_F(Iso2709, StructureMessages) {
   std::string unterminated = good;
   unterminated.replace(24 + 3, 4, "0006");
   const Case kCases[] = {
-      {"short", std::string(49, '0'), "Too short to be a MARC record"},
+      // The shortest record written is a leader and two terminators.
+      {"short", std::string(25, '0'), "Too short to be a MARC record"},
       {"letter", letter_in_length, "First 5 characters not all numeric"},
       {"truncated", longer_length, "Record length in leader does not match actual record length"},
       {"base past length", base_past_length, "Base address of data longer than record length"},
       {"base zero", base_zero, "Base address of data unacceptable"},
       {"base in leader", base_in_leader, "Base address of data unacceptable"},
       {"base blank", base_blank, "Base address of data not numeric: '  085'"},
-      {"directory end", directory_end, "Directory does not end with end-of-field character"},
+      {"directory end", directory_end,
+       "Directory does not end with end-of-field character: position 84 holds '8'"},
       {"record end", no_record_end, "Record does not end with end-of-record character"},
       {"field end", no_field_end, "Last field does not end with end-of-field character"},
       {"length letter", length_letter, "Directory entry 2: length '00x4' is not a number"},

@@ -277,6 +277,37 @@ TEST(SfdOrderCheck, PlaceBetweenNeighbours) {
   }
 }
 
+// Every entry of every built-in table, hand-written entries of each group
+// type, and every pair of codes: the key orders two codes as the check does.
+TEST(SfdOrderKey, OrdersEveryPairOfCodesAsTheCheckDoes) {
+  std::vector<SfdOrderEntry> entries;
+  for (const FormatGroup group : {FormatGroup::kAuthority, FormatGroup::kBibliographic,
+                                  FormatGroup::kHoldings, FormatGroup::kOther}) {
+    SfdOrderTable table;
+    SetDefaultSfdOrder(table, group);
+    CompleteSfdOrderTable(table);
+    entries.insert(entries.end(), table.entries.begin(), table.entries.end());
+  }
+  for (const char* pattern : {"", "abc", "{abc}{#de}", "{!tfk}{^xy}{@z}", "a{!bcb}{cd}", "{dcba}"})
+    entries.push_back(CompileSfdOrderEntry("999", pattern));
+  std::string codes = "abcdefghijklmnopqrstuvwxyz0123456789 A-|";
+  for (const auto& entry : entries) {
+    SCOPED_TRACE(entry.tag);
+    for (const char own : codes) {
+      const std::string_view code(&own, 1);
+      for (const char other : codes) {
+        const std::string_view neighbour(&other, 1);
+        const bool above = SfdOrderKey(entry, neighbour) > SfdOrderKey(entry, code);
+        const bool below = SfdOrderKey(entry, neighbour) < SfdOrderKey(entry, code);
+        EXPECT_EQ(SfdOrderCheck(entry, code, neighbour, std::nullopt, false) == -1, above)
+            << code << " after " << neighbour;
+        EXPECT_EQ(SfdOrderCheck(entry, code, std::nullopt, neighbour, false) == 1, below)
+            << code << " before " << neighbour;
+      }
+    }
+  }
+}
+
 TEST(LoadSfdOrderFromFile, ReadsKeyLinesWithATagOfThree) {
   SfdOrderTable table;
   CompileSfdOrderPattern(table, "001", "a");

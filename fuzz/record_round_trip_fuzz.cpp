@@ -1,0 +1,63 @@
+// Reads any octets as a record and writes what it read. A written record must
+// read back, writing it again must give the same octets, and a record that
+// came in as well-formed UTF-8 must go out as well-formed UTF-8.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "fuzz_checks.h"
+#include "fuzz_record.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what, std::string_view first, std::string_view second) {
+  std::fprintf(stderr, "%s\n", what);
+  for (const std::string_view text : {first, second}) {
+    for (const char c : text) {
+      const auto octet = static_cast<unsigned char>(c);
+      if (octet < 0x20 || octet >= 0x7F) {
+        std::fprintf(stderr, "<%02X>", octet);
+      } else {
+        std::fputc(octet, stderr);
+      }
+    }
+    std::fputc('\n', stderr);
+  }
+  __builtin_trap();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  marc::Utf8MarcRecordClass& record = FuzzRecord();
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  // An empty text is no record: reading it runs no test.
+  if (text.empty()) return 0;
+  record.SetMarcRecordIn(text);
+  if (!record.IsMarcErrorText().empty()) return 0;
+  const bool read_as_utf8 = record.CharacterSetIn() == "U";
+  const std::string first = record.MarcRecordOut();
+  if (first.empty()) fail("a record read was written as nothing", text, first);
+  if (IsUtf8(text) && !IsUtf8(first)) fail("well-formed UTF-8 written ill-formed", text, first);
+
+  record.SetMarcRecordIn(first);
+  if (!record.IsMarcErrorText().empty()) fail(record.IsMarcErrorText().c_str(), text, first);
+  const std::string second = record.MarcRecordOut();
+  // Characters a record gains on reading are decomposed only when the
+  // written record is read as UTF-8: those of a record read from an 8-bit
+  // set, and those of character references, which become characters after
+  // the record's UTF-8 was decomposed. From there on nothing changes.
+  const bool references = text.find("&#") != std::string_view::npos;
+  if (read_as_utf8 && !references && second != first) {
+    fail("written again differently", first, second);
+  }
+  record.SetMarcRecordIn(second);
+  if (!record.IsMarcErrorText().empty()) fail(record.IsMarcErrorText().c_str(), first, second);
+  const std::string third = record.MarcRecordOut();
+  if (third != second) fail("written again differently", second, third);
+  return 0;
+}

@@ -1,0 +1,237 @@
+// Records the library writes read back as written: the written leader says
+// how the record is written, nothing that a read drops or moves is written,
+// terminators never stand inside a field, and reading and writing again
+// gives the same octets.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "record_builder.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "support/test_support.h"
+
+namespace marc {
+namespace {
+
+using marc::testing::BuildRecord;
+using marc::testing::TempSettingsFolder;
+using marc::testing::TestField;
+
+constexpr const char* kLeader = "00000nam a2200000 a 4500";
+constexpr const char* kHoldingsLeader = "00000nx  a2200000 a 4500";
+
+class ReadBack : public ::testing::Test {
+ protected:
+  ReadBack() { record_.SetDisableUtf8Decomposition(true); }
+
+  // Reads the record, writes it, reads that and writes it again: the two
+  // written records must be the same. Gives the first written.
+  std::string WrittenTwice(const std::string& raw) {
+    record_.SetMarcRecordIn(raw);
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+    const std::string first = record_.MarcRecordOut();
+    record_.SetMarcRecordIn(first);
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+    EXPECT_EQ(record_.MarcRecordOut(), first) << "written again differently";
+    return first;
+  }
+
+  TempSettingsFolder settings_;
+  Utf8MarcRecordClass record_;
+};
+
+TEST_F(ReadBack, WrittenAsReadAgain) {
+  struct Case {
+    const char* name;
+    std::string leader;
+    std::vector<TestField> in;
+    std::string want_leader;
+    std::vector<TestField> want;
+  };
+  const std::string forty = "0123456789012345678901234567890123456789";
+  const Case kCases[] = {
+      {"leader without layout says what is written", "00000nam a  00000 a     ",
+       {{"001", "x"}, {"245", "10\x1F" "aT"}}, kLeader,
+       {{"001", "x"}, {"245", "10\x1F" "aT"}}},
+      {"leader/10-11 blank, entry map odd", "00000nam a  00000 a 9999",
+       {{"001", "x"}}, kLeader, {{"001", "x"}}},
+      {"control field written as subfields loses every start", kLeader,
+       {{"001", "\x1F" "a\x1F" "b\x1F" "cxyz"}, {"245", "10\x1F" "aT"}}, kLeader,
+       {{"001", "xyz"}, {"245", "10\x1F" "aT"}}},
+      {"empty first subfield behind $6 is not written", kLeader,
+       {{"245", "10\x1F" "a\x1F" "6880-01\x1F" "bX"}}, kLeader,
+       {{"245", "10\x1F" "6880-01\x1F" "bX"}}},
+      {"empty first subfield that stays first is written", kLeader,
+       {{"245", "10\x1F" "a\x1F" "bX"}}, kLeader, {{"245", "10\x1F" "a\x1F" "bX"}}},
+      {"second 008 of a holdings record fitted to 32", kHoldingsLeader,
+       {{"001", "x"}, {"008", "abc"}, {"008", forty}}, kHoldingsLeader,
+       {{"001", "x"}, {"008", forty.substr(0, 32)}}},
+      {"fields with the same link keep their order", "00000nq  a2200000 a 4500",
+       {{"245", "10\x1F" "6880-01\x1F" "aX"},
+        {"880", "10\x1F" "6245-01\x1F" "aY"},
+        {"880", "10\x1F" "6245-01\x1F" "aZ"}},
+       "00000nq  a2200000 a 4500",
+       {{"245", "10\x1F" "6880-01\x1F" "aX"},
+        {"880", "10\x1F" "6245-01\x1F" "aY"},
+        {"880", "10\x1F" "6245-01\x1F" "aZ"}}},
+      {"two fields with one link and their 880s", "00000nq  a2200000 a 4500",
+       {{"500", "  \x1F" "6880-01\x1F" "aA"}, {"880", "  \x1F" "6500-01\x1F" "aB"},
+        {"500", "  \x1F" "6880-01\x1F" "aC"}, {"880", "  \x1F" "6500-01\x1F" "aD"}},
+       "00000nq  a2200000 a 4500",
+       {{"500", "  \x1F" "6880-01\x1F" "aA"}, {"880", "  \x1F" "6500-01\x1F" "aB"},
+        {"500", "  \x1F" "6880-01\x1F" "aC"}, {"880", "  \x1F" "6500-01\x1F" "aD"}}},
+      {"two-octet character as second indicator", kLeader,
+       {{"245", "1\xC3\xA9\x1F" "aX"}}, kLeader, {{"245", "1 \x1F" "aX"}}},
+      {"three-octet character as first indicator", kLeader,
+       {{"245", "\xE2\x82\xAC\x1F" "aX"}}, kLeader, {{"245", "  \x1F" "aX"}}},
+      {"two-octet character over both indicators", kLeader,
+       {{"245", "\xC3\xA9\x1F" "aX"}}, kLeader, {{"245", "  \x1F" "aX"}}},
+      {"four-octet character as second indicator", kLeader,
+       {{"245", "0\xF0\x9D\x84\x9E\x1F" "aX"}}, kLeader, {{"245", "0 \x1F" "aX"}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WrittenTwice(BuildRecord(c.leader, c.in)), BuildRecord(c.want_leader, c.want));
+  }
+}
+
+TEST_F(ReadBack, ShortestRecordsReadBack) {
+  // A record without fields is a leader and two terminators, 26 octets.
+  const std::string fieldless = BuildRecord(kLeader, {});
+  ASSERT_EQ(fieldless.size(), 26u);
+  EXPECT_EQ(WrittenTwice(fieldless), fieldless);
+  EXPECT_FALSE(record_.FldMoveFirst(false));
+  // One control field of three octets makes 42.
+  const std::string one_field = BuildRecord(kLeader, {{"001", "abc"}});
+  ASSERT_EQ(one_field.size(), 42u);
+  EXPECT_EQ(WrittenTwice(one_field), one_field);
+  EXPECT_FALSE(record_.IsMarc(fieldless.substr(1)));
+  EXPECT_EQ(record_.IsMarcErrorText(), "Too short to be a MARC record");
+}
+
+TEST_F(ReadBack, RecordsThatWouldBeMisreadAreRefused) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* want;
+  };
+  const auto with = [](std::string record, std::size_t at, std::string_view octets) {
+    record.replace(at, octets.size(), octets);
+    return record;
+  };
+  const std::string good = BuildRecord(kLeader, {{"001", "abc"}, {"245", "10\x1F" "aTitle"}});
+  const std::string data = good.substr(0, 24 + 24 + 1);  // leader, two entries, terminator
+  const Case kCases[] = {
+      {"three indicators", with(good, 10, "3"),
+       "Leader/10 gives 3 indicators per field; only records with 2 can be read"},
+      {"no indicators", with(good, 10, "0"),
+       "Leader/10 gives 0 indicators per field; only records with 2 can be read"},
+      {"codes of two octets", with(good, 11, "3"),
+       "Leader/11 gives a subfield code length of 3; only records with 2 (delimiter and one "
+       "octet) can be read"},
+      {"end of field inside a field", with(good, data.size() + 4 + 4, "\x1E"),
+       "Directory entry 2: field 245 holds <1E> at position 5 of its data"},
+      {"end of record inside a control field", with(good, data.size() + 1, "\x1D"),
+       "Directory entry 1: field 001 holds <1D> at position 2 of its data"},
+      {"end of record in the leader", with(good, 7, "\x1D"), "Leader holds <1D> at position 8"},
+      {"control octet in a length", with(good, 24 + 12 + 3, "00\n4"),
+       "Directory entry 2: length '00<0A>4' is not a number"},
+      {"directory terminator missing", with(good, 12, "00048"),
+       "Directory does not end with end-of-field character: position 48 holds '4'"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(record_.IsMarc(c.text));
+    EXPECT_EQ(record_.IsMarcErrorText(), c.want);
+    record_.SetMarcRecordIn(c.text);
+    EXPECT_EQ(record_.IsMarcErrorText(), c.want);
+    EXPECT_FALSE(record_.FldMoveFirst(false));
+  }
+  // A digit 2 in both, or no digit at all, reads as two indicators.
+  EXPECT_TRUE(record_.IsMarc(with(good, 10, "  ")));
+  EXPECT_TRUE(record_.IsMarc(good));
+}
+
+TEST_F(ReadBack, EditsWithTerminatorsChangeNothing) {
+  const std::string raw = BuildRecord(kLeader, {{"001", "abc"},
+                                                {"008", std::string(40, ' ')},
+                                                {"245", "10\x1F" "aTitle\x1F" "bsub"}});
+  struct Case {
+    const char* name;
+    void (*edit)(Utf8MarcRecordClass&);
+  };
+  const Case kCases[] = {
+      {"FldAdd", [](Utf8MarcRecordClass& r) { r.FldAdd("500", "  ", "\x1F" "aA\x1E" "B", false); }},
+      {"FldAdd record end", [](Utf8MarcRecordClass& r) { r.FldAdd("500", "  ", "\x1F" "aA\x1D", false); }},
+      {"FldAdd indicators", [](Utf8MarcRecordClass& r) {
+         r.SetForceInvalidIndicatorValues(false);
+         r.FldAdd("500", "\x1D ", "\x1F" "aA", false);
+       }},
+      {"FldInsertAfter", [](Utf8MarcRecordClass& r) { r.FldInsertAfter("500", "  ", "\x1F" "aA\x1E" "B"); }},
+      {"SetFldText", [](Utf8MarcRecordClass& r) { r.SetFldText("\x1F" "aA\x1E\x1F" "bB"); }},
+      {"SetFldTag", [](Utf8MarcRecordClass& r) { r.SetFldTag("2\x1D" "5"); }},
+      {"SetFldInd", [](Utf8MarcRecordClass& r) { r.SetFldInd("1\x1E"); }},
+      {"SfdAdd", [](Utf8MarcRecordClass& r) { r.SfdAdd("c", "A\x1E" "B"); }},
+      {"SfdInsertAfter", [](Utf8MarcRecordClass& r) { r.SfdInsertAfter("c", "A\x1D"); }},
+      {"SfdChange", [](Utf8MarcRecordClass& r) { r.SfdChange("a", "A\x1E" "B"); }},
+      {"SetSfdText", [](Utf8MarcRecordClass& r) { r.SetSfdText("A\x1D" "B"); }},
+      {"SetLeader", [](Utf8MarcRecordClass& r) { r.SetLeader("00000nam\x1D" "a2200000 a 4500"); }},
+      {"ChangeLeaderValue", [](Utf8MarcRecordClass& r) { r.ChangeLeaderValue(17, "\x1E"); }},
+      {"Change008Value", [](Utf8MarcRecordClass& r) { r.Change008Value(7, "19\x1D" "9"); }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetMarcRecordIn(raw);
+    ASSERT_TRUE(record_.FldFindFirst("245", ""));
+    const std::string before = record_.MarcRecordOut();
+    ASSERT_TRUE(record_.FldFindFirst("245", ""));
+    c.edit(record_);
+    EXPECT_EQ(record_.MarcRecordOut(), before);
+  }
+  // A field text given with its terminator is taken without it.
+  record_.SetMarcRecordIn(raw);
+  record_.FldAdd("500", "  ", "\x1F" "aNote.\x1E", false);
+  EXPECT_EQ(record_.FldText(), "\x1F" "aNote.");
+}
+
+TEST_F(ReadBack, OtherGroupFiledAsByAFreshObject) {
+  const std::string other = BuildRecord(
+      "00000nq  a2200000 a 4500", {{"500", "  \x1F" "aNote."}, {"100", "1 \x1F" "aName"}, {"001", "o1"}});
+  Utf8MarcRecordClass fresh;
+  fresh.SetMarcRecordIn(other);
+  const std::string want = fresh.MarcRecordOut();
+  EXPECT_EQ(want, BuildRecord("00000nq  a2200000 a 4500",
+                              {{"001", "o1"}, {"100", "1 \x1F" "aName"}, {"500", "  \x1F" "aNote."}}));
+  // Read after records of every other group, the record files alike.
+  for (const char* leader : {kLeader, kHoldingsLeader, "00000nz  a2200000n  4500"}) {
+    record_.SetMarcRecordIn(BuildRecord(leader, {{"001", "x"}}));
+  }
+  record_.SetMarcRecordIn(other);
+  EXPECT_EQ(record_.MarcRecordOut(), want);
+}
+
+TEST_F(ReadBack, ComparisonFormsAreThoseOfTheirStoring) {
+  // Stored as a bibliographic record: the NACO form keeps the hyphen.
+  record_.SetMarcRecordIn(
+      BuildRecord("00000cam a2200000 a 4500", {{"100", "1 \x1F" "aSmith, John\x1F" "d1900-"}}));
+  ASSERT_EQ(record_.MarcRecordFormat(), "B");
+  record_.ChangeLeaderValue(6, "m");
+  ASSERT_NE(record_.MarcRecordFormat(), "B");
+  ASSERT_TRUE(record_.FldFindFirst("100", ""));
+  ASSERT_TRUE(record_.SfdFindFirst("d", ""));
+  EXPECT_EQ(record_.SfdNormNaco(), "1900-");
+
+  // Stored with leader/06 blank, the first indicator counts the initial
+  // article out of the forms.
+  record_.SetMarcRecordIn(BuildRecord("00000n   a2200000 a 4500", {{"130", "40\x1F" "aThe cat"}}));
+  record_.ChangeLeaderValue(6, "z");
+  ASSERT_TRUE(record_.FldFindFirst("130", ""));
+  ASSERT_TRUE(record_.SfdFindFirst("a", ""));
+  EXPECT_EQ(record_.SfdNorm(), "CAT");
+  EXPECT_TRUE(record_.SfdFindFirst("a", "cat"));
+}
+
+}  // namespace
+}  // namespace marc
