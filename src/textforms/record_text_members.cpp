@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/recordstore_internal.h"
 #include "textforms/record_rtf.h"
 #include "textforms/textforms_internal.h"
 #include "util/printer_metrics.h"
@@ -60,6 +61,60 @@ std::string shared_form(Utf8MarcRecordClass& record, int form, std::string_view 
     default:
       return {};
   }
+}
+
+// Room for the whole-record text of `table`: its fields' texts and a line
+// head for each field and subfield.
+std::size_t whole_record_text_estimate(const recordstore::FieldTable& table) {
+  std::size_t size = 0;
+  for (int f = 0; f < table.field_count; ++f) {
+    const recordstore::FieldSlot& slot = table.slots[static_cast<std::size_t>(f)];
+    size += 16;
+    for (const recordstore::SubfieldElement& element : slot.subfields) size += element.text.size() + 4;
+  }
+  return size;
+}
+
+// The text of a control field as the record holds it: that of its first
+// subfield.
+std::string_view control_field_text(const recordstore::FieldSlot& slot) {
+  const int first = slot.first_subfield;
+  if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) return {};
+  return slot.subfields[static_cast<std::size_t>(first)].text;
+}
+
+// Appends the raw display of a data field to `out` straight from its
+// subfields: those of the `codes` listed, each as "|", its code, a blank and
+// its text, a blank between two. That is the field text with blanks around
+// its delimiters and each delimiter shown as "|", for every field whose
+// subfields have one-octet codes other than the delimiter and texts without
+// one. For any other field, or links that leave the field's subfields,
+// gives false with `out` as it was.
+bool append_raw_subfields(const recordstore::FieldSlot& slot, std::string_view codes, std::string& out) {
+  const std::size_t start = out.size();
+  const auto give_up = [&] {
+    out.resize(start);
+    return false;
+  };
+  bool first = true;
+  std::size_t steps = 0;
+  for (int i = slot.first_subfield; i != recordstore::kNone; ++steps) {
+    if (i < 0 || static_cast<std::size_t>(i) >= slot.subfields.size() || steps > slot.subfields.size())
+      return give_up();
+    const recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
+    i = element.next_subfield;
+    if (element.deleted) continue;
+    if (element.code.size() != 1 || element.code[0] == recordstore::kSubfieldDelimiter) return give_up();
+    if (codes.find(element.code[0]) == std::string_view::npos) continue;
+    if (element.text.find(recordstore::kSubfieldDelimiter) != std::string::npos) return give_up();
+    if (!first) out += ' ';
+    first = false;
+    out += '|';
+    out += element.code[0];
+    out += ' ';
+    out += element.text;
+  }
+  return true;
 }
 
 }  // namespace
@@ -179,11 +234,17 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
   };
   const int start_field = FldPointer();
 
+  // The raw display of a data field is written straight from its subfields
+  // where the delimiter is the one octet the record holds.
+  const bool direct_raw = iOutput == 3 && MarcDelimiter() == std::string_view(&recordstore::kSubfieldDelimiter, 1);
+  const bool utf8_output = state_.charset.utf8_output;
+
   std::string body;
+  body.reserve(whole_record_text_estimate(table_));
   if (iOutput == 3) {
     if (listed("000")) {
       body += " 000     ";
-      body += Leader();
+      body += state_.leader_text;
     }
   } else if (listed("008") && FldFindFirst("008", "")) {
     std::string fixed_field = FldText();
@@ -206,35 +267,52 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
     body += " \\f0";
   }
 
+  // The field's text in the hexadecimal display; a control field's straight
+  // from the record.
+  const auto append_hex_display = [&](const recordstore::FieldSlot& slot) {
+    if (rtf_output || !recordstore::IsControlTag(slot.tag)) {
+      body += shown(Marc2HexDisplay(FldText()));
+    } else {
+      tf::AppendMarc2HexDisplay(body, control_field_text(slot), utf8_output);
+    }
+  };
   if (FldMoveTop()) {
     while (FldMoveNext(true)) {
       if (FldDeleted()) continue;
-      const std::string tag = FldTag();
+      const recordstore::FieldSlot& slot = CurrentSlot();
+      const std::string& tag = slot.tag;
       if (!listed(tag)) continue;
       const int field = FldPointer();
-      const std::string marker = FldChanged() ? "*" : " ";
+      const char marker = slot.changed ? '*' : ' ';
       if (tag == "008") {
         if (iOutput == 3) {
           body += line_end;
           body += " 008     ";
-          body += shown(Marc2HexDisplay(FldText()));
+          append_hex_display(slot);
         }
       } else if (tag < "010") {
         body += line_end;
         body += wrapped ? " \\f1 " : "";
         body += marker;
-        body += shown(tag);
+        body += rtf_output ? shown(tag) : tag;
         body += wrapped ? "     \\f0 " : "     ";
-        body += shown(Marc2HexDisplay(FldText()));
+        append_hex_display(slot);
       } else {
         body += line_end;
         body += wrapped ? " \\f1 " : "";
         body += marker;
-        body += shown(tag);
-        body += ':';
-        body += shown(FldInd());
+        if (rtf_output) {
+          body += shown(tag);
+          body += ':';
+          body += shown(FldInd());
+        } else {
+          body += tag;
+          body += ':';
+          if (!slot.is_control) body += slot.indicators;
+        }
         body += wrapped ? ": \\f0 " : ": ";
-        body += FldTextFormatted(iOutput, false, kDefaultRtfPoints, kAllSubfieldCodes, "");
+        if (!direct_raw || !append_raw_subfields(slot, kAllSubfieldCodes, body))
+          body += FldTextFormatted(iOutput, false, kDefaultRtfPoints, kAllSubfieldCodes, "");
       }
       SetFldPointer(field);
     }

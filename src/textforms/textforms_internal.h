@@ -21,6 +21,8 @@ namespace marc::textforms {
 // escaped (of one cut short by the end, those it has); in an 8-bit set the
 // octets 00 to 1E and 80 to FF.
 std::string Marc2HexDisplay(std::string_view field, bool utf8_output);
+// The same, appended to `shown`.
+void AppendMarc2HexDisplay(std::string& shown, std::string_view field, bool utf8_output);
 
 // The record text of a display line: each "\&H" and the two characters after
 // it as one octet (a-f and A-F alike; any other character reads as F), each
