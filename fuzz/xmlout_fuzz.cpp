@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_record.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "util/marc_error.h"
 
@@ -51,46 +52,6 @@ bool WellFormedXml(const std::string& document) {
   if (doc == nullptr) return false;
   xmlFreeDoc(doc);
   return true;
-}
-
-std::string Digits(std::size_t value, int width) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%0*zu", width, value);
-  return buffer;
-}
-
-std::string BuildRecord(std::string_view input, char type, char level, bool marc8) {
-  std::string directory;
-  std::string data;
-  while (!input.empty()) {
-    const std::size_t end = input.find('\x1E');
-    std::string_view field = input.substr(0, end);
-    input = end == std::string_view::npos ? std::string_view() : input.substr(end + 1);
-    if (field.size() < 3) continue;
-    const std::string_view body = field.substr(3);
-    if (body.size() + 1 > 9999 || data.size() > 90000) break;
-    directory += std::string(field.substr(0, 3)) + Digits(body.size() + 1, 4) + Digits(data.size(), 5);
-    data += std::string(body) + "\x1E";
-  }
-  std::string leader = "00000nam a2200000 a 4500";
-  leader[6] = type;
-  leader[7] = level;
-  leader[9] = marc8 ? ' ' : 'a';
-  const std::size_t base = 24 + directory.size() + 1;
-  std::string record = leader + directory + "\x1E" + data + "\x1D";
-  if (record.size() > 99999) return {};
-  record.replace(0, 5, Digits(record.size(), 5));
-  record.replace(12, 5, Digits(base, 5));
-  return record;
-}
-
-// Every observable of the stored fields.
-std::string Snapshot(marc::Utf8MarcRecordClass& record) {
-  std::string all = record.Leader() + record.CharacterSetOut();
-  for (bool f = record.FldMoveTop() && record.FldMoveNext(false); f; f = record.FldMoveNext(false)) {
-    all += record.FldTag() + record.FldInd() + (record.FldDeleted() ? "D" : "L") + record.FldText() + "\n";
-  }
-  return all;
 }
 
 // The length of the well-formed UTF-8 character at `pos`, 0 when none.
@@ -155,17 +116,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool marc8 = (input[1] & 1) != 0;
   record.SetCharacterSetOut(marc8 ? "M" : "U");
   record.SetNuc((input[1] & 2) != 0 ? "DLC" : "");
-  const std::string raw = BuildRecord(input.substr(4), input[2], input[3], marc8);
+  const std::string raw = BuildFuzzRecord(input.substr(4), input[2], input[3], marc8);
   if (raw.empty()) return 0;
   record.SetMarcRecordIn(raw);
   if (!record.IsMarcErrorText().empty()) return 0;
 
-  const std::string before = Snapshot(record);
+  const std::string before = FuzzRecordSnapshot(record);
   std::string form1;
   for (int form = 0; form <= 5; ++form) {
     const std::string document = record.XMLRecordOut(form);
     if (!document.empty() && !WellFormedXml(document)) __builtin_trap();
-    if (form == 0 && Snapshot(record) != before) __builtin_trap();
+    if (form == 0 && FuzzRecordSnapshot(record) != before) __builtin_trap();
     if (form == 1) form1 = document;
     if (form == 3 && document != form1) __builtin_trap();
   }

@@ -67,6 +67,7 @@ class Utf8MarcRecordClass {
   //     Series treatment and numbering keys    rules/series_members.cpp
   //   Display and text forms                   textforms/
   //     Hexadecimal, RTF, notations, code page textforms/textforms_members.cpp
+  //     Field, subfield, record texts; printing textforms/record_text_members.cpp
   //   Character labels                         labels/label_members.cpp
   //   XML output                               xmlout/
  public:
@@ -901,6 +902,34 @@ class Utf8MarcRecordClass {
   // Code page 1252 text of record text; `sFlavor` 1 drops what no table
   // covers, 2 and 9 show a bullet, 9 composes no letters. "" for "".
   std::string Marc2MsoftAscii(std::string_view sIn, int sFlavor) const;
+  // Field, subfield and record texts         textforms/record_text_members.cpp
+  // The current field in display form `iOutput` (0 to 14, "" for any other
+  // and without a current field); the subfield codes choose what the forms
+  // built on the selected text show. Forms 10 to 14 are RTF, in the one-field
+  // document with `bIncludeRtfWrapper` (error 6 when twice the size does not
+  // fit 16 bits, before anything moves). Forms 4, 13 and 14 leave the
+  // subfield cursor past the last subfield; the others move no cursor.
+  std::string FldTextFormatted(int iOutput, bool bIncludeRtfWrapper, int iRtfFontSizeInPoints,
+                               std::string_view sSubfieldsToInclude, std::string_view sSubfieldsToExclude);
+  // The current subfield in display form `iOutput` (0 to 9); "" without a
+  // current subfield or right after SfdMoveTop. Form 4 is that of the whole
+  // field and leaves the subfield cursor past the last subfield.
+  std::string SfdTextFormatted(int iOutput);
+  // The whole record: a first block (the leader line for form 3, else the
+  // fixed-field header of style `iFixedFieldFormat` when there is an 008),
+  // then one line per field whose tag occurs in `sTagList` ("" for all),
+  // each after a line end (CR LF, or "\par " for forms 10 to 14). With
+  // `bIncludeRtfWrapper` and an RTF form, the whole-record RTF document at
+  // `iRtfFontSizeInPoints` (below 3: 10); error 6 above 327 points, before
+  // anything moves. Sets the field cursor back, which puts the subfield
+  // cursor on that field's first subfield.
+  std::string TextFormatted(int iOutput, int iFixedFieldFormat, std::string_view sTagList,
+                            bool bIncludeRtfWrapper, int iRtfFontSizeInPoints);
+  // The raw listing: form 3 with the leader line, every field, no header.
+  std::string TextRaw();
+  // `sIn` cut into lines joined by CR LF that the installed printer metrics
+  // print within the page; "" for "".
+  std::string BreakLongLinesForPrinter(std::string_view sIn) const;
 
   // --- Character labels (labels/) ---
   // Character labels                           labels/label_members.cpp
@@ -1200,6 +1229,11 @@ class Utf8MarcRecordClass {
   std::string TextformsInUtf8(std::string_view text);
   // The MARC-8 text the notations read: UTF-8 text turned into the variant "V".
   std::string TextformsNotationMarc8(std::string_view text);
+  // The proposal text of the current field (form 4), walking its subfields.
+  std::string TextformsProposalText();
+  // Blank, delimiter, code, blank and the NACO (`naco`) or plain comparison
+  // form of each subfield taken, trimmed (forms 13 and 14).
+  std::string TextformsNormalizedSubfields(bool naco, std::string_view include, std::string_view exclude);
 
   // --- Character labels: private helpers ---
   // How the labels meet the output set.

@@ -21,6 +21,23 @@ std::string_view trim_blanks(std::string_view text) {
 }  // namespace
 
 std::string AddSpacesAroundDelimiters(std::string_view text) {
+  if (text.find("\x1F\x1F") == std::string_view::npos) {
+    // Without two delimiters in a row each insertion below lands beside its
+    // own delimiter and code, so one pass from the start gives the same text.
+    std::string spaced;
+    spaced.reserve(text.size() + text.size() / 4 + 2);
+    std::size_t from = 0;
+    for (std::size_t at = text.find(kDelimiter); at != std::string_view::npos && at + 1 < text.size();
+         at = text.find(kDelimiter, from)) {
+      spaced.append(text, from, at - from);
+      if (at > 0) spaced += ' ';
+      spaced.append(text, at, 2);  // the delimiter and its code
+      spaced += ' ';
+      from = at + 2;
+    }
+    spaced.append(text, from);  // with a delimiter in the last position, left alone
+    return spaced;
+  }
   std::string result(text);
   // From the end, so an insertion never moves an octet still to be examined.
   for (std::size_t i = text.size() >= 1 ? text.size() - 1 : 0; i >= 1; --i) {

@@ -81,6 +81,21 @@ std::string ReplaceCharacters(std::string_view in, std::string_view remove,
     if (fold_blanks && replacement == " ") text = RemoveRepeatedCharacters(text, " ");
     return text;
   }
+  if (remove.size() == 1) {
+    // A one-octet match never takes in octets of a replacement, so the scan
+    // below comes to every occurrence replaced.
+    text.clear();
+    text.reserve(in.size() + (replacement.size() > 1 ? in.size() / 4 : 0));
+    std::size_t from = 0;
+    for (std::size_t at = in.find(remove[0]); at != std::string_view::npos; at = in.find(remove[0], from)) {
+      text.append(in, from, at - from);
+      text += replacement;
+      from = at + 1;
+    }
+    text.append(in, from);
+    if (fold_blanks && replacement == " ") text = RemoveRepeatedCharacters(text, " ");
+    return text;
+  }
   // Scan from the end; each comparison sees the text as it now stands, so a
   // match may take in octets of a replacement made further right.
   for (std::size_t p = in.size(); p >= 1; --p) {

@@ -22,9 +22,8 @@ void append_escape(std::string& out, unsigned char octet) {
 
 }  // namespace
 
-std::string Marc2HexDisplay(std::string_view field, bool utf8_output) {
-  std::string shown;
-  shown.reserve(field.size() * 2);
+void AppendMarc2HexDisplay(std::string& shown, std::string_view field, bool utf8_output) {
+  const std::size_t start = shown.size();
   std::size_t pos = 0;
   while (pos < field.size()) {
     const auto lead = static_cast<unsigned char>(field[pos]);
@@ -50,8 +49,14 @@ std::string Marc2HexDisplay(std::string_view field, bool utf8_output) {
     }
     ++pos;
   }
-  for (char& c : shown)
-    if (c == charobject::kSubfieldDelimiter) c = kShownDelimiter;
+  for (std::size_t i = start; i < shown.size(); ++i)
+    if (shown[i] == charobject::kSubfieldDelimiter) shown[i] = kShownDelimiter;
+}
+
+std::string Marc2HexDisplay(std::string_view field, bool utf8_output) {
+  std::string shown;
+  shown.reserve(field.size() * 2);
+  AppendMarc2HexDisplay(shown, field, utf8_output);
   return shown;
 }
 

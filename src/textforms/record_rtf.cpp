@@ -31,6 +31,30 @@ constexpr std::string_view kDocumentStart =
     "\\viewkind4\\uc1\\pard\\f0\\fs";
 constexpr std::string_view kDocumentEnd = "\\par}";
 
+// The whole-record document: its style sheet, fonts and colours are fixed
+// text; only the indent and the size in the paragraph settings vary.
+constexpr std::string_view kWholeRecordStart =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\formshade\\deflang1033"
+    "{\\stylesheet {\\ql \\li0\\ri0\\widctlpar\\wrapdefault\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0"
+    "\\itap0 \\fs24\\lang1033\\langfe1033\\cgrid\\langnp1033\\langfenp1033 \\snext0 Normal;}{\\*\\cs10 \\additive "
+    "\\ssemihidden Default Paragraph Font;}{\\*\\ts11\\tsrowd\\trftsWidthB3\\trpaddl108\\trpaddr108\\trpaddfl3"
+    "\\trpaddft3\\trpaddfb3\\trpaddfr3\\trcbpat1\\trcfpat1\\tblind0\\tblindtype3\\tscellwidthfts0\\tsvertalt"
+    "\\tsbrdrt\\tsbrdrl\\tsbrdrb\\tsbrdrr\\tsbrdrdgl\\tsbrdrdgr\\tsbrdrh\\tsbrdrv \\ql \\li0\\ri0\\widctlpar"
+    "\\wrapdefault\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin0\\itap0 \\fs20\\lang1024\\langfe1024"
+    "\\cgrid\\langnp1024\\langfenp1024 \\snext11 \\ssemihidden Normal Table;}}"
+    "{\\fonttbl{\\f0\\fswiss\\fprq2\\fcharset0 Arial Unicode MS;}{\\f1\\fmodern\\frpq1\\fcharset0 Courier New;}}"
+    "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green255\\blue255;\\red0\\green255\\blue0;"
+    "\\red255\\green0\\blue255;\\red255\\green0\\blue0;\\red255\\green255\\blue0;\\red255\\green255\\blue255;"
+    "\\red0\\green0\\blue128;\\red0\\green128\\blue128;\\red0\\green128\\blue0;\\red128\\green0\\blue128;"
+    "\\red128\\green0\\blue0;\\red128\\green128\\blue0;\\red128\\green128\\blue128;\\red192\\green192\\blue192;"
+    "\\red225\\green255\\blue225;\\red225\\green255\\blue225;}"
+    "\\viewkind4\\uc1\\pard\\plain \\ql \\fi-";
+constexpr std::string_view kWholeRecordIndentEnd =
+    "\\ri0\\widctlpar\\wrapdefault\\aspalpha\\aspnum\\faauto\\adjustright\\rin0\\lin360\\itap0\\lang1033"
+    "\\langfe1033\\cgrid\\langnp1033\\langfenp1033\\f1\\fs";
+
+bool is_rtf_special(char c) { return c == '\\' || c == '{' || c == '}'; }
+
 bool is_code_written_as_itself(char code) {
   return IsRtfPlainOctet(code);
 }
@@ -204,7 +228,7 @@ std::string Utf8TextToRecordRtf(std::string_view utf8_text) {
       if (pos < utf8_text.size() && is_code_written_as_itself(utf8_text[pos])) rtf += utf8_text[pos++];
       continue;
     }
-    if (c == '\\' || c == '{' || c == '}') {
+    if (is_rtf_special(c)) {
       // "?"-closed like every other escape: a blank-closed "\u123 " makes a
       // standard RTF reader drop the character after it.
       AppendRtfUnicodeEscape(rtf, static_cast<unsigned char>(c));
@@ -224,14 +248,48 @@ std::string Utf8TextToRecordRtf(std::string_view utf8_text) {
   return rtf;
 }
 
+std::string EscapeRtfSpecials(std::string_view text) {
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    if (is_rtf_special(c)) {
+      AppendRtfUnicodeEscape(escaped, static_cast<unsigned char>(c));
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
+void CheckRtfFontSize(int points, bool whole_record, const char* source) {
+  const long scaled = (whole_record ? 100L : 2L) * points;
+  if (scaled > static_cast<long>(util::kMaxInt16) || scaled < -static_cast<long>(util::kMaxInt16) - 1)
+    throw MarcError(kErrOverflow, source, "Overflow");
+}
+
 std::string OneFieldRtfDocument(std::string_view body, int points) {
-  const long doubled = 2L * points;
-  if (doubled > static_cast<long>(util::kMaxInt16) || doubled < -static_cast<long>(util::kMaxInt16) - 1)
-    throw MarcError(kErrOverflow, "TranslateMarc2RTF", "Overflow");
+  CheckRtfFontSize(points, false, "TranslateMarc2RTF");
   std::string document;
   document.reserve(kDocumentStart.size() + body.size() + 16);
   document += kDocumentStart;
-  document += std::to_string(doubled);
+  document += std::to_string(2 * points);
+  document += ' ';
+  document += body;
+  document += kDocumentEnd;
+  return document;
+}
+
+std::string WholeRecordRtfDocument(std::string_view body, int points) {
+  CheckRtfFontSize(points, true, "TextFormatted");
+  const std::string indent = std::to_string(100 * points);
+  std::string document;
+  document.reserve(kWholeRecordStart.size() + kWholeRecordIndentEnd.size() + body.size() + 32);
+  document += kWholeRecordStart;
+  document += indent;
+  document += "\\li";
+  document += indent;
+  document += kWholeRecordIndentEnd;
+  document += std::to_string(2 * points);
   document += ' ';
   document += body;
   document += kDocumentEnd;

@@ -29,10 +29,25 @@ std::string Utf8TextToRecordRtf(std::string_view utf8_text);
 // "\u", `unit` in decimal and "?": one UTF-16 unit, for a character up to U+FFFF.
 void AppendRtfUnicodeEscape(std::string& rtf, char32_t unit);
 
+// `text` with "\\", "{" and "}" written as the vocabulary writes them and
+// every other octet as it is: for text that is already display text (the
+// hexadecimal display, tags, indicators, fixed-field values) inside RTF.
+std::string EscapeRtfSpecials(std::string_view text);
+
 // The one-field RTF document with the body at `points` points ("\fs" with
 // twice the size). Error 6 when twice the size does not fit a signed 16-bit
 // number.
 std::string OneFieldRtfDocument(std::string_view body, int points);
+
+// The whole-record RTF document around `body`, with a style sheet, fonts 0
+// (Arial Unicode MS) and 1 (Courier New), a colour table and a hanging
+// indent of `points` points. Error 6 when 100 times the size does not fit a
+// signed 16-bit number, checked before anything is written.
+std::string WholeRecordRtfDocument(std::string_view body, int points);
+
+// Throws error 6 with `source` when twice `points` (or, with
+// `whole_record`, 100 times `points`) does not fit a signed 16-bit number.
+void CheckRtfFontSize(int points, bool whole_record, const char* source);
 
 // Record text from the RTF of one display line: what stands between the
 // first "\fs" control word (with the control words and the blank that end

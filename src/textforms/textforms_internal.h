@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/printer_metrics.h"
+
 namespace marc::textforms {
 
 // --- Hexadecimal display ---
@@ -19,6 +21,8 @@ namespace marc::textforms {
 // escaped (of one cut short by the end, those it has); in an 8-bit set the
 // octets 00 to 1E and 80 to FF.
 std::string Marc2HexDisplay(std::string_view field, bool utf8_output);
+// The same, appended to `shown`.
+void AppendMarc2HexDisplay(std::string& shown, std::string_view field, bool utf8_output);
 
 // The record text of a display line: each "\&H" and the two characters after
 // it as one octet (a-f and A-F alike; any other character reads as F), each
@@ -79,5 +83,31 @@ struct NotationConversion {
 // escapes where the set changes and combining marks in front of their base
 // letter. A character of no set the notations read is dropped.
 std::string Utf8ToNotationMarc8(std::string_view utf8_text, const NotationConversion& conversion);
+
+// --- Fixed-field header of the whole-record text ---
+
+struct FixedFieldHeaderInput {
+  int style = 0;                   // 0 coded, 1 compact labels, 2 aligned labels
+  std::string_view format_letter;  // the record's format letter ("A", "B", ... "?")
+  std::string_view leader;
+  std::string_view fixed_field;  // the 008, fill characters already shown as "?"
+  std::string_view line_end;     // CR LF, or "\par " in an RTF output
+  bool rtf_output = false;       // values are escaped for RTF
+  bool rtf_wrapper = false;      // the coded authority header selects font 1
+  bool serial = false;           // the leader is that of a serial (coded books or serials)
+};
+
+// The header of the style; "" for a style other than 0, 1 or 2. A leader or
+// 008 shorter than a position leaves that value out.
+std::string FixedFieldHeader(const FixedFieldHeaderInput& in);
+
+// --- Lines for printing ---
+
+// `line` cut into pieces joined by CR LF that `printer` prints within its
+// page width: at a subfield delimiter, "|", blank or "-" between octets 40
+// and 150 (the character dropped, the next piece indented by eight
+// blanks), else 60 octets (fewer in UTF-8, never inside a character; the
+// next piece indented by five). Every cut moves on, whatever the widths.
+std::string BreakLinesForPrinter(std::string_view line, bool utf8_output, const util::PrinterMetrics& printer);
 
 }  // namespace marc::textforms

@@ -12,6 +12,7 @@
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
+#include "support/libreoffice.h"
 #include "support/test_support.h"
 #include "textforms/record_rtf.h"
 
@@ -48,22 +49,6 @@ std::vector<std::string> fields_to_read(Utf8MarcRecordClass& record) {
   return fields;
 }
 
-// LibreOffice's text export writes each blank of a run of two or more as
-// U+2006 (six-per-em space) and a blank; the document holds plain blanks.
-std::string blanks_as_read(std::string_view text) {
-  constexpr std::string_view kExportedBlank = "\xE2\x80\x86 ";
-  std::string blanks;
-  for (std::size_t pos = 0; pos < text.size();) {
-    if (text.substr(pos, kExportedBlank.size()) == kExportedBlank) {
-      blanks += ' ';
-      pos += kExportedBlank.size();
-    } else {
-      blanks += text[pos++];
-    }
-  }
-  return blanks;
-}
-
 TEST(RecordRtfOracle, LibreOfficeReadsEachFieldExactly) {
   if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
   testing::TempSettingsFolder settings;
@@ -85,11 +70,7 @@ TEST(RecordRtfOracle, LibreOfficeReadsEachFieldExactly) {
       std::snprintf(name, sizeof name, "f%04zu.rtf", i);
       testing::WriteFileBytes(in / name, record.TranslateMarc2RTF(fields[i], true, 10));
     }
-    // A profile of its own, so that no other LibreOffice running keeps it.
-    const std::string command = "cd '" + dir.path().string() + "' && soffice '-env:UserInstallation=file://" +
-                                (dir.path() / "profile").string() +
-                                "' --headless --convert-to 'txt:Text (encoded):UTF8' --outdir '" +
-                                out.string() + "' in/*.rtf > convert.log 2>&1";
+    const std::string command = testing::LibreOfficeToTextCommand(dir.path(), "in/*.rtf", out);
     int status = -1;
     testing::RunCommand(command, &status);
     ASSERT_EQ(status, 0) << testing::ReadFileBytes(dir.path() / "convert.log");
@@ -102,7 +83,7 @@ TEST(RecordRtfOracle, LibreOfficeReadsEachFieldExactly) {
     std::string text = testing::ReadFileBytes(out / name);
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    EXPECT_EQ(blanks_as_read(text), testing::WithShownDelimiters(fields[i]));
+    EXPECT_EQ(testing::LibreOfficeBlanksAsRead(text), testing::WithShownDelimiters(fields[i]));
   }
 }
 
@@ -113,9 +94,7 @@ TEST(RecordRtfOracle, LibreOfficeDropsTheCharacterAfterABlankClosedEscape) {
   if (!testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
   testing::TempDir dir;
   testing::WriteFileBytes(dir.path() / "old.rtf", OneFieldRtfDocument("x\\u123 y\\u125 z", 10));
-  const std::string command = "cd '" + dir.path().string() + "' && soffice '-env:UserInstallation=file://" +
-                              (dir.path() / "profile").string() +
-                              "' --headless --convert-to 'txt:Text (encoded):UTF8' old.rtf > convert.log 2>&1";
+  const std::string command = testing::LibreOfficeToTextCommand(dir.path(), "old.rtf", dir.path());
   int status = -1;
   testing::RunCommand(command, &status);
   ASSERT_EQ(status, 0);

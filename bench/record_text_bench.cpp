@@ -1,0 +1,87 @@
+// Whole-record display texts of a file of records. First each record read
+// and listed as plain text (the raw listing), beside `yaz-marcdump -i marc
+// -o line` on the same file, in alternating runs: prints the ratio of the
+// wall times, ours / yaz, as min / median / max. Then the whole-record RTF
+// document of each record (read and written) in microseconds per record,
+// min / median / max over the runs. Exits non-zero when the plain text is
+// slower than yaz by the median.
+//
+// Usage: record_text_bench [FILE] [RUNS]   (default: the generated 100,000 records)
+//        record_text_bench --write FILE    (our side alone: the plain text to stdout)
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "bench_records.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+
+namespace {
+
+// Reads each record of the file at `path` and writes `text` of it to
+// `out`, one text a line. Returns the number of records.
+template <typename Text>
+std::size_t write_texts(marc::Utf8MarcRecordClass& record, const std::string& path, std::FILE* out, Text&& text) {
+  return marc::bench::ForEachRecord(path, [&](std::string_view raw) {
+    record.SetMarcRecordIn(raw);
+    const std::string shown = text(record);
+    std::fwrite(shown.data(), 1, shown.size(), out);
+    std::fputs("\r\n", out);
+  });
+}
+
+std::string plain_text(marc::Utf8MarcRecordClass& record) { return record.TextRaw(); }
+std::string nothing(marc::Utf8MarcRecordClass&) { return {}; }
+std::string rtf_document(marc::Utf8MarcRecordClass& record) { return record.TextFormatted(10, 0, "", true, 10); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The settings of the record object stay out of the user's own folder.
+  setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
+  marc::Utf8MarcRecordClass record;
+  if (argc == 3 && std::string(argv[1]) == "--write") {
+    write_texts(record, argv[2], stdout, plain_text);
+    return 0;
+  }
+  if (argc == 3 && std::string(argv[1]) == "--read") {
+    std::size_t records = 0;
+    const double seconds = marc::bench::SecondsOf([&] { records = write_texts(record, argv[2], stdout, nothing); });
+    std::fprintf(stderr, "records read alone: %.0f ns per record\n", seconds / static_cast<double>(records) * 1e9);
+    return 0;
+  }
+  const std::string path = argc > 1 ? argv[1] : MARC_BENCH_RECORDS;
+  const int runs = argc > 2 ? std::atoi(argv[2]) : 7;
+  const std::string yaz = "yaz-marcdump -i marc -o line '" + path + "' > /dev/null";
+
+  std::FILE* sink = std::fopen("/dev/null", "wb");
+  std::size_t records = 0;
+  marc::bench::RunTimes times;
+  // Our side reads the file, a block at a time as yaz does, within the time
+  // measured.
+  const bool ran = marc::bench::AlternateRuns(
+      runs, [&] { records = write_texts(record, path, sink, plain_text); }, yaz, times);
+  if (!ran) {
+    std::cerr << "yaz-marcdump failed\n";
+    return 2;
+  }
+  benchmark::DoNotOptimize(records);
+  std::printf("records: %zu, whole-record plain text (raw listing)\n", records);
+  marc::bench::PrintRatio("yaz-marcdump -o line", times, static_cast<double>(records));
+
+  std::vector<double> micros;
+  for (int run = 0; run < runs; ++run) {
+    const double seconds = marc::bench::SecondsOf([&] { records = write_texts(record, path, sink, rtf_document); });
+    micros.push_back(seconds / static_cast<double>(records) * 1e6);
+  }
+  std::fclose(sink);
+  std::printf("whole-record RTF document, read and written: min %.2f  median %.2f  max %.2f  us per record\n",
+              *std::min_element(micros.begin(), micros.end()), marc::bench::Median(micros),
+              *std::max_element(micros.begin(), micros.end()));
+  return marc::bench::Median(times.ratios) <= 1.0 ? 0 : 1;
+}
