@@ -52,8 +52,11 @@ inline bool TagBelow011(std::string_view tag) {
 // The end-of-field and end-of-record octets belong to the record's
 // structure: a tag, indicators or text holding one would split the record
 // written for every reader that looks for them.
+// Two scans for one octet each: a search for either of a set of octets
+// would look up every octet of the text in the set.
 inline bool HoldsRecordStructure(std::string_view text) {
-  return text.find_first_of(std::string_view("\x1E\x1D", 2)) != std::string_view::npos;
+  return text.find(kFieldTerminator) != std::string_view::npos ||
+         text.find(kRecordTerminator) != std::string_view::npos;
 }
 
 // A field text given with the terminator a writer ends it with, without it.
