@@ -317,7 +317,7 @@ std::string CodePage1252ToOutput(std::string_view in, bool utf8_output, std::str
 std::string Utf8ToCodePage1252(std::string_view utf8, bool& error);
 
 // ---------------------------------------------------------------------------
-// Special-script octets to UTF-8 in place (special_script.cpp)
+// A text in an 8-bit set to UTF-8 in place (eight_bit_text_to_utf8.cpp)
 
 // A text held in an 8-bit set (`reading.set_letter`) to UTF-8 octet by octet:
 // Basic Latin as it is, the special characters, signs and marks of that set,

@@ -12,7 +12,7 @@
 
 #include "charobject/char_codec.h"
 #include "charobject/named_characters.h"
-#include "convert/marc8_pieces.h"
+#include "convert/marc8_graphic_sets.h"
 #include "labels/label_table.h"
 
 namespace marc::labels {

@@ -18,14 +18,14 @@ namespace {
 
 bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 
-// The separator that goes before a taken subfield with `code`: the text after
-// the code's first occurrence in the spec, up to the next lower-case letter;
-// a blank when the spec names codes but not this one; the whole spec when it
-// names none.
-std::string_view SeparatorFor(std::string_view spec, bool spec_names_codes, std::string_view code) {
-  const auto at = spec.find(code);
-  if (at == std::string_view::npos) return spec_names_codes ? std::string_view(" ") : spec;
-  const std::string_view after = spec.substr(at + code.size());
+// The separator that goes before a taken subfield with `code`, read from the
+// caller's separator text: what follows the code's first occurrence there, up
+// to the next lower-case letter; a blank when that text names codes but not
+// this one; the whole text when it names none.
+std::string_view SeparatorFor(std::string_view separators, bool names_codes, std::string_view code) {
+  const auto at = separators.find(code);
+  if (at == std::string_view::npos) return names_codes ? std::string_view(" ") : separators;
+  const std::string_view after = separators.substr(at + code.size());
   const auto end = std::find_if(after.begin(), after.end(), IsLowerLetter);
   return after.substr(0, static_cast<std::size_t>(end - after.begin()));
 }
@@ -131,8 +131,8 @@ std::string Utf8MarcRecordClass::XmlTextInUtf8(std::string_view text) {
   if (state_.charset.utf8_output) return xmlout::WellFormedXmlText(text);
   // Text held in an 8-bit set is turned into UTF-8 piece by piece, before it
   // is cut or escaped: code page 1252 as the code page reads, the MARC-8
-  // family by the character-set conversion's in-place translation of
-  // special-script octets. Whatever is then still not well-formed UTF-8 is
+  // family by the character-set conversion's in-place translation of the
+  // set's octets. Whatever is then still not well-formed UTF-8 is
   // dropped, so the document stays well-formed.
   if (state_.charset.character_set_out == "L") {
     return xmlout::WellFormedXmlText(convert::CodePage1252ToUtf8(text));
@@ -159,7 +159,7 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
     std::string_view sElementName, int iNonfilingCount, std::string_view sTakeCodes,
     std::string_view sStopCodes, std::string_view sSeparatorSpec, bool bTrimTitle,
     bool bNoDisplayLabel) {
-  const bool spec_names_codes = std::any_of(sSeparatorSpec.begin(), sSeparatorSpec.end(), IsLowerLetter);
+  const bool names_codes = std::any_of(sSeparatorSpec.begin(), sSeparatorSpec.end(), IsLowerLetter);
   std::string_view name = sElementName;
   if (!name.empty() && name.front() == '<') name.remove_prefix(1);
   if (!name.empty() && name.back() == '>') name.remove_suffix(1);
@@ -191,7 +191,7 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
         }
         text.resize(tab);
       }
-      const std::string_view separator = SeparatorFor(sSeparatorSpec, spec_names_codes, SfdCode());
+      const std::string_view separator = SeparatorFor(sSeparatorSpec, names_codes, SfdCode());
       if (nonfiling > 0) {
         const std::size_t cut =
             state_.charset.utf8_output

@@ -268,8 +268,8 @@ TEST_F(EightBitRecord, MarcXmlLeavesTheStoredFieldsOctetForOctet) {
 }
 
 // Form 0 is written from the record's UTF-8 translation; the other forms
-// take each text of the record through the in-place translation of
-// special-script octets.
+// take each text of the record through the in-place translation of the
+// 8-bit set's octets to UTF-8.
 TEST_F(EightBitRecord, TextsComeOutInUtf8) {
   LoadMarc8(kMarc8Fields);
   // "\xE2" "E" is E with acute in MARC-8: E followed by U+0301 in UTF-8.

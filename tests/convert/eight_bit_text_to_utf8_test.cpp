@@ -32,7 +32,7 @@ std::string Translate(const char* letter, std::string text, bool* changed_out = 
   return text;
 }
 
-TEST(SpecialScript, Table) {
+TEST(EightBitTextToUtf8, Table) {
   struct Case {
     const char* name;
     const char* letter;
@@ -75,7 +75,7 @@ TEST(SpecialScript, Table) {
 
 // Two marks above one letter come out as the record translation gives them:
 // MARC-8 lists them from the top down.
-TEST(SpecialScript, StackedMarksAsTheRecordTranslationGivesThem) {
+TEST(EightBitTextToUtf8, StackedMarksAsTheRecordTranslationGivesThem) {
   EXPECT_EQ(Translate("M", "\xE2\xE3" "e"), "e\xCC\x82\xCC\x81");
 }
 

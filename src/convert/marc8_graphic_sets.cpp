@@ -1,6 +1,6 @@
 // The pieces of an 8-bit MARC text by the graphic sets they are read in.
 
-#include "convert/marc8_pieces.h"
+#include "convert/marc8_graphic_sets.h"
 
 #include "convert/convert_internal.h"
 
