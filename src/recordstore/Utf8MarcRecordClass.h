@@ -1119,6 +1119,10 @@ class Utf8MarcRecordClass {
   // Files one subfield of a field being split behind its last subfield as
   // SfdAdd would; false, with nothing done, for a case left to SfdAdd.
   bool FileSplitSubfield(recordstore::FieldSlot& slot, std::string_view code, std::string_view text);
+  // A new subfield element of `slot`, made current and filled, its forms
+  // stored; not yet linked into subfield order. Its index.
+  int NewSubfield(recordstore::FieldSlot& slot, const recordstore::SfdOrderPlace& order,
+                  std::string_view code, std::string_view text, recordstore::FormRecipe recipe);
   void SfdInsert(std::string_view code, std::string_view text, bool after);
   bool TitleSubfieldBefore(const recordstore::FieldSlot& slot, int place, bool after);
 

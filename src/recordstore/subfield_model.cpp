@@ -46,6 +46,32 @@ SubfieldElement& element_at(FieldSlot& slot, int index) {
   return slot.subfields[static_cast<std::size_t>(index)];
 }
 
+// Links the new element `index` into subfield order after (or before) the
+// element at `place`.
+void link_new_subfield(FieldSlot& slot, int index, int place, bool after) {
+  SubfieldElement& element = element_at(slot, index);
+  SubfieldElement& at = element_at(slot, place);
+  if (after) {
+    element.next_subfield = at.next_subfield;
+    if (at.next_subfield == kNone) {
+      slot.last_subfield = index;
+    } else {
+      element_at(slot, at.next_subfield).prev_subfield = index;
+    }
+    element.prev_subfield = place;
+    at.next_subfield = index;
+  } else {
+    element.prev_subfield = at.prev_subfield;
+    if (at.prev_subfield == kNone) {
+      slot.first_subfield = index;
+    } else {
+      element_at(slot, at.prev_subfield).next_subfield = index;
+    }
+    element.next_subfield = place;
+    at.prev_subfield = index;
+  }
+}
+
 }  // namespace
 
 void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_view field_text) {
@@ -95,29 +121,28 @@ bool Utf8MarcRecordClass::FileSplitSubfield(FieldSlot& slot, std::string_view co
   subfield_cursor_.after_last_subfield = false;
   // Behind the last subfield a title subfield stands before it when the
   // field has one at all.
-  const recordstore::SfdOrderPlace order = SfdOrderLookup(code, slot.title_codes > 0);
+  const int index = NewSubfield(slot, SfdOrderLookup(code, slot.title_codes > 0), code, text,
+                                FormRecipe::kInsertedAfter);
+  link_new_subfield(slot, index, place, true);
+  KeepInsertedSubfieldInOrder(true);
+  return true;
+}
+
+int Utf8MarcRecordClass::NewSubfield(FieldSlot& slot, const recordstore::SfdOrderPlace& order,
+                                     std::string_view code, std::string_view text,
+                                     FormRecipe recipe) {
   const int index = GrowSubfields(slot);
   SetSfdPointer(index);
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
   element.order_element = order.element;
   element.order_element_type = order.type;
   element.code.assign(code);
-  const bool keep_blanks = recordstore::TagIs(slot.tag, "010") ||
-                           (code.front() == '0' && state_.record_format_letter == "A");
+  const bool keep_blanks =
+      recordstore::TagIs(slot.tag, "010") || (state_.record_format_letter == "A" && code == "0");
   element.text.assign(keep_blanks ? text : recordstore::TrimBlanks(text));
-  if (code.front() == 't') ++slot.title_codes;
-  StoreForms(element, FormRecipe::kInsertedAfter, state_.normalization_scheme.front());
-  SubfieldElement& at = slot.subfields[static_cast<std::size_t>(place)];
-  element.next_subfield = at.next_subfield;
-  if (at.next_subfield == kNone) {
-    slot.last_subfield = index;
-  } else {
-    element_at(slot, at.next_subfield).prev_subfield = index;
-  }
-  element.prev_subfield = place;
-  at.next_subfield = index;
-  KeepInsertedSubfieldInOrder(true);
-  return true;
+  if (code == "t") ++slot.title_codes;
+  StoreForms(element, recipe, state_.normalization_scheme.front());
+  return index;
 }
 
 void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_view sSubfieldText) {
@@ -223,45 +248,14 @@ void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
   const bool title = TitleSubfieldBefore(slot, place, after);
   subfield_cursor_.before_first_subfield = false;
   subfield_cursor_.after_last_subfield = false;
-  const recordstore::SfdOrderPlace order = SfdOrderLookup(code, title);
-
-  const int index = GrowSubfields(slot);
-  SetSfdPointer(index);
-  SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
-  element.order_element = order.element;
-  element.order_element_type = order.type;
-  element.code.assign(code);
-  const bool keep_blanks = recordstore::TagIs(slot.tag, "010") || (state_.record_format_letter == "A" && code == "0");
-  element.text.assign(keep_blanks ? text : recordstore::TrimBlanks(text));
-  if (code == "t") ++slot.title_codes;
-  StoreForms(element, after ? FormRecipe::kInsertedAfter : FormRecipe::kInsertedBefore,
-             state_.normalization_scheme.front());
-
+  const int index = NewSubfield(slot, SfdOrderLookup(code, title), code, text,
+                                after ? FormRecipe::kInsertedAfter : FormRecipe::kInsertedBefore);
   if (index == 0) {
     slot.first_subfield = 0;
     slot.last_subfield = 0;
     return;
   }
-  SubfieldElement& at = element_at(slot, place);
-  if (after) {
-    element.next_subfield = at.next_subfield;
-    if (at.next_subfield == kNone) {
-      slot.last_subfield = index;
-    } else {
-      element_at(slot, at.next_subfield).prev_subfield = index;
-    }
-    element.prev_subfield = place;
-    at.next_subfield = index;
-  } else {
-    element.prev_subfield = at.prev_subfield;
-    if (at.prev_subfield == kNone) {
-      slot.first_subfield = index;
-    } else {
-      element_at(slot, at.prev_subfield).next_subfield = index;
-    }
-    element.next_subfield = place;
-    at.prev_subfield = index;
-  }
+  link_new_subfield(slot, index, place, after);
   KeepInsertedSubfieldInOrder(after);
 }
 
