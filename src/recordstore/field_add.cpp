@@ -101,10 +101,20 @@ bool valid_indicator(char c) { return (c >= '0' && c <= '9') || c == ' '; }
 
 // A control field written as a subfield is its text. Every such start is
 // dropped, not only the first: the text kept must not begin with one, or the
-// field would lose it when the written record is read again.
-std::string_view without_subfield_starts(std::string_view text) {
+// field would lose it when the written record is read again. In UTF-8 the
+// code is a whole character: a code of several octets goes with all of
+// them, so that no tail of a character is left behind as the text's start.
+std::string_view without_subfield_starts(std::string_view text, bool utf8) {
   while (!text.empty() && text.front() == kSubfieldDelimiter) {
-    text.remove_prefix(std::min<std::size_t>(2, text.size()));
+    std::size_t start = std::min<std::size_t>(2, text.size());
+    if (utf8 && start == 2 && static_cast<unsigned char>(text[1]) >= 0xC0) {
+      const auto length = static_cast<std::size_t>(recordstore::Utf8SequenceLength(text[1]));
+      while (start < text.size() && start < 1 + length &&
+             (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+        ++start;
+      }
+    }
+    text.remove_prefix(start);
   }
   return text;
 }
@@ -140,7 +150,7 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
     // The text of a second 008 is fitted as the first was when added, so
     // that the 008 keeps the text and length it reads back with.
-    Change008Value(0, without_subfield_starts(text).substr(0, Fixed008Length()));
+    Change008Value(0, without_subfield_starts(text, state_.charset.utf8_output).substr(0, Fixed008Length()));
     return;
   }
   if (!recordstore::IsThreeDigitTag(tag)) return;
@@ -151,7 +161,7 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   std::string rewritten;
   std::string_view stored_text = text;
   if (recordstore::IsControlTag(tag)) {
-    stored_text = without_subfield_starts(stored_text);
+    stored_text = without_subfield_starts(stored_text, state_.charset.utf8_output);
     if (recordstore::TagIs(tag, "008")) {
       rewritten.assign(stored_text);
       rewritten.resize(Fixed008Length(), ' ');
@@ -324,13 +334,13 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
     return;
   }
   if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
-    Change008Value(0, without_subfield_starts(text).substr(0, Fixed008Length()));
+    Change008Value(0, without_subfield_starts(text, state_.charset.utf8_output).substr(0, Fixed008Length()));
     return;
   }
   if (!recordstore::IsThreeDigitTag(tag)) return;
   if (recordstore::IsControlTag(tag)) {
     indicators.clear();
-    text.erase(0, text.size() - without_subfield_starts(text).size());
+    text.erase(0, text.size() - without_subfield_starts(text, state_.charset.utf8_output).size());
   } else {
     if (!indicators.empty() &&
         (indicators.size() != 2 || !std::all_of(indicators.begin(), indicators.end(), valid_indicator))) {
