@@ -159,6 +159,20 @@ std::size_t next_octet(std::string_view text, std::size_t start, std::size_t& ca
   return std::min(cached, text.size());
 }
 
+constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+// Asks the system to back the whole large pages within `size` octets from
+// `start` with large pages, where it has them. A page of ordinary size costs
+// a fault on its first touch (on some virtual machines two: one for the
+// system's touch, one for the program's), and for memory that is filled at
+// once those faults can cost more than the filling. Only advice: the memory
+// works the same without.
+void advise_large_pages(void* start, std::size_t size) {
+  const auto from = (reinterpret_cast<std::uintptr_t>(start) + kLargePage - 1) / kLargePage * kLargePage;
+  const auto to = (reinterpret_cast<std::uintptr_t>(start) + size) / kLargePage * kLargePage;
+  if (to > from) (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 // The text of a whole file, in one block.
 class TextBlock {
  public:
@@ -176,8 +190,7 @@ class TextBlock {
   // left, for the caller to let go once nothing points into it.
   Room Reserve(std::size_t capacity, std::size_t kept) {
     if (capacity <= capacity_) return Room(nullptr, std::free);
-    char* room = static_cast<char*>(std::malloc(capacity));
-    if (room == nullptr) throw std::bad_alloc();
+    char* room = allocate(capacity);
     if (kept > 0) std::memcpy(room, data_, kept);
     capacity_ = capacity;
     return Room(std::exchange(data_, room), std::free);
@@ -190,6 +203,21 @@ class TextBlock {
   }
 
  private:
+  // A large block starts on a large page and fills whole ones, so that
+  // every page of it can be a large one. Freed with std::free either way.
+  static char* allocate(std::size_t capacity) {
+    if (capacity < kReadAheadSize) {
+      char* room = static_cast<char*>(std::malloc(capacity));
+      if (room == nullptr) throw std::bad_alloc();
+      return room;
+    }
+    const std::size_t whole_pages = (capacity + kLargePage - 1) / kLargePage * kLargePage;
+    char* room = static_cast<char*>(std::aligned_alloc(kLargePage, whole_pages));
+    if (room == nullptr) throw std::bad_alloc();
+    advise_large_pages(room, whole_pages);
+    return room;
+  }
+
   char* data_ = nullptr;
   std::size_t capacity_ = 0;
 };
@@ -453,9 +481,12 @@ bool ReadBnaPairs(std::istream& in, std::vector<ReviewPair>& pairs, std::string&
     }
     if (input != Input::kOpen) break;
     // The pairs of the first piece tell about how many the whole file holds:
-    // room for them all at once, instead of growing step by step.
-    if (first_read && line_start > 0)
+    // room for them all at once, instead of growing step by step, filled
+    // from its start as the block is.
+    if (first_read && line_start > 0) {
       pairs.reserve(pairs.size() * text.capacity() / line_start * 33 / 32 + 16);
+      advise_large_pages(pairs.data() + pairs.size(), (pairs.capacity() - pairs.size()) * sizeof(ReviewPair));
+    }
   }
   mapper.reset();
   if (failed) {

@@ -454,6 +454,7 @@ TEST(ReadBnaPairs, InputLongerThanItSaysOrOfUnknownSize) {
       {"grew while read ahead", std::size_t{20} << 20, std::size_t{17} << 20},
       {"grew while read", std::size_t{5} << 20, std::size_t{2} << 20},
       {"cannot seek", std::size_t{5} << 20, std::nullopt},
+      {"cannot seek, grows past the read-ahead size", std::size_t{20} << 20, std::nullopt},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
