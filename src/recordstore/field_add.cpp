@@ -154,7 +154,7 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
                                    std::string_view sNewFieldText, bool bForceToFirstPosition,
                                    bool from_record,
                                    const std::vector<recordstore::SplitSubfield>* split) {
-  std::string tag(sNewTag);
+  std::string_view tag = sNewTag;
   const std::string_view indicators = sNewIndicators;
   const std::string_view text =
       from_record ? sNewFieldText : recordstore::WithoutFieldTerminator(sNewFieldText);
@@ -209,7 +209,7 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
   std::string key = FldOrderKey(tag, indicators, text);
   const int n = GrowFieldTable();
   FieldSlot& slot = slot_at(table_, n);
-  slot.tag = tag;
+  slot.tag.assign(tag);
   slot.indicators = stored_indicators;
   slot.is_control = recordstore::IsControlTag(tag);
   const auto marker = key.find(recordstore::kLinkageMarker);

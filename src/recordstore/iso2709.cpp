@@ -315,7 +315,13 @@ std::optional<std::string> Rebuild007FromSubfields(std::string_view text) {
 
 void WriteDirectoryEntry(std::string& record, std::size_t at, std::string_view tag,
                          std::size_t length, std::size_t start) {
-  record.replace(at, 3, tag);
+  if (tag.size() == 3) {
+    record[at] = tag[0];
+    record[at + 1] = tag[1];
+    record[at + 2] = tag[2];
+  } else {
+    record.replace(at, 3, tag);
+  }
   write_padded(record, at + 3, length, 4);
   write_padded(record, at + 7, start, 5);
 }
