@@ -1448,6 +1448,22 @@ inline const std::string& Utf8MarcRecordClass::SfdText() const {
   return element->text;
 }
 
+inline bool Utf8MarcRecordClass::SfdMoveNext() {
+  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  int next = recordstore::kNone;
+  if (slot != nullptr && subfield_cursor_.sfd_pointer != recordstore::kNone) {
+    if (subfield_cursor_.before_first_subfield) {
+      next = slot->first_subfield;
+    } else if (const recordstore::SubfieldElement* element = CurrentElementOrNull()) {
+      next = element->next_subfield;
+    }
+  }
+  SetSfdPointer(next);
+  subfield_cursor_.before_first_subfield = false;
+  subfield_cursor_.after_last_subfield = false;
+  return subfield_cursor_.sfd_was_found;
+}
+
 inline void Utf8MarcRecordClass::SetSfdPointer(int vNewValue) {
   const recordstore::FieldSlot* slot = CurrentSlotOrNull();
   if (slot == nullptr || vNewValue < 0 || vNewValue > slot->subfield_top) {

@@ -170,7 +170,12 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
     SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
     element.order_element = order.element;
     element.order_element_type = order.type;
-    element.code.assign(subfield.code);
+    // A reused element mostly holds a code of one octet already.
+    if (element.code.size() == 1) {
+      element.code.front() = subfield.code.front();
+    } else {
+      element.code.assign(subfield.code);
+    }
     const bool keep_blanks = first || tag_010 || (authority_format && subfield.code == "0");
     element.text.assign(keep_blanks || trimmed ? subfield.text : recordstore::TrimBlanks(subfield.text));
     if (subfield.code == "t") ++slot.title_codes;
