@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "recordstore/octet_string.h"
@@ -229,17 +230,26 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
     }
     return {};
   };
-  const auto terminators_in_data = [data] {
-    std::size_t count = 0;
-    for (std::size_t p = data.find(kFieldTerminator); p != std::string_view::npos;
-         p = data.find(kFieldTerminator, p + 1)) {
-      ++count;
+  // One pass over the data counts the field terminators and looks for a
+  // record terminator; in blocks that a small counter cannot overflow, so
+  // that the compiler can count many octets at a time.
+  const auto only_field_ends = [data, &fields_with_terminator] {
+    std::size_t field_ends = 0;
+    bool record_end = false;
+    for (std::size_t block = 0; block < data.size(); block += 255) {
+      const std::size_t end = std::min(data.size(), block + 255);
+      std::uint8_t in_block = 0;
+      std::uint8_t record_ends = 0;
+      for (std::size_t p = block; p < end; ++p) {
+        in_block = static_cast<std::uint8_t>(in_block + (data[p] == kFieldTerminator));
+        record_ends = static_cast<std::uint8_t>(record_ends | (data[p] == kRecordTerminator));
+      }
+      field_ends += in_block;
+      record_end = record_end || record_ends != 0;
     }
-    return count;
+    return !record_end && field_ends == fields_with_terminator;
   };
-  if (walk(false).empty() && end_to_end && next_start == data.size() &&
-      data.find(kRecordTerminator) == std::string_view::npos &&
-      terminators_in_data() == fields_with_terminator) {
+  if (walk(false).empty() && end_to_end && next_start == data.size() && only_field_ends()) {
     return {};
   }
   return walk(true);
