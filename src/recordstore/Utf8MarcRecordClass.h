@@ -1116,9 +1116,20 @@ class Utf8MarcRecordClass {
 
   // --- Subfield model ---
   void FldSplitIntoSubfields(int field_index, std::string_view field_text);
+  // Files the subfields a data field's text split into as
+  // FldSplitIntoSubfields does with that text.
+  void FileSplitSubfields(int field_index, const std::vector<recordstore::SplitSubfield>& subfields);
   // Files one subfield of a field being split behind its last subfield as
   // SfdAdd would; false, with nothing done, for a case left to SfdAdd.
   bool FileSplitSubfield(recordstore::FieldSlot& slot, std::string_view code, std::string_view text);
+  // Files the subfields of a field being split, `slot` the current one,
+  // all at once when each takes the plain way, and puts them in order;
+  // false, with nothing done, when one does not take the plain way.
+  bool FileSplitSubfieldsInRow(recordstore::FieldSlot& slot,
+                               const std::vector<recordstore::SplitSubfield>& subfields);
+  // Files the first subfield of `slot`, the current field, and makes it
+  // current.
+  void FileFirstSubfield(recordstore::FieldSlot& slot, std::string_view code, std::string_view text);
   // A new subfield element of `slot`, made current and filled, its forms
   // stored; not yet linked into subfield order. Its index.
   int NewSubfield(recordstore::FieldSlot& slot, const recordstore::SfdOrderPlace& order,
@@ -1170,6 +1181,13 @@ class Utf8MarcRecordClass {
 
   // --- ISO 2709 input ---
   void ResetForRead();
+  // FldAdd; `from_record` for a field of a record being read, whose text
+  // the structure check has seen free of terminators. `split`, when given,
+  // holds the subfields of that text, which begins with a delimiter, none
+  // of them coded with a delimiter.
+  void AddField(std::string_view tag, std::string_view indicators, std::string_view text,
+                bool force_first, bool from_record,
+                const std::vector<recordstore::SplitSubfield>* split);
   // Files the fields of the record being read.
   void ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields);
   // IsMarc for the record being read: also gives its fields in read_fields_.
@@ -1330,6 +1348,10 @@ class Utf8MarcRecordClass {
   // Room for putting a field's subfields in order, kept from field to field.
   std::vector<int> order_scratch_;
   std::vector<std::pair<std::uint64_t, int>> keyed_scratch_;
+  // Room for the subfields of a field being split, kept from field to
+  // field; `split_scratch_busy_` while a split files from it.
+  std::vector<recordstore::SplitSubfield> split_scratch_;
+  bool split_scratch_busy_ = false;
   // The fields of the record being read, views into it; kept between reads
   // only for their storage.
   std::vector<recordstore::Iso2709Field> read_fields_;
@@ -1405,6 +1427,41 @@ inline const recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementOr
 
 inline recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementOrNull() {
   return const_cast<recordstore::SubfieldElement*>(std::as_const(*this).CurrentElementOrNull());
+}
+
+// The walk accessors, likewise: a walk calls them for every field and
+// subfield.
+inline const std::string& Utf8MarcRecordClass::FldTag() const {
+  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  return slot == nullptr ? recordstore::kNoText : slot->tag;
+}
+
+inline const std::string& Utf8MarcRecordClass::SfdCode() const {
+  const recordstore::SubfieldElement* element = CurrentElementOrNull();
+  if (element == nullptr || subfield_cursor_.before_first_subfield) return recordstore::kNoText;
+  return element->code;
+}
+
+inline const std::string& Utf8MarcRecordClass::SfdText() const {
+  const recordstore::SubfieldElement* element = CurrentElementOrNull();
+  if (element == nullptr || subfield_cursor_.before_first_subfield) return recordstore::kNoText;
+  return element->text;
+}
+
+inline bool Utf8MarcRecordClass::SfdMoveNext() {
+  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  int next = recordstore::kNone;
+  if (slot != nullptr && subfield_cursor_.sfd_pointer != recordstore::kNone) {
+    if (subfield_cursor_.before_first_subfield) {
+      next = slot->first_subfield;
+    } else if (const recordstore::SubfieldElement* element = CurrentElementOrNull()) {
+      next = element->next_subfield;
+    }
+  }
+  SetSfdPointer(next);
+  subfield_cursor_.before_first_subfield = false;
+  subfield_cursor_.after_last_subfield = false;
+  return subfield_cursor_.sfd_was_found;
 }
 
 inline void Utf8MarcRecordClass::SetSfdPointer(int vNewValue) {

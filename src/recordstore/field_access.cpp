@@ -27,11 +27,6 @@ std::string char_at(std::string_view text, std::size_t i) {
 
 }  // namespace
 
-const std::string& Utf8MarcRecordClass::FldTag() const {
-  const FieldSlot* slot = CurrentSlotOrNull();
-  return slot == nullptr ? recordstore::kNoText : slot->tag;
-}
-
 void Utf8MarcRecordClass::SetFldTag(std::string_view vNewValue) {
   if (CurrentSlotOrNull() == nullptr) return;
   ReplaceCurrentField(vNewValue, FldInd(), FldText());

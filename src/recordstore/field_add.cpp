@@ -119,6 +119,19 @@ std::string_view without_subfield_starts(std::string_view text, bool utf8) {
   return text;
 }
 
+// Where a field text's first subfield 6 starts, as a search of the text
+// for the linkage marker finds it. A split text whose codes are no
+// delimiters has a subfield at each of its delimiters, so the first
+// subfield coded 6 is the one; a code of a split is a view into the text.
+std::size_t linkage_marker_at(std::string_view text,
+                              const std::vector<recordstore::SplitSubfield>* split) {
+  if (split == nullptr) return text.find(recordstore::kLinkageMarker);
+  for (const recordstore::SplitSubfield& subfield : *split) {
+    if (subfield.code == "6") return static_cast<std::size_t>(subfield.code.data() - text.data()) - 1;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 void Utf8MarcRecordClass::LinkBefore(int n, int f) {
@@ -134,14 +147,22 @@ void Utf8MarcRecordClass::LinkAfter(int n, int f) {
 
 void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
                                  std::string_view sNewFieldText, bool bForceToFirstPosition) {
-  std::string tag(sNewTag);
+  AddField(sNewTag, sNewIndicators, sNewFieldText, bForceToFirstPosition, false, nullptr);
+}
+
+void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sNewIndicators,
+                                   std::string_view sNewFieldText, bool bForceToFirstPosition,
+                                   bool from_record,
+                                   const std::vector<recordstore::SplitSubfield>* split) {
+  std::string_view tag = sNewTag;
   const std::string_view indicators = sNewIndicators;
-  const std::string_view text = recordstore::WithoutFieldTerminator(sNewFieldText);
-  if (recordstore::HoldsRecordStructure(text)) return;
+  const std::string_view text =
+      from_record ? sNewFieldText : recordstore::WithoutFieldTerminator(sNewFieldText);
+  if (!from_record && recordstore::HoldsRecordStructure(text)) return;
 
   // A field whose subfield 6 names its own tag is the 880 of that tag.
   if (!recordstore::TagIs(tag, "880")) {
-    const auto p = text.find(recordstore::kLinkageMarker);
+    const auto p = linkage_marker_at(text, split);
     if (p != std::string::npos && text.size() >= p + 5 && text.compare(p + 2, 3, tag) == 0) {
       tag = "880";
     }
@@ -180,7 +201,7 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
       stored_text = rewritten;
     }
   }
-  if (recordstore::HoldsRecordStructure(stored_indicators) ||
+  if ((!from_record && recordstore::HoldsRecordStructure(stored_indicators)) ||
       !fits_iso2709(stored_indicators, stored_text)) {
     return;
   }
@@ -188,7 +209,7 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   std::string key = FldOrderKey(tag, indicators, text);
   const int n = GrowFieldTable();
   FieldSlot& slot = slot_at(table_, n);
-  slot.tag = tag;
+  slot.tag.assign(tag);
   slot.indicators = stored_indicators;
   slot.is_control = recordstore::IsControlTag(tag);
   const auto marker = key.find(recordstore::kLinkageMarker);
@@ -212,7 +233,14 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
     }
   }
   NoteOrderKey(slot_at(table_, n).order_key);
-  if (has_text) FldSplitIntoSubfields(n, stored_text);
+  if (!has_text) return;
+  // The split trims as its tag asks; a tag changed to 880 may ask otherwise.
+  if (split != nullptr && stored_text.data() == text.data() && stored_text.size() == text.size() &&
+      recordstore::TagBelow011(tag) == recordstore::TagBelow011(sNewTag)) {
+    FileSplitSubfields(n, *split);
+  } else {
+    FldSplitIntoSubfields(n, stored_text);
+  }
 }
 
 std::size_t Utf8MarcRecordClass::Fixed008Length() const {

@@ -8,20 +8,6 @@
 
 namespace marc::recordstore {
 
-std::string_view TrimBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
-bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
-
-bool IsThreeDigitTag(std::string_view tag) {
-  return tag.size() == 3 && std::all_of(tag.begin(), tag.end(), [](char c) {
-           return c >= '0' && c <= '9';
-         });
-}
 
 bool AppendSlotFieldText(const FieldSlot& slot, std::string& out, bool as_read_back) {
   const auto in_array = [&slot](int index) {
@@ -55,8 +41,13 @@ bool AppendSlotFieldText(const FieldSlot& slot, std::string& out, bool as_read_b
     } else if (!element.text.empty()) {
       empty_end = std::string::npos;
     }
-    out.push_back(kSubfieldDelimiter);
-    out.append(element.code);
+    if (element.code.size() == 1) {
+      const char start_of_subfield[2] = {kSubfieldDelimiter, element.code.front()};
+      out.append(start_of_subfield, 2);
+    } else {
+      out.push_back(kSubfieldDelimiter);
+      out.append(element.code);
+    }
     out.append(element.text);
   }
   if (as_read_back && empty_end != std::string::npos) out.resize(empty_end);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "recordstore/octet_string.h"
@@ -22,6 +23,18 @@ std::size_t digits_value(std::string_view digits) {
   std::size_t value = 0;
   for (const char c : digits) value = value * 10 + static_cast<std::size_t>(c - '0');
   return value;
+}
+
+// The value of a text of digits; false when it is empty or holds another
+// character.
+bool read_digits(std::string_view digits, std::size_t& value) {
+  value = 0;
+  for (const char c : digits) {
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (digit > 9) return false;
+    value = value * 10 + digit;
+  }
+  return !digits.empty();
 }
 
 std::string entry_problem(std::size_t number, std::string_view what) {
@@ -161,44 +174,85 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
 
   const std::string_view directory = text.substr(kLeaderLength, base - 1 - kLeaderLength);
   const std::string_view data = text.substr(base, text.size() - 1 - base);
-  std::size_t number = 0;
-  for (std::size_t d = 0; d < directory.size(); d += kDirectoryEntryLength) {
-    ++number;
-    const std::string_view entry = directory.substr(d, kDirectoryEntryLength);
-    if (entry.size() < kDirectoryEntryLength) {
-      return entry_problem(number, "only " + std::to_string(entry.size()) + " octets long");
+  // The first walk leaves out the search for terminators inside the
+  // fields: when the fields lie end to end over the data, which holds no
+  // record terminator and no more field terminators than fields, every
+  // terminator is the one that ends its field. Otherwise, or when an entry
+  // is faulty, the walk is made again with the search, so that the first
+  // fault in directory order is the one reported.
+  std::size_t fields_with_terminator = 0;
+  std::size_t next_start = 0;
+  bool end_to_end = true;
+  const auto walk = [&](bool search_inside) -> std::string {
+    if (fields != nullptr) fields->clear();
+    std::size_t number = 0;
+    for (std::size_t d = 0; d < directory.size(); d += kDirectoryEntryLength) {
+      ++number;
+      const std::string_view entry = directory.substr(d, kDirectoryEntryLength);
+      if (entry.size() < kDirectoryEntryLength) {
+        return entry_problem(number, "only " + std::to_string(entry.size()) + " octets long");
+      }
+      const std::string_view length_digits = entry.substr(3, 4);
+      const std::string_view start_digits = entry.substr(7, 5);
+      std::size_t length = 0;
+      std::size_t start = 0;
+      if (!read_digits(length_digits, length)) {
+        return entry_problem(number, "length " + quoted(length_digits) + " is not a number");
+      }
+      if (!read_digits(start_digits, start)) {
+        return entry_problem(number, "start " + quoted(start_digits) + " is not a number");
+      }
+      if (start + length > data.size()) {
+        return entry_problem(number, "field at " + std::to_string(start) + " of length " +
+                                         std::to_string(length) + " lies outside the data");
+      }
+      if (length > 0 && data[start + length - 1] != kFieldTerminator) {
+        return entry_problem(number, "field does not end with end-of-field character");
+      }
+      end_to_end = end_to_end && start == next_start;
+      next_start = start + length;
+      if (length > 0) ++fields_with_terminator;
+      // A terminator inside a field would end the field, or the record, early
+      // for every reader that looks for it; written back, it would split the
+      // record.
+      const std::string_view field = data.substr(start, length > 0 ? length - 1 : 0);
+      if (search_inside) {
+        const std::size_t inside =
+            std::min(field.find(kFieldTerminator), field.find(kRecordTerminator));
+        if (inside != std::string_view::npos) {
+          return entry_problem(number, "field " + readable(entry.substr(0, 3)) + " holds " +
+                                           readable(field.substr(inside, 1)) + " at position " +
+                                           std::to_string(inside + 1) + " of its data");
+        }
+      }
+      // The terminator is not kept; an entry without text past it adds nothing.
+      if (fields != nullptr && length >= 2) fields->push_back({entry, entry.substr(0, 3), field});
     }
-    const std::string_view length_digits = entry.substr(3, 4);
-    const std::string_view start_digits = entry.substr(7, 5);
-    if (!all_digits(length_digits)) {
-      return entry_problem(number, "length " + quoted(length_digits) + " is not a number");
+    return {};
+  };
+  // One pass over the data counts the field terminators and looks for a
+  // record terminator; in blocks that a small counter cannot overflow, so
+  // that the compiler can count many octets at a time.
+  const auto only_field_ends = [data, &fields_with_terminator] {
+    std::size_t field_ends = 0;
+    bool record_end = false;
+    for (std::size_t block = 0; block < data.size(); block += 255) {
+      const std::size_t end = std::min(data.size(), block + 255);
+      std::uint8_t in_block = 0;
+      std::uint8_t record_ends = 0;
+      for (std::size_t p = block; p < end; ++p) {
+        in_block = static_cast<std::uint8_t>(in_block + (data[p] == kFieldTerminator));
+        record_ends = static_cast<std::uint8_t>(record_ends | (data[p] == kRecordTerminator));
+      }
+      field_ends += in_block;
+      record_end = record_end || record_ends != 0;
     }
-    if (!all_digits(start_digits)) {
-      return entry_problem(number, "start " + quoted(start_digits) + " is not a number");
-    }
-    const std::size_t length = digits_value(length_digits);
-    const std::size_t start = digits_value(start_digits);
-    if (start + length > data.size()) {
-      return entry_problem(number, "field at " + std::to_string(start) + " of length " +
-                                       std::to_string(length) + " lies outside the data");
-    }
-    if (length > 0 && data[start + length - 1] != kFieldTerminator) {
-      return entry_problem(number, "field does not end with end-of-field character");
-    }
-    // A terminator inside a field would end the field, or the record, early
-    // for every reader that looks for it; written back, it would split the
-    // record.
-    const std::string_view field = data.substr(start, length > 0 ? length - 1 : 0);
-    const std::size_t inside = std::min(field.find(kFieldTerminator), field.find(kRecordTerminator));
-    if (inside != std::string_view::npos) {
-      return entry_problem(number, "field " + readable(entry.substr(0, 3)) + " holds " +
-                                       readable(field.substr(inside, 1)) + " at position " +
-                                       std::to_string(inside + 1) + " of its data");
-    }
-    // The terminator is not kept; an entry without text past it adds nothing.
-    if (fields != nullptr && length >= 2) fields->push_back({entry, entry.substr(0, 3), field});
+    return !record_end && field_ends == fields_with_terminator;
+  };
+  if (walk(false).empty() && end_to_end && next_start == data.size() && only_field_ends()) {
+    return {};
   }
-  return {};
+  return walk(true);
 }
 
 std::optional<std::string> RepairEntryMap(std::string_view text) {
@@ -271,7 +325,13 @@ std::optional<std::string> Rebuild007FromSubfields(std::string_view text) {
 
 void WriteDirectoryEntry(std::string& record, std::size_t at, std::string_view tag,
                          std::size_t length, std::size_t start) {
-  record.replace(at, 3, tag);
+  if (tag.size() == 3) {
+    record[at] = tag[0];
+    record[at + 1] = tag[1];
+    record[at + 2] = tag[2];
+  } else {
+    record.replace(at, 3, tag);
+  }
   write_padded(record, at + 3, length, 4);
   write_padded(record, at + 7, start, 5);
 }

@@ -173,7 +173,24 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       if (drop_035 && recordstore::TagIs(field.tag, "035") && after_code == first_001) continue;
       const recordstore::DataFieldStart start =
           recordstore::SplitDataFieldStart(text, state_.charset.input_letter == "U");
-      FldAdd(field.tag, start.indicators, text.substr(start.rest), false);
+      const std::string_view rest = text.substr(start.rest);
+      // The split made here serves the filing and the search for a linkage
+      // too. A delimiter taken as a code hides a delimiter from the split:
+      // such a field goes the way every field goes.
+      const std::vector<recordstore::SplitSubfield>* split = nullptr;
+      if (!rest.empty() && rest.front() == recordstore::kSubfieldDelimiter &&
+          recordstore::IsThreeDigitTag(field.tag)) {
+        split_scratch_.clear();
+        bool delimiter_code = false;
+        recordstore::ForEachSplitSubfield(
+            field.tag, rest,
+            [this, &delimiter_code](std::string_view code, std::string_view sub_text) {
+              delimiter_code = delimiter_code || code == std::string_view("\x1F", 1);
+              split_scratch_.push_back({code, sub_text});
+            });
+        if (!delimiter_code) split = &split_scratch_;
+      }
+      AddField(field.tag, start.indicators, rest, false, true, split);
     } else {
       bool fixed_length = true;
       if (text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
@@ -181,20 +198,21 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
           first_001 = std::string(text);
           have_001 = true;
         }
-        FldAdd(field.tag, "", text, false);
+        AddField(field.tag, "", text, false, true, nullptr);
       } else if (!recordstore::TagIs(field.tag, "007")) {
-        FldAdd(field.tag, "", text, false);
+        AddField(field.tag, "", text, false, true, nullptr);
       } else if (const auto rebuilt = recordstore::Rebuild007FromSubfields(text)) {
-        FldAdd(field.tag, "", *rebuilt, false);
+        AddField(field.tag, "", *rebuilt, false, true, nullptr);
       } else {
         fixed_length = false;
-        FldAdd(field.tag, "",
-               recordstore::ReplaceCharacters(text, std::string_view("\x1F", 1), "|"), false);
+        AddField(field.tag, "",
+                 recordstore::ReplaceCharacters(text, std::string_view("\x1F", 1), "|"), false,
+                 true, nullptr);
       }
       if (fixed_length && recordstore::TagIs(field.tag, "008")) state_.fld008_length = static_cast<int>(text.size());
     }
     if (field_cursor_.fld_pointer != before && CurrentSlotOrNull() != nullptr) {
-      CurrentSlot().directory_entry = std::string(field.entry);
+      CurrentSlot().directory_entry.assign(field.entry);
     }
   }
 }

@@ -40,7 +40,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
       const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
       if (live(slot)) {
         ++candidates;
-        thesis_note = thesis_note || slot.tag == "502";
+        thesis_note = thesis_note || recordstore::TagIs(slot.tag, "502");
       }
       f = slot.next_field;
     }

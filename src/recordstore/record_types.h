@@ -131,6 +131,12 @@ struct Iso2709Field {
   std::string_view text;
 };
 
+// One subfield of a field text as the split gives it: views into the text.
+struct SplitSubfield {
+  std::string_view code;
+  std::string_view text;
+};
+
 struct FieldCursor {
   int fld_pointer = kNone;
   bool fld_was_found = false;

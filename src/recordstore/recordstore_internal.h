@@ -13,11 +13,21 @@
 
 namespace marc::recordstore {
 
-// The text without blanks at either end (blanks only, not tabs).
-std::string_view TrimBlanks(std::string_view text);
+// The text without blanks at either end (blanks only, not tabs). Called
+// for every subfield read, so it is defined here to be inlined.
+inline std::string_view TrimBlanks(std::string_view text) {
+  std::size_t first = 0;
+  std::size_t end = text.size();
+  while (first < end && text[first] == ' ') ++first;
+  if (first == end) return {};
+  while (text[end - 1] == ' ') --end;
+  return text.substr(first, end - first);
+}
 
 // A control field's tag begins "00".
-bool IsControlTag(std::string_view tag);
+inline bool IsControlTag(std::string_view tag) {
+  return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0';
+}
 
 // The tag is exactly `wanted`, a three-character literal. Tags are compared
 // on every field read, so this stays clear of the general string compare.
@@ -66,7 +76,10 @@ inline std::string_view WithoutFieldTerminator(std::string_view text) {
 }
 
 // Exactly three characters, each a digit.
-bool IsThreeDigitTag(std::string_view tag);
+inline bool IsThreeDigitTag(std::string_view tag) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return tag.size() == 3 && digit(tag[0]) && digit(tag[1]) && digit(tag[2]);
+}
 
 // The field text of a slot: a control field's text, or delimiter, code and
 // text of every undeleted subfield in subfield order. "" when a link points

@@ -48,17 +48,6 @@ bool Utf8MarcRecordClass::SfdMoveLast() {
   return subfield_cursor_.sfd_was_found;
 }
 
-bool Utf8MarcRecordClass::SfdMoveNext() {
-  const FieldSlot* slot = CurrentSlotOrNull();
-  int next = kNone;
-  if (slot != nullptr && subfield_cursor_.sfd_pointer != kNone) {
-    next = subfield_cursor_.before_first_subfield ? slot->first_subfield : SfdNextIndex();
-  }
-  SetSfdPointer(next);
-  clear_subfield_marks(subfield_cursor_);
-  return subfield_cursor_.sfd_was_found;
-}
-
 bool Utf8MarcRecordClass::SfdMovePrev() {
   const FieldSlot* slot = CurrentSlotOrNull();
   int prev = kNone;

@@ -1,6 +1,8 @@
 // The subfield model: splitting a field into subfields, storing, changing
 // and deleting subfields, and the small subfield text builders.
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -18,16 +20,22 @@ using recordstore::SubfieldElement;
 
 namespace {
 
-// Sets a flag for the lifetime of the object, also when an error ends it early.
+// Sets a flag for the lifetime of the object, also when an error ends it
+// early; clears it at the end, or gives it back the value it had when
+// `restore` is set.
 class FlagScope {
  public:
-  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~FlagScope() { flag_ = false; }
+  explicit FlagScope(bool& flag, bool restore = false)
+      : flag_(flag), after_(restore && flag) {
+    flag_ = true;
+  }
+  ~FlagScope() { flag_ = after_; }
   FlagScope(const FlagScope&) = delete;
   FlagScope& operator=(const FlagScope&) = delete;
 
  private:
   bool& flag_;
+  bool after_;
 };
 
 [[noreturn]] void subscript_out_of_range() {
@@ -77,43 +85,137 @@ void link_new_subfield(FieldSlot& slot, int index, int place, bool after) {
 void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_view field_text) {
   if (field_index < 0 || field_index >= table_.field_count) subscript_out_of_range();
   FieldSlot& slot = table_.slots[static_cast<std::size_t>(field_index)];
-  slot.first_subfield = kNone;
-  slot.last_subfield = kNone;
-  slot.subfield_top = kNone;
-  slot.title_codes = 0;
   if (slot.is_control) {
+    slot.first_subfield = kNone;
+    slot.last_subfield = kNone;
+    slot.subfield_top = kNone;
+    slot.title_codes = 0;
     FlagScope splitting(state_.splitting);
     SfdAdd("", field_text);
     return;
   }
-  const std::string tag = slot.tag;
+  // A split started while another files its subfields has room of its own.
+  std::vector<recordstore::SplitSubfield> own;
+  std::vector<recordstore::SplitSubfield>& subfields = split_scratch_busy_ ? own : split_scratch_;
+  subfields.clear();
+  recordstore::ForEachSplitSubfield(slot.tag, field_text,
+                                    [&subfields](std::string_view code, std::string_view text) {
+                                      subfields.push_back({code, text});
+                                    });
+  FileSplitSubfields(field_index, subfields);
+}
+
+void Utf8MarcRecordClass::FileSplitSubfields(
+    int field_index, const std::vector<recordstore::SplitSubfield>& subfields) {
+  if (field_index < 0 || field_index >= table_.field_count) subscript_out_of_range();
+  FieldSlot& slot = table_.slots[static_cast<std::size_t>(field_index)];
+  slot.first_subfield = kNone;
+  slot.last_subfield = kNone;
+  slot.subfield_top = kNone;
+  slot.title_codes = 0;
   const bool reorder = !state_.options.ignore_sfd_order && state_.test_subfield_order &&
                        !state_.make_no_change;
+  if (reorder && FileSplitSubfieldsInRow(slot, subfields)) return;
   {
+    FlagScope busy(split_scratch_busy_, true);
     FlagScope defer(defer_subfield_order_);
     if (!reorder) defer_subfield_order_ = false;
-    recordstore::ForEachSplitSubfield(tag, field_text,
-                                      [this, &slot](std::string_view code, std::string_view text) {
-                                        if (FileSplitSubfield(slot, code, text)) return;
-                                        FlagScope splitting(state_.splitting);
-                                        SfdAdd(code, text);
-                                      });
+    for (const recordstore::SplitSubfield& subfield : subfields) {
+      if (FileSplitSubfield(slot, subfield.code, subfield.text)) continue;
+      FlagScope splitting(state_.splitting);
+      SfdAdd(subfield.code, subfield.text);
+    }
   }
   if (reorder) PutSplitSubfieldsInOrder();
 }
 
+bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
+    FieldSlot& slot, const std::vector<recordstore::SplitSubfield>& subfields) {
+  // What the filing one subfield at a time gives, when every subfield takes
+  // the plain way (see FileSplitSubfield) and their order is settled at the
+  // end: the elements in a row, each linked behind the one before.
+  if (subfields.empty() || slot.is_control || CurrentSlotOrNull() != &slot) return false;
+  const bool oclc_035 =
+      state_.options.remove_duplicate_oclc_numbers && recordstore::TagIs(slot.tag, "035");
+  for (std::size_t i = 0; i < subfields.size(); ++i) {
+    const std::string_view code = subfields[i].code;
+    if (code.size() != 1 || code.front() == ' ' || (i > 0 && subfields[i].text.empty()) ||
+        (oclc_035 && code.front() == 'a'))
+      return false;
+  }
+  const bool tag_010 = recordstore::TagIs(slot.tag, "010");
+  // The split has trimmed every text already unless the tag keeps blanks.
+  const bool trimmed = !recordstore::TagBelow011(slot.tag);
+  const bool authority_format = state_.record_format_letter == "A";
+  const char scheme = state_.normalization_scheme.front();
+  const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
+  // Subfields whose order keys never fall, none of them a title subfield
+  // or none of them with a code that a title subfield regroups, are in
+  // order as they come.
+  bool in_order = true;
+  bool title = false;
+  bool repeated = false;
+  std::uint64_t greatest = 0;
+  int index = kNone;
+  for (const recordstore::SplitSubfield& subfield : subfields) {
+    const bool first = index == kNone;
+    const std::uint64_t key = recordstore::SfdOrderKey(entry, subfield.code);
+    in_order = in_order && key >= greatest;
+    greatest = std::max(greatest, key);
+    title = title || subfield.code == "t";
+    repeated = repeated || recordstore::IsRepeatedSfdOrderCode(entry, subfield.code);
+    const recordstore::SfdOrderPlace order =
+        recordstore::SfdOrderLookup(entry, subfield.code, !first && slot.title_codes > 0);
+    index = GrowSubfields(slot);
+    SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
+    element.order_element = order.element;
+    element.order_element_type = order.type;
+    // A reused element mostly holds a code of one octet already.
+    if (element.code.size() == 1) {
+      element.code.front() = subfield.code.front();
+    } else {
+      element.code.assign(subfield.code);
+    }
+    const bool keep_blanks = first || tag_010 || (authority_format && subfield.code == "0");
+    element.text.assign(keep_blanks || trimmed ? subfield.text : recordstore::TrimBlanks(subfield.text));
+    if (subfield.code == "t") ++slot.title_codes;
+    if (first) {
+      StoreForms(element, FormRecipe::kFirstSubfield, 'V');
+    } else {
+      StoreForms(element, FormRecipe::kInsertedAfter, scheme);
+      element.prev_subfield = index - 1;
+      slot.subfields[static_cast<std::size_t>(index - 1)].next_subfield = index;
+    }
+  }
+  slot.first_subfield = 0;
+  slot.last_subfield = index;
+  if (index > 0) {
+    slot.changed = true;
+    subfield_cursor_.before_first_subfield = false;
+    subfield_cursor_.after_last_subfield = false;
+  }
+  SetSfdPointer(index);
+  if (!in_order || (title && repeated)) PutSplitSubfieldsInOrder();
+  return true;
+}
+
 bool Utf8MarcRecordClass::FileSplitSubfield(FieldSlot& slot, std::string_view code,
                                             std::string_view text) {
-  // What SfdAdd does with a subfield behind the last one of the field being
-  // split (SfdMoveLast, then SfdInsertAfter), for the plain cases: a code
-  // of one octet other than a blank, a text, no OCLC number to take, the
-  // field current and not a control field. The others go through SfdAdd.
-  if (slot.subfield_top < 0 || slot.is_control || code.size() != 1 || code.front() == ' ' ||
-      text.empty() || CurrentSlotOrNull() != &slot)
+  // What SfdAdd does with a subfield of the field being split, for the
+  // plain cases: a code of one octet other than a blank, no OCLC number to
+  // take, the field current and not a control field. The first subfield is
+  // filed as SfdAdd files it; one behind the last (SfdMoveLast, then
+  // SfdInsertAfter) needs a text. The others go through SfdAdd.
+  if (slot.is_control || code.size() != 1 || code.front() == ' ' || CurrentSlotOrNull() != &slot)
     return false;
   if (state_.options.remove_duplicate_oclc_numbers && code.front() == 'a' &&
       recordstore::TagIs(slot.tag, "035"))
     return false;
+  if (slot.subfield_top < 0) {
+    FileFirstSubfield(slot, code, text);
+    return true;
+  }
+  if (text.empty()) return false;
   const int place = slot.last_subfield;
   if (place < 0 || place > slot.subfield_top) return false;
   slot.changed = true;
@@ -199,6 +301,11 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
     return;
   }
 
+  FileFirstSubfield(slot, code, sSubfieldText);
+}
+
+void Utf8MarcRecordClass::FileFirstSubfield(FieldSlot& slot, std::string_view code,
+                                            std::string_view text) {
   const int index = GrowSubfields(slot);
   const recordstore::SfdOrderPlace place = SfdOrderLookup(code, false);
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
@@ -206,7 +313,7 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   element.order_element_type = place.type;
   element.deleted = false;
   element.code.assign(code);
-  element.text.assign(sSubfieldText);
+  element.text.assign(text);
   if (code == "t") ++slot.title_codes;
   StoreForms(element, FormRecipe::kFirstSubfield, 'V');
   element.next_subfield = kNone;
@@ -287,21 +394,9 @@ void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
   ReplaceCurrentField(tag, indicators, recordstore::SlotFieldText(*current));
 }
 
-const std::string& Utf8MarcRecordClass::SfdCode() const {
-  const SubfieldElement* element = CurrentElementOrNull();
-  if (element == nullptr || subfield_cursor_.before_first_subfield) return recordstore::kNoText;
-  return element->code;
-}
-
 void Utf8MarcRecordClass::SetSfdCode(std::string_view vNewValue) {
   if (CurrentElementOrNull() == nullptr) return;
   SfdChange(vNewValue, SfdText());
-}
-
-const std::string& Utf8MarcRecordClass::SfdText() const {
-  const SubfieldElement* element = CurrentElementOrNull();
-  if (element == nullptr || subfield_cursor_.before_first_subfield) return recordstore::kNoText;
-  return element->text;
 }
 
 void Utf8MarcRecordClass::SetSfdText(std::string_view vNewValue) {

@@ -100,10 +100,18 @@ void IndexSfdOrderEntry(SfdOrderEntry& entry) {
   entry.repeated.reset();
   for (const char c : entry.repeated_codes) entry.repeated.set(static_cast<unsigned char>(c));
   entry.first_element.fill(kNoSfdOrderElement);
+  entry.first_place.fill(kNoSfdOrderElement);
   if (entry.elements.size() >= kNoSfdOrderElement) return;
-  for (std::size_t i = entry.elements.size(); i-- > 0;)
-    for (const char c : entry.elements[i].codes)
-      entry.first_element[static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(i);
+  for (std::size_t i = entry.elements.size(); i-- > 0;) {
+    const std::string& codes = entry.elements[i].codes;
+    // Backwards, so that the first place of a code in its element stays.
+    for (std::size_t p = codes.size(); p-- > 0;) {
+      const auto c = static_cast<unsigned char>(codes[p]);
+      entry.first_element[c] = static_cast<std::uint8_t>(i);
+      entry.first_place[c] = p + 1 < kNoSfdOrderElement ? static_cast<std::uint8_t>(p + 1)
+                                                          : kNoSfdOrderElement;
+    }
+  }
 }
 
 void ClearSfdOrderTable(SfdOrderTable& table) {
@@ -314,8 +322,13 @@ std::uint64_t SfdOrderKey(const SfdOrderEntry& entry, std::string_view code) {
   std::uint64_t within = 0;
   if (k >= 1) {
     const SfdOrderElement& own = entry.elements[k];
-    if (own.type == kOrderedGroup) within = position_in(own.codes, code);
-    if (own.type == kLedGroup) within = position_in(own.codes, code) == 1 ? 0 : 1;
+    if (own.type != kOrderedGroup && own.type != kLedGroup) return static_cast<std::uint64_t>(k) << 32;
+    std::size_t place = kNoSfdOrderElement;
+    if (code.size() == 1 && entry.elements.size() < kNoSfdOrderElement &&
+        entry.first_element[static_cast<unsigned char>(code.front())] == k)
+      place = entry.first_place[static_cast<unsigned char>(code.front())];
+    if (place == kNoSfdOrderElement) place = position_in(own.codes, code);
+    within = own.type == kOrderedGroup ? place : (place == 1 ? 0 : 1);
   }
   return (static_cast<std::uint64_t>(k) << 32) | within;
 }

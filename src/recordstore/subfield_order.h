@@ -52,6 +52,9 @@ struct SfdOrderEntry {
   // (kNoSfdOrderElement when none), and whether it is one of the repeated
   // codes; made by IndexSfdOrderEntry.
   std::array<std::uint8_t, 256> first_element{};
+  // For each one-octet code with a first element, its 1-based place among
+  // that element's codes (kNoSfdOrderElement when past 254).
+  std::array<std::uint8_t, 256> first_place{};
   std::bitset<256> repeated;
   friend bool operator==(const SfdOrderEntry&, const SfdOrderEntry&) = default;
 };
@@ -60,8 +63,8 @@ struct SfdOrderEntry {
 // index (the questions then walk the elements).
 inline constexpr std::uint8_t kNoSfdOrderElement = 255;
 
-// Fills `entry.first_element` and `entry.repeated` from its elements and
-// repeated codes.
+// Fills `entry.first_element`, `entry.first_place` and `entry.repeated`
+// from its elements and repeated codes.
 void IndexSfdOrderEntry(SfdOrderEntry& entry);
 
 // Entries in the order their tags were first set. Change them only through

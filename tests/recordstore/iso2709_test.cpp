@@ -285,5 +285,46 @@ TEST_F(Iso2709, Field008LengthAsRead) {
   EXPECT_EQ(record_.FldText(), "240101s2024" + std::string(29, ' '));
 }
 
+TEST_F(Iso2709, DataFieldsAreFiledAsTheSplitOfTheirText) {
+  // The field read after the 001: its tag and its text as stored.
+  struct Case {
+    const char* name;
+    const char* tag;
+    const char* body;
+    const char* want_tag;
+    const char* want_text;
+  };
+  const Case kCases[] = {
+      {"linkage to another tag", "245", "10\x1F" "6880-01\x1F" "aTitle", "245",
+       "\x1F" "6880-01\x1F" "aTitle"},
+      {"linkage naming its own tag", "245", "10\x1F" "6245-01\x1F" "aTitle", "880",
+       "\x1F" "6245-01\x1F" "aTitle"},
+      // A delimiter taken as a code hides the delimiter behind it from the
+      // split, not from the search for the linkage.
+      {"linkage behind a delimiter as code", "100", "1 \x1F\x1F" "6100-01\x1F" "aName", "880",
+       "\x1F\x1F" "6100-01\x1F" "aName"},
+      // Only the first linkage counts; linkages go first.
+      {"second linkage names the tag", "650", " 0\x1F" "aA\x1F" "6880-02 \x1F" "6650-01", "650",
+       "\x1F" "6880-02\x1F" "6650-01\x1F" "aA"},
+      {"linkage of blanks at the end", "245", "10\x1F" "aTitle\x1F" "6   ", "245",
+       "\x1F" "aTitle"},
+      // As an 880 the field loses the blanks an 010 keeps.
+      {"010 naming its own tag", "010", "  \x1F" "a  85000001 \x1F" "6010-01", "880",
+       "\x1F" "a85000001\x1F" "6010-01"},
+      {"010 keeps its blanks", "010", "  \x1F" "a  85000001 ", "010", "\x1F" "a  85000001 "},
+      {"blanks around codes and texts", "100", "1 \x1F" "a  Name  \x1F" "d 1900- \x1F" "  e x",
+       "100", "\x1F" "aName\x1F" "d1900-\x1F" "9e x"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "abc"}, {c.tag, c.body}}));
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    ASSERT_TRUE(record_.FldMoveFirst(false));
+    ASSERT_TRUE(record_.FldMoveNext(false));
+    EXPECT_EQ(record_.FldTag(), c.want_tag);
+    EXPECT_EQ(record_.FldText(), c.want_text);
+  }
+}
+
 }  // namespace
 }  // namespace marc

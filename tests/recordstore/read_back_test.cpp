@@ -160,6 +160,53 @@ TEST_F(ReadBack, RecordsThatWouldBeMisreadAreRefused) {
   EXPECT_TRUE(record_.IsMarc(good));
 }
 
+TEST_F(ReadBack, TheFirstFaultInDirectoryOrderIsReported) {
+  // Entry 2's field holds an end of field; entry 3's length is no number.
+  std::string record = BuildRecord(kLeader, {{"001", "abc"},
+                                             {"245", "10\x1F" "aTi\x1E" "tle"},
+                                             {"500", "  \x1F" "aNote"}});
+  record.replace(24 + 24 + 3, 4, "00x4");
+  EXPECT_FALSE(record_.IsMarc(record));
+  EXPECT_EQ(record_.IsMarcErrorText(),
+            "Directory entry 2: field 245 holds <1E> at position 7 of its data");
+}
+
+TEST_F(ReadBack, FieldsNeedNotLieEndToEnd) {
+  // Leader, directory and data written by hand: the data is "abc", an
+  // end of field, then the 245.
+  const auto record = [](const std::string& directory, const std::string& data) {
+    std::string text = kLeader + directory + "\x1E" + data + "\x1D";
+    text.replace(0, 5, marc::testing::Digits(text.size(), 5));
+    text.replace(12, 5, marc::testing::Digits(24 + directory.size() + 1, 5));
+    return text;
+  };
+  const std::string data = "abc\x1E" "10\x1F" "aTitle\x1E";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* want_245;
+  };
+  const Case kCases[] = {
+      {"entries out of data order", record("245001000004" "001000400000", data),
+       "\x1F" "aTitle"},
+      {"two entries for one field", record("001000400000" "245001000004" "246001000004", data),
+       "\x1F" "aTitle"},
+      // Octets between fields belong to none; an end of field there ends
+      // no field early.
+      {"end of field between fields",
+       record("001000400000" "245001000006", "abc\x1E" "X\x1E" "10\x1F" "aTitle\x1E"),
+       "\x1F" "aTitle"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(record_.IsMarc(c.text));
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+    record_.SetMarcRecordIn(c.text);
+    ASSERT_TRUE(record_.FldFindFirst("245", ""));
+    EXPECT_EQ(record_.FldText(), c.want_245);
+  }
+}
+
 TEST_F(ReadBack, EditsWithTerminatorsChangeNothing) {
   const std::string raw = BuildRecord(kLeader, {{"001", "abc"},
                                                 {"008", std::string(40, ' ')},
