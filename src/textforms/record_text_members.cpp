@@ -246,7 +246,7 @@ std::string Utf8MarcRecordClass::TextformsProposalText() {
   std::string text;
   SfdMoveFirst();
   do {
-    const std::string code = SfdCode();
+    const std::string& code = SfdCode();
     if (!code.empty() && kCodesLeftOutOfProposals.find(code) == std::string_view::npos) {
       text += MarcDelimiter();
       text += code;
@@ -262,7 +262,7 @@ std::string Utf8MarcRecordClass::TextformsNormalizedSubfields(bool naco, std::st
   std::string text;
   SfdMoveFirst();
   do {
-    const std::string code = SfdCode();
+    const std::string& code = SfdCode();
     // Letter case counts, and an empty list takes nothing.
     const bool taken = !code.empty() && include.find(code) != std::string_view::npos &&
                        exclude.find(code) == std::string_view::npos;
