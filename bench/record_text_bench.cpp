@@ -1,7 +1,8 @@
 // Whole-record display texts of a file of records. First each record read
 // and listed as plain text (the raw listing), beside `yaz-marcdump -i marc
 // -o line` on the same file, in alternating runs: prints the ratio of the
-// wall times, ours / yaz, as min / median / max. Then the whole-record RTF
+// wall times, ours / yaz, as min / median / max; then the records read
+// alone beside the same listing, the same way. Then the whole-record RTF
 // document of each record (read and written) in microseconds per record,
 // min / median / max over the runs. Exits non-zero when the plain text is
 // slower than yaz by the median.
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bench_records.h"
@@ -73,6 +75,21 @@ int main(int argc, char** argv) {
   benchmark::DoNotOptimize(records);
   std::printf("records: %zu, whole-record plain text (raw listing)\n", records);
   marc::bench::PrintRatio("yaz-marcdump -o line", times, static_cast<double>(records));
+
+  // Reading alone, beside the same listing: how much of the text's time the
+  // reading takes, and how much is left for the text.
+  marc::bench::RunTimes read_times;
+  if (!marc::bench::AlternateRuns(
+          runs,
+          [&] {
+            records = marc::bench::ForEachRecord(path, [&](std::string_view raw) { record.SetMarcRecordIn(raw); });
+          },
+          yaz, read_times)) {
+    std::cerr << "yaz-marcdump failed\n";
+    return 2;
+  }
+  std::printf("records read alone, no text, beside the same listing\n");
+  marc::bench::PrintRatio("yaz-marcdump -o line", read_times, static_cast<double>(records));
 
   std::vector<double> micros;
   for (int run = 0; run < runs; ++run) {

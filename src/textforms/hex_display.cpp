@@ -24,30 +24,30 @@ void append_escape(std::string& out, unsigned char octet) {
 
 void AppendMarc2HexDisplay(std::string& shown, std::string_view field, bool utf8_output) {
   const std::size_t start = shown.size();
+  // In UTF-8 only the octets of characters of two or more octets (a lead
+  // octet from C0 up and what it announces) are escaped; a lone control
+  // octet or continuation octet goes out as it is.
+  const auto shown_as_is = [utf8_output](unsigned char octet) {
+    return utf8_output ? octet < 0xC0 : octet >= 0x1F && octet < 0x80;
+  };
   std::size_t pos = 0;
   while (pos < field.size()) {
+    const std::size_t run = pos;
+    while (pos < field.size() && shown_as_is(static_cast<unsigned char>(field[pos]))) ++pos;
+    shown.append(field, run, pos - run);
+    if (pos == field.size()) break;
     const auto lead = static_cast<unsigned char>(field[pos]);
-    if (utf8_output) {
-      // Only the octets of characters of two or more octets are escaped; a
-      // lone control octet or continuation octet goes out as it is.
-      const auto length = static_cast<std::size_t>(charobject::utf8_length_of_lead(lead));
-      if (length == 1) {
-        shown += field[pos++];
-        continue;
-      }
-      // A character cut short by the end of the text shows the octets it
-      // has: a bare introducer for each missing one would read back, two in
-      // a row, as a stray octet.
-      for (std::size_t i = 0; i < length && pos < field.size(); ++i, ++pos)
-        append_escape(shown, static_cast<unsigned char>(field[pos]));
+    if (!utf8_output) {
+      append_escape(shown, lead);
+      ++pos;
       continue;
     }
-    if (lead < 0x1F || lead >= 0x80) {
-      append_escape(shown, lead);
-    } else {
-      shown += field[pos];
-    }
-    ++pos;
+    // A character cut short by the end of the text shows the octets it
+    // has: a bare introducer for each missing one would read back, two in
+    // a row, as a stray octet.
+    const auto length = static_cast<std::size_t>(charobject::utf8_length_of_lead(lead));
+    for (std::size_t i = 0; i < length && pos < field.size(); ++i, ++pos)
+      append_escape(shown, static_cast<unsigned char>(field[pos]));
   }
   for (std::size_t i = start; i < shown.size(); ++i)
     if (shown[i] == charobject::kSubfieldDelimiter) shown[i] = kShownDelimiter;

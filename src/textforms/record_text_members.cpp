@@ -2,6 +2,7 @@
 // record, and its lines for printing. The forms are short chains of the
 // record's text operations; the walks over fields and subfields live here.
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,13 @@ constexpr std::string_view kAllSubfieldCodes = "0123456789abcdefghijklmnopqrstuv
 constexpr std::string_view kCodesLeftOutOfProposals = "0123456789w";
 constexpr std::string_view kPlainLineEnd = "\r\n";
 constexpr std::string_view kRtfLineEnd = "\\par ";
+// What stands between a control field's tag and its text: five blanks.
+constexpr std::string_view kControlGap = "     ";
+constexpr std::string_view kWrappedControlGap = "     \\f0 ";
+constexpr std::string_view kDataFieldGap = ": ";
+constexpr std::string_view kWrappedDataFieldGap = ": \\f0 ";
+// Switches to the font of tags in a wrapped document.
+constexpr std::string_view kTagFont = " \\f1 ";
 constexpr int kDefaultRtfPoints = 10;
 // The smallest size the whole-record document takes as asked.
 constexpr int kSmallestWholeRecordPoints = 3;
@@ -63,16 +71,15 @@ std::string shared_form(Utf8MarcRecordClass& record, int form, std::string_view 
   }
 }
 
-// Room for the whole-record text of `table`: its fields' texts and a line
-// head for each field and subfield.
-std::size_t whole_record_text_estimate(const recordstore::FieldTable& table) {
-  std::size_t size = 0;
-  for (int f = 0; f < table.field_count; ++f) {
-    const recordstore::FieldSlot& slot = table.slots[static_cast<std::size_t>(f)];
-    size += 16;
-    for (const recordstore::SubfieldElement& element : slot.subfields) size += element.text.size() + 4;
-  }
-  return size;
+// Room for the whole-record text of a record whose leader is `leader`: the
+// record length it states, with room for the subfield heads and the
+// escapes of control fields. A leader without a length, or a record changed
+// since it was read, only costs the text a step of growth.
+std::size_t whole_record_text_estimate(std::string_view leader, int field_count) {
+  std::size_t length = 0;
+  for (std::size_t i = 0; i < 5 && i < leader.size() && leader[i] >= '0' && leader[i] <= '9'; ++i)
+    length = length * 10 + static_cast<std::size_t>(leader[i] - '0');
+  return length + length / 8 + static_cast<std::size_t>(field_count) * 16 + 64;
 }
 
 // The text of a control field as the record holds it: that of its first
@@ -83,20 +90,74 @@ std::string_view control_field_text(const recordstore::FieldSlot& slot) {
   return slot.subfields[static_cast<std::size_t>(first)].text;
 }
 
+// Appends the head of a plain control-field line: the line end, the
+// marker, the tag and the gap before the text. The usual head (CR LF and a
+// tag of three) is set up in place and appended in one step.
+void append_control_field_head(std::string& out, std::string_view line_end, char marker, std::string_view tag) {
+  static_assert(kControlGap == "     ");
+  if (line_end.size() == 2 && tag.size() == 3) {
+    const char head[] = {line_end[0], line_end[1], marker, tag[0], tag[1], tag[2], ' ', ' ', ' ', ' ', ' '};
+    out.append(head, sizeof head);
+    return;
+  }
+  out += line_end;
+  out += marker;
+  out += tag;
+  out += kControlGap;
+}
+
+// Appends the head of a plain data-field line: the line end, the marker,
+// the tag, ":", the indicators and ": ". The usual head (CR LF, a tag of
+// three and two indicators) is set up in place and appended in one step.
+void append_data_field_head(std::string& out, std::string_view line_end, char marker, std::string_view tag,
+                            std::string_view indicators) {
+  if (line_end.size() == 2 && tag.size() == 3 && indicators.size() == 2) {
+    const char head[] = {line_end[0], line_end[1], marker, tag[0], tag[1], tag[2], ':',
+                         indicators[0], indicators[1], kDataFieldGap[0], kDataFieldGap[1]};
+    out.append(head, sizeof head);
+    return;
+  }
+  out += line_end;
+  out += marker;
+  out += tag;
+  out += ':';
+  out += indicators;
+  out += kDataFieldGap;
+}
+
+// Tags compare as strings, octet by octet: "00A" is below "010", "0A0"
+// above it.
+bool is_below_010(std::string_view tag) {
+  constexpr std::string_view k010 = "010";
+  for (std::size_t i = 0; i < tag.size() && i < k010.size(); ++i) {
+    if (tag[i] != k010[i]) return static_cast<unsigned char>(tag[i]) < static_cast<unsigned char>(k010[i]);
+  }
+  return tag.size() < k010.size();
+}
+
+// The codes of kAllSubfieldCodes, looked up by octet.
+constexpr std::array<bool, 256> kIsListedCode = [] {
+  std::array<bool, 256> listed{};
+  for (const char code : kAllSubfieldCodes) listed[static_cast<unsigned char>(code)] = true;
+  return listed;
+}();
+
 // Appends the raw display of a data field to `out` straight from its
-// subfields: those of the `codes` listed, each as "|", its code, a blank and
-// its text, a blank between two. That is the field text with blanks around
-// its delimiters and each delimiter shown as "|", for every field whose
-// subfields have one-octet codes other than the delimiter and texts without
-// one. For any other field, or links that leave the field's subfields,
-// gives false with `out` as it was.
-bool append_raw_subfields(const recordstore::FieldSlot& slot, std::string_view codes, std::string& out) {
+// subfields: those whose code is in kAllSubfieldCodes, each as "|", its
+// code, a blank and its text, a blank between two. That is the field text
+// with blanks around its delimiters and each delimiter shown as "|", for
+// every field whose subfields have one-octet codes other than the delimiter
+// and texts without one. For any other field, or links that leave the
+// field's subfields, gives false with `out` as it was.
+bool append_raw_subfields(const recordstore::FieldSlot& slot, std::string& out) {
   const std::size_t start = out.size();
   const auto give_up = [&] {
     out.resize(start);
     return false;
   };
-  bool first = true;
+  // The head of a subfield after the first: its blank, bar, code and blank.
+  char head[4] = {' ', '|', ' ', ' '};
+  std::size_t head_start = 1;
   std::size_t steps = 0;
   for (int i = slot.first_subfield; i != recordstore::kNone; ++steps) {
     if (i < 0 || static_cast<std::size_t>(i) >= slot.subfields.size() || steps > slot.subfields.size())
@@ -105,15 +166,14 @@ bool append_raw_subfields(const recordstore::FieldSlot& slot, std::string_view c
     i = element.next_subfield;
     if (element.deleted) continue;
     if (element.code.size() != 1 || element.code[0] == recordstore::kSubfieldDelimiter) return give_up();
-    if (codes.find(element.code[0]) == std::string_view::npos) continue;
-    if (element.text.find(recordstore::kSubfieldDelimiter) != std::string::npos) return give_up();
-    if (!first) out += ' ';
-    first = false;
-    out += '|';
-    out += element.code[0];
-    out += ' ';
+    if (!kIsListedCode[static_cast<unsigned char>(element.code[0])]) continue;
+    head[2] = element.code[0];
+    out.append(head + head_start, sizeof head - head_start);
+    head_start = 0;
     out += element.text;
   }
+  // The heads hold no delimiter, so one search finds one in any text.
+  if (std::string_view(out).find(recordstore::kSubfieldDelimiter, start) != std::string_view::npos) return give_up();
   return true;
 }
 
@@ -186,7 +246,7 @@ std::string Utf8MarcRecordClass::TextformsProposalText() {
   std::string text;
   SfdMoveFirst();
   do {
-    const std::string code = SfdCode();
+    const std::string& code = SfdCode();
     if (!code.empty() && kCodesLeftOutOfProposals.find(code) == std::string_view::npos) {
       text += MarcDelimiter();
       text += code;
@@ -202,7 +262,7 @@ std::string Utf8MarcRecordClass::TextformsNormalizedSubfields(bool naco, std::st
   std::string text;
   SfdMoveFirst();
   do {
-    const std::string code = SfdCode();
+    const std::string& code = SfdCode();
     // Letter case counts, and an empty list takes nothing.
     const bool taken = !code.empty() && include.find(code) != std::string_view::npos &&
                        exclude.find(code) == std::string_view::npos;
@@ -240,10 +300,10 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
   const bool utf8_output = state_.charset.utf8_output;
 
   std::string body;
-  body.reserve(whole_record_text_estimate(table_));
+  body.reserve(whole_record_text_estimate(state_.leader_text, table_.field_count));
   if (iOutput == 3) {
     if (listed("000")) {
-      body += " 000     ";
+      body += std::string_view(" 000     ");
       body += state_.leader_text;
     }
   } else if (listed("008") && FldFindFirst("008", "")) {
@@ -267,55 +327,96 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
     body += " \\f0";
   }
 
-  // The field's text in the hexadecimal display; a control field's straight
-  // from the record.
-  const auto append_hex_display = [&](const recordstore::FieldSlot& slot) {
-    if (rtf_output || !recordstore::IsControlTag(slot.tag)) {
-      body += shown(Marc2HexDisplay(FldText()));
+  // The record's own operations see a field only through the cursor: the
+  // line of a field puts the cursor on it only where it needs them, as a
+  // move onto it would put it.
+  const auto place_cursor = [&](int field) {
+    SetFldPointer(field);
+    ClearFieldMarks();
+  };
+  // Appends the line of the undeleted field `field`, if it has one.
+  const auto append_line = [&](int field) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(field)];
+    const std::string& tag = slot.tag;
+    if (!listed(tag)) return;
+    const char marker = slot.changed ? '*' : ' ';
+    // The field's text in the hexadecimal display; a control field's
+    // straight from the record.
+    const auto append_hex_display = [&] {
+      if (rtf_output || !recordstore::IsControlTag(tag)) {
+        place_cursor(field);
+        body += shown(Marc2HexDisplay(FldText()));
+      } else {
+        tf::AppendMarc2HexDisplay(body, control_field_text(slot), utf8_output);
+      }
+    };
+    if (recordstore::TagIs(tag, "008")) {
+      // The 008 never shows the changed marker.
+      if (iOutput == 3) {
+        append_control_field_head(body, line_end, ' ', tag);
+        append_hex_display();
+      }
+    } else if (is_below_010(tag)) {
+      if (rtf_output) {
+        body += line_end;
+        if (wrapped) body += kTagFont;
+        body += marker;
+        body += shown(tag);
+        body += wrapped ? kWrappedControlGap : kControlGap;
+      } else {
+        append_control_field_head(body, line_end, marker, tag);
+      }
+      append_hex_display();
     } else {
-      tf::AppendMarc2HexDisplay(body, control_field_text(slot), utf8_output);
+      if (rtf_output) {
+        body += line_end;
+        if (wrapped) body += kTagFont;
+        body += marker;
+        place_cursor(field);
+        body += shown(tag);
+        body += ':';
+        body += shown(FldInd());
+        body += wrapped ? kWrappedDataFieldGap : kDataFieldGap;
+      } else {
+        const std::string_view indicators = slot.is_control ? std::string_view() : slot.indicators;
+        append_data_field_head(body, line_end, marker, tag, indicators);
+      }
+      if (!direct_raw || !append_raw_subfields(slot, body)) {
+        place_cursor(field);
+        body += FldTextFormatted(iOutput, false, kDefaultRtfPoints, kAllSubfieldCodes, "");
+      }
     }
   };
-  if (FldMoveTop()) {
-    while (FldMoveNext(true)) {
-      if (FldDeleted()) continue;
-      const recordstore::FieldSlot& slot = CurrentSlot();
-      const std::string& tag = slot.tag;
-      if (!listed(tag)) continue;
-      const int field = FldPointer();
-      const char marker = slot.changed ? '*' : ' ';
-      if (tag == "008") {
-        if (iOutput == 3) {
-          body += line_end;
-          body += " 008     ";
-          append_hex_display(slot);
-        }
-      } else if (tag < "010") {
-        body += line_end;
-        body += wrapped ? " \\f1 " : "";
-        body += marker;
-        body += rtf_output ? shown(tag) : tag;
-        body += wrapped ? "     \\f0 " : "     ";
-        append_hex_display(slot);
-      } else {
-        body += line_end;
-        body += wrapped ? " \\f1 " : "";
-        body += marker;
-        if (rtf_output) {
-          body += shown(tag);
-          body += ':';
-          body += shown(FldInd());
-        } else {
-          body += tag;
-          body += ':';
-          if (!slot.is_control) body += slot.indicators;
-        }
-        body += wrapped ? ": \\f0 " : ": ";
-        if (!direct_raw || !append_raw_subfields(slot, kAllSubfieldCodes, body))
-          body += FldTextFormatted(iOutput, false, kDefaultRtfPoints, kAllSubfieldCodes, "");
+
+  // The fields in record order. Where the record holds deleted fields the
+  // cursor walks them, as passing over them lets events in (a hook may look
+  // at the cursor); otherwise the walk goes straight through the table and
+  // leaves the cursors as the cursor's walk would: the subfield cursor and
+  // the subfield order of the last field, no marks.
+  int last_field = recordstore::kNone;
+  bool has_deleted_field = false;
+  for (int field = table_.first_field, steps = 0;
+       field >= 0 && field < table_.field_count && steps <= table_.field_count && !has_deleted_field;
+       field = table_.slots[static_cast<std::size_t>(field)].next_field, ++steps) {
+    last_field = field;
+    has_deleted_field = table_.slots[static_cast<std::size_t>(field)].deleted;
+  }
+  if (has_deleted_field) {
+    if (FldMoveTop()) {
+      while (FldMoveNext(true)) {
+        const int field = FldPointer();
+        append_line(field);
+        SetFldPointer(field);
       }
-      SetFldPointer(field);
     }
+  } else {
+    for (int field = table_.first_field, steps = 0;
+         field >= 0 && field < table_.field_count && steps <= table_.field_count;
+         field = table_.slots[static_cast<std::size_t>(field)].next_field, ++steps) {
+      append_line(field);
+    }
+    if (last_field != recordstore::kNone) SetFldPointer(last_field);
+    ClearFieldMarks();
   }
   SetFldPointer(start_field);
   return wrapped ? tf::WholeRecordRtfDocument(body, points) : body;

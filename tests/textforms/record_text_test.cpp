@@ -9,6 +9,7 @@
 #include "recordstore/record_builder.h"
 #include "support/test_support.h"
 #include "util/marc_error.h"
+#include "util/yield.h"
 
 namespace marc {
 namespace {
@@ -254,6 +255,65 @@ TEST_F(RecordText, WhereTheCursorsEnd) {
       EXPECT_EQ(record_.FldPointer(), -1);
     }
   }
+}
+
+// A move to the top leaves a mark that the next move reads; the text walks
+// the fields, so the mark is gone after it, and a field cursor that stood
+// on no field still stands on none.
+TEST_F(RecordText, TheTextClearsTheMarkOfAMoveToTheTop) {
+  struct Case {
+    const char* name;
+    bool to_top;
+    int field_after_next_move;
+  };
+  const Case kCases[] = {
+      {"from the top", true, 1},
+      {"from the first field", false, 1},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ReadSample();
+    if (c.to_top) {
+      ASSERT_TRUE(record_.FldMoveTop());
+    } else {
+      ASSERT_TRUE(record_.FldMoveFirst(true));
+    }
+    record_.TextRaw();
+    EXPECT_EQ(record_.FldPointer(), 0);
+    EXPECT_TRUE(record_.FldMoveNext(true));
+    EXPECT_EQ(record_.FldPointer(), c.field_after_next_move);
+  }
+}
+
+// The walk over the fields lets events in only where it passes a deleted
+// field.
+TEST_F(RecordText, EventsComeInOnlyAtDeletedFields) {
+  struct Case {
+    const char* name;
+    const char* deleted_tag;
+    int yields;
+  };
+  const Case kCases[] = {
+      {"none deleted", "", 0},
+      {"005 deleted", "005", 1},
+      {"245 deleted", "245", 1},
+  };
+  int yields = 0;
+  const util::YieldHook before = util::SetYieldHook([&yields] { ++yields; });
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ReadSample();
+    if (*c.deleted_tag != '\0') {
+      ASSERT_TRUE(record_.FldFindFirst(c.deleted_tag, ""));
+      record_.FldDelete();
+    }
+    record_.SetFldPointer(2);
+    yields = 0;
+    record_.TextRaw();
+    EXPECT_EQ(yields, c.yields);
+    EXPECT_EQ(record_.FldPointer(), 2);
+  }
+  util::SetYieldHook(before);
 }
 
 }  // namespace
