@@ -2,10 +2,14 @@
 // and listed as plain text (the raw listing), beside `yaz-marcdump -i marc
 // -o line` on the same file, in alternating runs: prints the ratio of the
 // wall times, ours / yaz, as min / median / max; then the records read
-// alone beside the same listing, the same way. Then the whole-record RTF
-// document of each record (read and written) in microseconds per record,
-// min / median / max over the runs. Exits non-zero when the plain text is
-// slower than yaz by the median.
+// alone beside the same listing, the same way. yaz lists the octets as they
+// are, so these two leave the record's letters as they came, as
+// record_io_bench does; the same two follow with the decomposition of
+// precomposed letters on read that a record object does by default (it has
+// a benchmark of its own, decompose_records_bench). Then the whole-record
+// RTF document of each record (read and written) in microseconds per record,
+// min / median / max over the runs. Exits non-zero when the plain text,
+// letters as they came, is slower than yaz by the median.
 //
 // Usage: record_text_bench [FILE] [RUNS]   (default: the generated 100,000 records)
 //        record_text_bench --write FILE    (our side alone: the plain text to stdout)
@@ -63,33 +67,44 @@ int main(int argc, char** argv) {
 
   std::FILE* sink = std::fopen("/dev/null", "wb");
   std::size_t records = 0;
-  marc::bench::RunTimes times;
-  // Our side reads the file, a block at a time as yaz does, within the time
-  // measured.
-  const bool ran = marc::bench::AlternateRuns(
-      runs, [&] { records = write_texts(record, path, sink, plain_text); }, yaz, times);
-  if (!ran) {
-    std::cerr << "yaz-marcdump failed\n";
-    return 2;
-  }
-  benchmark::DoNotOptimize(records);
-  std::printf("records: %zu, whole-record plain text (raw listing)\n", records);
-  marc::bench::PrintRatio("yaz-marcdump -o line", times, static_cast<double>(records));
+  // The plain text and the reading alone beside the listing; false when yaz
+  // failed. Gives the plain text's ratios in `times`.
+  const auto compare = [&](marc::Utf8MarcRecordClass& reader, const char* letters,
+                           marc::bench::RunTimes& times) {
+    // Our side reads the file, a block at a time as yaz does, within the
+    // time measured.
+    if (!marc::bench::AlternateRuns(
+            runs, [&] { records = write_texts(reader, path, sink, plain_text); }, yaz, times)) {
+      return false;
+    }
+    benchmark::DoNotOptimize(records);
+    std::printf("records: %zu, whole-record plain text (raw listing), %s\n", records, letters);
+    marc::bench::PrintRatio("yaz-marcdump -o line", times, static_cast<double>(records));
+    // Reading alone, beside the same listing: how much of the text's time
+    // the reading takes, and how much is left for the text.
+    marc::bench::RunTimes read_times;
+    if (!marc::bench::AlternateRuns(
+            runs,
+            [&] {
+              records = marc::bench::ForEachRecord(path, [&](std::string_view raw) { reader.SetMarcRecordIn(raw); });
+            },
+            yaz, read_times)) {
+      return false;
+    }
+    std::printf("records read alone, no text, beside the same listing, %s\n", letters);
+    marc::bench::PrintRatio("yaz-marcdump -o line", read_times, static_cast<double>(records));
+    return true;
+  };
 
-  // Reading alone, beside the same listing: how much of the text's time the
-  // reading takes, and how much is left for the text.
-  marc::bench::RunTimes read_times;
-  if (!marc::bench::AlternateRuns(
-          runs,
-          [&] {
-            records = marc::bench::ForEachRecord(path, [&](std::string_view raw) { record.SetMarcRecordIn(raw); });
-          },
-          yaz, read_times)) {
+  marc::Utf8MarcRecordClass as_they_came;
+  as_they_came.SetDisableUtf8Decomposition(true);
+  marc::bench::RunTimes times;
+  marc::bench::RunTimes decomposed_times;
+  if (!compare(as_they_came, "letters as they came (as yaz lists them)", times) ||
+      !compare(record, "precomposed letters decomposed on read (the default)", decomposed_times)) {
     std::cerr << "yaz-marcdump failed\n";
     return 2;
   }
-  std::printf("records read alone, no text, beside the same listing\n");
-  marc::bench::PrintRatio("yaz-marcdump -o line", read_times, static_cast<double>(records));
 
   std::vector<double> micros;
   for (int run = 0; run < runs; ++run) {
