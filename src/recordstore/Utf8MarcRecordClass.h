@@ -1011,6 +1011,9 @@ class Utf8MarcRecordClass {
   void EmptyFieldTable();
   int GrowFieldTable();
   int GrowSubfields(recordstore::FieldSlot& slot);
+  // Room for five more subfield elements in `slot`; error 6 past the most a
+  // field holds.
+  void WidenSubfields(recordstore::FieldSlot& slot);
   // The current field's slot; error 9 without a current field.
   recordstore::FieldSlot& CurrentSlot();
   [[noreturn]] static void SlotOutOfRange();
@@ -1022,7 +1025,14 @@ class Utf8MarcRecordClass {
   std::string NormStringIn(std::string_view text, bool trim, std::string_view scheme,
                            char set_letter, char char_scheme) const;
   void StoreForms(recordstore::SubfieldElement& element, recordstore::FormRecipe recipe,
-                  char char_scheme);
+                  char char_scheme) {
+    StoreForms(element, recipe, char_scheme, FormsMomentNow());
+  }
+  // StoreForms with the moment taken once for subfields stored in a row.
+  void StoreForms(recordstore::SubfieldElement& element, recordstore::FormRecipe recipe,
+                  char char_scheme, const recordstore::FormsMoment& moment);
+  // The moment a subfield stored now notes for its forms.
+  recordstore::FormsMoment FormsMomentNow() const;
   void MakeForms(const recordstore::FieldSlot& slot, recordstore::SubfieldElement& element);
   // leader/06, or "" without a leader.
   std::string GetLeaderType() const;
@@ -1036,6 +1046,9 @@ class Utf8MarcRecordClass {
   // selects the subfield order of `tag` on the way.
   std::string FldOrderKey(std::string_view tag, std::string_view indicators,
                           std::string_view field_text);
+  // FldOrderKey past the as-added rule that keys nearly every field read.
+  std::string RuleFldOrderKey(std::string_view tag, std::string_view indicators,
+                              std::string_view field_text);
   // Readies the field-order and subfield-order tables of the record's
   // format group for a record read.
   void PrepareOrderTables();
@@ -1462,6 +1475,34 @@ inline bool Utf8MarcRecordClass::SfdMoveNext() {
   subfield_cursor_.before_first_subfield = false;
   subfield_cursor_.after_last_subfield = false;
   return subfield_cursor_.sfd_was_found;
+}
+
+inline void Utf8MarcRecordClass::StoreForms(recordstore::SubfieldElement& element,
+                                            recordstore::FormRecipe recipe, char char_scheme,
+                                            const recordstore::FormsMoment& moment) {
+  element.forms_ready = false;
+  element.recipe = recipe;
+  element.form_set = moment.set;
+  element.form_scheme = char_scheme;
+  element.form_format = moment.format;
+  element.form_authority = moment.authority;
+  element.norm_form.clear();
+  element.naco_form.clear();
+}
+
+// Every subfield filed takes its element here.
+inline int Utf8MarcRecordClass::GrowSubfields(recordstore::FieldSlot& slot) {
+  const int top = slot.subfield_top + 1;
+  if (top > slot.subfield_bound || slot.subfield_bound < 1) WidenSubfields(slot);
+  slot.subfield_top = top;
+  // A rebuilt field reuses the elements from 0 on: start this one afresh.
+  recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(top)];
+  element.next_subfield = recordstore::kNone;
+  element.prev_subfield = recordstore::kNone;
+  element.deleted = false;
+  element.boolean1 = false;
+  element.boolean2 = false;
+  return top;
 }
 
 inline void Utf8MarcRecordClass::SetSfdPointer(int vNewValue) {

@@ -70,17 +70,12 @@ std::string Utf8MarcRecordClass::NormString(std::string_view sCharacterString, b
 
 bool Utf8MarcRecordClass::IsTrue(std::string_view sInput) { return recordstore::IsTrue(sInput); }
 
-void Utf8MarcRecordClass::StoreForms(recordstore::SubfieldElement& element,
-                                     recordstore::FormRecipe recipe, char char_scheme) {
-  element.forms_ready = false;
-  element.recipe = recipe;
-  element.form_set = state_.charset.character_set_out.front();
-  element.form_scheme = char_scheme;
-  element.form_format =
-      state_.record_format_letter.empty() ? '\0' : state_.record_format_letter.front();
-  element.form_authority = state_.leader_text.size() > 6 && state_.leader_text[6] == 'z';
-  element.norm_form.clear();
-  element.naco_form.clear();
+recordstore::FormsMoment Utf8MarcRecordClass::FormsMomentNow() const {
+  recordstore::FormsMoment moment;
+  moment.set = state_.charset.character_set_out.front();
+  moment.format = state_.record_format_letter.empty() ? '\0' : state_.record_format_letter.front();
+  moment.authority = state_.leader_text.size() > 6 && state_.leader_text[6] == 'z';
+  return moment;
 }
 
 void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,

@@ -183,7 +183,7 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
   std::string_view stored_text = text;
   if (recordstore::IsControlTag(tag)) {
     stored_text = without_subfield_starts(stored_text, state_.charset.utf8_output);
-    if (recordstore::TagIs(tag, "008")) {
+    if (recordstore::TagIs(tag, "008") && stored_text.size() != Fixed008Length()) {
       rewritten.assign(stored_text);
       rewritten.resize(Fixed008Length(), ' ');
       stored_text = rewritten;

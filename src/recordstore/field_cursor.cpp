@@ -80,7 +80,11 @@ bool Utf8MarcRecordClass::FldMoveFirst(bool bSkipDeletedFields) {
 
 bool Utf8MarcRecordClass::FldMoveNext(bool bSkipDeletedFields) {
   SetFldPointer(field_cursor_.before_first_field ? table_.first_field : FldNextIndex());
-  if (bSkipDeletedFields) SkipDeleted(true);
+  // A walk over the fields steps here; nearly every field is undeleted.
+  if (bSkipDeletedFields) {
+    const FieldSlot* slot = CurrentSlotOrNull();
+    if (slot != nullptr && slot->deleted) SkipDeleted(true);
+  }
   ClearFieldMarks();
   return field_cursor_.fld_was_found;
 }

@@ -63,7 +63,8 @@ int Utf8MarcRecordClass::GrowFieldTable() {
   if (table_.field_count >= kMaxIndex) overflow();
   const auto n = static_cast<std::size_t>(table_.field_count);
   if (n < table_.slots.size()) {
-    // Reuse the slot and the storage of its texts and subfields.
+    // Reuse the slot and the storage of its texts and subfields; the room
+    // for subfields made for an earlier field stays room for this one.
     FieldSlot& slot = table_.slots[n];
     slot.tag.clear();
     slot.indicators.clear();
@@ -79,7 +80,6 @@ int Utf8MarcRecordClass::GrowFieldTable() {
     slot.prev_field = kNone;
     slot.first_subfield = kNone;
     slot.last_subfield = kNone;
-    slot.subfield_bound = 0;
     slot.subfield_top = kNone;
     slot.title_codes = 0;
   } else {
@@ -89,24 +89,12 @@ int Utf8MarcRecordClass::GrowFieldTable() {
   return table_.field_count - 1;
 }
 
-int Utf8MarcRecordClass::GrowSubfields(FieldSlot& slot) {
+void Utf8MarcRecordClass::WidenSubfields(FieldSlot& slot) {
   if (slot.subfield_top >= kMaxIndex) overflow();
-  const int top = slot.subfield_top + 1;
-  if (top > slot.subfield_bound || slot.subfield_bound < 1) {
-    if (slot.subfield_bound > kMaxIndex - 5) overflow();
-    slot.subfield_bound += 5;
-    const auto wanted = static_cast<std::size_t>(slot.subfield_bound) + 1;
-    if (slot.subfields.size() < wanted) slot.subfields.resize(wanted);
-  }
-  slot.subfield_top = top;
-  // A rebuilt field reuses the elements from 0 on: start this one afresh.
-  SubfieldElement& element = slot.subfields[static_cast<std::size_t>(top)];
-  element.next_subfield = kNone;
-  element.prev_subfield = kNone;
-  element.deleted = false;
-  element.boolean1 = false;
-  element.boolean2 = false;
-  return top;
+  if (slot.subfield_bound > kMaxIndex - 5) overflow();
+  slot.subfield_bound += 5;
+  const auto wanted = static_cast<std::size_t>(slot.subfield_bound) + 1;
+  if (slot.subfields.size() < wanted) slot.subfields.resize(wanted);
 }
 
 void Utf8MarcRecordClass::DumpArray(std::string_view sTagList,

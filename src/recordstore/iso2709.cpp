@@ -98,12 +98,6 @@ std::string layout_problem(std::string_view leader) {
   return {};
 }
 
-// Writes `value` as `width` decimal digits, zero-filled, at `at` of `text`;
-// the caller has checked that it fits.
-void write_padded(std::string& text, std::size_t at, std::size_t value, std::size_t width) {
-  for (std::size_t i = width; i-- > 0; value /= 10) text[at + i] = static_cast<char>('0' + value % 10);
-}
-
 // The 0-based 007 position of a subfield code within a category; -1 for none.
 struct Position007 {
   char code;
@@ -278,9 +272,8 @@ std::vector<Iso2709Field> Iso2709Fields(std::string_view directory, std::string_
   return fields;
 }
 
-DataFieldStart SplitDataFieldStart(std::string_view text, bool utf8) {
+DataFieldStart SplitMultiOctetFieldStart(std::string_view text) {
   DataFieldStart start{std::string(text.substr(0, 2)), std::min<std::size_t>(2, text.size())};
-  if (!utf8) return start;
   for (std::size_t p = 0; p < start.indicators.size();) {
     if (static_cast<unsigned char>(text[p]) < 0x80) {
       ++p;
@@ -323,24 +316,11 @@ std::optional<std::string> Rebuild007FromSubfields(std::string_view text) {
   return rebuilt;
 }
 
-void WriteDirectoryEntry(std::string& record, std::size_t at, std::string_view tag,
-                         std::size_t length, std::size_t start) {
-  if (tag.size() == 3) {
-    record[at] = tag[0];
-    record[at + 1] = tag[1];
-    record[at + 2] = tag[2];
-  } else {
-    record.replace(at, 3, tag);
-  }
-  write_padded(record, at + 3, length, 4);
-  write_padded(record, at + 7, start, 5);
-}
-
 bool FinishIso2709(std::string& record, std::string_view leader, std::size_t base) {
   if (leader.size() != kLeaderLength || record.size() > kMaxRecordLength) return false;
   record.replace(0, kLeaderLength, leader);
-  write_padded(record, 12, base, 5);
-  write_padded(record, 0, record.size(), 5);
+  WritePadded(record.data() + 12, base, 5);
+  WritePadded(record.data(), record.size(), 5);
   return true;
 }
 

@@ -97,7 +97,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   try {
     field_cursor_.find_tag_list.clear();
     state_.charset.input_letter = state_.charset.character_set_in;
-    state_.leader_text = leader_of(text);
+    state_.leader_text.assign(text.substr(0, recordstore::kLeaderLength));
     state_.is_authority = state_.leader_text[6] == 'z';
     state_.record_format_letter = SetFormatCode(state_.leader_text);
     if (state_.order_tables_changed) {

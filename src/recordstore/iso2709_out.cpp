@@ -96,17 +96,17 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   record.push_back(recordstore::kRecordTerminator);
   SetFldPointer(pointer);
 
+  // A record the format cannot express is not written at all.
+  if (!fits || !recordstore::FinishIso2709(record, state_.leader_text, base)) return {};
   // The leader says how the record is written: two indicators, a delimiter
   // and one octet for a subfield code, 4 digits of field length, 5 of
-  // starting position, nothing implementation-defined.
-  std::string leader = state_.leader_text;
-  if (leader.size() == recordstore::kLeaderLength) {
-    leader.replace(10, 2, "22");
-    leader.replace(20, 4, "4500");
+  // starting position, nothing implementation-defined. The record's leader
+  // and the one held say so alike; neither length nor base address lies in
+  // these places.
+  for (std::string* leader : {&record, &state_.leader_text}) {
+    leader->replace(10, 2, "22");
+    leader->replace(20, 4, "4500");
   }
-  // A record the format cannot express is not written at all.
-  if (!fits || !recordstore::FinishIso2709(record, leader, base)) return {};
-  state_.leader_text = leader;
   return record;
 }
 

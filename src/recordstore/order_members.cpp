@@ -90,6 +90,11 @@ std::string Utf8MarcRecordClass::FldOrderKey(std::string_view tag, std::string_v
       recordstore::TagIs(table.rules.front().end_tag, "999") && recordstore::TagInRange(tag, "000", "999") &&
       !recordstore::TagIs(tag, "880"))
     return "*";
+  return RuleFldOrderKey(tag, indicators, field_text);
+}
+
+std::string Utf8MarcRecordClass::RuleFldOrderKey(std::string_view tag, std::string_view indicators,
+                                                 std::string_view field_text) {
   const recordstore::FieldKeyContext context{
       [](void* owner, std::string_view text) {
         return static_cast<Utf8MarcRecordClass*>(owner)->NormString(text, true, "V");

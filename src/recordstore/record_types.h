@@ -46,6 +46,14 @@ enum class FormRecipe : unsigned char {
   kInsertedBefore,  // stored in front of the current subfield
 };
 
+// The state a subfield's comparison forms are made under besides its
+// recipe and scheme, as noted when it is stored.
+struct FormsMoment {
+  char set = 'U';           // output set letter
+  char format = 'B';        // record format letter; 0 for none
+  bool authority = false;   // leader/06 is "z"
+};
+
 struct SubfieldElement {
   std::string code;
   std::string text;

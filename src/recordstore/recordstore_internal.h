@@ -3,6 +3,7 @@
 // Helpers shared by the files of the record store. Other folders use the
 // record object's members instead.
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -149,16 +150,56 @@ struct DataFieldStart {
   std::string indicators;
   std::size_t rest = 0;
 };
-DataFieldStart SplitDataFieldStart(std::string_view text, bool utf8);
+// SplitDataFieldStart of a UTF-8 field text that may begin with a character
+// of several octets.
+DataFieldStart SplitMultiOctetFieldStart(std::string_view text);
+// Called for every data field read: two indicators of one octet each, as
+// nearly every field begins, are told apart inline.
+inline DataFieldStart SplitDataFieldStart(std::string_view text, bool utf8) {
+  if (!utf8 || (text.size() >= 2 && ((static_cast<unsigned char>(text[0]) |
+                                      static_cast<unsigned char>(text[1])) & 0x80) == 0)) {
+    return {std::string(text.substr(0, 2)), std::min<std::size_t>(2, text.size())};
+  }
+  return SplitMultiOctetFieldStart(text);
+}
 
 // A 007 written as subfields, rebuilt in its fixed positions; nullopt for a
 // category without a 007 length.
 std::optional<std::string> Rebuild007FromSubfields(std::string_view text);
 
+// Writes `value` as `width` decimal digits, zero-filled, at `at`; the caller
+// has checked that it fits. Through a pointer of its own, as a store through
+// the string would have the string's own pointer loaded again each digit.
+// Two digits at a time: a directory entry holds nine.
+inline void WritePadded(char* at, std::size_t value, std::size_t width) {
+  static constexpr char kPairs[] =
+      "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+      "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+  std::size_t i = width;
+  for (; i >= 2; i -= 2, value /= 100) {
+    const char* pair = kPairs + 2 * (value % 100);
+    at[i - 2] = pair[0];
+    at[i - 1] = pair[1];
+  }
+  if (i == 1) at[0] = static_cast<char>('0' + value % 10);
+}
+
 // Writes the directory entry of a field (tag, length, start within the
 // data) at `at` of `record`; the caller has checked that the numbers fit.
-void WriteDirectoryEntry(std::string& record, std::size_t at, std::string_view tag,
-                         std::size_t length, std::size_t start);
+// Called for every field written, so it is defined here to be inlined.
+inline void WriteDirectoryEntry(std::string& record, std::size_t at, std::string_view tag,
+                                std::size_t length, std::size_t start) {
+  if (tag.size() != 3) record.replace(at, 3, tag);
+  char* entry = record.data() + at;
+  if (tag.size() == 3) {
+    entry[0] = tag[0];
+    entry[1] = tag[1];
+    entry[2] = tag[2];
+  }
+  WritePadded(entry + 3, length, 4);
+  WritePadded(entry + 7, start, 5);
+}
+
 // Puts the leader, with record length and base address, in front of a
 // record written in place (room for the leader, directory, data, record
 // terminator); false when the leader is not 24 octets or the record is too

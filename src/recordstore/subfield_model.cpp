@@ -149,6 +149,7 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   const bool authority_format = state_.record_format_letter == "A";
   const char scheme = state_.normalization_scheme.front();
   const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
+  const recordstore::FormsMoment moment = FormsMomentNow();
   // Subfields whose order keys never fall, none of them a title subfield
   // or none of them with a code that a title subfield regroups, are in
   // order as they come.
@@ -177,12 +178,17 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
       element.code.assign(subfield.code);
     }
     const bool keep_blanks = first || tag_010 || (authority_format && subfield.code == "0");
-    element.text.assign(keep_blanks || trimmed ? subfield.text : recordstore::TrimBlanks(subfield.text));
+    // The text lies in the record, never in the element: no assignment's
+    // check for an overlap is needed.
+    const std::string_view text =
+        keep_blanks || trimmed ? subfield.text : recordstore::TrimBlanks(subfield.text);
+    element.text.clear();
+    element.text.append(text.data(), text.size());
     if (subfield.code == "t") ++slot.title_codes;
     if (first) {
-      StoreForms(element, FormRecipe::kFirstSubfield, 'V');
+      StoreForms(element, FormRecipe::kFirstSubfield, 'V', moment);
     } else {
-      StoreForms(element, FormRecipe::kInsertedAfter, scheme);
+      StoreForms(element, FormRecipe::kInsertedAfter, scheme, moment);
       element.prev_subfield = index - 1;
       slot.subfields[static_cast<std::size_t>(index - 1)].next_subfield = index;
     }

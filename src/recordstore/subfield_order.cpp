@@ -316,7 +316,7 @@ int SfdOrderCheck(const SfdOrderEntry& entry, std::string_view code,
   return 0;
 }
 
-std::uint64_t SfdOrderKey(const SfdOrderEntry& entry, std::string_view code) {
+std::uint64_t WalkSfdOrderKey(const SfdOrderEntry& entry, std::string_view code) {
   if (entry.elements.empty()) return 0;
   const std::size_t k = SfdOrderElementOf(entry, code);
   std::uint64_t within = 0;

@@ -240,6 +240,23 @@ int SfdOrderCheck(const SfdOrderEntry& entry, std::string_view code,
 // without the title rule answers -1 exactly when the predecessor's key is
 // greater than the code's, and 1 exactly when the successor's is smaller;
 // so subfields in order are those sorted by key.
-std::uint64_t SfdOrderKey(const SfdOrderEntry& entry, std::string_view code);
+std::uint64_t WalkSfdOrderKey(const SfdOrderEntry& entry, std::string_view code);
+inline std::uint64_t SfdOrderKey(const SfdOrderEntry& entry, std::string_view code) {
+  // A one-octet code whose element is the first that holds it, at a place
+  // the index knows, is keyed from the index.
+  if (code.size() == 1 && !entry.elements.empty() && entry.elements.size() < kNoSfdOrderElement) {
+    const auto c = static_cast<unsigned char>(code.front());
+    const std::size_t k = SfdOrderElementOf(entry, code);
+    if (k == 0) return 0;
+    const SfdOrderElement& own = entry.elements[k];
+    if (own.type != kOrderedGroup && own.type != kLedGroup) return static_cast<std::uint64_t>(k) << 32;
+    const std::size_t place = entry.first_place[c];
+    if (entry.first_element[c] == k && place != kNoSfdOrderElement) {
+      const std::uint64_t within = own.type == kOrderedGroup ? place : (place == 1 ? 0 : 1);
+      return (static_cast<std::uint64_t>(k) << 32) | within;
+    }
+  }
+  return WalkSfdOrderKey(entry, code);
+}
 
 }  // namespace marc::recordstore
