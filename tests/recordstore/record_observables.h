@@ -331,6 +331,30 @@ class FreshSettingsFolder {
   std::string path_;
 };
 
+// Writes one file per set-up, `folder`/<name>.txt, each from a fresh object
+// in a settings folder of its own with the set-up applied:
+// `write(object, set_up, file)` writes its content, in pieces as it likes,
+// so that a large set never needs its whole dump in memory. False when a
+// file cannot be made.
+template <typename Write>
+bool WriteDumpPerSetUp(const std::string& folder, const std::vector<ObservableSetUp>& set_ups,
+                       Write&& write) {
+  for (const auto& set_up : set_ups) {
+    const std::string path = folder + "/" + set_up.name + ".txt";
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+      std::perror(path.c_str());
+      return false;
+    }
+    FreshSettingsFolder settings;
+    Utf8MarcRecordClass r;
+    set_up.apply(r);
+    write(r, set_up, out);
+    std::fclose(out);
+  }
+  return true;
+}
+
 // The dump of every record under one set-up, in one object read after read.
 inline std::string DumpRecordsUnderSetUp(const ObservableSetUp& set_up,
                                          const std::vector<std::string>& records) {

@@ -47,23 +47,14 @@ int main(int argc, char** argv) {
   const auto copies = MutatedRecords(records, mutated, 2);
   records.insert(records.end(), copies.begin(), copies.end());
   std::fprintf(stderr, "%zu records\n", records.size());
-  for (const auto& set_up : set_ups) {
-    const std::string path = std::string(argv[1]) + "/" + set_up.name + ".txt";
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-      std::perror(path.c_str());
-      return 2;
-    }
-    // In pieces, so that a large set never needs its whole dump in memory.
-    FreshSettingsFolder settings;
-    marc::Utf8MarcRecordClass r;
-    set_up.apply(r);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      std::string dump = "== record " + std::to_string(i) + "\n";
-      DumpReadAndEdit(r, records[i], static_cast<std::uint32_t>(i + 1), dump);
-      std::fwrite(dump.data(), 1, dump.size(), out);
-    }
-    std::fclose(out);
-  }
-  return 0;
+  // In pieces, so that a large set never needs its whole dump in memory.
+  const bool written = WriteDumpPerSetUp(
+      argv[1], set_ups, [&](marc::Utf8MarcRecordClass& r, const ObservableSetUp&, std::FILE* out) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+          std::string dump = "== record " + std::to_string(i) + "\n";
+          DumpReadAndEdit(r, records[i], static_cast<std::uint32_t>(i + 1), dump);
+          std::fwrite(dump.data(), 1, dump.size(), out);
+        }
+      });
+  return written ? 0 : 2;
 }

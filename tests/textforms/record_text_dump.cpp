@@ -178,34 +178,25 @@ int main(int argc, char** argv) {
   auto set_ups = ObservableSetUps(data + "/order");
   set_ups.push_back({"latin-out", [](Utf8MarcRecordClass& r) { r.SetCharacterSetOut("ULC"); }});
   set_ups.push_back({"variant-out", [](Utf8MarcRecordClass& r) { r.SetCharacterSetOut("V"); }});
-  for (const auto& set_up : set_ups) {
-    const std::string path = std::string(argv[1]) + "/" + set_up.name + ".txt";
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-      std::perror(path.c_str());
-      return 2;
-    }
-    FreshSettingsFolder settings;
-    Utf8MarcRecordClass r;
-    set_up.apply(r);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      std::string dump = "== record " + std::to_string(i) + "\n";
-      dump_raw(r, records[i], static_cast<std::uint32_t>(i + 1), dump);
-      dump_formatted(r, records[i], dump);
-      std::fwrite(dump.data(), 1, dump.size(), out);
-    }
-    // The large files under the set-ups that change how a text is shown.
-    const std::string name = set_up.name;
-    const bool shows_differently =
-        name == "as-added" || name == "marc8-out" || name == "latin-out" || name == "make-no-change-scheme-p";
-    hash_texts = true;
-    for (std::size_t i = 0; shows_differently && i < listed_alone.size(); ++i) {
-      std::string dump = "== listed " + std::to_string(i) + "\n";
-      dump_raw(r, listed_alone[i], static_cast<std::uint32_t>(i + 1), dump);
-      std::fwrite(dump.data(), 1, dump.size(), out);
-    }
-    hash_texts = false;
-    std::fclose(out);
-  }
-  return 0;
+  const bool written = WriteDumpPerSetUp(
+      argv[1], set_ups, [&](Utf8MarcRecordClass& r, const ObservableSetUp& set_up, std::FILE* out) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+          std::string dump = "== record " + std::to_string(i) + "\n";
+          dump_raw(r, records[i], static_cast<std::uint32_t>(i + 1), dump);
+          dump_formatted(r, records[i], dump);
+          std::fwrite(dump.data(), 1, dump.size(), out);
+        }
+        // The large files under the set-ups that change how a text is shown.
+        const std::string name = set_up.name;
+        const bool shows_differently = name == "as-added" || name == "marc8-out" || name == "latin-out" ||
+                                       name == "make-no-change-scheme-p";
+        hash_texts = true;
+        for (std::size_t i = 0; shows_differently && i < listed_alone.size(); ++i) {
+          std::string dump = "== listed " + std::to_string(i) + "\n";
+          dump_raw(r, listed_alone[i], static_cast<std::uint32_t>(i + 1), dump);
+          std::fwrite(dump.data(), 1, dump.size(), out);
+        }
+        hash_texts = false;
+      });
+  return written ? 0 : 2;
 }
