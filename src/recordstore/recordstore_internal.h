@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -91,6 +92,22 @@ std::string SlotFieldText(const FieldSlot& slot);
 // text would not store again (all but a first one and an 853 $a followed by
 // other subfields), as the record written must read back as it was.
 bool AppendSlotFieldText(const FieldSlot& slot, std::string& out, bool as_read_back = false);
+
+// Returned by SlotFieldTextRoom for a link outside the subfield array.
+inline constexpr std::size_t kBadSubfieldLinks = std::string::npos;
+// The octets the field text of a slot takes at most: all of them, but for
+// the subfields `as_read_back` leaves out. kBadSubfieldLinks for a bad link.
+std::size_t SlotFieldTextRoom(const FieldSlot& slot);
+// Writes that text at `at`, which has the room SlotFieldTextRoom gave, and
+// returns where it ends. The links must have been found good by it since the
+// slot last changed: they are not checked again.
+char* WriteSlotFieldText(const FieldSlot& slot, char* at, bool as_read_back);
+
+// Copies `octets` to `at` and returns where the copy ends.
+inline char* CopyOctets(char* at, std::string_view octets) {
+  std::memcpy(at, octets.data(), octets.size());
+  return at + octets.size();
+}
 
 // The subfields a field text splits into, in order, with the trimming the
 // tag calls for: nothing before the first delimiter, a last subfield without
