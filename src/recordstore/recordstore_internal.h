@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -188,7 +190,8 @@ std::optional<std::string> Rebuild007FromSubfields(std::string_view text);
 // has checked that it fits. Through a pointer of its own, as a store through
 // the string would have the string's own pointer loaded again each digit.
 // Two digits at a time: a directory entry holds nine.
-inline void WritePadded(char* at, std::size_t value, std::size_t width) {
+template <class Number>
+inline void WriteDigitPairs(char* at, Number value, std::size_t width) {
   static constexpr char kPairs[] =
       "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
       "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
@@ -199,6 +202,15 @@ inline void WritePadded(char* at, std::size_t value, std::size_t width) {
     at[i - 1] = pair[1];
   }
   if (i == 1) at[0] = static_cast<char>('0' + value % 10);
+}
+inline void WritePadded(char* at, std::size_t value, std::size_t width) {
+  // Every number a record holds fits in 32 bits, whose division by 100 is
+  // a shorter sequence than a 64-bit one's.
+  if (value <= std::numeric_limits<std::uint32_t>::max()) {
+    WriteDigitPairs(at, static_cast<std::uint32_t>(value), width);
+  } else {
+    WriteDigitPairs(at, value, width);
+  }
 }
 
 // Writes the directory entry of a field (tag, length, start within the
