@@ -1,5 +1,6 @@
 // Writing the record in ISO 2709 from the live field table.
 
+#include <algorithm>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -52,9 +53,11 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   }
   const std::size_t base_room =
       recordstore::kLeaderLength + candidates * recordstore::kDirectoryEntryLength + 1;
-  std::string record;
-  record.reserve(base_room + state_.raw_record.size() + 64);
-  record.resize(base_room, ' ');
+  // Each field is sized before it is written, so that its octets go
+  // through a pointer of their own. The record read again is written into
+  // room made once; a record grown by edits makes more as it goes.
+  std::string record(std::max(base_room, state_.raw_record.size()) + 64, ' ');
+  std::size_t end = base_room;
   std::size_t entries = 0;
   bool fits = true;
   std::size_t steps = 0;
@@ -62,23 +65,26 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
     const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
     f = slot.next_field;
     if (!live(slot)) continue;
-    const std::size_t start = record.size();
+    const std::size_t text_room = recordstore::SlotFieldTextRoom(slot);
+    // A field whose subfields cannot be followed is left out.
+    if (text_room == recordstore::kBadSubfieldLinks) continue;
     const bool control = slot.is_control || recordstore::IsControlTag(slot.tag);
-    if (!control) record.append(slot.indicators);
-    const std::size_t text_start = record.size();
-    recordstore::AppendSlotFieldText(slot, record, true);
+    const std::size_t room = (control ? 0 : slot.indicators.size()) + text_room + 1;
+    if (record.size() - end < room) record.resize(std::max(2 * record.size(), end + room));
+    char* const field = record.data() + end;
+    char* const text = control ? field : recordstore::CopyOctets(field, slot.indicators);
+    char* field_end = recordstore::WriteSlotFieldText(slot, text, true);
     // Indicators alone do not make a field.
-    if (record.size() == text_start) {
-      record.resize(start);
-      continue;
-    }
-    if (record.back() != recordstore::kFieldTerminator) record.push_back(recordstore::kFieldTerminator);
-    const std::size_t length = record.size() - start;
+    if (field_end == text) continue;
+    if (field_end[-1] != recordstore::kFieldTerminator) *field_end++ = recordstore::kFieldTerminator;
+    const auto length = static_cast<std::size_t>(field_end - field);
     fits = fits && length <= recordstore::kMaxFieldLength;
     recordstore::WriteDirectoryEntry(record, recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength,
-                                     slot.tag, length, start - base_room);
+                                     slot.tag, length, end - base_room);
+    end += length;
     ++entries;
   }
+  record.resize(end);
   if (entries < candidates) {
     record.erase(recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength,
                  (candidates - entries) * recordstore::kDirectoryEntryLength);

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -92,6 +95,77 @@ std::string SlotFieldText(const FieldSlot& slot);
 // other subfields), as the record written must read back as it was.
 bool AppendSlotFieldText(const FieldSlot& slot, std::string& out, bool as_read_back = false);
 
+// Copies `octets` to `at` and returns where the copy ends.
+inline char* CopyOctets(char* at, std::string_view octets) {
+  std::memcpy(at, octets.data(), octets.size());
+  return at + octets.size();
+}
+
+// Returned by SlotFieldTextRoom for a link outside the subfield array.
+inline constexpr std::size_t kBadSubfieldLinks = std::string::npos;
+// The octets the field text of a slot takes at most: all of them, but for
+// the subfields `as_read_back` leaves out. kBadSubfieldLinks for a bad link.
+// Called for every field written, as is the writer below, so both are
+// defined here to be inlined.
+inline std::size_t SlotFieldTextRoom(const FieldSlot& slot) {
+  const auto in_array = [&slot](int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < slot.subfields.size();
+  };
+  if (IsControlTag(slot.tag)) {
+    return in_array(slot.first_subfield)
+               ? slot.subfields[static_cast<std::size_t>(slot.first_subfield)].text.size()
+               : 0;
+  }
+  std::size_t room = 0;
+  // A walk longer than the array means the links run in a circle.
+  std::size_t steps = 0;
+  for (int i = slot.first_subfield; i != kNone; ++steps) {
+    if (!in_array(i) || steps > slot.subfields.size()) return kBadSubfieldLinks;
+    const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
+    i = element.next_subfield;
+    if (!element.deleted) room += 1 + element.code.size() + element.text.size();
+  }
+  return room;
+}
+
+// Writes that text at `at`, which has the room SlotFieldTextRoom gave, and
+// returns where it ends. The links must have been found good by it since the
+// slot last changed: they are not checked again.
+inline char* WriteSlotFieldText(const FieldSlot& slot, char* at, bool as_read_back) {
+  if (IsControlTag(slot.tag)) {
+    if (slot.first_subfield >= 0 &&
+        static_cast<std::size_t>(slot.first_subfield) < slot.subfields.size()) {
+      at = CopyOctets(at, slot.subfields[static_cast<std::size_t>(slot.first_subfield)].text);
+    }
+    return at;
+  }
+  char* const start = at;
+  const bool is_853 = TagIs(slot.tag, "853");
+  // Where the subfields without text at the end begin, past the first.
+  char* empty_end = nullptr;
+  for (int i = slot.first_subfield; i != kNone;) {
+    const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
+    i = element.next_subfield;
+    if (element.deleted) continue;
+    if (as_read_back && element.text.empty() && at != start) {
+      // Read again, a subfield without text is stored only as its field's
+      // first, or as an 853 $a that other subfields follow.
+      if (!is_853 || element.code != "a") continue;
+      if (empty_end == nullptr) empty_end = at;
+    } else if (!element.text.empty()) {
+      empty_end = nullptr;
+    }
+    *at++ = kSubfieldDelimiter;
+    if (element.code.size() == 1) {
+      *at++ = element.code.front();
+    } else {
+      at = CopyOctets(at, element.code);
+    }
+    at = CopyOctets(at, element.text);
+  }
+  return as_read_back && empty_end != nullptr ? empty_end : at;
+}
+
 // The subfields a field text splits into, in order, with the trimming the
 // tag calls for: nothing before the first delimiter, a last subfield without
 // text dropped, a first one kept even when empty. Control fields and the 010
@@ -171,7 +245,8 @@ std::optional<std::string> Rebuild007FromSubfields(std::string_view text);
 // has checked that it fits. Through a pointer of its own, as a store through
 // the string would have the string's own pointer loaded again each digit.
 // Two digits at a time: a directory entry holds nine.
-inline void WritePadded(char* at, std::size_t value, std::size_t width) {
+template <class Number>
+inline void WriteDigitPairs(char* at, Number value, std::size_t width) {
   static constexpr char kPairs[] =
       "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
       "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
@@ -182,6 +257,15 @@ inline void WritePadded(char* at, std::size_t value, std::size_t width) {
     at[i - 1] = pair[1];
   }
   if (i == 1) at[0] = static_cast<char>('0' + value % 10);
+}
+inline void WritePadded(char* at, std::size_t value, std::size_t width) {
+  // Every number a record holds fits in 32 bits, whose division by 100 is
+  // a shorter sequence than a 64-bit one's.
+  if (value <= std::numeric_limits<std::uint32_t>::max()) {
+    WriteDigitPairs(at, static_cast<std::uint32_t>(value), width);
+  } else {
+    WriteDigitPairs(at, value, width);
+  }
 }
 
 // Writes the directory entry of a field (tag, length, start within the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "record_builder.h"
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -257,6 +258,30 @@ TEST_F(Iso2709, OutputLeavesOutDeletedAndEmptyFields) {
       " 0\x1F" "aCaf\xC3\xA9s\x1F" "vGuides.\x1E\x1D";
   EXPECT_EQ(record_.MarcRecordOut(), want);
   EXPECT_EQ(record_.FldPointer(), 2);  // the cursor is back where it was
+}
+
+TEST_F(Iso2709, FieldsAddedPastTheLengthOfTheRecordReadAreWrittenWhole) {
+  // Notes added after reading, each of `length` octets of text, taking the
+  // record past the length it was read with by a little and by a lot.
+  struct Case { std::size_t length; int notes; };
+  const Case kCases[] = {{1, 1}, {40, 1}, {63, 1}, {64, 1}, {65, 1}, {300, 1}, {4000, 1}, {4000, 3}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.length) + " x " + std::to_string(c.notes));
+    record_.SetMarcRecordIn(SmallRecord());
+    const std::string note = "\x1F" "a" + std::string(c.length, 'n');
+    std::vector<marc::testing::TestField> fields = {
+        {"001", "ocm123"},
+        {"005", "20240101120000.0"},
+        {"008", "240101s2024    xx            000 0 eng d"},
+        {"245", "10\x1F" "aTitle :\x1F" "bsubtitle."},
+        {"650", " 0\x1F" "aCaf\xC3\xA9s\x1F" "vGuides."}};
+    // FldAdd files each note after the fields read.
+    for (int i = 0; i < c.notes; ++i) {
+      record_.FldAdd("500", "  ", note, false);
+      fields.push_back({"500", "  " + note});
+    }
+    EXPECT_EQ(record_.MarcRecordOut(), BuildRecord(kUtf8Leader, fields));
+  }
 }
 
 TEST_F(Iso2709, RecordOfOnlyDeletedFields) {
