@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string first = record.MarcRecordOut();
   if (first.empty()) fail("a record read was written as nothing", text, first);
   constexpr std::size_t kLeaderLength = 24;
-  if (IsUtf8(text) && !IsUtf8(std::string_view(first).substr(kLeaderLength))) {
+  // Read as UTF-8, that is: a record whose octets only happen to form UTF-8
+  // may be read as an 8-bit set, whose control fields keep their octets.
+  if (read_as_utf8 && IsUtf8(text) && !IsUtf8(std::string_view(first).substr(kLeaderLength))) {
     fail("well-formed UTF-8 written ill-formed", text, first);
   }
 
