@@ -101,6 +101,39 @@ inline char* CopyOctets(char* at, std::string_view octets) {
   return at + octets.size();
 }
 
+// Whether `i` names one of the field's subfield elements in use.
+inline bool ValidSubfieldElement(const FieldSlot& slot, int i) {
+  return i >= 0 && i <= slot.subfield_top && static_cast<std::size_t>(i) < slot.subfields.size();
+}
+
+// Links element `c` into subfield order just before element `at`, which
+// must be linked; `c` must not be.
+inline void LinkSubfieldBefore(FieldSlot& slot, int c, int at) {
+  SubfieldElement& e = slot.subfields[static_cast<std::size_t>(c)];
+  SubfieldElement& next = slot.subfields[static_cast<std::size_t>(at)];
+  e.prev_subfield = next.prev_subfield;
+  e.next_subfield = at;
+  if (ValidSubfieldElement(slot, next.prev_subfield))
+    slot.subfields[static_cast<std::size_t>(next.prev_subfield)].next_subfield = c;
+  else
+    slot.first_subfield = c;
+  next.prev_subfield = c;
+}
+
+// Links element `c` into subfield order just after element `at`, which
+// must be linked; `c` must not be.
+inline void LinkSubfieldAfter(FieldSlot& slot, int c, int at) {
+  SubfieldElement& e = slot.subfields[static_cast<std::size_t>(c)];
+  SubfieldElement& before = slot.subfields[static_cast<std::size_t>(at)];
+  e.next_subfield = before.next_subfield;
+  e.prev_subfield = at;
+  if (ValidSubfieldElement(slot, before.next_subfield))
+    slot.subfields[static_cast<std::size_t>(before.next_subfield)].prev_subfield = c;
+  else
+    slot.last_subfield = c;
+  before.next_subfield = c;
+}
+
 // Returned by SlotFieldTextRoom for a link outside the subfield array.
 inline constexpr std::size_t kBadSubfieldLinks = std::string::npos;
 // The octets the field text of a slot takes at most: all of them, but for

@@ -55,28 +55,14 @@ SubfieldElement& element_at(FieldSlot& slot, int index) {
 }
 
 // Links the new element `index` into subfield order after (or before) the
-// element at `place`.
+// element at `place`; both must exist.
 void link_new_subfield(FieldSlot& slot, int index, int place, bool after) {
-  SubfieldElement& element = element_at(slot, index);
-  SubfieldElement& at = element_at(slot, place);
+  element_at(slot, index);
+  element_at(slot, place);
   if (after) {
-    element.next_subfield = at.next_subfield;
-    if (at.next_subfield == kNone) {
-      slot.last_subfield = index;
-    } else {
-      element_at(slot, at.next_subfield).prev_subfield = index;
-    }
-    element.prev_subfield = place;
-    at.next_subfield = index;
+    recordstore::LinkSubfieldAfter(slot, index, place);
   } else {
-    element.prev_subfield = at.prev_subfield;
-    if (at.prev_subfield == kNone) {
-      slot.first_subfield = index;
-    } else {
-      element_at(slot, at.prev_subfield).next_subfield = index;
-    }
-    element.next_subfield = place;
-    at.prev_subfield = index;
+    recordstore::LinkSubfieldBefore(slot, index, place);
   }
 }
 

@@ -17,12 +17,9 @@ namespace marc {
 using recordstore::FieldSlot;
 using recordstore::kNone;
 using recordstore::SubfieldElement;
+using recordstore::ValidSubfieldElement;
 
 namespace {
-
-bool valid_element(const FieldSlot& slot, int i) {
-  return i >= 0 && i <= slot.subfield_top && static_cast<std::size_t>(i) < slot.subfields.size();
-}
 
 SubfieldElement& element(FieldSlot& slot, int i) {
   return slot.subfields[static_cast<std::size_t>(i)];
@@ -31,18 +28,18 @@ SubfieldElement& element(FieldSlot& slot, int i) {
 // Swaps subfield `c` with its predecessor in subfield order; false when it
 // has none. Only links change: indices, and so the cursor, stay.
 bool swap_with_predecessor(FieldSlot& slot, int c) {
-  if (!valid_element(slot, c)) return false;
+  if (!ValidSubfieldElement(slot, c)) return false;
   const int p = element(slot, c).prev_subfield;
-  if (!valid_element(slot, p)) return false;
+  if (!ValidSubfieldElement(slot, p)) return false;
   SubfieldElement& current = element(slot, c);
   SubfieldElement& before = element(slot, p);
   current.prev_subfield = before.prev_subfield;
-  if (valid_element(slot, before.prev_subfield))
+  if (ValidSubfieldElement(slot, before.prev_subfield))
     element(slot, before.prev_subfield).next_subfield = c;
   else
     slot.first_subfield = c;
   before.next_subfield = current.next_subfield;
-  if (valid_element(slot, current.next_subfield))
+  if (ValidSubfieldElement(slot, current.next_subfield))
     element(slot, current.next_subfield).prev_subfield = p;
   else
     slot.last_subfield = p;
@@ -52,18 +49,18 @@ bool swap_with_predecessor(FieldSlot& slot, int c) {
 }
 
 bool swap_with_successor(FieldSlot& slot, int c) {
-  if (!valid_element(slot, c)) return false;
+  if (!ValidSubfieldElement(slot, c)) return false;
   return swap_with_predecessor(slot, element(slot, c).next_subfield);
 }
 
 // Takes subfield `c` out of subfield order, mending the links around it.
 void unlink_subfield(FieldSlot& slot, int c) {
   SubfieldElement& e = element(slot, c);
-  if (valid_element(slot, e.prev_subfield))
+  if (ValidSubfieldElement(slot, e.prev_subfield))
     element(slot, e.prev_subfield).next_subfield = e.next_subfield;
   else
     slot.first_subfield = e.next_subfield;
-  if (valid_element(slot, e.next_subfield))
+  if (ValidSubfieldElement(slot, e.next_subfield))
     element(slot, e.next_subfield).prev_subfield = e.prev_subfield;
   else
     slot.last_subfield = e.prev_subfield;
@@ -71,32 +68,8 @@ void unlink_subfield(FieldSlot& slot, int c) {
   e.next_subfield = kNone;
 }
 
-void link_subfield_before(FieldSlot& slot, int c, int at) {
-  SubfieldElement& e = element(slot, c);
-  SubfieldElement& next = element(slot, at);
-  e.prev_subfield = next.prev_subfield;
-  e.next_subfield = at;
-  if (valid_element(slot, next.prev_subfield))
-    element(slot, next.prev_subfield).next_subfield = c;
-  else
-    slot.first_subfield = c;
-  next.prev_subfield = c;
-}
-
-void link_subfield_after(FieldSlot& slot, int c, int at) {
-  SubfieldElement& e = element(slot, c);
-  SubfieldElement& before = element(slot, at);
-  e.next_subfield = before.next_subfield;
-  e.prev_subfield = at;
-  if (valid_element(slot, before.next_subfield))
-    element(slot, before.next_subfield).prev_subfield = c;
-  else
-    slot.last_subfield = c;
-  before.next_subfield = c;
-}
-
 bool has_title_subfield(const FieldSlot& slot) {
-  for (int i = 0; valid_element(slot, i); ++i)
+  for (int i = 0; ValidSubfieldElement(slot, i); ++i)
     if (slot.subfields[static_cast<std::size_t>(i)].code == "t") return true;
   return false;
 }
@@ -106,7 +79,7 @@ bool has_title_subfield(const FieldSlot& slot) {
 void linked_subfields(const FieldSlot& slot, std::vector<int>& order) {
   order.clear();
   for (int i = slot.first_subfield; i != kNone; i = slot.subfields[static_cast<std::size_t>(i)].next_subfield) {
-    if (!valid_element(slot, i) || order.size() > static_cast<std::size_t>(slot.subfield_top)) {
+    if (!ValidSubfieldElement(slot, i) || order.size() > static_cast<std::size_t>(slot.subfield_top)) {
       order.clear();
       return;
     }
@@ -122,7 +95,7 @@ int Utf8MarcRecordClass::SfdOrderCheck() {
   const SubfieldElement* current = CurrentElementOrNull();
   if (slot == nullptr || current == nullptr) return 0;
   const auto code_at = [slot](int i) -> std::optional<std::string_view> {
-    if (!valid_element(*slot, i)) return std::nullopt;
+    if (!ValidSubfieldElement(*slot, i)) return std::nullopt;
     return slot->subfields[static_cast<std::size_t>(i)].code;
   };
   const std::optional<std::string_view> predecessor = code_at(current->prev_subfield);
@@ -152,7 +125,7 @@ void Utf8MarcRecordClass::KeepInsertedSubfieldInOrder(bool after) {
   if (defer_subfield_order_) return;
   FieldSlot& slot = CurrentSlot();
   const int me = subfield_cursor_.sfd_pointer;
-  if (!valid_element(slot, me)) return;
+  if (!ValidSubfieldElement(slot, me)) return;
   // Shifts change links only, so the slot and its elements stay put.
   const std::string_view code = element(slot, me).code;
   const std::string_view tag = slot.tag;
@@ -161,7 +134,7 @@ void Utf8MarcRecordClass::KeepInsertedSubfieldInOrder(bool after) {
   if (!state_.options.ignore_sfd_order) {
     const SubfieldElement& e = element(slot, me);
     const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
-    if (e.next_subfield == kNone && valid_element(slot, e.prev_subfield) &&
+    if (e.next_subfield == kNone && ValidSubfieldElement(slot, e.prev_subfield) &&
         !recordstore::IsRepeatedSfdOrderCode(entry, code)) {
       const std::size_t own = recordstore::SfdOrderElementOf(entry, code);
       const std::size_t before =
@@ -214,19 +187,19 @@ void Utf8MarcRecordClass::PlaceInsertedByKey(bool after) {
   const auto key_of = [&](int i) { return recordstore::SfdOrderKey(entry, element(slot, i).code); };
   const auto prev_of = [&](int i) { return element(slot, i).prev_subfield; };
   const auto next_of = [&](int i) { return element(slot, i).next_subfield; };
-  if (const int p = prev_of(me); valid_element(slot, p) && key_of(p) > own) {
+  if (const int p = prev_of(me); ValidSubfieldElement(slot, p) && key_of(p) > own) {
     int stop = p;
-    while (valid_element(slot, prev_of(stop)) && key_of(prev_of(stop)) > own) stop = prev_of(stop);
+    while (ValidSubfieldElement(slot, prev_of(stop)) && key_of(prev_of(stop)) > own) stop = prev_of(stop);
     unlink_subfield(slot, me);
-    link_subfield_before(slot, me, stop);
+    recordstore::LinkSubfieldBefore(slot, me, stop);
     NoteSubfieldOrder(code, slot.tag, true, after);
     return;
   }
-  if (const int n = next_of(me); valid_element(slot, n) && key_of(n) < own) {
+  if (const int n = next_of(me); ValidSubfieldElement(slot, n) && key_of(n) < own) {
     int stop = n;
-    while (valid_element(slot, next_of(stop)) && key_of(next_of(stop)) < own) stop = next_of(stop);
+    while (ValidSubfieldElement(slot, next_of(stop)) && key_of(next_of(stop)) < own) stop = next_of(stop);
     unlink_subfield(slot, me);
-    link_subfield_after(slot, me, stop);
+    recordstore::LinkSubfieldAfter(slot, me, stop);
     NoteSubfieldOrder(code, slot.tag, true, false);
   }
 }
