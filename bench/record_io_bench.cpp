@@ -26,6 +26,7 @@
 
 #include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/record_types.h"
 
 namespace {
 
@@ -246,13 +247,22 @@ int main(int argc, char** argv) {
     const std::size_t tables = held_octets.load();
     peak_octets.store(tables);
     fresh.SetMarcRecordIn(biggest);
-    walk(fresh);
+    const std::size_t subfields = walk(fresh);
     const std::string written = fresh.MarcRecordOut();
     const std::size_t peak = peak_octets.load() - tables;
+    const double record_size = static_cast<double>(biggest.size());
     std::printf("== peak memory above the object with its tables (goal: under 2 x the record)\n");
     std::printf("record %zu octets; peak %zu octets held while reading, walking and writing "
                 "(%.2f x the record; written record included)\n",
-                biggest.size(), peak, static_cast<double>(peak) / static_cast<double>(biggest.size()));
+                biggest.size(), peak, static_cast<double>(peak) / record_size);
+    // What the field table's subfield elements take of it, one element for
+    // each subfield, and what is left for the record's octets and the rest.
+    const std::size_t elements = subfields * sizeof(marc::recordstore::SubfieldElement);
+    std::printf("of which %zu subfield elements of %zu octets: %zu (%.2f x the record); "
+                "the rest %zu (%.2f x the record)\n",
+                subfields, sizeof(marc::recordstore::SubfieldElement), elements,
+                static_cast<double>(elements) / record_size, peak - std::min(peak, elements),
+                static_cast<double>(peak - std::min(peak, elements)) / record_size);
     within &= peak < 2 * biggest.size();
   }
   return within ? 0 : 1;

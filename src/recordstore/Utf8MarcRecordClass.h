@@ -1486,8 +1486,6 @@ inline void Utf8MarcRecordClass::StoreForms(recordstore::SubfieldElement& elemen
   element.form_scheme = char_scheme;
   element.form_format = moment.format;
   element.form_authority = moment.authority;
-  element.norm_form.clear();
-  element.naco_form.clear();
 }
 
 // Every subfield filed takes its element here.

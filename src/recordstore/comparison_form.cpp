@@ -82,6 +82,7 @@ void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,
                                     recordstore::SubfieldElement& element) {
   using recordstore::FormRecipe;
   if (element.forms_ready) return;
+  recordstore::SubfieldForms& forms = element.forms.Get();
   const char set = element.form_set;
   const std::string& text = element.text;
   const std::string_view format(&element.form_format, element.form_format == '\0' ? 0 : 1);
@@ -109,32 +110,32 @@ void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,
                                                        element.form_authority ? "A" : "B",
                                                        slot.tag, indicators, text, true);
       }
-      element.norm_form = NormStringIn(value, true, "V", set, 'V');
-      element.naco_form = element.code == "a" ? a_form(value, false) : naco(text, 'P');
+      forms.norm = NormStringIn(value, true, "V", set, 'V');
+      forms.naco = element.code == "a" ? a_form(value, false) : naco(text, 'P');
       break;
     }
     case FormRecipe::kControlText:
-      element.norm_form = NormStringIn(text, true, "V", set, element.form_scheme);
-      element.naco_form = naco(text, element.form_scheme);
+      forms.norm = NormStringIn(text, true, "V", set, element.form_scheme);
+      forms.naco = naco(text, element.form_scheme);
       break;
     case FormRecipe::kInsertedAfter:
     case FormRecipe::kInsertedBefore:
-      element.norm_form = NormStringIn(text, true, "V", set, element.form_scheme);
+      forms.norm = NormStringIn(text, true, "V", set, element.form_scheme);
       if (element.code == "a") {
         const auto k = text.find(',');
         if (k == std::string::npos || k + 1 == text.size()) {
-          element.naco_form = element.recipe == FormRecipe::kInsertedAfter
+          forms.naco = element.recipe == FormRecipe::kInsertedAfter
                                   ? NormStringIn(text, true, "P", set, element.form_scheme)
                                   : naco(text, element.form_scheme);
         } else {
-          element.naco_form =
+          forms.naco =
               NormStringIn(std::string_view(text).substr(0, k), true, "V", set,
                            element.form_scheme) +
               ", " + NormStringIn(std::string_view(text).substr(k + 1), true, "P", set,
                                   element.form_scheme);
         }
       } else {
-        element.naco_form = naco(text, element.form_scheme);
+        forms.naco = naco(text, element.form_scheme);
       }
       break;
   }

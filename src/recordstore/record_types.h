@@ -6,6 +6,7 @@
 // record store take them as arguments.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,23 +55,58 @@ struct FormsMoment {
   bool authority = false;   // leader/06 is "z"
 };
 
+// The two comparison forms of a subfield.
+struct SubfieldForms {
+  std::string norm;
+  std::string naco;
+};
+
+// Room for a subfield's comparison forms, taken when they are first made:
+// most subfields read are never compared, and a record of many short
+// subfields would otherwise hold two empty strings for each. Copies copy the
+// forms.
+class SubfieldFormsBox {
+ public:
+  SubfieldFormsBox() = default;
+  SubfieldFormsBox(const SubfieldFormsBox& other)
+      : forms_(other.forms_ ? std::make_unique<SubfieldForms>(*other.forms_) : nullptr) {}
+  SubfieldFormsBox(SubfieldFormsBox&&) noexcept = default;
+  SubfieldFormsBox& operator=(const SubfieldFormsBox& other) {
+    if (this != &other) forms_ = other.forms_ ? std::make_unique<SubfieldForms>(*other.forms_) : nullptr;
+    return *this;
+  }
+  SubfieldFormsBox& operator=(SubfieldFormsBox&&) noexcept = default;
+  ~SubfieldFormsBox() = default;
+
+  // The forms, made room for when there is none yet.
+  SubfieldForms& Get() {
+    if (!forms_) forms_ = std::make_unique<SubfieldForms>();
+    return *forms_;
+  }
+  // The forms made; empty ones before any were made.
+  const std::string& norm() const { return forms_ ? forms_->norm : kNoText; }
+  const std::string& naco() const { return forms_ ? forms_->naco : kNoText; }
+
+ private:
+  std::unique_ptr<SubfieldForms> forms_;
+};
+
 struct SubfieldElement {
   std::string code;
   std::string text;
   // Comparison forms: valid while `forms_ready`; otherwise made from `text`
   // with the recipe and the output set and scheme noted when stored.
-  std::string norm_form;
-  std::string naco_form;
+  SubfieldFormsBox forms;
+  int next_subfield = kNone;
+  int prev_subfield = kNone;
+  int order_element = 1;
+  int order_element_type = 2;
   bool forms_ready = false;
   FormRecipe recipe = FormRecipe::kFirstSubfield;
   char form_set = 'U';        // output set letter when stored
   char form_scheme = 'V';     // normalization scheme in force when stored
   char form_format = 'B';     // record format letter when stored; 0 for none
   bool form_authority = false;  // leader/06 was "z" when stored
-  int next_subfield = kNone;
-  int prev_subfield = kNone;
-  int order_element = 1;
-  int order_element_type = 2;
   bool deleted = false;
   bool boolean1 = false;
   bool boolean2 = false;

@@ -78,7 +78,7 @@ bool Utf8MarcRecordClass::SfdMatches(std::string_view text_filter) {
   if (subfield_cursor_.find_code_list.find(element->code) == std::string::npos) return false;
   if (text_filter.empty()) return true;
   MakeForms(*slot, *element);
-  return std::string_view(element->norm_form).starts_with(text_filter);
+  return std::string_view(element->forms.norm()).starts_with(text_filter);
 }
 
 bool Utf8MarcRecordClass::TakeCodeList(std::string_view codes) {

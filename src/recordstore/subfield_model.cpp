@@ -99,6 +99,11 @@ void Utf8MarcRecordClass::FileSplitSubfields(
   slot.last_subfield = kNone;
   slot.subfield_top = kNone;
   slot.title_codes = 0;
+  // Room for every subfield at once: growing by steps would hold the old
+  // and the new room together each time, which a field of many subfields
+  // feels. The elements grow five at a time, hence the five over.
+  const std::size_t room = subfields.size() + 6;
+  if (slot.subfields.capacity() < room) slot.subfields.reserve(room);
   const bool reorder = !state_.options.ignore_sfd_order && state_.test_subfield_order &&
                        !state_.make_no_change;
   if (reorder && FileSplitSubfieldsInRow(slot, subfields)) return;
@@ -404,14 +409,14 @@ std::string Utf8MarcRecordClass::SfdNorm() {
   SubfieldElement* element = CurrentElementOrNull();
   if (element == nullptr) return {};
   MakeForms(CurrentSlot(), *element);
-  return element->norm_form;
+  return element->forms.norm();
 }
 
 std::string Utf8MarcRecordClass::SfdNormNaco() {
   SubfieldElement* element = CurrentElementOrNull();
   if (element == nullptr) return {};
   MakeForms(CurrentSlot(), *element);
-  return element->naco_form;
+  return element->forms.naco();
 }
 
 void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
@@ -426,7 +431,8 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
     int p = recordstore::Rat(element->text, "]");
     if (p == 0) {
       MakeForms(slot, *element);
-      std::string last = element->norm_form.empty() ? std::string() : element->norm_form.substr(element->norm_form.size() - 1);
+      const std::string& norm = element->forms.norm();
+      std::string last = norm.empty() ? std::string() : norm.substr(norm.size() - 1);
       if (!last.empty() && last[0] >= 'A' && last[0] <= 'Z') last[0] = static_cast<char>(last[0] - 'A' + 'a');
       p = recordstore::Rat(element->text, last);
     }

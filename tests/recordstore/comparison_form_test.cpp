@@ -5,6 +5,7 @@
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/record_types.h"
 #include "support/test_support.h"
 
 namespace marc::recordstore {
@@ -24,6 +25,28 @@ TEST(IsTrue, ReadsYesNoSettings) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(IsTrue(c.input), c.want);
   }
+}
+
+TEST(SubfieldFormsBox, CopiesHoldFormsOfTheirOwn) {
+  SubfieldFormsBox box;
+  EXPECT_EQ(box.norm(), "");
+  EXPECT_EQ(box.naco(), "");
+  const SubfieldFormsBox empty_copy(box);
+  EXPECT_EQ(empty_copy.norm(), "");
+  box.Get() = {"NORM", "NACO"};
+  SubfieldFormsBox copy(box);
+  SubfieldFormsBox assigned;
+  assigned = box;
+  box.Get().norm = "CHANGED";
+  for (const SubfieldFormsBox* b : {&copy, &assigned}) {
+    EXPECT_EQ(b->norm(), "NORM");
+    EXPECT_EQ(b->naco(), "NACO");
+  }
+  const SubfieldFormsBox& same = copy;
+  copy = same;
+  EXPECT_EQ(copy.norm(), "NORM");
+  assigned = SubfieldFormsBox();
+  EXPECT_EQ(assigned.naco(), "");
 }
 
 TEST(ComparisonFormUtf8, CharacterByCharacter) {

@@ -321,6 +321,21 @@ TEST_F(Fields, SfdMakeAndSfdDelim) {
   EXPECT_EQ(record_.SfdDelim(""), "\x1F");
 }
 
+TEST_F(Fields, FormsOfAnotherRecordReadAreItsOwn) {
+  // The elements of one record are taken again by the next: forms made for
+  // the first must not answer for the second.
+  Read({{"001", kId}, {"245", "10\x1F" "aFirst title\x1F" "bof one"}});
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  EXPECT_EQ(record_.SfdNorm(), "FIRST TITLE");
+  ASSERT_TRUE(record_.SfdMoveNext());
+  EXPECT_EQ(record_.SfdNormNaco(), "OF ONE");
+  Read({{"001", kId}, {"245", "10\x1F" "aSecond\x1F" "bof two"}});
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  EXPECT_EQ(record_.SfdNorm(), "SECOND");
+  EXPECT_TRUE(record_.SfdFindFirst("b", "of two"));
+  EXPECT_FALSE(record_.SfdFindFirst("b", "of one"));
+}
+
 TEST_F(Fields, FirstSubfieldForms) {
   Read({{"001", kId}, {"100", "1 \x1F" "aSmith, John\x1F" "d1900-"}, {"110", "2 \x1F" "aSmith,"}});
   ASSERT_TRUE(record_.FldFindFirst("100", ""));
