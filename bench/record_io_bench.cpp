@@ -31,9 +31,11 @@
 namespace {
 
 // Octets held through the global allocator now, and the most held since the
-// last reset.
+// last reset; counted only while `counting` is set, so that the timed runs
+// pay nothing for it.
 std::atomic<std::size_t> held_octets{0};
 std::atomic<std::size_t> peak_octets{0};
+std::atomic<bool> counting{false};
 
 void note_allocation(std::size_t n) {
   const std::size_t now = held_octets.fetch_add(n, std::memory_order_relaxed) + n;
@@ -44,20 +46,23 @@ void note_allocation(std::size_t n) {
 
 }  // namespace
 
-// Each block carries its size in front of it, so that the release knows it.
+// Each block carries the size counted for it in front of it (0 when it was
+// taken while nothing was counted), so that the release knows it.
 void* operator new(std::size_t n) {
   constexpr std::size_t kHead = alignof(std::max_align_t);
   auto* block = static_cast<unsigned char*>(std::malloc(n + kHead));
   if (block == nullptr) throw std::bad_alloc();
-  *reinterpret_cast<std::size_t*>(block) = n;
-  note_allocation(n);
+  const bool counted = counting.load(std::memory_order_relaxed);
+  *reinterpret_cast<std::size_t*>(block) = counted ? n : 0;
+  if (counted) note_allocation(n);
   return block + kHead;
 }
 void operator delete(void* p) noexcept {
   if (p == nullptr) return;
   constexpr std::size_t kHead = alignof(std::max_align_t);
   auto* block = static_cast<unsigned char*>(p) - kHead;
-  held_octets.fetch_sub(*reinterpret_cast<std::size_t*>(block), std::memory_order_relaxed);
+  const std::size_t counted = *reinterpret_cast<std::size_t*>(block);
+  if (counted != 0) held_octets.fetch_sub(counted, std::memory_order_relaxed);
   std::free(block);
 }
 void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
@@ -239,9 +244,12 @@ int main(int argc, char** argv) {
   const std::string& biggest = large.size() >= largest ? large : *std::max_element(
       records.begin(), records.end(), [](const auto& a, const auto& b) { return a.size() < b.size(); });
   {
+    // Everything the object holds is counted: it is made while counting,
+    // its order tables readied by a first record, and what it then holds
+    // with an empty record is the base.
+    counting.store(true);
     marc::Utf8MarcRecordClass fresh;
     fresh.SetDisableUtf8Decomposition(true);
-    // The order tables are readied by the first record read.
     fresh.SetMarcRecordIn(records.front());
     fresh.SetMarcRecordIn("");
     const std::size_t tables = held_octets.load();

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "recordstore/octet_string.h"
 #include "recordstore/recordstore_internal.h"
 
@@ -147,6 +151,10 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
   if (!all_digits(text.substr(0, 5))) return "First 5 characters not all numeric";
   const std::size_t declared = digits_value(text.substr(0, 5));
   if (text.size() < declared) return "Record length in leader does not match actual record length";
+  // The check below looks at the end of the record and of every field before
+  // it reads the data in order: when the record is not yet in the cache, ask
+  // for all of it at once rather than wait for each of those octets in turn.
+  for (std::size_t p = 0; p < declared; p += 64) __builtin_prefetch(text.data() + p);
   const std::string_view base_digits = text.substr(12, 5);
   if (!all_digits(base_digits)) return "Base address of data not numeric: " + quoted(base_digits);
   const std::size_t base = digits_value(base_digits);
@@ -224,29 +232,45 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
     }
     return {};
   };
-  // One pass over the data counts the field terminators and looks for a
-  // record terminator; in blocks that a small counter cannot overflow, so
-  // that the compiler can count many octets at a time.
   const auto only_field_ends = [data, &fields_with_terminator] {
     std::size_t field_ends = 0;
-    bool record_end = false;
-    for (std::size_t block = 0; block < data.size(); block += 255) {
-      const std::size_t end = std::min(data.size(), block + 255);
-      std::uint8_t in_block = 0;
-      std::uint8_t record_ends = 0;
-      for (std::size_t p = block; p < end; ++p) {
-        in_block = static_cast<std::uint8_t>(in_block + (data[p] == kFieldTerminator));
-        record_ends = static_cast<std::uint8_t>(record_ends | (data[p] == kRecordTerminator));
-      }
-      field_ends += in_block;
-      record_end = record_end || record_ends != 0;
-    }
-    return !record_end && field_ends == fields_with_terminator;
+    return CountFieldEnds(data, field_ends) && field_ends == fields_with_terminator;
   };
   if (walk(false).empty() && end_to_end && next_start == data.size() && only_field_ends()) {
     return {};
   }
   return walk(true);
+}
+
+bool CountFieldEnds(std::string_view data, std::size_t& field_ends) {
+  std::size_t count = 0;
+  std::size_t p = 0;
+#if defined(__SSE2__)
+  // Sixteen octets at a time, each lane counting in a byte of its own that
+  // is added up before it can overflow.
+  const __m128i field_end = _mm_set1_epi8(kFieldTerminator);
+  const __m128i record_end = _mm_set1_epi8(kRecordTerminator);
+  while (data.size() - p >= 16) {
+    const std::size_t blocks = std::min<std::size_t>((data.size() - p) / 16, 255);
+    __m128i in_lanes = _mm_setzero_si128();
+    __m128i record_ends = _mm_setzero_si128();
+    for (std::size_t b = 0; b < blocks; ++b, p += 16) {
+      const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data.data() + p));
+      in_lanes = _mm_sub_epi8(in_lanes, _mm_cmpeq_epi8(octets, field_end));
+      record_ends = _mm_or_si128(record_ends, _mm_cmpeq_epi8(octets, record_end));
+    }
+    if (_mm_movemask_epi8(record_ends) != 0) return false;
+    const __m128i sums = _mm_sad_epu8(in_lanes, _mm_setzero_si128());
+    count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+             static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  }
+#endif
+  for (; p < data.size(); ++p) {
+    if (data[p] == kRecordTerminator) return false;
+    if (data[p] == kFieldTerminator) ++count;
+  }
+  field_ends = count;
+  return true;
 }
 
 std::optional<std::string> RepairEntryMap(std::string_view text) {

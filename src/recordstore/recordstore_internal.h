@@ -232,6 +232,9 @@ void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& s
 
 // --- ISO 2709 ---
 
+// The number of field terminators in `data` into `field_ends`; false, with
+// `field_ends` unchanged, when `data` holds a record terminator.
+bool CountFieldEnds(std::string_view data, std::size_t& field_ends);
 
 // The text with the entry map moved back to leader/20-23 when the last "45"
 // of the leader stands before leader/20; nullopt when no such shift is seen.

@@ -5,6 +5,7 @@
 
 #include "record_builder.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/recordstore_internal.h"
 #include "support/test_support.h"
 
 namespace marc {
@@ -308,6 +309,44 @@ TEST_F(Iso2709, Field008LengthAsRead) {
   record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"}, {"008", "240101s2024"}}));
   ASSERT_TRUE(record_.FldFindFirst("008", ""));
   EXPECT_EQ(record_.FldText(), "240101s2024" + std::string(29, ' '));
+}
+
+TEST(CountFieldEnds, CountsAsOctetByOctetAtEveryLengthAndPlace) {
+  // The count goes many octets at a time: lengths around its steps (16
+  // octets, 255 steps of them) and a terminator at each place of a text
+  // that crosses them.
+  const auto by_octet = [](std::string_view data, std::size_t& ends) {
+    std::size_t n = 0;
+    for (const char c : data) {
+      if (c == '\x1D') return false;
+      n += c == '\x1E' ? 1 : 0;
+    }
+    ends = n;
+    return true;
+  };
+  const auto agree = [&](const std::string& data) {
+    std::size_t want = 99;
+    std::size_t got = 99;
+    const bool want_ok = by_octet(data, want);
+    EXPECT_EQ(recordstore::CountFieldEnds(data, got), want_ok) << data.size();
+    EXPECT_EQ(got, want) << data.size();
+  };
+  for (std::size_t length = 0; length <= 70; ++length) {
+    std::string data(length, 'x');
+    for (std::size_t i = 0; i < length; i += 3) data[i] = '\x1E';
+    agree(data);
+  }
+  // Every octet a field terminator: the byte counters see 255 in a row.
+  agree(std::string(16 * 255 * 2 + 7, '\x1E'));
+  std::string long_text(16 * 255 + 40, 'a');
+  for (const std::size_t at : {std::size_t{0}, std::size_t{15}, std::size_t{16}, std::size_t{16 * 255 - 1},
+                               std::size_t{16 * 255}, long_text.size() - 1}) {
+    for (const char octet : {'\x1E', '\x1D'}) {
+      std::string data = long_text;
+      data[at] = octet;
+      agree(data);
+    }
+  }
 }
 
 TEST_F(Iso2709, DataFieldsAreFiledAsTheSplitOfTheirText) {
