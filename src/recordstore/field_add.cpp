@@ -81,6 +81,17 @@ void append_at_end(FieldTable& table, int n) {
   table.last_field = n;
 }
 
+// The order of two order keys as std::string's compare gives it. Nearly
+// every key of a record read is the one-octet key of the as-added order:
+// the placement of every field compares it without a library call.
+int compare_keys(const std::string& a, const std::string& b) {
+  if (a.size() == 1 && b.size() == 1) {
+    return static_cast<int>(static_cast<unsigned char>(a.front())) -
+           static_cast<int>(static_cast<unsigned char>(b.front()));
+  }
+  return a.compare(b);
+}
+
 bool hint_holds(const FieldTable& table, const recordstore::PlacementHint& hint) {
   return hint.placed != kNone && hint.changes == table.order_changes;
 }
@@ -258,20 +269,22 @@ void Utf8MarcRecordClass::NoteOrderKey(const std::string& key) {
 void Utf8MarcRecordClass::PlaceByKey(int n, bool force_first) {
   const std::string& key = slot_at(table_, n).order_key;
   // No field holds a greater key: the walk below would end without a stop.
-  if (!force_first && key >= table_.highest_order_key) return;
+  if (!force_first && compare_keys(key, table_.highest_order_key) >= 0) return;
   // Every undeleted field before the stop of the last walk had a key not
   // above the key placed then, so none of them stops a key not below it:
   // the walk goes on from that stop. Fields in reverse order come in runs
   // of equal keys, each placed at once.
   int start = table_.first_field;
   const recordstore::PlacementHint& hint = table_.key_hint;
-  if (!force_first && hint_holds(table_, hint) && key >= slot_at(table_, hint.placed).order_key)
+  if (!force_first && hint_holds(table_, hint) &&
+      compare_keys(key, slot_at(table_, hint.placed).order_key) >= 0)
     start = hint.resume;
   int stop = kNone;
   for (int f = start; f != kNone; f = slot_at(table_, f).next_field) {
     if (f == n) continue;
     const FieldSlot& slot = slot_at(table_, f);
-    if ((!slot.deleted && slot.order_key > key) || (force_first && slot.order_key == key)) {
+    const int order = compare_keys(slot.order_key, key);
+    if ((!slot.deleted && order > 0) || (force_first && order == 0)) {
       stop = f;
       break;
     }
@@ -319,8 +332,9 @@ void Utf8MarcRecordClass::PlaceByLinkage(int n) {
     const FieldSlot& slot = slot_at(table_, f);
     // Deleted fields keep their place in the links and count here as well.
     if (f == n) continue;
-    bool before = slot.order_key > key;
-    if (!before && slot.order_key == key) {
+    const int order = compare_keys(slot.order_key, key);
+    bool before = order > 0;
+    if (order == 0) {
       if (!slot.linkage_key.empty() && !linkage.empty() && linkage.starts_with(slot.linkage_key)) {
         // The new field goes behind f and the fields right behind it that
         // share f's link (others with the same link, their 880s): fields
