@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "decompose/decompose.h"
+#include "decompose/decompose_internal.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "util/profile.h"
 
@@ -54,6 +55,27 @@ bool rebuilds_in_place(const FieldSlot& slot) {
   return true;
 }
 
+// Whether the field's text (see SlotFieldText) holds an octet outside
+// ASCII, without which it holds no character to decompose. Subfield links
+// that leave the elements count as holding one, so that such a field takes
+// the full way.
+bool holds_non_ascii(const FieldSlot& slot) {
+  const auto non_ascii = [](std::string_view text) {
+    return decompose::NextNonAscii(text, 0) != text.size();
+  };
+  std::size_t steps = 0;
+  for (int i = slot.first_subfield; i != recordstore::kNone;) {
+    if (i < 0 || static_cast<std::size_t>(i) >= slot.subfields.size() ||
+        ++steps > slot.subfields.size()) {
+      return true;
+    }
+    const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
+    if (non_ascii(element.code) || non_ascii(element.text)) return true;
+    i = element.next_subfield;
+  }
+  return false;
+}
+
 }  // namespace
 
 void Utf8MarcRecordClass::AutoDecomposeRecord() {
@@ -67,9 +89,34 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
     }
   }
   if (!FldMoveTop()) return;
-  while (FldMoveNext(true)) {
-    if (!is_decomposed_tag(CurrentSlot().tag)) continue;
-    if (DecomposeCurrentField()) state_.characters_decomposed = true;
+  // The walk of FldMoveNext(true) over the fields, but a field with nothing
+  // to decompose is passed by without the cursor standing on it: the
+  // cursor's steps go only to the fields that may change (and to deleted
+  // ones, which it steps past as ever), and the cursor ends as that walk
+  // leaves it, past the last field with the last field's subfield order.
+  int index = table_.first_field;
+  int passed = recordstore::kNone;  // the last field passed by since the cursor stood
+  for (;;) {
+    if (index >= 0 && index < table_.field_count) {
+      const FieldSlot& slot = table_.slots[static_cast<std::size_t>(index)];
+      if (!slot.deleted && (!is_decomposed_tag(slot.tag) || !holds_non_ascii(slot))) {
+        passed = index;
+        index = slot.next_field;
+        continue;
+      }
+    } else if (passed != recordstore::kNone) {
+      SetFldPointer(passed);
+    }
+    SetFldPointer(index);
+    const FieldSlot* slot = CurrentSlotOrNull();
+    if (slot != nullptr && slot->deleted) SkipDeleted(true);
+    ClearFieldMarks();
+    if (!field_cursor_.fld_was_found) break;
+    passed = recordstore::kNone;
+    if (is_decomposed_tag(CurrentSlot().tag) && DecomposeCurrentField()) {
+      state_.characters_decomposed = true;
+    }
+    index = FldNextIndex();
   }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -25,6 +27,27 @@ struct KeyRow {
   std::uint32_t key;
   std::string_view text;
 };
+
+// The position of the first octet from `at` on that is not ASCII, or the
+// size. Most catalogue text is ASCII: it is stepped over eight octets at a
+// time, and the first high bit of a word tells its octet at once.
+inline std::size_t NextNonAscii(std::string_view text, std::size_t at) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  while (at + 8 <= text.size()) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    const std::uint64_t high = word & kHighBits;
+    if (high != 0) {
+      if constexpr (std::endian::native == std::endian::little) {
+        return at + static_cast<std::size_t>(std::countr_zero(high)) / 8;
+      }
+      break;
+    }
+    at += 8;
+  }
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+  return at;
+}
 
 constexpr bool strictly_ascending(std::span<const CodePointRow> table) {
   for (std::size_t i = 1; i < table.size(); ++i)

@@ -1,9 +1,7 @@
 // The decomposition of a whole text, character by character.
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -12,23 +10,6 @@
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace marc::decompose {
-namespace {
-
-// The position of the first octet from `at` on that is not ASCII, or the size.
-std::size_t next_non_ascii(std::string_view text, std::size_t at) {
-  // Most catalogue text is ASCII: step over it eight octets at a time.
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  while (at + 8 <= text.size()) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    if ((word & kHighBits) != 0) break;
-    at += 8;
-  }
-  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
-  return at;
-}
-
-}  // namespace
 
 // A forward walk gives what a walk from the end would give: a replacement
 // never begins with a continuation octet, so it never completes a sequence
@@ -43,7 +24,7 @@ bool DecomposeText(std::string_view text, std::string& out) {
   const std::size_t size = text.size();
   bool changed = false;
   std::size_t copied = 0;  // octets of `text` already in `out`
-  for (std::size_t at = next_non_ascii(text, 0); at < size; at = next_non_ascii(text, at)) {
+  for (std::size_t at = NextNonAscii(text, 0); at < size; at = NextNonAscii(text, at)) {
     const unsigned char lead = octet(at);
     std::size_t length = 1;
     std::optional<std::string_view> replacement;

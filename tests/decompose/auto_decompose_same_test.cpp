@@ -5,7 +5,8 @@
 // without the decomposition, over real records and over generated ones full
 // of the cases that send a field down the rebuild (empty subfields, blanks
 // that the decomposition brings to a subfield's end, linkage subfields, odd
-// codes, ill-formed octets, 035 fields, fields near the length limit).
+// codes, ill-formed octets, 035 fields, fields near the length limit), and
+// with duplicate OCLC numbers removed, fields deleted as they are read.
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,12 @@ std::vector<std::string> GeneratedRecords(int count) {
       fields.push_back({tag, body});
     }
     if (chance(3)) fields.push_back({"500", "  \x1F" "a" + std::string(9985, 'x') + "\xC3\xA9\xC3\xA9"});
+    // Two 035 fields with one OCLC number: with duplicates removed, the
+    // second is deleted as it is read.
+    if (chance(10)) {
+      fields.push_back({"035", "  \x1F" "a(OCoLC)123"});
+      fields.push_back({"035", "  \x1F" "a(OCoLC)0123"});
+    }
     records.push_back(BuildRecord(pick(leaders), fields));
   }
   return records;
@@ -154,6 +161,11 @@ const SetUp kSetUps[] = {
      [](Utf8MarcRecordClass& r) {
        r.SetFldOrderFolder((marc::testing::RecordFixturesDir() / "order").string());
      }},
+    // A second 035 with an OCLC number already held is deleted as it is
+    // read, so the pass steps past deleted fields. Last: the setting is kept
+    // in the settings folder, where the objects made after it find it.
+    {"duplicate OCLC numbers removed",
+     [](Utf8MarcRecordClass& r) { r.SetRemoveDuplicateOclcNumbers(true); }},
 };
 
 TEST(AutoDecomposeRecord, SameAsThePassThroughFieldText) {
