@@ -130,15 +130,16 @@ std::string_view without_subfield_starts(std::string_view text, bool utf8) {
   return text;
 }
 
-// Where a field text's first subfield 6 starts, as a search of the text
-// for the linkage marker finds it. A split text whose codes are no
-// delimiters has a subfield at each of its delimiters, so the first
-// subfield coded 6 is the one; a code of a split is a view into the text.
+// Where a field text's linkage subfield starts (see LinkageSubfieldAt). A
+// split text whose codes are no delimiters has a subfield at each of its
+// delimiters, so the first subfield coded 6 with text other than blanks is
+// the one; a code of a split is a view into the text.
 std::size_t linkage_marker_at(std::string_view text,
                               const std::vector<recordstore::SplitSubfield>* split) {
-  if (split == nullptr) return text.find(recordstore::kLinkageMarker);
+  if (split == nullptr) return recordstore::LinkageSubfieldAt(text);
   for (const recordstore::SplitSubfield& subfield : *split) {
-    if (subfield.code == "6") return static_cast<std::size_t>(subfield.code.data() - text.data()) - 1;
+    if (subfield.code == "6" && !recordstore::TrimBlanks(subfield.text).empty())
+      return static_cast<std::size_t>(subfield.code.data() - text.data()) - 1;
   }
   return std::string_view::npos;
 }

@@ -451,6 +451,15 @@ std::string FldOrderSortKey(const FieldKeyContext& context, int rule_number, int
   return key;
 }
 
+std::size_t LinkageSubfieldAt(std::string_view field_text) {
+  for (std::size_t at = field_text.find(kLinkageMarker); at != std::string_view::npos;
+       at = field_text.find(kLinkageMarker, at + 1)) {
+    const std::string_view rest = field_text.substr(at + kLinkageMarker.size());
+    if (!trim_blanks(rest.substr(0, rest.find(kDelimiter))).empty()) return at;
+  }
+  return std::string_view::npos;
+}
+
 std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& context,
                         std::string_view format_letter, std::string_view tag,
                         std::string_view indicators, std::string_view field_text) {
@@ -459,7 +468,7 @@ std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& con
   std::string_view keyed_indicators = indicators;
   std::string paired_indicators;
   std::string linkage;
-  const std::size_t link = rules.paired[pairing_slot(group)] ? field_text.find(kLinkageMarker)
+  const std::size_t link = rules.paired[pairing_slot(group)] ? LinkageSubfieldAt(field_text)
                                                              : std::string_view::npos;
   if (!field_text.empty() && link != std::string_view::npos) {
     if (link + 1 > kLastCountablePosition) throw MarcError(kErrOverflow, kErrorSource, "Overflow");

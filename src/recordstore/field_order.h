@@ -126,6 +126,13 @@ bool PrepareOrderTables(FieldOrderRules& rules, SfdOrderTables& sfd_tables, Form
 // The field-order part of PrepareOrderTables, for a new record.
 bool PrepareFieldOrder(FieldOrderRules& rules, FormatGroup group);
 
+// Where the field's linkage subfield starts in `field_text`: the delimiter of
+// its first subfield 6 with text other than blanks, or npos. A subfield 6
+// without such text is no linkage: one behind the first subfield is not
+// stored, and so not written, and a field must be keyed and tagged the same
+// when its written text is read again.
+std::size_t LinkageSubfieldAt(std::string_view field_text);
+
 // The key that rule `rule_number` of type `order_type` gives a field.
 // Throws error 6 when a subfield it needs starts beyond octet 32,765.
 std::string FldOrderSortKey(const FieldKeyContext& context, int rule_number, int order_type,
