@@ -1166,7 +1166,7 @@ class Utf8MarcRecordClass {
 
   // --- Adding fields ---
   void PlaceByKey(int n, bool force_first);
-  void PlaceByPartner(int n);
+  void PlaceByPartner(int n, bool from_record);
   void PlaceByLinkage(int n);
   void LinkBefore(int n, int f);
   void LinkAfter(int n, int f);

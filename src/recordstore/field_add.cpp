@@ -108,6 +108,18 @@ bool fits_iso2709(std::string_view indicators, std::string_view text) {
   return indicators.size() + text.size() + 1 <= recordstore::kMaxFieldLength;
 }
 
+// The text of an 008 cut to its fixed `length`. In UTF-8 a character that
+// the cut would split goes whole, so that no lead octet is left without its
+// tail; the room it leaves is blank.
+std::string_view cut_008_text(std::string_view text, std::size_t length, bool utf8) {
+  if (text.size() <= length) return text;
+  std::size_t end = length;
+  if (utf8) {
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  }
+  return text.substr(0, end);
+}
+
 bool valid_indicator(char c) { return (c >= '0' && c <= '9') || c == ' '; }
 
 // A control field written as a subfield is its text. Every such start is
@@ -183,7 +195,8 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
   if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
     // The text of a second 008 is fitted as the first was when added, so
     // that the 008 keeps the text and length it reads back with.
-    Change008Value(0, without_subfield_starts(text, state_.charset.utf8_output).substr(0, Fixed008Length()));
+    const bool utf8 = state_.charset.utf8_output;
+    Change008Value(0, cut_008_text(without_subfield_starts(text, utf8), Fixed008Length(), utf8));
     return;
   }
   if (!recordstore::IsThreeDigitTag(tag)) return;
@@ -196,7 +209,7 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
   if (recordstore::IsControlTag(tag)) {
     stored_text = without_subfield_starts(stored_text, state_.charset.utf8_output);
     if (recordstore::TagIs(tag, "008") && stored_text.size() != Fixed008Length()) {
-      rewritten.assign(stored_text);
+      rewritten.assign(cut_008_text(stored_text, Fixed008Length(), state_.charset.utf8_output));
       rewritten.resize(Fixed008Length(), ' ');
       stored_text = rewritten;
     }
@@ -239,7 +252,7 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
     if (!slot_at(table_, n).linkage_key.empty()) {
       PlaceByLinkage(n);
     } else if (paired) {
-      PlaceByPartner(n);
+      PlaceByPartner(n, from_record);
     } else {
       PlaceByKey(n, bForceToFirstPosition);
     }
@@ -301,7 +314,7 @@ void Utf8MarcRecordClass::PlaceByKey(int n, bool force_first) {
   if (!force_first) note_hint(table_, table_.key_hint, n, stop);
 }
 
-void Utf8MarcRecordClass::PlaceByPartner(int n) {
+void Utf8MarcRecordClass::PlaceByPartner(int n, bool from_record) {
   const std::string key = slot_at(table_, n).order_key;
   for (int f = table_.first_field; f != kNone; f = slot_at(table_, f).next_field) {
     const FieldSlot& slot = slot_at(table_, f);
@@ -310,6 +323,12 @@ void Utf8MarcRecordClass::PlaceByPartner(int n) {
       return;
     }
   }
+  // A field being read without a partner yet is placed by its key, as any
+  // other. Left at the end, it would stand behind fields of greater keys, and
+  // a partner read after it would take its place before them, so the written
+  // record read again would put it elsewhere. One added by a caller stays
+  // where it was added.
+  if (from_record) PlaceByKey(n, false);
 }
 
 void Utf8MarcRecordClass::PlaceByLinkage(int n) {
@@ -377,7 +396,8 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
     return;
   }
   if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
-    Change008Value(0, without_subfield_starts(text, state_.charset.utf8_output).substr(0, Fixed008Length()));
+    const bool utf8 = state_.charset.utf8_output;
+    Change008Value(0, cut_008_text(without_subfield_starts(text, utf8), Fixed008Length(), utf8));
     return;
   }
   if (!recordstore::IsThreeDigitTag(tag)) return;
