@@ -319,7 +319,17 @@ void Utf8MarcRecordClass::PlaceByPartner(int n, bool from_record) {
   for (int f = table_.first_field; f != kNone; f = slot_at(table_, f).next_field) {
     const FieldSlot& slot = slot_at(table_, f);
     if (f != n && !slot.deleted && slot.order_key == key && slot.linkage_key.empty()) {
-      LinkAfter(n, f);
+      // A field being read goes behind the fields right behind its partner
+      // that share its key, so that such fields keep the order they came
+      // in and a record read again is filed as it was written.
+      int last = f;
+      for (int g = slot.next_field; from_record && g != kNone && g != n;
+           g = slot_at(table_, g).next_field) {
+        const FieldSlot& behind = slot_at(table_, g);
+        if (behind.order_key != key || !behind.linkage_key.empty()) break;
+        last = g;
+      }
+      LinkAfter(n, last);
       return;
     }
   }
