@@ -72,11 +72,10 @@ class SubfieldFormsBox {
       : forms_(other.forms_ ? std::make_unique<SubfieldForms>(*other.forms_) : nullptr) {}
   SubfieldFormsBox(SubfieldFormsBox&&) noexcept = default;
   SubfieldFormsBox& operator=(const SubfieldFormsBox& other) {
-    if (this != &other) forms_ = other.forms_ ? std::make_unique<SubfieldForms>(*other.forms_) : nullptr;
+    if (this != &other) *this = SubfieldFormsBox(other);
     return *this;
   }
   SubfieldFormsBox& operator=(SubfieldFormsBox&&) noexcept = default;
-  ~SubfieldFormsBox() = default;
 
   // The forms, made room for when there is none yet.
   SubfieldForms& Get() {
