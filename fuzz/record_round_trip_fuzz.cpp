@@ -1,8 +1,8 @@
 // Reads any octets as a record and writes what it read. A written record must
-// read back, writing it again must give the same octets, and a record that
-// came in as well-formed UTF-8 must go out as well-formed UTF-8. The leader
-// holds coded values, not text: the library sets leader/09 itself (to "a"
-// once the record is held in UTF-8), whatever stood around it.
+// read back, writing it again must give the same octets, and a record whose
+// fields came in as well-formed UTF-8 must go out as well-formed UTF-8. The
+// leader holds coded values, not text: the library sets leader/09 itself (to
+// "a" once the record is held in UTF-8), whatever stood around it.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +32,36 @@ namespace {
   __builtin_trap();
 }
 
+// The number of `digits` decimal digits at `at`; false when one is missing.
+bool digits_at(std::string_view text, std::size_t at, std::size_t digits, std::size_t& value) {
+  if (at + digits > text.size()) return false;
+  value = 0;
+  for (const char c : text.substr(at, digits)) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return true;
+}
+
+// Whether the octets of every field the directory points to are
+// well-formed UTF-8 on their own. A record whose octets as a whole are may
+// still hold a field that begins inside a character begun in octets no
+// entry points to; that field comes in, and goes out, as it stands. A
+// directory this cannot follow leaves the judgement to the whole record.
+bool fields_are_utf8(std::string_view text) {
+  std::size_t base = 0;
+  if (!digits_at(text, 12, 5, base) || base > text.size()) return true;
+  for (std::size_t at = 24; at + 12 <= base && text[at] != '\x1E'; at += 12) {
+    std::size_t length = 0;
+    std::size_t start = 0;
+    if (!digits_at(text, at + 3, 4, length) || !digits_at(text, at + 7, 5, start)) return true;
+    // Entries of length 0 or 1 point to no text.
+    if (length < 2 || base + start + length > text.size()) continue;
+    if (!IsUtf8(text.substr(base + start, length - 1))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -47,7 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr std::size_t kLeaderLength = 24;
   // Read as UTF-8, that is: a record whose octets only happen to form UTF-8
   // may be read as an 8-bit set, whose control fields keep their octets.
-  if (read_as_utf8 && IsUtf8(text) && !IsUtf8(std::string_view(first).substr(kLeaderLength))) {
+  if (read_as_utf8 && IsUtf8(text) && fields_are_utf8(text) &&
+      !IsUtf8(std::string_view(first).substr(kLeaderLength))) {
     fail("well-formed UTF-8 written ill-formed", text, first);
   }
 

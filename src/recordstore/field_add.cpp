@@ -184,11 +184,15 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
       from_record ? sNewFieldText : recordstore::WithoutFieldTerminator(sNewFieldText);
   if (!from_record && recordstore::HoldsRecordStructure(text)) return;
 
-  // A field whose subfield 6 names its own tag is the 880 of that tag.
+  // A field whose subfield 6 names its own tag is the 880 of that tag. The
+  // link is read past its leading blanks, as its order key reads it and as
+  // the subfield is stored, so that the field is tagged alike when read
+  // again.
   if (!recordstore::TagIs(tag, "880")) {
     const auto p = linkage_marker_at(text, split);
-    if (p != std::string::npos && text.size() >= p + 5 && text.compare(p + 2, 3, tag) == 0) {
-      tag = "880";
+    if (p != std::string::npos) {
+      const std::string_view link = recordstore::TrimBlanks(text.substr(p + 2));
+      if (link.size() >= 3 && link.substr(0, 3) == tag) tag = "880";
     }
   }
   const bool paired = recordstore::TagIs(tag, "880") && PairedFieldOrderOfGroup();
@@ -231,7 +235,10 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
     return;
   }
 
-  std::string key = FldOrderKey(tag, indicators, text);
+  // A control field is keyed by the text it keeps, which is the text it
+  // reads back with: the subfield starts it loses in front could hold a link.
+  std::string key =
+      FldOrderKey(tag, indicators, recordstore::IsControlTag(tag) ? stored_text : text);
   const int n = GrowFieldTable();
   FieldSlot& slot = slot_at(table_, n);
   slot.tag.assign(tag);

@@ -472,7 +472,11 @@ std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& con
                                                              : std::string_view::npos;
   if (!field_text.empty() && link != std::string_view::npos) {
     if (link + 1 > kLastCountablePosition) throw MarcError(kErrOverflow, kErrorSource, "Overflow");
-    const std::string_view linkage_text = trim_blanks(field_text.substr(link + 2));
+    // The link is the text of its own subfield: a link shorter than a tag
+    // takes no tag or number from the subfield after it, whose code a
+    // reading may change.
+    const std::string_view rest = trim_blanks(field_text.substr(link + 2));
+    const std::string_view linkage_text = rest.substr(0, rest.find(kDelimiter));
     std::string_view occurrence = linkage_text.substr(std::min<std::size_t>(3, linkage_text.size()));
     const bool is_880 = tag == "880";
     if (is_880) {

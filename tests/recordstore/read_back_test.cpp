@@ -105,6 +105,24 @@ TEST_F(ReadBack, WrittenAsReadAgain) {
       {"subfield 6 without text before one naming the field's own tag", kLeader,
        {{"100", "1 \x1F" "aX\x1F" "6\x1F" "6100-01"}}, kLeader,
        {{"880", "1 \x1F" "aX\x1F" "6100-01"}}},
+      {"subfield 6 with a blank before the field's own tag", kLeader,
+       {{"543", "0 \x1F" "aX\x1F" "6 543-00"}}, kLeader,
+       {{"880", "0 \x1F" "aX\x1F" "6543-00"}}},
+      {"subfield 6 with a blank, split past a delimiter taken as a code", kLeader,
+       {{"543", "0 \x1F" "aX\x1F\x1F" "Y\x1F" "6 543-00"}}, kLeader,
+       {{"880", "0 \x1F" "aX\x1F\x1F" "Y\x1F" "6543-00"}}},
+      // The link "CF" is shorter than a tag: the subfield after it, whose
+      // blank code is written as 9, gives it no number.
+      {"link shorter than a tag before a subfield with a blank code", "00000nw  a2200000n  4500",
+       {{"100", "  \x1F" "6CF\x1F" " 2 04"}, {"153", "  \x1F" "aH\x1F" "6HF316"}},
+       "00000nw  a2200000n  4500",
+       {{"100", "  \x1F" "6CF\x1F" "92 04"}, {"153", "  \x1F" "aH\x1F" "6HF316"}}},
+      // The 009 written first loses its leading $6: it is placed by the link
+      // it keeps, 03, behind the other.
+      {"control field with a link in its lost subfield start", "00000nw  a2200000n  4500",
+       {{"009", "\x1F" "6100-01\x1F" "6100-03"}, {"009", "x\x1F" "6100-02"}},
+       "00000nw  a2200000n  4500",
+       {{"009", "x\x1F" "6100-02"}, {"009", "100-01\x1F" "6100-03"}}},
       // Records of no known type share the pairing of 880s by partner.
       {"880 without link read before its partner", "00000n#m a2200000 a 4500",
        {{"000", "DLC"}, {"880", "78\x1F" "aX"}, {"830", "10\x1F" "aY"}},
