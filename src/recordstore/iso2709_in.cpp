@@ -161,19 +161,33 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
 
 void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields) {
   EmptyFieldTable();
-  std::string first_001;
+  // The 001 an 035 may repeat: the first without subfields, wherever its
+  // entry stands. An order that files the 001 first writes it before the
+  // 035s, and the record written must read back with the same fields.
+  std::string_view first_001;
   bool have_001 = false;
   const bool drop_035 = state_.options.remove_duplicative_035_fields;
+  for (const auto& field : fields) {
+    if (recordstore::TagIs(field.tag, "001") &&
+        field.text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
+      first_001 = field.text;
+      have_001 = true;
+      break;
+    }
+  }
   for (const auto& field : fields) {
     const int before = field_cursor_.fld_pointer;
     const std::string_view text = field.text;
     if (!recordstore::IsControlTag(field.tag)) {
-      // An 035 that only repeats the 001 adds nothing.
-      const std::string_view after_code = text.size() > 4 ? text.substr(4) : std::string_view();
-      if (drop_035 && recordstore::TagIs(field.tag, "035") && after_code == first_001) continue;
       const recordstore::DataFieldStart start =
           recordstore::SplitDataFieldStart(text, state_.charset.input_letter == "U");
       const std::string_view rest = text.substr(start.rest);
+      // An 035 that only repeats the 001 adds nothing. What follows the
+      // indicators and the first code is compared, as the field is written
+      // and read again; without a 001 no 035 repeats it.
+      if (drop_035 && have_001 && recordstore::TagIs(field.tag, "035") &&
+          (rest.size() > 2 ? rest.substr(2) : std::string_view()) == first_001)
+        continue;
       // The split made here serves the filing and the search for a linkage
       // too. A delimiter taken as a code hides a delimiter from the split:
       // such a field goes the way every field goes.
@@ -194,10 +208,6 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
     } else {
       bool fixed_length = true;
       if (text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
-        if (recordstore::TagIs(field.tag, "001") && !have_001) {
-          first_001 = std::string(text);
-          have_001 = true;
-        }
         AddField(field.tag, "", text, false, true, nullptr);
       } else if (!recordstore::TagIs(field.tag, "007")) {
         AddField(field.tag, "", text, false, true, nullptr);

@@ -123,6 +123,11 @@ TEST_F(ReadBack, WrittenAsReadAgain) {
        {{"009", "\x1F" "6100-01\x1F" "6100-03"}, {"009", "x\x1F" "6100-02"}},
        "00000nw  a2200000n  4500",
        {{"009", "x\x1F" "6100-02"}, {"009", "100-01\x1F" "6100-03"}}},
+      {"035 without text in a record without 001", kLeader,
+       {{"035", "1\xC3\xA9\x1F" "a"}}, kLeader, {{"035", "1 \x1F" "a"}}},
+      {"035 repeating a 001 whose entry comes after it", kLeader,
+       {{"035", "  \x1F" "a12345"}, {"001", "12345"}, {"035", "  \x1F" "a(OCoLC)12345"}}, kLeader,
+       {{"001", "12345"}, {"035", "  \x1F" "a(OCoLC)12345"}}},
       // Records of no known type share the pairing of 880s by partner.
       {"880 without link read before its partner", "00000n#m a2200000 a 4500",
        {{"000", "DLC"}, {"880", "78\x1F" "aX"}, {"830", "10\x1F" "aY"}},
