@@ -27,6 +27,22 @@ std::size_t base_address_of(std::string_view text) {
   return base;
 }
 
+// Whether an 035 whose text past the indicators is `rest` only repeats the
+// record's 001, and so adds nothing. The 001 is the first without
+// subfields, wherever its entry stands: an order that files the 001 first
+// writes it before the 035s, and the record written must read back with the
+// same fields. What follows the first code is compared, as the field is
+// written and read again; without a 001 no 035 repeats it.
+bool repeats_the_001(const std::vector<recordstore::Iso2709Field>& fields, std::string_view rest) {
+  for (const auto& field : fields) {
+    if (recordstore::TagIs(field.tag, "001") &&
+        field.text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
+      return (rest.size() > 2 ? rest.substr(2) : std::string_view()) == field.text;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string Utf8MarcRecordClass::MarcRecordIn() const { return state_.raw_record; }
@@ -161,20 +177,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
 
 void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields) {
   EmptyFieldTable();
-  // The 001 an 035 may repeat: the first without subfields, wherever its
-  // entry stands. An order that files the 001 first writes it before the
-  // 035s, and the record written must read back with the same fields.
-  std::string_view first_001;
-  bool have_001 = false;
   const bool drop_035 = state_.options.remove_duplicative_035_fields;
-  for (const auto& field : fields) {
-    if (recordstore::TagIs(field.tag, "001") &&
-        field.text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
-      first_001 = field.text;
-      have_001 = true;
-      break;
-    }
-  }
   for (const auto& field : fields) {
     const int before = field_cursor_.fld_pointer;
     const std::string_view text = field.text;
@@ -182,11 +185,7 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       const recordstore::DataFieldStart start =
           recordstore::SplitDataFieldStart(text, state_.charset.input_letter == "U");
       const std::string_view rest = text.substr(start.rest);
-      // An 035 that only repeats the 001 adds nothing. What follows the
-      // indicators and the first code is compared, as the field is written
-      // and read again; without a 001 no 035 repeats it.
-      if (drop_035 && have_001 && recordstore::TagIs(field.tag, "035") &&
-          (rest.size() > 2 ? rest.substr(2) : std::string_view()) == first_001)
+      if (drop_035 && recordstore::TagIs(field.tag, "035") && repeats_the_001(fields, rest))
         continue;
       // The split made here serves the filing and the search for a linkage
       // too. A delimiter taken as a code hides a delimiter from the split:
