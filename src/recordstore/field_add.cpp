@@ -185,14 +185,12 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
   if (!from_record && recordstore::HoldsRecordStructure(text)) return;
 
   // A field whose subfield 6 names its own tag is the 880 of that tag. The
-  // link is read past its leading blanks, as its order key reads it and as
-  // the subfield is stored, so that the field is tagged alike when read
-  // again.
+  // link is read as its order key reads it, past its leading blanks as the
+  // subfield is stored, so that the field is tagged alike when read again.
   if (!recordstore::TagIs(tag, "880")) {
     const auto p = linkage_marker_at(text, split);
-    if (p != std::string::npos) {
-      const std::string_view link = recordstore::TrimBlanks(text.substr(p + 2));
-      if (link.size() >= 3 && link.substr(0, 3) == tag) tag = "880";
+    if (p != std::string::npos && recordstore::LinkageText(text, p).substr(0, 3) == tag) {
+      tag = "880";
     }
   }
   const bool paired = recordstore::TagIs(tag, "880") && PairedFieldOrderOfGroup();

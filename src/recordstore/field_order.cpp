@@ -144,8 +144,7 @@ std::optional<std::string_view> subfield_text(std::string_view text, char code) 
 // The text after the code of the subfield at `at` to the end of the field,
 // trimmed, cut before the next delimiter and trimmed again.
 std::string_view trimmed_subfield_at(std::string_view text, std::size_t at) {
-  std::string_view rest = trim_blanks(text.substr(std::min(at + 2, text.size())));
-  return trim_blanks(rest.substr(0, rest.find(kDelimiter)));
+  return trim_blanks(LinkageText(text, at));
 }
 
 // The last three decimal digits of a rule number (never negative).
@@ -460,6 +459,12 @@ std::size_t LinkageSubfieldAt(std::string_view field_text) {
   return std::string_view::npos;
 }
 
+std::string_view LinkageText(std::string_view field_text, std::size_t at) {
+  const std::string_view rest =
+      trim_blanks(field_text.substr(std::min(at + kLinkageMarker.size(), field_text.size())));
+  return rest.substr(0, rest.find(kDelimiter));
+}
+
 std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& context,
                         std::string_view format_letter, std::string_view tag,
                         std::string_view indicators, std::string_view field_text) {
@@ -472,11 +477,7 @@ std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& con
                                                              : std::string_view::npos;
   if (!field_text.empty() && link != std::string_view::npos) {
     if (link + 1 > kLastCountablePosition) throw MarcError(kErrOverflow, kErrorSource, "Overflow");
-    // The link is the text of its own subfield: a link shorter than a tag
-    // takes no tag or number from the subfield after it, whose code a
-    // reading may change.
-    const std::string_view rest = trim_blanks(field_text.substr(link + 2));
-    const std::string_view linkage_text = rest.substr(0, rest.find(kDelimiter));
+    const std::string_view linkage_text = LinkageText(field_text, link);
     std::string_view occurrence = linkage_text.substr(std::min<std::size_t>(3, linkage_text.size()));
     const bool is_880 = tag == "880";
     if (is_880) {

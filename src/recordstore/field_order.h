@@ -133,6 +133,12 @@ bool PrepareFieldOrder(FieldOrderRules& rules, FormatGroup group);
 // when its written text is read again.
 std::size_t LinkageSubfieldAt(std::string_view field_text);
 
+// The link of the linkage subfield whose delimiter stands at `at` in
+// `field_text` (or the text of any subfield there): its text past leading
+// blanks, up to the next delimiter. A link shorter than a tag takes nothing
+// from the subfield after it, whose code a reading may change.
+std::string_view LinkageText(std::string_view field_text, std::size_t at);
+
 // The key that rule `rule_number` of type `order_type` gives a field.
 // Throws error 6 when a subfield it needs starts beyond octet 32,765.
 std::string FldOrderSortKey(const FieldKeyContext& context, int rule_number, int order_type,
