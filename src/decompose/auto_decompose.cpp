@@ -113,10 +113,14 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
     ClearFieldMarks();
     if (!field_cursor_.fld_was_found) break;
     passed = recordstore::kNone;
+    // The field decomposed may move, and the walk goes on from where it
+    // stood: the fields behind it are decomposed all the same, and a field
+    // moved behind them is met again with nothing left to decompose.
+    const int next = FldNextIndex();
     if (is_decomposed_tag(CurrentSlot().tag) && DecomposeCurrentField()) {
       state_.characters_decomposed = true;
     }
-    index = FldNextIndex();
+    index = next;
   }
 }
 

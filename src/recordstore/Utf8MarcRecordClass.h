@@ -1165,6 +1165,22 @@ class Utf8MarcRecordClass {
   void SfdShift(bool towards_start);
 
   // --- Adding fields ---
+  // Places the field n, just linked behind the last field, as its keys ask:
+  // by its link, behind its partner, or by its order key.
+  void Place(int n, bool paired, bool from_record, bool force_first);
+  // Files the fields again in their record order, each placed by its
+  // present keys as a read places it: after a read rewrote texts in place,
+  // a field whose key changed (a field with a link keeps its place when its
+  // text changes) stands where the written record, read again, puts it.
+  void FileFieldsAgain();
+  // Takes the field in the last slot out of the table, as if it had never
+  // been added; the fields filed before it stay where they stand.
+  void TakeBackLastField();
+  // Files an 035 being read, unless it repeats the 001 as it is stored.
+  void FileUnlessItRepeatsThe001(const recordstore::Iso2709Field& field,
+                                 std::string_view indicators, std::string_view rest,
+                                 const std::vector<recordstore::SplitSubfield>* split,
+                                 const std::vector<recordstore::Iso2709Field>& fields);
   void PlaceByKey(int n, bool force_first);
   void PlaceByPartner(int n, bool from_record);
   void PlaceByLinkage(int n);
@@ -1368,6 +1384,10 @@ class Utf8MarcRecordClass {
   // The fields of the record being read, views into it; kept between reads
   // only for their storage.
   std::vector<recordstore::Iso2709Field> read_fields_;
+  // The record order of the fields filed again (FileFieldsAgain).
+  std::vector<int> refile_order_;
+  // The text of an 035 as stored, kept from record to record for its room.
+  std::string stored_035_text_;
   std::uint64_t current_sfd_order_generation_ = 0;
   std::string current_sfd_order_tag_;
   std::string fld_order_folder_;

@@ -312,6 +312,12 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   }
   if (!new_text.empty() && new_text.back() == recordstore::kFieldTerminator) new_text.pop_back();
   const bool control = recordstore::IsControlTag(new_tag);
+  // A control field keeps its text as it reads back, without subfield
+  // starts in front (see AddField).
+  if (control) {
+    new_text.erase(0, new_text.size() -
+                          recordstore::WithoutSubfieldStarts(new_text, state_.charset.utf8_output).size());
+  }
   const std::string stored_indicators = control ? std::string() : (new_indicators + "  ").substr(0, 2);
   if (stored_indicators.size() + new_text.size() + 1 > recordstore::kMaxFieldLength) return;
   if (recordstore::HoldsRecordStructure(new_tag) ||
@@ -320,7 +326,8 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     return;
   }
 
-  const std::string key = FldOrderKey(tag, indicators, text);
+  // A control field is keyed by the text it keeps, as a read keys it.
+  const std::string key = FldOrderKey(tag, indicators, control ? std::string_view(new_text) : text);
   const auto marker = key.find(recordstore::kLinkageMarker);
   const std::string key_part = key.substr(0, marker);
   const std::string linkage_part = marker == std::string::npos ? std::string() : key.substr(marker);

@@ -122,26 +122,6 @@ std::string_view cut_008_text(std::string_view text, std::size_t length, bool ut
 
 bool valid_indicator(char c) { return (c >= '0' && c <= '9') || c == ' '; }
 
-// A control field written as a subfield is its text. Every such start is
-// dropped, not only the first: the text kept must not begin with one, or the
-// field would lose it when the written record is read again. In UTF-8 the
-// code is a whole character: a code of several octets goes with all of
-// them, so that no tail of a character is left behind as the text's start.
-std::string_view without_subfield_starts(std::string_view text, bool utf8) {
-  while (!text.empty() && text.front() == kSubfieldDelimiter) {
-    std::size_t start = std::min<std::size_t>(2, text.size());
-    if (utf8 && start == 2 && static_cast<unsigned char>(text[1]) >= 0xC0) {
-      const auto length = static_cast<std::size_t>(recordstore::Utf8SequenceLength(text[1]));
-      while (start < text.size() && start < 1 + length &&
-             (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
-        ++start;
-      }
-    }
-    text.remove_prefix(start);
-  }
-  return text;
-}
-
 // Where a field text's linkage subfield starts (see LinkageSubfieldAt). A
 // split text whose codes are no delimiters has a subfield at each of its
 // delimiters, so the first subfield coded 6 with text other than blanks is
@@ -198,7 +178,7 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
     // The text of a second 008 is fitted as the first was when added, so
     // that the 008 keeps the text and length it reads back with.
     const bool utf8 = state_.charset.utf8_output;
-    Change008Value(0, cut_008_text(without_subfield_starts(text, utf8), Fixed008Length(), utf8));
+    Change008Value(0, cut_008_text(recordstore::WithoutSubfieldStarts(text, utf8), Fixed008Length(), utf8));
     return;
   }
   if (!recordstore::IsThreeDigitTag(tag)) return;
@@ -209,7 +189,7 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
   std::string rewritten;
   std::string_view stored_text = text;
   if (recordstore::IsControlTag(tag)) {
-    stored_text = without_subfield_starts(stored_text, state_.charset.utf8_output);
+    stored_text = recordstore::WithoutSubfieldStarts(stored_text, state_.charset.utf8_output);
     if (recordstore::TagIs(tag, "008") && stored_text.size() != Fixed008Length()) {
       rewritten.assign(cut_008_text(stored_text, Fixed008Length(), state_.charset.utf8_output));
       rewritten.resize(Fixed008Length(), ' ');
@@ -253,15 +233,7 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
   if (recordstore::TagIs(tag, "008")) table_.fld008_index = n;
 
   append_at_end(table_, n);
-  if (table_.field_count > 1) {
-    if (!slot_at(table_, n).linkage_key.empty()) {
-      PlaceByLinkage(n);
-    } else if (paired) {
-      PlaceByPartner(n, from_record);
-    } else {
-      PlaceByKey(n, bForceToFirstPosition);
-    }
-  }
+  if (table_.field_count > 1) Place(n, paired, from_record, bForceToFirstPosition);
   NoteOrderKey(slot_at(table_, n).order_key);
   if (!has_text) return;
   // The split trims as its tag asks; a tag changed to 880 may ask otherwise.
@@ -271,6 +243,64 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
   } else {
     FldSplitIntoSubfields(n, stored_text);
   }
+}
+
+void Utf8MarcRecordClass::Place(int n, bool paired, bool from_record, bool force_first) {
+  if (!slot_at(table_, n).linkage_key.empty()) {
+    PlaceByLinkage(n);
+  } else if (paired) {
+    PlaceByPartner(n, from_record);
+  } else {
+    PlaceByKey(n, force_first);
+  }
+}
+
+void Utf8MarcRecordClass::TakeBackLastField() {
+  if (table_.field_count == 0) return;
+  const int n = table_.field_count - 1;
+  unlink(table_, n);
+  if (table_.fld008_index == n) table_.fld008_index = kNone;
+  // The slot is made afresh when the table grows again.
+  --table_.field_count;
+}
+
+void Utf8MarcRecordClass::FileFieldsAgain() {
+  if (table_.field_count < 2) return;
+  // The fields in record order, as the record is written.
+  std::vector<int>& order = refile_order_;
+  order.clear();
+  for (int f = table_.first_field; f != kNone; f = slot_at(table_, f).next_field) order.push_back(f);
+  // Filed again in that order, each placed as a read places it: the order
+  // the written record reads back in. A deleted field, which is not
+  // written, keeps its place behind the field before it.
+  table_.first_field = kNone;
+  table_.last_field = kNone;
+  table_.highest_order_key.clear();
+  ++table_.order_changes;
+  const bool paired_group = PairedFieldOrderOfGroup();
+  for (const int n : order) {
+    append_at_end(table_, n);
+    const FieldSlot& slot = slot_at(table_, n);
+    if (!slot.deleted && slot.prev_field != kNone) {
+      Place(n, paired_group && recordstore::TagIs(slot.tag, "880"), true, false);
+    }
+    NoteOrderKey(slot_at(table_, n).order_key);
+  }
+}
+
+std::string_view recordstore::WithoutSubfieldStarts(std::string_view text, bool utf8) {
+  while (!text.empty() && text.front() == kSubfieldDelimiter) {
+    std::size_t start = std::min<std::size_t>(2, text.size());
+    if (utf8 && start == 2 && static_cast<unsigned char>(text[1]) >= 0xC0) {
+      const auto length = static_cast<std::size_t>(recordstore::Utf8SequenceLength(text[1]));
+      while (start < text.size() && start < 1 + length &&
+             (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+        ++start;
+      }
+    }
+    text.remove_prefix(start);
+  }
+  return text;
 }
 
 std::size_t Utf8MarcRecordClass::Fixed008Length() const {
@@ -412,13 +442,13 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
   }
   if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
     const bool utf8 = state_.charset.utf8_output;
-    Change008Value(0, cut_008_text(without_subfield_starts(text, utf8), Fixed008Length(), utf8));
+    Change008Value(0, cut_008_text(recordstore::WithoutSubfieldStarts(text, utf8), Fixed008Length(), utf8));
     return;
   }
   if (!recordstore::IsThreeDigitTag(tag)) return;
   if (recordstore::IsControlTag(tag)) {
     indicators.clear();
-    text.erase(0, text.size() - without_subfield_starts(text, state_.charset.utf8_output).size());
+    text.erase(0, text.size() - recordstore::WithoutSubfieldStarts(text, state_.charset.utf8_output).size());
   } else {
     if (!indicators.empty() &&
         (indicators.size() != 2 || !std::all_of(indicators.begin(), indicators.end(), valid_indicator))) {

@@ -4,6 +4,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/character_tables.h"
@@ -159,7 +160,12 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     if (state_.charset.input_letter == "U" && !state_.options.disable_utf8_decomposition) {
       AutoDecomposeRecord();
     }
-    if (state_.charset.character_set_out != saved_out) SetCharacterSetOut(saved_out);
+    const bool translated = state_.charset.character_set_out != saved_out;
+    if (translated) SetCharacterSetOut(saved_out);
+    // Texts rewritten in place can change the keys that placed their
+    // fields; the fields are placed as the written record read again
+    // places them.
+    if (translated || state_.characters_decomposed) FileFieldsAgain();
     CheckSequenceNumbers();
     FldMoveFirst(true);
     FldChangedClearAll();
@@ -185,8 +191,8 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       const recordstore::DataFieldStart start =
           recordstore::SplitDataFieldStart(text, state_.charset.input_letter == "U");
       const std::string_view rest = text.substr(start.rest);
-      if (drop_035 && recordstore::TagIs(field.tag, "035") && repeats_the_001(fields, rest))
-        continue;
+      const bool maybe_repeated = drop_035 && recordstore::TagIs(field.tag, "035");
+      if (maybe_repeated && repeats_the_001(fields, rest)) continue;
       // The split made here serves the filing and the search for a linkage
       // too. A delimiter taken as a code hides a delimiter from the split:
       // such a field goes the way every field goes.
@@ -203,7 +209,11 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
             });
         if (!delimiter_code) split = &split_scratch_;
       }
-      AddField(field.tag, start.indicators, rest, false, true, split);
+      if (!maybe_repeated) {
+        AddField(field.tag, start.indicators, rest, false, true, split);
+      } else {
+        FileUnlessItRepeatsThe001(field, start.indicators, rest, split, fields);
+      }
     } else {
       bool fixed_length = true;
       if (text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
@@ -224,6 +234,35 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       CurrentSlot().directory_entry.assign(field.entry);
     }
   }
+}
+
+void Utf8MarcRecordClass::FileUnlessItRepeatsThe001(
+    const recordstore::Iso2709Field& field, std::string_view indicators, std::string_view rest,
+    const std::vector<recordstore::SplitSubfield>* split,
+    const std::vector<recordstore::Iso2709Field>& fields) {
+  // An 035 can come to repeat the 001 only as it is stored (its text
+  // trimmed, its OCLC number normalized): written so, it would be dropped
+  // when read again. Such a field is taken back as if never filed, with
+  // what filing it noted of the order.
+  const auto notes = [this] {
+    return std::tie(state_.marc_record_modified, state_.flds_out_of_order,
+                    state_.subfields_out_of_order, state_.fld_order_changed,
+                    state_.sfd_order_changed);
+  };
+  const std::tuple<bool, bool, bool, bool, bool> noted = notes();
+  const std::size_t out_of_order_tags = state_.flds_with_sfds_out_of_order.size();
+  const int pointer = field_cursor_.fld_pointer;
+  const int count = table_.field_count;
+  AddField(field.tag, indicators, rest, false, true, split);
+  if (table_.field_count != count + 1) return;
+  const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(count)];
+  std::string& stored = stored_035_text_;
+  stored.clear();
+  if (!recordstore::AppendSlotFieldText(slot, stored, true) || !repeats_the_001(fields, stored)) return;
+  TakeBackLastField();
+  notes() = noted;
+  state_.flds_with_sfds_out_of_order.resize(out_of_order_tags);
+  SetFldPointer(pointer);
 }
 
 void Utf8MarcRecordClass::CheckSequenceNumbers() {

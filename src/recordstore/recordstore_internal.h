@@ -79,6 +79,13 @@ inline std::string_view WithoutFieldTerminator(std::string_view text) {
   return text;
 }
 
+// A control field written as a subfield is its text. Every such start is
+// dropped, not only the first: the text kept must not begin with one, or the
+// field would lose it when the written record is read again. In UTF-8 the
+// code is a whole character: a code of several octets goes with all of
+// them, so that no tail of a character is left behind as the text's start.
+std::string_view WithoutSubfieldStarts(std::string_view text, bool utf8);
+
 // Exactly three characters, each a digit.
 inline bool IsThreeDigitTag(std::string_view tag) {
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };

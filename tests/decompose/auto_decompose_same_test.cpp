@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -62,18 +63,50 @@ std::string Observables(Utf8MarcRecordClass& record) {
   return out;
 }
 
-// The pass as its rule states it, through the public members.
+// The observables without the written record, the fields in slot order:
+// what stays the same when only the record order of the fields differs.
+std::string ObservablesInSlotOrder(const std::string& observables) {
+  std::vector<std::string> blocks;
+  std::string head;
+  std::size_t line_number = 0;
+  for (std::size_t at = 0; at < observables.size();) {
+    std::size_t end = observables.find('\n', at);
+    if (end == std::string::npos) end = observables.size() - 1;
+    const std::string line = observables.substr(at, end + 1 - at);
+    at = end + 1;
+    if (line_number++ < 2) {
+      if (line_number == 1) head = line;
+    } else if (line.starts_with("  ") && !blocks.empty()) {
+      blocks.back() += line;
+    } else {
+      blocks.push_back(line);
+    }
+  }
+  std::sort(blocks.begin(), blocks.end());
+  for (const auto& block : blocks) head += block;
+  return head;
+}
+
+// The pass as its rule states it, through the public members. A field
+// stored back may move; the walk goes on from the field that stood behind
+// it, so that no field is passed by undecomposed.
 bool DecomposeThroughFieldText(Utf8MarcRecordClass& record) {
   bool any = false;
-  if (!record.FldMoveTop()) return false;
-  while (record.FldMoveNext(true)) {
+  bool more = record.FldMoveTop() && record.FldMoveNext(true);
+  while (more) {
     const std::string tag = record.FldTag();
-    if (!(tag > "009" || tag < "000")) continue;
     bool changed = false;
-    const std::string text = record.DecomposeUnicodeCharactersInString(record.FldText(), changed);
+    const std::string text = tag > "009" || tag < "000"
+                                 ? record.DecomposeUnicodeCharactersInString(record.FldText(), changed)
+                                 : std::string();
+    const int here = record.FldPointer();
+    more = record.FldMoveNext(true);
     if (!changed) continue;
+    const int next = record.FldPointer();
     any = true;
+    record.SetFldPointer(here);
     record.SetFldText(text);
+    if (more) record.SetFldPointer(next);
   }
   // What the end of a read does.
   record.FldChangedClearAll();
@@ -184,6 +217,7 @@ TEST(AutoDecomposeRecord, SameAsThePassThroughFieldText) {
     set_up.apply(through_text);
     through_text.SetDisableUtf8Decomposition(true);
     int decomposed = 0;
+    int placed_again = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
       reading.SetMarcRecordIn(records[i]);
       through_text.SetMarcRecordIn(records[i]);
@@ -192,9 +226,25 @@ TEST(AutoDecomposeRecord, SameAsThePassThroughFieldText) {
       if (any) ++decomposed;
       // MarcRecordModified is left out: the read looks at the order of the
       // field table after its pass, the pass here comes after that look.
-      ASSERT_EQ(Observables(reading), Observables(through_text)) << "record " << i;
+      const std::string got = Observables(reading);
+      const std::string want = Observables(through_text);
+      if (got == want) continue;
+      // A field with a link keeps its place when its text is stored back,
+      // but the read places a field whose link the decomposition changed out
+      // of place between its neighbours again, where the written record,
+      // read again, leaves it: the fields are the same, in another order
+      // that reads back as written.
+      ASSERT_EQ(ObservablesInSlotOrder(got), ObservablesInSlotOrder(want)) << "record " << i;
+      Utf8MarcRecordClass again;
+      set_up.apply(again);
+      const std::string written = reading.MarcRecordOut();
+      again.SetMarcRecordIn(written);
+      ASSERT_EQ(again.MarcRecordOut(), written) << "record " << i;
+      ++placed_again;
     }
     EXPECT_GT(decomposed, 250);
+    // Links that decompose are few; most records keep every field in place.
+    EXPECT_LT(placed_again, decomposed / 10);
   }
 }
 

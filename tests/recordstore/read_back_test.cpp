@@ -125,6 +125,9 @@ TEST_F(ReadBack, WrittenAsReadAgain) {
        {{"009", "x\x1F" "6100-02"}, {"009", "100-01\x1F" "6100-03"}}},
       {"035 without text in a record without 001", kLeader,
        {{"035", "1\xC3\xA9\x1F" "a"}}, kLeader, {{"035", "1 \x1F" "a"}}},
+      {"035 that repeats the 001 once its first subfield code is put in front", kLeader,
+       {{"001", "12345"}, {"035", "  12345"}, {"245", "10\x1F" "aT"}}, kLeader,
+       {{"001", "12345"}, {"245", "10\x1F" "aT"}}},
       {"035 repeating a 001 whose entry comes after it", kLeader,
        {{"035", "  \x1F" "a12345"}, {"001", "12345"}, {"035", "  \x1F" "a(OCoLC)12345"}}, kLeader,
        {{"001", "12345"}, {"035", "  \x1F" "a(OCoLC)12345"}}},
@@ -137,6 +140,19 @@ TEST_F(ReadBack, WrittenAsReadAgain) {
        {{"880", "78\x1F" "aA"}, {"880", "00\x1F" "aB"}, {"880", "20\x1F" "aC"}},
        "00000n#m a2200000 a 4500",
        {{"880", "78\x1F" "aA"}, {"880", "00\x1F" "aB"}, {"880", "20\x1F" "aC"}}},
+      // Translated from MARC-8 as it is read, the link of the second field
+      // begins with "e" and a combining acute, and its field goes first.
+      {"link rewritten by the translation from MARC-8", "00000nq   2200000 a 4500",
+       {{"880", "  \x1F" "6n612\x1F" "aD"}, {"880", "  \x1F" "6\xE2" "e612\x1F" "aC"},
+        {"880", "  \x1F" "6o612\x1F" "aE"}},
+       "00000nq  a2200000 a 4500",
+       {{"880", "  \x1F" "6e\xCC\x81" "612\x1F" "aC"}, {"880", "  \x1F" "6n612\x1F" "aD"},
+        {"880", "  \x1F" "6o612\x1F" "aE"}}},
+      // The escape to ASCII goes with the translation: the control field
+      // then begins with a subfield start, which it does not keep.
+      {"control field beginning with a subfield start once translated from MARC-8",
+       "00000nam  2200000 a 4500", {{"001", "\x1B(B\x1F" "a123"}, {"245", "10\x1F" "aT"}}, kLeader,
+       {{"001", "123"}, {"245", "10\x1F" "aT"}}},
       {"two-octet character as second indicator", kLeader,
        {{"245", "1\xC3\xA9\x1F" "aX"}}, kLeader, {{"245", "1 \x1F" "aX"}}},
       {"three-octet character as first indicator", kLeader,
@@ -150,6 +166,31 @@ TEST_F(ReadBack, WrittenAsReadAgain) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(WrittenTwice(BuildRecord(c.leader, c.in)), BuildRecord(c.want_leader, c.want));
   }
+}
+
+// Decomposed on read, a link that begins with a precomposed letter keys its
+// field anew; the field is placed by that key at once, where the written
+// record read again places it, and the fields behind it are decomposed too.
+TEST_F(ReadBack, LinkChangedByDecompositionPlacedAtOnce) {
+  record_.SetDisableUtf8Decomposition(false);
+  const std::string paired = "00000nq  a2200000 a 4500";
+  const std::string raw = BuildRecord(
+      paired, {{"500", "  \x1F" "6\xC3\xA9" "1-01\x1F" "aA"},
+               {"500", "  \x1F" "6e1-01\x1F" "aB\xC3\xA9"},
+               {"880", "  \x1F" "6\xC7\xB9" "612\x1F" "aC"},
+               {"880", "  \x1F" "6n612\x1F" "aD"},
+               {"880", "  \x1F" "6o612\x1F" "aE\xC3\xA9"}});
+  EXPECT_EQ(WrittenTwice(raw),
+            BuildRecord(paired, {{"500", "  \x1F" "6e\xCC\x81" "1-01\x1F" "aA"},
+                                 {"500", "  \x1F" "6e1-01\x1F" "aBe\xCC\x81"},
+                                 {"880", "  \x1F" "6n612\x1F" "aD"},
+                                 {"880", "  \x1F" "6n\xCC\x80" "612\x1F" "aC"},
+                                 {"880", "  \x1F" "6o612\x1F" "aEe\xCC\x81"}}));
+  // A link without a number keys its 880 by the tag it names all the same.
+  EXPECT_EQ(WrittenTwice(BuildRecord(paired, {{"880", "  \x1F" "6\xC7\xB9" "0\x1F" "aC"},
+                                              {"880", "  \x1F" "6o0\x1F" "aE"}})),
+            BuildRecord(paired, {{"880", "  \x1F" "6n\xCC\x80" "0\x1F" "aC"},
+                                 {"880", "  \x1F" "6o0\x1F" "aE"}}));
 }
 
 TEST_F(ReadBack, ShortestRecordsReadBack) {
@@ -296,6 +337,15 @@ TEST_F(ReadBack, EditsWithTerminatorsChangeNothing) {
   record_.SetMarcRecordIn(raw);
   record_.FldAdd("500", "  ", "\x1F" "aNote.\x1E", false);
   EXPECT_EQ(record_.FldText(), "\x1F" "aNote.");
+}
+
+TEST_F(ReadBack, ControlFieldTextSetWithSubfieldStartsKeepsItsText) {
+  record_.SetMarcRecordIn(BuildRecord(kLeader, {{"001", "x"}, {"245", "10\x1F" "aT"}}));
+  ASSERT_TRUE(record_.FldFindFirst("001", ""));
+  record_.SetFldText("\x1F" "a\x1F" "b12\x1F" "c3");
+  EXPECT_EQ(record_.FldText(), "12\x1F" "c3");
+  EXPECT_EQ(WrittenTwice(record_.MarcRecordOut()),
+            BuildRecord(kLeader, {{"001", "12\x1F" "c3"}, {"245", "10\x1F" "aT"}}));
 }
 
 TEST_F(ReadBack, OtherGroupFiledAsByAFreshObject) {
