@@ -1173,6 +1173,11 @@ class Utf8MarcRecordClass {
   // a field whose key changed (a field with a link keeps its place when its
   // text changes) stands where the written record, read again, puts it.
   void FileFieldsAgain();
+  // Keys the field n just filed by its indicators and text as written (see
+  // AppendSlotFieldText), when they are not those it was keyed by, and places it again
+  // if its keys change: a written record reads back in the order it has.
+  void KeyAsWritten(int n, bool paired, std::string_view keyed_indicators,
+                    std::string_view keyed_text);
   // Takes the field in the last slot out of the table, as if it had never
   // been added; the fields filed before it stay where they stand.
   void TakeBackLastField();
@@ -1388,6 +1393,11 @@ class Utf8MarcRecordClass {
   std::vector<int> refile_order_;
   // The text of an 035 as stored, kept from record to record for its room.
   std::string stored_035_text_;
+  // The text of a field read as it is written, for its key; kept for its room.
+  std::string written_field_text_;
+  // Whether the last split filed every subfield as it came: untrimmed and in
+  // the order of the text (FileSplitSubfields).
+  bool filed_as_they_came_ = false;
   std::uint64_t current_sfd_order_generation_ = 0;
   std::string current_sfd_order_tag_;
   std::string fld_order_folder_;

@@ -241,8 +241,40 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
       recordstore::TagBelow011(tag) == recordstore::TagBelow011(sNewTag)) {
     FileSplitSubfields(n, *split);
   } else {
+    filed_as_they_came_ = false;
     FldSplitIntoSubfields(n, stored_text);
   }
+  // Read again, the field is keyed by its text as written: trimmed, its
+  // subfields in order, without the empty ones that are not written.
+  const FieldSlot& filed = slot_at(table_, n);
+  if (from_record && !filed.is_control && filed.order_key != "*" &&
+      (!filed_as_they_came_ || filed.indicators != indicators)) {
+    KeyAsWritten(n, paired, indicators, text);
+  }
+}
+
+void Utf8MarcRecordClass::KeyAsWritten(int n, bool paired, std::string_view keyed_indicators,
+                                       std::string_view keyed_text) {
+  std::string& written = written_field_text_;
+  written.clear();
+  if (!recordstore::AppendSlotFieldText(slot_at(table_, n), written, true)) return;
+  const std::string tag = slot_at(table_, n).tag;
+  const std::string indicators = slot_at(table_, n).indicators;
+  if (written == keyed_text && indicators == keyed_indicators) return;
+  const std::string key = FldOrderKey(tag, indicators, written);
+  FieldSlot& slot = slot_at(table_, n);
+  const auto marker = key.find(recordstore::kLinkageMarker);
+  const std::string_view order_key = std::string_view(key).substr(0, marker);
+  const std::string_view linkage_key =
+      marker == std::string::npos ? std::string_view() : std::string_view(key).substr(marker);
+  if (order_key == slot.order_key && linkage_key == slot.linkage_key) return;
+  slot.order_key.assign(order_key);
+  slot.linkage_key.assign(linkage_key);
+  // Placed again as if filed with that key: it is the last field filed.
+  unlink(table_, n);
+  append_at_end(table_, n);
+  if (table_.field_count > 1) Place(n, paired, true, false);
+  NoteOrderKey(slot_at(table_, n).order_key);
 }
 
 void Utf8MarcRecordClass::Place(int n, bool paired, bool from_record, bool force_first) {

@@ -106,6 +106,7 @@ void Utf8MarcRecordClass::FileSplitSubfields(
   if (slot.subfields.capacity() < room) slot.subfields.reserve(room);
   const bool reorder = !state_.options.ignore_sfd_order && state_.test_subfield_order &&
                        !state_.make_no_change;
+  filed_as_they_came_ = false;
   if (reorder && FileSplitSubfieldsInRow(slot, subfields)) return;
   {
     FlagScope busy(split_scratch_busy_, true);
@@ -145,6 +146,7 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   // or none of them with a code that a title subfield regroups, are in
   // order as they come.
   bool in_order = true;
+  bool as_they_came = true;  // no text trimmed
   bool title = false;
   bool repeated = false;
   std::uint64_t greatest = 0;
@@ -173,6 +175,7 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
     // check for an overlap is needed.
     const std::string_view text =
         keep_blanks || trimmed ? subfield.text : recordstore::TrimBlanks(subfield.text);
+    as_they_came = as_they_came && text.size() == subfield.text.size();
     element.text.clear();
     element.text.append(text.data(), text.size());
     if (subfield.code == "t") ++slot.title_codes;
@@ -192,7 +195,11 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
     subfield_cursor_.after_last_subfield = false;
   }
   SetSfdPointer(index);
-  if (!in_order || (title && repeated)) PutSplitSubfieldsInOrder();
+  if (!in_order || (title && repeated)) {
+    PutSplitSubfieldsInOrder();
+    as_they_came = false;
+  }
+  filed_as_they_came_ = as_they_came;
   return true;
 }
 

@@ -193,6 +193,17 @@ TEST_F(ReadBack, LinkChangedByDecompositionPlacedAtOnce) {
                                  {"880", "  \x1F" "6o0\x1F" "aE"}}));
 }
 
+// Under an order that keys fields by their text, a field read is keyed by
+// its text as written: its subfields in order, trimmed, without the empty
+// ones that are not written.
+TEST_F(ReadBack, FieldsKeyedByTheirTextAsWritten) {
+  record_.SetDefaultFldOrderAuth();
+  const std::string authority = "00000nz  a2200000n  4500";
+  EXPECT_EQ(WrittenTwice(BuildRecord(authority, {{"500", "  \x1F" "y1\x1F" "aB"},
+                                                 {"500", "  \x1F" "aA"}})),
+            BuildRecord(authority, {{"500", "  \x1F" "aA"}, {"500", "  \x1F" "aB\x1F" "y1"}}));
+}
+
 TEST_F(ReadBack, ShortestRecordsReadBack) {
   // A record without fields is a leader and two terminators, 26 octets.
   const std::string fieldless = BuildRecord(kLeader, {});
