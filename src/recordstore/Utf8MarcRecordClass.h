@@ -1178,6 +1178,9 @@ class Utf8MarcRecordClass {
   // if its keys change: a written record reads back in the order it has.
   void KeyAsWritten(int n, bool paired, std::string_view keyed_indicators,
                     std::string_view keyed_text);
+  // Files the subfields of the field n just read again from its text as
+  // written, when a title subfield without text that is not written was filed.
+  void FileAgainAsWritten(int n);
   // Takes the field in the last slot out of the table, as if it had never
   // been added; the fields filed before it stay where they stand.
   void TakeBackLastField();

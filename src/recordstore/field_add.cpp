@@ -244,12 +244,49 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
     filed_as_they_came_ = false;
     FldSplitIntoSubfields(n, stored_text);
   }
+  if (!from_record || slot_at(table_, n).is_control) return;
+  const bool as_they_came = filed_as_they_came_;
+  if (!as_they_came) FileAgainAsWritten(n);
   // Read again, the field is keyed by its text as written: trimmed, its
   // subfields in order, without the empty ones that are not written.
   const FieldSlot& filed = slot_at(table_, n);
-  if (from_record && !filed.is_control && filed.order_key != "*" &&
-      (!filed_as_they_came_ || filed.indicators != indicators)) {
+  if (filed.order_key != "*" && (!as_they_came || filed.indicators != indicators)) {
     KeyAsWritten(n, paired, indicators, text);
+  }
+}
+
+void Utf8MarcRecordClass::FileAgainAsWritten(int n) {
+  // A title subfield without text that is not written (see
+  // WriteSlotFieldText) regrouped the codes behind it when the subfields
+  // were put in order; read again, the field has it not. Such a field is
+  // filed again from its text as written, as the read of the written record
+  // files it.
+  const FieldSlot& slot = slot_at(table_, n);
+  if (slot.title_codes == 0) return;
+  bool unwritten = false;
+  for (int i = 0; i <= slot.subfield_top && !unwritten; ++i) {
+    const recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
+    unwritten = i != slot.first_subfield && !element.deleted && element.text.empty() &&
+                element.code == "t";
+  }
+  if (!unwritten) return;
+  std::string& written = written_field_text_;
+  written.clear();
+  const std::size_t room = recordstore::SlotFieldTextRoom(slot);
+  if (room == recordstore::kBadSubfieldLinks || !recordstore::AppendSlotFieldText(slot, written, true) ||
+      written.size() == room) {
+    return;
+  }
+  // What the first filing noted of the order of its subfields stands.
+  const std::size_t noted = state_.flds_with_sfds_out_of_order.size();
+  const std::string text = written;
+  const FieldSlot as_filed = slot;
+  FldSplitIntoSubfields(n, text);
+  state_.flds_with_sfds_out_of_order.resize(noted);
+  // Where the order comes out the same, the field stays as it was filed.
+  written.clear();
+  if (recordstore::AppendSlotFieldText(slot_at(table_, n), written, true) && written == text) {
+    slot_at(table_, n) = as_filed;
   }
 }
 

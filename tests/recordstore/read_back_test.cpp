@@ -66,6 +66,12 @@ TEST_F(ReadBack, WrittenAsReadAgain) {
       {"empty first subfield behind $6 is not written", kLeader,
        {{"245", "10\x1F" "a\x1F" "6880-01\x1F" "bX"}}, kLeader,
        {{"245", "10\x1F" "6880-01\x1F" "bX"}}},
+      // The empty title subfield regroups the codes behind it, then moves
+      // from first place and is not written: the field is put in order
+      // without it, as it is read again.
+      {"empty first title subfield that does not stay first", kLeader,
+       {{"111", "10\x1Ft\x1F" "eA\x1FlB\x1FnC\x1FgD\x1FlE\x1FpF"}}, kLeader,
+       {{"111", "10\x1F" "eA\x1FnC\x1FgD\x1FlB\x1FlE\x1FpF"}}},
       {"empty first subfield that stays first is written", kLeader,
        {{"245", "10\x1F" "a\x1F" "bX"}}, kLeader, {{"245", "10\x1F" "a\x1F" "bX"}}},
       {"second 008 of a holdings record fitted to 32", kHoldingsLeader,
