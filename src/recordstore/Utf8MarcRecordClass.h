@@ -1165,17 +1165,19 @@ class Utf8MarcRecordClass {
   void SfdShift(bool towards_start);
 
   // --- Adding fields ---
-  // Places the field n, just linked behind the last field, as its keys ask:
-  // by its link, behind its partner, or by its order key.
-  void Place(int n, bool paired, bool from_record, bool force_first);
+  // Links the field n, out of record order, behind the last field and
+  // places it as its keys ask: by its link, behind its partner, or by its
+  // order key (a deleted field stays behind the last); notes its key.
+  void FileAtEnd(int n, bool paired, bool from_record, bool force_first);
   // Files the fields again in their record order, each placed by its
   // present keys as a read places it: after a read rewrote texts in place,
   // a field whose key changed (a field with a link keeps its place when its
   // text changes) stands where the written record, read again, puts it.
   void FileFieldsAgain();
   // Keys the field n just filed by its indicators and text as written (see
-  // AppendSlotFieldText), when they are not those it was keyed by, and places it again
-  // if its keys change: a written record reads back in the order it has.
+  // AppendSlotFieldText), when they are not those it was keyed by, and
+  // places it again if its keys change: a written record reads back in the
+  // order it has.
   void KeyAsWritten(int n, bool paired, std::string_view keyed_indicators,
                     std::string_view keyed_text);
   // Files the subfields of the field n just read again from its text as
@@ -1394,9 +1396,8 @@ class Utf8MarcRecordClass {
   std::vector<recordstore::Iso2709Field> read_fields_;
   // The record order of the fields filed again (FileFieldsAgain).
   std::vector<int> refile_order_;
-  // The text of an 035 as stored, kept from record to record for its room.
-  std::string stored_035_text_;
-  // The text of a field read as it is written, for its key; kept for its room.
+  // The text of a field read as it is written (an 035 to compare with the
+  // 001, a field to key); kept from field to field for its room.
   std::string written_field_text_;
   // Whether the last split filed every subfield as it came: untrimmed and in
   // the order of the text (FileSplitSubfields).

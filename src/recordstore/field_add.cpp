@@ -232,15 +232,14 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
   SetFldPointer(n);
   if (recordstore::TagIs(tag, "008")) table_.fld008_index = n;
 
-  append_at_end(table_, n);
-  if (table_.field_count > 1) Place(n, paired, from_record, bForceToFirstPosition);
-  NoteOrderKey(slot_at(table_, n).order_key);
+  FileAtEnd(n, paired, from_record, bForceToFirstPosition);
   if (!has_text) return;
   // The split trims as its tag asks; a tag changed to 880 may ask otherwise.
   if (split != nullptr && stored_text.data() == text.data() && stored_text.size() == text.size() &&
       recordstore::TagBelow011(tag) == recordstore::TagBelow011(sNewTag)) {
     FileSplitSubfields(n, *split);
   } else {
+    // Filed from another text than the one it was keyed by.
     filed_as_they_came_ = false;
     FldSplitIntoSubfields(n, stored_text);
   }
@@ -309,19 +308,22 @@ void Utf8MarcRecordClass::KeyAsWritten(int n, bool paired, std::string_view keye
   slot.linkage_key.assign(linkage_key);
   // Placed again as if filed with that key: it is the last field filed.
   unlink(table_, n);
-  append_at_end(table_, n);
-  if (table_.field_count > 1) Place(n, paired, true, false);
-  NoteOrderKey(slot_at(table_, n).order_key);
+  FileAtEnd(n, paired, true, false);
 }
 
-void Utf8MarcRecordClass::Place(int n, bool paired, bool from_record, bool force_first) {
-  if (!slot_at(table_, n).linkage_key.empty()) {
-    PlaceByLinkage(n);
-  } else if (paired) {
-    PlaceByPartner(n, from_record);
-  } else {
-    PlaceByKey(n, force_first);
+void Utf8MarcRecordClass::FileAtEnd(int n, bool paired, bool from_record, bool force_first) {
+  append_at_end(table_, n);
+  const FieldSlot& slot = slot_at(table_, n);
+  if (!slot.deleted && slot.prev_field != kNone) {
+    if (!slot.linkage_key.empty()) {
+      PlaceByLinkage(n);
+    } else if (paired) {
+      PlaceByPartner(n, from_record);
+    } else {
+      PlaceByKey(n, force_first);
+    }
   }
+  NoteOrderKey(slot_at(table_, n).order_key);
 }
 
 void Utf8MarcRecordClass::TakeBackLastField() {
@@ -348,12 +350,7 @@ void Utf8MarcRecordClass::FileFieldsAgain() {
   ++table_.order_changes;
   const bool paired_group = PairedFieldOrderOfGroup();
   for (const int n : order) {
-    append_at_end(table_, n);
-    const FieldSlot& slot = slot_at(table_, n);
-    if (!slot.deleted && slot.prev_field != kNone) {
-      Place(n, paired_group && recordstore::TagIs(slot.tag, "880"), true, false);
-    }
-    NoteOrderKey(slot_at(table_, n).order_key);
+    FileAtEnd(n, paired_group && recordstore::TagIs(slot_at(table_, n).tag, "880"), true, false);
   }
 }
 

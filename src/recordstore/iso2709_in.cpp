@@ -256,7 +256,7 @@ void Utf8MarcRecordClass::FileUnlessItRepeatsThe001(
   AddField(field.tag, indicators, rest, false, true, split);
   if (table_.field_count != count + 1) return;
   const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(count)];
-  std::string& stored = stored_035_text_;
+  std::string& stored = written_field_text_;
   stored.clear();
   if (!recordstore::AppendSlotFieldText(slot, stored, true) || !repeats_the_001(fields, stored)) return;
   TakeBackLastField();

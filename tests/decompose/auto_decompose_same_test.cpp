@@ -229,11 +229,10 @@ TEST(AutoDecomposeRecord, SameAsThePassThroughFieldText) {
       const std::string got = Observables(reading);
       const std::string want = Observables(through_text);
       if (got == want) continue;
-      // A field with a link keeps its place when its text is stored back,
-      // but the read places a field whose link the decomposition changed out
-      // of place between its neighbours again, where the written record,
-      // read again, leaves it: the fields are the same, in another order
-      // that reads back as written.
+      // A field keeps its place when a link in its text changes, but after
+      // its decomposition the read files the fields again in record order,
+      // as the written record is read again: the fields are the same, in
+      // another order that reads back as written.
       ASSERT_EQ(ObservablesInSlotOrder(got), ObservablesInSlotOrder(want)) << "record " << i;
       Utf8MarcRecordClass again;
       set_up.apply(again);
