@@ -272,6 +272,19 @@ int main(int argc, char** argv) {
                 static_cast<double>(elements) / record_size, peak - std::min(peak, elements),
                 static_cast<double>(peak - std::min(peak, elements)) / record_size);
     within &= peak < 2 * biggest.size();
+
+    // The same object reading the record again, as it does reading a file
+    // whose records are as large: its field table has the room already.
+    const std::size_t held = held_octets.load();
+    peak_octets.store(held);
+    fresh.SetMarcRecordIn(biggest);
+    walk(fresh);
+    const std::string again = fresh.MarcRecordOut();
+    const std::size_t peak_again = peak_octets.load() - held;
+    std::printf("read again by the same object: peak %zu octets above what it held (%.2f x the record; "
+                "written record included)\n",
+                peak_again, static_cast<double>(peak_again) / record_size);
+    counting.store(false);
   }
   return within ? 0 : 1;
 }

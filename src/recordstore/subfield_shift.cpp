@@ -252,20 +252,22 @@ void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
   if (sorted) return;
   // Each subfield coming in behind the others would move in front of every
   // one with a greater key: a stable sort by key, and a report for each
-  // subfield that comes after a greater key.
+  // subfield that comes after a greater key. Equal keys keep the order they
+  // came in by their place in it, so the sort needs no room of its own.
   std::vector<std::pair<std::uint64_t, int>>& keyed = keyed_scratch_;
   keyed.clear();
   greatest = 0;
-  for (const int i : added) {
-    const std::uint64_t key = recordstore::SfdOrderKey(entry, element(slot, i).code);
-    if (!keyed.empty() && greatest > key) NoteSubfieldOrder(element(slot, i).code, slot.tag, true, true);
+  for (std::size_t k = 0; k < added.size(); ++k) {
+    const std::string_view code = element(slot, added[k]).code;
+    const std::uint64_t key = recordstore::SfdOrderKey(entry, code);
+    if (!keyed.empty() && greatest > key) NoteSubfieldOrder(code, slot.tag, true, true);
     greatest = std::max(greatest, key);
-    keyed.emplace_back(key, i);
+    keyed.emplace_back(key, static_cast<int>(k));
   }
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(keyed.begin(), keyed.end());
   int previous = kNone;
-  for (const auto& [key, i] : keyed) {
+  for (const auto& [key, k] : keyed) {
+    const int i = added[static_cast<std::size_t>(k)];
     SubfieldElement& e = element(slot, i);
     e.prev_subfield = previous;
     e.next_subfield = kNone;
