@@ -1046,6 +1046,9 @@ class Utf8MarcRecordClass {
   // selects the subfield order of `tag` on the way.
   std::string FldOrderKey(std::string_view tag, std::string_view indicators,
                           std::string_view field_text);
+  // Whether the one rule of the record's format group keys every field of
+  // tags 000 to 999 "*", but an 880.
+  bool GroupKeysAsAdded() const;
   // FldOrderKey past the as-added rule that keys nearly every field read.
   std::string RuleFldOrderKey(std::string_view tag, std::string_view indicators,
                               std::string_view field_text);
@@ -1227,6 +1230,11 @@ class Utf8MarcRecordClass {
   void AddField(std::string_view tag, std::string_view indicators, std::string_view text,
                 bool force_first, bool from_record,
                 const std::vector<recordstore::SplitSubfield>* split);
+  // AddField of a data field read under the as-added rule (see
+  // reading_keys_as_added_), split, without a link and not an 880: keyed
+  // "*" and filed behind the others. False, with nothing done, for any other.
+  bool FileReadDataField(std::string_view tag, std::string_view indicators,
+                         const std::vector<recordstore::SplitSubfield>& split);
   // Files the fields of the record being read.
   void ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields);
   // IsMarc for the record being read: also gives its fields in read_fields_.
@@ -1402,6 +1410,9 @@ class Utf8MarcRecordClass {
   // Whether the last split filed every subfield as it came: untrimmed and in
   // the order of the text (FileSplitSubfields).
   bool filed_as_they_came_ = false;
+  // While a record's fields are filed: the rules of its format group key
+  // every field "*" but an 880 (GroupKeysAsAdded), as nearly always.
+  bool reading_keys_as_added_ = false;
   std::uint64_t current_sfd_order_generation_ = 0;
   std::string current_sfd_order_tag_;
   std::string fld_order_folder_;

@@ -122,18 +122,25 @@ std::string_view cut_008_text(std::string_view text, std::size_t length, bool ut
 
 bool valid_indicator(char c) { return (c >= '0' && c <= '9') || c == ' '; }
 
-// Where a field text's linkage subfield starts (see LinkageSubfieldAt). A
-// split text whose codes are no delimiters has a subfield at each of its
-// delimiters, so the first subfield coded 6 with text other than blanks is
-// the one; a code of a split is a view into the text.
+// The linkage subfield of a split text whose codes are no delimiters: such
+// a text has a subfield at each of its delimiters, so the first subfield
+// coded 6 with text other than blanks is the one (see LinkageSubfieldAt).
+const recordstore::SplitSubfield* linkage_subfield(
+    const std::vector<recordstore::SplitSubfield>& split) {
+  for (const recordstore::SplitSubfield& subfield : split) {
+    if (subfield.code == "6" && !recordstore::TrimBlanks(subfield.text).empty()) return &subfield;
+  }
+  return nullptr;
+}
+
+// Where a field text's linkage subfield starts; a code of a split is a view
+// into the text.
 std::size_t linkage_marker_at(std::string_view text,
                               const std::vector<recordstore::SplitSubfield>* split) {
   if (split == nullptr) return recordstore::LinkageSubfieldAt(text);
-  for (const recordstore::SplitSubfield& subfield : *split) {
-    if (subfield.code == "6" && !recordstore::TrimBlanks(subfield.text).empty())
-      return static_cast<std::size_t>(subfield.code.data() - text.data()) - 1;
-  }
-  return std::string_view::npos;
+  const recordstore::SplitSubfield* linkage = linkage_subfield(*split);
+  if (linkage == nullptr) return std::string_view::npos;
+  return static_cast<std::size_t>(linkage->code.data() - text.data()) - 1;
 }
 
 }  // namespace
@@ -158,6 +165,7 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
                                    std::string_view sNewFieldText, bool bForceToFirstPosition,
                                    bool from_record,
                                    const std::vector<recordstore::SplitSubfield>* split) {
+  if (from_record && split != nullptr && FileReadDataField(sNewTag, sNewIndicators, *split)) return;
   std::string_view tag = sNewTag;
   const std::string_view indicators = sNewIndicators;
   const std::string_view text =
@@ -215,8 +223,12 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
 
   // A control field is keyed by the text it keeps, which is the text it
   // reads back with: the subfield starts it loses in front could hold a link.
+  // A field read under the as-added rule is keyed "*" without asking; its
+  // subfield order is selected as the cursor comes to it below.
   std::string key =
-      FldOrderKey(tag, indicators, recordstore::IsControlTag(tag) ? stored_text : text);
+      reading_keys_as_added_ && !recordstore::TagIs(tag, "880")
+          ? std::string(1, '*')
+          : FldOrderKey(tag, indicators, recordstore::IsControlTag(tag) ? stored_text : text);
   const int n = GrowFieldTable();
   FieldSlot& slot = slot_at(table_, n);
   slot.tag.assign(tag);
@@ -252,6 +264,32 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
   if (filed.order_key != "*" && (!as_they_came || filed.indicators != indicators)) {
     KeyAsWritten(n, paired, indicators, text);
   }
+}
+
+bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_view indicators,
+                                            const std::vector<recordstore::SplitSubfield>& split) {
+  // What AddField does with such a field, without the questions whose
+  // answers are known: the tag stays, the text is stored as it came and
+  // fits, the key is "*".
+  if (!reading_keys_as_added_ || recordstore::TagIs(tag, "880") || indicators.size() != 2 ||
+      linkage_subfield(split) != nullptr) {
+    return false;
+  }
+  const int n = GrowFieldTable();
+  FieldSlot& slot = slot_at(table_, n);
+  slot.tag.assign(tag);
+  slot.indicators.assign(indicators);
+  if (state_.options.force_invalid_indicator_values) {
+    for (char& c : slot.indicators) {
+      if (!valid_indicator(c)) c = ' ';
+    }
+  }
+  slot.order_key.assign(1, '*');
+  SetFldPointer(n);
+  FileAtEnd(n, false, true, false);
+  FileSplitSubfields(n, split);
+  if (!filed_as_they_came_) FileAgainAsWritten(n);
+  return true;
 }
 
 void Utf8MarcRecordClass::FileAgainAsWritten(int n) {

@@ -82,15 +82,19 @@ std::string Utf8MarcRecordClass::FldOrderKey(std::string_view tag, std::string_v
   SelectSfdOrderForTag(tag);
   // Until another order is set the one rule of each group keys every field
   // alike; this is the order key of nearly every field read.
-  const FormatGroup group = FormatGroupOf(state_.record_format_letter);
-  const recordstore::FldOrderTable& table = field_order_.table(group);
-  if (group != FormatGroup::kOther && !table.rules.empty() &&
-      table.rules.front().order_type == recordstore::kOrderAsAdded &&
-      recordstore::TagIs(table.rules.front().begin_tag, "000") &&
-      recordstore::TagIs(table.rules.front().end_tag, "999") && recordstore::TagInRange(tag, "000", "999") &&
+  if (GroupKeysAsAdded() && recordstore::TagInRange(tag, "000", "999") &&
       !recordstore::TagIs(tag, "880"))
     return "*";
   return RuleFldOrderKey(tag, indicators, field_text);
+}
+
+bool Utf8MarcRecordClass::GroupKeysAsAdded() const {
+  const FormatGroup group = FormatGroupOf(state_.record_format_letter);
+  const recordstore::FldOrderTable& table = field_order_.table(group);
+  return group != FormatGroup::kOther && !table.rules.empty() &&
+         table.rules.front().order_type == recordstore::kOrderAsAdded &&
+         recordstore::TagIs(table.rules.front().begin_tag, "000") &&
+         recordstore::TagIs(table.rules.front().end_tag, "999");
 }
 
 std::string Utf8MarcRecordClass::RuleFldOrderKey(std::string_view tag, std::string_view indicators,
