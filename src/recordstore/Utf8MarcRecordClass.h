@@ -1399,6 +1399,9 @@ class Utf8MarcRecordClass {
   // field; `split_scratch_busy_` while a split files from it.
   std::vector<recordstore::SplitSubfield> split_scratch_;
   bool split_scratch_busy_ = false;
+  // Whether the split of a field read covers its text as it came: no blanks
+  // trimmed, no subfield without text left out, no blank code emptied.
+  bool split_whole_ = false;
   // The fields of the record being read, views into it; kept between reads
   // only for their storage.
   std::vector<recordstore::Iso2709Field> read_fields_;

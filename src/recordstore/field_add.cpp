@@ -250,10 +250,12 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
   if (split != nullptr && stored_text.data() == text.data() && stored_text.size() == text.size() &&
       recordstore::TagBelow011(tag) == recordstore::TagBelow011(sNewTag)) {
     FileSplitSubfields(n, *split);
+    // Blanks the split trimmed are not written either.
+    filed_as_they_came_ = filed_as_they_came_ && split_whole_;
   } else {
+    FldSplitIntoSubfields(n, stored_text);
     // Filed from another text than the one it was keyed by.
     filed_as_they_came_ = false;
-    FldSplitIntoSubfields(n, stored_text);
   }
   if (!from_record || slot_at(table_, n).is_control) return;
   const bool as_they_came = filed_as_they_came_;
@@ -288,7 +290,7 @@ bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_vi
   SetFldPointer(n);
   FileAtEnd(n, false, true, false);
   FileSplitSubfields(n, split);
-  if (!filed_as_they_came_) FileAgainAsWritten(n);
+  if (!filed_as_they_came_ || !split_whole_) FileAgainAsWritten(n);
   return true;
 }
 

@@ -207,12 +207,15 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
           recordstore::IsThreeDigitTag(field.tag)) {
         split_scratch_.clear();
         bool delimiter_code = false;
+        std::size_t octets = 0;
         recordstore::ForEachSplitSubfield(
             field.tag, rest,
-            [this, &delimiter_code](std::string_view code, std::string_view sub_text) {
+            [this, &delimiter_code, &octets](std::string_view code, std::string_view sub_text) {
               delimiter_code = delimiter_code || code == std::string_view("\x1F", 1);
+              octets += 1 + code.size() + sub_text.size();
               split_scratch_.push_back({code, sub_text});
             });
+        split_whole_ = octets == rest.size();
         if (!delimiter_code) split = &split_scratch_;
       }
       if (!maybe_repeated) {

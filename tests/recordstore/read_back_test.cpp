@@ -142,6 +142,14 @@ TEST_F(ReadBack, WrittenAsReadAgain) {
        {{"000", "DLC"}, {"880", "78\x1F" "aX"}, {"830", "10\x1F" "aY"}},
        "00000n#m a2200000 a 4500",
        {{"880", "78\x1F" "aX"}, {"830", "10\x1F" "aY"}, {"000", "DLC"}}},
+      // The blank behind "2--" gives the link a number as it came; trimmed
+      // as it is stored and written, the link has none.
+      {"880 whose link loses its number with its trailing blank", "00000n#m a2200000 a 4500",
+       {{"880", "  \x1F" "6201-01\x1F" "aB"}, {"880", "  \x1F" "62-- \x1F" "aC"},
+        {"245", "05\x1F" "6880-00\x1F" "aD"}},
+       "00000n#m a2200000 a 4500",
+       {{"245", "05\x1F" "6880-00\x1F" "aD"}, {"880", "  \x1F" "6201-01\x1F" "aB"},
+        {"880", "  \x1F" "62--\x1F" "aC"}}},
       {"880s without link behind one partner keep their order", "00000n#m a2200000 a 4500",
        {{"880", "78\x1F" "aA"}, {"880", "00\x1F" "aB"}, {"880", "20\x1F" "aC"}},
        "00000n#m a2200000 a 4500",
