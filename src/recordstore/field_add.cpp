@@ -174,10 +174,15 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
 
   // A field whose subfield 6 names its own tag is the 880 of that tag. The
   // link is read as its order key reads it, past its leading blanks as the
-  // subfield is stored, so that the field is tagged alike when read again.
+  // subfield is stored, so that the field is tagged alike when read again;
+  // a control field's from the text it keeps, without its leading subfield
+  // starts (see below).
   if (!recordstore::TagIs(tag, "880")) {
-    const auto p = linkage_marker_at(text, split);
-    if (p != std::string::npos && recordstore::LinkageText(text, p).substr(0, 3) == tag) {
+    const bool control = recordstore::IsControlTag(tag);
+    const std::string_view linked =
+        control ? recordstore::WithoutSubfieldStarts(text, state_.charset.utf8_output) : text;
+    const auto p = linkage_marker_at(linked, control ? nullptr : split);
+    if (p != std::string::npos && recordstore::LinkageText(linked, p).substr(0, 3) == tag) {
       tag = "880";
     }
   }

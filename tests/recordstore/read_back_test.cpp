@@ -129,6 +129,11 @@ TEST_F(ReadBack, WrittenAsReadAgain) {
        {{"009", "\x1F" "6100-01\x1F" "6100-03"}, {"009", "x\x1F" "6100-02"}},
        "00000nw  a2200000n  4500",
        {{"009", "x\x1F" "6100-02"}, {"009", "100-01\x1F" "6100-03"}}},
+      // The 009 keeps its text without the leading "$6abc", and the link
+      // it then holds first names its own tag.
+      {"control field whose kept text links to its own tag", kLeader,
+       {{"009", "\x1F" "6abc\x1F" "6009-01"}, {"245", "10\x1F" "aT"}}, kLeader,
+       {{"880", "  \x1F" "6abc\x1F" "6009-01"}, {"245", "10\x1F" "aT"}}},
       {"035 without text in a record without 001", kLeader,
        {{"035", "1\xC3\xA9\x1F" "a"}}, kLeader, {{"035", "1 \x1F" "a"}}},
       {"035 that repeats the 001 once its first subfield code is put in front", kLeader,
