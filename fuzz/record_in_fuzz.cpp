@@ -31,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   record.FldFindFirst("1XX 245", "a");
   const std::string written = record.MarcRecordOut();
-  if (written.size() >= 50 && !record.IsMarc(written)) __builtin_trap();
+  // Every record the library writes, it reads back (an empty text read
+  // leaves no record to write).
+  if (!written.empty() && !record.IsMarc(written)) __builtin_trap();
   return seen == SIZE_MAX ? 1 : 0;
 }
