@@ -122,6 +122,14 @@ std::string_view cut_008_text(std::string_view text, std::size_t length, bool ut
 
 bool valid_indicator(char c) { return (c >= '0' && c <= '9') || c == ' '; }
 
+// What ForceInvalidIndicatorValues asks: every indicator that is not a digit
+// or a blank becomes a blank.
+void blank_invalid_indicators(std::string& indicators) {
+  for (char& c : indicators) {
+    if (!valid_indicator(c)) c = ' ';
+  }
+}
+
 // The linkage subfield of a split text whose codes are no delimiters: such
 // a text has a subfield at each of its delimiters, so the first subfield
 // coded 6 with text other than blanks is the one (see LinkageSubfieldAt).
@@ -211,11 +219,7 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
   } else {
     stored_indicators.assign(indicators.substr(0, 2));
     stored_indicators.resize(2, ' ');
-    if (state_.options.force_invalid_indicator_values) {
-      for (char& c : stored_indicators) {
-        if (!valid_indicator(c)) c = ' ';
-      }
-    }
+    if (state_.options.force_invalid_indicator_values) blank_invalid_indicators(stored_indicators);
     if (has_text && stored_text.front() != kSubfieldDelimiter) {
       rewritten = "\x1F" "a" + std::string(text);
       stored_text = rewritten;
@@ -286,11 +290,7 @@ bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_vi
   FieldSlot& slot = slot_at(table_, n);
   slot.tag.assign(tag);
   slot.indicators.assign(indicators);
-  if (state_.options.force_invalid_indicator_values) {
-    for (char& c : slot.indicators) {
-      if (!valid_indicator(c)) c = ' ';
-    }
-  }
+  if (state_.options.force_invalid_indicator_values) blank_invalid_indicators(slot.indicators);
   slot.order_key.assign(1, '*');
   SetFldPointer(n);
   FileAtEnd(n, false, true, false);

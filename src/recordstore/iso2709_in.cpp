@@ -185,11 +185,8 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
   EmptyFieldTable();
   const bool drop_035 = state_.options.remove_duplicative_035_fields;
   // The order tables change only while the record holds no fields.
+  const recordstore::FlagScope reading(reading_keys_as_added_);
   reading_keys_as_added_ = GroupKeysAsAdded();
-  const struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{reading_keys_as_added_};
   for (const auto& field : fields) {
     const int before = field_cursor_.fld_pointer;
     const std::string_view text = field.text;

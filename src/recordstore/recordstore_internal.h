@@ -79,6 +79,24 @@ inline std::string_view WithoutFieldTerminator(std::string_view text) {
   return text;
 }
 
+// Sets a flag for the lifetime of the object, also when an error ends it
+// early; clears it at the end, or gives it back the value it had when
+// `restore` is set.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag, bool restore = false)
+      : flag_(flag), after_(restore && flag) {
+    flag_ = true;
+  }
+  ~FlagScope() { flag_ = after_; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+  bool after_;
+};
+
 // A control field written as a subfield is its text. Every such start is
 // dropped, not only the first: the text kept must not begin with one, or the
 // field would lose it when the written record is read again. In UTF-8 the

@@ -13,30 +13,13 @@
 namespace marc {
 
 using recordstore::FieldSlot;
+using recordstore::FlagScope;
 using recordstore::FormRecipe;
 using recordstore::kNone;
 using recordstore::kSubfieldDelimiter;
 using recordstore::SubfieldElement;
 
 namespace {
-
-// Sets a flag for the lifetime of the object, also when an error ends it
-// early; clears it at the end, or gives it back the value it had when
-// `restore` is set.
-class FlagScope {
- public:
-  explicit FlagScope(bool& flag, bool restore = false)
-      : flag_(flag), after_(restore && flag) {
-    flag_ = true;
-  }
-  ~FlagScope() { flag_ = after_; }
-  FlagScope(const FlagScope&) = delete;
-  FlagScope& operator=(const FlagScope&) = delete;
-
- private:
-  bool& flag_;
-  bool after_;
-};
 
 [[noreturn]] void subscript_out_of_range() {
   throw MarcError(kErrSubscriptOutOfRange, "Utf8MarcRecordClass", "Subscript out of range");
