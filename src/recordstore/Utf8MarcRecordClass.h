@@ -1189,6 +1189,9 @@ class Utf8MarcRecordClass {
   // Takes the field in the last slot out of the table, as if it had never
   // been added; the fields filed before it stay where they stand.
   void TakeBackLastField();
+  // After a read rewrote texts in place: files again, as 880s, the fields
+  // whose link has come to name their own tag.
+  void FileAgainAs880sOfTheirOwnTag();
   // Files an 035 being read, unless it repeats the 001 as it is stored.
   void FileUnlessItRepeatsThe001(const recordstore::Iso2709Field& field,
                                  std::string_view indicators, std::string_view rest,

@@ -162,6 +162,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     }
     const bool translated = state_.charset.character_set_out != saved_out;
     if (translated) SetCharacterSetOut(saved_out);
+    if (translated || state_.characters_decomposed) FileAgainAs880sOfTheirOwnTag();
     // Texts rewritten in place can change the keys that placed their
     // fields; the fields are placed as the written record read again
     // places them.
@@ -269,6 +270,44 @@ void Utf8MarcRecordClass::FileUnlessItRepeatsThe001(
   notes() = noted;
   state_.flds_with_sfds_out_of_order.resize(out_of_order_tags);
   SetFldPointer(pointer);
+}
+
+void Utf8MarcRecordClass::FileAgainAs880sOfTheirOwnTag() {
+  // A read tags a field 880 when its link names its own tag (see AddField),
+  // asking the text as it came. A text rewritten in place can come to hold
+  // such a link only then: the written record, read again, would tag the
+  // field 880. Such a field is filed again from its text as written, as
+  // that read files it, at the place it stood; the slot it leaves is
+  // deleted, and not written.
+  const bool utf8 = state_.charset.utf8_output;
+  const int fields = table_.field_count;
+  int added = 0;
+  std::string text;
+  for (int n = 0; n < fields; ++n) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(n)];
+    if (slot.deleted || recordstore::TagIs(slot.tag, "880")) continue;
+    text.clear();
+    if (!recordstore::AppendSlotFieldText(slot, text, true)) continue;
+    const std::string_view linked =
+        slot.is_control ? recordstore::WithoutSubfieldStarts(text, utf8) : std::string_view(text);
+    const std::size_t at = recordstore::LinkageSubfieldAt(linked);
+    if (at == std::string_view::npos ||
+        recordstore::LinkageText(linked, at).substr(0, 3) != slot.tag) {
+      continue;
+    }
+    const std::string tag = slot.tag;
+    const std::string indicators = slot.is_control ? std::string() : slot.indicators;
+    SetFldPointer(n);
+    FldDelete();
+    AddField(tag, indicators, text, false, true, nullptr);
+    if (table_.field_count == fields + added) {
+      // Refused as an 880, the field stays as it was.
+      table_.slots[static_cast<std::size_t>(n)].deleted = false;
+      continue;
+    }
+    LinkBefore(fields + added, n);
+    ++added;
+  }
 }
 
 void Utf8MarcRecordClass::CheckSequenceNumbers() {

@@ -172,6 +172,14 @@ TEST_F(ReadBack, WrittenAsReadAgain) {
       {"control field beginning with a subfield start once translated from MARC-8",
        "00000nam  2200000 a 4500", {{"001", "\x1B(B\x1F" "a123"}, {"245", "10\x1F" "aT"}}, kLeader,
        {{"001", "123"}, {"245", "10\x1F" "aT"}}},
+      // The combining mark goes behind the letter it stands before in
+      // MARC-8: translated, the link names the field's own tag.
+      {"control field whose link names its own tag once translated from MARC-8",
+       "00000nam  2200000 a 4500", {{"009", "x\x1F" "600\xFE" "9-01"}, {"245", "10\x1F" "aT"}},
+       kLeader, {{"880", "  \x1F" "ax\x1F" "6009\xCC\x93-01"}, {"245", "10\x1F" "aT"}}},
+      {"data field whose link names its own tag once translated from MARC-8",
+       "00000nam  2200000 a 4500", {{"100", "1 \x1F" "aA"}, {"245", "10\x1F" "624\xFE" "5-01\x1F" "aT"}},
+       kLeader, {{"100", "1 \x1F" "aA"}, {"880", "10\x1F" "6245\xCC\x93-01\x1F" "aT"}}},
       {"two-octet character as second indicator", kLeader,
        {{"245", "1\xC3\xA9\x1F" "aX"}}, kLeader, {{"245", "1 \x1F" "aX"}}},
       {"three-octet character as first indicator", kLeader,
