@@ -120,6 +120,19 @@ std::string_view cut_008_text(std::string_view text, std::size_t length, bool ut
   return text.substr(0, end);
 }
 
+// Gives the field the order key and linkage key that `key` joins (see
+// FldOrderKey); false when they are those it has.
+bool assign_keys(FieldSlot& slot, std::string_view key) {
+  const auto marker = key.find(recordstore::kLinkageMarker);
+  const std::string_view order_key = key.substr(0, marker);
+  const std::string_view linkage_key =
+      marker == std::string_view::npos ? std::string_view() : key.substr(marker);
+  if (order_key == slot.order_key && linkage_key == slot.linkage_key) return false;
+  slot.order_key.assign(order_key);
+  slot.linkage_key.assign(linkage_key);
+  return true;
+}
+
 bool valid_indicator(char c) { return (c >= '0' && c <= '9') || c == ' '; }
 
 // What ForceInvalidIndicatorValues asks: every indicator that is not a digit
@@ -342,15 +355,7 @@ void Utf8MarcRecordClass::KeyAsWritten(int n, bool paired, std::string_view keye
   const std::string tag = slot_at(table_, n).tag;
   const std::string indicators = slot_at(table_, n).indicators;
   if (written == keyed_text && indicators == keyed_indicators) return;
-  const std::string key = FldOrderKey(tag, indicators, written);
-  FieldSlot& slot = slot_at(table_, n);
-  const auto marker = key.find(recordstore::kLinkageMarker);
-  const std::string_view order_key = std::string_view(key).substr(0, marker);
-  const std::string_view linkage_key =
-      marker == std::string::npos ? std::string_view() : std::string_view(key).substr(marker);
-  if (order_key == slot.order_key && linkage_key == slot.linkage_key) return;
-  slot.order_key.assign(order_key);
-  slot.linkage_key.assign(linkage_key);
+  if (!assign_keys(slot_at(table_, n), FldOrderKey(tag, indicators, written))) return;
   // Placed again as if filed with that key: it is the last field filed.
   unlink(table_, n);
   FileAtEnd(n, paired, true, false);
@@ -386,6 +391,20 @@ void Utf8MarcRecordClass::FileFieldsAgain() {
   std::vector<int>& order = refile_order_;
   order.clear();
   for (int f = table_.first_field; f != kNone; f = slot_at(table_, f).next_field) order.push_back(f);
+  // Each is keyed by its text as written, as the read of the written record
+  // keys it: a key made while its text was rewritten was made under the set
+  // the record came in. (Under the as-added rule the key of all but an 880
+  // is "*" whatever its text.)
+  std::string& written = written_field_text_;
+  const bool as_added = GroupKeysAsAdded();
+  for (const int n : order) {
+    if (slot_at(table_, n).deleted || (as_added && !recordstore::TagIs(slot_at(table_, n).tag, "880")))
+      continue;
+    written.clear();
+    if (!recordstore::AppendSlotFieldText(slot_at(table_, n), written, true)) continue;
+    const std::string key = FldOrderKey(slot_at(table_, n).tag, slot_at(table_, n).indicators, written);
+    assign_keys(slot_at(table_, n), key);
+  }
   // Filed again in that order, each placed as a read places it: the order
   // the written record reads back in. A deleted field, which is not
   // written, keeps its place behind the field before it.

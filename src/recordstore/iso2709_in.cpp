@@ -272,6 +272,27 @@ void Utf8MarcRecordClass::FileUnlessItRepeatsThe001(
   SetFldPointer(pointer);
 }
 
+namespace {
+
+// False when the text of the field as written cannot hold a delimiter
+// followed by "6": a control field's text holds none, and no code of a data
+// field holds a "6" and no subfield text begins with one (a delimiter comes
+// only in front of a code, or inside one).
+bool may_hold_linkage(const recordstore::FieldSlot& slot) {
+  for (int i = 0; i <= slot.subfield_top && static_cast<std::size_t>(i) < slot.subfields.size(); ++i) {
+    const recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
+    if (element.deleted) continue;
+    if (slot.is_control ? element.text.find(recordstore::kLinkageMarker) != std::string::npos
+                        : element.code.find('6') != std::string::npos ||
+                              (!element.text.empty() && element.text.front() == '6')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void Utf8MarcRecordClass::FileAgainAs880sOfTheirOwnTag() {
   // A read tags a field 880 when its link names its own tag (see AddField),
   // asking the text as it came. A text rewritten in place can come to hold
@@ -285,7 +306,7 @@ void Utf8MarcRecordClass::FileAgainAs880sOfTheirOwnTag() {
   std::string text;
   for (int n = 0; n < fields; ++n) {
     const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(n)];
-    if (slot.deleted || recordstore::TagIs(slot.tag, "880")) continue;
+    if (slot.deleted || recordstore::TagIs(slot.tag, "880") || !may_hold_linkage(slot)) continue;
     text.clear();
     if (!recordstore::AppendSlotFieldText(slot, text, true)) continue;
     const std::string_view linked =
