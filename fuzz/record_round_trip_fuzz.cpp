@@ -1,8 +1,10 @@
 // Reads any octets as a record and writes what it read. A written record must
-// read back, writing it again must give the same octets, and a record whose
-// fields came in as well-formed UTF-8 must go out as well-formed UTF-8. The
-// leader holds coded values, not text: the library sets leader/09 itself (to
-// "a" once the record is held in UTF-8), whatever stood around it.
+// read back, and writing it again must give the same octets: from the first
+// write on when it is read again without decomposing, and from the second
+// on otherwise. A record whose fields came in as well-formed UTF-8 must go
+// out as well-formed UTF-8. The leader holds coded values, not text: the
+// library sets leader/09 itself (to "a" once the record is held in UTF-8),
+// whatever stood around it.
 
 #include <cstddef>
 #include <cstdint>
@@ -92,6 +94,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool references = text.find("&#") != std::string_view::npos;
   if (read_as_utf8 && !references && second != first) {
     fail("written again differently", first, second);
+  }
+  // Read again without decomposing, such a record is written as it was.
+  if (!read_as_utf8 || references) {
+    static marc::Utf8MarcRecordClass* const undecomposing = [] {
+      auto* plain = new marc::Utf8MarcRecordClass();
+      plain->SetDisableUtf8Decomposition(true);
+      return plain;
+    }();
+    undecomposing->SetMarcRecordIn(first);
+    if (!undecomposing->IsMarcErrorText().empty()) {
+      fail(undecomposing->IsMarcErrorText().c_str(), text, first);
+    }
+    const std::string plain = undecomposing->MarcRecordOut();
+    if (plain != first) fail("written again differently without decomposing", first, plain);
   }
   record.SetMarcRecordIn(second);
   if (!record.IsMarcErrorText().empty()) fail(record.IsMarcErrorText().c_str(), first, second);
