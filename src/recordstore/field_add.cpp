@@ -392,9 +392,11 @@ void Utf8MarcRecordClass::FileFieldsAgain() {
   order.clear();
   for (int f = table_.first_field; f != kNone; f = slot_at(table_, f).next_field) order.push_back(f);
   // Each is keyed by its text as written, as the read of the written record
-  // keys it: a key made while its text was rewritten was made under the set
-  // the record came in. (Under the as-added rule the key of all but an 880
-  // is "*" whatever its text.)
+  // keys it. The keys made before were made under the set the record came
+  // in, whose comparison forms differ from UTF-8's (a grave accent is left
+  // out, not a blank), or from a rewritten text whose subfields were then
+  // put in another order. (Under the as-added rule the key of all but an
+  // 880 is "*" whatever its text.)
   std::string& written = written_field_text_;
   const bool as_added = GroupKeysAsAdded();
   for (const int n : order) {

@@ -274,21 +274,40 @@ void Utf8MarcRecordClass::FileUnlessItRepeatsThe001(
 
 namespace {
 
-// False when the text of the field as written cannot hold a delimiter
-// followed by "6": a control field's text holds none, and no code of a data
-// field holds a "6" and no subfield text begins with one (a delimiter comes
-// only in front of a code, or inside one).
-bool may_hold_linkage(const recordstore::FieldSlot& slot) {
-  for (int i = 0; i <= slot.subfield_top && static_cast<std::size_t>(i) < slot.subfields.size(); ++i) {
-    const recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    if (element.deleted) continue;
-    if (slot.is_control ? element.text.find(recordstore::kLinkageMarker) != std::string::npos
-                        : element.code.find('6') != std::string::npos ||
-                              (!element.text.empty() && element.text.front() == '6')) {
-      return true;
-    }
+enum class OwnTagLink { kNo, kYes, kAskTheText };
+
+// Whether the link a read finds in the field's text as written names the
+// field's own tag, told from its subfields where they tell it alike: the
+// first subfield coded 6 whose text is not all blanks, when every code is
+// one octet other than a delimiter (the texts of a read hold none). Else
+// only the written text tells, as it does for a control field whose text
+// holds a delimiter followed by "6".
+OwnTagLink own_tag_link(const recordstore::FieldSlot& slot) {
+  if (slot.is_control) {
+    // Its text is that of its first element (see WriteSlotFieldText).
+    const auto first = static_cast<std::size_t>(slot.first_subfield);
+    return slot.first_subfield >= 0 && first < slot.subfields.size() &&
+                   slot.subfields[first].text.find(recordstore::kLinkageMarker) != std::string::npos
+               ? OwnTagLink::kAskTheText
+               : OwnTagLink::kNo;
   }
-  return false;
+  std::size_t steps = 0;
+  for (int i = slot.first_subfield; i != kNone; ++steps) {
+    if (i < 0 || static_cast<std::size_t>(i) >= slot.subfields.size() ||
+        steps > slot.subfields.size()) {
+      return OwnTagLink::kAskTheText;
+    }
+    const recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
+    i = element.next_subfield;
+    if (element.deleted) continue;
+    if (element.code.size() != 1 || element.code.front() == recordstore::kSubfieldDelimiter) {
+      return OwnTagLink::kAskTheText;
+    }
+    if (element.code.front() != '6') continue;
+    const std::string_view link = recordstore::TrimBlanks(element.text);
+    if (!link.empty()) return link.substr(0, 3) == slot.tag ? OwnTagLink::kYes : OwnTagLink::kNo;
+  }
+  return OwnTagLink::kNo;
 }
 
 }  // namespace
@@ -306,24 +325,31 @@ void Utf8MarcRecordClass::FileAgainAs880sOfTheirOwnTag() {
   std::string text;
   for (int n = 0; n < fields; ++n) {
     const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(n)];
-    if (slot.deleted || recordstore::TagIs(slot.tag, "880") || !may_hold_linkage(slot)) continue;
+    if (slot.deleted || recordstore::TagIs(slot.tag, "880")) continue;
+    const OwnTagLink own = own_tag_link(slot);
+    if (own == OwnTagLink::kNo) continue;
     text.clear();
     if (!recordstore::AppendSlotFieldText(slot, text, true)) continue;
-    const std::string_view linked =
-        slot.is_control ? recordstore::WithoutSubfieldStarts(text, utf8) : std::string_view(text);
-    const std::size_t at = recordstore::LinkageSubfieldAt(linked);
-    if (at == std::string_view::npos ||
-        recordstore::LinkageText(linked, at).substr(0, 3) != slot.tag) {
-      continue;
+    if (own == OwnTagLink::kAskTheText) {
+      const std::string_view linked =
+          slot.is_control ? recordstore::WithoutSubfieldStarts(text, utf8) : std::string_view(text);
+      const std::size_t at = recordstore::LinkageSubfieldAt(linked);
+      if (at == std::string_view::npos ||
+          recordstore::LinkageText(linked, at).substr(0, 3) != slot.tag) {
+        continue;
+      }
     }
     const std::string tag = slot.tag;
     const std::string indicators = slot.is_control ? std::string() : slot.indicators;
     SetFldPointer(n);
     FldDelete();
+    const int fld008_index = table_.fld008_index;
+    if (fld008_index == n) table_.fld008_index = kNone;
     AddField(tag, indicators, text, false, true, nullptr);
     if (table_.field_count == fields + added) {
       // Refused as an 880, the field stays as it was.
       table_.slots[static_cast<std::size_t>(n)].deleted = false;
+      table_.fld008_index = fld008_index;
       continue;
     }
     LinkBefore(fields + added, n);

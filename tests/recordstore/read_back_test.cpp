@@ -229,13 +229,20 @@ TEST_F(ReadBack, FieldsKeyedByTheirTextAsWritten) {
   EXPECT_EQ(WrittenTwice(BuildRecord(authority, {{"500", "  \x1F" "y1\x1F" "aB"},
                                                  {"500", "  \x1F" "aA"}})),
             BuildRecord(authority, {{"500", "  \x1F" "aA"}, {"500", "  \x1F" "aB\x1F" "y1"}}));
-  // Translated from MARC-8 as it is read, the 400 is keyed by its text in
-  // UTF-8 (a combining mark behind "q", an octet MARC-8 does not define
-  // spelt out), not as it was keyed while its text was rewritten.
+  // Translated from MARC-8 as it is read, the 400's first code becomes "q"
+  // (its combining mark goes behind it) and its subfields are put in order:
+  // it is keyed by its text as written, not by the text the translation
+  // gave it, whose $h came first.
   EXPECT_EQ(WrittenTwice(BuildRecord("00000nz   2200000n  4500",
                                      {{"400", "  \x1F\xE7q\xFF\x1FhI"}, {"453", "0 j"}})),
             BuildRecord(authority, {{"453", "0 \x1F" "aj"},
                                     {"400", "  \x1Fq\xCC\x87[MARC+FF]\x1FhI"}}));
+  // A text the translation leaves alone is keyed as UTF-8 keys it too: the
+  // grave accent counts as a blank, where the key of the MARC-8 text left
+  // it out.
+  EXPECT_EQ(WrittenTwice(BuildRecord("00000nz   2200000n  4500",
+                                     {{"411", "  \x1F" "aB A"}, {"411", "  \x1F" "aB`&"}})),
+            BuildRecord(authority, {{"411", "  \x1F" "aB`&"}, {"411", "  \x1F" "aB A"}}));
 }
 
 TEST_F(ReadBack, ShortestRecordsReadBack) {
