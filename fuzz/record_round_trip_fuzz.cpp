@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_checks.h"
 #include "fuzz_record.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/record_observables.h"
 
 namespace {
 
@@ -62,6 +64,38 @@ bool fields_are_utf8(std::string_view text) {
     if (!IsUtf8(text.substr(base + start, length - 1))) return false;
   }
   return true;
+}
+
+// Under each order set-up of the comparison of observables, a record read
+// and written is written as it was when read again, without decomposing, by
+// an object of the same set-up. Written in MARC-8, a record read from one of
+// the 8-bit variants may be judged a variant again, and translated again.
+void check_set_ups(std::string_view text) {
+  struct Readers {
+    marc::Utf8MarcRecordClass first;
+    marc::Utf8MarcRecordClass again;
+  };
+  static std::vector<Readers>* const readers = [] {
+    FuzzRecord();  // the settings folder
+    const auto set_ups = marc::testing::ObservableSetUps(MARC_FUZZ_ORDER_FOLDER);
+    auto* all = new std::vector<Readers>(set_ups.size());
+    for (std::size_t i = 0; i < set_ups.size(); ++i) {
+      set_ups[i].apply((*all)[i].first);
+      set_ups[i].apply((*all)[i].again);
+      (*all)[i].again.SetDisableUtf8Decomposition(true);
+    }
+    return all;
+  }();
+  for (Readers& r : *readers) {
+    r.first.SetMarcRecordIn(text);
+    if (!r.first.IsMarcErrorText().empty()) continue;
+    const std::string written = r.first.MarcRecordOut();
+    r.again.SetMarcRecordIn(written);
+    if (!r.again.IsMarcErrorText().empty()) fail(r.again.IsMarcErrorText().c_str(), text, written);
+    if (r.first.CharacterSetOut() == "M" && r.again.CharacterSetIn() != "M") continue;
+    const std::string again = r.again.MarcRecordOut();
+    if (again != written) fail("written again differently under an order set-up", written, again);
+  }
 }
 
 }  // namespace
@@ -113,5 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!record.IsMarcErrorText().empty()) fail(record.IsMarcErrorText().c_str(), first, second);
   const std::string third = record.MarcRecordOut();
   if (third != second) fail("written again differently", second, third);
+  check_set_ups(text);
   return 0;
 }
