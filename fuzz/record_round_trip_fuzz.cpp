@@ -66,6 +66,18 @@ bool fields_are_utf8(std::string_view text) {
   return true;
 }
 
+// The object that reads a written record again without decomposing, with
+// the options of the object that read it first.
+marc::Utf8MarcRecordClass& UndecomposingRecord() {
+  static marc::Utf8MarcRecordClass* const record = [] {
+    FuzzRecord();  // the settings folder
+    auto* plain = new marc::Utf8MarcRecordClass();
+    plain->SetDisableUtf8Decomposition(true);
+    return plain;
+  }();
+  return *record;
+}
+
 // Under each order set-up of the comparison of observables, a record read
 // and written is written as it was when read again, without decomposing, by
 // an object of the same set-up. Written in MARC-8, a record read from one of
@@ -102,6 +114,9 @@ void check_set_ups(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   marc::Utf8MarcRecordClass& record = FuzzRecord();
+  // Made with the first, before an order set-up stores an option in the
+  // settings that a later object would read.
+  UndecomposingRecord();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   // An empty text is no record: reading it runs no test.
   if (text.empty()) return 0;
@@ -131,16 +146,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // Read again without decomposing, such a record is written as it was.
   if (!read_as_utf8 || references) {
-    static marc::Utf8MarcRecordClass* const undecomposing = [] {
-      auto* plain = new marc::Utf8MarcRecordClass();
-      plain->SetDisableUtf8Decomposition(true);
-      return plain;
-    }();
-    undecomposing->SetMarcRecordIn(first);
-    if (!undecomposing->IsMarcErrorText().empty()) {
-      fail(undecomposing->IsMarcErrorText().c_str(), text, first);
+    marc::Utf8MarcRecordClass& undecomposing = UndecomposingRecord();
+    undecomposing.SetMarcRecordIn(first);
+    if (!undecomposing.IsMarcErrorText().empty()) {
+      fail(undecomposing.IsMarcErrorText().c_str(), text, first);
     }
-    const std::string plain = undecomposing->MarcRecordOut();
+    const std::string plain = undecomposing.MarcRecordOut();
     if (plain != first) fail("written again differently without decomposing", first, plain);
   }
   record.SetMarcRecordIn(second);
