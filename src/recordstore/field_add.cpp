@@ -164,6 +164,47 @@ std::size_t linkage_marker_at(std::string_view text,
   return static_cast<std::size_t>(linkage->code.data() - text.data()) - 1;
 }
 
+// Whether the field's link, found as a read finds it, names the field's own
+// tag: a control field's from the text it keeps, without its leading
+// subfield starts. The link is read as its order key reads it, past its
+// leading blanks as the subfield is stored.
+bool link_names_own_tag(std::string_view tag, std::string_view text, bool utf8,
+                        const std::vector<recordstore::SplitSubfield>* split) {
+  const bool control = recordstore::IsControlTag(tag);
+  const std::string_view linked = control ? recordstore::WithoutSubfieldStarts(text, utf8) : text;
+  const auto p = linkage_marker_at(linked, control ? nullptr : split);
+  return p != std::string::npos && recordstore::LinkageText(linked, p).substr(0, 3) == tag;
+}
+
+// False when the subfields of the field show that its written text holds no
+// link naming its own tag: every code is one octet other than a delimiter
+// (the texts of a read hold none) and the first subfield coded 6 whose text
+// is not all blanks names another tag, or there is none. A control field
+// may link only when its text holds a delimiter followed by "6".
+bool may_link_own_tag(const FieldSlot& slot) {
+  if (slot.is_control) {
+    // Its text is that of its first element (see WriteSlotFieldText).
+    const auto first = static_cast<std::size_t>(slot.first_subfield);
+    return slot.first_subfield >= 0 && first < slot.subfields.size() &&
+           slot.subfields[first].text.find(recordstore::kLinkageMarker) != std::string::npos;
+  }
+  std::size_t steps = 0;
+  for (int i = slot.first_subfield; i != kNone; ++steps) {
+    if (i < 0 || static_cast<std::size_t>(i) >= slot.subfields.size() ||
+        steps > slot.subfields.size()) {
+      return true;
+    }
+    const recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
+    i = element.next_subfield;
+    if (element.deleted) continue;
+    if (element.code.size() != 1 || element.code.front() == kSubfieldDelimiter) return true;
+    if (element.code.front() != '6') continue;
+    const std::string_view link = recordstore::TrimBlanks(element.text);
+    if (!link.empty()) return link.substr(0, 3) == slot.tag;
+  }
+  return false;
+}
+
 }  // namespace
 
 void Utf8MarcRecordClass::LinkBefore(int n, int f) {
@@ -193,19 +234,11 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
       from_record ? sNewFieldText : recordstore::WithoutFieldTerminator(sNewFieldText);
   if (!from_record && recordstore::HoldsRecordStructure(text)) return;
 
-  // A field whose subfield 6 names its own tag is the 880 of that tag. The
-  // link is read as its order key reads it, past its leading blanks as the
-  // subfield is stored, so that the field is tagged alike when read again;
-  // a control field's from the text it keeps, without its leading subfield
-  // starts (see below).
-  if (!recordstore::TagIs(tag, "880")) {
-    const bool control = recordstore::IsControlTag(tag);
-    const std::string_view linked =
-        control ? recordstore::WithoutSubfieldStarts(text, state_.charset.utf8_output) : text;
-    const auto p = linkage_marker_at(linked, control ? nullptr : split);
-    if (p != std::string::npos && recordstore::LinkageText(linked, p).substr(0, 3) == tag) {
-      tag = "880";
-    }
+  // A field whose subfield 6 names its own tag is the 880 of that tag, read
+  // so that the field is tagged alike when read again.
+  if (!recordstore::TagIs(tag, "880") &&
+      link_names_own_tag(tag, text, state_.charset.utf8_output, split)) {
+    tag = "880";
   }
   const bool paired = recordstore::TagIs(tag, "880") && PairedFieldOrderOfGroup();
   if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
@@ -383,6 +416,42 @@ void Utf8MarcRecordClass::TakeBackLastField() {
   if (table_.fld008_index == n) table_.fld008_index = kNone;
   // The slot is made afresh when the table grows again.
   --table_.field_count;
+}
+
+void Utf8MarcRecordClass::FileAgainAs880sOfTheirOwnTag() {
+  // A read tags a field 880 when its link names its own tag (see AddField),
+  // asking the text as it came. A text rewritten in place can come to hold
+  // such a link only then: the written record, read again, would tag the
+  // field 880. Such a field is filed again from its text as written, as
+  // that read files it, at the place it stood; the slot it leaves is
+  // deleted, and not written.
+  const int fields = table_.field_count;
+  int added = 0;
+  std::string text;
+  for (int n = 0; n < fields; ++n) {
+    const FieldSlot& slot = slot_at(table_, n);
+    if (slot.deleted || recordstore::TagIs(slot.tag, "880") || !may_link_own_tag(slot)) continue;
+    text.clear();
+    if (!recordstore::AppendSlotFieldText(slot, text, true) ||
+        !link_names_own_tag(slot.tag, text, state_.charset.utf8_output, nullptr)) {
+      continue;
+    }
+    const std::string tag = slot.tag;
+    const std::string indicators = slot.is_control ? std::string() : slot.indicators;
+    SetFldPointer(n);
+    FldDelete();
+    const int fld008_index = table_.fld008_index;
+    if (fld008_index == n) table_.fld008_index = kNone;
+    AddField(tag, indicators, text, false, true, nullptr);
+    if (table_.field_count == fields + added) {
+      // Refused as an 880, the field stays as it was.
+      slot_at(table_, n).deleted = false;
+      table_.fld008_index = fld008_index;
+      continue;
+    }
+    LinkBefore(fields + added, n);
+    ++added;
+  }
 }
 
 void Utf8MarcRecordClass::FileFieldsAgain() {
