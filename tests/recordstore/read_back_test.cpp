@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "record_builder.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/record_observables.h"
 #include "support/test_support.h"
 
 namespace marc {
@@ -435,6 +438,83 @@ TEST_F(ReadBack, ComparisonFormsAreThoseOfTheirStoring) {
   ASSERT_TRUE(record_.SfdFindFirst("a", ""));
   EXPECT_EQ(record_.SfdNorm(), "CAT");
   EXPECT_TRUE(record_.SfdFindFirst("a", "cat"));
+}
+
+// The sample records, records built with subfields in many orders and
+// mutated copies of both, read and written under each order set-up of the
+// comparison of observables: read again by an object of the same set-up
+// that does not decompose, each written record is written as it was. Read
+// as UTF-8, it is so also when read again with the decomposition (a record
+// from an 8-bit set gains precomposed letters by its translation, and those
+// are decomposed only when the written record is read as UTF-8).
+TEST(ReadBackUnderSetUps, SampleBuiltAndMutatedRecordsWrittenAgainAsWritten) {
+  using namespace marc::testing;
+  TempSettingsFolder settings;
+  const std::string data = std::getenv("MARC_TEST_DATA");
+  std::vector<std::string> records;
+  for (const char* name : {"lc_sandburg_bibliographic.mrc", "lc_name_authorities.mrc",
+                           "lc_subject_authorities.mrc", "lc_classification.mrc",
+                           "zebra_marc8_sample.mrc"}) {
+    for (auto& record : SplitRecords(ObservableFileText(data + "/" + name))) {
+      records.push_back(std::move(record));
+    }
+  }
+  ASSERT_GT(records.size(), 50u);
+  for (auto& record : SubfieldOrderRecords(6000, 1)) records.push_back(std::move(record));
+  const auto mutated = MutatedRecords(records, 6000, 2);
+  records.insert(records.end(), mutated.begin(), mutated.end());
+
+  // Every object is made before a set-up stores an option in the settings,
+  // which an object made later would read.
+  const auto set_ups = ObservableSetUps(data + "/order");
+  struct Readers {
+    Utf8MarcRecordClass first;
+    Utf8MarcRecordClass again;
+    Utf8MarcRecordClass again_decomposing;
+  };
+  std::vector<std::unique_ptr<Readers>> readers;
+  for (std::size_t i = 0; i < set_ups.size(); ++i) readers.push_back(std::make_unique<Readers>());
+  int failures = 0;
+  for (std::size_t s = 0; s < set_ups.size(); ++s) {
+    Readers& r = *readers[s];
+    set_ups[s].apply(r.first);
+    set_ups[s].apply(r.again);
+    set_ups[s].apply(r.again_decomposing);
+    r.again.SetDisableUtf8Decomposition(true);
+    int read = 0;
+    for (std::size_t i = 0; i < records.size() && failures < 10; ++i) {
+      r.first.SetMarcRecordIn(records[i]);
+      if (!r.first.IsMarcErrorText().empty()) continue;
+      ++read;
+      const std::string written = r.first.MarcRecordOut();
+      const std::string where = std::string(set_ups[s].name) + ", record " + std::to_string(i);
+      r.again.SetMarcRecordIn(written);
+      if (!r.again.IsMarcErrorText().empty()) {
+        ++failures;
+        ADD_FAILURE() << where << ": written record refused: " << r.again.IsMarcErrorText();
+        continue;
+      }
+      // Written in MARC-8, a record read from one of the 8-bit variants may
+      // be judged a variant again, and translated again.
+      if (r.first.CharacterSetOut() == "M" && r.again.CharacterSetIn() != "M") continue;
+      const std::string again = r.again.MarcRecordOut();
+      if (again != written) {
+        ++failures;
+        ADD_FAILURE() << where << ": written again differently\n"
+                      << Readable(written) << "\n" << Readable(again);
+        continue;
+      }
+      if (r.first.CharacterSetIn() != "U" || records[i].find("&#") != std::string::npos) continue;
+      r.again_decomposing.SetMarcRecordIn(written);
+      const std::string decomposed = r.again_decomposing.MarcRecordOut();
+      if (decomposed != written) {
+        ++failures;
+        ADD_FAILURE() << where << ": written again differently after decomposing\n"
+                      << Readable(written) << "\n" << Readable(decomposed);
+      }
+    }
+    EXPECT_GT(read, 1000) << set_ups[s].name;
+  }
 }
 
 }  // namespace
