@@ -1419,6 +1419,9 @@ class Utf8MarcRecordClass {
   // While a record's fields are filed: the rules of its format group key
   // every field "*" but an 880 (GroupKeysAsAdded), as nearly always.
   bool reading_keys_as_added_ = false;
+  // Set while a record is read when a later 008 gave its text to the first,
+  // which keeps the keys and place of its own text.
+  bool later_008_read_ = false;
   std::uint64_t current_sfd_order_generation_ = 0;
   std::string current_sfd_order_tag_;
   std::string fld_order_folder_;

@@ -246,6 +246,7 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
     // that the 008 keeps the text and length it reads back with.
     const bool utf8 = state_.charset.utf8_output;
     Change008Value(0, cut_008_text(recordstore::WithoutSubfieldStarts(text, utf8), Fixed008Length(), utf8));
+    later_008_read_ = later_008_read_ || from_record;
     return;
   }
   if (!recordstore::IsThreeDigitTag(tag)) return;

@@ -155,6 +155,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
                                                    recordstore::kUtf8ModifierApostrophe);
       read_fields_ = recordstore::Iso2709Fields(state_.directory_text, mended_data);
     }
+    later_008_read_ = false;
     ParseDirectory(read_fields_);
     read_fields_.clear();
     if (state_.charset.input_letter == "U" && !state_.options.disable_utf8_decomposition) {
@@ -162,11 +163,13 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     }
     const bool translated = state_.charset.character_set_out != saved_out;
     if (translated) SetCharacterSetOut(saved_out);
-    if (translated || state_.characters_decomposed) FileAgainAs880sOfTheirOwnTag();
-    // Texts rewritten in place can change the keys that placed their
-    // fields; the fields are placed as the written record read again
-    // places them.
-    if (translated || state_.characters_decomposed) FileFieldsAgain();
+    // Texts rewritten in place (translated, decomposed, or the 008's given
+    // by a later 008) can change the keys that placed their fields, and
+    // can come to hold a link to their own tag; the fields are placed as
+    // the written record read again places them.
+    const bool rewritten = translated || state_.characters_decomposed || later_008_read_;
+    if (rewritten) FileAgainAs880sOfTheirOwnTag();
+    if (rewritten) FileFieldsAgain();
     CheckSequenceNumbers();
     FldMoveFirst(true);
     FldChangedClearAll();

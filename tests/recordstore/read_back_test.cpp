@@ -419,6 +419,23 @@ TEST_F(ReadBack, OtherGroupFiledAsByAFreshObject) {
   EXPECT_EQ(record_.MarcRecordOut(), want);
 }
 
+TEST_F(ReadBack, TextOfALater008KeyedAndPlacedAsReadAgain) {
+  // A later 008 gives its text to the first, whose slot was keyed and
+  // placed by its own text. In a record of no known type, whose fields are
+  // keyed by their tags, a link in the new text places the 008 by the link
+  // when the written record is read again, also with the order tests off.
+  const std::string forty = "850101s1985    xx            000 0 eng d";
+  const std::string leader = "00000n?  a2200000 a 4500";
+  record_.SetTestFieldOrder(false);
+  const std::string written = WrittenTwice(BuildRecord(
+      leader, {{"001", "x"}, {"582", "  \x1F" "aA"}, {"008", forty}, {"500", "  \x1F" "aB"},
+               {"008", "2\x1F" "6880-01"}}));
+  EXPECT_EQ(written, BuildRecord(leader, {{"001", "x"},
+                                          {"008", "2\x1F" "6880-0185    xx            000 0 eng d"},
+                                          {"582", "  \x1F" "aA"},
+                                          {"500", "  \x1F" "aB"}}));
+}
+
 TEST_F(ReadBack, ComparisonFormsAreThoseOfTheirStoring) {
   // Stored as a bibliographic record: the NACO form keeps the hyphen.
   record_.SetMarcRecordIn(
