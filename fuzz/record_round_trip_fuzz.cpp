@@ -80,8 +80,7 @@ marc::Utf8MarcRecordClass& UndecomposingRecord() {
 
 // Under each order set-up of the comparison of observables, a record read
 // and written is written as it was when read again, without decomposing, by
-// an object of the same set-up. Written in MARC-8, a record read from one of
-// the 8-bit variants may be judged a variant again, and translated again.
+// an object of the same set-up (see ReadWrittenAgain).
 void check_set_ups(std::string_view text) {
   struct Readers {
     marc::Utf8MarcRecordClass first;
@@ -99,14 +98,10 @@ void check_set_ups(std::string_view text) {
     return all;
   }();
   for (Readers& r : *readers) {
-    r.first.SetMarcRecordIn(text);
-    if (!r.first.IsMarcErrorText().empty()) continue;
-    const std::string written = r.first.MarcRecordOut();
-    r.again.SetMarcRecordIn(written);
-    if (!r.again.IsMarcErrorText().empty()) fail(r.again.IsMarcErrorText().c_str(), text, written);
-    if (r.first.CharacterSetOut() == "M" && r.again.CharacterSetIn() != "M") continue;
-    const std::string again = r.again.MarcRecordOut();
-    if (again != written) fail("written again differently under an order set-up", written, again);
+    const marc::testing::WrittenAgain result = marc::testing::ReadWrittenAgain(r.first, r.again, text);
+    if (!result.problem.empty()) {
+      fail((result.problem + " under an order set-up").c_str(), result.written, result.again);
+    }
   }
 }
 

@@ -500,28 +500,18 @@ TEST(ReadBackUnderSetUps, SampleBuiltAndMutatedRecordsWrittenAgainAsWritten) {
     r.again.SetDisableUtf8Decomposition(true);
     int read = 0;
     for (std::size_t i = 0; i < records.size() && failures < 10; ++i) {
-      r.first.SetMarcRecordIn(records[i]);
-      if (!r.first.IsMarcErrorText().empty()) continue;
+      const WrittenAgain result = ReadWrittenAgain(r.first, r.again, records[i]);
+      if (!result.read) continue;
       ++read;
-      const std::string written = r.first.MarcRecordOut();
       const std::string where = std::string(set_ups[s].name) + ", record " + std::to_string(i);
-      r.again.SetMarcRecordIn(written);
-      if (!r.again.IsMarcErrorText().empty()) {
+      if (!result.problem.empty()) {
         ++failures;
-        ADD_FAILURE() << where << ": written record refused: " << r.again.IsMarcErrorText();
-        continue;
-      }
-      // Written in MARC-8, a record read from one of the 8-bit variants may
-      // be judged a variant again, and translated again.
-      if (r.first.CharacterSetOut() == "M" && r.again.CharacterSetIn() != "M") continue;
-      const std::string again = r.again.MarcRecordOut();
-      if (again != written) {
-        ++failures;
-        ADD_FAILURE() << where << ": written again differently\n"
-                      << Readable(written) << "\n" << Readable(again);
+        ADD_FAILURE() << where << ": " << result.problem << "\n"
+                      << Readable(result.written) << "\n" << Readable(result.again);
         continue;
       }
       if (r.first.CharacterSetIn() != "U" || records[i].find("&#") != std::string::npos) continue;
+      const std::string& written = result.written;
       r.again_decomposing.SetMarcRecordIn(written);
       const std::string decomposed = r.again_decomposing.MarcRecordOut();
       if (decomposed != written) {

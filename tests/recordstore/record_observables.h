@@ -369,6 +369,36 @@ inline std::string DumpRecordsUnderSetUp(const ObservableSetUp& set_up,
   return out;
 }
 
+// A record read by `first` and written, then read by `again`, an object of
+// the same set-up, and written again: `problem` is "" when it is written as
+// it was. Written in MARC-8, a record read from one of the 8-bit variants
+// may be judged a variant again, and translated again: that record is not
+// asked to come back the same.
+struct WrittenAgain {
+  bool read = false;  // `first` took the record
+  std::string written;
+  std::string again;
+  std::string problem;
+};
+
+inline WrittenAgain ReadWrittenAgain(Utf8MarcRecordClass& first, Utf8MarcRecordClass& again,
+                                     std::string_view text) {
+  WrittenAgain out;
+  first.SetMarcRecordIn(text);
+  if (!first.IsMarcErrorText().empty()) return out;
+  out.read = true;
+  out.written = first.MarcRecordOut();
+  again.SetMarcRecordIn(out.written);
+  if (!again.IsMarcErrorText().empty()) {
+    out.problem = "written record refused: " + again.IsMarcErrorText();
+    return out;
+  }
+  if (first.CharacterSetOut() == "M" && again.CharacterSetIn() != "M") return out;
+  out.again = again.MarcRecordOut();
+  if (out.again != out.written) out.problem = "written again differently";
+  return out;
+}
+
 // The octets of a file; "" when it cannot be read.
 inline std::string ObservableFileText(const std::string& path) {
   std::string text;
