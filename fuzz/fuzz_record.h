@@ -4,6 +4,7 @@
 // records the targets build from their input.
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -59,4 +60,23 @@ inline std::string FuzzRecordSnapshot(marc::Utf8MarcRecordClass& record) {
     all += record.FldTag() + record.FldInd() + (record.FldDeleted() ? "D" : "L") + record.FldText() + "\n";
   }
   return all;
+}
+
+// Prints `what` and each text, octets below 20 and from 7F on in hex, then
+// stops the run as a finding.
+[[noreturn]] inline void FailWithRecords(const char* what,
+                                         std::initializer_list<std::string_view> texts) {
+  std::fprintf(stderr, "%s\n", what);
+  for (const std::string_view text : texts) {
+    for (const char c : text) {
+      const auto octet = static_cast<unsigned char>(c);
+      if (octet < 0x20 || octet >= 0x7F) {
+        std::fprintf(stderr, "<%02X>", octet);
+      } else {
+        std::fputc(octet, stderr);
+      }
+    }
+    std::fputc('\n', stderr);
+  }
+  __builtin_trap();
 }

@@ -20,22 +20,6 @@
 
 namespace {
 
-[[noreturn]] void fail(const char* what, std::string_view first, std::string_view second) {
-  std::fprintf(stderr, "%s\n", what);
-  for (const std::string_view text : {first, second}) {
-    for (const char c : text) {
-      const auto octet = static_cast<unsigned char>(c);
-      if (octet < 0x20 || octet >= 0x7F) {
-        std::fprintf(stderr, "<%02X>", octet);
-      } else {
-        std::fputc(octet, stderr);
-      }
-    }
-    std::fputc('\n', stderr);
-  }
-  __builtin_trap();
-}
-
 // The number of `digits` decimal digits at `at`; false when one is missing.
 bool digits_at(std::string_view text, std::size_t at, std::size_t digits, std::size_t& value) {
   if (at + digits > text.size()) return false;
@@ -100,7 +84,7 @@ void check_set_ups(std::string_view text) {
   for (Readers& r : *readers) {
     const marc::testing::WrittenAgain result = marc::testing::ReadWrittenAgain(r.first, r.again, text);
     if (!result.problem.empty()) {
-      fail((result.problem + " under an order set-up").c_str(), result.written, result.again);
+      FailWithRecords((result.problem + " under an order set-up").c_str(), {result.written, result.again});
     }
   }
 }
@@ -119,17 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!record.IsMarcErrorText().empty()) return 0;
   const bool read_as_utf8 = record.CharacterSetIn() == "U";
   const std::string first = record.MarcRecordOut();
-  if (first.empty()) fail("a record read was written as nothing", text, first);
+  if (first.empty()) FailWithRecords("a record read was written as nothing", {text, first});
   constexpr std::size_t kLeaderLength = 24;
   // Read as UTF-8, that is: a record whose octets only happen to form UTF-8
   // may be read as an 8-bit set, whose control fields keep their octets.
   if (read_as_utf8 && IsUtf8(text) && fields_are_utf8(text) &&
       !IsUtf8(std::string_view(first).substr(kLeaderLength))) {
-    fail("well-formed UTF-8 written ill-formed", text, first);
+    FailWithRecords("well-formed UTF-8 written ill-formed", {text, first});
   }
 
   record.SetMarcRecordIn(first);
-  if (!record.IsMarcErrorText().empty()) fail(record.IsMarcErrorText().c_str(), text, first);
+  if (!record.IsMarcErrorText().empty()) FailWithRecords(record.IsMarcErrorText().c_str(), {text, first});
   const std::string second = record.MarcRecordOut();
   // Characters a record gains on reading are decomposed only when the
   // written record is read as UTF-8: those of a record read from an 8-bit
@@ -137,22 +121,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // the record's UTF-8 was decomposed. From there on nothing changes.
   const bool references = text.find("&#") != std::string_view::npos;
   if (read_as_utf8 && !references && second != first) {
-    fail("written again differently", first, second);
+    FailWithRecords("written again differently", {first, second});
   }
   // Read again without decomposing, such a record is written as it was.
   if (!read_as_utf8 || references) {
     marc::Utf8MarcRecordClass& undecomposing = UndecomposingRecord();
     undecomposing.SetMarcRecordIn(first);
     if (!undecomposing.IsMarcErrorText().empty()) {
-      fail(undecomposing.IsMarcErrorText().c_str(), text, first);
+      FailWithRecords(undecomposing.IsMarcErrorText().c_str(), {text, first});
     }
     const std::string plain = undecomposing.MarcRecordOut();
-    if (plain != first) fail("written again differently without decomposing", first, plain);
+    if (plain != first) FailWithRecords("written again differently without decomposing", {first, plain});
   }
   record.SetMarcRecordIn(second);
-  if (!record.IsMarcErrorText().empty()) fail(record.IsMarcErrorText().c_str(), first, second);
+  if (!record.IsMarcErrorText().empty()) FailWithRecords(record.IsMarcErrorText().c_str(), {first, second});
   const std::string third = record.MarcRecordOut();
-  if (third != second) fail("written again differently", second, third);
+  if (third != second) FailWithRecords("written again differently", {second, third});
   check_set_ups(text);
   return 0;
 }

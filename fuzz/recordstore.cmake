@@ -5,3 +5,8 @@ marc_add_fuzzer(record_round_trip_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/record_round_
 target_include_directories(record_round_trip_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(record_round_trip_fuzz PRIVATE
   MARC_FUZZ_ORDER_FOLDER="${PROJECT_SOURCE_DIR}/tests/recordstore/data/order")
+# Edits under the same set-ups.
+marc_add_fuzzer(record_edit_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/record_edit_fuzz.cpp)
+target_include_directories(record_edit_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_compile_definitions(record_edit_fuzz PRIVATE
+  MARC_FUZZ_ORDER_FOLDER="${PROJECT_SOURCE_DIR}/tests/recordstore/data/order")

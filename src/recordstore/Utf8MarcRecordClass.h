@@ -1121,6 +1121,10 @@ class Utf8MarcRecordClass {
   // An 035 $a that is an OCLC number: `text` becomes its normalized form,
   // and the receiving field is deleted when another 035 has the number.
   void TakeOclcNumberOf035(std::string& text);
+  // After a read: the rule for duplicate OCLC numbers judged again in the
+  // order the 035s are written in, when it differs from the order they came
+  // in (see the definition).
+  void JudgeOclcDuplicatesAsWritten();
 
   // --- Links into later subsystems, empty until they exist ---
   // Decomposes the fields of a UTF-8 record just read.
@@ -1422,6 +1426,10 @@ class Utf8MarcRecordClass {
   // Set while a record is read when a later 008 gave its text to the first,
   // which keeps the keys and place of its own text.
   bool later_008_read_ = false;
+  // While a record's fields are filed: the 035s the rule for duplicate OCLC
+  // numbers deleted, by slot.
+  bool filing_read_fields_ = false;
+  std::vector<int> oclc_duplicates_read_;
   std::uint64_t current_sfd_order_generation_ = 0;
   std::string current_sfd_order_tag_;
   std::string fld_order_folder_;

@@ -92,6 +92,15 @@ int compare_keys(const std::string& a, const std::string& b) {
   return a.compare(b);
 }
 
+// Whether the linkage key `linkage` names the link `of` names: the same
+// occurrence number, or an 880's " G" behind it. A number is three digits
+// but for "00", the key of a link without one: it must not take the links
+// 001 to 009 for its own, as a prefix would, or a field of such a link would
+// be filed behind it on one read and not on the next.
+bool same_link(std::string_view linkage, std::string_view of) {
+  return linkage.starts_with(of) && (linkage.size() == of.size() || linkage[of.size()] == ' ');
+}
+
 bool hint_holds(const FieldTable& table, const recordstore::PlacementHint& hint) {
   return hint.placed != kNone && hint.changes == table.order_changes;
 }
@@ -584,8 +593,8 @@ void Utf8MarcRecordClass::PlaceByLinkage(int n) {
   const std::string& linkage = slot_at(table_, n).linkage_key;
   // The fields the last walk passed stop no field whose key is greater than
   // the one placed then, or equal with a linkage key not below its own (a
-  // passed linkage key is below that one and no prefix of it, so it is
-  // below the new one and no prefix of it either): the walk goes on from
+  // passed linkage key is below that one and names another link, so it is
+  // below the new one and names another link than it too): the walk goes on from
   // where the last one stopped. 880 fields in the order of their links are
   // placed without a walk from the first field each.
   int start = table_.first_field;
@@ -602,7 +611,7 @@ void Utf8MarcRecordClass::PlaceByLinkage(int n) {
     const int order = compare_keys(slot.order_key, key);
     bool before = order > 0;
     if (order == 0) {
-      if (!slot.linkage_key.empty() && !linkage.empty() && linkage.starts_with(slot.linkage_key)) {
+      if (!slot.linkage_key.empty() && !linkage.empty() && same_link(linkage, slot.linkage_key)) {
         // The new field goes behind f and the fields right behind it that
         // share f's link (others with the same link, their 880s): fields
         // with equal links keep the order they came in, so that a record
@@ -610,7 +619,7 @@ void Utf8MarcRecordClass::PlaceByLinkage(int n) {
         int last = f;
         for (int g = slot.next_field; g != kNone && g != n; g = slot_at(table_, g).next_field) {
           const FieldSlot& behind = slot_at(table_, g);
-          if (behind.order_key != key || !behind.linkage_key.starts_with(slot.linkage_key)) break;
+          if (behind.order_key != key || !same_link(behind.linkage_key, slot.linkage_key)) break;
           last = g;
         }
         LinkAfter(n, last);

@@ -1,9 +1,12 @@
 // The institution settings and the rule for duplicate OCLC numbers in 035.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/institution_codes.h"
+#include "recordstore/recordstore_internal.h"
 
 namespace marc {
 
@@ -35,10 +38,54 @@ void Utf8MarcRecordClass::TakeOclcNumberOf035(std::string& text) {
     if (OclcNumberRecognize(SfdText(), other) && other == number) {
       SetFldPointer(receiving);
       FldDelete();
+      if (filing_read_fields_) oclc_duplicates_read_.push_back(receiving);
       break;
     }
   }
   SetFldPointer(receiving);
+}
+
+void Utf8MarcRecordClass::JudgeOclcDuplicatesAsWritten() {
+  // The rule deletes an 035 whose $a repeats the number of the first $a of
+  // an 035 filed before it that stands. A read files the fields in the order
+  // they came; the written record, read again, in the order they are
+  // written. Where a read placed the 035s in another order (by their links,
+  // say), the rule is judged again in that order, so that the written record
+  // read again keeps the same 035s.
+  std::vector<int>& order = refile_order_;
+  order.clear();
+  bool reordered = false;
+  for (int f = table_.first_field; f != recordstore::kNone;
+       f = table_.slots[static_cast<std::size_t>(f)].next_field) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    if (!recordstore::TagIs(slot.tag, "035")) continue;
+    // A field deleted otherwise (a slot left for an 880) is left alone.
+    if (slot.deleted && std::find(oclc_duplicates_read_.begin(), oclc_duplicates_read_.end(), f) ==
+                            oclc_duplicates_read_.end())
+      return;
+    reordered = reordered || (!order.empty() && order.back() > f);
+    order.push_back(f);
+  }
+  if (!reordered) return;
+  const int pointer = field_cursor_.fld_pointer;
+  std::vector<std::string> standing;  // the numbers of the first $a of the 035s kept
+  for (const int f : order) {
+    table_.slots[static_cast<std::size_t>(f)].deleted = false;
+    SetFldPointer(f);
+    bool repeats = false;
+    std::string number;
+    for (bool found = SfdMoveFirst(); found && !repeats; found = SfdMoveNext()) {
+      repeats = SfdCode() == "a" && OclcNumberRecognize(SfdText(), number) &&
+                std::find(standing.begin(), standing.end(), number) != standing.end();
+    }
+    if (repeats) {
+      FldDelete();
+    } else if (SfdFindFirst("a", "") && OclcNumberRecognize(SfdText(), number)) {
+      standing.push_back(number);
+    }
+  }
+  ++table_.order_changes;
+  SetFldPointer(pointer);
 }
 
 }  // namespace marc

@@ -170,6 +170,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     const bool rewritten = translated || state_.characters_decomposed || later_008_read_;
     if (rewritten) FileAgainAs880sOfTheirOwnTag();
     if (rewritten) FileFieldsAgain();
+    if (state_.options.remove_duplicate_oclc_numbers) JudgeOclcDuplicatesAsWritten();
     CheckSequenceNumbers();
     FldMoveFirst(true);
     FldChangedClearAll();
@@ -191,6 +192,8 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
   // The order tables change only while the record holds no fields.
   const recordstore::FlagScope reading(reading_keys_as_added_);
   reading_keys_as_added_ = GroupKeysAsAdded();
+  const recordstore::FlagScope filing(filing_read_fields_);
+  oclc_duplicates_read_.clear();
   for (const auto& field : fields) {
     const int before = field_cursor_.fld_pointer;
     const std::string_view text = field.text;
@@ -270,6 +273,7 @@ void Utf8MarcRecordClass::FileUnlessItRepeatsThe001(
   stored.clear();
   if (!recordstore::AppendSlotFieldText(slot, stored, true) || !repeats_the_001(fields, stored)) return;
   TakeBackLastField();
+  std::erase(oclc_duplicates_read_, count);
   notes() = noted;
   state_.flds_with_sfds_out_of_order.resize(out_of_order_tags);
   SetFldPointer(pointer);

@@ -162,6 +162,14 @@ TEST_F(ReadBack, WrittenAsReadAgain) {
        {{"880", "78\x1F" "aA"}, {"880", "00\x1F" "aB"}, {"880", "20\x1F" "aC"}},
        "00000n#m a2200000 a 4500",
        {{"880", "78\x1F" "aA"}, {"880", "00\x1F" "aB"}, {"880", "20\x1F" "aC"}}},
+      // A link without an occurrence number is keyed "00", which begins the
+      // keys of the links 001 to 009: those are no fields of its link.
+      {"link without a number does not gather the links 001 to 009", "00000nw  a2200000 a 4500",
+       {{"763", "10\x1F" "6245-01\x1F" "aA"}, {"763", "11\x1F" "pB"},
+        {"763", "10\x1F" "6100-02\x1F" "aC"}, {"763", "11\x1F" "6700-00\x1F" "aD"}},
+       "00000nw  a2200000 a 4500",
+       {{"763", "11\x1F" "6700-00\x1F" "aD"}, {"763", "10\x1F" "6245-01\x1F" "aA"},
+        {"763", "11\x1F" "pB"}, {"763", "10\x1F" "6100-02\x1F" "aC"}}},
       // Translated from MARC-8 as it is read, the link of the second field
       // begins with "e" and a combining acute, and its field goes first.
       {"link rewritten by the translation from MARC-8", "00000nq   2200000 a 4500",
@@ -434,6 +442,24 @@ TEST_F(ReadBack, TextOfALater008KeyedAndPlacedAsReadAgain) {
                                           {"008", "2\x1F" "6880-0185    xx            000 0 eng d"},
                                           {"582", "  \x1F" "aA"},
                                           {"500", "  \x1F" "aB"}}));
+}
+
+TEST_F(ReadBack, DuplicateOclcNumbersJudgedInTheOrderWritten) {
+  // An 035 whose $a repeats the number of the first $a of an 035 filed
+  // before it is deleted. The first 035 here has the number only in its
+  // second $a, and comes first; its link places it behind the other, which
+  // is how the written record comes in when read again.
+  record_.SetRemoveDuplicateOclcNumbers(true);
+  const std::string leader = "00000nw  a2200000 a 4500";
+  EXPECT_EQ(WrittenTwice(BuildRecord(
+                leader, {{"035", "  \x1F" "ax\x1F" "a(OCoLC)ocm510\x1F" "6880-02"},
+                         {"035", "  \x1F" "a(OCoLC)510\x1F" "6700-00"}})),
+            BuildRecord(leader, {{"035", "  \x1F" "a(OCoLC)ocm510\x1F" "6700-00"}}));
+  // Come in the order they are written in, the same one goes.
+  EXPECT_EQ(WrittenTwice(BuildRecord(
+                leader, {{"035", "  \x1F" "a(OCoLC)510\x1F" "6700-00"},
+                         {"035", "  \x1F" "a(OCoLC)ocm510\x1F" "ax\x1F" "6880-02"}})),
+            BuildRecord(leader, {{"035", "  \x1F" "a(OCoLC)ocm510\x1F" "6700-00"}}));
 }
 
 TEST_F(ReadBack, ComparisonFormsAreThoseOfTheirStoring) {

@@ -1,0 +1,200 @@
+// Edits a record through the public members and writes it. The input is a
+// record (up to its first 1D; without one, a new record) followed by a tape
+// of edits: an octet naming the edit, then its operands, each text a length
+// octet and that many octets. The written record must read back, and from
+// the first read on writing is a fixed point: the record read and written
+// again is written as it was. Each input is edited under one of the order
+// set-ups of the comparison of observables, chosen by the tape's first octet.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_record.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/record_observables.h"
+#include "util/marc_error.h"
+
+namespace {
+
+// The operands of the edits, read off the tape; an exhausted tape gives
+// zeros and empty texts.
+class Tape {
+ public:
+  explicit Tape(std::string_view octets) : octets_(octets) {}
+  bool empty() const { return octets_.empty(); }
+  unsigned Octet() {
+    if (octets_.empty()) return 0;
+    const auto octet = static_cast<unsigned char>(octets_.front());
+    octets_.remove_prefix(1);
+    return octet;
+  }
+  std::string_view Text() {
+    const std::size_t length = std::min<std::size_t>(Octet(), octets_.size());
+    const std::string_view text = octets_.substr(0, length);
+    octets_.remove_prefix(length);
+    return text;
+  }
+  // A tag of three digits mostly, any three octets now and then.
+  std::string Tag() {
+    static const char* const kTags[] = {"001", "008", "010", "020", "035", "040", "100", "130",
+                                        "245", "246", "260", "500", "600", "650", "700", "880"};
+    const unsigned pick = Octet();
+    if (pick < 240) return kTags[pick % 16];
+    const std::string_view text = Text();
+    return std::string(text.substr(0, 3));
+  }
+
+ private:
+  std::string_view octets_;
+};
+
+void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
+  switch (tape.Octet() % 32) {
+    case 0: r.FldMoveFirst(tape.Octet() & 1); break;
+    case 1: r.FldMoveNext(tape.Octet() & 1); break;
+    case 2: r.FldMovePrev(tape.Octet() & 1); break;
+    case 3: r.FldMoveLast(tape.Octet() & 1); break;
+    case 4: r.SetFldPointer(static_cast<int>(tape.Octet()) - 1); break;
+    case 5: r.SfdMoveFirst(); break;
+    case 6: r.SfdMoveNext(); break;
+    case 7: r.SfdMoveLast(); break;
+    case 8: {
+      const std::string_view code = tape.Text();
+      r.SfdAdd(code, tape.Text());
+      break;
+    }
+    case 9: {
+      const std::string_view code = tape.Text();
+      r.SfdInsertAfter(code, tape.Text());
+      break;
+    }
+    case 10: {
+      const std::string_view code = tape.Text();
+      r.SfdInsertBefore(code, tape.Text());
+      break;
+    }
+    case 11: {
+      const std::string_view code = tape.Text();
+      r.SfdChange(code, tape.Text());
+      break;
+    }
+    case 12: r.SetSfdCode(tape.Text()); break;
+    case 13: r.SetSfdText(tape.Text()); break;
+    case 14: r.SfdDelete(tape.Octet() & 1); break;
+    case 15: r.SfdUndelete(); break;
+    case 16: r.SfdShiftLeft(); break;
+    case 17: r.SfdShiftRight(); break;
+    case 18: {
+      const std::string tag = tape.Tag();
+      const std::string_view indicators = tape.Text();
+      r.FldAdd(tag, indicators, tape.Text(), tape.Octet() % 8 == 0);
+      break;
+    }
+    case 19: {
+      const std::string tag = tape.Tag();
+      const std::string_view indicators = tape.Text();
+      r.FldInsertAfter(tag, indicators, tape.Text());
+      break;
+    }
+    case 20: {
+      const std::string tag = tape.Tag();
+      const std::string_view indicators = tape.Text();
+      r.FldInsertBefore(tag, indicators, tape.Text());
+      break;
+    }
+    case 21: r.SetFldTag(tape.Tag()); break;
+    case 22: r.SetFldInd(tape.Text()); break;
+    case 23: r.SetFldText(tape.Text()); break;
+    case 24: r.FldDelete(); break;
+    case 25: r.FldUndelete(); break;
+    case 26: {
+      const std::string tag = tape.Tag();
+      const std::string_view indicators = tape.Text();
+      r.FldChange(tag, indicators, tape.Text());
+      break;
+    }
+    case 27: r.FldShiftUp(); break;
+    case 28: r.FldShiftDown(); break;
+    case 29: {
+      const int at = static_cast<int>(tape.Octet() % 24);
+      r.ChangeLeaderValue(at, tape.Text());
+      break;
+    }
+    case 30: {
+      const int at = static_cast<int>(tape.Octet() % 40);
+      r.Change008Value(at, tape.Text());
+      break;
+    }
+    default: r.SfdMovePrev(); break;
+  }
+}
+
+struct Editors {
+  marc::Utf8MarcRecordClass editor;
+  marc::Utf8MarcRecordClass again;  // reads without decomposing
+  bool marc8_out = false;
+};
+
+std::vector<Editors>& editors() {
+  static std::vector<Editors>* const all = [] {
+    FuzzRecord();  // the settings folder
+    const auto set_ups = marc::testing::ObservableSetUps(MARC_FUZZ_ORDER_FOLDER);
+    auto* made = new std::vector<Editors>(set_ups.size());
+    for (std::size_t i = 0; i < set_ups.size(); ++i) {
+      set_ups[i].apply((*made)[i].editor);
+      set_ups[i].apply((*made)[i].again);
+      (*made)[i].again.SetDisableUtf8Decomposition(true);
+    }
+    return made;
+  }();
+  return *all;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t end = input.find('\x1D');
+  const std::string_view record =
+      end == std::string_view::npos ? std::string_view() : input.substr(0, end + 1);
+  Tape tape(input.substr(record.size()));
+  std::vector<Editors>& all = editors();
+  Editors& e = all[tape.Octet() % all.size()];
+  marc::Utf8MarcRecordClass& r = e.editor;
+  if (record.empty()) {
+    r.SetMarcRecordIn("");
+    const std::string_view type_and_level = tape.Text();
+    r.NewRecord(type_and_level.substr(0, 1),
+                type_and_level.substr(std::min<std::size_t>(1, type_and_level.size()), 1));
+  } else {
+    r.SetMarcRecordIn(record);
+    if (!r.IsMarcErrorText().empty()) return 0;
+  }
+  for (int steps = 0; steps < 64 && !tape.empty(); ++steps) {
+    try {
+      edit(r, tape);
+    } catch (const marc::MarcError&) {
+      // An edit the record cannot take is refused with the library's error.
+    }
+  }
+  const std::string written = r.MarcRecordOut();
+  if (written.empty()) return 0;
+  if (!r.IsMarc(written)) {
+    FailWithRecords(("written record refused: " + r.IsMarcErrorText()).c_str(), {written});
+  }
+  // Read once, the record is written as it is read from then on.
+  const marc::testing::WrittenAgain read =
+      marc::testing::ReadWrittenAgain(e.again, e.again, written);
+  if (!read.read) {
+    FailWithRecords(("written record not read: " + e.again.IsMarcErrorText()).c_str(), {written});
+  }
+  if (!read.problem.empty()) {
+    FailWithRecords(read.problem.c_str(), {written, read.written, read.again});
+  }
+  return 0;
+}
