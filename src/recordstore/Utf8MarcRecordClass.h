@@ -1181,6 +1181,10 @@ class Utf8MarcRecordClass {
   // a field whose key changed (a field with a link keeps its place when its
   // text changes) stands where the written record, read again, puts it.
   void FileFieldsAgain();
+  // After a read translated a record into UTF-8: an indicator octet from
+  // 80 on, kept as it came with ForceInvalidIndicatorValues off, becomes a
+  // blank (see the definition).
+  void BlankIndicatorsOutsideAscii();
   // Keys the field n just filed by its indicators and text as written (see
   // AppendSlotFieldText), when they are not those it was keyed by, and
   // places it again if its keys change: a written record reads back in the

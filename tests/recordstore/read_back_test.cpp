@@ -462,6 +462,16 @@ TEST_F(ReadBack, DuplicateOclcNumbersJudgedInTheOrderWritten) {
             BuildRecord(leader, {{"035", "  \x1F" "a(OCoLC)ocm510\x1F" "6700-00"}}));
 }
 
+TEST_F(ReadBack, IndicatorOfAnEightBitSetKeptAsItCameBlankedInUtf8) {
+  // Invalid indicators are kept as they come when asked. An octet of an
+  // 8-bit set is no character of UTF-8 on its own: in the record held in
+  // UTF-8 it is a blank, as it reads back.
+  record_.SetForceInvalidIndicatorValues(false);
+  EXPECT_EQ(WrittenTwice(BuildRecord("00000nam  2200000 a 4500",
+                                     {{"245", "1\xDC\x1F" "aT"}, {"500", "x9\x1F" "aN"}})),
+            BuildRecord(kLeader, {{"245", "1 \x1F" "aT"}, {"500", "x9\x1F" "aN"}}));
+}
+
 TEST_F(ReadBack, ComparisonFormsAreThoseOfTheirStoring) {
   // Stored as a bibliographic record: the NACO form keeps the hyphen.
   record_.SetMarcRecordIn(
