@@ -96,6 +96,15 @@ inline std::vector<ObservableSetUp> ObservableSetUps(const std::string& order_fo
          r.SetCharacterSetOut("M");
          r.SetDefaultFldOrderBib();
        }},
+      // The options a read asks that the settings file does not keep, each
+      // the other way from its default.
+      {"read-options-turned",
+       [](Utf8MarcRecordClass& r) {
+         r.SetForceInvalidIndicatorValues(false);
+         r.SetPreserveLeadingNumericSubfields(true);
+         r.SetRemoveDuplicative035Fields(false);
+         r.SetAustralianSubdivisionPractice(true);
+       }},
   };
 }
 
