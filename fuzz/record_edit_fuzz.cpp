@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "fuzz_record.h"
+#include "fuzz_set_ups.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_observables.h"
 #include "util/marc_error.h"
@@ -54,7 +55,8 @@ class Tape {
 };
 
 void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
-  switch (tape.Octet() % 32) {
+  const unsigned which = tape.Octet() % 32;
+  switch (which) {
     case 0: r.FldMoveFirst(tape.Octet() & 1); break;
     case 1: r.FldMoveNext(tape.Octet() & 1); break;
     case 2: r.FldMovePrev(tape.Octet() & 1); break;
@@ -63,24 +65,13 @@ void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
     case 5: r.SfdMoveFirst(); break;
     case 6: r.SfdMoveNext(); break;
     case 7: r.SfdMoveLast(); break;
-    case 8: {
+    case 8: case 9: case 10: case 11: {
+      using SubfieldEdit = void (marc::Utf8MarcRecordClass::*)(std::string_view, std::string_view);
+      static constexpr SubfieldEdit kEdits[] = {
+          &marc::Utf8MarcRecordClass::SfdAdd, &marc::Utf8MarcRecordClass::SfdInsertAfter,
+          &marc::Utf8MarcRecordClass::SfdInsertBefore, &marc::Utf8MarcRecordClass::SfdChange};
       const std::string_view code = tape.Text();
-      r.SfdAdd(code, tape.Text());
-      break;
-    }
-    case 9: {
-      const std::string_view code = tape.Text();
-      r.SfdInsertAfter(code, tape.Text());
-      break;
-    }
-    case 10: {
-      const std::string_view code = tape.Text();
-      r.SfdInsertBefore(code, tape.Text());
-      break;
-    }
-    case 11: {
-      const std::string_view code = tape.Text();
-      r.SfdChange(code, tape.Text());
+      (r.*kEdits[which - 8])(code, tape.Text());
       break;
     }
     case 12: r.SetSfdCode(tape.Text()); break;
@@ -95,16 +86,14 @@ void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
       r.FldAdd(tag, indicators, tape.Text(), tape.Octet() % 8 == 0);
       break;
     }
-    case 19: {
+    case 19: case 20: {
       const std::string tag = tape.Tag();
       const std::string_view indicators = tape.Text();
-      r.FldInsertAfter(tag, indicators, tape.Text());
-      break;
-    }
-    case 20: {
-      const std::string tag = tape.Tag();
-      const std::string_view indicators = tape.Text();
-      r.FldInsertBefore(tag, indicators, tape.Text());
+      if (which == 19) {
+        r.FldInsertAfter(tag, indicators, tape.Text());
+      } else {
+        r.FldInsertBefore(tag, indicators, tape.Text());
+      }
       break;
     }
     case 21: r.SetFldTag(tape.Tag()); break;
@@ -134,27 +123,6 @@ void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
   }
 }
 
-struct Editors {
-  marc::Utf8MarcRecordClass editor;
-  marc::Utf8MarcRecordClass again;  // reads without decomposing
-  bool marc8_out = false;
-};
-
-std::vector<Editors>& editors() {
-  static std::vector<Editors>* const all = [] {
-    FuzzRecord();  // the settings folder
-    const auto set_ups = marc::testing::ObservableSetUps(MARC_FUZZ_ORDER_FOLDER);
-    auto* made = new std::vector<Editors>(set_ups.size());
-    for (std::size_t i = 0; i < set_ups.size(); ++i) {
-      set_ups[i].apply((*made)[i].editor);
-      set_ups[i].apply((*made)[i].again);
-      (*made)[i].again.SetDisableUtf8Decomposition(true);
-    }
-    return made;
-  }();
-  return *all;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -163,9 +131,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view record =
       end == std::string_view::npos ? std::string_view() : input.substr(0, end + 1);
   Tape tape(input.substr(record.size()));
-  std::vector<Editors>& all = editors();
-  Editors& e = all[tape.Octet() % all.size()];
-  marc::Utf8MarcRecordClass& r = e.editor;
+  std::vector<SetUpReaders>& all = FuzzSetUpReaders();
+  SetUpReaders& e = all[tape.Octet() % all.size()];
+  marc::Utf8MarcRecordClass& r = e.first;
   if (record.empty()) {
     r.SetMarcRecordIn("");
     const std::string_view type_and_level = tape.Text();

@@ -15,6 +15,7 @@
 
 #include "fuzz_checks.h"
 #include "fuzz_record.h"
+#include "fuzz_set_ups.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_observables.h"
 
@@ -66,25 +67,12 @@ marc::Utf8MarcRecordClass& UndecomposingRecord() {
 // and written is written as it was when read again, without decomposing, by
 // an object of the same set-up (see ReadWrittenAgain).
 void check_set_ups(std::string_view text) {
-  struct Readers {
-    marc::Utf8MarcRecordClass first;
-    marc::Utf8MarcRecordClass again;
-  };
-  static std::vector<Readers>* const readers = [] {
-    FuzzRecord();  // the settings folder
-    const auto set_ups = marc::testing::ObservableSetUps(MARC_FUZZ_ORDER_FOLDER);
-    auto* all = new std::vector<Readers>(set_ups.size());
-    for (std::size_t i = 0; i < set_ups.size(); ++i) {
-      set_ups[i].apply((*all)[i].first);
-      set_ups[i].apply((*all)[i].again);
-      (*all)[i].again.SetDisableUtf8Decomposition(true);
-    }
-    return all;
-  }();
-  for (Readers& r : *readers) {
-    const marc::testing::WrittenAgain result = marc::testing::ReadWrittenAgain(r.first, r.again, text);
+  for (SetUpReaders& r : FuzzSetUpReaders()) {
+    const marc::testing::WrittenAgain result =
+        marc::testing::ReadWrittenAgain(r.first, r.again, text);
     if (!result.problem.empty()) {
-      FailWithRecords((result.problem + " under an order set-up").c_str(), {result.written, result.again});
+      FailWithRecords((result.problem + " under an order set-up").c_str(),
+                      {result.written, result.again});
     }
   }
 }
