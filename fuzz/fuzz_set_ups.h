@@ -10,25 +10,28 @@
 #include "recordstore/record_observables.h"
 
 // Under each set-up, an object that reads (or edits) and one of the same
-// set-up that reads again without decomposing (see ReadWrittenAgain). Made
-// once, all of them before a set-up stores an option in the settings, which
-// an object made later would read.
+// set-up that reads again without decomposing (see ReadWrittenAgain), or,
+// for a target that compares two objects alike, decomposing as the first.
+// Made once, all of them before a set-up stores an option in the settings,
+// which an object made later would read.
 struct SetUpReaders {
   marc::Utf8MarcRecordClass first;
   marc::Utf8MarcRecordClass again;
 };
 
+inline std::vector<SetUpReaders>* NewSetUpReaders(bool again_decomposes) {
+  FuzzRecord();  // the settings folder
+  const auto set_ups = marc::testing::ObservableSetUps(MARC_FUZZ_ORDER_FOLDER);
+  auto* all = new std::vector<SetUpReaders>(set_ups.size());
+  for (std::size_t i = 0; i < set_ups.size(); ++i) {
+    set_ups[i].apply((*all)[i].first);
+    set_ups[i].apply((*all)[i].again);
+    if (!again_decomposes) (*all)[i].again.SetDisableUtf8Decomposition(true);
+  }
+  return all;
+}
+
 inline std::vector<SetUpReaders>& FuzzSetUpReaders() {
-  static std::vector<SetUpReaders>* const readers = [] {
-    FuzzRecord();  // the settings folder
-    const auto set_ups = marc::testing::ObservableSetUps(MARC_FUZZ_ORDER_FOLDER);
-    auto* all = new std::vector<SetUpReaders>(set_ups.size());
-    for (std::size_t i = 0; i < set_ups.size(); ++i) {
-      set_ups[i].apply((*all)[i].first);
-      set_ups[i].apply((*all)[i].again);
-      (*all)[i].again.SetDisableUtf8Decomposition(true);
-    }
-    return all;
-  }();
+  static std::vector<SetUpReaders>* const readers = NewSetUpReaders(false);
   return *readers;
 }

@@ -10,3 +10,9 @@ marc_add_fuzzer(record_edit_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/record_edit_fuzz.cp
 target_include_directories(record_edit_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(record_edit_fuzz PRIVATE
   MARC_FUZZ_ORDER_FOLDER="${PROJECT_SOURCE_DIR}/tests/recordstore/data/order")
+# A record reads alike whatever the object read before it, under the same
+# set-ups.
+marc_add_fuzzer(record_history_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/record_history_fuzz.cpp)
+target_include_directories(record_history_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+target_compile_definitions(record_history_fuzz PRIVATE
+  MARC_FUZZ_ORDER_FOLDER="${PROJECT_SOURCE_DIR}/tests/recordstore/data/order")
