@@ -83,7 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr,
                  "record read after another differs from the same read after an empty one "
                  "at %zu\n--- after the other:\n%s\n--- after the empty one:\n%s\n",
-                 at, after_record.substr(from, 1000).c_str(), after_empty.substr(from, 1000).c_str());
+                 at, after_record.substr(from, 1000).c_str(),
+                 after_empty.substr(from, 1000).c_str());
     std::abort();
   }
   return 0;

@@ -101,7 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   record.SetMarcRecordIn(first);
-  if (!record.IsMarcErrorText().empty()) FailWithRecords(record.IsMarcErrorText().c_str(), {text, first});
+  if (!record.IsMarcErrorText().empty()) {
+    FailWithRecords(record.IsMarcErrorText().c_str(), {text, first});
+  }
   const std::string second = record.MarcRecordOut();
   // Characters a record gains on reading are decomposed only when the
   // written record is read as UTF-8: those of a record read from an 8-bit
@@ -119,10 +121,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FailWithRecords(undecomposing.IsMarcErrorText().c_str(), {text, first});
     }
     const std::string plain = undecomposing.MarcRecordOut();
-    if (plain != first) FailWithRecords("written again differently without decomposing", {first, plain});
+    if (plain != first) {
+      FailWithRecords("written again differently without decomposing", {first, plain});
+    }
   }
   record.SetMarcRecordIn(second);
-  if (!record.IsMarcErrorText().empty()) FailWithRecords(record.IsMarcErrorText().c_str(), {first, second});
+  if (!record.IsMarcErrorText().empty()) {
+    FailWithRecords(record.IsMarcErrorText().c_str(), {first, second});
+  }
   const std::string third = record.MarcRecordOut();
   if (third != second) FailWithRecords("written again differently", {second, third});
   check_set_ups(text);
