@@ -10,10 +10,19 @@
 
 #include "recordstore/Utf8MarcRecordClass.h"
 
+// Record objects read their kept options from the settings folder when
+// made, and their setters write them there. Unless a folder is named, each
+// fuzz process takes a new one of its own: targets run side by side in one
+// folder would otherwise change each other's objects as they are made.
+inline void UseOwnSettingsFolder() {
+  if (std::getenv("TALLYGLASS_CONFIG_DIR") != nullptr) return;
+  char folder[] = "/tmp/tallyglass-fuzz.XXXXXX";
+  setenv("TALLYGLASS_CONFIG_DIR", mkdtemp(folder) != nullptr ? folder : "/tmp", 1);
+}
+
 inline marc::Utf8MarcRecordClass& FuzzRecord() {
   static marc::Utf8MarcRecordClass* record = [] {
-    // The record object reads its options from the settings folder.
-    setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
+    UseOwnSettingsFolder();
     return new marc::Utf8MarcRecordClass();
   }();
   return *record;

@@ -36,8 +36,7 @@ void IgnoreXmlMessage(void*, const char*, ...) {}
 
 marc::Utf8MarcRecordClass& Record() {
   static marc::Utf8MarcRecordClass* record = [] {
-    // The record object reads its options from the settings folder.
-    setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
+    UseOwnSettingsFolder();
     xmlInitParser();
     // libxml2 reports to stderr otherwise.
     xmlSetGenericErrorFunc(nullptr, IgnoreXmlMessage);
