@@ -1207,7 +1207,7 @@ class Utf8MarcRecordClass {
                                  const std::vector<recordstore::Iso2709Field>& fields);
   void PlaceByKey(int n, bool force_first);
   void PlaceByPartner(int n, bool from_record);
-  void PlaceByLinkage(int n);
+  void PlaceByLinkage(int n, bool from_record);
   void LinkBefore(int n, int f);
   void LinkAfter(int n, int f);
   void FldInsert(std::string_view tag, std::string_view indicators, std::string_view text,

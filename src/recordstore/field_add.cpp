@@ -409,7 +409,7 @@ void Utf8MarcRecordClass::FileAtEnd(int n, bool paired, bool from_record, bool f
   const FieldSlot& slot = slot_at(table_, n);
   if (!slot.deleted && slot.prev_field != kNone) {
     if (!slot.linkage_key.empty()) {
-      PlaceByLinkage(n);
+      PlaceByLinkage(n, from_record);
     } else if (paired) {
       PlaceByPartner(n, from_record);
     } else {
@@ -587,10 +587,20 @@ void Utf8MarcRecordClass::PlaceByPartner(int n, bool from_record) {
   if (from_record) PlaceByKey(n, false);
 }
 
-void Utf8MarcRecordClass::PlaceByLinkage(int n) {
+void Utf8MarcRecordClass::PlaceByLinkage(int n, bool from_record) {
   // Links change below, texts do not: the references stay good.
   const std::string& key = slot_at(table_, n).order_key;
   const std::string& linkage = slot_at(table_, n).linkage_key;
+  // Deleted fields keep their place in the links and count here as well,
+  // but not for a field being read: they are not written, and the written
+  // record read again would place the field without them.
+  const auto counts = [from_record](const FieldSlot& slot) {
+    return !from_record || !slot.deleted;
+  };
+  const auto note = [this, from_record](int placed, int resume) {
+    note_hint(table_, table_.linkage_hint, placed, resume);
+    table_.linkage_hint.deleted_passed = from_record;
+  };
   // The fields the last walk passed stop no field whose key is greater than
   // the one placed then, or equal with a linkage key not below its own (a
   // passed linkage key is below that one and names another link, so it is
@@ -599,15 +609,14 @@ void Utf8MarcRecordClass::PlaceByLinkage(int n) {
   // placed without a walk from the first field each.
   int start = table_.first_field;
   const recordstore::PlacementHint& hint = table_.linkage_hint;
-  if (hint_holds(table_, hint)) {
+  if (hint_holds(table_, hint) && (from_record || !hint.deleted_passed)) {
     const FieldSlot& placed = slot_at(table_, hint.placed);
     if (key > placed.order_key || (key == placed.order_key && linkage >= placed.linkage_key))
       start = hint.resume;
   }
   for (int f = start; f != kNone; f = slot_at(table_, f).next_field) {
     const FieldSlot& slot = slot_at(table_, f);
-    // Deleted fields keep their place in the links and count here as well.
-    if (f == n) continue;
+    if (f == n || !counts(slot)) continue;
     const int order = compare_keys(slot.order_key, key);
     bool before = order > 0;
     if (order == 0) {
@@ -619,11 +628,12 @@ void Utf8MarcRecordClass::PlaceByLinkage(int n) {
         int last = f;
         for (int g = slot.next_field; g != kNone && g != n; g = slot_at(table_, g).next_field) {
           const FieldSlot& behind = slot_at(table_, g);
+          if (!counts(behind)) continue;
           if (behind.order_key != key || !same_link(behind.linkage_key, slot.linkage_key)) break;
           last = g;
         }
         LinkAfter(n, last);
-        note_hint(table_, table_.linkage_hint, n, f);
+        note(n, f);
         return;
       }
       if (!slot.linkage_key.empty() && !linkage.empty() && slot.linkage_key > linkage) {
@@ -633,11 +643,11 @@ void Utf8MarcRecordClass::PlaceByLinkage(int n) {
     if (before) {
       state_.marc_record_modified = true;
       LinkBefore(n, f);
-      note_hint(table_, table_.linkage_hint, n, n);
+      note(n, n);
       return;
     }
   }
-  note_hint(table_, table_.linkage_hint, n, n);
+  note(n, n);
 }
 
 void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view sNewInd,

@@ -143,6 +143,9 @@ struct PlacementHint {
   // FieldTable::order_changes after the placement; the hint holds only
   // while no other change has come since.
   std::uint64_t changes = 0;
+  // The walk passed deleted fields by, as the placement of a field being
+  // read does: a walk that counts them cannot go on from where it stopped.
+  bool deleted_passed = false;
 };
 
 struct FieldTable {

@@ -462,6 +462,25 @@ TEST_F(ReadBack, DuplicateOclcNumbersJudgedInTheOrderWritten) {
             BuildRecord(leader, {{"035", "  \x1F" "a(OCoLC)ocm510\x1F" "6700-00"}}));
 }
 
+TEST_F(ReadBack, FieldsReplacedByTheTranslationDoNotPlaceALink) {
+  // Read from MARC-8 under an order that keys references by their text, the
+  // first two 400s are replaced by their translations (the first's escape
+  // names no set), and every field is placed again by its text as written.
+  // The slot a replaced field leaves keeps the key of its MARC-8 text ("GR3"),
+  // and is not written: the 400 whose link the key counts ("$6" read behind a
+  // delimiter taken as a code) is placed past it, behind "G~y", as the
+  // written record read again places it.
+  record_.SetDefaultFldOrderAuth();
+  const std::string written = WrittenTwice(BuildRecord(
+      "00000cz   2200000n  4500", {{"400", "1 \x1B" "aGr3"},
+                                   {"400", "1 \x1F" "aG~y\xE1" "a"},
+                                   {"400", "1 \x1F" "aGr\xC3" "d\x1F\x1F" "61973"}}));
+  EXPECT_EQ(written, BuildRecord("00000cz  a2200000n  4500",
+                                 {{"400", "1 \x1F" "aG~ya\xCC\x80"},
+                                  {"400", "1 \x1F" "aGr\xC2\xA9" "d\x1F\x1F" "61973"},
+                                  {"400", "1 \x1F" "a[MARC+72][MARC+33]"}}));
+}
+
 TEST_F(ReadBack, IndicatorOfAnEightBitSetKeptAsItCameBlankedInUtf8) {
   // Invalid indicators are kept as they come when asked. An octet of an
   // 8-bit set is no character of UTF-8 on its own: in the record held in
