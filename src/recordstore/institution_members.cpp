@@ -45,7 +45,7 @@ void Utf8MarcRecordClass::TakeOclcNumberOf035(std::string& text) {
   SetFldPointer(receiving);
 }
 
-void Utf8MarcRecordClass::JudgeOclcDuplicatesAsWritten() {
+bool Utf8MarcRecordClass::JudgeOclcDuplicatesAsWritten() {
   // The rule deletes an 035 whose $a repeats the number of the first $a of
   // an 035 filed before it that stands. A read files the fields in the order
   // they came; the written record, read again, in the order they are
@@ -62,11 +62,11 @@ void Utf8MarcRecordClass::JudgeOclcDuplicatesAsWritten() {
     // A field deleted otherwise (a slot left for an 880) is left alone.
     if (slot.deleted && std::find(oclc_duplicates_read_.begin(), oclc_duplicates_read_.end(), f) ==
                             oclc_duplicates_read_.end())
-      return;
+      return false;
     reordered = reordered || (!order.empty() && order.back() > f);
     order.push_back(f);
   }
-  if (!reordered) return;
+  if (!reordered) return false;
   const int pointer = field_cursor_.fld_pointer;
   std::vector<std::string> standing;  // the numbers of the first $a of the 035s kept
   for (const int f : order) {
@@ -86,6 +86,7 @@ void Utf8MarcRecordClass::JudgeOclcDuplicatesAsWritten() {
   }
   ++table_.order_changes;
   SetFldPointer(pointer);
+  return true;
 }
 
 }  // namespace marc

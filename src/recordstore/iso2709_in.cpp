@@ -171,7 +171,12 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     const bool rewritten = translated || state_.characters_decomposed || later_008_read_;
     if (rewritten) FileAgainAs880sOfTheirOwnTag();
     if (rewritten) FileFieldsAgain();
-    if (state_.options.remove_duplicate_oclc_numbers) JudgeOclcDuplicatesAsWritten();
+    // An 035 that stands once the rule is judged again in the written order
+    // was deleted while the fields after it were placed, or the other way
+    // round: they are placed again as the written record read again does.
+    if (state_.options.remove_duplicate_oclc_numbers && JudgeOclcDuplicatesAsWritten()) {
+      FileFieldsAgain();
+    }
     CheckSequenceNumbers();
     FldMoveFirst(true);
     FldChangedClearAll();

@@ -460,6 +460,15 @@ TEST_F(ReadBack, DuplicateOclcNumbersJudgedInTheOrderWritten) {
                 leader, {{"035", "  \x1F" "a(OCoLC)510\x1F" "6700-00"},
                          {"035", "  \x1F" "a(OCoLC)ocm510\x1F" "ax\x1F" "6880-02"}})),
             BuildRecord(leader, {{"035", "  \x1F" "a(OCoLC)ocm510\x1F" "6700-00"}}));
+  // The 035 that stands once the rule is judged again was the one deleted
+  // when the 005 behind it was placed: the 005 is placed again, in front of
+  // it, as the written record read again places it.
+  EXPECT_EQ(WrittenTwice(BuildRecord(
+                leader, {{"035", "  \x1F" "n\x1F" "a(OCoLC)510\x1F" "6880-02"},
+                         {"035", "  \x1F" "a(OCoLC)510\x1F" "6700-00"},
+                         {"005", "20200101000000.0"}})),
+            BuildRecord(leader, {{"005", "20200101000000.0"},
+                                 {"035", "  \x1F" "a(OCoLC)ocm510\x1F" "6700-00"}}));
 }
 
 TEST_F(ReadBack, FieldsReplacedByTheTranslationDoNotPlaceALink) {
