@@ -258,13 +258,18 @@ bool IsLocalInstitutionKey(const FieldOrderRules& rules, std::string_view order_
          authority[number - 1].order_type == kOrderLocalFirst;
 }
 
+bool PairedFieldOrder(const FieldOrderRules& rules, FormatGroup group) {
+  return rules.paired[pairing_slot(group)] || rules.readied_paired[static_cast<std::size_t>(group)];
+}
+
 bool PairedFieldOrder(const FieldOrderRules& rules, std::string_view format_letter) {
-  return rules.paired[pairing_slot(FormatGroupOf(format_letter))];
+  return PairedFieldOrder(rules, FormatGroupOf(format_letter));
 }
 
 void ClearFldOrder(FieldOrderRules& rules, std::string_view format_letter) {
   const FormatGroup group = FormatGroupOf(format_letter);
   rules.table(group).rules.clear();
+  rules.readied_paired[static_cast<std::size_t>(group)] = false;
   if (group == FormatGroup::kOther) return;
   rules.paired[static_cast<std::size_t>(group)] = false;
   rules.paired_lc[static_cast<std::size_t>(group)] = false;
@@ -283,7 +288,11 @@ void SetFldOrder(FieldOrderRules& rules, std::string_view format_letter, std::st
   append_rule(rules.table(group), begin_tag, end_tag, sort_method);
 }
 
-void SetDefaultFldOrder(FieldOrderRules& rules, FormatGroup group) {
+namespace {
+
+// Fills the group's table with its built-in order, the pairing of 880 fields
+// aside; gives the letter the group's rules go by.
+std::string_view FillBuiltInFldOrder(FieldOrderRules& rules, FormatGroup group) {
   std::span<const BuiltInRule> order;
   std::string_view letter;
   switch (group) {
@@ -294,6 +303,13 @@ void SetDefaultFldOrder(FieldOrderRules& rules, FormatGroup group) {
   }
   ClearFldOrder(rules, letter);
   for (const BuiltInRule& rule : order) SetFldOrder(rules, letter, rule.begin_tag, rule.end_tag, rule.order_type);
+  return letter;
+}
+
+}  // namespace
+
+void SetDefaultFldOrder(FieldOrderRules& rules, FormatGroup group) {
+  const std::string_view letter = FillBuiltInFldOrder(rules, group);
   // The other group pairs through the holdings flag, which it reads.
   SetFldOrder(rules, group == FormatGroup::kOther ? "H" : letter, "880", "880", kOrderPaired);
 }
@@ -378,7 +394,13 @@ bool PrepareFieldOrder(FieldOrderRules& rules, FormatGroup group) {
     AppendGenericFldOrder(table);
     return false;
   }
-  SetDefaultFldOrder(rules, group);
+  // The pairing flag the caller set stands; the built-in order pairs this
+  // group alone. Readying an other-group record must not pair the holdings
+  // records read after it, nor a holdings record the other-group ones.
+  const bool paired = rules.paired[pairing_slot(group)];
+  FillBuiltInFldOrder(rules, group);
+  rules.paired[pairing_slot(group)] = paired;
+  rules.readied_paired[static_cast<std::size_t>(group)] = true;
   return true;
 }
 
@@ -473,8 +495,8 @@ std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& con
   std::string_view keyed_indicators = indicators;
   std::string paired_indicators;
   std::string linkage;
-  const std::size_t link = rules.paired[pairing_slot(group)] ? LinkageSubfieldAt(field_text)
-                                                             : std::string_view::npos;
+  const std::size_t link = PairedFieldOrder(rules, group) ? LinkageSubfieldAt(field_text)
+                                                         : std::string_view::npos;
   if (!field_text.empty() && link != std::string_view::npos) {
     if (link + 1 > kLastCountablePosition) throw MarcError(kErrOverflow, kErrorSource, "Overflow");
     const std::string_view linkage_text = LinkageText(field_text, link);

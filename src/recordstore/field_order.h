@@ -57,6 +57,10 @@ struct FieldOrderRules {
   std::array<FldOrderTable, kFormatGroupCount> tables;
   std::array<bool, 3> paired{};     // PairedFieldOrder
   std::array<bool, 3> paired_lc{};  // PairedLcFieldOrder
+  // The pairing of a built-in order that a group's empty table took when a
+  // record of the group was readied; read by that group alone, so that
+  // readying one group never changes how another pairs.
+  std::array<bool, kFormatGroupCount> readied_paired{};
 
   FldOrderTable& table(FormatGroup g) { return tables[static_cast<std::size_t>(g)]; }
   const FldOrderTable& table(FormatGroup g) const { return tables[static_cast<std::size_t>(g)]; }
@@ -76,11 +80,14 @@ struct FieldKeyContext {
 // its first three characters) puts fields with a local $5 first.
 bool IsLocalInstitutionKey(const FieldOrderRules& rules, std::string_view order_key);
 
-// The PairedFieldOrder flag that a record of `format_letter` reads.
+// Whether records of `group` (of `format_letter`) pair 880 fields: the flag
+// the group reads, or the pairing its table took when readied.
+bool PairedFieldOrder(const FieldOrderRules& rules, FormatGroup group);
 bool PairedFieldOrder(const FieldOrderRules& rules, std::string_view format_letter);
 
-// Empties the table of the group of `format_letter`; for the authority,
-// bibliographic and holdings groups also clears their pairing flags.
+// Empties the table of the group of `format_letter` and clears the pairing it
+// took when readied; for the authority, bibliographic and holdings groups
+// also clears their pairing flags.
 void ClearFldOrder(FieldOrderRules& rules, std::string_view format_letter);
 
 // Appends the rule (`begin_tag`, `end_tag`, `sort_method`). 8 and 10 set the
@@ -118,7 +125,8 @@ void LoadOrderInstructions(FieldOrderRules& rules, SfdOrderTables& sfd_tables,
 void RestoreBuiltInFieldOrders(FieldOrderRules& rules);
 
 // Readies the tables of `group` for a record: an empty field-order table
-// gets the built-in order, any other the catch-all rule; an empty
+// gets the built-in order, whose pairing of 880 fields holds for this group
+// alone and leaves the flags alone, any other the catch-all rule; an empty
 // subfield-order table gets the built-in patterns, any other is completed.
 // True when a built-in order was set, which counts as a change of the tables.
 bool PrepareOrderTables(FieldOrderRules& rules, SfdOrderTables& sfd_tables, FormatGroup group);

@@ -476,6 +476,10 @@ TEST(PrepareOrderTables, BuiltInForEmptyTablesCatchAllOtherwise) {
   EXPECT_EQ(FldOrderKey(rules, plain_context(), "B", "245", "10", "\x1F" "aX"), "*");
 
   EXPECT_TRUE(PrepareOrderTables(rules, sfd, FormatGroup::kOther));
+  // The built-in order pairs the other group, not the holdings group whose
+  // flag the other group reads.
+  EXPECT_TRUE(PairedFieldOrder(rules, "Q"));
+  EXPECT_FALSE(PairedFieldOrder(rules, "H"));
   EXPECT_EQ(SummarizeFieldOrderInstructions(rules, "B"),
             "000-999 in generic order\r\n001-999 in generic order");
   EXPECT_EQ(rules.table(FormatGroup::kOther).rules.size(), 2u);
@@ -483,6 +487,20 @@ TEST(PrepareOrderTables, BuiltInForEmptyTablesCatchAllOtherwise) {
   EXPECT_FALSE(PrepareOrderTables(rules, sfd, FormatGroup::kOther));
   EXPECT_EQ(rules.table(FormatGroup::kOther).rules.size(), 3u);
   EXPECT_EQ(TableOf(sfd, FormatGroup::kOther).entries.size(), 2u);
+  ClearFldOrder(rules, "Q");  // the pairing went with the table
+  EXPECT_FALSE(PairedFieldOrder(rules, "Q"));
+
+  // An empty holdings table readied likewise leaves the flag the caller set
+  // for both groups alone.
+  ClearFldOrder(rules, "H");
+  SetFldOrder(rules, "Q", "100", "199", kOrderByTag);
+  EXPECT_TRUE(PrepareFieldOrder(rules, FormatGroup::kHoldings));
+  EXPECT_TRUE(PairedFieldOrder(rules, "H"));
+  EXPECT_FALSE(PairedFieldOrder(rules, "Q"));
+  SetFldOrder(rules, "Q", "880", "", kOrderPaired);
+  EXPECT_TRUE(PairedFieldOrder(rules, "Q"));
+  EXPECT_FALSE(PrepareFieldOrder(rules, FormatGroup::kHoldings));
+  EXPECT_TRUE(PairedFieldOrder(rules, "Q"));
 }
 
 }  // namespace

@@ -427,6 +427,51 @@ TEST_F(ReadBack, OtherGroupFiledAsByAFreshObject) {
   EXPECT_EQ(record_.MarcRecordOut(), want);
 }
 
+TEST(ReadAfterAnotherGroup, HoldingsAndOtherRecordsFiledAsByAFreshObject) {
+  // Readying one group's built-in order on read pairs 880 fields of that
+  // group alone: a holdings record read after an other-group record (whose
+  // built-in order pairs) files and edits as in a fresh object, under every
+  // order set-up, and so does an other-group record read after a holdings
+  // record when the caller gave the other group an order that does not pair.
+  TempSettingsFolder settings;
+  const std::string other = BuildRecord("00000nw  a2200000n  4500", {{"001", "c1"}, {"153", "  \x1F" "aA"}});
+  const std::string holdings = BuildRecord(
+      "00000nx  a2200000n  4500", {{"001", "h1"},
+                                   {"880", "  \x1F" "6866-01\x1F" "aB"},
+                                   {"852", "  \x1F" "aX"},
+                                   {"866", "  \x1F" "6880-01\x1F" "aC"}});
+  const std::string other_linked = BuildRecord(
+      "00000nw  a2200000n  4500", {{"001", "c2"},
+                                   {"880", "  \x1F" "6153-01\x1F" "aB"},
+                                   {"100", "1 \x1F" "aX"},
+                                   {"153", "  \x1F" "6880-01\x1F" "aC"}});
+  struct Step {
+    std::string_view before;
+    std::string_view record;
+    bool other_rules;  // the caller orders the other group by tag and
+                       // leaves the holdings group to its built-in order
+  };
+  const Step kSteps[] = {{other, holdings, false}, {holdings, other_linked, true}};
+  for (const auto& set_up : marc::testing::ObservableSetUps((marc::testing::TestDataDir() / "order").string())) {
+    for (const Step& step : kSteps) {
+      SCOPED_TRACE(set_up.name);
+      std::string dumps[2];
+      for (int after = 0; after < 2; ++after) {
+        Utf8MarcRecordClass r;
+        set_up.apply(r);
+        if (step.other_rules) {
+          r.ClearFldOrder("H");
+          r.SetFldOrder("O", "001", "999", 1);
+        }
+        if (after) r.SetMarcRecordIn(step.before);
+        r.SetMarcRecordIn("");
+        marc::testing::DumpReadAndEdit(r, step.record, 7, dumps[after]);
+      }
+      EXPECT_EQ(dumps[1], dumps[0]) << "read after " << step.before.substr(0, 24);
+    }
+  }
+}
+
 TEST_F(ReadBack, TextOfALater008KeyedAndPlacedAsReadAgain) {
   // A later 008 gives its text to the first, whose slot was keyed and
   // placed by its own text. In a record of no known type, whose fields are
