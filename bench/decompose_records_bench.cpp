@@ -17,6 +17,7 @@
 
 #include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "support/own_settings_folder.h"
 
 namespace {
 
@@ -41,8 +42,9 @@ double seconds_since(Clock::time_point start) {
 
 int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : MARC_BENCH_DECOMPOSE_RECORDS;
-  // The settings of the record object stay out of the user's own folder.
-  setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
+  // The record objects keep their settings out of the user's folder and
+  // measure the default options, not what another program left in /tmp.
+  marc::testing::UseOwnSettingsFolder("tallyglass-bench");
   std::vector<std::string> precomposed;
   std::vector<std::string> decomposed;
   {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "support/own_settings_folder.h"
 
 namespace {
 
@@ -129,8 +130,9 @@ BENCHMARK(BM_ReadWith880s)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Complexity
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The settings of the record object stay out of the user's own folder.
-  setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
+  // The record objects keep their settings out of the user's folder and
+  // measure the default options, not what another program left in /tmp.
+  marc::testing::UseOwnSettingsFolder("tallyglass-bench");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -27,6 +27,7 @@
 #include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_types.h"
+#include "support/own_settings_folder.h"
 
 namespace {
 
@@ -174,8 +175,9 @@ int main(int argc, char** argv) {
     std::cerr << "no records in " << path << "\n";
     return 2;
   }
-  // The settings of the record object stay out of the user's own folder.
-  setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
+  // The record objects keep their settings out of the user's folder and
+  // measure the default options, not what another program left in /tmp.
+  marc::testing::UseOwnSettingsFolder("tallyglass-bench");
   marc::Utf8MarcRecordClass record;
   // yaz copies the octets as they are; the decomposition of the precomposed
   // letters on read has a benchmark of its own (decompose_records_bench).

@@ -26,6 +26,7 @@
 
 #include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "support/own_settings_folder.h"
 
 namespace {
 
@@ -48,8 +49,9 @@ std::string rtf_document(marc::Utf8MarcRecordClass& record) { return record.Text
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The settings of the record object stay out of the user's own folder.
-  setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
+  // The record objects keep their settings out of the user's folder and
+  // measure the default options, not what another program left in /tmp.
+  marc::testing::UseOwnSettingsFolder("tallyglass-bench");
   marc::Utf8MarcRecordClass record;
   if (argc == 3 && std::string(argv[1]) == "--write") {
     write_texts(record, argv[2], stdout, plain_text);

@@ -24,6 +24,7 @@
 
 #include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "support/own_settings_folder.h"
 
 namespace {
 
@@ -119,8 +120,9 @@ int main(int argc, char** argv) {
     has_note.push_back(found);
     notes += found ? 1 : 0;
   }
-  // The settings of the record object stay out of the user's own folder.
-  setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
+  // The record objects keep their settings out of the user's folder and
+  // measure the default options, not what another program left in /tmp.
+  marc::testing::UseOwnSettingsFolder("tallyglass-bench");
   marc::Utf8MarcRecordClass record;
 
   std::vector<double> ratios;

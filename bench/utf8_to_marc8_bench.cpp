@@ -19,6 +19,7 @@
 
 #include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "support/own_settings_folder.h"
 
 namespace {
 
@@ -74,8 +75,9 @@ BENCHMARK(BM_TranslateField);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The settings of the record object stay out of the user's own folder.
-  setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
+  // The record objects keep their settings out of the user's folder and
+  // measure the default options, not what another program left in /tmp.
+  marc::testing::UseOwnSettingsFolder("tallyglass-bench");
   if (argc == 3 && std::strcmp(argv[1], "--convert") == 0) {
     convert_file(argv[2], stdout);
     return 0;

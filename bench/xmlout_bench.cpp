@@ -18,6 +18,7 @@
 #include "bench_ratio.h"
 #include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "support/own_settings_folder.h"
 
 namespace {
 
@@ -34,8 +35,9 @@ std::size_t write_marcxml(marc::Utf8MarcRecordClass& record, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The settings of the record object stay out of the user's own folder.
-  setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
+  // The record objects keep their settings out of the user's folder and
+  // measure the default options, not what another program left in /tmp.
+  marc::testing::UseOwnSettingsFolder("tallyglass-bench");
   marc::Utf8MarcRecordClass record;
   if (argc == 3 && std::string(argv[1]) == "--write") {
     write_marcxml(record, argv[2], stdout);

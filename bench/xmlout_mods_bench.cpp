@@ -26,6 +26,7 @@
 #include "bench_ratio.h"
 #include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "support/own_settings_folder.h"
 
 namespace {
 
@@ -58,8 +59,9 @@ bool unpack_stylesheets(const std::filesystem::path& dir) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The settings of the record object stay out of the user's own folder.
-  setenv("TALLYGLASS_CONFIG_DIR", "/tmp", 0);
+  // The record objects keep their settings out of the user's folder and
+  // measure the default options, not what another program left in /tmp.
+  marc::testing::UseOwnSettingsFolder("tallyglass-bench");
   const std::string path = argc > 1 ? argv[1] : MARC_BENCH_RECORDS;
   const std::vector<std::string> all = marc::bench::ReadRecords(path);
   const std::size_t count = std::min<std::size_t>(argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 10000, all.size());

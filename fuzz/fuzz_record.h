@@ -9,16 +9,12 @@
 #include <string_view>
 
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "support/own_settings_folder.h"
 
-// Record objects read their kept options from the settings folder when
-// made, and their setters write them there. Unless a folder is named, each
-// fuzz process takes a new one of its own: targets run side by side in one
-// folder would otherwise change each other's objects as they are made.
-inline void UseOwnSettingsFolder() {
-  if (std::getenv("TALLYGLASS_CONFIG_DIR") != nullptr) return;
-  char folder[] = "/tmp/tallyglass-fuzz.XXXXXX";
-  setenv("TALLYGLASS_CONFIG_DIR", mkdtemp(folder) != nullptr ? folder : "/tmp", 1);
-}
+// Unless a settings folder is named, each fuzz process takes a new one of
+// its own: targets run side by side in one folder would otherwise change
+// each other's objects as they are made.
+inline void UseOwnSettingsFolder() { marc::testing::UseOwnSettingsFolder("tallyglass-fuzz"); }
 
 inline marc::Utf8MarcRecordClass& FuzzRecord() {
   static marc::Utf8MarcRecordClass* record = [] {
