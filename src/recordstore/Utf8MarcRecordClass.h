@@ -1197,9 +1197,10 @@ class Utf8MarcRecordClass {
   // Takes the field in the last slot out of the table, as if it had never
   // been added; the fields filed before it stay where they stand.
   void TakeBackLastField();
-  // After a read rewrote texts in place: files again, as 880s, the fields
-  // whose link has come to name their own tag.
-  void FileAgainAs880sOfTheirOwnTag();
+  // After a read rewrote texts in place, or read a field whose text holds a
+  // delimiter taken as a code: files again, as 880s, the fields whose link
+  // as written names their own tag. True when it filed one again.
+  bool FileAgainAs880sOfTheirOwnTag();
   // Files an 035 being read, unless it repeats the 001 as it is stored.
   void FileUnlessItRepeatsThe001(const recordstore::Iso2709Field& field,
                                  std::string_view indicators, std::string_view rest,
@@ -1430,6 +1431,10 @@ class Utf8MarcRecordClass {
   // Set while a record is read when a later 008 gave its text to the first,
   // which keeps the keys and place of its own text.
   bool later_008_read_ = false;
+  // Set while a record is read when a data field's text holds a delimiter
+  // taken as a code: its text as it came can show another link first than
+  // its text as written.
+  bool delimiter_code_read_ = false;
   // While a record's fields are filed: the 035s the rule for duplicate OCLC
   // numbers deleted, by slot.
   bool filing_read_fields_ = false;

@@ -428,10 +428,13 @@ void Utf8MarcRecordClass::TakeBackLastField() {
   --table_.field_count;
 }
 
-void Utf8MarcRecordClass::FileAgainAs880sOfTheirOwnTag() {
+bool Utf8MarcRecordClass::FileAgainAs880sOfTheirOwnTag() {
   // A read tags a field 880 when its link names its own tag (see AddField),
   // asking the text as it came. A text rewritten in place can come to hold
-  // such a link only then: the written record, read again, would tag the
+  // such a link only then. In a text with a delimiter taken as a code, the
+  // first delimiter followed by "6" can be that code and the start of its
+  // subfield's text, while the link stands behind it; written, the link
+  // goes first. Either way the written record, read again, would tag the
   // field 880. Such a field is filed again from its text as written, as
   // that read files it, at the place it stood; the slot it leaves is
   // deleted, and not written.
@@ -462,6 +465,7 @@ void Utf8MarcRecordClass::FileAgainAs880sOfTheirOwnTag() {
     LinkBefore(fields + added, n);
     ++added;
   }
+  return added > 0;
 }
 
 void Utf8MarcRecordClass::FileFieldsAgain() {

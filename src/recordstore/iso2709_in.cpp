@@ -156,6 +156,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
       read_fields_ = recordstore::Iso2709Fields(state_.directory_text, mended_data);
     }
     later_008_read_ = false;
+    delimiter_code_read_ = false;
     ParseDirectory(read_fields_);
     read_fields_.clear();
     if (state_.charset.input_letter == "U" && !state_.options.disable_utf8_decomposition) {
@@ -166,11 +167,12 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     if (translated && state_.charset.utf8_output) BlankIndicatorsOutsideAscii();
     // Texts rewritten in place (translated, decomposed, or the 008's given
     // by a later 008) can change the keys that placed their fields, and
-    // can come to hold a link to their own tag; the fields are placed as
-    // the written record read again places them.
+    // can come to hold a link to their own tag, and so can a text with a
+    // delimiter taken as a code once written; the fields are placed as the
+    // written record read again places them.
     const bool rewritten = translated || state_.characters_decomposed || later_008_read_;
-    if (rewritten) FileAgainAs880sOfTheirOwnTag();
-    if (rewritten) FileFieldsAgain();
+    const bool retagged = (rewritten || delimiter_code_read_) && FileAgainAs880sOfTheirOwnTag();
+    if (rewritten || retagged) FileFieldsAgain();
     // An 035 that stands once the rule is judged again in the written order
     // was deleted while the fields after it were placed, or the other way
     // round: they are placed again as the written record read again does.
@@ -227,6 +229,9 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
             });
         split_whole_ = octets == rest.size();
         if (!delimiter_code) split = &split_scratch_;
+        delimiter_code_read_ = delimiter_code_read_ || delimiter_code;
+      } else if (rest.find(std::string_view("\x1F\x1F", 2)) != std::string_view::npos) {
+        delimiter_code_read_ = true;
       }
       if (!maybe_repeated) {
         AddField(field.tag, start.indicators, rest, false, true, split);

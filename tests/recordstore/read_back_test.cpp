@@ -120,6 +120,15 @@ TEST_F(ReadBack, WrittenAsReadAgain) {
       {"subfield 6 with a blank, split past a delimiter taken as a code", kLeader,
        {{"543", "0 \x1F" "aX\x1F\x1F" "Y\x1F" "6 543-00"}}, kLeader,
        {{"880", "0 \x1F" "aX\x1F\x1F" "Y\x1F" "6543-00"}}},
+      // The text of the subfield coded with a delimiter begins with "6": in
+      // the text as it came it looks like the link, but the field links to
+      // its own tag, which its text as written shows first.
+      {"link to its own tag behind a delimiter taken as a code and a 6", kLeader,
+       {{"245", "10\x1F" "aT\x1F\x1F" "6xyz\x1F" "6245-01"}}, kLeader,
+       {{"880", "10\x1F" "6245-01\x1F" "aT\x1F\x1F" "6xyz"}}},
+      {"the same in a text that does not begin with a delimiter", kLeader,
+       {{"245", "10T\x1F\x1F" "6xyz\x1F" "6245-01"}}, kLeader,
+       {{"880", "10\x1F" "6245-01\x1F" "aT\x1F\x1F" "6xyz"}}},
       // The link "CF" is shorter than a tag: the subfield after it, whose
       // blank code is written as 9, gives it no number.
       {"link shorter than a tag before a subfield with a blank code", "00000nw  a2200000n  4500",
