@@ -1435,8 +1435,9 @@ class Utf8MarcRecordClass {
   // taken as a code: its text as it came can show another link first than
   // its text as written.
   bool delimiter_code_read_ = false;
-  // While a record's fields are filed: the 035s the rule for duplicate OCLC
-  // numbers deleted, by slot.
+  // While a record is read: the 035s the rule for duplicate OCLC numbers
+  // deleted, by slot, as their fields were filed or as the translation or
+  // the decomposition rewrote their texts.
   bool filing_read_fields_ = false;
   std::vector<int> oclc_duplicates_read_;
   std::uint64_t current_sfd_order_generation_ = 0;

@@ -157,6 +157,10 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     }
     later_008_read_ = false;
     delimiter_code_read_ = false;
+    // The 035s the rule for duplicate OCLC numbers deletes are noted while
+    // the fields are filed and while their texts are rewritten in place.
+    const recordstore::FlagScope filing(filing_read_fields_);
+    oclc_duplicates_read_.clear();
     ParseDirectory(read_fields_);
     read_fields_.clear();
     if (state_.charset.input_letter == "U" && !state_.options.disable_utf8_decomposition) {
@@ -200,8 +204,6 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
   // The order tables change only while the record holds no fields.
   const recordstore::FlagScope reading(reading_keys_as_added_);
   reading_keys_as_added_ = GroupKeysAsAdded();
-  const recordstore::FlagScope filing(filing_read_fields_);
-  oclc_duplicates_read_.clear();
   for (const auto& field : fields) {
     const int before = field_cursor_.fld_pointer;
     const std::string_view text = field.text;

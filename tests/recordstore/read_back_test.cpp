@@ -525,6 +525,23 @@ TEST_F(ReadBack, DuplicateOclcNumbersJudgedInTheOrderWritten) {
                                  {"035", "  \x1F" "a(OCoLC)ocm510\x1F" "6700-00"}}));
 }
 
+TEST_F(ReadBack, DuplicateOclcNumbersJudgedAgainAfterTheTranslation) {
+  // Read from MARC-8, the three 035s stand as they are filed: only the
+  // third has the number in its first $a. The translation rewrites the
+  // first, whose $a then repeats the number the third holds, and deletes
+  // it. Judged again in the order written (the link places the third
+  // behind the first), the first stands and the second goes, as the
+  // written record read again has it.
+  record_.SetRemoveDuplicateOclcNumbers(true);
+  EXPECT_EQ(WrittenTwice(BuildRecord("00000nw   2200000 a 4500",
+                                     {{"035", "  \x1F" "ax\xE2" "e\x1F" "a(OCoLC)ocm510\x1F" "6880-02"},
+                                      {"035", "  \x1F" "ay\x1F" "a(OCoLC)ocm510"},
+                                      {"035", "  \x1F" "a(OCoLC)ocm510\x1F" "6880-02"}})),
+            BuildRecord("00000nw  a2200000 a 4500",
+                        {{"035", "  \x1F" "axe\xCC\x81\x1F" "a(OCoLC)ocm510\x1F" "6880-02"},
+                         {"035", "  \x1F" "a(OCoLC)ocm510\x1F" "6880-02"}}));
+}
+
 TEST_F(ReadBack, FieldsReplacedByTheTranslationDoNotPlaceALink) {
   // Read from MARC-8 under an order that keys references by their text, the
   // first two 400s are replaced by their translations (the first's escape
