@@ -1436,8 +1436,8 @@ class Utf8MarcRecordClass {
   // its text as written.
   bool delimiter_code_read_ = false;
   // While a record is read: the 035s the rule for duplicate OCLC numbers
-  // deleted, by slot, as their fields were filed or as the translation or
-  // the decomposition rewrote their texts.
+  // deleted, by slot, as their fields were filed or as the translation
+  // rewrote their texts through the editing operations.
   bool filing_read_fields_ = false;
   std::vector<int> oclc_duplicates_read_;
   std::uint64_t current_sfd_order_generation_ = 0;
