@@ -1438,7 +1438,7 @@ class Utf8MarcRecordClass {
   // While a record is read: the 035s the rule for duplicate OCLC numbers
   // deleted, by slot, as their fields were filed or as the translation
   // rewrote their texts through the editing operations.
-  bool filing_read_fields_ = false;
+  bool noting_read_deletions_ = false;
   std::vector<int> oclc_duplicates_read_;
   std::uint64_t current_sfd_order_generation_ = 0;
   std::string current_sfd_order_tag_;

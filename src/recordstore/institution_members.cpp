@@ -38,7 +38,7 @@ void Utf8MarcRecordClass::TakeOclcNumberOf035(std::string& text) {
     if (OclcNumberRecognize(SfdText(), other) && other == number) {
       SetFldPointer(receiving);
       FldDelete();
-      if (filing_read_fields_) oclc_duplicates_read_.push_back(receiving);
+      if (noting_read_deletions_) oclc_duplicates_read_.push_back(receiving);
       break;
     }
   }

@@ -159,7 +159,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     delimiter_code_read_ = false;
     // The 035s the rule for duplicate OCLC numbers deletes are noted while
     // the fields are filed and while their texts are rewritten in place.
-    const recordstore::FlagScope filing(filing_read_fields_);
+    const recordstore::FlagScope noting(noting_read_deletions_);
     oclc_duplicates_read_.clear();
     ParseDirectory(read_fields_);
     read_fields_.clear();
