@@ -1201,6 +1201,9 @@ class Utf8MarcRecordClass {
   // delimiter taken as a code: files again, as 880s, the fields whose link
   // as written names their own tag. True when it filed one again.
   bool FileAgainAs880sOfTheirOwnTag();
+  // After a read translated or decomposed the texts: deletes the 035s that
+  // repeat the 001 as both are written (repeats_of_001_read_).
+  void DeleteThe035sThatRepeatThe001AsWritten();
   // Files an 035 being read, unless it repeats the 001 as it is stored.
   void FileUnlessItRepeatsThe001(const recordstore::Iso2709Field& field,
                                  std::string_view indicators, std::string_view rest,
@@ -1440,6 +1443,9 @@ class Utf8MarcRecordClass {
   // rewrote their texts through the editing operations.
   bool noting_read_deletions_ = false;
   std::vector<int> oclc_duplicates_read_;
+  // The 035s a read deleted as repeating the 001 once their texts were
+  // rewritten in place: the written record, read again, never files them.
+  std::vector<int> repeats_of_001_read_;
   std::uint64_t current_sfd_order_generation_ = 0;
   std::string current_sfd_order_tag_;
   std::string fld_order_folder_;

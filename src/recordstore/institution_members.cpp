@@ -10,6 +10,14 @@
 
 namespace marc {
 
+namespace {
+
+bool contains(const std::vector<int>& slots, int f) {
+  return std::find(slots.begin(), slots.end(), f) != slots.end();
+}
+
+}  // namespace
+
 std::string Utf8MarcRecordClass::Nuc() const { return state_.options.nuc; }
 
 void Utf8MarcRecordClass::SetNuc(std::string_view vNewValue) {
@@ -58,11 +66,11 @@ bool Utf8MarcRecordClass::JudgeOclcDuplicatesAsWritten() {
   for (int f = table_.first_field; f != recordstore::kNone;
        f = table_.slots[static_cast<std::size_t>(f)].next_field) {
     const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
-    if (!recordstore::TagIs(slot.tag, "035")) continue;
-    // A field deleted otherwise (a slot left for an 880) is left alone.
-    if (slot.deleted && std::find(oclc_duplicates_read_.begin(), oclc_duplicates_read_.end(), f) ==
-                            oclc_duplicates_read_.end())
-      return false;
+    if (!recordstore::TagIs(slot.tag, "035") || contains(repeats_of_001_read_, f)) continue;
+    // An 035 deleted for repeating the 001 is never filed by the read of the
+    // written record; one deleted otherwise (a slot left for an 880) leaves
+    // the rule as it was judged.
+    if (slot.deleted && !contains(oclc_duplicates_read_, f)) return false;
     reordered = reordered || (!order.empty() && order.back() > f);
     order.push_back(f);
   }

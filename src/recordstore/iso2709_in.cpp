@@ -34,11 +34,15 @@ std::size_t base_address_of(std::string_view text) {
 // writes it before the 035s, and the record written must read back with the
 // same fields. What follows the first code is compared, as the field is
 // written and read again; without a 001 no 035 repeats it.
+bool repeats(std::string_view the_001, std::string_view rest) {
+  return (rest.size() > 2 ? rest.substr(2) : std::string_view()) == the_001;
+}
+
 bool repeats_the_001(const std::vector<recordstore::Iso2709Field>& fields, std::string_view rest) {
   for (const auto& field : fields) {
     if (recordstore::TagIs(field.tag, "001") &&
         field.text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
-      return (rest.size() > 2 ? rest.substr(2) : std::string_view()) == field.text;
+      return repeats(field.text, rest);
     }
   }
   return false;
@@ -161,6 +165,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     // the fields are filed and while their texts are rewritten in place.
     const recordstore::FlagScope noting(noting_read_deletions_);
     oclc_duplicates_read_.clear();
+    repeats_of_001_read_.clear();
     ParseDirectory(read_fields_);
     read_fields_.clear();
     if (state_.charset.input_letter == "U" && !state_.options.disable_utf8_decomposition) {
@@ -175,6 +180,9 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     // delimiter taken as a code once written; the fields are placed as the
     // written record read again places them.
     const bool rewritten = translated || state_.characters_decomposed || later_008_read_;
+    if ((translated || state_.characters_decomposed) && state_.options.remove_duplicative_035_fields) {
+      DeleteThe035sThatRepeatThe001AsWritten();
+    }
     const bool retagged = (rewritten || delimiter_code_read_) && FileAgainAs880sOfTheirOwnTag();
     if (rewritten || retagged) FileFieldsAgain();
     // An 035 that stands once the rule is judged again in the written order
@@ -290,6 +298,44 @@ void Utf8MarcRecordClass::FileUnlessItRepeatsThe001(
   notes() = noted;
   state_.flds_with_sfds_out_of_order.resize(out_of_order_tags);
   SetFldPointer(pointer);
+}
+
+void Utf8MarcRecordClass::DeleteThe035sThatRepeatThe001AsWritten() {
+  // Texts rewritten in place can come to repeat each other: an 035 that
+  // repeats the 001 only once both are translated or decomposed is not
+  // filed when the written record is read again, and so is not written.
+  // Both are compared as written, with the 001 the written record's read
+  // would take: the first written without subfields.
+  const auto as_written = [this](const recordstore::FieldSlot& slot, std::string& text) {
+    text.clear();
+    if (!recordstore::AppendSlotFieldText(slot, text, true)) return false;
+    if (state_.charset.utf8_output && text.find(recordstore::kUtf8RightHalfRing) != std::string::npos) {
+      text = recordstore::ReplaceCharacters(text, recordstore::kUtf8RightHalfRing,
+                                            recordstore::kUtf8ModifierApostrophe);
+    }
+    return true;
+  };
+  std::string the_001;
+  bool found = false;
+  std::size_t steps = 0;
+  for (int f = table_.first_field; f != kNone && !found && steps < table_.slots.size(); ++steps) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    f = slot.next_field;
+    if (slot.deleted || !recordstore::TagIs(slot.tag, "001") || !as_written(slot, the_001)) continue;
+    found = !the_001.empty() && the_001.find(recordstore::kSubfieldDelimiter) == std::string::npos;
+  }
+  if (!found) return;
+  std::string& text = written_field_text_;
+  for (int n = 0; n < table_.field_count; ++n) {
+    recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(n)];
+    if (slot.deleted || !recordstore::TagIs(slot.tag, "035") || !as_written(slot, text) ||
+        !repeats(the_001, text)) {
+      continue;
+    }
+    slot.deleted = true;
+    ++table_.order_changes;
+    repeats_of_001_read_.push_back(n);
+  }
 }
 
 void Utf8MarcRecordClass::BlankIndicatorsOutsideAscii() {

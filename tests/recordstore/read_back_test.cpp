@@ -154,6 +154,10 @@ TEST_F(ReadBack, WrittenAsReadAgain) {
       {"035 repeating a 001 whose entry comes after it", kLeader,
        {{"035", "  \x1F" "a12345"}, {"001", "12345"}, {"035", "  \x1F" "a(OCoLC)12345"}}, kLeader,
        {{"001", "12345"}, {"035", "  \x1F" "a(OCoLC)12345"}}},
+      // The escape to ASCII goes with the translation.
+      {"035 that repeats the 001 once translated from MARC-8", "00000nam  2200000 a 4500",
+       {{"001", "12345"}, {"035", "  \x1F" "a\x1B(B12345"}, {"245", "10\x1F" "aT"}}, kLeader,
+       {{"001", "12345"}, {"245", "10\x1F" "aT"}}},
       // Records of no known type share the pairing of 880s by partner.
       {"880 without link read before its partner", "00000n#m a2200000 a 4500",
        {{"000", "DLC"}, {"880", "78\x1F" "aX"}, {"830", "10\x1F" "aY"}},
@@ -238,6 +242,14 @@ TEST_F(ReadBack, LinkChangedByDecompositionPlacedAtOnce) {
                                               {"880", "  \x1F" "6o0\x1F" "aE"}})),
             BuildRecord(paired, {{"880", "  \x1F" "6n\xCC\x80" "0\x1F" "aC"},
                                  {"880", "  \x1F" "6o0\x1F" "aE"}}));
+}
+
+TEST_F(ReadBack, The035ThatRepeatsThe001OnceDecomposedGoes) {
+  record_.SetDisableUtf8Decomposition(false);
+  EXPECT_EQ(WrittenTwice(BuildRecord(kLeader, {{"001", "e\xCC\x81" "1"},
+                                               {"035", "  \x1F" "a\xC3\xA9" "1"},
+                                               {"245", "10\x1F" "aT"}})),
+            BuildRecord(kLeader, {{"001", "e\xCC\x81" "1"}, {"245", "10\x1F" "aT"}}));
 }
 
 // Under an order that keys fields by their text, a field read is keyed by
@@ -523,6 +535,20 @@ TEST_F(ReadBack, DuplicateOclcNumbersJudgedInTheOrderWritten) {
                          {"005", "20200101000000.0"}})),
             BuildRecord(leader, {{"005", "20200101000000.0"},
                                  {"035", "  \x1F" "a(OCoLC)ocm510\x1F" "6700-00"}}));
+}
+
+TEST_F(ReadBack, DuplicateOclcNumbersJudgedWithoutThe035ThatRepeatsThe001) {
+  // The first 035 repeats the 001 once translated from MARC-8, and goes;
+  // the written record read again never files it. The other two are judged
+  // again in the order written, as above.
+  record_.SetRemoveDuplicateOclcNumbers(true);
+  EXPECT_EQ(WrittenTwice(BuildRecord("00000nw   2200000 a 4500",
+                                     {{"001", "x1"},
+                                      {"035", "  \x1F" "a\x1B(Bx1"},
+                                      {"035", "  \x1F" "ax\x1F" "a(OCoLC)ocm510\x1F" "6880-02"},
+                                      {"035", "  \x1F" "a(OCoLC)510\x1F" "6700-00"}})),
+            BuildRecord("00000nw  a2200000 a 4500",
+                        {{"001", "x1"}, {"035", "  \x1F" "a(OCoLC)ocm510\x1F" "6700-00"}}));
 }
 
 TEST_F(ReadBack, DuplicateOclcNumbersJudgedAgainAfterTheTranslation) {
