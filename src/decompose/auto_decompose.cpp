@@ -33,7 +33,10 @@ bool bypass_preference_set() {
 }
 
 // Fields 000 to 009 are control fields, whose octets are positions.
-bool is_decomposed_tag(std::string_view tag) { return tag > "009" || tag < "000"; }
+bool is_decomposed_tag(std::string_view tag) {
+  if (tag.size() == 3) return tag[0] != '0' || tag[1] != '0' || tag[2] < '0' || tag[2] > '9';
+  return tag > "009" || tag < "000";
+}
 
 // Whether rebuilding the field from its own text would give back the same
 // subfields in the same elements: each element links to the next one, none
@@ -80,6 +83,7 @@ bool holds_non_ascii(const FieldSlot& slot) {
 
 void Utf8MarcRecordClass::AutoDecomposeRecord() {
   state_.characters_decomposed = false;
+  decomposition_rebuilt_field_ = false;
   if (decompose_bypass_) return;
   if (!decompose_preference_read_) {
     decompose_preference_read_ = true;
@@ -138,6 +142,7 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   if (!rebuilds_in_place(slot) || state_.options.preserve_leading_numeric_subfields ||
       slot.tag == "035" || state_.flds_with_sfds_out_of_order.find(slot.tag) != std::string::npos) {
     if (!decompose::DecomposeText(FldText(), decomposed)) return false;
+    decomposition_rebuilt_field_ = true;
     SetFldText(decomposed);
     return true;
   }
@@ -145,12 +150,14 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   const auto count = static_cast<std::size_t>(slot.subfield_top) + 1;
   if (decompose_subfield_texts_.size() < count) decompose_subfield_texts_.resize(count);
   bool changed = false;
+  bool link_changed = false;
   bool texts_kept_whole = true;  // no decomposed text empty or with blanks at its ends
   for (std::size_t i = 0; i < count; ++i) {
     auto& [text_changed, text] = decompose_subfield_texts_[i];
     text_changed = decompose::DecomposeText(slot.subfields[i].text, text);
     if (!text_changed) continue;
     changed = true;
+    link_changed = link_changed || slot.subfields[i].code.front() == '6';
     if (text.empty() || text.front() == ' ' || text.back() == ' ') texts_kept_whole = false;
   }
   if (!changed) return false;
@@ -172,9 +179,12 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
                                    : key.compare(marker, std::string::npos, same_slot.linkage_key) == 0);
   const bool fits = 2 + decomposed.size() + 1 <= recordstore::kMaxFieldLength;
   if (!texts_kept_whole || !same_key || !fits) {
+    decomposition_rebuilt_field_ = true;
     SetFldText(decomposed);
     return true;
   }
+  // A link rewritten can name the field's own tag once written.
+  decomposition_rebuilt_field_ = decomposition_rebuilt_field_ || link_changed;
 
   FieldSlot& field = CurrentSlot();
   for (std::size_t i = 0; i < count; ++i) {

@@ -1459,6 +1459,10 @@ class Utf8MarcRecordClass {
   // field to field.
   std::string decompose_field_text_;
   std::vector<std::pair<bool, std::string>> decompose_subfield_texts_;
+  // Set by AutoDecomposeRecord when it rebuilt a field, or rewrote a link in
+  // place. Texts changed in place otherwise keep their fields' keys, so the
+  // fields stand where the written record, read again, places them.
+  bool decomposition_rebuilt_field_ = false;
 
   // --- Character-set conversion: state ---
   convert::TranslationState translation_;

@@ -178,9 +178,12 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     // by a later 008) can change the keys that placed their fields, and
     // can come to hold a link to their own tag, and so can a text with a
     // delimiter taken as a code once written; the fields are placed as the
-    // written record read again places them.
-    const bool rewritten = translated || state_.characters_decomposed || later_008_read_;
-    if ((translated || state_.characters_decomposed) && state_.options.remove_duplicative_035_fields) {
+    // written record read again places them. Of the texts the decomposition
+    // rewrote, only those of the fields it rebuilt or whose links it rewrote
+    // can; the others kept their keys (see DecomposeCurrentField).
+    const bool decomposed = state_.characters_decomposed && decomposition_rebuilt_field_;
+    const bool rewritten = translated || decomposed || later_008_read_;
+    if ((translated || decomposed) && state_.options.remove_duplicative_035_fields) {
       DeleteThe035sThatRepeatThe001AsWritten();
     }
     const bool retagged = (rewritten || delimiter_code_read_) && FileAgainAs880sOfTheirOwnTag();
