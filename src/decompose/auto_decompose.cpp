@@ -162,23 +162,40 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   }
   if (!changed) return false;
 
-  decomposed.clear();
+  const auto build_decomposed = [this, &slot, &decomposed, count] {
+    decomposed.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto& [text_changed, text] = decompose_subfield_texts_[i];
+      decomposed.append(1, recordstore::kSubfieldDelimiter).append(slot.subfields[i].code);
+      decomposed.append(text_changed ? text : slot.subfields[i].text);
+    }
+  };
+  // A new order key, or a field too long to store, is the rebuild's business.
+  // The as-added rule keys the field "*" whatever its text (FldOrderKey);
+  // the key of another rule is made from the text decomposed.
+  std::size_t size = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const auto& [text_changed, text] = decompose_subfield_texts_[i];
-    decomposed.append(1, recordstore::kSubfieldDelimiter).append(slot.subfields[i].code);
-    decomposed.append(text_changed ? text : slot.subfields[i].text);
+    size += 1 + slot.subfields[i].code.size() + (text_changed ? text : slot.subfields[i].text).size();
   }
-  // A new order key, or a field too long to store, is the rebuild's business.
-  const std::string tag = slot.tag;
-  const std::string key = FldOrderKey(tag, slot.indicators, decomposed);
-  const FieldSlot& same_slot = CurrentSlot();
-  const std::size_t marker = key.find(recordstore::kLinkageMarker);
-  const bool same_key =
-      key.compare(0, marker, same_slot.order_key) == 0 &&
-      (marker == std::string::npos ? same_slot.linkage_key.empty()
-                                   : key.compare(marker, std::string::npos, same_slot.linkage_key) == 0);
-  const bool fits = 2 + decomposed.size() + 1 <= recordstore::kMaxFieldLength;
+  const bool fits = 2 + size + 1 <= recordstore::kMaxFieldLength;
+  const bool keyed_alike = KeyedAsAdded(slot.tag);
+  bool same_key = false;
+  if (keyed_alike) {
+    same_key = slot.order_key == "*" && slot.linkage_key.empty();
+  } else {
+    build_decomposed();
+    const std::string tag = slot.tag;
+    const std::string key = FldOrderKey(tag, slot.indicators, decomposed);
+    const FieldSlot& same_slot = CurrentSlot();
+    const std::size_t marker = key.find(recordstore::kLinkageMarker);
+    same_key = key.compare(0, marker, same_slot.order_key) == 0 &&
+               (marker == std::string::npos
+                    ? same_slot.linkage_key.empty()
+                    : key.compare(marker, std::string::npos, same_slot.linkage_key) == 0);
+  }
   if (!texts_kept_whole || !same_key || !fits) {
+    if (keyed_alike) build_decomposed();
     decomposition_rebuilt_field_ = true;
     SetFldText(decomposed);
     return true;

@@ -1049,6 +1049,8 @@ class Utf8MarcRecordClass {
   // Whether the one rule of the record's format group keys every field of
   // tags 000 to 999 "*", but an 880.
   bool GroupKeysAsAdded() const;
+  // Whether that rule keys a field of this tag "*", whatever its text.
+  bool KeyedAsAdded(std::string_view tag) const;
   // FldOrderKey past the as-added rule that keys nearly every field read.
   std::string RuleFldOrderKey(std::string_view tag, std::string_view indicators,
                               std::string_view field_text);

@@ -82,10 +82,13 @@ std::string Utf8MarcRecordClass::FldOrderKey(std::string_view tag, std::string_v
   SelectSfdOrderForTag(tag);
   // Until another order is set the one rule of each group keys every field
   // alike; this is the order key of nearly every field read.
-  if (GroupKeysAsAdded() && recordstore::TagInRange(tag, "000", "999") &&
-      !recordstore::TagIs(tag, "880"))
-    return "*";
+  if (KeyedAsAdded(tag)) return "*";
   return RuleFldOrderKey(tag, indicators, field_text);
+}
+
+bool Utf8MarcRecordClass::KeyedAsAdded(std::string_view tag) const {
+  return GroupKeysAsAdded() && recordstore::TagInRange(tag, "000", "999") &&
+         !recordstore::TagIs(tag, "880");
 }
 
 bool Utf8MarcRecordClass::GroupKeysAsAdded() const {
