@@ -53,7 +53,8 @@ void Utf8MarcRecordClass::TakeOclcNumberOf035(std::string& text) {
   SetFldPointer(receiving);
 }
 
-bool Utf8MarcRecordClass::JudgeOclcDuplicatesAsWritten() {
+bool Utf8MarcRecordClass::JudgeOclcDuplicatesAsWritten(bool& changed) {
+  changed = false;
   // The rule deletes an 035 whose $a repeats the number of the first $a of
   // an 035 filed before it that stands. A read files the fields in the order
   // they came; the written record, read again, in the order they are
@@ -78,6 +79,7 @@ bool Utf8MarcRecordClass::JudgeOclcDuplicatesAsWritten() {
   const int pointer = field_cursor_.fld_pointer;
   std::vector<std::string> standing;  // the numbers of the first $a of the 035s kept
   for (const int f : order) {
+    const bool was_deleted = table_.slots[static_cast<std::size_t>(f)].deleted;
     table_.slots[static_cast<std::size_t>(f)].deleted = false;
     SetFldPointer(f);
     bool repeats = false;
@@ -91,6 +93,7 @@ bool Utf8MarcRecordClass::JudgeOclcDuplicatesAsWritten() {
     } else if (SfdFindFirst("a", "") && OclcNumberRecognize(SfdText(), number)) {
       standing.push_back(number);
     }
+    changed = changed || was_deleted != repeats;
   }
   ++table_.order_changes;
   SetFldPointer(pointer);

@@ -28,16 +28,23 @@ std::size_t base_address_of(std::string_view text) {
   return base;
 }
 
-// Whether an 035 whose text past the indicators is `rest` only repeats the
-// record's 001, and so adds nothing. The 001 is the first without
-// subfields, wherever its entry stands: an order that files the 001 first
-// writes it before the 035s, and the record written must read back with the
-// same fields. What follows the first code is compared, as the field is
-// written and read again; without a 001 no 035 repeats it.
+// How often a read judges the rule for duplicate OCLC numbers again at
+// most: a judgement that changes which 035s stand is followed by one more,
+// in the order the fields are then placed in, until the rule stands.
+constexpr int kOclcJudgements = 8;
+
+// Whether the text past the indicators of an 035, `rest`, repeats the text
+// of a 001: what follows the first code is compared, as the field is
+// written and read again.
 bool repeats(std::string_view the_001, std::string_view rest) {
   return (rest.size() > 2 ? rest.substr(2) : std::string_view()) == the_001;
 }
 
+// Whether an 035 whose text past the indicators is `rest` only repeats the
+// record's 001, and so adds nothing. The 001 is the first without
+// subfields, wherever its entry stands: an order that files the 001 first
+// writes it before the 035s, and the record written must read back with the
+// same fields. Without a 001 no 035 repeats it.
 bool repeats_the_001(const std::vector<recordstore::Iso2709Field>& fields, std::string_view rest) {
   for (const auto& field : fields) {
     if (recordstore::TagIs(field.tag, "001") &&
@@ -191,8 +198,14 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     // An 035 that stands once the rule is judged again in the written order
     // was deleted while the fields after it were placed, or the other way
     // round: they are placed again as the written record read again does.
-    if (state_.options.remove_duplicate_oclc_numbers && JudgeOclcDuplicatesAsWritten()) {
-      FileFieldsAgain();
+    // Placed by the 035s that now stand, the 035s can come in another order
+    // again, in which the rule is judged once more, until it stands.
+    if (state_.options.remove_duplicate_oclc_numbers) {
+      bool changed = true;
+      for (int round = 0; changed && round < kOclcJudgements && JudgeOclcDuplicatesAsWritten(changed);
+           ++round) {
+        FileFieldsAgain();
+      }
     }
     CheckSequenceNumbers();
     FldMoveFirst(true);

@@ -551,6 +551,23 @@ TEST_F(ReadBack, DuplicateOclcNumbersJudgedWithoutThe035ThatRepeatsThe001) {
                         {{"001", "x1"}, {"035", "  \x1F" "a(OCoLC)ocm510\x1F" "6700-00"}}));
 }
 
+TEST_F(ReadBack, DuplicateOclcNumbersJudgedAgainUntilTheyStand) {
+  // Read from MARC-8 under the built-in order, the translation deletes the
+  // first 035: its second $a repeats the number the third holds in its
+  // first. Judged again in the order of the fields then, the first comes
+  // before the third and stands. Placed again, the third goes first (its
+  // link sorts before the other), and in that order, which the written
+  // record comes in, the first goes again; the rule is judged once more.
+  record_.SetDefaultFldOrderBib();
+  record_.SetRemoveDuplicateOclcNumbers(true);
+  EXPECT_EQ(WrittenTwice(BuildRecord("00000nam  2200000n  4500",
+                                     {{"035", "\x1B(\x1F" "60-02\x1F" "a\xC9\x1F" "aocm510"},
+                                      {"035", "\x1B"},
+                                      {"035", "\x1B(\x1F" "68\xFF" "0-02\x1F" "a(OCoLC)ocm510"}})),
+            BuildRecord("00000nam a2200000n  4500",
+                        {{"035", "  \x1F" "68[MARC+FF]0-02\x1F" "a(OCoLC)ocm510"}}));
+}
+
 TEST_F(ReadBack, DuplicateOclcNumbersJudgedAgainAfterTheTranslation) {
   // Read from MARC-8, the three 035s stand as they are filed: only the
   // third has the number in its first $a. The translation rewrites the
