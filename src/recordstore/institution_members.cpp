@@ -90,6 +90,8 @@ bool Utf8MarcRecordClass::JudgeOclcDuplicatesAsWritten(bool& changed) {
     }
     if (repeats) {
       FldDelete();
+      // Noted with the read's, so that a judgement after it takes it in.
+      if (!contains(oclc_duplicates_read_, f)) oclc_duplicates_read_.push_back(f);
     } else if (SfdFindFirst("a", "") && OclcNumberRecognize(SfdText(), number)) {
       standing.push_back(number);
     }

@@ -566,6 +566,14 @@ TEST_F(ReadBack, DuplicateOclcNumbersJudgedAgainUntilTheyStand) {
                                       {"035", "\x1B(\x1F" "68\xFF" "0-02\x1F" "a(OCoLC)ocm510"}})),
             BuildRecord("00000nam a2200000n  4500",
                         {{"035", "  \x1F" "68[MARC+FF]0-02\x1F" "a(OCoLC)ocm510"}}));
+  // With a second 035 that the first judgement deletes: the next judgement
+  // takes it in again.
+  EXPECT_EQ(WrittenTwice(BuildRecord("00000nam  2200000n  4500",
+                                     {{"035", "  \x1F" "60-02\x1F" "a\xC9\x1F" "aocm510"},
+                                      {"035", "  \x1F" "ax\x1F" "a(OCoLC)ocm510"},
+                                      {"035", "  \x1F" "688\xD0" "-02\x1F" "a(OCoLC)ocm510"}})),
+            BuildRecord("00000nam a2200000n  4500",
+                        {{"035", "  \x1F" "688\xE2\x82\x80" "-02\x1F" "a(OCoLC)ocm510"}}));
 }
 
 TEST_F(ReadBack, DuplicateOclcNumbersJudgedAgainAfterTheTranslation) {
