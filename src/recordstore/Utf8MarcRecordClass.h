@@ -1253,6 +1253,10 @@ class Utf8MarcRecordClass {
   // "*" and filed behind the others. False, with nothing done, for any other.
   bool FileReadDataField(std::string_view tag, std::string_view indicators,
                          const std::vector<recordstore::SplitSubfield>& split);
+  // AddField of a control field read under the as-added rule whose text
+  // holds no delimiter, likewise; not a second 008, nor one AddField would
+  // fit to its length.
+  bool FileReadControlField(std::string_view tag, std::string_view text);
   // Files the fields of the record being read.
   void ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields);
   // IsMarc for the record being read: also gives its fields in read_fields_.

@@ -355,6 +355,28 @@ bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_vi
   return true;
 }
 
+bool Utf8MarcRecordClass::FileReadControlField(std::string_view tag, std::string_view text) {
+  // Without a delimiter the text is stored as it came, holds no link and
+  // is split into the one subfield every control field has.
+  const bool fld008 = recordstore::TagIs(tag, "008");
+  if (!reading_keys_as_added_ || !recordstore::IsThreeDigitTag(tag) || !fits_iso2709("", text) ||
+      (fld008 && (table_.fld008_index != kNone || text.size() != Fixed008Length()))) {
+    return false;
+  }
+  const int n = GrowFieldTable();
+  FieldSlot& slot = slot_at(table_, n);
+  slot.tag.assign(tag);
+  slot.is_control = true;
+  slot.order_key.assign(1, '*');
+  SetFldPointer(n);
+  if (fld008) table_.fld008_index = n;
+  FileAtEnd(n, false, true, false);
+  if (text.empty()) return true;
+  FileFirstSubfield(slot_at(table_, n), "9", text);
+  filed_as_they_came_ = false;
+  return true;
+}
+
 void Utf8MarcRecordClass::FileAgainAsWritten(int n) {
   // A title subfield without text that is not written (see
   // WriteSlotFieldText) regrouped the codes behind it when the subfields

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #if defined(__SSE2__)
@@ -39,6 +41,26 @@ bool read_digits(std::string_view digits, std::size_t& value) {
     value = value * 10 + digit;
   }
   return !digits.empty();
+}
+
+// read_digits of the four digits at `p`, all four at once where the
+// machine keeps the first octet lowest.
+bool read_four_digits(const char* p, std::size_t& value) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return read_digits(std::string_view(p, 4), value);
+  } else {
+    std::uint32_t octets = 0;
+    std::memcpy(&octets, p, 4);
+    // A digit is 0x30 to 0x39: its high half is 3, and stays 3 when 6 is added.
+    if ((octets & 0xF0F0F0F0U) != 0x30303030U ||
+        ((octets + 0x06060606U) & 0xF0F0F0F0U) != 0x30303030U) {
+      return false;
+    }
+    octets -= 0x30303030U;
+    octets = (octets * 10 + (octets >> 8)) & 0x00FF00FFU;  // two numbers of two digits
+    value = (octets * 100 + (octets >> 16)) & 0xFFFFU;
+    return true;
+  }
 }
 
 std::string entry_problem(std::size_t number, std::string_view what) {
@@ -198,12 +220,14 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
       const std::string_view start_digits = entry.substr(7, 5);
       std::size_t length = 0;
       std::size_t start = 0;
-      if (!read_digits(length_digits, length)) {
+      if (!read_four_digits(length_digits.data(), length)) {
         return entry_problem(number, "length " + quoted(length_digits) + " is not a number");
       }
-      if (!read_digits(start_digits, start)) {
+      const auto lead = static_cast<unsigned>(start_digits.front() - '0');
+      if (lead > 9 || !read_four_digits(start_digits.data() + 1, start)) {
         return entry_problem(number, "start " + quoted(start_digits) + " is not a number");
       }
+      start += lead * 10000;
       if (start + length > data.size()) {
         return entry_problem(number, "field at " + std::to_string(start) + " of length " +
                                          std::to_string(length) + " lies outside the data");

@@ -228,12 +228,13 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
   // The order tables change only while the record holds no fields.
   const recordstore::FlagScope reading(reading_keys_as_added_);
   reading_keys_as_added_ = GroupKeysAsAdded();
+  const bool utf8_input = state_.charset.input_letter == "U";
   for (const auto& field : fields) {
     const int before = field_cursor_.fld_pointer;
     const std::string_view text = field.text;
     if (!recordstore::IsControlTag(field.tag)) {
       const recordstore::DataFieldStart start =
-          recordstore::SplitDataFieldStart(text, state_.charset.input_letter == "U");
+          recordstore::SplitDataFieldStart(text, utf8_input);
       const std::string_view rest = text.substr(start.rest);
       const bool maybe_repeated = drop_035 && recordstore::TagIs(field.tag, "035");
       if (maybe_repeated && repeats_the_001(fields, rest)) continue;
@@ -267,7 +268,9 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
     } else {
       bool fixed_length = true;
       if (text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
-        AddField(field.tag, "", text, false, true, nullptr);
+        if (!FileReadControlField(field.tag, text)) {
+          AddField(field.tag, "", text, false, true, nullptr);
+        }
       } else if (!recordstore::TagIs(field.tag, "007")) {
         AddField(field.tag, "", text, false, true, nullptr);
       } else if (const auto rebuilt = recordstore::Rebuild007FromSubfields(text)) {

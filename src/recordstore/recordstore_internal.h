@@ -231,26 +231,51 @@ inline char* WriteSlotFieldText(const FieldSlot& slot, char* at, bool as_read_ba
 // `store` is called with each code and text, views into `text`.
 template <class Store>
 void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& store) {
+  // Every data field read is split here, so the walk goes by pointers: the
+  // text of what is left is trimmed at its end once, at its front after each
+  // code.
   const bool trim = !TagBelow011(tag);
-  const auto trimmed = [trim](std::string_view t) { return trim ? TrimBlanks(t) : t; };
-  const auto p = text.find(kSubfieldDelimiter);
-  if (p == std::string_view::npos) return;
-  std::string_view code = text.substr(p + 1, p + 1 < text.size() ? 1 : 0);
-  std::string_view rest = p + 2 < text.size() ? trimmed(text.substr(p + 2)) : std::string_view();
+  const char* const begin = text.data();
+  const char* const delimiter =
+      static_cast<const char*>(std::memchr(begin, kSubfieldDelimiter, text.size()));
+  if (delimiter == nullptr) return;
+  const char* end = begin + text.size();
+  std::string_view code(delimiter + 1, delimiter + 1 < end ? 1 : 0);
+  const char* rest = delimiter + 2 < end ? delimiter + 2 : end;
+  if (trim) {
+    while (rest < end && *rest == ' ') ++rest;
+    if (rest == end) {
+      end = rest;
+    } else {
+      while (end[-1] == ' ') --end;
+    }
+  }
   while (true) {
-    const auto q = rest.find(kSubfieldDelimiter);
+    const char* const next =
+        rest < end ? static_cast<const char*>(std::memchr(rest, kSubfieldDelimiter,
+                                                          static_cast<std::size_t>(end - rest)))
+                   : nullptr;
     std::string_view next_code;
     std::string_view subfield_text;
-    if (q == std::string_view::npos) {
-      subfield_text = rest;
-      rest = {};
+    if (next == nullptr) {
+      subfield_text = std::string_view(rest, static_cast<std::size_t>(end - rest));
+      rest = end;
     } else {
-      next_code = trimmed(rest.substr(q + 1, 1));
-      subfield_text = trimmed(rest.substr(0, q));
-      rest = q + 2 < rest.size() ? trimmed(rest.substr(q + 2)) : std::string_view();
+      if (next + 1 < end && !(trim && next[1] == ' ')) next_code = std::string_view(next + 1, 1);
+      const char* text_begin = rest;
+      const char* text_end = next;
+      if (trim) {
+        while (text_begin < text_end && *text_begin == ' ') ++text_begin;
+        while (text_end > text_begin && text_end[-1] == ' ') --text_end;
+      }
+      subfield_text = std::string_view(text_begin, static_cast<std::size_t>(text_end - text_begin));
+      rest = next + 2 < end ? next + 2 : end;
+      if (trim) {
+        while (rest < end && *rest == ' ') ++rest;
+      }
     }
     store(code, subfield_text);
-    if (rest.empty()) break;
+    if (rest == end) break;
     code = next_code;
   }
 }

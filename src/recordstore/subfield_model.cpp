@@ -133,18 +133,29 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   bool title = false;
   bool repeated = false;
   std::uint64_t greatest = 0;
-  int index = kNone;
-  for (const recordstore::SplitSubfield& subfield : subfields) {
-    const bool first = index == kNone;
+  // Room for every element at once, as GrowSubfields takes it one by one.
+  const int count = static_cast<int>(subfields.size());
+  while (count - 1 > slot.subfield_bound || slot.subfield_bound < 1) {
+    slot.subfield_top = std::max(slot.subfield_top, slot.subfield_bound);
+    WidenSubfields(slot);
+  }
+  slot.subfield_top = count - 1;
+  SubfieldElement* const elements = slot.subfields.data();
+  for (int index = 0; index < count; ++index) {
+    const recordstore::SplitSubfield& subfield = subfields[static_cast<std::size_t>(index)];
+    const bool first = index == 0;
     const std::uint64_t key = recordstore::SfdOrderKey(entry, subfield.code);
     in_order = in_order && key >= greatest;
     greatest = std::max(greatest, key);
-    title = title || subfield.code == "t";
+    const bool is_title = subfield.code.front() == 't';
+    title = title || is_title;
     repeated = repeated || recordstore::IsRepeatedSfdOrderCode(entry, subfield.code);
     const recordstore::SfdOrderPlace order =
         recordstore::SfdOrderLookup(entry, subfield.code, !first && slot.title_codes > 0);
-    index = GrowSubfields(slot);
-    SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
+    SubfieldElement& element = elements[index];
+    element.deleted = false;
+    element.boolean1 = false;
+    element.boolean2 = false;
     element.order_element = order.element;
     element.order_element_type = order.type;
     // A reused element mostly holds a code of one octet already.
@@ -161,15 +172,18 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
     as_they_came = as_they_came && text.size() == subfield.text.size();
     element.text.clear();
     element.text.append(text.data(), text.size());
-    if (subfield.code == "t") ++slot.title_codes;
+    if (is_title) ++slot.title_codes;
     if (first) {
       StoreForms(element, FormRecipe::kFirstSubfield, 'V', moment);
+      element.prev_subfield = kNone;
     } else {
       StoreForms(element, FormRecipe::kInsertedAfter, scheme, moment);
       element.prev_subfield = index - 1;
-      slot.subfields[static_cast<std::size_t>(index - 1)].next_subfield = index;
+      elements[index - 1].next_subfield = index;
     }
+    element.next_subfield = kNone;
   }
+  const int index = count - 1;
   slot.first_subfield = 0;
   slot.last_subfield = index;
   if (index > 0) {

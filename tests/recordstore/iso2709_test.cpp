@@ -390,5 +390,47 @@ TEST_F(Iso2709, DataFieldsAreFiledAsTheSplitOfTheirText) {
   }
 }
 
+TEST_F(Iso2709, ControlFieldsAreFiledAsTheyCame) {
+  // Each control field read: its tag and text, in the order filed. A
+  // control field of no text is left out with its directory entry, one
+  // whose tag is not three digits is not filed, and a second 008 takes the
+  // place of the first, fitted to the format's length.
+  struct Case {
+    const char* name;
+    const char* leader;
+    std::vector<testing::TestField> fields;
+    std::vector<std::pair<std::string, std::string>> want;
+  };
+  const std::string forty(40, 'f');
+  const std::string holdings_leader = "00000nx  a2200000 a 4500";
+  const Case kCases[] = {
+      {"plain, empty and lettered tags",
+       kUtf8Leader,
+       {{"001", "x"}, {"003", ""}, {"005", "2024"}, {"00A", "y"}, {"008", "short"}, {"008", forty},
+        {"009", "z"}},
+       {{"001", "x"}, {"005", "2024"}, {"008", forty}, {"009", "z"}}},
+      {"008 too long, then a second one", kUtf8Leader,
+       {{"001", "x"}, {"008", forty + "tail"}, {"006", "abc"}, {"008", "second"}},
+       {{"001", "x"}, {"008", "second" + std::string(34, 'f')}, {"006", "abc"}}},
+      {"holdings 008 fitted to 32", holdings_leader.c_str(),
+       {{"008", forty}, {"001", "x"}, {"007", "ta"}, {"001", "again"}},
+       {{"008", std::string(32, 'f')}, {"001", "x"}, {"007", "ta"}, {"001", "again"}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetMarcRecordIn(BuildRecord(c.leader, c.fields));
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    std::vector<std::pair<std::string, std::string>> got;
+    for (bool f = record_.FldMoveFirst(false); f; f = record_.FldMoveNext(false)) {
+      got.emplace_back(record_.FldTag(), record_.FldText());
+      ASSERT_TRUE(record_.SfdMoveFirst());
+      EXPECT_EQ(record_.SfdCode(), "9");
+      EXPECT_EQ(record_.SfdText(), record_.FldText());
+      EXPECT_FALSE(record_.SfdMoveNext());
+    }
+    EXPECT_EQ(got, c.want);
+  }
+}
+
 }  // namespace
 }  // namespace marc
