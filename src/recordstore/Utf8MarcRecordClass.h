@@ -1506,9 +1506,10 @@ class Utf8MarcRecordClass {
 // The cursor accessors run for every field and subfield touched; they are
 // defined here so that every member can inline them.
 inline const recordstore::FieldSlot* Utf8MarcRecordClass::CurrentSlotOrNull() const {
-  const int p = field_cursor_.fld_pointer;
-  if (p < 0 || p >= table_.field_count) return nullptr;
-  return &table_.slots[static_cast<std::size_t>(p)];
+  // One comparison for both ends: a pointer below 0 is above any count.
+  const auto p = static_cast<unsigned>(field_cursor_.fld_pointer);
+  if (p >= static_cast<unsigned>(table_.field_count)) return nullptr;
+  return &table_.slots[p];
 }
 
 inline recordstore::FieldSlot& Utf8MarcRecordClass::CurrentSlot() {
@@ -1519,12 +1520,11 @@ inline recordstore::FieldSlot& Utf8MarcRecordClass::CurrentSlot() {
 
 inline const recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementOrNull() const {
   const recordstore::FieldSlot* slot = CurrentSlotOrNull();
-  const int s = subfield_cursor_.sfd_pointer;
-  if (slot == nullptr || s < 0 || s > slot->subfield_top ||
-      static_cast<std::size_t>(s) >= slot->subfields.size()) {
+  const auto s = static_cast<unsigned>(subfield_cursor_.sfd_pointer);
+  if (slot == nullptr || static_cast<int>(s) > slot->subfield_top || s >= slot->subfields.size()) {
     return nullptr;
   }
-  return &slot->subfields[static_cast<std::size_t>(s)];
+  return &slot->subfields[s];
 }
 
 inline recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementOrNull() {
@@ -1551,19 +1551,23 @@ inline const std::string& Utf8MarcRecordClass::SfdText() const {
 }
 
 inline bool Utf8MarcRecordClass::SfdMoveNext() {
+  // SetSfdPointer to the next subfield, with the field looked up once.
   const recordstore::FieldSlot* slot = CurrentSlotOrNull();
   int next = recordstore::kNone;
   if (slot != nullptr && subfield_cursor_.sfd_pointer != recordstore::kNone) {
+    const auto s = static_cast<unsigned>(subfield_cursor_.sfd_pointer);
     if (subfield_cursor_.before_first_subfield) {
       next = slot->first_subfield;
-    } else if (const recordstore::SubfieldElement* element = CurrentElementOrNull()) {
-      next = element->next_subfield;
+    } else if (static_cast<int>(s) <= slot->subfield_top && s < slot->subfields.size()) {
+      next = slot->subfields[s].next_subfield;
     }
   }
-  SetSfdPointer(next);
+  const bool found = slot != nullptr && next >= 0 && next <= slot->subfield_top;
+  subfield_cursor_.sfd_pointer = found ? next : recordstore::kNone;
+  subfield_cursor_.sfd_was_found = found;
   subfield_cursor_.before_first_subfield = false;
   subfield_cursor_.after_last_subfield = false;
-  return subfield_cursor_.sfd_was_found;
+  return found;
 }
 
 inline void Utf8MarcRecordClass::StoreForms(recordstore::SubfieldElement& element,

@@ -429,6 +429,12 @@ void Utf8MarcRecordClass::KeyAsWritten(int n, bool paired, std::string_view keye
 void Utf8MarcRecordClass::FileAtEnd(int n, bool paired, bool from_record, bool force_first) {
   append_at_end(table_, n);
   const FieldSlot& slot = slot_at(table_, n);
+  // A field keyed as the highest key noted stays at the end, where every
+  // field read under the as-added order goes: no field holds a greater key.
+  if (!force_first && !paired && slot.linkage_key.empty() &&
+      compare_keys(slot.order_key, table_.highest_order_key) == 0) {
+    return;
+  }
   if (!slot.deleted && slot.prev_field != kNone) {
     if (!slot.linkage_key.empty()) {
       PlaceByLinkage(n, from_record);
