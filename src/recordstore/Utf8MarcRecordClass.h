@@ -1071,7 +1071,7 @@ class Utf8MarcRecordClass {
   // move of the field cursor selects, so a selection that changes nothing
   // is told apart inline.
   void SelectSfdOrderForTag(std::string_view tag) {
-    const recordstore::FormatGroup group = recordstore::FormatGroupOf(state_.record_format_letter);
+    const recordstore::FormatGroup group = record_format_group_;
     const std::uint64_t generation = recordstore::TableOf(sfd_order_, group).generation;
     // Generations are unique across the tables: the same one means the same
     // table, completed by an earlier selection and unchanged since.
@@ -1392,6 +1392,13 @@ class Utf8MarcRecordClass {
   friend class XmlOutTestAccess;
 
   recordstore::RecordState state_;
+  // The group of state_.record_format_letter, which every move of the field
+  // cursor asks for; both change only through SetRecordFormatLetter.
+  recordstore::FormatGroup record_format_group_ = recordstore::FormatGroup::kBibliographic;
+  void SetRecordFormatLetter(std::string letter) {
+    state_.record_format_letter = std::move(letter);
+    record_format_group_ = recordstore::FormatGroupOf(state_.record_format_letter);
+  }
   // The one character object of the record, for all its character work.
   Utf8CharClass char_helper_;
   recordstore::FieldTable table_;
@@ -1579,6 +1586,15 @@ inline void Utf8MarcRecordClass::StoreForms(recordstore::SubfieldElement& elemen
   element.form_scheme = char_scheme;
   element.form_format = moment.format;
   element.form_authority = moment.authority;
+}
+
+// Asked for every field filed.
+inline recordstore::FormsMoment Utf8MarcRecordClass::FormsMomentNow() const {
+  recordstore::FormsMoment moment;
+  moment.set = state_.charset.character_set_out.front();
+  moment.format = state_.record_format_letter.empty() ? '\0' : state_.record_format_letter.front();
+  moment.authority = state_.leader_text.size() > 6 && state_.leader_text[6] == 'z';
+  return moment;
 }
 
 // Every subfield filed takes its element here.

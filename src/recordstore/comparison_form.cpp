@@ -70,14 +70,6 @@ std::string Utf8MarcRecordClass::NormString(std::string_view sCharacterString, b
 
 bool Utf8MarcRecordClass::IsTrue(std::string_view sInput) { return recordstore::IsTrue(sInput); }
 
-recordstore::FormsMoment Utf8MarcRecordClass::FormsMomentNow() const {
-  recordstore::FormsMoment moment;
-  moment.set = state_.charset.character_set_out.front();
-  moment.format = state_.record_format_letter.empty() ? '\0' : state_.record_format_letter.front();
-  moment.authority = state_.leader_text.size() > 6 && state_.leader_text[6] == 'z';
-  return moment;
-}
-
 void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,
                                     recordstore::SubfieldElement& element) {
   using recordstore::FormRecipe;

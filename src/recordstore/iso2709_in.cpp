@@ -127,7 +127,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     state_.charset.input_letter = state_.charset.character_set_in;
     state_.leader_text.assign(text.substr(0, recordstore::kLeaderLength));
     state_.is_authority = state_.leader_text[6] == 'z';
-    state_.record_format_letter = SetFormatCode(state_.leader_text);
+    SetRecordFormatLetter(SetFormatCode(state_.leader_text));
     if (state_.order_tables_changed) {
       state_.order_tables_changed = false;
       state_.order_groups_prepared = 0;
@@ -215,7 +215,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     read_fields_.clear();
     ResetForRead();
     state_.charset = charset_before;
-    state_.record_format_letter = format_before;
+    SetRecordFormatLetter(format_before);
     state_.fld008_length = fld008_length_before;
     state_.leader_text = leader_of(sMarcRecord);
     state_.is_marc_message = std::string("Record could not be read: ") + error.what();

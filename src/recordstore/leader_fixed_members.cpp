@@ -48,7 +48,7 @@ void Utf8MarcRecordClass::NewRecord(std::string_view sRecordType,
   ChangeLeaderValue(6, sRecordType);
   ChangeLeaderValue(7, level);
   ChangeLeaderValue(9, coding);
-  state_.record_format_letter = SetFormatCode("");
+  SetRecordFormatLetter(SetFormatCode(""));
   PrepareFldOrderForNewRecord();
 
   // One instant gives both the 005 and the date entered on file of the 008.
@@ -108,7 +108,7 @@ void Utf8MarcRecordClass::ChangeLeaderValue(int iStartingPosition,
     }
   }
   if (iStartingPosition == 6 || iStartingPosition == 7) {
-    state_.record_format_letter = SetFormatCode("");
+    SetRecordFormatLetter(SetFormatCode(""));
   }
 }
 

@@ -97,7 +97,7 @@ Utf8MarcRecordClass::Utf8MarcRecordClass() {
   InitOrderTables();
   SetCharacterSetIn("U");
   SetCharacterSetOut("U");
-  state_.record_format_letter.assign(1, 'B');
+  SetRecordFormatLetter("B");
   SetNormalizationScheme("V");
   state_.eight_bit_set_letter.assign(1, 'V');
   state_.marks = build_mark_lists();
