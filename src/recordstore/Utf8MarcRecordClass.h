@@ -1125,9 +1125,11 @@ class Utf8MarcRecordClass {
   void TakeOclcNumberOf035(std::string& text);
   // After a read: the rule for duplicate OCLC numbers judged again in the
   // order the 035s are written in, when it differs from the order they came
-  // in (see the definition). True when it was judged again; `changed` then
-  // tells whether another 035 stands than before.
-  bool JudgeOclcDuplicatesAsWritten(bool& changed);
+  // in, and with `even_in_order` in any order: after a judgement that
+  // changed which 035s stand, or texts rewritten in place (see the
+  // definition). True when it was judged again in another order or another
+  // 035 stands than before; `changed` tells the latter.
+  bool JudgeOclcDuplicatesAsWritten(bool even_in_order, bool& changed);
 
   // --- Links into later subsystems, empty until they exist ---
   // Decomposes the fields of a UTF-8 record just read.

@@ -53,7 +53,7 @@ void Utf8MarcRecordClass::TakeOclcNumberOf035(std::string& text) {
   SetFldPointer(receiving);
 }
 
-bool Utf8MarcRecordClass::JudgeOclcDuplicatesAsWritten(bool& changed) {
+bool Utf8MarcRecordClass::JudgeOclcDuplicatesAsWritten(bool even_in_order, bool& changed) {
   changed = false;
   // The rule deletes an 035 whose $a repeats the number of the first $a of
   // an 035 filed before it that stands. A read files the fields in the order
@@ -75,7 +75,13 @@ bool Utf8MarcRecordClass::JudgeOclcDuplicatesAsWritten(bool& changed) {
     reordered = reordered || (!order.empty() && order.back() > f);
     order.push_back(f);
   }
-  if (!reordered) return false;
+  // In the order they came, the read's own judgement stands, unless a
+  // judgement since made other 035s stand (placed again by those, the 035s
+  // can come back in that order, where the rule then gives another answer),
+  // or texts were rewritten in place: a translation applies the rule again
+  // to each 035 it rewrites, in its own order, beside 035s not rewritten
+  // yet.
+  if (!reordered && !even_in_order) return false;
   const int pointer = field_cursor_.fld_pointer;
   std::vector<std::string> standing;  // the numbers of the first $a of the 035s kept
   for (const int f : order) {
@@ -99,7 +105,7 @@ bool Utf8MarcRecordClass::JudgeOclcDuplicatesAsWritten(bool& changed) {
   }
   ++table_.order_changes;
   SetFldPointer(pointer);
-  return true;
+  return reordered || changed;
 }
 
 }  // namespace marc

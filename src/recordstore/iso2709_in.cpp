@@ -202,7 +202,9 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     // again, in which the rule is judged once more, until it stands.
     if (state_.options.remove_duplicate_oclc_numbers) {
       bool changed = true;
-      for (int round = 0; changed && round < kOclcJudgements && JudgeOclcDuplicatesAsWritten(changed);
+      const bool texts_rewritten = translated || state_.characters_decomposed;
+      for (int round = 0; changed && round < kOclcJudgements &&
+                          JudgeOclcDuplicatesAsWritten(round > 0 || texts_rewritten, changed);
            ++round) {
         FileFieldsAgain();
       }

@@ -593,6 +593,43 @@ TEST_F(ReadBack, DuplicateOclcNumbersJudgedAgainAfterTheTranslation) {
                          {"035", "  \x1F" "a(OCoLC)ocm510\x1F" "6880-02"}}));
 }
 
+TEST_F(ReadBack, DuplicateOclcNumbersJudgedAgainInTheOrderTheyCame) {
+  // Read from MARC-8 under the built-in order, the second 035 goes: its
+  // second $a repeats the number of the first. Judged again in the order of
+  // the fields then (the link places the second first), both stand, as the
+  // second's first $a holds no number. Placed again, the first goes first
+  // again, the order they came in, where the rule deletes the second, as the
+  // written record read again has it: the rule is judged in that order too.
+  record_.SetDefaultFldOrderBib();
+  record_.SetRemoveDuplicateOclcNumbers(true);
+  EXPECT_EQ(WrittenTwice(BuildRecord(
+                "00000nam  2200000n  4500",
+                {{"035", "\x1B(\x1F" "68\xCA\xCF" "00100490004900500170009800800410011501000530015"
+                         "\x1F" "a(OCoLC)ocm510"},
+                 {"035", "a00\x1F" "6245-01\x1F" "a(OCoLC)ocm510"}})),
+            BuildRecord("00000nam a2200000n  4500",
+                        {{"035", "  \x1F" "68\xE2\x81\xBA[MARC+CF]"
+                                 "00100490004900500170009800800410011501000530015\x1F" "a(OCoLC)ocm510"}}));
+}
+
+TEST_F(ReadBack, DuplicateOclcNumbersJudgedAgainAfterTheTranslationToMarc8) {
+  // Read from an 8-bit set into MARC-8, each 035's $a "ocncade r...es..."
+  // holds a number only once translated (its letters become character
+  // references). The translation applies the rule to the second 035 while
+  // the first is not translated yet, and keeps it; the written record read
+  // again deletes it. After a translation the rule is judged again in the
+  // order written, even where the 035s stand in the order they came.
+  record_.SetCharacterSetOut("M");
+  record_.SetDefaultFldOrderBib();
+  record_.SetRemoveDuplicateOclcNumbers(true);
+  EXPECT_EQ(WrittenTwice(BuildRecord(
+                "00000nam a2200000n  4500",
+                {{"035", "40\x1F" "6\r4040\x1F" "aocncade r\xF2" "es\xE8"},
+                 {"035", "40\x1F" "6880-02035\x1F" "ao\x1F" "aocncade r\xE2" "es\xE8"}})),
+            BuildRecord("00000nam  2200000n  4500",
+                        {{"035", "40\x1F" "6&#x000d;4040\x1F" "a(OCoLC)ocm2008"}}));
+}
+
 TEST_F(ReadBack, FieldsReplacedByTheTranslationDoNotPlaceALink) {
   // Read from MARC-8 under an order that keys references by their text, the
   // first two 400s are replaced by their translations (the first's escape
