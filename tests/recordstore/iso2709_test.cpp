@@ -101,6 +101,13 @@ TEST_F(Iso2709, StructureMessages) {
   length_letter.replace(24 + 12 + 3, 4, "00x4");
   std::string start_letter = good;
   start_letter.replace(24 + 12 + 7, 5, "0000y");
+  // Octets just past the digits, and a letter first.
+  std::string length_colon = good;
+  length_colon.replace(24 + 12 + 3, 4, "001:");
+  std::string start_lead_letter = good;
+  start_lead_letter.replace(24 + 12 + 7, 5, "y0000");
+  std::string start_slash = good;
+  start_slash.replace(24 + 12 + 7, 5, "00/00");
   std::string outside = good;
   outside.replace(24 + 48 + 3, 4, "0099");
   std::string unterminated = good;
@@ -120,6 +127,9 @@ TEST_F(Iso2709, StructureMessages) {
       {"field end", no_field_end, "Last field does not end with end-of-field character"},
       {"length letter", length_letter, "Directory entry 2: length '00x4' is not a number"},
       {"start letter", start_letter, "Directory entry 2: start '0000y' is not a number"},
+      {"length colon", length_colon, "Directory entry 2: length '001:' is not a number"},
+      {"start letter first", start_lead_letter, "Directory entry 2: start 'y0000' is not a number"},
+      {"start slash", start_slash, "Directory entry 2: start '00/00' is not a number"},
       {"outside", outside, "Directory entry 5: field at 88 of length 99 lies outside the data"},
       {"unterminated", unterminated,
        "Directory entry 1: field does not end with end-of-field character"},
