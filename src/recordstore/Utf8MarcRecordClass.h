@@ -1011,6 +1011,11 @@ class Utf8MarcRecordClass {
   void EmptyFieldTable();
   int GrowFieldTable();
   int GrowSubfields(recordstore::FieldSlot& slot);
+  // Room in `slot` for `count` elements behind its top, as GrowSubfields
+  // takes it for one.
+  void RoomForSubfields(recordstore::FieldSlot& slot, int count);
+  // An element taken for a new subfield, its links and flags cleared.
+  static void StartSubfieldAfresh(recordstore::SubfieldElement& element);
   // Room for five more subfield elements in `slot`; error 6 past the most a
   // field holds.
   void WidenSubfields(recordstore::FieldSlot& slot);
@@ -1020,6 +1025,10 @@ class Utf8MarcRecordClass {
   const recordstore::FieldSlot* CurrentSlotOrNull() const;
   recordstore::SubfieldElement* CurrentElementOrNull();
   const recordstore::SubfieldElement* CurrentElementOrNull() const;
+  // CurrentElementOrNull and SetSfdPointer with the current field's slot
+  // (CurrentSlotOrNull) looked up already.
+  const recordstore::SubfieldElement* CurrentElementIn(const recordstore::FieldSlot* slot) const;
+  void SetSfdPointerIn(const recordstore::FieldSlot* slot, int vNewValue);
 
   // --- Comparison forms ---
   std::string NormStringIn(std::string_view text, bool trim, std::string_view scheme,
@@ -1528,7 +1537,11 @@ inline recordstore::FieldSlot& Utf8MarcRecordClass::CurrentSlot() {
 }
 
 inline const recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementOrNull() const {
-  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  return CurrentElementIn(CurrentSlotOrNull());
+}
+
+inline const recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementIn(
+    const recordstore::FieldSlot* slot) const {
   const auto s = static_cast<unsigned>(subfield_cursor_.sfd_pointer);
   if (slot == nullptr || static_cast<int>(s) > slot->subfield_top || s >= slot->subfields.size()) {
     return nullptr;
@@ -1560,23 +1573,20 @@ inline const std::string& Utf8MarcRecordClass::SfdText() const {
 }
 
 inline bool Utf8MarcRecordClass::SfdMoveNext() {
-  // SetSfdPointer to the next subfield, with the field looked up once.
+  // The field is looked up once for the step.
   const recordstore::FieldSlot* slot = CurrentSlotOrNull();
   int next = recordstore::kNone;
   if (slot != nullptr && subfield_cursor_.sfd_pointer != recordstore::kNone) {
-    const auto s = static_cast<unsigned>(subfield_cursor_.sfd_pointer);
     if (subfield_cursor_.before_first_subfield) {
       next = slot->first_subfield;
-    } else if (static_cast<int>(s) <= slot->subfield_top && s < slot->subfields.size()) {
-      next = slot->subfields[s].next_subfield;
+    } else if (const recordstore::SubfieldElement* element = CurrentElementIn(slot)) {
+      next = element->next_subfield;
     }
   }
-  const bool found = slot != nullptr && next >= 0 && next <= slot->subfield_top;
-  subfield_cursor_.sfd_pointer = found ? next : recordstore::kNone;
-  subfield_cursor_.sfd_was_found = found;
+  SetSfdPointerIn(slot, next);
   subfield_cursor_.before_first_subfield = false;
   subfield_cursor_.after_last_subfield = false;
-  return found;
+  return subfield_cursor_.sfd_was_found;
 }
 
 inline void Utf8MarcRecordClass::StoreForms(recordstore::SubfieldElement& element,
@@ -1601,21 +1611,33 @@ inline recordstore::FormsMoment Utf8MarcRecordClass::FormsMomentNow() const {
 
 // Every subfield filed takes its element here.
 inline int Utf8MarcRecordClass::GrowSubfields(recordstore::FieldSlot& slot) {
-  const int top = slot.subfield_top + 1;
-  if (top > slot.subfield_bound || slot.subfield_bound < 1) WidenSubfields(slot);
-  slot.subfield_top = top;
+  RoomForSubfields(slot, 1);
+  const int top = ++slot.subfield_top;
   // A rebuilt field reuses the elements from 0 on: start this one afresh.
-  recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(top)];
+  StartSubfieldAfresh(slot.subfields[static_cast<std::size_t>(top)]);
+  return top;
+}
+
+inline void Utf8MarcRecordClass::RoomForSubfields(recordstore::FieldSlot& slot, int count) {
+  while (slot.subfield_top + count > slot.subfield_bound || slot.subfield_bound < 1) {
+    WidenSubfields(slot);
+  }
+}
+
+inline void Utf8MarcRecordClass::StartSubfieldAfresh(recordstore::SubfieldElement& element) {
   element.next_subfield = recordstore::kNone;
   element.prev_subfield = recordstore::kNone;
   element.deleted = false;
   element.boolean1 = false;
   element.boolean2 = false;
-  return top;
 }
 
 inline void Utf8MarcRecordClass::SetSfdPointer(int vNewValue) {
-  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  SetSfdPointerIn(CurrentSlotOrNull(), vNewValue);
+}
+
+inline void Utf8MarcRecordClass::SetSfdPointerIn(const recordstore::FieldSlot* slot,
+                                                 int vNewValue) {
   if (slot == nullptr || vNewValue < 0 || vNewValue > slot->subfield_top) {
     subfield_cursor_.sfd_pointer = recordstore::kNone;
     subfield_cursor_.sfd_was_found = false;

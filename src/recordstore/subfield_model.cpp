@@ -133,12 +133,9 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   bool title = false;
   bool repeated = false;
   std::uint64_t greatest = 0;
-  // Room for every element at once, as GrowSubfields takes it one by one.
+  // Room for every element at once (the field holds none yet).
   const int count = static_cast<int>(subfields.size());
-  while (count - 1 > slot.subfield_bound || slot.subfield_bound < 1) {
-    slot.subfield_top = std::max(slot.subfield_top, slot.subfield_bound);
-    WidenSubfields(slot);
-  }
+  RoomForSubfields(slot, count);
   slot.subfield_top = count - 1;
   SubfieldElement* const elements = slot.subfields.data();
   for (int index = 0; index < count; ++index) {
@@ -153,9 +150,7 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
     const recordstore::SfdOrderPlace order =
         recordstore::SfdOrderLookup(entry, subfield.code, !first && slot.title_codes > 0);
     SubfieldElement& element = elements[index];
-    element.deleted = false;
-    element.boolean1 = false;
-    element.boolean2 = false;
+    StartSubfieldAfresh(element);
     element.order_element = order.element;
     element.order_element_type = order.type;
     // A reused element mostly holds a code of one octet already.
@@ -175,13 +170,11 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
     if (is_title) ++slot.title_codes;
     if (first) {
       StoreForms(element, FormRecipe::kFirstSubfield, 'V', moment);
-      element.prev_subfield = kNone;
     } else {
       StoreForms(element, FormRecipe::kInsertedAfter, scheme, moment);
       element.prev_subfield = index - 1;
       elements[index - 1].next_subfield = index;
     }
-    element.next_subfield = kNone;
   }
   const int index = count - 1;
   slot.first_subfield = 0;
