@@ -32,7 +32,7 @@ bool may_change(const recordstore::FieldSlot& slot, std::string_view format) {
   };
   return !std::all_of(slot.subfields.begin(), slot.subfields.end(),
                       [&](const recordstore::SubfieldElement& e) {
-                        return plain(e.code) && plain(e.text);
+                        return plain(e.code) && plain(e.Text());
                       });
 }
 

@@ -126,7 +126,7 @@ bool Utf8MarcRecordClass::FldContainsVernacularData() const {
   if (slot == nullptr) return false;
   for (int s = slot->first_subfield; s >= 0 && static_cast<std::size_t>(s) < slot->subfields.size();) {
     const recordstore::SubfieldElement& element = slot->subfields[static_cast<std::size_t>(s)];
-    if (!element.deleted && VernacularDataPresent(element.text)) return true;
+    if (!element.deleted && VernacularDataPresent(element.Text())) return true;
     s = element.next_subfield;
   }
   return false;
@@ -135,7 +135,7 @@ bool Utf8MarcRecordClass::FldContainsVernacularData() const {
 bool Utf8MarcRecordClass::SfdContainsVernacularData() const {
   if (subfield_cursor_.before_first_subfield) return false;
   const recordstore::SubfieldElement* element = CurrentElementOrNull();
-  return element != nullptr && VernacularDataPresent(element->text);
+  return element != nullptr && VernacularDataPresent(element->Text());
 }
 
 bool Utf8MarcRecordClass::FldCharacterizeVernacularData(std::string& sCharacterSetsPresent) const {
@@ -146,7 +146,7 @@ bool Utf8MarcRecordClass::FldCharacterizeVernacularData(std::string& sCharacterS
   std::string running;
   for (int s = slot->first_subfield; s >= 0 && static_cast<std::size_t>(s) < slot->subfields.size();) {
     const recordstore::SubfieldElement& element = slot->subfields[static_cast<std::size_t>(s)];
-    if (!element.deleted && VernacularDataCharacterize(element.text, running)) {
+    if (!element.deleted && VernacularDataCharacterize(element.Text(), running)) {
       found = true;
       for (const char letter : running) {
         if (sCharacterSetsPresent.find(letter) == std::string::npos) sCharacterSetsPresent.push_back(letter);
@@ -168,7 +168,7 @@ std::string Utf8MarcRecordClass::FldTagTrue() const {
   // The linked tag, deleted subfield 6 or not.
   for (int s = slot->first_subfield; s >= 0 && static_cast<std::size_t>(s) < slot->subfields.size();) {
     const recordstore::SubfieldElement& element = slot->subfields[static_cast<std::size_t>(s)];
-    if (element.code == "6") return element.text.substr(0, 3);
+    if (element.code == "6") return std::string(element.Text().substr(0, 3));
     s = element.next_subfield;
   }
   return "880";

@@ -20,7 +20,7 @@ bool is_control_tag(std::string_view tag) { return tag >= "000" && tag <= "009";
 bool may_change(const recordstore::FieldSlot& slot) {
   for (const recordstore::SubfieldElement& element : slot.subfields) {
     if (element.deleted) continue;
-    if (convert::NeedsMarc8Writing(element.code) || convert::NeedsMarc8Writing(element.text)) return true;
+    if (convert::NeedsMarc8Writing(element.code) || convert::NeedsMarc8Writing(element.Text())) return true;
   }
   return false;
 }

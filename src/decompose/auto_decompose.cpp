@@ -49,7 +49,7 @@ bool rebuilds_in_place(const FieldSlot& slot) {
   }
   for (int i = 0; i <= slot.subfield_top; ++i) {
     const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    if (element.deleted || element.text.empty() || element.code.size() != 1) return false;
+    if (element.deleted || element.Text().empty() || element.code.size() != 1) return false;
     const char code = element.code.front();
     if (code <= ' ' || code > '~') return false;
     if (element.prev_subfield != (i == 0 ? recordstore::kNone : i - 1)) return false;
@@ -73,7 +73,7 @@ bool holds_non_ascii(const FieldSlot& slot) {
       return true;
     }
     const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    if (non_ascii(element.code) || non_ascii(element.text)) return true;
+    if (non_ascii(element.code) || non_ascii(element.Text())) return true;
     i = element.next_subfield;
   }
   return false;
@@ -154,7 +154,7 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   bool texts_kept_whole = true;  // no decomposed text empty or with blanks at its ends
   for (std::size_t i = 0; i < count; ++i) {
     auto& [text_changed, text] = decompose_subfield_texts_[i];
-    text_changed = decompose::DecomposeText(slot.subfields[i].text, text);
+    text_changed = decompose::DecomposeText(slot.subfields[i].Text(), text);
     if (!text_changed) continue;
     changed = true;
     link_changed = link_changed || slot.subfields[i].code.front() == '6';
@@ -167,7 +167,7 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
     for (std::size_t i = 0; i < count; ++i) {
       const auto& [text_changed, text] = decompose_subfield_texts_[i];
       decomposed.append(1, recordstore::kSubfieldDelimiter).append(slot.subfields[i].code);
-      decomposed.append(text_changed ? text : slot.subfields[i].text);
+      decomposed.append(text_changed ? text : slot.subfields[i].Text());
     }
   };
   // A new order key, or a field too long to store, is the rebuild's business.
@@ -176,7 +176,7 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   std::size_t size = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const auto& [text_changed, text] = decompose_subfield_texts_[i];
-    size += 1 + slot.subfields[i].code.size() + (text_changed ? text : slot.subfields[i].text).size();
+    size += 1 + slot.subfields[i].code.size() + (text_changed ? text : slot.subfields[i].Text()).size();
   }
   const bool fits = 2 + size + 1 <= recordstore::kMaxFieldLength;
   const bool keyed_alike = KeyedAsAdded(slot.tag);
@@ -207,7 +207,7 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   for (std::size_t i = 0; i < count; ++i) {
     SubfieldElement& element = field.subfields[i];
     auto& [text_changed, text] = decompose_subfield_texts_[i];
-    if (text_changed) std::swap(element.text, text);
+    if (text_changed) element.SwapText(text);
     // The rebuild stores every subfield afresh: its comparison forms are made
     // again when asked for.
     StoreForms(element, element.recipe, element.form_scheme);

@@ -171,7 +171,7 @@ class Utf8MarcRecordClass {
   // are given as held: the reference stays good until the record changes.
   const std::string& SfdCode() const;
   void SetSfdCode(std::string_view vNewValue);
-  const std::string& SfdText() const;
+  std::string_view SfdText() const;
   // A value beginning with the delimiter gives code and text.
   void SetSfdText(std::string_view vNewValue);
   // Comparison forms of the current subfield; "" without one.
@@ -1016,6 +1016,18 @@ class Utf8MarcRecordClass {
   void RoomForSubfields(recordstore::FieldSlot& slot, int count);
   // An element taken for a new subfield, its links and flags cleared.
   static void StartSubfieldAfresh(recordstore::SubfieldElement& element);
+  // Stores `text` in `element`: as a view when it lies in the kept copy of
+  // the record, which stays as it is while the record is held.
+  void StoreSubfieldText(recordstore::SubfieldElement& element, std::string_view text) const {
+    const std::string& kept = state_.raw_record;
+    const std::less<const char*> before;
+    if (!text.empty() && !before(text.data(), kept.data()) &&
+        !before(kept.data() + kept.size(), text.data() + text.size())) {
+      element.SetView(text);
+    } else {
+      element.SetText(text);
+    }
+  }
   // Room for five more subfield elements in `slot`; error 6 past the most a
   // field holds.
   void WidenSubfields(recordstore::FieldSlot& slot);
@@ -1566,10 +1578,10 @@ inline const std::string& Utf8MarcRecordClass::SfdCode() const {
   return element->code;
 }
 
-inline const std::string& Utf8MarcRecordClass::SfdText() const {
+inline std::string_view Utf8MarcRecordClass::SfdText() const {
   const recordstore::SubfieldElement* element = CurrentElementOrNull();
   if (element == nullptr || subfield_cursor_.before_first_subfield) return recordstore::kNoText;
-  return element->text;
+  return element->Text();
 }
 
 inline bool Utf8MarcRecordClass::SfdMoveNext() {

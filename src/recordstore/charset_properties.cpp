@@ -219,7 +219,7 @@ bool Utf8MarcRecordClass::NationalAuthorityRecord(std::string& sReturnedAuthorit
       // Otherwise the number itself may be a Library of Congress one.
       if (!named) named = recordstore::StartsWithLcAuthorityPrefix(form);
       if (named) {
-        sReturnedAuthorityStandardNumber = "035: " + SfdText();
+        sReturnedAuthorityStandardNumber = "035: " + std::string(SfdText());
         found = true;
       }
     }

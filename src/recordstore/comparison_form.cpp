@@ -76,7 +76,7 @@ void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,
   if (element.forms_ready) return;
   recordstore::SubfieldForms& forms = element.forms.Get();
   const char set = element.form_set;
-  const std::string& text = element.text;
+  const std::string_view text = element.Text();
   const std::string_view format(&element.form_format, element.form_format == '\0' ? 0 : 1);
   const auto naco = [&](std::string_view value, char char_scheme) {
     return NormStringNacoIn(value, true, "P", format, slot.tag, element.code, set, char_scheme);
@@ -94,7 +94,7 @@ void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,
   switch (element.recipe) {
     case FormRecipe::kFirstSubfield: {
       // The nonfiling characters of a first $a take no part in its forms.
-      std::string value = text;
+      std::string value(text);
       if (element.code == "a") {
         recordstore::CharPropsJudge judge('V');
         std::string indicators = slot.indicators;

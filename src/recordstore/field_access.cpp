@@ -123,7 +123,7 @@ std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(
         sSubfieldsToExclude.find(element.code) == std::string_view::npos) {
       text.push_back(kSubfieldDelimiter);
       text.append(element.code);
-      text.append(element.text);
+      text.append(element.Text());
     }
     i = element.next_subfield;
   }
@@ -293,7 +293,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
       if (element.code > "9") break;
       const std::string marker = "\x1F" + element.code;
       if (element.code >= "0" && text.find(marker) == std::string_view::npos) {
-        kept += marker + element.text;
+        kept.append(marker).append(element.Text());
       }
     }
     SetSfdPointer(remembered);

@@ -195,7 +195,7 @@ bool may_link_own_tag(const FieldSlot& slot) {
     // Its text is that of its first element (see WriteSlotFieldText).
     const auto first = static_cast<std::size_t>(slot.first_subfield);
     return slot.first_subfield >= 0 && first < slot.subfields.size() &&
-           slot.subfields[first].text.find(recordstore::kLinkageMarker) != std::string::npos;
+           slot.subfields[first].Text().find(recordstore::kLinkageMarker) != std::string::npos;
   }
   std::size_t steps = 0;
   for (int i = slot.first_subfield; i != kNone; ++steps) {
@@ -208,7 +208,7 @@ bool may_link_own_tag(const FieldSlot& slot) {
     if (element.deleted) continue;
     if (element.code.size() != 1 || element.code.front() == kSubfieldDelimiter) return true;
     if (element.code.front() != '6') continue;
-    const std::string_view link = recordstore::TrimBlanks(element.text);
+    const std::string_view link = recordstore::TrimBlanks(element.Text());
     if (!link.empty()) return link.substr(0, 3) == slot.tag;
   }
   return false;
@@ -388,7 +388,7 @@ void Utf8MarcRecordClass::FileAgainAsWritten(int n) {
   bool unwritten = false;
   for (int i = 0; i <= slot.subfield_top && !unwritten; ++i) {
     const recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    unwritten = i != slot.first_subfield && !element.deleted && element.text.empty() &&
+    unwritten = i != slot.first_subfield && !element.deleted && element.Text().empty() &&
                 element.code == "t";
   }
   if (!unwritten) return;

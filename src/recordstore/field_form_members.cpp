@@ -51,7 +51,7 @@ std::string Utf8MarcRecordClass::FldTextNormalizable() const {
   };
   if (slot->is_control) {
     const auto* element = element_at(slot->first_subfield);
-    return element == nullptr ? std::string() : element->text;
+    return element == nullptr ? std::string() : std::string(element->Text());
   }
   const std::string codes =
       recordstore::ListSubfieldsForNormalization(state_.record_format_letter, slot->tag);
@@ -63,7 +63,7 @@ std::string Utf8MarcRecordClass::FldTextNormalizable() const {
     if (element->deleted || element->code.size() != 1 ||
         codes.find(element->code) == std::string::npos)
       continue;
-    text.append(1, recordstore::kSubfieldDelimiter).append(element->code).append(element->text);
+    text.append(1, recordstore::kSubfieldDelimiter).append(element->code).append(element->Text());
   }
   return text;
 }

@@ -153,6 +153,16 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     // While the fields are filed they are held in the set they came in.
     SetCharacterSetOut(CharacterSetIn());
     state_.raw_record.assign(text);
+    // The fields point into the kept copy, so that the subfield texts read
+    // can stay views into it until they are changed.
+    const char* const from = text.data();
+    const char* const to = state_.raw_record.data();
+    const auto kept = [from, to](std::string_view part) {
+      return std::string_view(to + (part.data() - from), part.size());
+    };
+    for (recordstore::Iso2709Field& field : read_fields_) {
+      field = {kept(field.entry), kept(field.tag), kept(field.text)};
+    }
     state_.directory_text.assign(
         text.substr(recordstore::kLeaderLength, base - 1 - recordstore::kLeaderLength));
     // The fields are filed from the text as it came, but for a right half

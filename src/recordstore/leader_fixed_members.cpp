@@ -122,7 +122,7 @@ std::string Utf8MarcRecordClass::Get008Value(int Marc008Position, int Marc008Len
   if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) {
     return std::string(static_cast<std::size_t>(Marc008Length), ' ');
   }
-  return recordstore::Fixed008Value(slot.subfields[static_cast<std::size_t>(first)].text,
+  return recordstore::Fixed008Value(slot.subfields[static_cast<std::size_t>(first)].Text(),
                                     Marc008Position, Marc008Length);
 }
 
@@ -132,11 +132,11 @@ void Utf8MarcRecordClass::Change008Value(int iStartingPosition, std::string_view
   const int first = slot.first_subfield;
   if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) return;
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(first)];
-  auto changed = recordstore::Changed008Text(element.text, iStartingPosition, sNew008Value);
+  auto changed = recordstore::Changed008Text(element.Text(), iStartingPosition, sNew008Value);
   if (!changed) return;
   // The forms keep describing the text as it was stored.
   MakeForms(slot, element);
-  element.text = std::move(*changed);
+  element.SetText(*changed);
   slot.changed = true;
 }
 
@@ -149,7 +149,7 @@ std::string Utf8MarcRecordClass::GetFixedField(int iMarcStartingPosition, int iL
   if (slot == nullptr || !recordstore::IsFixedFieldTag(slot->tag)) return {};
   const int first = slot->first_subfield;
   if (first < 0 || static_cast<std::size_t>(first) >= slot->subfields.size()) subscript_out_of_range();
-  return recordstore::FixedFieldValue(slot->subfields[static_cast<std::size_t>(first)].text,
+  return recordstore::FixedFieldValue(slot->subfields[static_cast<std::size_t>(first)].Text(),
                                       iMarcStartingPosition, iLength);
 }
 
@@ -164,13 +164,13 @@ void Utf8MarcRecordClass::ChangeFixedField(int iMarcStartingPosition, int iLengt
   SubfieldElement& element = control_element(slot);
   // The forms keep describing the text as it was stored.
   MakeForms(slot, element);
-  if (element.text.empty()) {
-    element.text = recordstore::FixedFieldDefault(slot.tag, sNewValue, state_.record_format_letter,
-                                                  util::FormatTime(util::Now(), "yymmdd"));
+  if (element.Text().empty()) {
+    element.SetText(recordstore::FixedFieldDefault(slot.tag, sNewValue, state_.record_format_letter,
+                                                   util::FormatTime(util::Now(), "yymmdd")));
   }
-  if (auto changed = recordstore::ChangedFixedFieldText(element.text, iMarcStartingPosition,
+  if (auto changed = recordstore::ChangedFixedFieldText(element.Text(), iMarcStartingPosition,
                                                         iLength, sNewValue)) {
-    element.text = std::move(*changed);
+    element.SetText(*changed);
   }
 }
 

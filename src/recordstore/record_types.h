@@ -92,7 +92,40 @@ class SubfieldFormsBox {
 
 struct SubfieldElement {
   std::string code;
-  std::string text;
+  // The text: a view into the record's kept octets while the subfield is
+  // as it was read, its own copy once stored otherwise.
+  std::string_view Text() const {
+    return view_data != nullptr ? std::string_view(view_data, view_size) : std::string_view(own_text);
+  }
+  void SetText(std::string_view text) {
+    if (view_data != nullptr) {
+      view_data = nullptr;
+      view_size = 0;
+    }
+    own_text.assign(text.data(), text.size());
+  }
+  void SetView(std::string_view text) {
+    view_data = text.data();
+    view_size = text.size();
+  }
+  // Takes `text` as the element's own text and gives back the one it held.
+  void SwapText(std::string& text) {
+    view_data = nullptr;
+    view_size = 0;
+    own_text.swap(text);
+  }
+  // The text to change in place; a view becomes the element's own copy.
+  std::string& OwnText() {
+    if (view_data != nullptr) {
+      own_text.assign(view_data, view_size);
+      view_data = nullptr;
+      view_size = 0;
+    }
+    return own_text;
+  }
+  std::string own_text;
+  const char* view_data = nullptr;
+  std::size_t view_size = 0;
   // Comparison forms: valid while `forms_ready`; otherwise made from `text`
   // with the recipe and the output set and scheme noted when stored.
   SubfieldFormsBox forms;

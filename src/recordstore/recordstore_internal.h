@@ -171,7 +171,7 @@ inline std::size_t SlotFieldTextRoom(const FieldSlot& slot) {
   };
   if (IsControlTag(slot.tag)) {
     return in_array(slot.first_subfield)
-               ? slot.subfields[static_cast<std::size_t>(slot.first_subfield)].text.size()
+               ? slot.subfields[static_cast<std::size_t>(slot.first_subfield)].Text().size()
                : 0;
   }
   std::size_t room = 0;
@@ -181,7 +181,7 @@ inline std::size_t SlotFieldTextRoom(const FieldSlot& slot) {
     if (!in_array(i) || steps > slot.subfields.size()) return kBadSubfieldLinks;
     const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
     i = element.next_subfield;
-    if (!element.deleted) room += 1 + element.code.size() + element.text.size();
+    if (!element.deleted) room += 1 + element.code.size() + element.Text().size();
   }
   return room;
 }
@@ -193,7 +193,7 @@ inline char* WriteSlotFieldText(const FieldSlot& slot, char* at, bool as_read_ba
   if (IsControlTag(slot.tag)) {
     if (slot.first_subfield >= 0 &&
         static_cast<std::size_t>(slot.first_subfield) < slot.subfields.size()) {
-      at = CopyOctets(at, slot.subfields[static_cast<std::size_t>(slot.first_subfield)].text);
+      at = CopyOctets(at, slot.subfields[static_cast<std::size_t>(slot.first_subfield)].Text());
     }
     return at;
   }
@@ -205,12 +205,12 @@ inline char* WriteSlotFieldText(const FieldSlot& slot, char* at, bool as_read_ba
     const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
     i = element.next_subfield;
     if (element.deleted) continue;
-    if (as_read_back && element.text.empty() && at != start) {
+    if (as_read_back && element.Text().empty() && at != start) {
       // Read again, a subfield without text is stored only as its field's
       // first, or as an 853 $a that other subfields follow.
       if (!is_853 || element.code != "a") continue;
       if (empty_end == nullptr) empty_end = at;
-    } else if (!element.text.empty()) {
+    } else if (!element.Text().empty()) {
       empty_end = nullptr;
     }
     *at++ = kSubfieldDelimiter;
@@ -219,7 +219,7 @@ inline char* WriteSlotFieldText(const FieldSlot& slot, char* at, bool as_read_ba
     } else {
       at = CopyOctets(at, element.code);
     }
-    at = CopyOctets(at, element.text);
+    at = CopyOctets(at, element.Text());
   }
   return as_read_back && empty_end != nullptr ? empty_end : at;
 }

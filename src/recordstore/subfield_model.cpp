@@ -165,8 +165,7 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
     const std::string_view text =
         keep_blanks || trimmed ? subfield.text : recordstore::TrimBlanks(subfield.text);
     as_they_came = as_they_came && text.size() == subfield.text.size();
-    element.text.clear();
-    element.text.append(text.data(), text.size());
+    StoreSubfieldText(element, text);
     if (is_title) ++slot.title_codes;
     if (first) {
       StoreForms(element, FormRecipe::kFirstSubfield, 'V', moment);
@@ -235,7 +234,7 @@ int Utf8MarcRecordClass::NewSubfield(FieldSlot& slot, const recordstore::SfdOrde
   element.code.assign(code);
   const bool keep_blanks =
       recordstore::TagIs(slot.tag, "010") || (state_.record_format_letter == "A" && code == "0");
-  element.text.assign(keep_blanks ? text : recordstore::TrimBlanks(text));
+  element.SetText(keep_blanks ? text : recordstore::TrimBlanks(text));
   if (code == "t") ++slot.title_codes;
   StoreForms(element, recipe, state_.normalization_scheme.front());
   return index;
@@ -278,7 +277,7 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   if (slot.is_control && slot.subfield_top >= 0) {
     slot.changed = true;
     SubfieldElement& element = element_at(slot, slot.first_subfield);
-    element.text.assign(sSubfieldText);
+    element.SetText(sSubfieldText);
     StoreForms(element, FormRecipe::kControlText, state_.normalization_scheme.front());
     return;
   }
@@ -307,7 +306,7 @@ void Utf8MarcRecordClass::FileFirstSubfield(FieldSlot& slot, std::string_view co
   element.order_element_type = place.type;
   element.deleted = false;
   element.code.assign(code);
-  element.text.assign(text);
+  StoreSubfieldText(element, text);
   if (code == "t") ++slot.title_codes;
   StoreForms(element, FormRecipe::kFirstSubfield, 'V');
   element.next_subfield = kNone;
@@ -382,7 +381,7 @@ void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
   element->code = std::string(sSubfieldCode);
   const bool keep_blanks =
       recordstore::TagIs(current->tag, "010") || (state_.record_format_letter == "A" && sSubfieldCode == "0");
-  element->text = std::string(keep_blanks ? sSubfieldText : recordstore::TrimBlanks(sSubfieldText));
+  element->SetText(keep_blanks ? sSubfieldText : recordstore::TrimBlanks(sSubfieldText));
   const std::string tag = current->tag;
   const std::string indicators = current->indicators;
   ReplaceCurrentField(tag, indicators, recordstore::SlotFieldText(*current));
@@ -425,15 +424,15 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
   if (closing_245h) {
     // What follows the bracketed medium (" :", " /" ...) belongs to the
     // subfield before it once the medium goes.
-    int p = recordstore::Rat(element->text, "]");
+    int p = recordstore::Rat(element->Text(), "]");
     if (p == 0) {
       MakeForms(slot, *element);
       const std::string& norm = element->forms.norm();
       std::string last = norm.empty() ? std::string() : norm.substr(norm.size() - 1);
       if (!last.empty() && last[0] >= 'A' && last[0] <= 'Z') last[0] = static_cast<char>(last[0] - 'A' + 'a');
-      p = recordstore::Rat(element->text, last);
+      p = recordstore::Rat(element->Text(), last);
     }
-    if (p >= 1) closing = element->text.substr(static_cast<std::size_t>(p));
+    if (p >= 1) closing = element->Text().substr(static_cast<std::size_t>(p));
   }
   element->deleted = true;
   slot.changed = true;
@@ -445,7 +444,7 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
     bool on = SfdMovePrev();
     while (on && SfdDeleted()) on = SfdMovePrev();
     if (on) {
-      const std::string text = CurrentElementOrNull()->text;
+      const std::string text(CurrentElementOrNull()->Text());
       if (!std::string_view(text).ends_with(closing)) SetSfdText(text + closing);
     }
     SetSfdPointer(remembered);

@@ -27,7 +27,7 @@ bool Utf8MarcRecordClass::FldFormerHeading() const {
        i = slot->subfields[static_cast<std::size_t>(i)].next_subfield, ++steps) {
     const recordstore::SubfieldElement& element = slot->subfields[static_cast<std::size_t>(i)];
     if (element.deleted || element.code != "w") continue;
-    return w_position_set(std::string(rules::Trim(element.text)), 2);
+    return w_position_set(std::string(rules::Trim(element.Text())), 2);
   }
   return false;
 }
@@ -42,7 +42,7 @@ bool Utf8MarcRecordClass::ReferenceWPositionSet(int position) {
   if (tag.empty() || (tag[0] != '4' && tag[0] != '5')) return false;
   const int saved = SfdPointer();
   const bool answer =
-      SfdFindFirst("w", "") && w_position_set(SfdText(), static_cast<std::size_t>(position));
+      SfdFindFirst("w", "") && w_position_set(std::string(SfdText()), static_cast<std::size_t>(position));
   SetSfdPointer(saved);
   return answer;
 }

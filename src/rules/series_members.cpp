@@ -53,12 +53,12 @@ std::string answer_policy(Utf8MarcRecordClass& record, SeriesPolicy policy,
       if (first_subfield) {
         // The find leaves the subfield cursor on the field's first subfield.
         field.first_text = record.SfdText();
-        while (record.SfdFindNext("5", "")) field.fives_after_first.push_back(record.SfdText());
+        while (record.SfdFindNext("5", "")) field.fives_after_first.emplace_back(record.SfdText());
       }
       if (numbering && record.SfdFindFirst("a", "")) {
         field.has_a = true;
         field.a_text = record.SfdText();
-        while (record.SfdFindNext("5", "")) field.fives_after_a.push_back(record.SfdText());
+        while (record.SfdFindNext("5", "")) field.fives_after_a.emplace_back(record.SfdText());
       }
       read.fields.push_back(std::move(field));
     }

@@ -13,7 +13,7 @@ namespace marc {
 std::string Utf8MarcRecordClass::SfdSortingForm(bool bSubfieldComesFromPersonalNameHeading) {
   const recordstore::SubfieldElement* element = CurrentElementOrNull();
   if (element == nullptr) return {};
-  const std::string text = SfdText();
+  const std::string text(SfdText());
   const std::string norm = SfdNorm();
   const std::string naco = SfdNormNaco();
   recordstore::CharPropsJudge judge(state_.normalization_scheme.front());
@@ -32,7 +32,7 @@ std::string Utf8MarcRecordClass::FldSortingForm(bool bIncludeRedundantSubfieldC)
   std::vector<Held> held;
   if (SfdMoveFirst() && CurrentElementOrNull() != nullptr) {
     do {
-      held.push_back({SfdCode(), SfdText(), SfdNorm(), SfdNormNaco()});
+      held.push_back({SfdCode(), std::string(SfdText()), SfdNorm(), SfdNormNaco()});
     } while (SfdMoveNext());
   }
   std::vector<rules::HeadingSubfield> subfields;

@@ -87,7 +87,7 @@ std::size_t whole_record_text_estimate(std::string_view leader, int field_count)
 std::string_view control_field_text(const recordstore::FieldSlot& slot) {
   const int first = slot.first_subfield;
   if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) return {};
-  return slot.subfields[static_cast<std::size_t>(first)].text;
+  return slot.subfields[static_cast<std::size_t>(first)].Text();
 }
 
 // Appends the head of a plain control-field line: the line end, the
@@ -170,7 +170,7 @@ bool append_raw_subfields(const recordstore::FieldSlot& slot, std::string& out) 
     head[2] = element.code[0];
     out.append(head + head_start, sizeof head - head_start);
     head_start = 0;
-    out += element.text;
+    out += element.Text();
   }
   // The heads hold no delimiter, so one search finds one in any text.
   if (std::string_view(out).find(recordstore::kSubfieldDelimiter, start) != std::string_view::npos) return give_up();

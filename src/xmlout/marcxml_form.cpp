@@ -43,7 +43,7 @@ std::size_t EstimatedSize(const recordstore::FieldTable& table) {
   for (int f = 0; f < table.field_count; ++f) {
     const FieldSlot& slot = table.slots[static_cast<std::size_t>(f)];
     size += 72;
-    for (const SubfieldElement& element : slot.subfields) size += element.text.size() + 40;
+    for (const SubfieldElement& element : slot.subfields) size += element.Text().size() + 40;
   }
   return size;
 }
@@ -65,8 +65,13 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
   }
   const auto restore = [this, &saved] {
     if (saved == nullptr) return;
+    // The subfield texts read are views into the kept copy of the record,
+    // which the translation leaves as it is: the record gets it back, not
+    // the saved copy of it.
+    std::string kept = std::move(state_.raw_record);
     table_ = std::move(saved->table);
     state_ = std::move(saved->state);
+    state_.raw_record = std::move(kept);
     saved.reset();
   };
   try {
@@ -103,7 +108,7 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
         document.push_back('>');
         if (in_array(slot.first_subfield)) {
           xmlout::AppendXmlEscaped(document,
-                                   slot.subfields[static_cast<std::size_t>(slot.first_subfield)].text);
+                                   slot.subfields[static_cast<std::size_t>(slot.first_subfield)].Text());
         }
         document.append("</marc:controlfield>"sv);
         continue;
@@ -122,7 +127,7 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
         if (element.deleted) continue;
         AppendAttribute(document, "\r\n\t\t\t<marc:subfield code=\""sv, element.code);
         document.push_back('>');
-        xmlout::AppendXmlEscaped(document, element.text);
+        xmlout::AppendXmlEscaped(document, element.Text());
         document.append("</marc:subfield>"sv);
         wrote_subfield = true;
       }

@@ -81,7 +81,7 @@ void Utf8MarcRecordClass::XmlModsTitles(std::string& document, bool form5_profil
       // what follows it labels the whole titleInfo.
       content += XmlElementFromSubfields("title", non_sort, "adhklmor", "np", " ", form5_profile, true);
       SfdFindFirst("a", "");
-      const std::string a = SfdText();
+      const std::string a(SfdText());
       const auto tab = a.find('\t');
       if (tab != std::string::npos) {
         label = " displayLabel=" + AddQuotes(XmlText(std::string_view(a).substr(tab + 1)));

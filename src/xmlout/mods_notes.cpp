@@ -87,7 +87,7 @@ void Utf8MarcRecordClass::XmlModsNotes(std::string& document, bool form5_profile
   }
 
   if (XmlFindField("245") && SfdFindFirst("c", "")) {
-    const std::string c = SfdText();
+    const std::string c(SfdText());
     const auto tab = c.find('\t');
     std::string label;
     if (tab != std::string::npos) {

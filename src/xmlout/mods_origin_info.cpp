@@ -88,7 +88,7 @@ void Utf8MarcRecordClass::XmlModsOriginInfo(std::string& document, bool form5_pr
 
   if (XmlFindField("245")) {
     if (SfdFindFirst("f", "") || SfdFindFirst("g", "")) {
-      const std::string date = SfdText();
+      const std::string date(SfdText());
       child(XmlTags("dateIssued", XmlText(std::string_view(date).substr(0, date.find('\t')))));
     }
     // The publication fields are looked for after the first 245 only.

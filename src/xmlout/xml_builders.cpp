@@ -150,7 +150,7 @@ std::string Utf8MarcRecordClass::XmlText(std::string_view text) {
 std::string Utf8MarcRecordClass::XmlFirstLiveSubfieldText() {
   SfdMoveTop();
   while (SfdMoveNext()) {
-    if (!SfdDeleted()) return SfdText();
+    if (!SfdDeleted()) return std::string(SfdText());
   }
   return {};
 }
@@ -182,7 +182,7 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
   };
   while (true) {
     if (occurs_in(sTakeCodes)) {
-      std::string text = SfdText();
+      std::string text(SfdText());
       const auto tab = text.find('\t');
       label_attribute.clear();
       if (tab != std::string::npos) {

@@ -26,7 +26,7 @@ namespace {
 using marc::testing::BuildRecord;
 using marc::testing::SplitRecords;
 
-std::string Hex(const std::string& octets) {
+std::string Hex(std::string_view octets) {
   std::string out;
   char pair[3];
   for (char c : octets) {

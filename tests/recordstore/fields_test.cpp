@@ -41,7 +41,7 @@ class Fields : public ::testing::Test {
     std::string out;
     for (bool more = record_.SfdMoveTop() && record_.SfdMoveNext(); more;
          more = record_.SfdMoveNext()) {
-      const std::string one = "$" + record_.SfdCode() + record_.SfdText();
+      const std::string one = "$" + record_.SfdCode() + std::string(record_.SfdText());
       out += record_.SfdDeleted() ? "[" + one + "]" : one;
     }
     return out;

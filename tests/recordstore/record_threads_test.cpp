@@ -56,7 +56,7 @@ std::string Observe(const std::vector<std::string>& records) {
         seen += record.FldTag() + record.FldInd() + "|" + record.FldNorm() + "|" +
                 record.FldNormNaco() + "\n";
         for (bool sub = record.SfdMoveFirst(); sub; sub = record.SfdMoveNext()) {
-          seen += record.SfdCode() + record.SfdText() + "|" + record.SfdNorm() + "|" +
+          seen += record.SfdCode() + std::string(record.SfdText()) + "|" + record.SfdNorm() + "|" +
                   record.SfdNormNaco() + "\n";
         }
       }

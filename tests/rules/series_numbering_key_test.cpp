@@ -460,7 +460,7 @@ std::vector<std::string> series_numberings(const std::string& file_bytes) {
     record.SetMarcRecordIn(raw);
     if (!record.FldMoveTop()) continue;
     while (record.FldFindNext("440 490 800 810 811 830", "")) {
-      if (record.SfdFindFirst("v", "")) numberings.push_back(record.SfdText());
+      if (record.SfdFindFirst("v", "")) numberings.emplace_back(record.SfdText());
     }
   }
   return numberings;

@@ -105,7 +105,7 @@ std::vector<std::pair<std::string, std::string>> FieldTexts(Utf8MarcRecordClass&
       text = record.FldText();
     } else {
       for (bool s = record.SfdMoveTop() && record.SfdMoveNext(); s; s = record.SfdMoveNext()) {
-        if (!record.SfdDeleted()) text += " " + record.SfdText();
+        if (!record.SfdDeleted()) text += " " + std::string(record.SfdText());
       }
     }
     fields.emplace_back(record.FldTag(), text);

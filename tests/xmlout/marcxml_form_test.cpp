@@ -215,6 +215,25 @@ void TrimSubfieldTexts(XmlNode& node) {
   for (XmlNode& child : node.children) TrimSubfieldTexts(child);
 }
 
+// The MARCXML of a record held in MARC-8 is made from its UTF-8 translation,
+// after which the record has back what it held: the fields and subfields as
+// read, which the walk and the written record give as before.
+TEST_F(MarcXmlForm, RecordHeldInMarc8KeepsItsFieldsAfterItsMarcXml) {
+  record_.SetCharacterSetOut("M");
+  Load(kBibLeader, {{"001", "1"},
+                    {"245", "10$aThe cat in the hat /$cby someone who writes long titles."},
+                    {"500", "  $aA note long enough to hold its text apart."}});
+  const std::string before = record_.MarcRecordOut();
+  EXPECT_NE(record_.XMLRecordOut(0).find("by someone who writes long titles."), std::string::npos);
+  EXPECT_EQ(record_.MarcRecordOut(), before);
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  ASSERT_TRUE(record_.SfdFindFirst("c", ""));
+  EXPECT_EQ(record_.SfdText(), "by someone who writes long titles.");
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  ASSERT_TRUE(record_.SfdFindFirst("a", ""));
+  EXPECT_EQ(record_.SfdText(), "A note long enough to hold its text apart.");
+}
+
 // A MARC-8 record read with the output set "U" is held in UTF-8, so its
 // MARCXML holds what yaz makes of the record with -f MARC-8 -t UTF-8, but for
 // blanks at the end of subfield texts, which the record store trims in most
