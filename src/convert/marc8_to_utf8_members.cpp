@@ -30,7 +30,8 @@ bool may_change(const recordstore::FieldSlot& slot, std::string_view format) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return c >= 0x20 && c <= 0x7E && c != '&'; });
   };
-  return !std::all_of(slot.subfields.begin(), slot.subfields.end(),
+  const auto in_use = recordstore::SubfieldsInUse(slot);
+  return !std::all_of(in_use.begin(), in_use.end(),
                       [&](const recordstore::SubfieldElement& e) {
                         return plain(e.code) && plain(e.Text());
                       });

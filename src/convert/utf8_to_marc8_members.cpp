@@ -18,7 +18,7 @@ bool is_control_tag(std::string_view tag) { return tag >= "000" && tag <= "009";
 // Whether a field can change on its way to MARC-8 (or code page 1252): not
 // when its codes and texts hold graphic ASCII only.
 bool may_change(const recordstore::FieldSlot& slot) {
-  for (const recordstore::SubfieldElement& element : slot.subfields) {
+  for (const recordstore::SubfieldElement& element : recordstore::SubfieldsInUse(slot)) {
     if (element.deleted) continue;
     if (convert::NeedsMarc8Writing(element.code) || convert::NeedsMarc8Writing(element.Text())) return true;
   }

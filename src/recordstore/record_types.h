@@ -6,7 +6,9 @@
 // record store take them as arguments.
 
 #include <cstdint>
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -166,6 +168,13 @@ struct FieldSlot {
   // subfield know whether a title subfield precedes it without a walk.
   int title_codes = 0;
 };
+
+// The elements of `slot` in use, 0 to subfield_top: those past it are left
+// from an earlier field for reuse, their views into a record no longer held.
+inline std::span<const SubfieldElement> SubfieldsInUse(const FieldSlot& slot) {
+  const auto count = static_cast<std::size_t>(slot.subfield_top + 1);
+  return std::span<const SubfieldElement>(slot.subfields.data(), std::min(count, slot.subfields.size()));
+}
 
 // What one walk of the placement of a field by its key learned, for the
 // walks after it: the field placed, and the field from which on a later

@@ -43,7 +43,7 @@ std::size_t EstimatedSize(const recordstore::FieldTable& table) {
   for (int f = 0; f < table.field_count; ++f) {
     const FieldSlot& slot = table.slots[static_cast<std::size_t>(f)];
     size += 72;
-    for (const SubfieldElement& element : slot.subfields) size += element.Text().size() + 40;
+    for (const SubfieldElement& element : recordstore::SubfieldsInUse(slot)) size += element.Text().size() + 40;
   }
   return size;
 }
