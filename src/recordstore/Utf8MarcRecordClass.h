@@ -168,7 +168,8 @@ class Utf8MarcRecordClass {
   // code that is not one octet, or a structural character, changes nothing.
   void SfdChange(std::string_view sSubfieldCode, std::string_view sSubfieldText);
   // "" without a current subfield, or right after SfdMoveTop. Code and text
-  // are given as held: the reference stays good until the record changes.
+  // are given as held (the text as a view): both stay good until the record
+  // changes.
   const std::string& SfdCode() const;
   void SetSfdCode(std::string_view vNewValue);
   std::string_view SfdText() const;

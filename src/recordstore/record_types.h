@@ -100,10 +100,8 @@ struct SubfieldElement {
     return view_data != nullptr ? std::string_view(view_data, view_size) : std::string_view(own_text);
   }
   void SetText(std::string_view text) {
-    if (view_data != nullptr) {
-      view_data = nullptr;
-      view_size = 0;
-    }
+    view_data = nullptr;
+    view_size = 0;
     own_text.assign(text.data(), text.size());
   }
   void SetView(std::string_view text) {
@@ -116,19 +114,10 @@ struct SubfieldElement {
     view_size = 0;
     own_text.swap(text);
   }
-  // The text to change in place; a view becomes the element's own copy.
-  std::string& OwnText() {
-    if (view_data != nullptr) {
-      own_text.assign(view_data, view_size);
-      view_data = nullptr;
-      view_size = 0;
-    }
-    return own_text;
-  }
   std::string own_text;
   const char* view_data = nullptr;
   std::size_t view_size = 0;
-  // Comparison forms: valid while `forms_ready`; otherwise made from `text`
+  // Comparison forms: valid while `forms_ready`; otherwise made from `Text()`
   // with the recipe and the output set and scheme noted when stored.
   SubfieldFormsBox forms;
   int next_subfield = kNone;
