@@ -100,16 +100,26 @@ void IndexSfdOrderEntry(SfdOrderEntry& entry) {
   entry.repeated.reset();
   for (const char c : entry.repeated_codes) entry.repeated.set(static_cast<unsigned char>(c));
   entry.first_element.fill(kNoSfdOrderElement);
-  entry.first_place.fill(kNoSfdOrderElement);
+  entry.key_index.fill(kNoSfdOrderKey);
   if (entry.elements.size() >= kNoSfdOrderElement) return;
   for (std::size_t i = entry.elements.size(); i-- > 0;) {
-    const std::string& codes = entry.elements[i].codes;
-    // Backwards, so that the first place of a code in its element stays.
-    for (std::size_t p = codes.size(); p-- > 0;) {
-      const auto c = static_cast<unsigned char>(codes[p]);
-      entry.first_element[c] = static_cast<std::uint8_t>(i);
-      entry.first_place[c] = p + 1 < kNoSfdOrderElement ? static_cast<std::uint8_t>(p + 1)
-                                                          : kNoSfdOrderElement;
+    // Backwards, so that the first element holding a code stays.
+    for (const char c : entry.elements[i].codes) {
+      entry.first_element[static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(i);
+    }
+  }
+  // The keys, from the walk that answers for every code, once the elements
+  // are indexed.
+  for (const SfdOrderElement& element : entry.elements) {
+    for (const char c : element.codes) {
+      std::uint16_t& packed = entry.key_index[static_cast<unsigned char>(c)];
+      if (packed != kNoSfdOrderKey) continue;
+      const std::uint64_t key = WalkSfdOrderKey(entry, std::string_view(&c, 1));
+      const std::uint64_t k = key >> 32;
+      const std::uint64_t within = key & 0xFFFFFFFFu;
+      if (k < kNoSfdOrderElement && within <= 0xFF) {
+        packed = static_cast<std::uint16_t>((k << 8) | within);
+      }
     }
   }
 }
@@ -323,11 +333,7 @@ std::uint64_t WalkSfdOrderKey(const SfdOrderEntry& entry, std::string_view code)
   if (k >= 1) {
     const SfdOrderElement& own = entry.elements[k];
     if (own.type != kOrderedGroup && own.type != kLedGroup) return static_cast<std::uint64_t>(k) << 32;
-    std::size_t place = kNoSfdOrderElement;
-    if (code.size() == 1 && entry.elements.size() < kNoSfdOrderElement &&
-        entry.first_element[static_cast<unsigned char>(code.front())] == k)
-      place = entry.first_place[static_cast<unsigned char>(code.front())];
-    if (place == kNoSfdOrderElement) place = position_in(own.codes, code);
+    const std::size_t place = position_in(own.codes, code);
     within = own.type == kOrderedGroup ? place : (place == 1 ? 0 : 1);
   }
   return (static_cast<std::uint64_t>(k) << 32) | within;

@@ -52,9 +52,10 @@ struct SfdOrderEntry {
   // (kNoSfdOrderElement when none), and whether it is one of the repeated
   // codes; made by IndexSfdOrderEntry.
   std::array<std::uint8_t, 256> first_element{};
-  // For each one-octet code with a first element, its 1-based place among
-  // that element's codes (kNoSfdOrderElement when past 254).
-  std::array<std::uint8_t, 256> first_place{};
+  // For each one-octet code an element holds, its order key (SfdOrderKey)
+  // as element * 256 + place; kNoSfdOrderKey for the others, and when the
+  // key does not fit, which the walk over the elements answers.
+  std::array<std::uint16_t, 256> key_index{};
   std::bitset<256> repeated;
   friend bool operator==(const SfdOrderEntry&, const SfdOrderEntry&) = default;
 };
@@ -62,9 +63,11 @@ struct SfdOrderEntry {
 // No element holds the code, or the entry has too many elements for the
 // index (the questions then walk the elements).
 inline constexpr std::uint8_t kNoSfdOrderElement = 255;
+// No key in the index: an element index of 255 is never one.
+inline constexpr std::uint16_t kNoSfdOrderKey = 0xFFFF;
 
-// Fills `entry.first_element`, `entry.first_place` and `entry.repeated`
-// from its elements and repeated codes.
+// Fills `entry.first_element`, `entry.key_index` and `entry.repeated` from
+// its elements and repeated codes.
 void IndexSfdOrderEntry(SfdOrderEntry& entry);
 
 // Entries in the order their tags were first set. Change them only through
@@ -117,10 +120,11 @@ SfdOrderEntry CompileSfdOrderEntry(std::string_view tag, std::string_view patter
 void CompileSfdOrderPattern(SfdOrderTable& table, std::string_view tag, std::string_view pattern);
 
 // Whether two tags are the same text; a tag of three octets is compared
-// without a library call, as the selection of an entry does for every field.
+// without a library call, and without a branch for each octet, as the
+// selection of an entry does for every field.
 inline bool SameSfdOrderTag(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  if (a.size() == 3) return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+  if (a.size() == 3) return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
   return a == b;
 }
 
@@ -242,18 +246,11 @@ int SfdOrderCheck(const SfdOrderEntry& entry, std::string_view code,
 // so subfields in order are those sorted by key.
 std::uint64_t WalkSfdOrderKey(const SfdOrderEntry& entry, std::string_view code);
 inline std::uint64_t SfdOrderKey(const SfdOrderEntry& entry, std::string_view code) {
-  // A one-octet code whose element is the first that holds it, at a place
-  // the index knows, is keyed from the index.
-  if (code.size() == 1 && !entry.elements.empty() && entry.elements.size() < kNoSfdOrderElement) {
-    const auto c = static_cast<unsigned char>(code.front());
-    const std::size_t k = SfdOrderElementOf(entry, code);
-    if (k == 0) return 0;
-    const SfdOrderElement& own = entry.elements[k];
-    if (own.type != kOrderedGroup && own.type != kLedGroup) return static_cast<std::uint64_t>(k) << 32;
-    const std::size_t place = entry.first_place[c];
-    if (entry.first_element[c] == k && place != kNoSfdOrderElement) {
-      const std::uint64_t within = own.type == kOrderedGroup ? place : (place == 1 ? 0 : 1);
-      return (static_cast<std::uint64_t>(k) << 32) | within;
+  // Every subfield filed asks: a one-octet code is keyed from the index.
+  if (code.size() == 1) {
+    const std::uint16_t packed = entry.key_index[static_cast<unsigned char>(code.front())];
+    if (packed != kNoSfdOrderKey) {
+      return (static_cast<std::uint64_t>(packed >> 8) << 32) | (packed & 0xFFu);
     }
   }
   return WalkSfdOrderKey(entry, code);

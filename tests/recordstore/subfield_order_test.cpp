@@ -290,11 +290,16 @@ TEST(SfdOrderKey, OrdersEveryPairOfCodesAsTheCheckDoes) {
   }
   for (const char* pattern : {"", "abc", "{abc}{#de}", "{!tfk}{^xy}{@z}", "a{!bcb}{cd}", "{dcba}"})
     entries.push_back(CompileSfdOrderEntry("999", pattern));
+  // Past what the index holds: a code at place 261 of its group, and more
+  // elements than the index counts.
+  entries.push_back(CompileSfdOrderEntry("998", "{" + std::string(260, 'a') + "bc}d"));
+  entries.push_back(CompileSfdOrderEntry("997", std::string(300, 'e') + "f"));
   std::string codes = "abcdefghijklmnopqrstuvwxyz0123456789 A-|";
   for (const auto& entry : entries) {
     SCOPED_TRACE(entry.tag);
     for (const char own : codes) {
       const std::string_view code(&own, 1);
+      EXPECT_EQ(SfdOrderKey(entry, code), WalkSfdOrderKey(entry, code)) << code;
       for (const char other : codes) {
         const std::string_view neighbour(&other, 1);
         const bool above = SfdOrderKey(entry, neighbour) > SfdOrderKey(entry, code);
