@@ -1444,9 +1444,8 @@ class Utf8MarcRecordClass {
   // a change leaves the current entry alone until the next selection.
   const recordstore::SfdOrderEntry* current_sfd_order_ = nullptr;
   recordstore::SfdOrderEntry detached_sfd_order_;
-  // The last selection: its group and tag, and whether its entry is still
-  // to be looked up; the table state (generations are unique across tables)
-  // and tag that `current_sfd_order_` was looked up for.
+  // The last selection: its group, tag and table state (generations are
+  // unique across tables), and whether its entry is still to be looked up.
   recordstore::FormatGroup selected_sfd_order_group_ = recordstore::FormatGroup::kBibliographic;
   std::string selected_sfd_order_tag_;
   std::uint64_t selected_sfd_order_generation_ = 0;
@@ -1493,8 +1492,6 @@ class Utf8MarcRecordClass {
   // The 035s a read deleted as repeating the 001 once their texts were
   // rewritten in place: the written record, read again, never files them.
   std::vector<int> repeats_of_001_read_;
-  std::uint64_t current_sfd_order_generation_ = 0;
-  std::string current_sfd_order_tag_;
   std::string fld_order_folder_;
 
   // --- Decomposition and substitution: state ---

@@ -184,18 +184,12 @@ const recordstore::SfdOrderEntry& Utf8MarcRecordClass::LookUpCurrentSfdOrder() {
   if (sfd_order_lookup_pending_) {
     sfd_order_lookup_pending_ = false;
     recordstore::SfdOrderTable& table = recordstore::TableOf(sfd_order_, selected_sfd_order_group_);
-    // Fields of one tag in a row find the same entry in the same table.
-    if (current_sfd_order_ == nullptr || current_sfd_order_ == &detached_sfd_order_ ||
-        current_sfd_order_generation_ != table.generation ||
-        !recordstore::SameSfdOrderTag(current_sfd_order_tag_, selected_sfd_order_tag_)) {
-      const recordstore::SfdOrderEntry* noted =
-          recordstore::NotedSfdOrderEntry(table, selected_sfd_order_tag_);
-      current_sfd_order_ = noted != nullptr
-                               ? noted
-                               : &recordstore::SelectSfdOrderEntry(table, selected_sfd_order_tag_);
-      current_sfd_order_generation_ = table.generation;
-      recordstore::AssignSfdOrderTag(current_sfd_order_tag_, selected_sfd_order_tag_);
-    }
+    // The position noted for the tag answers, as it does for fields of one
+    // tag in a row.
+    const recordstore::SfdOrderEntry* noted =
+        recordstore::NotedSfdOrderEntry(table, selected_sfd_order_tag_);
+    current_sfd_order_ =
+        noted != nullptr ? noted : &recordstore::SelectSfdOrderEntry(table, selected_sfd_order_tag_);
   }
   static const recordstore::SfdOrderEntry kCatchAll = recordstore::CompileSfdOrderEntry(
       recordstore::kCatchAllSfdOrderTag, "{#abcdefghijklmnopqrstuvwxyz0123456789}");
