@@ -1101,15 +1101,16 @@ class Utf8MarcRecordClass {
       SelectSfdOrderInOtherTable(tag, group);
     } else if (tag.size() == 3 && selected_sfd_order_tag_.size() == 3) {
       // Whether the tag changed from field to field cannot be foretold:
-      // three-octet tags are compared and written over without a branch.
+      // three-octet tags are compared and written over without a library
+      // call or a branch for each octet.
       char* const to = selected_sfd_order_tag_.data();
       const int differs = (to[0] ^ tag[0]) | (to[1] ^ tag[1]) | (to[2] ^ tag[2]);
       to[0] = tag[0];
       to[1] = tag[1];
       to[2] = tag[2];
       sfd_order_lookup_pending_ = sfd_order_lookup_pending_ | (differs != 0);
-    } else if (!recordstore::SameSfdOrderTag(tag, selected_sfd_order_tag_)) {
-      recordstore::AssignSfdOrderTag(selected_sfd_order_tag_, tag);
+    } else if (tag != selected_sfd_order_tag_) {
+      selected_sfd_order_tag_.assign(tag);
       sfd_order_lookup_pending_ = true;
     }
   }

@@ -176,7 +176,7 @@ void Utf8MarcRecordClass::SelectSfdOrderInOtherTable(std::string_view tag, Forma
   recordstore::CompleteSfdOrderTable(table);
   selected_sfd_order_generation_ = table.generation;
   selected_sfd_order_group_ = group;
-  recordstore::AssignSfdOrderTag(selected_sfd_order_tag_, tag);
+  selected_sfd_order_tag_.assign(tag);
   sfd_order_lookup_pending_ = true;
 }
 
@@ -184,8 +184,8 @@ const recordstore::SfdOrderEntry& Utf8MarcRecordClass::LookUpCurrentSfdOrder() {
   if (sfd_order_lookup_pending_) {
     sfd_order_lookup_pending_ = false;
     recordstore::SfdOrderTable& table = recordstore::TableOf(sfd_order_, selected_sfd_order_group_);
-    // The position noted for the tag answers, as it does for fields of one
-    // tag in a row.
+    // The entry noted at the tag's position answers; fields of one tag in a
+    // row find the same entry there.
     const recordstore::SfdOrderEntry* noted =
         recordstore::NotedSfdOrderEntry(table, selected_sfd_order_tag_);
     current_sfd_order_ =

@@ -119,27 +119,6 @@ SfdOrderEntry CompileSfdOrderEntry(std::string_view tag, std::string_view patter
 // or appends a new entry. Throws error 6 beyond 32,767 entries.
 void CompileSfdOrderPattern(SfdOrderTable& table, std::string_view tag, std::string_view pattern);
 
-// Whether two tags are the same text; a tag of three octets is compared
-// without a library call, and without a branch for each octet, as the
-// selection of an entry does for every field.
-inline bool SameSfdOrderTag(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  if (a.size() == 3) return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
-  return a == b;
-}
-
-// Makes `to` the text of `tag`; a tag of three octets over another is
-// written in place.
-inline void AssignSfdOrderTag(std::string& to, std::string_view tag) {
-  if (to.size() == 3 && tag.size() == 3) {
-    to[0] = tag[0];
-    to[1] = tag[1];
-    to[2] = tag[2];
-    return;
-  }
-  to.assign(tag);
-}
-
 // The built-in patterns of a group, in the order they are set.
 std::span<const SfdOrderPattern> BuiltInSfdOrderPatterns(FormatGroup group);
 
