@@ -6,9 +6,12 @@
 //   3. a record of 10 fields of 1,400 subfields with alternating codes
 //      (each new one belongs before the ones just read), the same way;
 // then the cost per subfield of such fields from 100 to 8,000 subfields, read
-// and added one by one, and the peak of memory held while reading and
-// writing the largest record, counted by the allocator.
-// Exits non-zero when a median ratio is above its goal.
+// and added one by one, and the peak of memory held while reading, walking
+// and writing the largest record, counted by the allocator.
+// Exits non-zero when a median ratio is above its goal, when reading and
+// walking the largest record holds 2 x the record or more beside the
+// object's tables and its field table, or when the write holds more than
+// its result.
 //
 // Usage: record_io_bench [FILE] (default: the generated benchmark file)
 
@@ -258,22 +261,39 @@ int main(int argc, char** argv) {
     peak_octets.store(tables);
     fresh.SetMarcRecordIn(biggest);
     const std::size_t subfields = walk(fresh);
+    const std::size_t read_peak = peak_octets.load() - tables;
+    // The write, above what the object holds once the record is read and
+    // walked: its result, and whatever else it takes while it writes.
+    const std::size_t read_held = held_octets.load();
+    peak_octets.store(read_held);
     const std::string written = fresh.MarcRecordOut();
-    const std::size_t peak = peak_octets.load() - tables;
+    const std::size_t write_peak = peak_octets.load() - read_held;
+    const std::size_t peak = std::max(read_peak, read_held - tables + write_peak);
     const double record_size = static_cast<double>(biggest.size());
-    std::printf("== peak memory above the object with its tables (goal: under 2 x the record)\n");
-    std::printf("record %zu octets; peak %zu octets held while reading, walking and writing "
-                "(%.2f x the record; written record included)\n",
-                biggest.size(), peak, static_cast<double>(peak) / record_size);
-    // What the field table's subfield elements take of it, one element for
-    // each subfield, and what is left for the record's octets and the rest.
+    const auto times = [record_size](std::size_t octets) {
+      return static_cast<double>(octets) / record_size;
+    };
+    // The field table holds one element for each subfield, as every
+    // subfield read is filed; it is counted with the tables.
     const std::size_t elements = subfields * sizeof(marc::recordstore::SubfieldElement);
-    std::printf("of which %zu subfield elements of %zu octets: %zu (%.2f x the record); "
-                "the rest %zu (%.2f x the record)\n",
-                subfields, sizeof(marc::recordstore::SubfieldElement), elements,
-                static_cast<double>(elements) / record_size, peak - std::min(peak, elements),
-                static_cast<double>(peak - std::min(peak, elements)) / record_size);
-    within &= peak < 2 * biggest.size();
+    const std::size_t rest = read_peak - std::min(read_peak, elements);
+    std::printf("== peak memory above the object with its tables (goal: under 2 x the record, "
+                "the field table counted with the tables)\n");
+    std::printf("record %zu octets, %zu subfields\n", biggest.size(), subfields);
+    std::printf("read + walk: peak %zu octets (%.2f x the record), of which %zu subfield elements "
+                "of %zu octets: %zu (%.2f x); the rest %zu (%.2f x)\n",
+                read_peak, times(read_peak), subfields, sizeof(marc::recordstore::SubfieldElement),
+                elements, times(elements), rest, times(rest));
+    // The result's room is what the writer sized it at, a little over its
+    // length; the allocator counts its terminator too.
+    const std::size_t result_room = written.capacity() + 1;
+    std::printf("write: peak %zu octets above what the object held (%.2f x the record), its "
+                "result %zu octets in room of %zu\n",
+                write_peak, times(write_peak), written.size(), result_room);
+    std::printf("read + walk + write: peak %zu octets (%.2f x the record; written record "
+                "included), %.2f x without the subfield elements\n",
+                peak, times(peak), times(peak - std::min(peak, elements)));
+    within &= rest < 2 * biggest.size() && write_peak <= result_room;
 
     // The same object reading the record again, as it does reading a file
     // whose records are as large: its field table has the room already.

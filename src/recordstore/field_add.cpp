@@ -158,7 +158,9 @@ void blank_invalid_indicators(std::string& indicators) {
 const recordstore::SplitSubfield* linkage_subfield(
     const std::vector<recordstore::SplitSubfield>& split) {
   for (const recordstore::SplitSubfield& subfield : split) {
-    if (subfield.code == "6" && !recordstore::TrimBlanks(subfield.text).empty()) return &subfield;
+    if (subfield.code() == "6" && !recordstore::TrimBlanks(subfield.text()).empty()) {
+      return &subfield;
+    }
   }
   return nullptr;
 }
@@ -170,7 +172,7 @@ std::size_t linkage_marker_at(std::string_view text,
   if (split == nullptr) return recordstore::LinkageSubfieldAt(text);
   const recordstore::SplitSubfield* linkage = linkage_subfield(*split);
   if (linkage == nullptr) return std::string_view::npos;
-  return static_cast<std::size_t>(linkage->code.data() - text.data()) - 1;
+  return static_cast<std::size_t>(linkage->code().data() - text.data()) - 1;
 }
 
 // Whether the field's link, found as a read finds it, names the field's own

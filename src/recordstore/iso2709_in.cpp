@@ -251,8 +251,9 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       const bool maybe_repeated = drop_035 && recordstore::TagIs(field.tag, "035");
       if (maybe_repeated && repeats_the_001(fields, rest)) continue;
       // The split made here serves the filing and the search for a linkage
-      // too. A delimiter taken as a code hides a delimiter from the split:
-      // such a field goes the way every field goes.
+      // too; the four digits of a field's length let every text read be
+      // split. A delimiter taken as a code hides a delimiter from the
+      // split: such a field goes the way every field goes.
       const std::vector<recordstore::SplitSubfield>* split = nullptr;
       if (!rest.empty() && rest.front() == recordstore::kSubfieldDelimiter &&
           recordstore::IsThreeDigitTag(field.tag)) {
@@ -264,7 +265,7 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
             [this, &delimiter_code, &octets](std::string_view code, std::string_view sub_text) {
               delimiter_code = delimiter_code || code == std::string_view("\x1F", 1);
               octets += 1 + code.size() + sub_text.size();
-              split_scratch_.push_back({code, sub_text});
+              split_scratch_.emplace_back(code, sub_text);
             });
         split_whole_ = octets == rest.size();
         if (!delimiter_code) split = &split_scratch_;

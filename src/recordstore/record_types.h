@@ -208,11 +208,30 @@ struct Iso2709Field {
   std::string_view text;
 };
 
-// One subfield of a field text as the split gives it: views into the text.
-struct SplitSubfield {
-  std::string_view code;
-  std::string_view text;
+// One subfield of a field text as the split gives it: its code (one octet
+// or none) and its text, views into the field text. A field being split
+// keeps one for each of its subfields while they are filed, so they are
+// held in 16 octets: where the code stands, and the text as an offset from
+// there and a length. Only a text that SplitSubfield::Fits can be split.
+class SplitSubfield {
+ public:
+  static bool Fits(std::string_view field_text) { return field_text.size() <= 0x7FFFFFFF; }
+  // `code` and `text` lie in that order in a field text that fits.
+  SplitSubfield(std::string_view code, std::string_view text)
+      : code_at_(code.data()),
+        text_offset_(static_cast<std::uint32_t>(text.data() - code.data())),
+        text_size_(static_cast<std::uint32_t>(text.size()) & 0x7FFFFFFFu),
+        code_size_(code.empty() ? 0u : 1u) {}
+  std::string_view code() const { return {code_at_, code_size_}; }
+  std::string_view text() const { return {code_at_ + text_offset_, text_size_}; }
+
+ private:
+  const char* code_at_;
+  std::uint32_t text_offset_;
+  std::uint32_t text_size_ : 31;
+  std::uint32_t code_size_ : 1;
 };
+static_assert(sizeof(SplitSubfield) == 16);
 
 struct FieldCursor {
   int fld_pointer = kNone;

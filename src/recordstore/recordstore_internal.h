@@ -228,7 +228,8 @@ inline char* WriteSlotFieldText(const FieldSlot& slot, char* at, bool as_read_ba
 // tag calls for: nothing before the first delimiter, a last subfield without
 // text dropped, a first one kept even when empty. Control fields and the 010
 // keep their blanks: the 010 holds a number whose blanks are part of it.
-// `store` is called with each code and text, views into `text`.
+// `store` is called with each code and text, views into `text`; a code
+// left empty stands behind its delimiter all the same.
 template <class Store>
 void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& store) {
   // Every data field read is split here, so the walk goes by pointers: the
@@ -255,7 +256,8 @@ void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& s
         rest < end ? static_cast<const char*>(std::memchr(rest, kSubfieldDelimiter,
                                                           static_cast<std::size_t>(end - rest)))
                    : nullptr;
-    std::string_view next_code;
+    std::string_view next_code =
+        next == nullptr ? std::string_view() : std::string_view(next + 1, 0);
     std::string_view subfield_text;
     if (next == nullptr) {
       subfield_text = std::string_view(rest, static_cast<std::size_t>(end - rest));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -67,9 +68,12 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
   std::vector<recordstore::SplitSubfield> own;
   std::vector<recordstore::SplitSubfield>& subfields = split_scratch_busy_ ? own : split_scratch_;
   subfields.clear();
+  if (!recordstore::SplitSubfield::Fits(field_text)) {
+    throw std::length_error("field text too long to split");
+  }
   recordstore::ForEachSplitSubfield(slot.tag, field_text,
                                     [&subfields](std::string_view code, std::string_view text) {
-                                      subfields.push_back({code, text});
+                                      subfields.emplace_back(code, text);
                                     });
   FileSplitSubfields(field_index, subfields);
 }
@@ -96,9 +100,9 @@ void Utf8MarcRecordClass::FileSplitSubfields(
     FlagScope defer(defer_subfield_order_);
     if (!reorder) defer_subfield_order_ = false;
     for (const recordstore::SplitSubfield& subfield : subfields) {
-      if (FileSplitSubfield(slot, subfield.code, subfield.text)) continue;
+      if (FileSplitSubfield(slot, subfield.code(), subfield.text())) continue;
       FlagScope splitting(state_.splitting);
-      SfdAdd(subfield.code, subfield.text);
+      SfdAdd(subfield.code(), subfield.text());
     }
   }
   if (reorder) PutSplitSubfieldsInOrder();
@@ -113,8 +117,8 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   const bool oclc_035 =
       state_.options.remove_duplicate_oclc_numbers && recordstore::TagIs(slot.tag, "035");
   for (std::size_t i = 0; i < subfields.size(); ++i) {
-    const std::string_view code = subfields[i].code;
-    if (code.size() != 1 || code.front() == ' ' || (i > 0 && subfields[i].text.empty()) ||
+    const std::string_view code = subfields[i].code();
+    if (code.size() != 1 || code.front() == ' ' || (i > 0 && subfields[i].text().empty()) ||
         (oclc_035 && code.front() == 'a'))
       return false;
   }
@@ -140,31 +144,33 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   SubfieldElement* const elements = slot.subfields.data();
   for (int index = 0; index < count; ++index) {
     const recordstore::SplitSubfield& subfield = subfields[static_cast<std::size_t>(index)];
+    const std::string_view code = subfield.code();
+    const std::string_view split_text = subfield.text();
     const bool first = index == 0;
-    const std::uint64_t key = recordstore::SfdOrderKey(entry, subfield.code);
+    const std::uint64_t key = recordstore::SfdOrderKey(entry, code);
     in_order = in_order && key >= greatest;
     greatest = std::max(greatest, key);
-    const bool is_title = subfield.code.front() == 't';
+    const bool is_title = code.front() == 't';
     title = title || is_title;
-    repeated = repeated || recordstore::IsRepeatedSfdOrderCode(entry, subfield.code);
+    repeated = repeated || recordstore::IsRepeatedSfdOrderCode(entry, code);
     const recordstore::SfdOrderPlace order =
-        recordstore::SfdOrderLookup(entry, subfield.code, !first && slot.title_codes > 0);
+        recordstore::SfdOrderLookup(entry, code, !first && slot.title_codes > 0);
     SubfieldElement& element = elements[index];
     StartSubfieldAfresh(element);
     element.order_element = order.element;
     element.order_element_type = order.type;
     // A reused element mostly holds a code of one octet already.
     if (element.code.size() == 1) {
-      element.code.front() = subfield.code.front();
+      element.code.front() = code.front();
     } else {
-      element.code.assign(subfield.code);
+      element.code.assign(code);
     }
-    const bool keep_blanks = first || tag_010 || (authority_format && subfield.code == "0");
+    const bool keep_blanks = first || tag_010 || (authority_format && code == "0");
     // The text lies in the record, never in the element: no assignment's
     // check for an overlap is needed.
     const std::string_view text =
-        keep_blanks || trimmed ? subfield.text : recordstore::TrimBlanks(subfield.text);
-    as_they_came = as_they_came && text.size() == subfield.text.size();
+        keep_blanks || trimmed ? split_text : recordstore::TrimBlanks(split_text);
+    as_they_came = as_they_came && text.size() == split_text.size();
     StoreSubfieldText(element, text);
     if (is_title) ++slot.title_codes;
     if (first) {
