@@ -213,9 +213,21 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     if (state_.options.remove_duplicate_oclc_numbers) {
       bool changed = true;
       const bool texts_rewritten = translated || state_.characters_decomposed;
+      // An 035 the read deleted was passed by when the letters of the record
+      // were decomposed: one that the judgement lets stand has its letters
+      // decomposed then, as the read of the written record decomposes them.
+      const bool decompose_standing = state_.charset.input_letter == "U" && !translated &&
+                                      !state_.options.disable_utf8_decomposition;
       for (int round = 0; changed && round < kOclcJudgements &&
                           JudgeOclcDuplicatesAsWritten(round > 0 || texts_rewritten, changed);
            ++round) {
+        if (decompose_standing && changed) {
+          const bool decomposed_before = state_.characters_decomposed;
+          const bool rebuilt_before = decomposition_rebuilt_field_;
+          AutoDecomposeRecord();
+          state_.characters_decomposed = state_.characters_decomposed || decomposed_before;
+          decomposition_rebuilt_field_ = decomposition_rebuilt_field_ || rebuilt_before;
+        }
         FileFieldsAgain();
       }
     }

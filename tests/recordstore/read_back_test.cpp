@@ -535,6 +535,16 @@ TEST_F(ReadBack, DuplicateOclcNumbersJudgedInTheOrderWritten) {
                          {"005", "20200101000000.0"}})),
             BuildRecord(leader, {{"005", "20200101000000.0"},
                                  {"035", "  \x1F" "a(OCoLC)ocm510\x1F" "6700-00"}}));
+  // The 035 that stands was deleted when the letters of the record were
+  // decomposed, and is decomposed when it comes to stand: its link holds a
+  // precomposed o with tilde and macron.
+  record_.SetDisableUtf8Decomposition(false);
+  EXPECT_EQ(WrittenTwice(BuildRecord(
+                leader, {{"035", "  \x1F" "n\x1F" "a(OCoLC)510\x1F" "6880-02"},
+                         {"035", "  \x1F" "a(OCoLC)510\x1F" "670\xC8\xAD" "00"},
+                         {"005", "20200101000000.0"}})),
+            BuildRecord(leader, {{"005", "20200101000000.0"},
+                                 {"035", "  \x1F" "a(OCoLC)ocm510\x1F" "670o\xCC\x83\xCC\x84" "00"}}));
 }
 
 TEST_F(ReadBack, DuplicateOclcNumbersJudgedWithoutThe035ThatRepeatsThe001) {
