@@ -1,8 +1,10 @@
 // The translation of a held record when its output set changes: which
 // translator runs for each pair of the old and the new set letter.
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "recordstore/Utf8MarcRecordClass.h"
 
@@ -66,6 +68,21 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
 }
 
 void Utf8MarcRecordClass::ForEachHeldField(const std::function<void(const recordstore::FieldSlot&)>& visit) {
+  // While a record is read, the 035s that the rule for duplicate OCLC
+  // numbers deleted before this walk are visited too, after the others: a
+  // judgement in the written order can let one of them stand
+  // (JudgeOclcDuplicatesAsWritten), and it must then hold its text in the
+  // set of the record. They stay deleted and in their slots (see
+  // ReplaceCurrentField). Those the walk's own rewrites delete were visited.
+  std::vector<int> deleted;
+  if (noting_read_deletions_) {
+    for (const int at : oclc_duplicates_read_) {
+      if (at >= 0 && at < table_.field_count && table_.slots[static_cast<std::size_t>(at)].deleted &&
+          std::find(deleted.begin(), deleted.end(), at) == deleted.end()) {
+        deleted.push_back(at);
+      }
+    }
+  }
   const int slots = table_.field_count;
   FldMoveTop();
   while (FldMoveNext(true)) {
@@ -75,6 +92,10 @@ void Utf8MarcRecordClass::ForEachHeldField(const std::function<void(const record
     // The walk goes on in record order from the field just visited, even
     // when a change placed it in a new slot.
     SetFldPointer(at);
+  }
+  for (const int at : deleted) {
+    SetFldPointer(at);
+    visit(table_.slots[static_cast<std::size_t>(at)]);
   }
 }
 

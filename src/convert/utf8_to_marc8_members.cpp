@@ -43,10 +43,12 @@ void Utf8MarcRecordClass::TranslateRecordFromUtf8() {
     std::string field = text;
     bool changed = false;
     bool error = false;
+    // A deleted field is not written: the 066 names none of its sets.
+    std::string deleted_codes;
     if (code_page) {
       field = convert::Utf8ToCodePage1252(text, error);
     } else {
-      TranslateUtf82MarcOneField(codes, tag, field, changed, error);
+      TranslateUtf82MarcOneField(slot.deleted ? deleted_codes : codes, tag, field, changed, error);
     }
     if (field != text) {
       SetFldText(field);

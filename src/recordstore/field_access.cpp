@@ -334,7 +334,12 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
 
   FieldSlot& slot = CurrentSlot();
   bool in_place;
-  if (new_text.find(recordstore::kLinkageMarker) != std::string::npos) {
+  if (noting_read_deletions_ && slot.deleted) {
+    // An 035 that the rule for duplicate OCLC numbers deleted, rewritten
+    // while the record is read (see ForEachHeldField): added again, it
+    // would stand. A read places its fields again after the rewrites.
+    in_place = true;
+  } else if (new_text.find(recordstore::kLinkageMarker) != std::string::npos) {
     in_place = true;
   } else if (key_part == slot.order_key && linkage_part == slot.linkage_key) {
     in_place = true;

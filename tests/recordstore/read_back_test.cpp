@@ -640,6 +640,37 @@ TEST_F(ReadBack, DuplicateOclcNumbersJudgedAgainAfterTheTranslationToMarc8) {
                         {{"035", "40\x1F" "6&#x000d;4040\x1F" "a(OCoLC)ocm2008"}}));
 }
 
+TEST_F(ReadBack, DuplicateOclcNumberThatComesToStandIsTranslated) {
+  // The second 035 goes as the record is read and comes to stand when the
+  // rule is judged in the written order (its link places it first). It is
+  // translated with the others, into the set of the record written: no
+  // UTF-8 octets in a MARC-8 record, no MARC-8 octets in a UTF-8 one.
+  record_.SetRemoveDuplicateOclcNumbers(true);
+  struct Case {
+    const char* out;
+    std::string leader;
+    std::string link;  // the second 035's $6 as it comes
+    std::string want_leader;
+    std::string want_link;
+  };
+  const std::vector<Case> cases = {
+      {"M", "00000nw  a2200000 a 4500", "70\xC8\xAD" "00", "00000nw   2200000 a 4500",
+       "70\xE5\xE4" "o00"},
+      {"U", "00000nw   2200000 a 4500", "70\xE5\xE4" "o00", "00000nw  a2200000 a 4500",
+       "70o\xCC\x83\xCC\x84" "00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    record_.SetCharacterSetOut(c.out);
+    EXPECT_EQ(WrittenTwice(BuildRecord(c.leader,
+                                       {{"035", "  \x1F" "n\x1F" "a(OCoLC)510\x1F" "6880-02"},
+                                        {"035", "  \x1F" "a(OCoLC)510\x1F" "6" + c.link},
+                                        {"005", "20200101000000.0"}})),
+              BuildRecord(c.want_leader, {{"005", "20200101000000.0"},
+                                          {"035", "  \x1F" "a(OCoLC)ocm510\x1F" "6" + c.want_link}}));
+  }
+}
+
 TEST_F(ReadBack, FieldsReplacedByTheTranslationDoNotPlaceALink) {
   // Read from MARC-8 under an order that keys references by their text, the
   // first two 400s are replaced by their translations (the first's escape
