@@ -102,14 +102,30 @@ std::string Fixed008Value(std::string_view text, int position, int length) {
 }
 
 std::optional<std::string> Changed008Text(std::string_view text, int position,
-                                          std::string_view value) {
+                                          std::string_view value, bool utf8) {
   if (value.empty() || position < 0 || position > 39) return std::nullopt;
   if (static_cast<std::size_t>(position) + value.size() > 40) return std::nullopt;
   std::string changed(text);
   const auto start = static_cast<std::size_t>(position);
   if (changed.size() < start) changed.resize(start, ' ');
   const std::size_t overlap = std::min(value.size(), changed.size() - start);
+  const auto tail = [&changed](std::size_t at) {
+    return at < changed.size() && (static_cast<unsigned char>(changed[at]) & 0xC0) == 0x80;
+  };
+  // A character begun before the value and ending inside it.
+  if (utf8 && tail(start)) {
+    for (std::size_t at = start; at > 0;) {
+      --at;
+      if (!tail(at)) {
+        if ((static_cast<unsigned char>(changed[at]) & 0xC0) == 0xC0) changed[at] = ' ';
+        break;
+      }
+      changed[at] = ' ';
+    }
+  }
   changed.replace(start, overlap, value);
+  // A character begun inside the value and ending after it.
+  for (std::size_t at = start + value.size(); utf8 && tail(at); ++at) changed[at] = ' ';
   return changed;
 }
 

@@ -53,8 +53,10 @@ std::string Fixed008Value(std::string_view text, int position, int length);
 // The 008 text with `value` written from `position`, or nothing when the
 // change is refused (empty value, position outside 0-39, range past 39). A
 // shorter 008 is first padded with blanks up to the position, so the value
-// always lands where it was asked to.
+// always lands where it was asked to. In `utf8` text a character that the
+// value overwrites only in part is blanked whole, octet by octet, so that
+// no lead octet is left without its tail nor a tail without its lead.
 std::optional<std::string> Changed008Text(std::string_view text, int position,
-                                          std::string_view value);
+                                          std::string_view value, bool utf8 = false);
 
 }  // namespace marc::recordstore

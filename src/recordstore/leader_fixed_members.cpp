@@ -132,7 +132,8 @@ void Utf8MarcRecordClass::Change008Value(int iStartingPosition, std::string_view
   const int first = slot.first_subfield;
   if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) return;
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(first)];
-  auto changed = recordstore::Changed008Text(element.Text(), iStartingPosition, sNew008Value);
+  auto changed = recordstore::Changed008Text(element.Text(), iStartingPosition, sNew008Value,
+                                             state_.charset.utf8_output);
   if (!changed) return;
   // The forms keep describing the text as it was stored.
   MakeForms(slot, element);

@@ -146,5 +146,28 @@ TEST(Changed008Text, OverwritesAndPadsUpToThePosition) {
   EXPECT_EQ(Changed008Text(holdings, 30, "abc").value(), "0000000u    8   1001uu   00000abc");
 }
 
+TEST(Changed008Text, BlanksTheCharactersItOverwritesInPartInUtf8) {
+  // "s1" then a character of two octets (U+01FE) and one of three (U+20AC).
+  const std::string text = "s1\xC7\xBE" "5\xE2\x82\xAC" "6";
+  struct Case {
+    int position;
+    const char* value;
+    std::string want;
+  };
+  const Case cases[] = {
+      {0, "xyz", "xyz\x20" "5\xE2\x82\xAC" "6"},           // ends inside the first
+      {3, "x", "s1\x20x5\xE2\x82\xAC" "6"},                // begins inside it
+      {6, "x", "s1\xC7\xBE" "5\x20x\x20" "6"},             // inside the second
+      {2, "ab", "s1ab5\xE2\x82\xAC" "6"},                   // over the first whole
+      {5, "\xC3\xA9", "s1\xC7\xBE" "5\xC3\xA9\x20" "6"},  // a character over part of one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.position);
+    EXPECT_EQ(Changed008Text(text, c.position, c.value, true).value(), c.want);
+  }
+  // Counted in octets as before, and left as they are outside UTF-8.
+  EXPECT_EQ(Changed008Text(text, 0, "xyz").value(), "xyz\xBE" "5\xE2\x82\xAC" "6");
+}
+
 }  // namespace
 }  // namespace marc::recordstore

@@ -510,6 +510,19 @@ TEST_F(ReadBack, TextOfALater008KeyedAndPlacedAsReadAgain) {
                                           {"500", "  \x1F" "aB"}}));
 }
 
+TEST_F(ReadBack, Later008OverACharacterOfTheFirstKeepsItWellFormed) {
+  // The text of a later 008 is written over the first's from position 0;
+  // where it ends inside a character of two octets, the character's tail
+  // is blanked with it, not left on its own (the 008 of 39 octets is
+  // written with 40).
+  const std::string leader = "00000n   a2200000 a 4500";
+  EXPECT_EQ(WrittenTwice(BuildRecord(leader, {{"001", "x"},
+                                              {"008", "=50101s1\xC7\xBE" "5   xx           0000 0 eng d"},
+                                              {"008", "2\x1F" "6880-01"}})),
+            BuildRecord(leader, {{"001", "x"},
+                                 {"008", "2\x1F" "6880-01\x20" "5   xx           0000 0 eng d "}}));
+}
+
 TEST_F(ReadBack, DuplicateOclcNumbersJudgedInTheOrderWritten) {
   // An 035 whose $a repeats the number of the first $a of an 035 filed
   // before it is deleted. The first 035 here has the number only in its
