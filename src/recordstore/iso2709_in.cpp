@@ -44,12 +44,16 @@ bool repeats(std::string_view the_001, std::string_view rest) {
 // record's 001, and so adds nothing. The 001 is the first without
 // subfields, wherever its entry stands: an order that files the 001 first
 // writes it before the 035s, and the record written must read back with the
-// same fields. Without a 001 no 035 repeats it.
-bool repeats_the_001(const std::vector<recordstore::Iso2709Field>& fields, std::string_view rest) {
+// same fields. A 001 is taken as it is kept and written, without its
+// leading subfield starts (`utf8` for the set the record is held in).
+// Without a 001 no 035 repeats it.
+bool repeats_the_001(const std::vector<recordstore::Iso2709Field>& fields, std::string_view rest,
+                     bool utf8) {
   for (const auto& field : fields) {
-    if (recordstore::TagIs(field.tag, "001") &&
-        field.text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
-      return repeats(field.text, rest);
+    if (!recordstore::TagIs(field.tag, "001")) continue;
+    const std::string_view kept = recordstore::WithoutSubfieldStarts(field.text, utf8);
+    if (kept.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
+      return repeats(kept, rest);
     }
   }
   return false;
@@ -261,7 +265,7 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
           recordstore::SplitDataFieldStart(text, utf8_input);
       const std::string_view rest = text.substr(start.rest);
       const bool maybe_repeated = drop_035 && recordstore::TagIs(field.tag, "035");
-      if (maybe_repeated && repeats_the_001(fields, rest)) continue;
+      if (maybe_repeated && repeats_the_001(fields, rest, state_.charset.utf8_output)) continue;
       // The split made here serves the filing and the search for a linkage
       // too; the four digits of a field's length let every text read be
       // split. A delimiter taken as a code hides a delimiter from the
@@ -336,7 +340,10 @@ void Utf8MarcRecordClass::FileUnlessItRepeatsThe001(
   const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(count)];
   std::string& stored = written_field_text_;
   stored.clear();
-  if (!recordstore::AppendSlotFieldText(slot, stored, true) || !repeats_the_001(fields, stored)) return;
+  if (!recordstore::AppendSlotFieldText(slot, stored, true) ||
+      !repeats_the_001(fields, stored, state_.charset.utf8_output)) {
+    return;
+  }
   TakeBackLastField();
   std::erase(oclc_duplicates_read_, count);
   notes() = noted;

@@ -154,6 +154,9 @@ TEST_F(ReadBack, WrittenAsReadAgain) {
       {"035 repeating a 001 whose entry comes after it", kLeader,
        {{"035", "  \x1F" "a12345"}, {"001", "12345"}, {"035", "  \x1F" "a(OCoLC)12345"}}, kLeader,
        {{"001", "12345"}, {"035", "  \x1F" "a(OCoLC)12345"}}},
+      {"035 repeating a 001 kept without its leading subfield start", kLeader,
+       {{"035", "  \x1F" "a12345"}, {"001", "\x1F" "b12345"}, {"245", "10\x1F" "aT"}}, kLeader,
+       {{"001", "12345"}, {"245", "10\x1F" "aT"}}},
       // The escape to ASCII goes with the translation.
       {"035 that repeats the 001 once translated from MARC-8", "00000nam  2200000 a 4500",
        {{"001", "12345"}, {"035", "  \x1F" "a\x1B(B12345"}, {"245", "10\x1F" "aT"}}, kLeader,
