@@ -2,7 +2,8 @@
 // read back, and writing it again must give the same octets: from the first
 // write on when it is read again without decomposing, and from the second
 // on otherwise. A record whose fields came in as well-formed UTF-8 must go
-// out as well-formed UTF-8. The leader holds coded values, not text: the
+// out as well-formed UTF-8, and so must the data fields of one read from
+// an 8-bit set into UTF-8. The leader holds coded values, not text: the
 // library sets leader/09 itself (to "a" once the record is held in UTF-8),
 // whatever stood around it.
 
@@ -37,13 +38,15 @@ bool digits_at(std::string_view text, std::size_t at, std::size_t digits, std::s
 // still hold a field that begins inside a character begun in octets no
 // entry points to; that field comes in, and goes out, as it stands. A
 // directory this cannot follow leaves the judgement to the whole record.
-bool fields_are_utf8(std::string_view text) {
+// With `data_only`, control fields (tags below 010) are passed by.
+bool fields_are_utf8(std::string_view text, bool data_only = false) {
   std::size_t base = 0;
   if (!digits_at(text, 12, 5, base) || base > text.size()) return true;
   for (std::size_t at = 24; at + 12 <= base && text[at] != '\x1E'; at += 12) {
     std::size_t length = 0;
     std::size_t start = 0;
     if (!digits_at(text, at + 3, 4, length) || !digits_at(text, at + 7, 5, start)) return true;
+    if (data_only && text.substr(at, 3) < "010") continue;
     // Entries of length 0 or 1 point to no text.
     if (length < 2 || base + start + length > text.size()) continue;
     if (!IsUtf8(text.substr(base + start, length - 1))) return false;
@@ -98,6 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (read_as_utf8 && IsUtf8(text) && fields_are_utf8(text) &&
       !IsUtf8(std::string_view(first).substr(kLeaderLength))) {
     FailWithRecords("well-formed UTF-8 written ill-formed", {text, first});
+  }
+  // Read from an 8-bit set into UTF-8, every character of a data field is
+  // translated: written as UTF-8, no data field holds an octet of the set
+  // it came in. Control fields keep their octets.
+  if (!read_as_utf8 && record.CharacterSetOut() == "U" && first.size() > kLeaderLength &&
+      first[9] == 'a' && !fields_are_utf8(first, true)) {
+    FailWithRecords("an 8-bit record written as ill-formed UTF-8", {text, first});
   }
 
   record.SetMarcRecordIn(first);

@@ -1490,6 +1490,12 @@ class Utf8MarcRecordClass {
   // rewrote their texts through the editing operations.
   bool noting_read_deletions_ = false;
   std::vector<int> oclc_duplicates_read_;
+  // While a read translates the record into the set it is held in: the
+  // first field whose translated text a field cannot hold, as a message.
+  // Such a record is refused, as one field left in the set it came in
+  // would be written under the name of the other.
+  bool noting_untranslated_fields_ = false;
+  std::string untranslated_field_;
   // The 035s a read deleted as repeating the 001 once their texts were
   // rewritten in place: the written record, read again, never files them.
   std::vector<int> repeats_of_001_read_;

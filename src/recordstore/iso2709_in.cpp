@@ -3,6 +3,7 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 
@@ -193,7 +194,12 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
       AutoDecomposeRecord();
     }
     const bool translated = state_.charset.character_set_out != saved_out;
-    if (translated) SetCharacterSetOut(saved_out);
+    if (translated) {
+      untranslated_field_.clear();
+      const recordstore::FlagScope noting_untranslated(noting_untranslated_fields_);
+      SetCharacterSetOut(saved_out);
+    }
+    if (translated && !untranslated_field_.empty()) throw std::length_error(untranslated_field_);
     if (translated && state_.charset.utf8_output) BlankIndicatorsOutsideAscii();
     // Texts rewritten in place (translated, decomposed, or the 008's given
     // by a later 008) can change the keys that placed their fields, and

@@ -337,6 +337,53 @@ TEST_F(ReadBack, RecordsThatWouldBeMisreadAreRefused) {
   EXPECT_TRUE(record_.IsMarc(good));
 }
 
+TEST_F(ReadBack, RecordWhoseFieldOutgrowsAFieldOnceTranslatedIsRefused) {
+  // An octet MARC-8 does not define becomes a 9-octet "[MARC+80]" in UTF-8,
+  // a character MARC-8 lacks a reference of 8 octets. A field left in the
+  // set it came in would be written under the name of the other: the
+  // record is refused, and reads as it came when held in its own set.
+  struct Case {
+    const char* name;
+    std::string leader;
+    std::string body;
+    const char* held_in;
+    const char* read_in;
+    const char* want;
+  };
+  std::string devanagari;
+  for (int i = 0; i < 1300; ++i) devanagari += "\xE0\xA4\x95";
+  const Case kCases[] = {
+      {"MARC-8 into UTF-8", "00000nam  2200000 a 4500", "10\x1F" "a" + std::string(1200, '\x80'),
+       "U", "M",
+       "Record could not be read: Field 245 would be 10805 octets long in character set U; a "
+       "field holds at most 9999"},
+      {"UTF-8 into MARC-8", kLeader, "10\x1F" "a" + devanagari, "M", "U",
+       "Record could not be read: Field 245 would be 10405 octets long in character set M; a "
+       "field holds at most 9999"},
+      {"MARC-8 into UTF-8 at the most a field holds", "00000nam  2200000 a 4500",
+       "10\x1F" "a" + std::string(1110, '\x80'), "U", "M", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string raw = BuildRecord(c.leader, {{"001", "x"}, {"245", c.body}});
+    record_.SetCharacterSetOut(c.held_in);
+    record_.SetMarcRecordIn(raw);
+    EXPECT_EQ(record_.IsMarcErrorText(), c.want);
+    if (*c.want != '\0') {
+      EXPECT_FALSE(record_.FldMoveFirst(false));
+      EXPECT_TRUE(record_.MarcRecordOut().empty());
+    } else {
+      ASSERT_TRUE(record_.FldFindFirst("245", ""));
+      EXPECT_EQ(record_.FldText().size(), 2 + 1110 * 9);
+    }
+    record_.SetCharacterSetOut(c.read_in);
+    record_.SetMarcRecordIn(raw);
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+    ASSERT_TRUE(record_.FldFindFirst("245", ""));
+    EXPECT_EQ(record_.FldInd() + record_.FldText(), c.body);
+  }
+}
+
 TEST_F(ReadBack, TheFirstFaultInDirectoryOrderIsReported) {
   // Entry 2's field holds an end of field; entry 3's length is no number.
   std::string record = BuildRecord(kLeader, {{"001", "abc"},
