@@ -159,7 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const marc::testing::WrittenAgain read =
       marc::testing::ReadWrittenAgain(e.again, e.again, written);
   if (!read.read) {
-    FailWithRecords(("written record not read: " + e.again.IsMarcErrorText()).c_str(), {written});
+    // An edit of leader/09 can make the record say another set than the one
+    // it is held in; read back, it is translated from that set, and a field
+    // the translation would make longer than a field can be is refused.
+    const std::string message = e.again.IsMarcErrorText();
+    if (message.find(" octets long in character set ") != std::string::npos) return 0;
+    FailWithRecords(("written record not read: " + message).c_str(), {written});
   }
   if (!read.problem.empty()) {
     FailWithRecords(read.problem.c_str(), {written, read.written, read.again});
