@@ -117,18 +117,6 @@ bool fits_iso2709(std::string_view indicators, std::string_view text) {
   return indicators.size() + text.size() + 1 <= recordstore::kMaxFieldLength;
 }
 
-// The text of an 008 cut to its fixed `length`. In UTF-8 a character that
-// the cut would split goes whole, so that no lead octet is left without its
-// tail; the room it leaves is blank.
-std::string_view cut_008_text(std::string_view text, std::size_t length, bool utf8) {
-  if (text.size() <= length) return text;
-  std::size_t end = length;
-  if (utf8) {
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  }
-  return text.substr(0, end);
-}
-
 // Gives the field the order key and linkage key that `key` joins (see
 // FldOrderKey); false when they are those it has.
 bool assign_keys(FieldSlot& slot, std::string_view key) {
@@ -256,7 +244,9 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
     // The text of a second 008 is fitted as the first was when added, so
     // that the 008 keeps the text and length it reads back with.
     const bool utf8 = state_.charset.utf8_output;
-    Change008Value(0, cut_008_text(recordstore::WithoutSubfieldStarts(text, utf8), Fixed008Length(), utf8));
+    // In UTF-8 a character the cut would split goes whole.
+    Change008Value(0, recordstore::CutWhole(recordstore::WithoutSubfieldStarts(text, utf8),
+                                            Fixed008Length(), utf8));
     later_008_read_ = later_008_read_ || from_record;
     return;
   }
@@ -270,7 +260,7 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
   if (recordstore::IsControlTag(tag)) {
     stored_text = recordstore::WithoutSubfieldStarts(stored_text, state_.charset.utf8_output);
     if (recordstore::TagIs(tag, "008") && stored_text.size() != Fixed008Length()) {
-      rewritten.assign(cut_008_text(stored_text, Fixed008Length(), state_.charset.utf8_output));
+      rewritten.assign(recordstore::CutWhole(stored_text, Fixed008Length(), state_.charset.utf8_output));
       rewritten.resize(Fixed008Length(), ' ');
       stored_text = rewritten;
     }
@@ -697,7 +687,9 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
   }
   if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
     const bool utf8 = state_.charset.utf8_output;
-    Change008Value(0, cut_008_text(recordstore::WithoutSubfieldStarts(text, utf8), Fixed008Length(), utf8));
+    // In UTF-8 a character the cut would split goes whole.
+    Change008Value(0, recordstore::CutWhole(recordstore::WithoutSubfieldStarts(text, utf8),
+                                            Fixed008Length(), utf8));
     return;
   }
   if (!recordstore::IsThreeDigitTag(tag)) return;

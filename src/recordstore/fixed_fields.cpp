@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "recordstore/octet_string.h"
 #include "util/marc_error.h"
 
 namespace marc::recordstore {
@@ -77,15 +78,15 @@ std::string FixedFieldValue(std::string_view text, int position, int length) {
 }
 
 std::optional<std::string> ChangedFixedFieldText(std::string_view text, int position, int length,
-                                                 std::string_view value) {
+                                                 std::string_view value, bool utf8) {
   if (position < 0 || length < 1) return std::nullopt;
   const auto start = static_cast<std::size_t>(position);
   const auto count = static_cast<std::size_t>(length);
   if (start + count > text.size()) return std::nullopt;
-  std::string fitted(value.substr(0, count));
+  std::string fitted(CutWhole(value, count, utf8));
   fitted.resize(count, ' ');
   std::string changed(text);
-  changed.replace(start, count, fitted);
+  Overwrite(changed, start, fitted, utf8);
   return changed;
 }
 

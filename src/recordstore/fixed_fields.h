@@ -26,8 +26,10 @@ std::string FixedFieldValue(std::string_view text, int position, int length);
 // The field text with the `length` octets from `position` overwritten by
 // `value`, fitted to exactly `length` octets (cut, or padded with blanks) so
 // that the field keeps its length and the positions after it keep their
-// meaning. Nothing when the range does not lie inside the text.
+// meaning. Nothing when the range does not lie inside the text. In `utf8`
+// text the value is cut before a character it cannot hold whole, and a
+// character of the text it overwrites only in part is blanked whole.
 std::optional<std::string> ChangedFixedFieldText(std::string_view text, int position, int length,
-                                                 std::string_view value);
+                                                 std::string_view value, bool utf8 = false);
 
 }  // namespace marc::recordstore

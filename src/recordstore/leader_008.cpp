@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "recordstore/octet_string.h"
 #include "util/marc_error.h"
 
 namespace marc::recordstore {
@@ -108,24 +109,7 @@ std::optional<std::string> Changed008Text(std::string_view text, int position,
   std::string changed(text);
   const auto start = static_cast<std::size_t>(position);
   if (changed.size() < start) changed.resize(start, ' ');
-  const std::size_t overlap = std::min(value.size(), changed.size() - start);
-  const auto tail = [&changed](std::size_t at) {
-    return at < changed.size() && (static_cast<unsigned char>(changed[at]) & 0xC0) == 0x80;
-  };
-  // A character begun before the value and ending inside it.
-  if (utf8 && tail(start)) {
-    for (std::size_t at = start; at > 0;) {
-      --at;
-      if (!tail(at)) {
-        if ((static_cast<unsigned char>(changed[at]) & 0xC0) == 0xC0) changed[at] = ' ';
-        break;
-      }
-      changed[at] = ' ';
-    }
-  }
-  changed.replace(start, overlap, value);
-  // A character begun inside the value and ending after it.
-  for (std::size_t at = start + value.size(); utf8 && tail(at); ++at) changed[at] = ' ';
+  Overwrite(changed, start, value, utf8);
   return changed;
 }
 

@@ -170,7 +170,8 @@ void Utf8MarcRecordClass::ChangeFixedField(int iMarcStartingPosition, int iLengt
                                                    util::FormatTime(util::Now(), "yymmdd")));
   }
   if (auto changed = recordstore::ChangedFixedFieldText(element.Text(), iMarcStartingPosition,
-                                                        iLength, sNewValue)) {
+                                                        iLength, sNewValue,
+                                                        state_.charset.utf8_output)) {
     element.SetText(*changed);
   }
 }

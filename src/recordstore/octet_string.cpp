@@ -138,6 +138,35 @@ int Utf8SequenceLength(char lead) {
   return 4;
 }
 
+std::string_view CutWhole(std::string_view text, std::size_t length, bool utf8) {
+  if (text.size() <= length) return text;
+  std::size_t end = length;
+  if (utf8) {
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  }
+  return text.substr(0, end);
+}
+
+void Overwrite(std::string& text, std::size_t start, std::string_view value, bool utf8) {
+  const auto tail = [&text](std::size_t at) {
+    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  };
+  // A character begun before the value and ending inside it.
+  if (utf8 && tail(start)) {
+    for (std::size_t at = start; at > 0;) {
+      --at;
+      if (!tail(at)) {
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0xC0) text[at] = ' ';
+        break;
+      }
+      text[at] = ' ';
+    }
+  }
+  text.replace(start, std::min(value.size(), text.size() - start), value);
+  // A character begun inside the value and ending after it.
+  for (std::size_t at = start + value.size(); utf8 && tail(at); ++at) text[at] = ' ';
+}
+
 int RatExtended(std::string_view source, std::string_view find, int comparison_type) {
   if (comparison_type != 1) return Rat(source, find);
   if (find.empty() || source.empty() || source.size() < find.size()) return 0;

@@ -39,6 +39,16 @@ std::string RemoveRepeatedCharacters(std::string_view original, std::string_view
 // 3 for E0-EF, 4 for F0-FF. Never 0, so a walk that steps by it advances.
 int Utf8SequenceLength(char lead);
 
+// The first `length` octets of `text` (all of it when shorter); in `utf8`
+// text without the character the cut would split.
+std::string_view CutWhole(std::string_view text, std::size_t length, bool utf8);
+
+// Writes `value` over `text` from `start`, which lies inside it or at its
+// end, growing it where the value runs past it. In `utf8` text a character
+// the value overwrites only in part is blanked whole, octet by octet, so
+// that no lead octet is left without its tail nor a tail without its lead.
+void Overwrite(std::string& text, std::size_t start, std::string_view value, bool utf8);
+
 // As Rat. `comparison_type` 1 tries the same positions without yielding.
 int RatExtended(std::string_view source, std::string_view find, int comparison_type);
 

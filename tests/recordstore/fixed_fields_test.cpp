@@ -88,6 +88,30 @@ TEST(ChangedFixedFieldText, OverwritesKeepingTheLength) {
   EXPECT_FALSE(ChangedFixedFieldText(std::string(14, ' '), 20, 1, "x").has_value());
 }
 
+TEST(ChangedFixedFieldText, KeepsCharactersWholeInUtf8) {
+  // "s1", a character of two octets (U+01FE), "5", one of three (U+20AC), "6".
+  const std::string text = "s1\xC7\xBE" "5\xE2\x82\xAC" "6";
+  struct Case {
+    int position;
+    int length;
+    const char* value;
+    std::string want;
+  };
+  const Case kCases[] = {
+      {0, 3, "xyz", "xyz\x20" "5\xE2\x82\xAC" "6"},                  // ends inside the first
+      {3, 1, "x", "s1\x20x5\xE2\x82\xAC" "6"},                       // begins inside it
+      {5, 2, "\xC3\xA9", "s1\xC7\xBE" "5\xC3\xA9\x20" "6"},         // over part of the second
+      {0, 3, "ab\xE2\x82\xAC", "ab\x20\x20" "5\xE2\x82\xAC" "6"},   // a value cut before a character
+      {2, 2, "\xC3\xA9", "s1\xC3\xA9" "5\xE2\x82\xAC" "6"},         // one character over another
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.position);
+    EXPECT_EQ(ChangedFixedFieldText(text, c.position, c.length, c.value, true).value(), c.want);
+  }
+  // Counted in octets as before, and left as they are outside UTF-8.
+  EXPECT_EQ(ChangedFixedFieldText(text, 0, 3, "xyz").value(), "xyz\xBE" "5\xE2\x82\xAC" "6");
+}
+
 TEST(IsFixedFieldTag, OnlyTheThreeTags) {
   EXPECT_TRUE(IsFixedFieldTag("006"));
   EXPECT_TRUE(IsFixedFieldTag("007"));

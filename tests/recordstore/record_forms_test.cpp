@@ -175,6 +175,18 @@ TEST_F(RecordForms, FixedFieldsFromEmpty) {
   EXPECT_EQ(FieldText("245"), "\x1F" "aTitle");
 }
 
+TEST_F(RecordForms, FixedFieldKeepsItsCharactersWholeInUtf8) {
+  // A 007 whose position 1 holds "é": a value over its first octet
+  // blanks the second, which alone would be no character.
+  record_.NewRecord("a", "m");
+  record_.FldAdd("007", "", "c\xC3\xA9" "d", false);
+  ASSERT_EQ(record_.FldTag(), "007");
+  record_.ChangeFixedField(1, 1, "r");
+  EXPECT_EQ(FieldText("007"), "cr d");
+  record_.ChangeFixedField(2, 2, "\xE2\x82\xAC");  // cut before the character it cannot hold
+  EXPECT_EQ(FieldText("007"), "cr  ");
+}
+
 TEST_F(RecordForms, FixedFieldWithoutItsTextIsAnError) {
   record_.NewRecord("a", "m");
   record_.FldAdd("006", "", "", false);
