@@ -198,8 +198,8 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
       untranslated_field_.clear();
       const recordstore::FlagScope noting_untranslated(noting_untranslated_fields_);
       SetCharacterSetOut(saved_out);
+      if (!untranslated_field_.empty()) throw std::length_error(untranslated_field_);
     }
-    if (translated && !untranslated_field_.empty()) throw std::length_error(untranslated_field_);
     if (translated && state_.charset.utf8_output) BlankIndicatorsOutsideAscii();
     // Texts rewritten in place (translated, decomposed, or the 008's given
     // by a later 008) can change the keys that placed their fields, and

@@ -141,30 +141,23 @@ int Utf8SequenceLength(char lead) {
 std::string_view CutWhole(std::string_view text, std::size_t length, bool utf8) {
   if (text.size() <= length) return text;
   std::size_t end = length;
-  if (utf8) {
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  }
+  while (utf8 && end > 0 && is_continuation(text[end])) --end;
   return text.substr(0, end);
 }
 
 void Overwrite(std::string& text, std::size_t start, std::string_view value, bool utf8) {
-  const auto tail = [&text](std::size_t at) {
-    return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+  const auto continues_at = [&text](std::size_t at) {
+    return at < text.size() && is_continuation(text[at]);
   };
   // A character begun before the value and ending inside it.
-  if (utf8 && tail(start)) {
-    for (std::size_t at = start; at > 0;) {
-      --at;
-      if (!tail(at)) {
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) == 0xC0) text[at] = ' ';
-        break;
-      }
-      text[at] = ' ';
-    }
+  if (utf8 && continues_at(start)) {
+    std::size_t at = start;
+    while (at > 0 && is_continuation(text[at - 1])) text[--at] = ' ';
+    if (at > 0 && static_cast<unsigned char>(text[at - 1]) >= 0xC0) text[at - 1] = ' ';
   }
   text.replace(start, std::min(value.size(), text.size() - start), value);
   // A character begun inside the value and ending after it.
-  for (std::size_t at = start + value.size(); utf8 && tail(at); ++at) text[at] = ' ';
+  for (std::size_t at = start + value.size(); utf8 && continues_at(at); ++at) text[at] = ' ';
 }
 
 int RatExtended(std::string_view source, std::string_view find, int comparison_type) {
