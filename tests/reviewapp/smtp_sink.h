@@ -36,7 +36,7 @@ inline constexpr auto kSinkStartLimit = std::chrono::seconds(30);
 
 inline fs::path sink_script() {
   if (const char* data = std::getenv("MARC_TEST_DATA")) return fs::path(data) / "smtp_sink.py";
-  return fs::path(__FILE__).parent_path() / "data" / "smtp_sink.py";
+  return marc::testing::TestsSourceDir() / "reviewapp" / "data" / "smtp_sink.py";
 }
 
 inline bool accepts_connections(int port) {

@@ -89,11 +89,13 @@ void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes) {
 
 std::filesystem::path TestDataDir() {
   if (const char* dir = std::getenv("MARC_TEST_DATA")) return dir;
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "data";
+  return TestsSourceDir() / "data";
 }
 
+std::filesystem::path TestsSourceDir() { return MARC_TESTS_SOURCE_DIR; }
+
 std::filesystem::path RecordFixturesDir() {
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "recordstore" / "data";
+  return TestsSourceDir() / "recordstore" / "data";
 }
 
 }  // namespace marc::testing

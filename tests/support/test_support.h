@@ -133,4 +133,8 @@ std::filesystem::path TestDataDir();
 // MARC-8 sample (tests/recordstore/data; see its README).
 std::filesystem::path RecordFixturesDir();
 
+// The tests/ folder of the source tree, wherever the build tree and the
+// compiler's idea of __FILE__ lie.
+std::filesystem::path TestsSourceDir();
+
 }  // namespace marc::testing
