@@ -344,7 +344,7 @@ class FreshSettingsFolder {
 // in a settings folder of its own with the set-up applied:
 // `write(object, set_up, file)` writes its content, in pieces as it likes,
 // so that a large set never needs its whole dump in memory. False when a
-// file cannot be made.
+// file cannot be made or written.
 template <typename Write>
 bool WriteDumpPerSetUp(const std::string& folder, const std::vector<ObservableSetUp>& set_ups,
                        Write&& write) {
@@ -359,7 +359,12 @@ bool WriteDumpPerSetUp(const std::string& folder, const std::vector<ObservableSe
     Utf8MarcRecordClass r;
     set_up.apply(r);
     write(r, set_up, out);
-    std::fclose(out);
+    // A full disk shows here, not as a dump cut short without a word.
+    const bool failed = std::ferror(out) != 0;
+    if (std::fclose(out) != 0 || failed) {
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
+      return false;
+    }
   }
   return true;
 }

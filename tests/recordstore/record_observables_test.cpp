@@ -2,7 +2,7 @@
 // written under several order set-ups, held against the dump committed in
 // data/record_observables.txt. A change of the inside workings of reading,
 // filing or ordering must leave it as it is; a change of behaviour makes a new
-// one with `record_observables_dump --small DATA_FOLDER`.
+// one with `record_observables_dump --small`.
 
 #include <gtest/gtest.h>
 
