@@ -8,6 +8,7 @@
 #include "convert/convert.h"
 #include "convert/convert_internal.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "util/false_warnings.h"
 
 namespace marc {
 
@@ -85,7 +86,10 @@ void Utf8CharClass::TranslateUtf82MarcOneCharacter(std::string_view sCharacterSe
                                                    std::string_view sUtf8Character,
                                                    std::string& sMarc8Character, bool& bChanged,
                                                    bool& bCharacterError) {
+  // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
+  MARC_FALSE_WARNING_OFF("-Wrestrict")
   sTableName = "1";
+  MARC_FALSE_WARNING_ON
   const auto marc8 = convert::Utf8CharacterToMarc8(sUtf8Character, sCharacterSetOut);
   bCharacterError = !marc8.has_value();
   if (!marc8) {

@@ -7,6 +7,7 @@
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/octet_string.h"
 #include "recordstore/recordstore_internal.h"
+#include "util/false_warnings.h"
 
 namespace marc {
 
@@ -265,7 +266,10 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
       stored_text = rewritten;
     }
   } else {
+    // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
+    MARC_FALSE_WARNING_OFF("-Wmaybe-uninitialized")
     stored_indicators.assign(indicators.substr(0, 2));
+    MARC_FALSE_WARNING_ON
     stored_indicators.resize(2, ' ');
     if (state_.options.force_invalid_indicator_values) blank_invalid_indicators(stored_indicators);
     if (has_text && stored_text.front() != kSubfieldDelimiter) {

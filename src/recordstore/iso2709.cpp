@@ -32,8 +32,8 @@ std::size_t digits_value(std::string_view digits) {
 }
 
 // The value of a text of digits; false when it is empty or holds another
-// character.
-bool read_digits(std::string_view digits, std::size_t& value) {
+// character. Only a machine that keeps the first octet highest calls it.
+[[maybe_unused]] bool read_digits(std::string_view digits, std::size_t& value) {
   value = 0;
   for (const char c : digits) {
     const auto digit = static_cast<unsigned>(c - '0');

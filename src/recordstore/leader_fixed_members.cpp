@@ -8,6 +8,7 @@
 #include "recordstore/leader_008.h"
 #include "recordstore/recordstore_internal.h"
 #include "util/clock.h"
+#include "util/false_warnings.h"
 #include "util/marc_error.h"
 
 namespace marc {
@@ -95,8 +96,11 @@ void Utf8MarcRecordClass::ChangeLeaderValue(int iStartingPosition,
     return;
   std::string& leader = state_.leader_text;
   const char coding = leader[9];
+  // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
+  MARC_FALSE_WARNING_OFF("-Wrestrict")
   leader.replace(static_cast<std::size_t>(iStartingPosition), sNewLeaderValue.size(),
                  sNewLeaderValue);
+  MARC_FALSE_WARNING_ON
   if (iStartingPosition == 9 && leader[9] != coding) {
     // Leader/09 names the character set: "a" is UTF-8, anything else one of
     // the 8-bit sets, recorded as a blank.

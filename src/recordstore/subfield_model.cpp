@@ -9,6 +9,7 @@
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/octet_string.h"
 #include "recordstore/recordstore_internal.h"
+#include "util/false_warnings.h"
 #include "util/marc_error.h"
 
 namespace marc {
@@ -163,7 +164,10 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
     if (element.code.size() == 1) {
       element.code.front() = code.front();
     } else {
+      // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
+      MARC_FALSE_WARNING_OFF("-Wrestrict")
       element.code.assign(code);
+      MARC_FALSE_WARNING_ON
     }
     const bool keep_blanks = first || tag_010 || (authority_format && code == "0");
     // The text lies in the record, never in the element: no assignment's

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "util/false_warnings.h"
 #include "util/yield.h"
 
 namespace marc::reviewapp {
@@ -334,7 +335,10 @@ std::string EncodeHeaderText(std::string_view text) {
 }
 
 std::string FromHeaderValue(std::string_view display, std::string_view address) {
+  // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
+  MARC_FALSE_WARNING_OFF("-Wrestrict")
   const std::string angle_address = "<" + std::string(address) + ">";
+  MARC_FALSE_WARNING_ON
   if (display.empty()) return angle_address;
   if (needs_encoded_words(display)) return EncodeHeaderText(display) + " " + angle_address;
   return quoted_string(display) + " " + angle_address;

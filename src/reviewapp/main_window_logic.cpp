@@ -7,6 +7,7 @@
 #include "recordstore/octet_string.h"
 #include "reviewapp/pair_table.h"
 #include "reviewapp/reviewapp_internal.h"
+#include "util/false_warnings.h"
 
 namespace marc::reviewapp {
 namespace {
@@ -77,8 +78,11 @@ std::string JumpRefusal(std::string_view answer, int count) {
   if (first == std::string_view::npos) return "";
   if (RoundToWhole(LeadingNumber(answer), 1, count)) return "";
   const std::string_view typed = answer.substr(first, answer.find_last_not_of(kSpace) - first + 1);
+  // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
+  MARC_FALSE_WARNING_OFF("-Wrestrict")
   return "'" + std::string(typed) + "' is not the number of a pair. Give a whole number from 1 to " +
          std::to_string(count) + ".";
+  MARC_FALSE_WARNING_ON
 }
 
 std::string JumpPrompt(int count) {

@@ -15,6 +15,7 @@
 #include "recordstore/delimited_text.h"
 #include "recordstore/octet_string.h"
 #include "rules/rule_text.h"
+#include "util/false_warnings.h"
 #include "util/yield.h"
 
 namespace marc::rules {
@@ -64,19 +65,28 @@ std::string dewey_key(const TextPath& path, const CallNumberReaders& readers,
       previous = ch;
     } else if (ch == " ") {
       if (!EndsWithBlank(key)) key += ' ';
+      // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
+      MARC_FALSE_WARNING_OFF("-Wrestrict")
       previous = " ";
+      MARC_FALSE_WARNING_ON
     } else if (ch.size() == 1 && kSpacedMarks.find(ch.front()) != std::string_view::npos) {
       key += ' ';
       key += ch;
       key += ' ';
+      // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
+      MARC_FALSE_WARNING_OFF("-Wrestrict")
       previous = " ";
+      MARC_FALSE_WARNING_ON
     } else if (ch == ".") {
       if (!is_digit_char(*readers.next, CharAt(work, p, true))) {
         key += ' ';
         previous = "A";
       } else {
         key += is_digit_char(*readers.previous, previous) ? "." : " .";
+        // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
+        MARC_FALSE_WARNING_OFF("-Wrestrict")
         previous = "0";
+        MARC_FALSE_WARNING_ON
       }
     } else if (key.empty()) {
       previous.clear();

@@ -8,6 +8,7 @@
 #include "recordstore/character_tests.h"
 #include "recordstore/octet_string.h"
 #include "rules/rule_text.h"
+#include "util/false_warnings.h"
 
 namespace marc::rules {
 
@@ -20,11 +21,14 @@ constexpr auto npos = std::string_view::npos;
 bool take_mark(std::string& text, std::string_view mark) {
   if (text.find(mark) == npos) return false;
   const std::string spaced = ", " + std::string(mark);
+  // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
+  MARC_FALSE_WARNING_OFF("-Wrestrict")
   if (const auto p = text.find(spaced); p != npos) {
     text.erase(p, 1);
   } else if (const auto q = text.find("," + std::string(mark)); q != npos) {
     text[q] = ' ';
   }
+  MARC_FALSE_WARNING_ON
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include "charobject/char_codec.h"
 #include "charobject/named_characters.h"
 #include "textforms/textforms_internal.h"
+#include "util/false_warnings.h"
 
 namespace marc::textforms {
 namespace {
@@ -256,7 +257,10 @@ void read_marc8(std::string& text, std::string_view placeholder, char set_letter
         }
       }
     }
+    // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
+    MARC_FALSE_WARNING_OFF("-Wrestrict")
     text.replace(p, 1, placeholder);
+    MARC_FALSE_WARNING_ON
   }
 }
 

@@ -9,6 +9,7 @@
 #include "charobject/named_characters.h"
 #include "recordstore/octet_string.h"
 #include "textforms/textforms_internal.h"
+#include "util/false_warnings.h"
 
 namespace marc::textforms {
 namespace {
@@ -221,7 +222,10 @@ std::string Utf8ToNotationMarc8(std::string_view utf8_text, const NotationConver
       // MARC-8 writes the marks before their base letter, in Latin.
       if (current_set != "1") {
         built.insert(0, escape + current_set);
+        // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
+        MARC_FALSE_WARNING_OFF("-Wrestrict")
         current_set = "1";
+        MARC_FALSE_WARNING_ON
       }
       built.insert(0, conversion.flush_marks());
       marks_pending = false;
