@@ -103,7 +103,8 @@ inline int CompareFileWithYaz(const std::function<std::size_t(std::FILE*)>& conv
   }
   std::printf("records: %zu %s\n", records, what.c_str());
   PrintRatio(("yaz-marcdump -f " + from + " -t " + to).c_str(), times, static_cast<double>(records));
-  return Median(times.ratios) <= 1.0 ? 0 : 1;
+  return ReportGoalAtMost("median ratio ours/yaz-marcdump, " + from + " to " + to, Median(times.ratios), 1.0) ? 0
+                                                                                                            : 1;
 }
 
 }  // namespace marc::bench

@@ -1,6 +1,5 @@
 # Decomposition of a catalogue-like text beside ICU's uconv, and the cost of
-# the automatic decomposition when 100,000 records are read.
-find_package(Python3 COMPONENTS Interpreter REQUIRED)
+# the automatic decomposition when the 100,000 generated records are read.
 
 set(decompose_bench_text ${CMAKE_CURRENT_BINARY_DIR}/decompose_bench.txt)
 add_custom_command(
@@ -14,15 +13,6 @@ marc_add_benchmark(decompose_bench ${CMAKE_CURRENT_LIST_DIR}/decompose_bench.cpp
 add_dependencies(decompose_bench decompose_bench_text)
 target_compile_definitions(decompose_bench PRIVATE MARC_BENCH_CATALOGUE_TEXT="${decompose_bench_text}")
 
-set(decompose_bench_records ${CMAKE_CURRENT_BINARY_DIR}/decompose_bench_records.mrc)
-add_custom_command(
-  OUTPUT ${decompose_bench_records}
-  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/gen_bench_records.py
-          ${decompose_bench_records} --count 100000
-  DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen_bench_records.py
-  COMMENT "Generating 100,000 benchmark records")
-add_custom_target(decompose_bench_records DEPENDS ${decompose_bench_records})
 marc_add_benchmark(decompose_records_bench ${CMAKE_CURRENT_LIST_DIR}/decompose_records_bench.cpp)
-add_dependencies(decompose_records_bench decompose_bench_records)
-target_compile_definitions(decompose_records_bench PRIVATE
-  MARC_BENCH_DECOMPOSE_RECORDS="${decompose_bench_records}")
+add_dependencies(decompose_records_bench bench_records)
+target_compile_definitions(decompose_records_bench PRIVATE MARC_BENCH_DECOMPOSE_RECORDS="${marc_bench_records}")

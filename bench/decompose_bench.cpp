@@ -150,5 +150,5 @@ int main(int argc, char** argv) {
               our_times[kRuns / 2], peer_times[kRuns / 2]);
   std::printf("ratio ours/uconv: min %.3f  median %.3f  max %.3f\n", ratios.front(),
               ratios[kRuns / 2], ratios.back());
-  return ratios[kRuns / 2] <= 1.0 ? 0 : 1;
+  return marc::bench::ReportGoalAtMost("median ratio ours/uconv any-nfd", ratios[kRuns / 2], 1.0) ? 0 : 1;
 }

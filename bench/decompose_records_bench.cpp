@@ -108,5 +108,8 @@ int main(int argc, char** argv) {
               decomposed_times[kPasses / 2], decomposed_times[kPasses / 2] / n * 1e9);
   std::printf("ratio precomposed/decomposed: min %.3f  median %.3f  max %.3f\n", ratios.front(),
               ratios[kPasses / 2], ratios.back());
-  return changed_again == 0 && ratios[kPasses / 2] <= 1.25 ? 0 : 1;
+  const bool fast = marc::bench::ReportGoalAtMost("median ratio precomposed/decomposed", ratios[kPasses / 2], 1.25);
+  const bool once = marc::bench::ReportGoal("records decomposed again on a second read", std::to_string(changed_again),
+                                            "none", changed_again == 0);
+  return fast && once ? 0 : 1;
 }

@@ -8,10 +8,10 @@
 // then the cost per subfield of such fields from 100 to 8,000 subfields, read
 // and added one by one, and the peak of memory held while reading, walking
 // and writing the largest record, counted by the allocator.
-// Exits non-zero when a median ratio is above its goal, when reading and
-// walking the largest record holds 2 x the record or more beside the
-// object's tables and its field table, or when the write holds more than
-// its result.
+// Prints each goal beside its figure, met or not; exits 1 when a median
+// ratio is above its goal, when reading and walking the largest record holds
+// 2 x the record or more beside the object's tables and its field table, or
+// when the write holds more than its result; 2 when it cannot run.
 //
 // Usage: record_io_bench [FILE] (default: the generated benchmark file)
 
@@ -21,16 +21,20 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_types.h"
 #include "support/own_settings_folder.h"
+#include "util/false_warnings.h"
 
 namespace {
 
@@ -65,7 +69,12 @@ void operator delete(void* p) noexcept {
   if (p == nullptr) return;
   constexpr std::size_t kHead = alignof(std::max_align_t);
   auto* block = static_cast<unsigned char*>(p) - kHead;
+  // GCC 12 inlines this into the release of a container's storage and takes
+  // the head in front of it for a place outside that storage: every block
+  // comes from the operator new above, which put the head there.
+  MARC_FALSE_WARNING_OFF("-Warray-bounds")
   const std::size_t counted = *reinterpret_cast<std::size_t*>(block);
+  MARC_FALSE_WARNING_ON
   if (counted != 0) held_octets.fetch_sub(counted, std::memory_order_relaxed);
   std::free(block);
 }
@@ -79,6 +88,8 @@ namespace {
 using marc::bench::AlternateRuns;
 using marc::bench::Median;
 using marc::bench::PrintRatio;
+using marc::bench::ReportGoal;
+using marc::bench::ReportGoalAtMost;
 using marc::bench::RunTimes;
 
 // Visits every field and subfield of the record held, as a caller reading
@@ -127,7 +138,7 @@ bool compare(const char* what, const char* peer_name, const std::string& peer, d
     return false;
   }
   PrintRatio(peer_name, times, items);
-  return Median(times.ratios) <= goal;
+  return ReportGoalAtMost(std::string("median ratio ours/") + peer_name + ", " + what, Median(times.ratios), goal);
 }
 
 std::string leader_of_length() { return "00000nam a2200000 a 4500"; }
@@ -202,11 +213,14 @@ int main(int argc, char** argv) {
   const std::vector<std::string> large_copies(100, large);
   std::string large_file;
   for (const auto& r : large_copies) large_file += r;
-  const std::string large_path = "/tmp/record_io_bench_large.mrc";
+  const std::string large_path =
+      (std::filesystem::temp_directory_path() / ("record_io_bench_large." + std::to_string(getpid()) + ".mrc"))
+          .string();
   if (!write_file(large_path, large_file)) return 2;
   record.SetMarcRecordIn(large);
   if (!record.IsMarcErrorText().empty() || walk(record) != 14000) {
     std::cerr << "the large record is not read whole: " << record.IsMarcErrorText() << "\n";
+    std::remove(large_path.c_str());
     return 2;
   }
   std::printf("large record: %zu octets, 10 fields of 1,400 subfields\n", large.size());
@@ -270,8 +284,8 @@ int main(int argc, char** argv) {
     const std::size_t write_peak = peak_octets.load() - read_held;
     const std::size_t peak = std::max(read_peak, read_held - tables + write_peak);
     const double record_size = static_cast<double>(biggest.size());
-    const auto times = [record_size](std::size_t octets) {
-      return static_cast<double>(octets) / record_size;
+    const auto times = [record_size](std::size_t held) {
+      return static_cast<double>(held) / record_size;
     };
     // The field table holds one element for each subfield, as every
     // subfield read is filed; it is counted with the tables.
@@ -293,7 +307,13 @@ int main(int argc, char** argv) {
     std::printf("read + walk + write: peak %zu octets (%.2f x the record; written record "
                 "included), %.2f x without the subfield elements\n",
                 peak, times(peak), times(peak - std::min(peak, elements)));
-    within &= rest < 2 * biggest.size() && write_peak <= result_room;
+    char figure[64];
+    std::snprintf(figure, sizeof figure, "%.2f x the record", times(rest));
+    within &= ReportGoal("peak memory of read + walk beside the tables and the field table", figure,
+                         "under 2 x the record", rest < 2 * biggest.size());
+    std::snprintf(figure, sizeof figure, "%zu octets, its result's room %zu", write_peak, result_room);
+    within &= ReportGoal("peak memory of the write", figure, "at most its result's room",
+                         write_peak <= result_room);
 
     // The same object reading the record again, as it does reading a file
     // whose records are as large: its field table has the room already.

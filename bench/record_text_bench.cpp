@@ -117,5 +117,8 @@ int main(int argc, char** argv) {
   std::printf("whole-record RTF document, read and written: min %.2f  median %.2f  max %.2f  us per record\n",
               *std::min_element(micros.begin(), micros.end()), marc::bench::Median(micros),
               *std::max_element(micros.begin(), micros.end()));
-  return marc::bench::Median(times.ratios) <= 1.0 ? 0 : 1;
+  return marc::bench::ReportGoalAtMost("median ratio ours/yaz-marcdump -o line, plain text, letters as they came",
+                                       marc::bench::Median(times.ratios), 1.0)
+             ? 0
+             : 1;
 }

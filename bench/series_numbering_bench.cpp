@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace {
@@ -156,7 +157,10 @@ int main(int argc, char** argv) {
     const Spread r = spread(ratios);
     std::printf("     ten times longer: cost ratio min %.2f median %.2f max %.2f\n", r.min,
                 r.median, r.max);
-    if (r.median > 15) linear = false;
+    linear &= marc::bench::ReportGoalAtMost(
+        "median cost ratio, " + std::to_string(kJoined[i]) + " numberings joined against " +
+            std::to_string(kJoined[i - 1]),
+        r.median, 15);
   }
   return linear ? 0 : 1;
 }

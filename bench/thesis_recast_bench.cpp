@@ -163,5 +163,5 @@ int main(int argc, char** argv) {
   std::sort(ratios.begin(), ratios.end());
   std::printf("ratio on/off: min %.3f  median %.3f  max %.3f\n", ratios.front(), median(ratios),
               ratios.back());
-  return median(ratios) <= 1.10 ? 0 : 1;
+  return marc::bench::ReportGoalAtMost("median ratio MarcRecordOut recast on/off", median(ratios), 1.10) ? 0 : 1;
 }

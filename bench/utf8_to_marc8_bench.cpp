@@ -14,8 +14,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include "bench_records.h"
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -31,10 +33,14 @@ std::size_t convert_file(const std::string& path, std::FILE* out) {
   return marc::bench::ReadAndWriteRecords(record, path, out);
 }
 
-// The records of `in` as the record object holds them: decomposed.
+// The records of `in` as the record object holds them: decomposed, in a
+// file of the temporary folder; "" when it cannot be written.
 std::string decomposed_file(const std::string& in) {
-  const std::string out = "/tmp/utf8_to_marc8_bench_decomposed." + std::to_string(getpid()) + ".mrc";
+  const std::string out = (std::filesystem::temp_directory_path() /
+                           ("utf8_to_marc8_bench_decomposed." + std::to_string(getpid()) + ".mrc"))
+                              .string();
   std::FILE* file = std::fopen(out.c_str(), "wb");
+  if (file == nullptr) return "";
   marc::Utf8MarcRecordClass record;
   for (const std::string& raw : marc::bench::ReadRecords(in)) {
     record.SetMarcRecordIn(raw);
@@ -84,6 +90,10 @@ int main(int argc, char** argv) {
   }
   const std::string source = argc > 1 && argv[1][0] != '-' ? argv[1] : MARC_BENCH_UTF8_RECORDS;
   const std::string path = decomposed_file(source);
+  if (path.empty()) {
+    std::fprintf(stderr, "cannot write the decomposed records to the temporary folder\n");
+    return 2;
+  }
   const int status = marc::bench::CompareFileWithYaz(
       [&](std::FILE* out) { return convert_file(path, out); }, path, "UTF-8", "MARC-8",
       "decomposed UTF-8 records, read into MARC-8 and written");

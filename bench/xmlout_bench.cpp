@@ -61,5 +61,8 @@ int main(int argc, char** argv) {
 
   std::printf("records: %zu\n", records);
   marc::bench::PrintRatio("yaz-marcdump -o marcxml", times, static_cast<double>(records));
-  return marc::bench::Median(times.ratios) <= 1.0 ? 0 : 1;
+  return marc::bench::ReportGoalAtMost("median ratio ours/yaz-marcdump -o marcxml", marc::bench::Median(times.ratios),
+                                       1.0)
+             ? 0
+             : 1;
 }

@@ -115,5 +115,8 @@ int main(int argc, char** argv) {
   const double total = static_cast<double>(all.size());
   std::printf("ours over all %zu records: median %.3f s, %.0f records per second, %.0f ns per record\n",
               all.size(), seconds, total / seconds, seconds / total * 1e9);
-  return marc::bench::Median(times.ratios) <= 1.0 ? 0 : 1;
+  return marc::bench::ReportGoalAtMost("median ratio ours/xsltproc MARC21slim2MODS3-7.xsl",
+                                       marc::bench::Median(times.ratios), 1.0)
+             ? 0
+             : 1;
 }

@@ -7,16 +7,31 @@
 // left there, and measure or check those in place of the defaults.
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace marc::testing {
 
-// Points TALLYGLASS_CONFIG_DIR at a new folder "/tmp/<prefix>.XXXXXX",
-// unless it names one already; "/tmp" when no folder can be made.
+// Points TALLYGLASS_CONFIG_DIR at a new folder "<prefix>.XXXXXX" in the
+// system's temporary folder (TMPDIR, else /tmp), unless it names one
+// already; at that temporary folder itself when no folder can be made. A
+// folder made here is removed when the program ends normally.
 inline void UseOwnSettingsFolder(const char* prefix) {
   if (std::getenv("TALLYGLASS_CONFIG_DIR") != nullptr) return;
-  std::string folder = std::string("/tmp/") + prefix + ".XXXXXX";
-  setenv("TALLYGLASS_CONFIG_DIR", mkdtemp(folder.data()) != nullptr ? folder.c_str() : "/tmp", 1);
+  std::error_code error;
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path(error);
+  static std::string folder;
+  folder = ((error ? std::filesystem::path("/tmp") : temporary) / (std::string(prefix) + ".XXXXXX")).string();
+  if (mkdtemp(folder.data()) == nullptr) {
+    setenv("TALLYGLASS_CONFIG_DIR", error ? "/tmp" : temporary.c_str(), 1);
+    return;
+  }
+  setenv("TALLYGLASS_CONFIG_DIR", folder.c_str(), 1);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  });
 }
 
 }  // namespace marc::testing
