@@ -15,6 +15,7 @@ PACKAGES := cmake g++ make ninja-build pkg-config \
   fonts-noto-core fonts-wqy-microhei xvfb xdotool imagemagick
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# Jobs for the builds, the tests and the fuzz runs: `make test JOBS=2`.
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
@@ -24,12 +25,20 @@ BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
 TSAN_DIR := build/tsan
 
-.PHONY: deps test unit tsan build run bench fuzz fuzz-smoke clean
-
 # Seconds each fuzz target runs in `make test`.
 FUZZ_SECONDS ?= 30
 
+# Runs a stage; under `make test` notes how long it took (tools/stage_time.sh).
+TIMED := $(CURDIR)/tools/stage_time.sh
+SUBMAKE := $(MAKE) --no-print-directory
+
+.PHONY: deps test unit unit-build tsan build run bench fuzz fuzz-smoke large clean \
+  packages sanitizer-build unit-tests tsan-build tsan-run fuzz-build fuzz-runs large-tests
+
 deps:
+	@$(TIMED) "packages" $(SUBMAKE) packages
+
+packages:
 	@missing=$$(for p in $(PACKAGES); do \
 	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
 	  done); \
@@ -40,23 +49,45 @@ deps:
 	fi
 
 # The unit tests under the sanitizers, the record objects on several threads
-# under ThreadSanitizer, then every fuzz target for a short run from its
-# committed corpus, so a regression in a reader of outside input shows.
-test: unit tsan fuzz-smoke
+# under ThreadSanitizer, the long tests on their whole inputs in the fuzz
+# tree, then every fuzz target for a short run from its committed corpus, so
+# a regression in a reader of outside input shows. The time of each stage is
+# printed at the end, also when one fails.
+test:
+	@mkdir -p build && rm -f build/stage-times.txt
+	@MARC_STAGE_TIMES=$(CURDIR)/build/stage-times.txt $(SUBMAKE) unit tsan large fuzz-smoke; status=$$?; \
+	  MARC_STAGE_TIMES=$(CURDIR)/build/stage-times.txt $(TIMED) --report; exit $$status
 
-unit: deps
+unit: unit-build
+	@$(TIMED) "unit tests" $(SUBMAKE) unit-tests
+
+unit-build: deps
+	@$(TIMED) "sanitizer build" $(SUBMAKE) sanitizer-build
+
+sanitizer-build:
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMARC_SANITIZE=ON -DMARC_WERROR=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
+
+# The long tests start first (they carry a cost where they are registered),
+# so that none is left running alone at the end.
+unit-tests:
 	cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-# ThreadSanitizer needs a build of its own; only the one test that runs
-# record objects on several threads is built in it. Warnings are judged in
-# the unit build; the optimizer here raises false ones.
+# ThreadSanitizer needs a build of its own: the library and the one test
+# that runs record objects on several threads, optimized a little as the
+# sanitizer asks, with line numbers for its reports. Warnings are judged in
+# the unit build.
 tsan: deps
-	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMARC_TSAN=ON \
-	  -DMARC_WERROR=OFF -DMARC_BUILD_GUI=OFF
+	@$(TIMED) "ThreadSanitizer build" $(SUBMAKE) tsan-build
+	@$(TIMED) "ThreadSanitizer run" $(SUBMAKE) tsan-run
+
+tsan-build:
+	cmake -S . -B $(TSAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DMARC_TSAN=ON -DMARC_WERROR=OFF -DMARC_BUILD_GUI=OFF
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target recordstore_thread_tests
+
+tsan-run:
 	MARC_TEST_DATA=$(CURDIR)/tests/recordstore/data TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  $(TSAN_DIR)/tests/recordstore/recordstore_thread_tests
 
@@ -73,18 +104,40 @@ run: build
 	  echo "Reviewing a copy of examples/sample.bna in $$work" && \
 	  cd "$$work" && "$(CURDIR)/$(RELEASE_DIR)/src/reviewapp/qt/tallyglass" "$$work/sample.bna"
 
+# Every benchmark, each goal printed beside its figure with "met" or "not
+# met", and a summary at the end; fails only when a benchmark cannot run.
 bench: deps
 	cmake -S . -B $(BENCH_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMARC_BUILD_TESTS=OFF -DMARC_BUILD_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
-	@for b in $(BENCH_DIR)/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
+	tools/run_benchmarks.sh $(BENCH_DIR)
 
+# The library, the fuzz targets and the long tests on their whole inputs,
+# nothing else, built as fuzzing services build: optimized a little, with
+# line numbers for the reports.
 fuzz: deps
-	cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DMARC_BUILD_TESTS=OFF -DMARC_BUILD_GUI=OFF -DMARC_BUILD_FUZZ=ON -DMARC_SANITIZE=ON
-	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@$(TIMED) "fuzz build" $(SUBMAKE) fuzz-build
+
+fuzz-build:
+	cmake -S . -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DCMAKE_CXX_COMPILER=clang++ \
+	  -DMARC_BUILD_TESTS=OFF -DMARC_BUILD_LARGE_TESTS=ON -DMARC_BUILD_GUI=OFF -DMARC_BUILD_FUZZ=ON \
+	  -DMARC_SANITIZE=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets large_input_tests
+
+# The tests that take a part of their large inputs under the sanitizers of
+# the unit build, on the whole of them (the sanitizers optimized).
+large: fuzz
+	@$(TIMED) "large-input tests" $(SUBMAKE) large-tests
+
+large-tests:
+	cd $(FUZZ_DIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) -L large
 
 fuzz-smoke: fuzz
-	tools/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+	@$(TIMED) "fuzz runs" $(SUBMAKE) fuzz-runs
+
+fuzz-runs:
+	FUZZ_JOBS=$(JOBS) tools/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -203,7 +203,9 @@ const SetUp kSetUps[] = {
 
 TEST(AutoDecomposeRecord, SameAsThePassThroughFieldText) {
   marc::testing::TempSettingsFolder settings;
-  std::vector<std::string> records = GeneratedRecords(300);
+  // The whole in large_input_tests; a part under the sanitizers.
+  constexpr int kGenerated = MARC_LARGE_INPUTS ? 300 : 100;
+  std::vector<std::string> records = GeneratedRecords(kGenerated);
   for (const char* file : {"lc_name_authorities.mrc", "lc_subject_authorities.mrc",
                            "lc_sandburg_bibliographic.mrc"}) {
     for (auto& r : SplitRecords(marc::testing::ReadFileBytes(marc::testing::RecordFixturesDir() / file)))
@@ -241,7 +243,7 @@ TEST(AutoDecomposeRecord, SameAsThePassThroughFieldText) {
       ASSERT_EQ(again.MarcRecordOut(), written) << "record " << i;
       ++placed_again;
     }
-    EXPECT_GT(decomposed, 250);
+    EXPECT_GT(decomposed, kGenerated * 5 / 6);
     // Links that decompose are few; most records keep every field in place.
     EXPECT_LT(placed_again, decomposed / 10);
   }

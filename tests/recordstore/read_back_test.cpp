@@ -804,8 +804,10 @@ TEST(ReadBackUnderSetUps, SampleBuiltAndMutatedRecordsWrittenAgainAsWritten) {
     }
   }
   ASSERT_GT(records.size(), 50u);
-  for (auto& record : SubfieldOrderRecords(6000, 1)) records.push_back(std::move(record));
-  const auto mutated = MutatedRecords(records, 6000, 2);
+  // The whole in large_input_tests; a part under the sanitizers.
+  constexpr std::size_t kMade = MARC_LARGE_INPUTS ? 6000 : 1000;
+  for (auto& record : SubfieldOrderRecords(kMade, 1)) records.push_back(std::move(record));
+  const auto mutated = MutatedRecords(records, kMade, 2);
   records.insert(records.end(), mutated.begin(), mutated.end());
 
   // Every object is made before a set-up stores an option in the settings,

@@ -140,12 +140,14 @@ TEST(GeneratedRecords, EveryRecordComesBackUnchanged) {
   const auto script =
       marc::testing::TestDataDir() / ".." / ".." / ".." / "tools" / "gen_bench_records.py";
   const auto path = dir.path() / "generated.mrc";
-  ASSERT_EQ(std::system(("python3 '" + script.string() + "' '" + path.string() +
-                         "' --count 10000 > /dev/null")
+  // The whole in large_input_tests; a part under the sanitizers.
+  constexpr std::size_t kCount = MARC_LARGE_INPUTS ? 10000 : 2000;
+  ASSERT_EQ(std::system(("python3 '" + script.string() + "' '" + path.string() + "' --count " +
+                         std::to_string(kCount) + " > /dev/null")
                             .c_str()),
             0);
   const auto records = SplitRecords(ReadFileBytes(path));
-  ASSERT_EQ(records.size(), 10000u);
+  ASSERT_EQ(records.size(), kCount);
   Utf8MarcRecordClass record;
   // The generator writes 040 $e before $c, as many records do; the built-in
   // subfield order would move it behind, so it is set aside here.

@@ -10,6 +10,15 @@
 #include "util/clock.h"
 #include "util/yield.h"
 
+// A few tests walk large generated inputs. Under the sanitizers every step
+// costs many times more, so there they take a part, still large enough for
+// every case they count; large_input_tests, built with MARC_LARGE_INPUTS=1
+// in an optimized tree (`make test` builds it in the fuzz tree), runs them
+// on the whole.
+#ifndef MARC_LARGE_INPUTS
+#define MARC_LARGE_INPUTS 0
+#endif
+
 namespace marc::testing {
 
 // A fresh folder under the system's temporary folder, removed with the object.

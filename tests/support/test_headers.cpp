@@ -1,0 +1,2 @@
+// The target that precompiles the headers the test suites share; it holds
+// no code of its own.
