@@ -305,6 +305,8 @@ void read_utf8(GapText& text, std::string_view placeholder, int flavor) {
 
 }  // namespace
 
+bool HasCodePage1252Row(std::string_view character) { return stand_in_of(character) != nullptr; }
+
 std::string Marc2MsoftAscii(std::string_view in, int flavor, bool utf8_output, char set_letter) {
   if (in.empty()) return {};
   GapText text(in);

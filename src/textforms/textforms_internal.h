@@ -107,6 +107,12 @@ std::string HexDisplay2Marc(std::string_view shown);
 // variant's superscripts, any other set as the signs and letters of MARC-8.
 std::string Marc2MsoftAscii(std::string_view in, int flavor, bool utf8_output, char set_letter);
 
+// Whether the code page 1252 text writes the UTF-8 character `character` by
+// a row of its own (the special letters and signs of cataloguing, eth,
+// eszett and the euro sign), which must win over any decomposition or
+// plain substitute of it.
+bool HasCodePage1252Row(std::string_view character);
+
 // --- Proposal and plain-text notations ---
 
 enum class Notation { kProposal, kPlainText };

@@ -12,7 +12,10 @@
 // its MARC-8 forms; combining marks, precomposed letters, letters of other
 // scripts, characters beyond U+FFFF; and cut or stray UTF-8 sequences.
 //
-// Usage: text_notations_dump OUTPUT_FILE [COUNT [SEED]]
+// Usage: text_notations_dump OUTPUT_FILE [COUNT [SEED [TEXTS_FILE]]]
+// TEXTS_FILE, when given, receives the texts in the same form, in the order
+// their results come in under each output set (ten results a text: the
+// proposal, the plain text, then the flavours -1, 0, 1, 2, 3, 5, 9 and 10).
 
 #include <cstdint>
 #include <cstdio>
@@ -125,7 +128,7 @@ void write_result(const std::string& result, std::FILE* out) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT_FILE [COUNT [SEED]]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUTPUT_FILE [COUNT [SEED [TEXTS_FILE]]]\n", argv[0]);
     return 2;
   }
   marc::testing::UseOwnSettingsFolder("tallyglass-notations-dump");
@@ -137,6 +140,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   const auto all = texts(count, seed);
+  if (argc > 4) {
+    std::FILE* texts_out = std::fopen(argv[4], "wb");
+    if (texts_out == nullptr) {
+      std::perror(argv[4]);
+      return 1;
+    }
+    for (const std::string& text : all) write_result(text, texts_out);
+    std::fclose(texts_out);
+  }
   std::size_t results = 0;
   for (const char* set : {"U", "ULC", "M", "O", "V", "L"}) {
     marc::Utf8MarcRecordClass record;
