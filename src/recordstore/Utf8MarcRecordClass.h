@@ -772,10 +772,11 @@ class Utf8MarcRecordClass {
   bool RdaRecord();
   // Reproduction notes                         rules/reproduction_note.cpp
   // 533 $7 (with or without its delimiter and code) to the 539 subfields
-  // $a to $g, leaving out parts that are short or blank.
+  // $a to $g, leaving out parts that are short or blank. Positions count
+  // octets; in UTF-8 a part that would cut a character is left out.
   std::string Convert533Sfd7To539(std::string_view s533Subfield7) const;
-  // The 15-character 533 $7 of a 539's subfields; positions no subfield
-  // fills stay blank.
+  // The 15-octet 533 $7 of a 539's subfields; positions no subfield fills
+  // stay blank. In UTF-8 a value keeps only the characters that fit whole.
   std::string Convert539To533Sfd7(std::string_view sWhole539Field) const;
   // NACO raw text and the final full stop       rules/naco_raw_text.cpp
   enum FullStopJudgement : std::int16_t {
