@@ -767,15 +767,16 @@ class Utf8MarcRecordClass {
   // or 5XX field; a short $w reads "n" beyond its end.
   bool FldIsFormerHeading();
   bool FldIsSuppressedReference();
-  // True when the first 040 has a $e "rda" after its first subfield; an
-  // authority record also needs 008/10 "z". Cursors kept.
+  // True when the first 040 has a $e "rda" after its first live subfield;
+  // an authority record also needs 008/10 "z". Cursors kept.
   bool RdaRecord();
   // Reproduction notes                         rules/reproduction_note.cpp
   // 533 $7 (with or without its delimiter and code) to the 539 subfields
-  // $a to $g, leaving out parts that are short or blank.
+  // $a to $g, leaving out parts that are short or blank. Positions count
+  // octets; in UTF-8 a part that would cut a character is left out.
   std::string Convert533Sfd7To539(std::string_view s533Subfield7) const;
-  // The 15-character 533 $7 of a 539's subfields; positions no subfield
-  // fills stay blank.
+  // The 15-octet 533 $7 of a 539's subfields; positions no subfield fills
+  // stay blank. In UTF-8 a value keeps only the characters that fit whole.
   std::string Convert539To533Sfd7(std::string_view sWhole539Field) const;
   // NACO raw text and the final full stop       rules/naco_raw_text.cpp
   enum FullStopJudgement : std::int16_t {
@@ -815,8 +816,8 @@ class Utf8MarcRecordClass {
                       std::string& sReturnedDegreeType, std::string& sReturnedInstitution,
                       std::string& sReturnedDate, std::string& sReturnedMiscellaneous,
                       bool bUppercaseDegreeType);
-  // Heading sort keys of the current field and subfield; the subfield
-  // cursor stays. "" without a current subfield.
+  // Heading sort keys of the current field (of its live subfields) and
+  // subfield; the subfield cursor stays. "" without a current subfield.
   std::string FldSortingForm(bool bIncludeRedundantSubfieldC);
   std::string SfdSortingForm(bool bSubfieldComesFromPersonalNameHeading);
   // Date keys of a $d and a $y text; SfdSortingFormDExtension gives the
@@ -843,7 +844,7 @@ class Utf8MarcRecordClass {
   // Library of Congress ("DLC" in $5), "DPCC" or the institution itself
   // (the codes of Nuc) decided on analysis (644), classification (646) and
   // tracing (645), as the first character of the answering field's first
-  // subfield; the numbering patterns give the text of its 642 $a. The
+  // live subfield; the numbering patterns give the text of its 642 $a. The
   // argument receives the field's index. The DLC and DPCC properties answer
   // only for a series record (008/12 "a", "b", "c" or "z", or no 008, and
   // an 010). "" when no field answers: the pointer is left as passed, or
