@@ -946,8 +946,10 @@ TEST_F(ReviewFlow, MailsTheResultsToEveryRecipient) {
   EXPECT_EQ(view.messages,
             std::vector<std::string>{
                 "Error sending an e-mail message.  Error code: 42 (to chief@example.org: Operation "
-                "was aborted by an application callback)\n\nThe report and the review file stay in "
-                "the scratch folder: " + report + " and " + review + "."});
+                "was aborted by an application callback)\n"
+                "The mail was sent to lead@example.org.\n\n"
+                "The report and the review file stay in the scratch folder: " + report + " and " +
+                review + "."});
   EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "E-mail results"),
             view.captions.end());
   EXPECT_EQ(lines_of(ReadFileBytes(report))[0], "REVIEW OF: four_pairs.bna");
@@ -1122,6 +1124,33 @@ TEST_F(ReviewFlow, StopGivesUpAHungServer) {
                 "The mailing was stopped before it reached a@example.test, b@example.test, "
                 "c@example.test.\n\nThe report stays in the scratch folder: " + scratch.string() +
                 "/Successes.$$$."});
+  EXPECT_EQ(files_in(scratch), std::vector<std::string>{"Successes.$$$"});
+}
+
+// A server that has taken the whole message and takes 30 seconds to confirm
+// it: Stop gives up within about a second, and the message says that this
+// mail may have arrived, beside the one sent before and the one never tried.
+TEST_F(ReviewFlow, StopWhileTheServerConfirmsSaysTheMailMayHaveArrived) {
+  testing::SmtpSink slow({"--stall", "end", "--stall-after", "1"});
+  const fs::path scratch = configure_mail(
+      slow.port(), "lead@example.test; first@example.test; second@example.test");
+  start_and_open(copy_fixture("four_pairs.bna"));
+  core.VoteOk();
+  view.stop_mail_at = "Mailing 2 of 3";
+  view.stop_mail_after = std::chrono::seconds(2);
+  EXPECT_TRUE(core.Exit());
+  const auto ended = std::chrono::steady_clock::now();
+  ASSERT_TRUE(view.mail_stopped_at.has_value());
+  EXPECT_LT(ended - *view.mail_stopped_at, std::chrono::seconds(2));
+  EXPECT_EQ(slow.message_count(), 2);  // the server has the mail to first@
+  EXPECT_EQ(slow.piece(2, "rcpt_to"), "first@example.test\n");
+  EXPECT_EQ(view.messages,
+            std::vector<std::string>{
+                "The mail was sent to lead@example.test.\n"
+                "The mailing was stopped while the server was confirming the mail to "
+                "first@example.test: it may have arrived.\n"
+                "The mailing was stopped before it reached second@example.test.\n\n"
+                "The report stays in the scratch folder: " + scratch.string() + "/Successes.$$$."});
   EXPECT_EQ(files_in(scratch), std::vector<std::string>{"Successes.$$$"});
 }
 

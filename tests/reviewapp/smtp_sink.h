@@ -23,7 +23,7 @@
 extern char** environ;
 
 // Mail servers on 127.0.0.1 for the mail tests: a real one that keeps what
-// it receives, and ones that never answer.
+// it receives (or hangs at a chosen point), and ones that never answer.
 namespace marc::reviewapp::testing {
 
 namespace fs = std::filesystem;
@@ -115,6 +115,17 @@ class SmtpSink {
     return ReadFileBytes(file);
   }
 
+  // Waits until a sink started with "--stall" hangs; false when it has not
+  // within `limit`.
+  bool wait_until_stalled(std::chrono::milliseconds limit) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!fs::exists(folder_.path() / "stalled")) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
  private:
   fs::path message_folder(int number) const {
     return folder_.path() / ("message-" + std::to_string(number));
@@ -163,6 +174,44 @@ class SilentServer {
 
  private:
   int socket_ = -1;
+  int port_ = 0;
+};
+
+// A server on 127.0.0.1 whose queue of connections waiting to be accepted is
+// full: a client's connection is never set up, as with a server that has
+// hung or a network that drops every packet. The system takes one connection
+// into a queue of length 0, which the server makes itself; it drops what
+// comes after.
+class FullServer {
+ public:
+  FullServer() {
+    socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (socket_ < 0 || ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), size) != 0 ||
+        ::listen(socket_, 0) != 0 ||
+        ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      throw std::runtime_error("cannot start the full server");
+    port_ = ntohs(address.sin_port);
+    queued_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (queued_ < 0 ||
+        ::connect(queued_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+      throw std::runtime_error("cannot fill the full server's queue");
+  }
+  ~FullServer() {
+    ::close(queued_);
+    ::close(socket_);
+  }
+  FullServer(const FullServer&) = delete;
+  FullServer& operator=(const FullServer&) = delete;
+
+  std::string port() const { return std::to_string(port_); }
+
+ private:
+  int socket_ = -1;
+  int queued_ = -1;
   int port_ = 0;
 };
 
