@@ -1277,6 +1277,7 @@ TEST(ReviewKilled, NoPairIsLostWhereverTheFinishIsKilled) {
   std::mt19937 random(20240307);
   int finished = 0;
   int untouched = 0;
+  int leftovers = 0;  // kills that left the remaining pairs beside the file
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE(kill);
     prepare();
@@ -1303,6 +1304,17 @@ TEST(ReviewKilled, NoPairIsLostWhereverTheFinishIsKilled) {
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (files_in(dir.path()).size() > 2) ++leftovers;
+
+    // The next open of the file removes what the killed finish left beside it.
+    {
+      FakeReviewView view;
+      ReviewCore core(view);
+      core.Start();
+      view.files.push_back(opened.string());
+      core.FileOpen();
+    }
+    EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"big.bna", "reports"}));
 
     const std::vector<std::string> left = lines_of(ReadFileBytes(opened));
     if (left.size() == 2 * static_cast<std::size_t>(kPairs)) {
@@ -1327,8 +1339,33 @@ TEST(ReviewKilled, NoPairIsLostWhereverTheFinishIsKilled) {
   // The kills fell both before and after the step that replaces the file.
   std::cout << "finish " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
             << " ms; killed with the opened file whole " << untouched << " times, after it was "
-            << "replaced " << finished << " times\n";
+            << "replaced " << finished << " times; " << leftovers
+            << " kills left a temporary file beside it\n";
   EXPECT_EQ(untouched + finished, kKills);
+}
+
+// Opening a file removes the temporary files a finish of it cut off has
+// left beside it, and no other file.
+TEST_F(ReviewFlow, OpeningAFileRemovesTheLeftoversOfACutOffFinish) {
+  write_settings();
+  const std::string opened = copy_fixture("four_pairs.bna");
+  const std::vector<std::string> others = {
+      "four_pairs.bna.a1B2c3",                // a name a user may give a copy
+      "four_pairs.bna.backup",
+      "four_pairs.bna.tallyglass-a1B2c",      // five
+      "four_pairs.bna.tallyglass-a1B2c3.bak",
+      "other.bna.tallyglass-a1B2c3",          // another file's
+  };
+  for (const std::string& name : others) WriteFileBytes(dir.path() / name, "kept\r\n");
+  WriteFileBytes(dir.path() / "four_pairs.bna.tallyglass-a1B2c3", fixture_lines[2] + "\r\n");
+  WriteFileBytes(dir.path() / "four_pairs.bna.tallyglass-Q9r8S7", "");
+  start_and_open(opened);
+  EXPECT_EQ(core.PairCount(), 4);
+  std::vector<std::string> want = others;
+  want.insert(want.end(), {"four_pairs.bna", "reports"});
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(files_in(dir.path()), want);
+  for (const std::string& name : others) EXPECT_EQ(ReadFileBytes(dir.path() / name), "kept\r\n");
 }
 
 // --- Search within file ---
