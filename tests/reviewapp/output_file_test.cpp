@@ -14,16 +14,10 @@ namespace marc::reviewapp {
 namespace {
 
 namespace fs = std::filesystem;
+using marc::testing::FileNamesIn;
 using marc::testing::ReadFileBytes;
 using marc::testing::TempDir;
 using marc::testing::WriteFileBytes;
-
-std::vector<std::string> files_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 TEST(IsTemporaryNameOf, TheFileNameTheMarkAndSixLettersOrDigits) {
   struct Case {
@@ -84,7 +78,7 @@ TEST(RemoveTemporariesBeside, RemovesTheLeftoversOfThatFileOnly) {
   fs::create_symlink(dir.path() / "other.bna", dir.path() / "records.bna.tallyglass-g7H8i9");
 
   RemoveTemporariesBeside(opened.string());
-  EXPECT_EQ(files_in(dir.path()),
+  EXPECT_EQ(FileNamesIn(dir.path()),
             (std::vector<std::string>{
                 "Records.bna.tallyglass-a1B2c3", "other.bna", "other.bna.tallyglass-a1B2c3",
                 "records.bna", "records.bna.a1B2c3", "records.bna.backup",
@@ -104,7 +98,7 @@ TEST(RemoveTemporariesBeside, BareNameAndMissingFolder) {
   fs::current_path(dir.path());
   RemoveTemporariesBeside("a.bna");
   fs::current_path(previous);
-  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"b.bna.tallyglass-q1w2e3"});
+  EXPECT_EQ(FileNamesIn(dir.path()), std::vector<std::string>{"b.bna.tallyglass-q1w2e3"});
   RemoveTemporariesBeside((dir.path() / "missing" / "a.bna").string());
   RemoveTemporariesBeside("");
 }
