@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -352,6 +353,8 @@ const StopCase kStopCases[] = {
     {"SendingTheMessage", "body", false, true, false},
     {"WaitingForTheServerToConfirm", "end", false, false, true},
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 
 class StopDuringASend : public ::testing::TestWithParam<StopCase> {};
 
