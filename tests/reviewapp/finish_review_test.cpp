@@ -112,7 +112,6 @@ ReviewPair pair_of(const char* before, const char* after, int verdict) {
   return pair;
 }
 
-
 OpenedFile opened_file(const std::string& path, const char* name) {
   return OpenedFile{path, name, IdentifyFile(path), std::nullopt};
 }

@@ -57,7 +57,6 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-
 class ReviewFlow : public ::testing::Test {
  protected:
   ReviewFlow() {
