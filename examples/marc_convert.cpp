@@ -12,8 +12,6 @@
 // cannot be read or written is named on the standard error and left out; the
 // exit status is then 1.
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -29,7 +27,7 @@ constexpr const char* kProgram = "marc_convert";
 
 int Usage() {
   std::cerr << "usage: " << kProgram << " --to marc8|utf8 [--from M|O|V|L|U] IN OUT\n";
-  return 2;
+  return examples::kCannotStart;
 }
 
 }  // namespace
@@ -67,35 +65,17 @@ int main(int argc, char** argv) {
   }
 
   std::string file;
-  if (!examples::ReadWholeFile(in_path, file)) {
-    std::cerr << kProgram << ": cannot read " << in_path << ": " << std::strerror(errno) << "\n";
-    return 2;
-  }
-  std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    std::cerr << kProgram << ": cannot write " << out_path << ": " << std::strerror(errno) << "\n";
-    return 2;
+  std::ofstream out;
+  if (!examples::ReadWholeFile(kProgram, in_path, file) ||
+      !examples::OpenForWriting(kProgram, out_path, out)) {
+    return examples::kCannotStart;
   }
 
   const auto records = examples::SplitRecords(file);
   examples::SkipReport report(kProgram, in_path);
   for (const examples::RecordInFile& in : records) {
-    record.SetMarcRecordIn(in.octets);
-    if (!record.IsMarcErrorText().empty()) {
-      report.Skip(in, record.IsMarcErrorText());
-      continue;
-    }
-    const std::string written = record.MarcRecordOut();
-    if (written.empty()) {
-      report.Skip(in, "it cannot be written in ISO 2709 (no fields, or over 99,999 octets)");
-      continue;
-    }
-    out << written;
+    if (examples::ReadRecord(record, in, report)) examples::WriteRecord(record, in, report, out);
   }
-  out.close();
-  if (!out) {
-    std::cerr << kProgram << ": cannot write " << out_path << ": " << std::strerror(errno) << "\n";
-    return 2;
-  }
+  if (!examples::FinishWriting(kProgram, out_path, out)) return examples::kCannotStart;
   return report.Finish(records.size());
 }

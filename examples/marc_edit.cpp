@@ -10,8 +10,6 @@
 // cannot be read or written is named on the standard error and left out; the
 // exit status is then 1.
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -49,7 +47,7 @@ int MovePlacesBeforeTopics(marc::Utf8MarcRecordClass& record) {
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::cerr << "usage: " << kProgram << " IN OUT\n";
-    return 2;
+    return examples::kCannotStart;
   }
   const std::string in_path = argv[1];
   const std::string out_path = argv[2];
@@ -63,14 +61,10 @@ int main(int argc, char** argv) {
   record.SetDefaultFldOrderHold();
 
   std::string file;
-  if (!examples::ReadWholeFile(in_path, file)) {
-    std::cerr << kProgram << ": cannot read " << in_path << ": " << std::strerror(errno) << "\n";
-    return 2;
-  }
-  std::ofstream out(out_path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    std::cerr << kProgram << ": cannot write " << out_path << ": " << std::strerror(errno) << "\n";
-    return 2;
+  std::ofstream out;
+  if (!examples::ReadWholeFile(kProgram, in_path, file) ||
+      !examples::OpenForWriting(kProgram, out_path, out)) {
+    return examples::kCannotStart;
   }
 
   const auto records = examples::SplitRecords(file);
@@ -78,11 +72,7 @@ int main(int argc, char** argv) {
   std::size_t written_records = 0;
   int moved = 0;
   for (const examples::RecordInFile& in : records) {
-    record.SetMarcRecordIn(in.octets);
-    if (!record.IsMarcErrorText().empty()) {
-      report.Skip(in, record.IsMarcErrorText());
-      continue;
-    }
+    if (!examples::ReadRecord(record, in, report)) continue;
     try {
       // Field text is held in its MARC form: delimiter, code, text.
       record.FldAdd("500", "  ", record.MarcDelimiter() + "aRecord edited with marc_edit.", false);
@@ -93,19 +83,9 @@ int main(int argc, char** argv) {
       report.Skip(in, error.what());
       continue;
     }
-    const std::string written = record.MarcRecordOut();
-    if (written.empty()) {
-      report.Skip(in, "it cannot be written in ISO 2709 (over 99,999 octets)");
-      continue;
-    }
-    out << written;
-    ++written_records;
+    if (examples::WriteRecord(record, in, report, out)) ++written_records;
   }
-  out.close();
-  if (!out) {
-    std::cerr << kProgram << ": cannot write " << out_path << ": " << std::strerror(errno) << "\n";
-    return 2;
-  }
+  if (!examples::FinishWriting(kProgram, out_path, out)) return examples::kCannotStart;
   std::cerr << kProgram << ": records written: " << written_records
             << ", subfields moved: " << moved << "\n";
   return report.Finish(records.size());

@@ -14,8 +14,6 @@
 // or has no such form is named on the standard error and skipped; the exit
 // status is then 1.
 
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -31,7 +29,7 @@ constexpr const char* kProgram = "marc_show";
 int Usage() {
   std::cerr << "usage: " << kProgram << " [--in M|O|V|L|U] [--out M|O|V|L|U] "
             << "[--form marcxml|mods|text] FILE\n";
-  return 2;
+  return examples::kCannotStart;
 }
 
 // The record in the chosen form; "" when the form does not take its format.
@@ -75,19 +73,11 @@ int main(int argc, char** argv) {
   }
 
   std::string file;
-  if (!examples::ReadWholeFile(path, file)) {
-    std::cerr << kProgram << ": cannot read " << path << ": " << std::strerror(errno) << "\n";
-    return 2;
-  }
+  if (!examples::ReadWholeFile(kProgram, path, file)) return examples::kCannotStart;
   const auto records = examples::SplitRecords(file);
   examples::SkipReport report(kProgram, path);
   for (const examples::RecordInFile& in : records) {
-    // A record that cannot be read leaves the object empty and says why.
-    record.SetMarcRecordIn(in.octets);
-    if (!record.IsMarcErrorText().empty()) {
-      report.Skip(in, record.IsMarcErrorText());
-      continue;
-    }
+    if (!examples::ReadRecord(record, in, report)) continue;
     std::string out;
     try {
       out = Written(record, form);
