@@ -55,9 +55,8 @@ expect_well_formed() {
   local docs=$work/$1.docs
   mkdir -p "$docs"
   (cd "$docs" && csplit -s -z -f doc "$work/$1.out" '/^<?xml /' '{*}')
-  for doc in "$docs"/doc*; do
-    xmllint --noout "$doc" 2> /dev/null || fail "$1: $(basename "$doc") is not well-formed XML"
-  done
+  xmllint --noout "$docs"/doc* 2> "$docs/errors" ||
+    fail "$1: not well-formed XML: $(head -3 "$docs/errors")"
 }
 
 # marc_show: every sample record in every form.
