@@ -18,6 +18,7 @@
 #include "recordstore/record_types.h"
 #include "recordstore/subfield_order.h"
 #include "recordstore/text_path.h"
+#include "util/marc_export.h"
 
 namespace marc::charobject {
 enum class NamedChar : std::uint8_t;
@@ -28,7 +29,7 @@ struct LabelSetting;
 
 namespace marc {
 
-class Utf8MarcRecordClass {
+class MARC_API Utf8MarcRecordClass {
   // Contents                                   Implemented in
   //   Construction and options                 recordstore/record_object.cpp
   //   Octet-string primitives                  recordstore/octet_string_members.cpp
