@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "charobject/char_codec.h"
 #include "charobject/named_characters.h"
@@ -187,6 +188,7 @@ std::string Utf8ToNotationMarc8(std::string_view utf8_text, const NotationConver
   std::string built;
   std::string current_set;
   bool marks_pending = false;
+  std::vector<std::string> marks;
   const std::string escape(1, charobject::kEscapeCharacter);
   int p = static_cast<int>(utf8_text.size());
   while (p >= 1) {
@@ -212,7 +214,8 @@ std::string Utf8ToNotationMarc8(std::string_view utf8_text, const NotationConver
                          (conversion.marks_above.find(marc8.octets) != std::string_view::npos ||
                           conversion.marks_below.find(marc8.octets) != std::string_view::npos);
     if (is_mark) {
-      conversion.collect_mark(marc8.octets);
+      // Met from the end; collected in the order of the text at their base.
+      marks.push_back(marc8.octets);
       marks_pending = true;
       continue;
     }
@@ -223,12 +226,13 @@ std::string Utf8ToNotationMarc8(std::string_view utf8_text, const NotationConver
         built.insert(0, escape + current_set);
         current_set = "1";
       }
+      for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) conversion.collect_mark(*mark);
+      marks.clear();
       built.insert(0, conversion.flush_marks());
       marks_pending = false;
     }
   }
   // Marks still waiting had no base letter; they are left out.
-  if (marks_pending) (void)conversion.flush_marks();
   return built;
 }
 

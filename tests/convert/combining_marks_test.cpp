@@ -1,5 +1,6 @@
 // Combining marks waiting for their base character come out by combining
-// class; stacked marks above the letter the later first.
+// class; marks of one class, stacked marks above the letter among them, in
+// the order they came.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ std::string Collected(const std::vector<std::string>& marks) {
   return pending.Flush();
 }
 
-TEST(PendingMarks, FlushOrdersByClassAndStacksAboveFromTheBase) {
+TEST(PendingMarks, FlushOrdersByClassAndKeepsTheOrderWithinAClass) {
   struct Case {
     const char* name;
     std::vector<std::string> marks;
@@ -47,10 +48,11 @@ TEST(PendingMarks, FlushOrdersByClassAndStacksAboveFromTheBase) {
   const Case kCases[] = {
       {"cedilla then acute", {cedilla, acute}, cedilla + acute},
       {"acute then cedilla", {acute, cedilla}, cedilla + acute},
-      {"two above: the later first", {acute, macron}, macron + acute},
-      {"three above reversed", {acute, umlaut, macron}, macron + umlaut + acute},
+      {"two above keep their order", {acute, macron}, acute + macron},
+      {"two above the other way round", {macron, acute}, macron + acute},
+      {"three above keep their order", {acute, umlaut, macron}, acute + umlaut + macron},
       {"two below keep their order", {dot_below, underline}, dot_below + underline},
-      {"high comma after the marks above", {comma, acute, umlaut}, umlaut + acute + comma},
+      {"high comma after the marks above", {comma, acute, umlaut}, acute + umlaut + comma},
       {"below, above, below", {dot_below, acute, underline}, dot_below + underline + acute},
       {"one mark", {acute}, acute},
       {"none", {}, ""},
@@ -71,7 +73,7 @@ TEST(PendingMarks, FlushEmptiesTheList) {
   pending.Collect("\xCC\x81", 230);
   pending.Collect("\xCC\x84", 230);
   EXPECT_EQ(pending.size(), 2u);
-  EXPECT_EQ(pending.Flush(), "\xCC\x84\xCC\x81");
+  EXPECT_EQ(pending.Flush(), "\xCC\x81\xCC\x84");
   EXPECT_TRUE(pending.empty());
   EXPECT_EQ(pending.Flush(), "");
   // Six marks and more: nothing is lost when the list grows.

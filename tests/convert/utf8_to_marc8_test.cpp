@@ -309,16 +309,16 @@ TEST_F(Utf8ToMarc8Field, Mends) {
       {"leading run of another script", "245", "\xD0\xB0", "\x1B(NA\x1B(B", true, false},
       // Octets that are no UTF-8 are named one by one.
       {"ill-formed octets", "245", "\x1F" "a\xC3x\x80", "\x1F" "a&#x00c3;x&#x0080;", false, true},
-      // Two marks above one letter go out from the top down, as the reader
-      // of MARC-8 takes them; marks below keep their order.
-      {"stacked marks above", "245", "\x1F" "au\xCC\x88\xCC\x81", "\x1F" "a\xE2\xE8u", true, false},
+      // Two marks above one letter keep their order, the one nearest the
+      // letter first; so do marks below.
+      {"stacked marks above", "245", "\x1F" "au\xCC\x88\xCC\x81", "\x1F" "a\xE8\xE2u", true, false},
       {"marks below and above", "245", "\x1F" "ae\xCC\xA3\xCC\x82", "\x1F" "a\xF2\xE3" "e", true, false},
       {"marks below keep their order", "245", "\x1F" "ae\xCC\xA3\xCC\xB2", "\x1F" "a\xF2\xF6" "e", true, false},
-      // The marks of another script's own set go in front of their letter
-      // in 880 fields, where the reader looks for them; elsewhere the reader
-      // takes them where they stand.
+      // The marks of another script's own set go in front of their letter,
+      // in every field.
       {"Hebrew point in 880", "880", "\x1F" "a" + kAlef + "\xD6\xB8", "\x1F" "a\x1B(2A`\x1B(B", true, false},
-      {"Hebrew point outside 880", "245", "\x1F" "a" + kAlef + "\xD6\xB8", "\x1F" "a\x1B(2`A\x1B(B", true, false},
+      {"Hebrew point outside 880", "245", "\x1F" "a" + kAlef + "\xD6\xB8", "\x1F" "a\x1B(2A`\x1B(B", true, false},
+      {"Greek breathing outside 880", "245", "\x1F" "a\xCE\xB1\xCC\x94", "\x1F" "a\x1B(S&a\x1B(B", true, false},
       // Blanks, digits and signs join a run of another script only where its
       // set reads them as themselves: Basic Hebrew has the maqaf at the
       // hyphen's octet, Basic Arabic its own comma.
