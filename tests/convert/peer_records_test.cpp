@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "code_tables_xml.h"
+#include "peers.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
 #include "support/test_support.h"
@@ -19,6 +19,7 @@
 namespace marc {
 namespace {
 
+using testing::HaveMarcCharset;
 using testing::ReadFileBytes;
 using testing::RunCommand;
 using testing::SplitRecords;
@@ -56,18 +57,6 @@ std::vector<std::pair<std::string, std::string>> Parts(const std::string& tag,
     p = next;
   }
   return parts;
-}
-
-bool HaveMarcCharset() { return std::system("perl -MMARC::Charset -e 1 > /dev/null 2>&1") == 0; }
-
-std::string Hex(const std::string& octets) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (const char c : octets) {
-    hex.push_back(kDigits[static_cast<unsigned char>(c) >> 4]);
-    hex.push_back(kDigits[static_cast<unsigned char>(c) & 0xF]);
-  }
-  return hex;
 }
 
 
@@ -148,26 +137,21 @@ std::vector<std::vector<RawField>> YazRecords(const std::string& path) {
 // every field of the records, field by field.
 std::vector<std::vector<RawField>> MarcCharsetFields(const std::vector<std::vector<RawField>>& records,
                                                      const std::string& script) {
-  testing::TempDir dir;
-  std::string lines;
+  std::vector<std::string> bodies;
   for (const auto& fields : records) {
-    for (const RawField& field : fields) lines += Hex(field.body) + "\n";
+    for (const RawField& field : fields) bodies.push_back(field.body);
   }
-  const auto input = dir.path() / "fields.hex";
-  testing::WriteFileBytes(input, lines);
-  const std::string output = RunCommand("perl '" + script + "' < '" + input.string() + "' 2>/dev/null");
+  const std::vector<std::string> converted = testing::MarcCharsetTexts(bodies, script);
   std::vector<std::vector<RawField>> out;
   std::size_t at = 0;
   for (const auto& fields : records) {
-    std::vector<RawField> converted;
+    std::vector<RawField> record;
     for (RawField field : fields) {
-      const std::size_t end = output.find('\n', at);
-      if (end == std::string::npos) return out;
-      field.body = testing::OctetsOfHex(output.substr(at, end - at));
-      at = end + 1;
-      converted.push_back(field);
+      if (at == converted.size()) return out;
+      field.body = converted[at++];
+      record.push_back(field);
     }
-    out.push_back(converted);
+    out.push_back(record);
   }
   return out;
 }
@@ -546,6 +530,136 @@ TEST_F(PeerRecords, Utf8RecordsGoToMarc8AndBackUnchanged) {
     ++records;
   }
   EXPECT_EQ(records, 68);
+}
+
+
+// Single texts, in a field other than 880, through the record object and the
+// two peers.
+
+std::string OursInUtf8(const std::string& marc8) {
+  Utf8MarcRecordClass record;
+  record.SetCharacterSetIn("M");
+  std::string indicators = "00";
+  std::string field = "\x1F" "a" + marc8;
+  bool changed = false;
+  bool error = false;
+  record.TranslateMarc2Utf8OneField("B", "245", indicators, field, changed, error);
+  return field.substr(2);
+}
+
+std::string OursInMarc8(const std::string& utf8) {
+  Utf8MarcRecordClass record;
+  record.SetCharacterSetOut("M");
+  std::string codes;
+  std::string field = "\x1F" "a" + utf8;
+  bool changed = false;
+  bool error = false;
+  record.TranslateUtf82MarcOneField(codes, "245", field, changed, error);
+  return field.substr(2);
+}
+
+// The combining marks of the other scripts' sets, read outside 880 fields:
+// each behind the letter it stands in front of.
+const std::vector<std::string> kMarksOfOtherSets = {
+    "\x1B(S\x22" "a\x1B(B",      // Greek acute, alpha
+    "\x1B(S&\x22" "a\x1B(B",     // Greek rough breathing and acute, alpha
+    "\x1B(2Cq\x1B(B",            // Hebrew tsere, samekh
+    "\x1B(3pc\x1B(B",            // Arabic kasra, kaf
+    "x\xE2\x1B(Sa\x1B(B",        // a Latin acute in front of the escape into Greek
+};
+
+TEST_F(PeerRecords, MarksOfEverySetFollowTheirLetterAsYazReadsThem) {
+  if (!testing::HaveCommand("yaz-iconv")) GTEST_SKIP() << "yaz-iconv not installed";
+  const auto theirs = testing::YazIconvTexts(kMarksOfOtherSets, "marc8", "utf8");
+  ASSERT_EQ(theirs.size(), kMarksOfOtherSets.size());
+  for (std::size_t i = 0; i < theirs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(OursInUtf8(kMarksOfOtherSets[i]), theirs[i]);
+  }
+}
+
+TEST_F(PeerRecords, MarksOfEverySetFollowTheirLetterAsMarcCharsetReadsThem) {
+  if (!HaveMarcCharset()) GTEST_SKIP() << "MARC::Charset not installed";
+  const auto theirs = testing::MarcCharsetTexts(kMarksOfOtherSets, MARC8_TO_UTF8_PERL);
+  ASSERT_EQ(theirs.size(), kMarksOfOtherSets.size());
+  for (std::size_t i = 0; i < theirs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(OursInUtf8(kMarksOfOtherSets[i]), theirs[i]);
+  }
+}
+
+// Characters with a MARC-8 form other than one position of a set: the marks
+// over two letters, written as their halves, and the Greek letters with tonos
+// or dialytika, written decomposed. yaz is given the decomposed forms, which
+// it alone writes.
+struct WrittenText {
+  std::string ours;
+  std::string yaz;
+};
+
+const std::vector<WrittenText> kMarc8Forms = {
+    {"pami\xCD\xA1" "ati", "pami\xCD\xA1" "ati"},
+    {"i\xCD\xA1" "a\xCC\x81", "i\xCD\xA1" "a\xCC\x81"},
+    {"i\xCC\x81\xCD\xA1" "a", "i\xCC\x81\xCD\xA1" "a"},
+    {"i\xCD\xA1\xD0\xB1", "i\xCD\xA1\xD0\xB1"},
+    {"t\xCD\xA0s", "t\xCD\xA0s"},
+    {"\xCE\x86\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1", "\xCE\x91\xCC\x81\xCE\xB8\xCE\xB7\xCC\x81\xCE\xBD\xCE\xB1"},
+    {"\xCE\x90 \xCE\xB0 \xCF\x8A \xCE\xAB", "\xCE\xB9\xCC\x88\xCC\x81 \xCF\x85\xCC\x88\xCC\x81 \xCE\xB9\xCC\x88 \xCE\xA5\xCC\x88"},
+    {"\xCE\x88\xCE\x89\xCE\x8A\xCE\x8C\xCE\x8E\xCE\x8F",
+     "\xCE\x95\xCC\x81\xCE\x97\xCC\x81\xCE\x99\xCC\x81\xCE\x9F\xCC\x81\xCE\xA5\xCC\x81\xCE\xA9\xCC\x81"},
+    {"\xCE\xAA \xCE\xAD\xCE\xAF\xCF\x8C\xCF\x8D\xCF\x8E \xCF\x8B",
+     "\xCE\x99\xCC\x88 \xCE\xB5\xCC\x81\xCE\xB9\xCC\x81\xCE\xBF\xCC\x81\xCF\x85\xCC\x81\xCF\x89\xCC\x81 \xCF\x85\xCC\x88"},
+};
+
+TEST_F(PeerRecords, CharactersWithAMarc8FormAsYazWritesThem) {
+  if (!testing::HaveCommand("yaz-iconv")) GTEST_SKIP() << "yaz-iconv not installed";
+  std::vector<std::string> texts;
+  for (const WrittenText& text : kMarc8Forms) texts.push_back(text.yaz);
+  const auto theirs = testing::YazIconvTexts(texts, "utf8", "marc8");
+  ASSERT_EQ(theirs.size(), kMarc8Forms.size());
+  for (std::size_t i = 0; i < theirs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(OursInMarc8(kMarc8Forms[i].ours), theirs[i]);
+  }
+}
+
+// MARC::Charset writes Greek with other escapes; both MARC-8 texts read back
+// alike by it, as the text itself (it reads the ligature halves as the mark
+// over both letters).
+TEST_F(PeerRecords, CharactersWithAMarc8FormReadBackByMarcCharset) {
+  if (!HaveMarcCharset()) GTEST_SKIP() << "MARC::Charset not installed";
+  std::vector<std::string> ours;
+  std::vector<std::string> decomposed;
+  for (const WrittenText& text : kMarc8Forms) {
+    ours.push_back(OursInMarc8(text.ours));
+    decomposed.push_back(text.yaz);
+  }
+  const auto theirs = testing::MarcCharsetTexts(decomposed, UTF8_TO_MARC8_PERL);
+  const auto ours_read = testing::MarcCharsetTexts(ours, MARC8_TO_UTF8_PERL);
+  const auto theirs_read = testing::MarcCharsetTexts(theirs, MARC8_TO_UTF8_PERL);
+  ASSERT_EQ(ours_read.size(), kMarc8Forms.size());
+  ASSERT_EQ(theirs_read.size(), kMarc8Forms.size());
+  for (std::size_t i = 0; i < kMarc8Forms.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ours_read[i], theirs_read[i]);
+    EXPECT_EQ(ours_read[i], decomposed[i]);
+  }
+}
+
+// A stray escape in UTF-8 data goes to MARC-8 as its reference: the peers
+// read the text after it as Basic Latin, and the record object reads the
+// escape back.
+TEST_F(PeerRecords, AStrayEscapeLeavesTheSetAsItIs) {
+  const std::string utf8 = "a\x1B(Nb";
+  const std::string marc8 = OursInMarc8(utf8);
+  EXPECT_EQ(marc8, "a&#x001b;(Nb");
+  EXPECT_EQ(OursInUtf8(marc8), utf8);
+  if (testing::HaveCommand("yaz-iconv")) {
+    EXPECT_EQ(testing::YazIconvTexts({marc8}, "marc8", "utf8"), std::vector<std::string>{marc8});
+  }
+  if (HaveMarcCharset()) {
+    EXPECT_EQ(testing::MarcCharsetTexts({marc8}, MARC8_TO_UTF8_PERL), std::vector<std::string>{marc8});
+  }
 }
 
 }  // namespace
