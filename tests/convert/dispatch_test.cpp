@@ -163,6 +163,24 @@ TEST_F(RecordTranslation, SharpSAndEuroGoToVAsFromUtf8) {
   EXPECT_EQ(Fields(record_)[1].text, "\x1F" "aStra&#x00df;e &#x20ac; 5");
 }
 
+// The substitutions of the decomposition apply on every read of UTF-8, the
+// library's own included: a sharp s read from MARC-8 is written to UTF-8 as
+// itself and read again as "ss", the curly quotation marks of the Greek set
+// as '"'. Switched off, the written record reads as it is.
+TEST_F(RecordTranslation, TheLibrarysOwnUtf8IsDecomposedAgainWhenRead) {
+  Read({{"008", k008}, {"245", "10\x1F" "aStra\xC7" "e \x1B(S\x32" "a\x33\x1B(B"}}, "M", "U");
+  const std::string as_read = "\x1F" "aStra\xC3\x9F" "e \xE2\x80\x9C\xCE\xB1\xE2\x80\x9D";
+  EXPECT_EQ(Fields(record_)[1].text, as_read);
+  const std::string written = record_.MarcRecordOut();
+  record_.SetMarcRecordIn(written);
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(Fields(record_)[1].text, "\x1F" "aStrasse \"\xCE\xB1\"");
+  record_.SetDisableUtf8Decomposition(true);
+  record_.SetMarcRecordIn(written);
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(Fields(record_)[1].text, as_read);
+}
+
 TEST_F(RecordTranslation, ANewRecordInVGoesToOButNotToM) {
   record_.SetCharacterSetOut("V");
   record_.NewRecord("a", "m");
