@@ -157,24 +157,18 @@ const VietnameseLetter kVietnameseLetters[] = {
 
 class StackedMarks : public ::testing::Test {
  protected:
-  // A subfield in MARC-8 to UTF-8, and UTF-8 to MARC-8, through the record.
-  std::string ToUtf8(const std::string& marc8) {
-    record_.SetCharacterSetIn("M");
-    std::string indicators = "00";
-    std::string field = "\x1F" "a" + marc8;
-    bool changed = false;
-    bool error = false;
-    record_.TranslateMarc2Utf8OneField("B", "245", indicators, field, changed, error);
-    return field.substr(2);
-  }
-  std::string ToMarc8(const std::string& utf8) {
-    record_.SetCharacterSetOut("M");
-    std::string codes;
-    std::string field = "\x1F" "a" + utf8;
-    bool changed = false;
-    bool error = false;
-    record_.TranslateUtf82MarcOneField(codes, "245", field, changed, error);
-    return field.substr(2);
+  std::string ToUtf8(const std::string& marc8) { return testing::OursInUtf8(record_, marc8); }
+  std::string ToMarc8(const std::string& utf8) { return testing::OursInMarc8(record_, utf8); }
+  // A peer's MARC-8 and UTF-8 of every letter are ours.
+  void ExpectThePeers(const std::vector<std::string>& to_marc8, const std::vector<std::string>& to_utf8) {
+    ASSERT_EQ(to_marc8.size(), std::size(kVietnameseLetters));
+    ASSERT_EQ(to_utf8.size(), std::size(kVietnameseLetters));
+    for (std::size_t i = 0; i < std::size(kVietnameseLetters); ++i) {
+      const VietnameseLetter& letter = kVietnameseLetters[i];
+      SCOPED_TRACE(letter.name);
+      EXPECT_EQ(ToMarc8(letter.precomposed), to_marc8[i]);
+      EXPECT_EQ(ToUtf8(letter.marc8), to_utf8[i]);
+    }
   }
   static std::vector<std::string> Column(const char* VietnameseLetter::*column) {
     std::vector<std::string> texts;
@@ -213,30 +207,14 @@ TEST_F(StackedMarks, AWordOfARealRecordReadsAsItMeans) {
 TEST_F(StackedMarks, VietnameseLettersAgreeWithYaz) {
   if (!testing::HaveCommand("yaz-iconv")) GTEST_SKIP() << "yaz-iconv not installed";
   // yaz writes the letters from their decomposed form only.
-  const auto to_marc8 = testing::YazIconvTexts(Column(&VietnameseLetter::decomposed), "utf8", "marc8");
-  const auto to_utf8 = testing::YazIconvTexts(Column(&VietnameseLetter::marc8), "marc8", "utf8");
-  ASSERT_EQ(to_marc8.size(), std::size(kVietnameseLetters));
-  ASSERT_EQ(to_utf8.size(), std::size(kVietnameseLetters));
-  for (std::size_t i = 0; i < std::size(kVietnameseLetters); ++i) {
-    const VietnameseLetter& letter = kVietnameseLetters[i];
-    SCOPED_TRACE(letter.name);
-    EXPECT_EQ(ToMarc8(letter.precomposed), to_marc8[i]);
-    EXPECT_EQ(ToUtf8(letter.marc8), to_utf8[i]);
-  }
+  ExpectThePeers(testing::YazIconvTexts(Column(&VietnameseLetter::decomposed), "utf8", "marc8"),
+                 testing::YazIconvTexts(Column(&VietnameseLetter::marc8), "marc8", "utf8"));
 }
 
 TEST_F(StackedMarks, VietnameseLettersAgreeWithMarcCharset) {
   if (!testing::HaveMarcCharset()) GTEST_SKIP() << "MARC::Charset not installed";
-  const auto to_marc8 = testing::MarcCharsetTexts(Column(&VietnameseLetter::precomposed), UTF8_TO_MARC8_PERL);
-  const auto to_utf8 = testing::MarcCharsetTexts(Column(&VietnameseLetter::marc8), MARC8_TO_UTF8_PERL);
-  ASSERT_EQ(to_marc8.size(), std::size(kVietnameseLetters));
-  ASSERT_EQ(to_utf8.size(), std::size(kVietnameseLetters));
-  for (std::size_t i = 0; i < std::size(kVietnameseLetters); ++i) {
-    const VietnameseLetter& letter = kVietnameseLetters[i];
-    SCOPED_TRACE(letter.name);
-    EXPECT_EQ(ToMarc8(letter.precomposed), to_marc8[i]);
-    EXPECT_EQ(ToUtf8(letter.marc8), to_utf8[i]);
-  }
+  ExpectThePeers(testing::MarcCharsetTexts(Column(&VietnameseLetter::precomposed), UTF8_TO_MARC8_PERL),
+                 testing::MarcCharsetTexts(Column(&VietnameseLetter::marc8), MARC8_TO_UTF8_PERL));
 }
 
 }  // namespace

@@ -538,24 +538,12 @@ TEST_F(PeerRecords, Utf8RecordsGoToMarc8AndBackUnchanged) {
 
 std::string OursInUtf8(const std::string& marc8) {
   Utf8MarcRecordClass record;
-  record.SetCharacterSetIn("M");
-  std::string indicators = "00";
-  std::string field = "\x1F" "a" + marc8;
-  bool changed = false;
-  bool error = false;
-  record.TranslateMarc2Utf8OneField("B", "245", indicators, field, changed, error);
-  return field.substr(2);
+  return testing::OursInUtf8(record, marc8);
 }
 
 std::string OursInMarc8(const std::string& utf8) {
   Utf8MarcRecordClass record;
-  record.SetCharacterSetOut("M");
-  std::string codes;
-  std::string field = "\x1F" "a" + utf8;
-  bool changed = false;
-  bool error = false;
-  record.TranslateUtf82MarcOneField(codes, "245", field, changed, error);
-  return field.substr(2);
+  return testing::OursInMarc8(record, utf8);
 }
 
 // The combining marks of the other scripts' sets, read outside 880 fields:

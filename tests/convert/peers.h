@@ -9,9 +9,32 @@
 #include <vector>
 
 #include "code_tables_xml.h"
+#include "recordstore/Utf8MarcRecordClass.h"
 #include "support/test_support.h"
 
 namespace marc::testing {
+
+// What the record object makes of one text as subfield a of a field 245:
+// MARC-8 to UTF-8, and UTF-8 to MARC-8.
+inline std::string OursInUtf8(Utf8MarcRecordClass& record, const std::string& marc8) {
+  record.SetCharacterSetIn("M");
+  std::string indicators = "00";
+  std::string field = "\x1F" "a" + marc8;
+  bool changed = false;
+  bool error = false;
+  record.TranslateMarc2Utf8OneField("B", "245", indicators, field, changed, error);
+  return field.substr(2);
+}
+
+inline std::string OursInMarc8(Utf8MarcRecordClass& record, const std::string& utf8) {
+  record.SetCharacterSetOut("M");
+  std::string codes;
+  std::string field = "\x1F" "a" + utf8;
+  bool changed = false;
+  bool error = false;
+  record.TranslateUtf82MarcOneField(codes, "245", field, changed, error);
+  return field.substr(2);
+}
 
 inline bool HaveMarcCharset() { return std::system("perl -MMARC::Charset -e 1 > /dev/null 2>&1") == 0; }
 
