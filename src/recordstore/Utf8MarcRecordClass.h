@@ -1338,6 +1338,13 @@ class MARC_API Utf8MarcRecordClass {
   // may move to a new slot: the walk goes on from where the field stood, and
   // never visits a field that a visit added.
   void ForEachHeldField(const std::function<void(const recordstore::FieldSlot&)>& visit);
+  // Rewrites the fields a record translation changes: `translate` gives the
+  // new form of the field the cursor is on, or false to keep it. Every new
+  // form is made before any is written. When one would be longer than a
+  // field can hold, none is written, untranslated_field_ names the first
+  // such field, and the result is false.
+  bool RewriteHeldFields(
+      const std::function<bool(const recordstore::FieldSlot&, convert::TranslatedField&)>& translate);
   // A text of the record, held in its 8-bit output set, to UTF-8 in place
   // octet by octet; `changed` is set when anything was translated.
   void TranslateSpecialScriptCharacters(std::string& text, bool& changed);
@@ -1492,11 +1499,10 @@ class MARC_API Utf8MarcRecordClass {
   // rewrote their texts through the editing operations.
   bool noting_read_deletions_ = false;
   std::vector<int> oclc_duplicates_read_;
-  // While a read translates the record into the set it is held in: the
-  // first field whose translated text a field cannot hold, as a message.
-  // Such a record is refused, as one field left in the set it came in
-  // would be written under the name of the other.
-  bool noting_untranslated_fields_ = false;
+  // After a translation of the record into another set: the first field
+  // whose translated text a field cannot hold, as a message; "" when every
+  // field was translated. Such a translation writes no field, as one field
+  // left in the set it came in would be written under the name of the other.
   std::string untranslated_field_;
   // The 035s a read deleted as repeating the 001 once their texts were
   // rewritten in place: the written record, read again, never files them.

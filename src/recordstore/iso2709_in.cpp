@@ -195,8 +195,8 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     }
     const bool translated = state_.charset.character_set_out != saved_out;
     if (translated) {
-      untranslated_field_.clear();
-      const recordstore::FlagScope noting_untranslated(noting_untranslated_fields_);
+      // A translation that a field could not hold writes nothing: the record
+      // is refused.
       SetCharacterSetOut(saved_out);
       if (!untranslated_field_.empty()) throw std::length_error(untranslated_field_);
     }

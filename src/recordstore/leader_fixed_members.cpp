@@ -77,11 +77,17 @@ void Utf8MarcRecordClass::SetLeader(std::string_view vNewValue) {
     return;
   }
   // Each position with effects goes through the guards and effects of a
-  // change; the value is then stored whole, as given.
+  // change; the value is then stored whole, as given, but for a leader/09
+  // whose change of set the record could not take: the old one still names
+  // the set the record is held in.
   for (const int position : {5, 6, 7, 8, 9, 17, 18, 19}) {
     ChangeLeaderValue(position, vNewValue.substr(static_cast<std::size_t>(position), 1));
   }
+  const bool set_refused = state_.leader_text.size() >= recordstore::kLeaderLength &&
+                           (vNewValue[9] == 'a') != state_.charset.utf8_output;
+  const char coding = set_refused ? state_.leader_text[9] : vNewValue[9];
   state_.leader_text = std::string(vNewValue);
+  state_.leader_text[9] = coding;
 }
 
 std::string Utf8MarcRecordClass::GetLeaderValue(int MarcLeaderPosition, int MarcLeaderLength) const {
@@ -99,13 +105,12 @@ void Utf8MarcRecordClass::ChangeLeaderValue(int iStartingPosition,
                  sNewLeaderValue);
   if (iStartingPosition == 9 && leader[9] != coding) {
     // Leader/09 names the character set: "a" is UTF-8, anything else one of
-    // the 8-bit sets, recorded as a blank.
-    if (leader[9] == 'a') {
-      SetCharacterSetOut("U");
-    } else {
-      leader[9] = ' ';
-      SetCharacterSetOut(state_.eight_bit_set_letter);
-    }
+    // the 8-bit sets, recorded as a blank. A change of set the record cannot
+    // take leaves leader/09 as it was.
+    const std::string wanted = leader[9] == 'a' ? std::string("U") : state_.eight_bit_set_letter;
+    if (leader[9] != 'a') leader[9] = ' ';
+    SetCharacterSetOut(wanted);
+    if (state_.charset.character_set_out != wanted) leader[9] = coding;
   }
   if (iStartingPosition == 6 || iStartingPosition == 7) {
     SetRecordFormatLetter(SetFormatCode(""));

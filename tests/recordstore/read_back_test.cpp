@@ -717,10 +717,11 @@ TEST_F(ReadBack, DuplicateOclcNumberThatComesToStandIsTranslated) {
     std::string want_link;
   };
   const std::vector<Case> cases = {
+      // Two marks above one letter keep their order both ways.
       {"M", "00000nw  a2200000 a 4500", "70\xC8\xAD" "00", "00000nw   2200000 a 4500",
-       "70\xE5\xE4" "o00"},
+       "70\xE4\xE5" "o00"},
       {"U", "00000nw   2200000 a 4500", "70\xE5\xE4" "o00", "00000nw  a2200000 a 4500",
-       "70o\xCC\x83\xCC\x84" "00"},
+       "70o\xCC\x84\xCC\x83" "00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);
