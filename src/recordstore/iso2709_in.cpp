@@ -105,6 +105,15 @@ void Utf8MarcRecordClass::ResetForRead() {
 }
 
 void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
+  // A text that lies in the record held, as a subfield's text read does, is
+  // read from a copy: the reset empties that record. Any other text of the
+  // record (a tag, a code, a subfield's own text) holds no terminator and is
+  // refused, and the reset changes none of them.
+  if (recordstore::LiesWithin(sMarcRecord, state_.raw_record)) {
+    const std::string copy(sMarcRecord);
+    SetMarcRecordIn(copy);
+    return;
+  }
   ResetForRead();
   if (sMarcRecord.empty()) return;
 
