@@ -41,23 +41,28 @@ bool repeats(std::string_view the_001, std::string_view rest) {
   return (rest.size() > 2 ? rest.substr(2) : std::string_view()) == the_001;
 }
 
-// Whether an 035 whose text past the indicators is `rest` only repeats the
-// record's 001, and so adds nothing. The 001 is the first without
-// subfields, wherever its entry stands: an order that files the 001 first
-// writes it before the 035s, and the record written must read back with the
-// same fields. A 001 is taken as it is kept and written, without its
-// leading subfield starts (`utf8` for the set the record is held in).
-// Without a 001 no 035 repeats it.
-bool repeats_the_001(const std::vector<recordstore::Iso2709Field>& fields, std::string_view rest,
-                     bool utf8) {
+// Whether the 035 `the_035`, whose text past the indicators is `rest`, only
+// repeats the record's 001, and so adds nothing. The 001 is the first
+// without subfields, wherever its entry stands: an order that files the 001
+// first writes it before the 035s, and the record written must read back
+// with the same fields. A 001 is taken as it is kept and written, without
+// its leading subfield starts (`utf8` for the set the record is held in).
+// Until a 001 is read the text it is compared with is "": an 035 of
+// nothing past its code that comes before the 001, or in a record without
+// one, repeats it. Without a 001 no other 035 repeats it.
+bool repeats_the_001(const std::vector<recordstore::Iso2709Field>& fields,
+                     const recordstore::Iso2709Field& the_035, std::string_view rest, bool utf8) {
+  const bool nothing_past_the_code = rest.size() <= 2;
   for (const auto& field : fields) {
     if (!recordstore::TagIs(field.tag, "001")) continue;
     const std::string_view kept = recordstore::WithoutSubfieldStarts(field.text, utf8);
     if (kept.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
+      // Entries are views into the directory, in its order.
+      if (nothing_past_the_code && the_035.entry.data() < field.entry.data()) return true;
       return repeats(kept, rest);
     }
   }
-  return false;
+  return nothing_past_the_code;
 }
 
 }  // namespace
@@ -280,7 +285,9 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
           recordstore::SplitDataFieldStart(text, utf8_input);
       const std::string_view rest = text.substr(start.rest);
       const bool maybe_repeated = drop_035 && recordstore::TagIs(field.tag, "035");
-      if (maybe_repeated && repeats_the_001(fields, rest, state_.charset.utf8_output)) continue;
+      if (maybe_repeated && repeats_the_001(fields, field, rest, state_.charset.utf8_output)) {
+        continue;
+      }
       // The split made here serves the filing and the search for a linkage
       // too; the four digits of a field's length let every text read be
       // split. A delimiter taken as a code hides a delimiter from the
@@ -356,7 +363,7 @@ void Utf8MarcRecordClass::FileUnlessItRepeatsThe001(
   std::string& stored = written_field_text_;
   stored.clear();
   if (!recordstore::AppendSlotFieldText(slot, stored, true) ||
-      !repeats_the_001(fields, stored, state_.charset.utf8_output)) {
+      !repeats_the_001(fields, field, stored, state_.charset.utf8_output)) {
     return;
   }
   TakeBackLastField();
