@@ -395,8 +395,10 @@ class Utf8MarcRecordClass {
   // --- ISO 2709 input and structure check ---
   // The text last assigned, "" after an empty or refused one.
   std::string MarcRecordIn() const;
-  // Reads a record; a refused one leaves the object empty with its character
-  // sets as they were and the reason in IsMarcErrorText.
+  // Reads a record. A refused one leaves no fields and no record texts, the
+  // reason in IsMarcErrorText, and the first 24 octets of the text as the
+  // leader, which alone gives MarcRecordFormat and IsAuthority; the
+  // character sets, Fld008Length and MarcRecordTranslated stay as they were.
   void SetMarcRecordIn(std::string_view sMarcRecord);
   bool IsMarc(std::string_view sSuspect);
   std::string IsMarcErrorText() const;
@@ -1280,6 +1282,8 @@ class Utf8MarcRecordClass {
 
   // --- ISO 2709 input ---
   void ResetForRead();
+  // What a refused text leaves besides the reset: its leader.
+  void HoldRefusedLeader(std::string_view text);
   // FldAdd on texts that the new slot cannot move: the record read, or
   // texts of the caller's own (FldAdd takes copies). `from_record` for a
   // field of a record being read, whose text the structure check has seen

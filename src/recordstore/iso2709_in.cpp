@@ -19,10 +19,6 @@ using recordstore::kNone;
 
 namespace {
 
-std::string leader_of(std::string_view text) {
-  return std::string(text.substr(0, recordstore::kLeaderLength));
-}
-
 std::size_t base_address_of(std::string_view text) {
   std::size_t base = 0;
   for (const char c : text.substr(12, 5)) base = base * 10 + static_cast<std::size_t>(c - '0');
@@ -131,7 +127,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     if (!repaired || repaired->compare(20, 4, "4500") != 0 || !IsMarcRead(*repaired)) {
       read_fields_.clear();
       state_.is_marc_message = message;
-      state_.leader_text = leader_of(sMarcRecord);
+      HoldRefusedLeader(sMarcRecord);
       FldChangedClearAll();
       return;
     }
@@ -139,8 +135,8 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   const std::string_view text = repaired ? std::string_view(*repaired) : sMarcRecord;
 
   const recordstore::CharacterSetState charset_before = state_.charset;
-  const std::string format_before = state_.record_format_letter;
   const int fld008_length_before = state_.fld008_length;
+  const bool translated_before = state_.marc_record_translated;
   try {
     field_cursor_.find_tag_list.clear();
     state_.charset.input_letter = state_.charset.character_set_in;
@@ -263,11 +259,21 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     read_fields_.clear();
     ResetForRead();
     state_.charset = charset_before;
-    SetRecordFormatLetter(format_before);
     state_.fld008_length = fld008_length_before;
-    state_.leader_text = leader_of(sMarcRecord);
+    state_.marc_record_translated = translated_before;
+    HoldRefusedLeader(sMarcRecord);
     state_.is_marc_message = std::string("Record could not be read: ") + error.what();
   }
+}
+
+void Utf8MarcRecordClass::HoldRefusedLeader(std::string_view text) {
+  // The leader of a refused text stays for the caller to see, and what the
+  // object tells of a record's kind is told by it alone: a form written
+  // now must not be chosen by the record held before and filled from this
+  // leader.
+  state_.leader_text.assign(text.substr(0, recordstore::kLeaderLength));
+  state_.is_authority = state_.leader_text.size() > 6 && state_.leader_text[6] == 'z';
+  SetRecordFormatLetter(SetFormatCode(""));
 }
 
 void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields) {
