@@ -46,8 +46,8 @@ bool repeats(std::string_view the_001, std::string_view rest) {
 // Until a 001 is read the text it is compared with is "": an 035 of
 // nothing past its code that comes before the 001, or in a record without
 // one, repeats it. Without a 001 no other 035 repeats it.
-bool repeats_the_001(const std::vector<recordstore::Iso2709Field>& fields,
-                     const recordstore::Iso2709Field& the_035, std::string_view rest, bool utf8) {
+bool repeats_the_001(const std::vector<recordstore::Iso2709Field>& fields, std::string_view rest,
+                     bool utf8, const recordstore::Iso2709Field& the_035) {
   const bool nothing_past_the_code = rest.size() <= 2;
   for (const auto& field : fields) {
     if (!recordstore::TagIs(field.tag, "001")) continue;
@@ -291,9 +291,7 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
           recordstore::SplitDataFieldStart(text, utf8_input);
       const std::string_view rest = text.substr(start.rest);
       const bool maybe_repeated = drop_035 && recordstore::TagIs(field.tag, "035");
-      if (maybe_repeated && repeats_the_001(fields, field, rest, state_.charset.utf8_output)) {
-        continue;
-      }
+      if (maybe_repeated && repeats_the_001(fields, rest, state_.charset.utf8_output, field)) continue;
       // The split made here serves the filing and the search for a linkage
       // too; the four digits of a field's length let every text read be
       // split. A delimiter taken as a code hides a delimiter from the
@@ -369,7 +367,7 @@ void Utf8MarcRecordClass::FileUnlessItRepeatsThe001(
   std::string& stored = written_field_text_;
   stored.clear();
   if (!recordstore::AppendSlotFieldText(slot, stored, true) ||
-      !repeats_the_001(fields, field, stored, state_.charset.utf8_output)) {
+      !repeats_the_001(fields, stored, state_.charset.utf8_output, field)) {
     return;
   }
   TakeBackLastField();
