@@ -49,34 +49,36 @@ std::string Tags(Utf8MarcRecordClass& r) {
 
 class OwnValues : public ::testing::Test {
  protected:
+  // A new record with a 500 of the given text, the cursor on its subfield
+  // `code`.
+  void StartOn500(std::string_view text, std::string_view code) {
+    r_.NewRecord("a", "m");
+    r_.FldAdd("500", "  ", text, false);
+    ASSERT_TRUE(r_.FldFindFirst("500", ""));
+    ASSERT_TRUE(r_.SfdFindFirst(code, ""));
+  }
+
   marc::testing::TempSettingsFolder settings_;
   marc::testing::FixedClock clock_{kInstant};
   Utf8MarcRecordClass r_;
 };
 
+// The subfields and fields grow while the value handed back lies in them:
+// it is read as it was, not from the room they left.
 TEST_F(OwnValues, SubfieldCodeInsertedAfterItselfSixTimes) {
-  r_.NewRecord("a", "m");
-  r_.FldAdd("500", "  ", "\x1F" "at0", false);
-  ASSERT_TRUE(r_.FldFindFirst("500", ""));
-  ASSERT_TRUE(r_.SfdFindFirst("a", ""));
+  StartOn500("\x1F" "at0", "a");
   for (int i = 0; i < 6; ++i) r_.SfdInsertAfter(r_.SfdCode(), "x");
   EXPECT_EQ(Subfields(r_), "$at0$ax$ax$ax$ax$ax$ax");
 }
 
 TEST_F(OwnValues, SubfieldCodeInsertedBeforeItselfSixTimes) {
-  r_.NewRecord("a", "m");
-  r_.FldAdd("500", "  ", "\x1F" "at0", false);
-  ASSERT_TRUE(r_.FldFindFirst("500", ""));
-  ASSERT_TRUE(r_.SfdFindFirst("a", ""));
+  StartOn500("\x1F" "at0", "a");
   for (int i = 0; i < 6; ++i) r_.SfdInsertBefore(r_.SfdCode(), "x");
   EXPECT_EQ(Subfields(r_), "$ax$ax$ax$ax$ax$ax$at0");
 }
 
 TEST_F(OwnValues, SubfieldCopiedByItsOwnCodeAndText) {
-  r_.NewRecord("a", "m");
-  r_.FldAdd("500", "  ", "\x1F" "at0", false);
-  ASSERT_TRUE(r_.FldFindFirst("500", ""));
-  ASSERT_TRUE(r_.SfdFindFirst("a", ""));
+  StartOn500("\x1F" "at0", "a");
   for (int i = 0; i < 6; ++i) r_.SfdAdd(r_.SfdCode(), r_.SfdText());
   EXPECT_EQ(Subfields(r_), "$at0$at0$at0$at0$at0$at0$at0");
 }
@@ -93,10 +95,7 @@ TEST_F(OwnValues, FieldRepeatedByItsOwnTag) {
 TEST_F(OwnValues, SubfieldGivenItsOwnCodeAsText) {
   // The code is replaced before the text is read: the text must be the code
   // the subfield had.
-  r_.NewRecord("a", "m");
-  r_.FldAdd("500", "  ", "\x1F" "aone\x1F" "btwo", false);
-  ASSERT_TRUE(r_.FldFindFirst("500", ""));
-  ASSERT_TRUE(r_.SfdFindFirst("b", ""));
+  StartOn500("\x1F" "aone\x1F" "btwo", "b");
   r_.SfdChange("c", r_.SfdCode());
   EXPECT_EQ(Subfields(r_), "$aone$cb");
 }
