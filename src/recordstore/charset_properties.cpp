@@ -57,11 +57,14 @@ std::string Utf8MarcRecordClass::CharacterSetOut() const {
 }
 
 void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
+  // The output built first recasts the record's notes, which may rewrite a
+  // text the value is read from.
+  const std::string value(vNewValue);
   MarcRecordOut();
   const recordstore::CharacterSetState charset_before = state_.charset;
   const std::string input_letter = state_.charset.input_letter;
   const std::string old_letter = state_.charset.character_set_out;
-  const std::string_view trimmed = recordstore::TrimBlanks(vNewValue);
+  const std::string_view trimmed = recordstore::TrimBlanks(value);
   const char c = trimmed.empty() ? '\0' : upper_ascii(trimmed.front());
   auto& charset = state_.charset;
   switch (c) {
@@ -77,10 +80,10 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
     case 'U':
       charset.character_set_out.assign(1, 'U');
       charset.utf8_output = true;
-      charset.lc_flag = vNewValue == "ULC";
+      charset.lc_flag = value == "ULC";
       break;
     default:
-      invalid_property("Invalid value for CharacterSetOut property: " + std::string(vNewValue));
+      invalid_property("Invalid value for CharacterSetOut property: " + value);
   }
   if ((!state_.raw_record.empty() || state_.is_new_record) &&
       charset.character_set_out != old_letter) {

@@ -379,7 +379,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   } else {
     const bool was_control = recordstore::IsControlTag(slot.tag);
     FldDelete();
-    FldAdd(new_tag, was_control ? std::string() : new_indicators, new_text, false);
+    AddField(new_tag, was_control ? std::string() : new_indicators, new_text, false, false, nullptr);
     SetFldPointer(table_.field_count - 1);
   }
   // The subfield cursor goes back to its index when the rebuilt field

@@ -36,16 +36,18 @@ SubfieldElement& control_element(FieldSlot& slot) {
 
 void Utf8MarcRecordClass::NewRecord(std::string_view sRecordType,
                                     std::string_view sBibliographicLevel) {
+  // The arguments may lie in the record this one replaces.
+  const std::string type(sRecordType);
+  const std::string level = recordstore::NewRecordBibliographicLevel(type, sBibliographicLevel);
   state_.raw_record.clear();
   state_.is_new_record = true;
   state_.fld_order_changed = false;
   state_.sfd_order_changed = false;
-  const std::string level = recordstore::NewRecordBibliographicLevel(sRecordType, sBibliographicLevel);
   const std::string coding = state_.charset.utf8_output ? "a" : " ";
 
   EmptyFieldTable();
   state_.leader_text = state_.default_leader;
-  ChangeLeaderValue(6, sRecordType);
+  ChangeLeaderValue(6, type);
   ChangeLeaderValue(7, level);
   ChangeLeaderValue(9, coding);
   SetRecordFormatLetter(SetFormatCode(""));
@@ -76,17 +78,20 @@ void Utf8MarcRecordClass::SetLeader(std::string_view vNewValue) {
   if (vNewValue.size() < recordstore::kLeaderLength || recordstore::HoldsRecordStructure(vNewValue)) {
     return;
   }
+  // A change of leader/09 translates the record, which may rewrite a text
+  // the value is read from.
+  const std::string value(vNewValue);
   // Each position with effects goes through the guards and effects of a
   // change; the value is then stored whole, as given, but for a leader/09
   // whose change of set the record could not take: the old one still names
   // the set the record is held in.
   for (const int position : {5, 6, 7, 8, 9, 17, 18, 19}) {
-    ChangeLeaderValue(position, vNewValue.substr(static_cast<std::size_t>(position), 1));
+    ChangeLeaderValue(position, std::string_view(value).substr(static_cast<std::size_t>(position), 1));
   }
   const bool set_refused = state_.leader_text.size() >= recordstore::kLeaderLength &&
-                           (vNewValue[9] == 'a') != state_.charset.utf8_output;
-  const char coding = set_refused ? state_.leader_text[9] : vNewValue[9];
-  state_.leader_text = std::string(vNewValue);
+                           (value[9] == 'a') != state_.charset.utf8_output;
+  const char coding = set_refused ? state_.leader_text[9] : value[9];
+  state_.leader_text = value;
   state_.leader_text[9] = coding;
 }
 
