@@ -24,6 +24,7 @@ RELEASE_DIR := build/release
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
 TSAN_DIR := build/tsan
+SHARED_DIR := build/shared
 
 # Seconds each fuzz target runs in `make test`.
 FUZZ_SECONDS ?= 30
@@ -32,8 +33,8 @@ FUZZ_SECONDS ?= 30
 TIMED := $(CURDIR)/tools/stage_time.sh
 SUBMAKE := $(MAKE) --no-print-directory
 
-.PHONY: deps test unit unit-build tsan build run bench fuzz fuzz-smoke large clean \
-  packages sanitizer-build unit-tests tsan-build tsan-run fuzz-build fuzz-runs large-tests
+.PHONY: deps test unit unit-build tsan build run bench fuzz fuzz-smoke large consumer consumer-shared clean \
+  packages sanitizer-build unit-tests tsan-build tsan-run fuzz-build fuzz-runs large-tests consumer-check
 
 deps:
 	@$(TIMED) "packages" $(SUBMAKE) packages
@@ -50,12 +51,13 @@ packages:
 
 # The unit tests under the sanitizers, the record objects on several threads
 # under ThreadSanitizer, the long tests on their whole inputs in the fuzz
-# tree, then every fuzz target for a short run from its committed corpus, so
-# a regression in a reader of outside input shows. The time of each stage is
-# printed at the end, also when one fails.
+# tree, every fuzz target for a short run from its committed corpus, so a
+# regression in a reader of outside input shows, and last the library as its
+# users meet it (consumer). The time of each stage is printed at the end, also
+# when one fails.
 test:
 	@mkdir -p build && rm -f build/stage-times.txt
-	@MARC_STAGE_TIMES=$(CURDIR)/build/stage-times.txt $(SUBMAKE) unit tsan large fuzz-smoke; status=$$?; \
+	@MARC_STAGE_TIMES=$(CURDIR)/build/stage-times.txt $(SUBMAKE) unit tsan large fuzz-smoke consumer; status=$$?; \
 	  MARC_STAGE_TIMES=$(CURDIR)/build/stage-times.txt $(TIMED) --report; exit $$status
 
 unit: unit-build
@@ -94,6 +96,25 @@ tsan-build:
 tsan-run:
 	MARC_TEST_DATA=$(CURDIR)/tests/recordstore/data TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  $(TSAN_DIR)/tests/recordstore/recordstore_thread_tests
+
+# The library installed from the unit build into a temporary folder; the
+# README's programs built outside the tree against it with find_package and
+# with pkg-config, the examples with find_package, all run on the sample
+# records (tools/check_package.sh).
+consumer: unit
+	@$(TIMED) "consumer" $(SUBMAKE) consumer-check
+
+consumer-check:
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  JOBS=$(JOBS) tools/check_package.sh $(TEST_DIR)
+
+# The same with the library alone built as a shared object (not part of
+# `make test`: it compiles the library once more). Warnings are judged in the
+# unit build.
+consumer-shared: deps
+	cmake -S . -B $(SHARED_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+	cmake --build $(SHARED_DIR) -j $(JOBS)
+	JOBS=$(JOBS) tools/check_package.sh $(SHARED_DIR)
 
 build: deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMARC_BUILD_TESTS=OFF
