@@ -69,8 +69,18 @@ bool ParseXml(std::string_view document, XmlNode& root, std::string& error);
 bool IsWellFormed(std::string_view document, std::string* error = nullptr);
 
 // Validates against an XML schema file; `error` receives the messages.
+// Schemas are read from the copies under SchemasDir(), their imports through
+// its catalog, never from the network.
 bool ValidatesAgainst(std::string_view document, const std::filesystem::path& schema,
                       std::string& error);
+
+// The local copy of the schema that the document names for its root's
+// namespace in xsi:schemaLocation, as the catalog maps its address; empty
+// when it names none or one the catalog lacks.
+std::filesystem::path SchemaNamedBy(std::string_view document);
+
+// Validates against the schema the document names.
+bool ValidatesAgainstNamedSchema(std::string_view document, std::string& error);
 
 
 // A record object with its settings in a fresh folder, and helpers to load a
@@ -106,6 +116,21 @@ class ModsTest : public XmlFormTest {
 // An 008 of 40 blanks with the given texts at the given positions.
 std::string Field008(std::initializer_list<std::pair<std::size_t, const char*>> pieces);
 
+// Text that has broken documents: markup characters, an entity, the end of
+// a CDATA section, controls, ill-formed UTF-8 and non-characters.
+extern const std::string kNastyText;
+
+// Records that once broke documents, each with its leader: markup
+// characters everywhere, controls, ill-formed UTF-8, non-characters, odd
+// codes and indicators, 880 fields.
+std::vector<std::pair<const char*, std::vector<XmlTestField>>> HostileRecords();
+
+// Whether the stored record's leader (its first 20 positions, as MARCXML
+// writes them before "4500"), tags, indicators and subfield codes are of the
+// kinds MARC21slim.xsd allows. MARCXML writes the record as stored, so only
+// such a record can give a valid MARCXML document.
+bool MarcXmlStructureConforms(Utf8MarcRecordClass& record);
+
 // One case of a MODS table: a record's fields, the form, and the lines
 // that the test picks from its document.
 struct ModsCase {
@@ -132,6 +157,9 @@ std::vector<std::string> ChildLines(std::string_view document, std::string_view 
 // LC's stylesheets from Debian's idzebra-2.0-examples, unpacked once into a
 // temporary folder; empty when they are not installed.
 std::filesystem::path LcStylesheetDir();
+
+// The copies of the schemas the documents name, with their catalog.
+std::filesystem::path SchemasDir();
 
 // The schema of MARCXML, committed beside the tests.
 std::filesystem::path MarcXmlSchema();
