@@ -135,12 +135,12 @@ TEST_F(XmlRecordOut, EveryDocumentBeginsWithTheDeclarationAndEndsWithItsRootTag)
   }
 }
 
-TEST_F(XmlRecordOut, SuperscriptZeroBecomesTheDegreeSignInEveryForm) {
+TEST_F(XmlRecordOut, SuperscriptZeroBecomesTheDegreeSignInTheDisplayForms) {
   Load(kBibLeader, {{"001", "1"},
                     {"245", "10$a20\xE2\x81\xB0 below"},
                     {"650", " 0$aCold\xE2\x81\xB0"},
                     {"500", "  $a5\xE2\x81\xB0"}});
-  for (const int form : {0, 2, 4}) {
+  for (const int form : {1, 2, 4, 5}) {
     const std::string document = record_.XMLRecordOut(form);
     EXPECT_EQ(document.find("\xE2\x81\xB0"), std::string::npos) << form;
     EXPECT_NE(document.find("20\xC2\xB0 below"), std::string::npos) << form;
@@ -151,6 +151,17 @@ TEST_F(XmlRecordOut, SuperscriptZeroBecomesTheDegreeSignInEveryForm) {
   // The field keeps its character.
   record_.FldFindFirst("150", "");
   EXPECT_EQ(record_.FldText(), "\x1F" "aCold\xE2\x81\xB0");
+}
+
+// MARCXML is the record itself, which other tools read back into MARC: a
+// superscript zero stays one.
+TEST_F(XmlRecordOut, MarcXmlKeepsSuperscriptZeroAsStored) {
+  Load(kBibLeader, {{"001", "1"}, {"245", "10$a20\xE2\x81\xB0 below"}, {"500", "  $a5\xE2\x81\xB0"}});
+  const std::string document = record_.XMLRecordOut(0);
+  EXPECT_NE(document.find("<marc:subfield code=\"a\">20\xE2\x81\xB0 below</marc:subfield>"), std::string::npos)
+      << document;
+  EXPECT_NE(document.find("<marc:subfield code=\"a\">5\xE2\x81\xB0</marc:subfield>"), std::string::npos);
+  EXPECT_EQ(document.find("\xC2\xB0"), std::string::npos);
 }
 
 TEST_F(XmlRecordOut, EveryFormIsWellFormedForHostileRecords) {
