@@ -963,7 +963,7 @@ class Utf8MarcRecordClass {
   // The value between double quotes, not escaped.
   std::string AddQuotes(std::string_view sInputString) const;
   // Start tag, text, end tag of the name before the first blank of `sTag`;
-  // neither text escaped.
+  // neither text escaped. Error 6 when either is longer than 32,767 octets.
   std::string XmlTags(std::string_view sTag, std::string_view sText) const;
   // XML and HTML character entities back into characters as a UTF-8 record
   // holds them (combining marks after their letter, ASCII substitutes for
@@ -1367,7 +1367,8 @@ class Utf8MarcRecordClass {
   // --- XML output: private helpers ---
   // One element from the run of subfields that starts at the current
   // subfield; "" when no text was taken. Moves the subfield cursor to where
-  // the run ended.
+  // the run ended. Error 6 when a text handed in or the joined text is
+  // longer than 32,767 octets.
   std::string XmlElementFromSubfields(std::string_view sElementName, int iNonfilingCount,
                                       std::string_view sTakeCodes, std::string_view sStopCodes,
                                       std::string_view sSeparatorSpec, bool bTrimTitle,

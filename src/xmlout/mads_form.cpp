@@ -213,7 +213,7 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(std::string_view sHeadin
       if (!authority.empty()) {
         heading = XmlModsElement(WithAuthority(name, authority), "a", "");
       } else {
-        heading = XmlTags(name, XmlText(SfdText()));
+        heading = xmlout::Tagged(name, XmlText(SfdText()));
       }
     }
   } else {
@@ -248,9 +248,9 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(std::string_view sHeadin
   each_with_code("v", [&] { result += XmlModsElement("genre", "v", "v"); });
   each_with_code("x", [&] { result += XmlModsElement("topic", "x", "x"); });
   SfdMoveTop();
-  while (SfdFindNext("y", "")) result += XmlTags("temporal", XmlText(SfdText()));
+  while (SfdFindNext("y", "")) result += xmlout::Tagged("temporal", XmlText(SfdText()));
   SfdMoveTop();
-  while (SfdFindNext("z", "")) result += XmlTags("geographic", XmlText(SfdText()));
+  while (SfdFindNext("z", "")) result += xmlout::Tagged("geographic", XmlText(SfdText()));
   return result;
 }
 

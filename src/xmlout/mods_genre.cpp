@@ -120,7 +120,7 @@ void Utf8MarcRecordClass::XmlModsTypeOfResourceAndGenre(std::string& document) {
     std::string tag = "typeOfResource";
     if (GetLeaderValue(7, 1) == "c") tag += " collection=\"yes\"";
     if (type == "d" || type == "f" || type == "p" || type == "t") tag += " manuscript=\"yes\"";
-    document.append(xmlout::kCrLfTabTab).append(XmlTags(tag, text));
+    document.append(xmlout::kCrLfTabTab).append(xmlout::Tagged(tag, text));
   }
 
   document = XmlRecordOutGenreSection(document, xmlout::kCrLfTabTab);
@@ -142,7 +142,7 @@ void Utf8MarcRecordClass::XmlModsTypeOfResourceAndGenre(std::string& document) {
 std::string Utf8MarcRecordClass::XmlRecordOutGenreSection(std::string& sOut,
                                                           std::string_view sCrlfTabTab) {
   const auto genre = [&](std::string_view term) {
-    if (!term.empty()) sOut.append(sCrlfTabTab).append(XmlTags("genre authority=\"marcgt\"", term));
+    if (!term.empty()) sOut.append(sCrlfTabTab).append(xmlout::Tagged("genre authority=\"marcgt\"", term));
   };
   // Every row whose letter occurs in `codes` writes its term.
   const auto each_contained = [&](std::span<const CodeTerm> table, std::string_view codes,

@@ -79,10 +79,10 @@ void Utf8MarcRecordClass::XmlModsAssembleNameGeneric(std::string& sOut, std::str
   // The start tag keeps the blank after the name even without attributes.
   std::string content;
   if (!sRole.empty()) {
-    content = XmlTags("role", XmlTags("roleTerm type=\"text\"", XmlText(sRole)));
+    content = xmlout::Tagged("role", xmlout::Tagged("roleTerm type=\"text\"", XmlText(sRole)));
   }
   content.append(sField);
-  sOut.append(sCrlfTabTab).append(XmlTags("name " + attributes, content));
+  sOut.append(sCrlfTabTab).append(xmlout::Tagged("name " + attributes, content));
 }
 
 }  // namespace marc

@@ -60,7 +60,7 @@ void Utf8MarcRecordClass::XmlModsNotes(std::string& document, bool form5_profile
   const std::string format = MarcRecordFormat();
   if (format == "B" || format == "D" || format == "F" || format == "M") {
     const std::string_view audience = TargetAudience(Get008Value(22, 1));
-    if (!audience.empty()) line(XmlTags("targetAudience authority=\"marctarget\"", audience));
+    if (!audience.empty()) line(xmlout::Tagged("targetAudience authority=\"marctarget\"", audience));
   }
 
   for (const int field : XmlFieldsTagged("5")) {

@@ -91,10 +91,10 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
     } else if (tag == "650") {
       content = XmlModsElement("topic", "abcd");
     } else if (tag == "651") {
-      if (SfdFindFirst("a", "")) content = XmlTags("geographic", XmlText(SfdText()));
+      if (SfdFindFirst("a", "")) content = xmlout::Tagged("geographic", XmlText(SfdText()));
     } else if (tag == "653") {
       SfdMoveTop();
-      while (SfdFindNext("a", "")) content += XmlTags("topic", XmlText(SfdText()));
+      while (SfdFindNext("a", "")) content += xmlout::Tagged("topic", XmlText(SfdText()));
     } else {
       continue;
     }
@@ -111,14 +111,14 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
     }
     if (content.empty()) continue;
     const std::string start_tag = authority.empty() ? "subject" : "subject authority=" + AddQuotes(authority);
-    line(XmlTags(start_tag, content));
+    line(xmlout::Tagged(start_tag, content));
   }
 
   // Time periods of the first 045: a range, one date, or several.
   if (XmlFindField("045")) {
     const std::string ind1 = FldInd1();
     const auto temporal = [&](std::string_view point) {
-      line(XmlTags("subject", XmlTags("temporal encoding=\"iso8601\"" + std::string(point),
+      line(xmlout::Tagged("subject", xmlout::Tagged("temporal encoding=\"iso8601\"" + std::string(point),
                                       XmlText(SfdText()))));
     };
     if (ind1 == "2") {
@@ -142,8 +142,8 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
       if (SfdDeleted()) continue;
       const std::string code = SfdCode();
       if (code != "a" && code != "c") continue;
-      line(XmlTags("subject",
-                   XmlTags(code == "a" ? "geographicCode authority=\"marcgac\""
+      line(xmlout::Tagged("subject",
+                   xmlout::Tagged(code == "a" ? "geographicCode authority=\"marcgac\""
                                        : "geographicCode authority=\"iso3166\"",
                            XmlText(SfdText()))));
     }
@@ -161,15 +161,15 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
                                        : code == "c" ? "county"
                                        : code == "d" ? "city"
                                                      : "";
-      if (!element.empty()) place += XmlTags(element, XmlText(SfdText()));
+      if (!element.empty()) place += xmlout::Tagged(element, XmlText(SfdText()));
     }
-    if (!place.empty()) line(XmlTags("subject", XmlTags("hierarchicalGeographic", place)));
+    if (!place.empty()) line(xmlout::Tagged("subject", xmlout::Tagged("hierarchicalGeographic", place)));
   }
 
   for (const int field : XmlFieldsTagged("034")) {
     XmlGoToField(field);
     const std::string coordinates = XmlModsElement("coordinates", "defg");
-    if (!coordinates.empty()) line(XmlTags("subject", XmlTags("cartographics", coordinates)));
+    if (!coordinates.empty()) line(xmlout::Tagged("subject", xmlout::Tagged("cartographics", coordinates)));
   }
 
   for (const int field : XmlFieldsTagged("255")) {
@@ -180,21 +180,21 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
       const std::string code = SfdCode();
       std::string cartographics;
       if (code == "a") {
-        cartographics = XmlTags("scale", XmlText(SfdText())) + XmlTags("coordinates", "");
+        cartographics = xmlout::Tagged("scale", XmlText(SfdText())) + xmlout::Tagged("coordinates", "");
       } else if (code == "b") {
-        cartographics = XmlTags("projection", XmlText(SfdText()));
+        cartographics = xmlout::Tagged("projection", XmlText(SfdText()));
       } else if (code == "c") {
-        cartographics = XmlTags("coordinates", XmlText(SfdText()));
+        cartographics = xmlout::Tagged("coordinates", XmlText(SfdText()));
       } else {
         continue;
       }
-      line(XmlTags("subject", XmlTags("cartographics", cartographics)));
+      line(xmlout::Tagged("subject", xmlout::Tagged("cartographics", cartographics)));
     }
   }
 
   for (const int field : XmlFieldsTagged("656")) {
     XmlGoToField(field);
-    if (SfdFindFirst("a", "")) line(XmlTags("subject", XmlTags("occupation", XmlText(SfdText()))));
+    if (SfdFindFirst("a", "")) line(xmlout::Tagged("subject", xmlout::Tagged("occupation", XmlText(SfdText()))));
   }
 }
 

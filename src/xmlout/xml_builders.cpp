@@ -81,6 +81,14 @@ std::string_view ThesaurusOfIndicator(std::string_view indicator) {
   return {};
 }
 
+std::string Tagged(std::string_view tag, std::string_view text) {
+  const std::string_view name = ElementName(tag);
+  std::string out;
+  out.reserve(tag.size() + text.size() + name.size() + 5);
+  out.append("<").append(tag).append(">").append(text).append("</").append(name).append(">");
+  return out;
+}
+
 bool IdentifierPrefix(std::string_view text, std::string_view& type, std::size_t& prefix_length) {
   static constexpr struct {
     std::string_view prefix;
@@ -120,11 +128,9 @@ std::string Utf8MarcRecordClass::AddQuotes(std::string_view sInputString) const 
 }
 
 std::string Utf8MarcRecordClass::XmlTags(std::string_view sTag, std::string_view sText) const {
-  const std::string_view name = xmlout::ElementName(sTag);
-  std::string out;
-  out.reserve(sTag.size() + sText.size() + name.size() + 5);
-  out.append("<").append(sTag).append(">").append(sText).append("</").append(name).append(">");
-  return out;
+  util::CheckInt16(sTag.size(), "XmlTags");
+  util::CheckInt16(sText.size(), "XmlTags");
+  return xmlout::Tagged(sTag, sText);
 }
 
 std::string Utf8MarcRecordClass::XmlTextInUtf8(std::string_view text) {
@@ -159,6 +165,10 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
     std::string_view sElementName, int iNonfilingCount, std::string_view sTakeCodes,
     std::string_view sStopCodes, std::string_view sSeparatorSpec, bool bTrimTitle,
     bool bNoDisplayLabel) {
+  // The texts handed in and the joined text are counted in 16 bits.
+  for (const std::string_view argument : {sElementName, sTakeCodes, sStopCodes, sSeparatorSpec}) {
+    util::CheckInt16(argument.size(), "XmlElementFromSubfields");
+  }
   const bool names_codes = std::any_of(sSeparatorSpec.begin(), sSeparatorSpec.end(), IsLowerLetter);
   std::string_view name = sElementName;
   if (!name.empty() && name.front() == '<') name.remove_prefix(1);
@@ -214,6 +224,7 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
       break;
     }
   }
+  util::CheckInt16(joined.size(), "XmlElementFromSubfields");
   if (joined.empty()) return {};
 
   std::string_view content = joined;

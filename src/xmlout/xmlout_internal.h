@@ -80,6 +80,12 @@ std::size_t Utf8PrefixOctets(std::string_view text, std::size_t characters);
 // The element name of a start tag's text: everything before the first blank.
 std::string_view ElementName(std::string_view tag);
 
+// Start tag `tag`, `text`, and the end tag of its element name; neither text
+// escaped. The forms wrap their elements with this rather than with the
+// record's XmlTags, whose 16-bit counters a document's larger elements
+// would outgrow.
+std::string Tagged(std::string_view tag, std::string_view text);
+
 // The one character of `text` at 0-based `i`; "" past the end.
 inline std::string_view CharAt(std::string_view text, std::size_t i) {
   return i < text.size() ? text.substr(i, 1) : std::string_view();

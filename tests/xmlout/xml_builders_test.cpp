@@ -67,6 +67,26 @@ TEST_F(XmlFormTest, XmlTagsClosesWithTheBareName) {
   EXPECT_EQ(record_.XmlTags("", "x"), "<>x</>");
 }
 
+// Whether `run` fails with error 6 ("Overflow").
+template <typename Run>
+bool Overflows(Run run) {
+  try {
+    run();
+  } catch (const MarcError& e) {
+    return e.number() == kErrOverflow;
+  }
+  return false;
+}
+
+TEST_F(XmlFormTest, XmlTagsOverflowsBeyond32767Octets) {
+  const std::string longest(32767, 'x');
+  const std::string too_long(32768, 'x');
+  EXPECT_EQ(record_.XmlTags("a", longest), "<a>" + longest + "</a>");
+  EXPECT_EQ(record_.XmlTags(longest, "").size(), 2u * 32767 + 5);
+  EXPECT_TRUE(Overflows([&] { record_.XmlTags("a", too_long); }));
+  EXPECT_TRUE(Overflows([&] { record_.XmlTags(too_long, "x"); }));
+}
+
 class ElementFromSubfields : public XmlFormTest {
  protected:
   // Reads a bibliographic record with one field `tag` and puts the cursor on
@@ -232,6 +252,23 @@ TEST_F(ElementFromSubfields, NestedNamesCloseInReverseOrder) {
   OnField("852", "  $bMain");
   EXPECT_EQ(Build("<location><physicalLocation type=\"code\">", 0, "b", "", " "),
             "<location><physicalLocation type=\"code\">Main</physicalLocation></location>");
+}
+
+TEST_F(ElementFromSubfields, OverflowsBeyond32767Octets) {
+  // A separator long enough to carry the joined text past the limit, and
+  // one that brings it exactly to it.
+  OnField("500", "  $aA$bB");
+  EXPECT_TRUE(Overflows([&] { Build("note", 0, "ab", "", std::string(32766, '-')); }));
+  record_.SfdMoveFirst();
+  EXPECT_EQ(Build("note", 0, "ab", "", std::string(32765, '-')),
+            "<note>A" + std::string(32765, '-') + "B</note>");
+  for (const std::size_t argument : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(argument);
+    std::string texts[] = {"note", "ab", "", " "};
+    texts[argument] = std::string(32768, 'x');
+    record_.SfdMoveFirst();
+    EXPECT_TRUE(Overflows([&] { Build(texts[0], 0, texts[1], texts[2], texts[3]); }));
+  }
 }
 
 }  // namespace
