@@ -111,7 +111,12 @@ void Utf8MarcRecordClass::XmlModsRelatedItems(std::string& document) {
     if (tag == "440") {
       std::string number;
       if (SfdFindFirst("v", "")) number = XmlModsElement("partNumber", "v", "avx");
+      // The title's run begins past the links that lead a field paired with
+      // an 880 ($6) or linked to others ($8): begun on one of them, it would
+      // stop at once at the $a it stops before.
       SfdMoveFirst();
+      while ((SfdDeleted() || SfdCode() == "6" || SfdCode() == "8") && SfdMoveNext()) {
+      }
       const std::string title = XmlModsElement("title", "a", "avx");
       item_start("<relatedItem " + type + "><titleInfo>" + title + number + "</titleInfo></relatedItem>");
     } else if (tag == "490") {

@@ -41,6 +41,14 @@ TEST_F(ModsTest, RelatedItems) {
        {{"440", " 0$aSeries ;$v12$xISSN"}},
        "|<relatedItem  type=\"series\"><titleInfo><title>Series ;</title><partNumber>12</partNumber></titleInfo>"
        "</relatedItem>"},
+      {"440 paired with an 880: the title from the $a after the link",
+       {{"440", " 0$6880-03$aSeries ;$v12"}},
+       "|<relatedItem  type=\"series\"><titleInfo><title>Series ;</title><partNumber>12</partNumber></titleInfo>"
+       "</relatedItem>"},
+      {"440 led by its links", {{"440", " 0$83\\p$6880-03$aSeries"}},
+       "|<relatedItem  type=\"series\"><titleInfo><title>Series</title></titleInfo></relatedItem>"},
+      {"440 of links alone", {{"440", " 0$6880-03"}},
+       "|<relatedItem  type=\"series\"><titleInfo></titleInfo></relatedItem>"},
       {"440 without $a and $v: still an item", {{"440", " 0$xISSN"}},
        "|<relatedItem  type=\"series\"><titleInfo></titleInfo></relatedItem>"},
       {"490 traced: nothing", {{"490", "1 $aSeries"}}, ""},
@@ -102,6 +110,35 @@ TEST_F(ModsTest, RelatedItems) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RelatedItems(Mods(c.fields)), c.want);
+  }
+}
+
+// A field paired with an 880 begins with its $6 (and may have a $8): no
+// title or part is lost to it, in the related items or in any other title.
+TEST_F(ModsTest, TitlesBeginPastLeadingLinks) {
+  struct Case {
+    const char* name;
+    XmlTestField field;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"440", {"440", " 0$6880-01$83\\p$aSeries ;$v2"}, "<title>Series ;</title><partNumber>2</partNumber>"},
+      {"490", {"490", "0 $6880-01$aSeries ;$v2"}, "<title>Series ;</title><partNumber>2</partNumber>"},
+      {"534", {"534", "  $6880-01$pOriginal:$tSeries"}, "<title>Series</title>"},
+      {"700", {"700", "12$6880-01$aDoe.$tSeries.$nNo. 2"}, "<title>Series.</title><partNumber>No. 2</partNumber>"},
+      {"730", {"730", "02$6880-01$aSeries.$nNo. 2"}, "<title>Series.</title><partNumber>No. 2</partNumber>"},
+      {"740", {"740", "02$6880-01$aSeries.$nNo. 2"}, "<title>Series.</title><partNumber>No. 2</partNumber>"},
+      {"773", {"773", "0 $6880-01$tSeries$gNo. 2"}, "<title>Series</title><partNumber>No. 2</partNumber>"},
+      {"800", {"800", "1 $6880-01$aDoe.$tSeries ;$v2"}, "<title>Series ;</title><partNumber>2</partNumber>"},
+      {"830", {"830", " 0$6880-01$aSeries ;$v2"}, "<title>Series ;</title><partNumber>2</partNumber>"},
+      {"245", {"245", "10$6880-01$aSeries.$nNo. 2"}, "<title>Series.</title><partNumber>No. 2</partNumber>"},
+      {"130", {"130", "0 $6880-01$aSeries.$pPart"}, "<title>Series.</title><partName>Part</partName>"},
+      {"630", {"630", "00$6880-01$aSeries.$pPart"}, "<title>Series.</title><partName>Part</partName>"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string document = Mods({c.field});
+    EXPECT_NE(document.find(c.want), std::string::npos) << document;
   }
 }
 
