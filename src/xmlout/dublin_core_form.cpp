@@ -75,8 +75,8 @@ void Utf8MarcRecordClass::XmlDublinCoreBody(std::string& document, bool oai) {
       line(all_lettered("dc:subject", separators));
     } else {
       const std::string value = all_lettered("rdf:value", separators);
-      line(xmlout::Tagged("dc:subject",
-                   xmlout::Tagged("rdf:Description", xmlout::Tagged("dcq:subjectQualifier", qualifier) + value)));
+      line(xmlout::Tagged(
+          "dc:subject", xmlout::Tagged("rdf:Description", xmlout::Tagged("dcq:subjectQualifier", qualifier) + value)));
     }
   };
 

@@ -79,8 +79,8 @@ void Utf8MarcRecordClass::XmlModsOriginInfo(std::string& document, bool form5_pr
 
   const std::string place_code = Get008Value(15, 3);
   if (place_code != "   " && place_code.find(MarcFill()) == std::string::npos) {
-    child(xmlout::Tagged("place", xmlout::Tagged("placeTerm type=\"code\" authority=\"marccountry\"",
-                                   XmlText(place_code))));
+    child(xmlout::Tagged("place",
+                         xmlout::Tagged("placeTerm type=\"code\" authority=\"marccountry\"", XmlText(place_code))));
   }
   if (XmlFindField("044") && first_text("a", text)) {
     child(xmlout::Tagged("place", xmlout::Tagged(kPlaceTextTag, text)));
@@ -151,8 +151,7 @@ void Utf8MarcRecordClass::XmlModsOriginInfo(std::string& document, bool form5_pr
   }
 
   document.append(xmlout::kCrLfTabTab)
-      .append(xmlout::Tagged("originInfo", std::string(xmlout::kCrLf) + children +
-                                        std::string(xmlout::kCrLfTabTab)));
+      .append(xmlout::Tagged("originInfo", std::string(xmlout::kCrLf) + children + std::string(xmlout::kCrLfTabTab)));
 }
 
 }  // namespace marc

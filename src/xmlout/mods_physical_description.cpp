@@ -38,8 +38,8 @@ constexpr std::string_view kMarcFormTag = "form authority=\"marcform\"";
 void Utf8MarcRecordClass::XmlModsLanguage(std::string& document) {
   const auto language = [&](std::string_view authority, std::string_view escaped_code) {
     document.append(xmlout::kCrLfTabTab)
-        .append(xmlout::Tagged("language", xmlout::Tagged("languageTerm type=\"code\" authority=" + AddQuotes(authority),
-                                            escaped_code)));
+        .append(xmlout::Tagged(
+            "language", xmlout::Tagged("languageTerm type=\"code\" authority=" + AddQuotes(authority), escaped_code)));
   };
   if (!XmlFindField("041")) {
     const std::string code = Get008Value(35, 3);

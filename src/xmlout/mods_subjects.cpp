@@ -118,8 +118,8 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
   if (XmlFindField("045")) {
     const std::string ind1 = FldInd1();
     const auto temporal = [&](std::string_view point) {
-      line(xmlout::Tagged("subject", xmlout::Tagged("temporal encoding=\"iso8601\"" + std::string(point),
-                                      XmlText(SfdText()))));
+      line(xmlout::Tagged("subject",
+                          xmlout::Tagged("temporal encoding=\"iso8601\"" + std::string(point), XmlText(SfdText()))));
     };
     if (ind1 == "2") {
       if (SfdFindFirst("b", "")) {
@@ -142,10 +142,9 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
       if (SfdDeleted()) continue;
       const std::string code = SfdCode();
       if (code != "a" && code != "c") continue;
-      line(xmlout::Tagged("subject",
-                   xmlout::Tagged(code == "a" ? "geographicCode authority=\"marcgac\""
-                                       : "geographicCode authority=\"iso3166\"",
-                           XmlText(SfdText()))));
+      line(xmlout::Tagged("subject", xmlout::Tagged(code == "a" ? "geographicCode authority=\"marcgac\""
+                                                                : "geographicCode authority=\"iso3166\"",
+                                                    XmlText(SfdText()))));
     }
   }
 
