@@ -1378,6 +1378,9 @@ class Utf8MarcRecordClass {
   // reaches a document through one of them, after any cutting.
   std::string XmlTextInUtf8(std::string_view text);
   std::string XmlText(std::string_view text);
+  // A text of the record written where the schemas want a URI (a URL, a
+  // link): as XmlText gives it, made a URI reference first.
+  std::string XmlUri(std::string_view text);
   // The bodies of the forms, appended to the document after its declaration.
   void XmlMarcXmlBody(std::string& document);
   void XmlDublinCoreBody(std::string& document, bool oai);
@@ -1421,6 +1424,9 @@ class Utf8MarcRecordClass {
   // The content of the heading element of the current field; "" for a tag
   // group without a heading kind.
   std::string XmlMadsAssembleHeading(std::string_view sHeadingAuthority);
+  // The subdivisions of the current field as MADS elements, every $v, then
+  // every $x, $y and $z; "" for none.
+  std::string XmlMadsSubdivisions();
   // The text of the current field's first live subfield; "" when none.
   std::string XmlFirstLiveSubfieldText();
   // The tests of the XML forms reach the private builders through this class.

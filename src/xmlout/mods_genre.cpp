@@ -74,7 +74,7 @@ constexpr CodeTerm kCartographic[] = {
     {'a', "map"}, {'b', "map"}, {'c', "map"}, {'d', "globe"}, {'e', "atlas"},
 };
 
-// Type of resource by leader/06.
+// Type of resource by leader/06, in the terms of the MODS schema.
 constexpr CodeTerm kTypeOfResource[] = {
     {'a', "text"},
     {'t', "text"},
@@ -83,8 +83,8 @@ constexpr CodeTerm kTypeOfResource[] = {
     {'e', "cartographic"},
     {'f', "cartographic"},
     {'g', "moving image"},
-    {'i', "sound recording - nonmusical"},
-    {'j', "sound recording - musical"},
+    {'i', "sound recording-nonmusical"},
+    {'j', "sound recording-musical"},
     {'k', "still image"},
     {'m', "software, multimedia"},
     {'p', "mixed material"},

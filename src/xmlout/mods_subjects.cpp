@@ -39,8 +39,11 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
     }
     return parts;
   };
-  const auto role_code = [this](std::string& content) {
-    if (SfdFindFirst("4", "")) content += XmlModsElement("role type=\"code\"", "4");
+  // A role holds its term: text ($e) or a relator code ($4).
+  constexpr std::string_view kRoleText = "role><roleTerm type=\"text\"";
+  constexpr std::string_view kRoleCode = "role><roleTerm type=\"code\"";
+  const auto role_code = [this, kRoleCode](std::string& content) {
+    if (SfdFindFirst("4", "")) content += XmlModsElement(kRoleCode, "4");
   };
 
   for (const int field : XmlFieldsTagged("6")) {
@@ -66,7 +69,7 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
         parts += XmlModsElement("namePart type=\"termsOfAddress\"", "bc");
       }
       if (SfdFindFirst("d", "")) parts += XmlModsElement("namePart type=\"date\"", "d");
-      if (SfdFindFirst("e", "")) parts += XmlModsElement("role type=\"text\"", "e");
+      if (SfdFindFirst("e", "")) parts += XmlModsElement(kRoleText, "e");
       role_code(parts);
       if (SfdFindFirst("u", "")) parts += XmlModsElement("affiliation", "u");
       if (!parts.empty()) content = "<name type=\"personal\">" + parts + "</name>";
@@ -76,7 +79,7 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
       while (SfdFindNext("b", "")) parts += XmlModsElement("namePart", "b", "b");
       SfdMoveTop();
       parts += XmlModsElement("namePart", "cdnp");
-      if (SfdFindFirst("e", "")) parts += XmlModsElement("role type=\"text\"", "e");
+      if (SfdFindFirst("e", "")) parts += XmlModsElement(kRoleText, "e");
       role_code(parts);
       if (!parts.empty()) content = "<name type=\"corporate\">" + parts + "</name>";
     } else if (tag == "611") {
@@ -87,7 +90,9 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
       std::string parts = XmlModsElement("title", "adfhklor", "np");
       parts += title_parts("ndfhklmor", "pdfhklmor");
       content = "<titleInfo>" + parts + "</titleInfo>";
-      role_code(content);
+      // A subject holds a role only within a name: the relator code of a
+      // title stands in a name of its own.
+      if (SfdFindFirst("4", "")) content += XmlModsElement("name><" + std::string(kRoleCode), "4");
     } else if (tag == "650") {
       content = XmlModsElement("topic", "abcd");
     } else if (tag == "651") {

@@ -3,6 +3,7 @@
 // enters a document.
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,18 @@ std::string_view TrimmedBlanks(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The elements of MODS 3.2 and MADS 2 whose schemas give them a display
+// label. A label read from a subfield goes on no other element: the schemas
+// of the other elements, and those of Dublin Core, refuse the attribute.
+constexpr std::string_view kElementsWithDisplayLabel[] = {
+    "abstract",    "accessCondition", "classification", "identifier", "note", "physicalLocation",
+    "relatedItem", "tableOfContents", "text",           "titleInfo",  "url"};
+
+bool TakesDisplayLabel(std::string_view element) {
+  return std::find(std::begin(kElementsWithDisplayLabel), std::end(kElementsWithDisplayLabel), element) !=
+         std::end(kElementsWithDisplayLabel);
 }
 
 bool HasBlankOrX(std::string_view text) {
@@ -153,6 +166,10 @@ std::string Utf8MarcRecordClass::XmlText(std::string_view text) {
   return xmlout::XmlEscaped(XmlTextInUtf8(text));
 }
 
+std::string Utf8MarcRecordClass::XmlUri(std::string_view text) {
+  return xmlout::XmlEscaped(xmlout::AsUriReference(XmlTextInUtf8(text)));
+}
+
 std::string Utf8MarcRecordClass::XmlFirstLiveSubfieldText() {
   SfdMoveTop();
   while (SfdMoveNext()) {
@@ -180,11 +197,13 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
   std::string joined;
   std::string non_sort;
   std::string label_attribute;
-  // A name whose innermost element already carries a display label keeps
-  // it: a second one would make the start tag ill-formed.
+  // The label goes on the innermost element when its schema gives it one,
+  // and when it does not carry one already: a second one would make the
+  // start tag ill-formed.
   const auto joint = name.rfind("><");
   const std::string_view innermost = joint == std::string_view::npos ? name : name.substr(joint + 2);
-  const bool name_has_label = innermost.find(" displayLabel=") != std::string_view::npos;
+  const bool writes_label = !bNoDisplayLabel && TakesDisplayLabel(xmlout::ElementName(innermost)) &&
+                            innermost.find(" displayLabel=") == std::string_view::npos;
   int nonfiling = iNonfilingCount;
   const auto occurs_in = [this](std::string_view codes) {
     const std::string code = SfdCode();
@@ -196,7 +215,7 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
       const auto tab = text.find('\t');
       label_attribute.clear();
       if (tab != std::string::npos) {
-        if (!bNoDisplayLabel && !name_has_label) {
+        if (writes_label) {
           label_attribute = " displayLabel=" + AddQuotes(XmlText(std::string_view(text).substr(tab + 1)));
         }
         text.resize(tab);

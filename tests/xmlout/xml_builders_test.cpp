@@ -193,6 +193,43 @@ TEST_F(ElementFromSubfields, TextAfterATabIsTheDisplayLabel) {
   EXPECT_EQ(Build("note", 0, "a", "", " "), "<note displayLabel=\"\">Text</note>");
 }
 
+// Only the elements whose schemas give them a display label get one; on
+// any other the label is dropped and the text still ends at the Tab.
+TEST_F(ElementFromSubfields, LabelOnlyWhereTheSchemasAllowOne) {
+  struct Case {
+    const char* name;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"note", "<note displayLabel=\"Label\">Text</note>"},
+      {"abstract", "<abstract displayLabel=\"Label\">Text</abstract>"},
+      {"accessCondition type=\"restrictionOnAccess\"",
+       "<accessCondition type=\"restrictionOnAccess\" displayLabel=\"Label\">Text</accessCondition>"},
+      {"classification authority=\"lcc\"",
+       "<classification authority=\"lcc\" displayLabel=\"Label\">Text</classification>"},
+      {"identifier type=\"issn\"", "<identifier type=\"issn\" displayLabel=\"Label\">Text</identifier>"},
+      {"location><physicalLocation",
+       "<location><physicalLocation displayLabel=\"Label\">Text</physicalLocation></location>"},
+      {"part><text", "<part><text displayLabel=\"Label\">Text</text></part>"},
+      {"tableOfContents", "<tableOfContents displayLabel=\"Label\">Text</tableOfContents>"},
+      {"title", "<title>Text</title>"},
+      {"partNumber", "<partNumber>Text</partNumber>"},
+      {"namePart type=\"date\"", "<namePart type=\"date\">Text</namePart>"},
+      {"role><roleTerm type=\"code\"", "<role><roleTerm type=\"code\">Text</roleTerm></role>"},
+      {"genre authority=\"lcsh\"", "<genre authority=\"lcsh\">Text</genre>"},
+      {"topic", "<topic>Text</topic>"},
+      {"frequency", "<frequency>Text</frequency>"},
+      {"targetAudience", "<targetAudience>Text</targetAudience>"},
+      {"dc:title", "<dc:title>Text</dc:title>"},
+      {"rdf:value", "<rdf:value>Text</rdf:value>"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    OnField("500", "  $aText\tLabel");
+    EXPECT_EQ(Build(c.name, 0, "a", "", " "), c.want);
+  }
+}
+
 TEST_F(ElementFromSubfields, OnlyTheLastTakenSubfieldsLabelCounts) {
   OnField("500", "  $aOne\tFirst$bTwo");
   EXPECT_EQ(Build("note", 0, "ab", "", " "), "<note>One Two</note>");
