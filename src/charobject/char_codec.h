@@ -108,4 +108,12 @@ constexpr Utf8Character read_utf8(std::string_view text, std::size_t at) {
 // (U+2070 to U+209F) and the combining half marks U+FE20 to U+FE23.
 bool is_non_roman_key(std::uint32_t key);
 
+// The octets at the start of `text` that complete a UTF-8 character whose
+// first octet is the one-octet `code`: the store keeps a subfield code as
+// one octet, so a delimiter followed straight by a character of several
+// octets holds that character's first octet as the code and the rest at the
+// start of the text. 0 when `code` is no such octet or `text` does not
+// complete a well-formed character with it.
+std::size_t subfield_code_tail(std::string_view code, std::string_view text);
+
 }  // namespace marc::charobject

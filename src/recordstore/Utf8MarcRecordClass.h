@@ -1359,6 +1359,11 @@ class Utf8MarcRecordClass {
   // Blank, delimiter, code, blank and the NACO (`naco`) or plain comparison
   // form of each subfield taken, trimmed (forms 13 and 14).
   std::string TextformsNormalizedSubfields(bool naco, std::string_view include, std::string_view exclude);
+  // The selected text of the field forms: AddSpacesAroundDelimiters of
+  // FldTextWithOnlyCertainSubfields, except that in UTF-8 a code that is the
+  // first octet of a character its text completes shows as that character,
+  // whole, and lists that take every code take it too.
+  std::string TextformsSelectedText(std::string_view include, std::string_view exclude);
 
   // --- Character labels: private helpers ---
   // How the labels meet the output set.

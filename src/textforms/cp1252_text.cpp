@@ -1,5 +1,6 @@
 // Record text as Windows code page 1252 display text.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -218,10 +219,12 @@ const StandInRow* stand_in_of(std::string_view character) {
 // --- The delimiter ---
 
 // At the delimiter at 0-based `at`: the bar, a blank after the code unless
-// one stands there, and a blank before the bar unless one stands there.
-void show_delimiter(std::string& text, std::size_t at) {
+// one stands there, and a blank before the bar unless one stands there. The
+// code is what stands after the delimiter by then: in a UTF-8 output a
+// character of `code_length` octets, which the blank never splits.
+void show_delimiter(std::string& text, std::size_t at, std::size_t code_length = 1) {
   text[at] = '|';
-  const std::size_t after_code = at + 2;
+  const std::size_t after_code = at + 1 + code_length;
   if (after_code >= text.size()) {
     text += ' ';
   } else if (text[after_code] != ' ') {
@@ -274,7 +277,13 @@ void read_utf8(std::string& text, std::string_view placeholder, int flavor) {
         at, static_cast<std::size_t>(charobject::utf8_length_of_lead(lead))));
     int next = p - 1;
     if (lead == static_cast<unsigned char>(charobject::kSubfieldDelimiter)) {
-      show_delimiter(text, at);
+      const std::size_t code_length =
+          code_page_output || at + 1 >= text.size()
+              ? 1
+              : std::min(
+                    static_cast<std::size_t>(charobject::utf8_length_of_lead(static_cast<unsigned char>(text[at + 1]))),
+                    text.size() - at - 1);
+      show_delimiter(text, at, code_length);
     } else if (lead >= 0x80) {
       const Diacritic* mark = flavor == 9 ? nullptr : diacritic_of_utf8(held);
       std::optional<unsigned char> code;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "charobject/char_codec.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "xmlout/xmlout_internal.h"
 
@@ -125,9 +126,18 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
            s = slot.subfields[static_cast<std::size_t>(s)].next_subfield, ++subfield_steps) {
         const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(s)];
         if (element.deleted) continue;
-        AppendAttribute(document, "\r\n\t\t\t<marc:subfield code=\""sv, element.code);
+        // A code that is the first octet of a character whose rest begins
+        // the text is written as that whole character, the text as the rest.
+        const std::string_view text = element.Text();
+        const std::size_t tail = charobject::subfield_code_tail(element.code, text);
+        if (tail == 0) {
+          AppendAttribute(document, "\r\n\t\t\t<marc:subfield code=\""sv, element.code);
+        } else {
+          AppendAttribute(document, "\r\n\t\t\t<marc:subfield code=\""sv,
+                          element.code + std::string(text.substr(0, tail)));
+        }
         document.push_back('>');
-        xmlout::AppendXmlEscaped(document, element.Text());
+        xmlout::AppendXmlEscaped(document, text.substr(tail));
         document.append("</marc:subfield>"sv);
         wrote_subfield = true;
       }

@@ -142,6 +142,34 @@ TEST_F(MarcXmlForm, EscapedWhereTheRecordCouldBreakMarkup) {
       << document;
 }
 
+// A delimiter followed straight by a character of several octets: the store
+// keeps the character's first octet as the code and the rest as the start
+// of the text. The whole character is written as the code, the text as the
+// rest, as yaz writes it; nothing is lost.
+TEST_F(MarcXmlForm, CodeThatBeginsACharacterOfSeveralOctetsIsWrittenWhole) {
+  struct Case {
+    const char* name;
+    const char* field;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"Greek eta, two octets", "00$\xCE\xB7 x$bmore",
+       "<marc:subfield code=\"\xCE\xB7\"> x</marc:subfield>"},
+      {"nothing after it", "00$\xCE\xB7$bmore", "<marc:subfield code=\"\xCE\xB7\"></marc:subfield>"},
+      {"three octets", "00$\xE2\x82\xACuro", "<marc:subfield code=\"\xE2\x82\xAC\">uro</marc:subfield>"},
+      {"four octets", "00$\xF0\x9D\x84\x9E clef", "<marc:subfield code=\"\xF0\x9D\x84\x9E\"> clef</marc:subfield>"},
+      {"a first octet the text does not complete: no code, the octet dropped", "00$\xCEx",
+       "<marc:subfield code=\"\">x</marc:subfield>"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Load(kBibLeader, {{"001", "1"}, {"245", "00$aTitle"}, {"500", c.field}});
+    const std::string document = record_.XMLRecordOut(0);
+    EXPECT_NE(document.find(c.want), std::string::npos) << document;
+    EXPECT_TRUE(testing::IsWellFormed(document));
+  }
+}
+
 TEST_F(MarcXmlForm, ValidatesAgainstTheSchemaForEveryFixtureRecord) {
   for (const auto& [file, raw] : FixtureRecords()) {
     record_.SetMarcRecordIn(raw);

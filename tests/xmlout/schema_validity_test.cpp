@@ -414,6 +414,23 @@ TEST_F(SchemaValidity, EveryFormOfRecordsThatReachEveryElement) {
   EXPECT_GT(documents_, 150);
 }
 
+// A code that begins a character of several octets is written whole in
+// MARCXML, as the record holds it; MARC21slim.xsd takes only the codes of
+// MARC 21 (ASCII letters, digits and marks), so that one attribute is all it
+// refuses. The other forms write no codes and validate.
+TEST_F(SchemaValidity, CodeOfSeveralOctetsIsTheOnlyRefusalOfMarcXml) {
+  Load(kBibLeader, {{"001", "1"}, {"245", "10$aTitle"}, {"500", "  $\xCE\xB7 x$bmore"}});
+  std::string error;
+  EXPECT_FALSE(ValidatesAgainstNamedSchema(record_.XMLRecordOut(0), error));
+  // One message, one line.
+  EXPECT_EQ(error.find('\n'), error.size() - 1) << error;
+  EXPECT_NE(error.find("attribute 'code'"), std::string::npos) << error;
+  EXPECT_NE(error.find("The value '\xCE\xB7'"), std::string::npos) << error;
+  for (const int form : {1, 4, 5}) {
+    EXPECT_TRUE(ValidatesAgainstNamedSchema(record_.XMLRecordOut(form), error)) << form << error;
+  }
+}
+
 // The same records held in MARC-8: their texts reach the documents through
 // the translation to UTF-8.
 TEST_F(SchemaValidity, EveryFormOfRecordsHeldInMarc8) {

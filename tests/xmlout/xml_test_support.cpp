@@ -92,6 +92,7 @@ std::vector<std::pair<const char*, std::vector<XmlTestField>>> HostileRecords() 
         {"700", "1 $a" + nasty + "$4prf"},
         {"856", "40$uhttp://x.org/?a=1&b=<2>$q<text/html>$z\"see\""},
         {"880", "10$6245-01/(N$a\xD0\x92\xD0\xBE\xD0\xB9\xD0\xBD\xD0\xB0 & \xD0\xBC\xD0\xB8\xD1\x80"},
+        {"900", "  $\xCE\xB7 <x>$\xCE"},
         {"999", "  $<<$&&$\"\"$''$>>"}}},
       {"00000nz  a2200000n  4500",
        {{"001", "<1>"},
