@@ -173,12 +173,4 @@ bool is_non_roman_key(std::uint32_t key) {
   return true;
 }
 
-std::size_t subfield_code_tail(std::string_view code, std::string_view text) {
-  if (code.size() != 1 || static_cast<unsigned char>(code[0]) < 0xC2) return 0;
-  std::string character(code);
-  character.append(text.substr(0, 3));
-  const std::size_t length = read_utf8(character, 0).length;
-  return length > 1 ? length - 1 : 0;
-}
-
 }  // namespace marc::charobject

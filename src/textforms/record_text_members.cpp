@@ -47,17 +47,27 @@ std::string bar(const Utf8MarcRecordClass& record, std::string_view text) {
 // character of several octets goes whole: the octets of its character that
 // stand in the text go with it.
 std::string blank(const Utf8MarcRecordClass& record, std::string_view text) {
-  if (record.CharacterSetOut() != "U" || text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
-    return record.RemoveDelimiters(text, "");
-  }
+  constexpr char kDelimiter = recordstore::kSubfieldDelimiter;
+  // Each delimiter takes the octet after it as its code, as RemoveDelimiters
+  // reads them.
+  const auto next_whole_code = [&text](std::size_t from, std::size_t& tail) {
+    for (std::size_t at = text.find(kDelimiter, from); at != std::string_view::npos && at + 1 < text.size();
+         at = text.find(kDelimiter, at + 2)) {
+      tail = charobject::subfield_code_tail(text.substr(at + 1, 1), text.substr(at + 2));
+      if (tail > 0) return at;
+    }
+    return std::string_view::npos;
+  };
+  std::size_t tail = 0;
+  std::size_t at = next_whole_code(0, tail);
+  if (at == std::string_view::npos || record.CharacterSetOut() != "U") return record.RemoveDelimiters(text, "");
   std::string without_tails;
-  without_tails.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    without_tails += text[i];
-    if (text[i] != recordstore::kSubfieldDelimiter || i + 1 >= text.size()) continue;
-    without_tails += text[++i];
-    i += charobject::subfield_code_tail(text.substr(i, 1), text.substr(i + 1));
+  std::size_t from = 0;
+  for (; at != std::string_view::npos; at = next_whole_code(from, tail)) {
+    without_tails.append(text.substr(from, at + 2 - from));
+    from = at + 2 + tail;
   }
+  without_tails.append(text.substr(from));
   return record.RemoveDelimiters(without_tails, "");
 }
 

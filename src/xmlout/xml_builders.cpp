@@ -141,8 +141,8 @@ std::string Utf8MarcRecordClass::AddQuotes(std::string_view sInputString) const 
 }
 
 std::string Utf8MarcRecordClass::XmlTags(std::string_view sTag, std::string_view sText) const {
-  util::CheckInt16(sTag.size(), "XmlTags");
-  util::CheckInt16(sText.size(), "XmlTags");
+  static const std::string kSource = "XmlTags";
+  util::CheckInt16(std::max(sTag.size(), sText.size()), kSource);
   return xmlout::Tagged(sTag, sText);
 }
 
@@ -183,9 +183,9 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
     std::string_view sStopCodes, std::string_view sSeparatorSpec, bool bTrimTitle,
     bool bNoDisplayLabel) {
   // The texts handed in and the joined text are counted in 16 bits.
-  for (const std::string_view argument : {sElementName, sTakeCodes, sStopCodes, sSeparatorSpec}) {
-    util::CheckInt16(argument.size(), "XmlElementFromSubfields");
-  }
+  static const std::string kSource = "XmlElementFromSubfields";
+  util::CheckInt16(std::max({sElementName.size(), sTakeCodes.size(), sStopCodes.size(), sSeparatorSpec.size()}),
+                   kSource);
   const bool names_codes = std::any_of(sSeparatorSpec.begin(), sSeparatorSpec.end(), IsLowerLetter);
   std::string_view name = sElementName;
   if (!name.empty() && name.front() == '<') name.remove_prefix(1);
@@ -243,7 +243,7 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
       break;
     }
   }
-  util::CheckInt16(joined.size(), "XmlElementFromSubfields");
+  util::CheckInt16(joined.size(), kSource);
   if (joined.empty()) return {};
 
   std::string_view content = joined;

@@ -1,18 +1,11 @@
 #include "xml_test_support.h"
 
-#include <libxml/catalog.h>
 #include <libxml/parser.h>
-#include <libxml/xmlIO.h>
 #include <libxml/tree.h>
-#include <libxml/xmlschemas.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <mutex>
-#include <regex>
-#include <sstream>
 
 #include "recordstore/record_builder.h"
 #include "support/test_support.h"
@@ -44,18 +37,6 @@ XmlNode Convert(xmlNode* element) {
   return node;
 }
 
-// libxml2's messages of one call, gathered instead of printed.
-struct ErrorSink {
-  std::string messages;
-  static void Collect(void* context, const char* format, ...) {
-    char buffer[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    static_cast<ErrorSink*>(context)->messages += buffer;
-  }
-};
 
 }  // namespace
 
@@ -112,41 +93,6 @@ std::vector<std::pair<const char*, std::vector<XmlTestField>>> HostileRecords() 
   };
 }
 
-bool MarcXmlStructureConforms(Utf8MarcRecordClass& record) {
-  // The patterns of MARC21slim.xsd (version 1.2) for what MARCXML writes
-  // unchanged from the record.
-  static const std::regex kLeader("[0-9 ]{5}[0-9A-Za-z ][0-9A-Za-z][0-9A-Za-z ]{3}(2| )(2| )[0-9 ]{5}[0-9A-Za-z ]{3}");
-  static const std::regex kControlTag("00[1-9A-Za-z]");
-  static const std::regex kDataTag("(0([1-9A-Z][0-9A-Z])|0([1-9a-z][0-9a-z]))|(([1-9A-Z][0-9A-Z]{2})|([1-9a-z][0-9a-z]{2}))");
-  static const std::regex kIndicator("[0-9a-z ]");
-  static const std::regex kCode("[0-9A-Za-z!\"#$%&'()*+,\\-./:;<=>?{}_^`~\\[\\]\\\\]");
-  const std::string leader = record.Leader();
-  if (!std::regex_match(leader.substr(0, std::min<std::size_t>(20, leader.size())), kLeader)) return false;
-  for (bool f = record.FldMoveTop() && record.FldMoveNext(true); f; f = record.FldMoveNext(true)) {
-    const std::string tag = record.FldTag();
-    if (tag.starts_with("00")) {
-      if (!std::regex_match(tag, kControlTag)) return false;
-      continue;
-    }
-    const std::string indicators = record.FldInd();
-    bool live_subfield = false;
-    record.SfdMoveTop();
-    while (record.SfdMoveNext()) {
-      if (record.SfdDeleted()) continue;
-      live_subfield = true;
-      if (!std::regex_match(record.SfdCode(), kCode)) return false;
-    }
-    // A field without a live subfield is left out of the document.
-    if (!live_subfield) continue;
-    if (!std::regex_match(tag, kDataTag) || indicators.size() != 2 ||
-        !std::regex_match(indicators.substr(0, 1), kIndicator) ||
-        !std::regex_match(indicators.substr(1, 1), kIndicator)) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::vector<std::pair<std::string, std::string>> FixtureRecords() {
   std::vector<std::pair<std::string, std::string>> records;
   const auto add_file = [&records](const std::filesystem::path& path) {
@@ -171,16 +117,16 @@ std::vector<std::pair<std::string, std::string>> FixtureRecords() {
 }
 
 bool ParseXml(std::string_view document, XmlNode& root, std::string& error) {
-  ErrorSink sink;
+  LibXmlMessages sink;
   xmlParserCtxtPtr context = xmlNewParserCtxt();
-  xmlSetGenericErrorFunc(&sink, &ErrorSink::Collect);
+  xmlSetGenericErrorFunc(&sink, &LibXmlMessages::Collect);
   xmlDocPtr doc = xmlCtxtReadMemory(context, document.data(), static_cast<int>(document.size()),
                                     "document.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING);
   xmlSetGenericErrorFunc(nullptr, nullptr);
   bool ok = doc != nullptr && context->wellFormed;
   if (!ok) {
     const xmlError* last = xmlCtxtGetLastError(context);
-    error = last != nullptr && last->message != nullptr ? last->message : sink.messages;
+    error = last != nullptr && last->message != nullptr ? last->message : sink.text;
   } else {
     root = Convert(xmlDocGetRootElement(doc));
   }
@@ -195,108 +141,6 @@ bool IsWellFormed(std::string_view document, std::string* error) {
   const bool ok = ParseXml(document, root, message);
   if (error != nullptr) *error = message;
   return ok;
-}
-
-namespace {
-
-// Schemas are read once, from the copies beside the tests, and every import
-// they make is found through the catalog there: nothing is fetched.
-struct SchemaLibrary {
-  std::mutex mutex;
-  std::map<std::string, xmlSchemaPtr> compiled;
-  xmlCatalogPtr catalog = nullptr;
-
-  static SchemaLibrary& Get() {
-    static SchemaLibrary* library = [] {
-      auto* l = new SchemaLibrary;
-      xmlInitParser();
-      const std::string catalog = (SchemasDir() / "catalog.xml").string();
-      // The catalog serves the imports of the schemas; the loader that
-      // refuses the network reads them through it.
-      xmlLoadCatalog(catalog.c_str());
-      l->catalog = xmlLoadACatalog(catalog.c_str());
-      xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
-      return l;
-    }();
-    return *library;
-  }
-
-  // The compiled schema of `path`; nullptr with `error` set when it cannot
-  // be read.
-  xmlSchemaPtr Compiled(const std::filesystem::path& path, std::string& error) {
-    std::lock_guard<std::mutex> lock(mutex);
-    const auto found = compiled.find(path.string());
-    if (found != compiled.end()) return found->second;
-    ErrorSink sink;
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(path.c_str());
-    xmlSchemaSetParserErrors(parser, &ErrorSink::Collect, &ErrorSink::Collect, &sink);
-    xmlSchemaPtr schema = xmlSchemaParse(parser);
-    xmlSchemaFreeParserCtxt(parser);
-    if (schema == nullptr) {
-      error = "schema not readable: " + sink.messages;
-      return nullptr;
-    }
-    compiled.emplace(path.string(), schema);
-    return schema;
-  }
-};
-
-}  // namespace
-
-bool ValidatesAgainst(std::string_view document, const std::filesystem::path& schema,
-                      std::string& error) {
-  SchemaLibrary& library = SchemaLibrary::Get();
-  xmlSchemaPtr compiled = library.Compiled(schema, error);
-  if (compiled == nullptr) return false;
-  ErrorSink sink;
-  xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), "document.xml",
-                                nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  bool ok = false;
-  if (doc != nullptr) {
-    xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(compiled);
-    xmlSchemaSetValidErrors(valid, &ErrorSink::Collect, &ErrorSink::Collect, &sink);
-    ok = xmlSchemaValidateDoc(valid, doc) == 0;
-    xmlSchemaFreeValidCtxt(valid);
-    xmlFreeDoc(doc);
-  } else {
-    sink.messages = "not well-formed";
-  }
-  error = sink.messages;
-  return ok;
-}
-
-std::filesystem::path SchemaNamedBy(std::string_view document) {
-  XmlNode root;
-  std::string error;
-  if (!ParseXml(document, root, error)) return {};
-  const auto location = root.attributes.find("schemaLocation");
-  if (location == root.attributes.end()) return {};
-  // Pairs of a namespace and the address of its schema; the root's own
-  // namespace names the one that validates the document.
-  std::istringstream pairs(location->second);
-  std::string ns;
-  std::string address;
-  while (pairs >> ns >> address) {
-    if (ns != root.ns) continue;
-    SchemaLibrary& library = SchemaLibrary::Get();
-    xmlChar* resolved =
-        xmlACatalogResolveURI(library.catalog, reinterpret_cast<const xmlChar*>(address.c_str()));
-    if (resolved == nullptr) return {};
-    std::string file = Str(resolved);
-    xmlFree(resolved);
-    if (file.starts_with("file://")) file.erase(0, 7);
-    return file;
-  }
-  return {};
-}
-
-bool ValidatesAgainstNamedSchema(std::string_view document, std::string& error) {
-  const std::filesystem::path schema = SchemaNamedBy(document);
-  if (schema.empty()) {
-    error = "the document names no schema the catalog knows";
-    return false;
-  }
-  return ValidatesAgainst(document, schema, error);
 }
 
 std::filesystem::path LcStylesheetDir() {
@@ -382,8 +226,6 @@ std::vector<std::string> ChildLines(std::string_view document, std::string_view 
   return children;
 }
 
-std::filesystem::path SchemasDir() { return MARC_XMLOUT_SCHEMAS; }
 
-std::filesystem::path MarcXmlSchema() { return SchemasDir() / "MARC21slim.xsd"; }
 
 }  // namespace marc::testing

@@ -17,6 +17,7 @@
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "support/test_support.h"
+#include "xml_schemas.h"
 
 namespace marc {
 
@@ -68,21 +69,6 @@ struct XmlNode {
 bool ParseXml(std::string_view document, XmlNode& root, std::string& error);
 bool IsWellFormed(std::string_view document, std::string* error = nullptr);
 
-// Validates against an XML schema file; `error` receives the messages.
-// Schemas are read from the copies under SchemasDir(), their imports through
-// its catalog, never from the network.
-bool ValidatesAgainst(std::string_view document, const std::filesystem::path& schema,
-                      std::string& error);
-
-// The local copy of the schema that the document names for its root's
-// namespace in xsi:schemaLocation, as the catalog maps its address; empty
-// when it names none or one the catalog lacks.
-std::filesystem::path SchemaNamedBy(std::string_view document);
-
-// Validates against the schema the document names.
-bool ValidatesAgainstNamedSchema(std::string_view document, std::string& error);
-
-
 // A record object with its settings in a fresh folder, and helpers to load a
 // record built in code.
 class XmlFormTest : public ::testing::Test {
@@ -125,12 +111,6 @@ extern const std::string kNastyText;
 // codes and indicators, 880 fields.
 std::vector<std::pair<const char*, std::vector<XmlTestField>>> HostileRecords();
 
-// Whether the stored record's leader (its first 20 positions, as MARCXML
-// writes them before "4500"), tags, indicators and subfield codes are of the
-// kinds MARC21slim.xsd allows. MARCXML writes the record as stored, so only
-// such a record can give a valid MARCXML document.
-bool MarcXmlStructureConforms(Utf8MarcRecordClass& record);
-
 // One case of a MODS table: a record's fields, the form, and the lines
 // that the test picks from its document.
 struct ModsCase {
@@ -157,12 +137,6 @@ std::vector<std::string> ChildLines(std::string_view document, std::string_view 
 // LC's stylesheets from Debian's idzebra-2.0-examples, unpacked once into a
 // temporary folder; empty when they are not installed.
 std::filesystem::path LcStylesheetDir();
-
-// The copies of the schemas the documents name, with their catalog.
-std::filesystem::path SchemasDir();
-
-// The schema of MARCXML, committed beside the tests.
-std::filesystem::path MarcXmlSchema();
 
 }  // namespace testing
 }  // namespace marc
