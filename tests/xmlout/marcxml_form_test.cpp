@@ -246,6 +246,29 @@ void TrimSubfieldTexts(XmlNode& node) {
 // The MARCXML of a record held in MARC-8 is made from its UTF-8 translation,
 // after which the record has back what it held: the fields and subfields as
 // read, which the walk and the written record give as before.
+// yaz writes a code that begins a character of several octets as the whole
+// character, as we do.
+TEST_F(MarcXmlForm, CodeOfSeveralOctetsAsYazWritesIt) {
+  if (!testing::HaveCommand("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump not installed";
+  record_.SetIgnoreSfdOrder(true);
+  const std::string raw = testing::BuildXmlTestRecord(
+      kBibLeader, {{"001", "1"}, {"245", "10$aTitle"}, {"500", "  $aNote$\xCE\xB7 x$\xE2\x82\xACuro$bmore"}});
+  Load(kBibLeader, {{"001", "1"}, {"245", "10$aTitle"}, {"500", "  $aNote$\xCE\xB7 x$\xE2\x82\xACuro$bmore"}});
+  const testing::TempDir dir;
+  const auto path = dir.path() / "record.mrc";
+  testing::WriteFileBytes(path, raw);
+  const std::string yaz = testing::RunCommand("yaz-marcdump -i marc -o marcxml '" + path.string() + "'");
+  XmlNode ours;
+  XmlNode theirs;
+  std::string error;
+  ASSERT_TRUE(testing::ParseXml(record_.XMLRecordOut(0), ours, error)) << error;
+  ASSERT_TRUE(testing::ParseXml(yaz, theirs, error)) << error << yaz;
+  const std::vector<std::string> want = {"leader " + raw.substr(0, 24), "001 1", "245 [10] $aTitle",
+                                         "500 [  ] $aNote $\xCE\xB7 x $\xE2\x82\xACuro $bmore"};
+  EXPECT_EQ(Contents(theirs), want);
+  EXPECT_EQ(Contents(ours), want);
+}
+
 TEST_F(MarcXmlForm, RecordHeldInMarc8KeepsItsFieldsAfterItsMarcXml) {
   record_.SetCharacterSetOut("M");
   Load(kBibLeader, {{"001", "1"},
