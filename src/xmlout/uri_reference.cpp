@@ -123,32 +123,24 @@ class UriReader {
     return AtEnd();
   }
 
-  bool AbsoluteUri() {
-    if (!Scheme() || !Take(Peek() == ':')) return false;
+  // What follows the scheme, or the whole of a relative reference: an
+  // authority and a path, a path from the root, or a path of segments (in a
+  // relative reference, its first holds no ":"); then a query and a fragment.
+  bool PathAndAfter(bool relative) {
     if (Peek() == '/' && Peek(1) == '/') {
       at_ += 2;
       if (!Authority()) return false;
       SegmentsAfterSlashes();
     } else if (Take(Peek() == '/')) {
       if (NonEmptySegment(false)) SegmentsAfterSlashes();
-    } else if (NonEmptySegment(false)) {
+    } else if (NonEmptySegment(relative)) {
       SegmentsAfterSlashes();
     }
     return QueryFragmentAndEnd();
   }
 
-  bool RelativeReference() {
-    if (Peek() == '/' && Peek(1) == '/') {
-      at_ += 2;
-      if (!Authority()) return false;
-      SegmentsAfterSlashes();
-    } else if (Take(Peek() == '/')) {
-      if (NonEmptySegment(false)) SegmentsAfterSlashes();
-    } else if (NonEmptySegment(true)) {
-      SegmentsAfterSlashes();
-    }
-    return QueryFragmentAndEnd();
-  }
+  bool AbsoluteUri() { return Scheme() && Take(Peek() == ':') && PathAndAfter(false); }
+  bool RelativeReference() { return PathAndAfter(true); }
 
   std::string_view text_;
   std::size_t at_ = 0;

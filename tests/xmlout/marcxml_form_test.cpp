@@ -200,6 +200,19 @@ std::vector<std::string> Contents(const XmlNode& root) {
   return lines;
 }
 
+// Contents of yaz-marcdump's MARCXML of the ISO 2709 record `raw`; nothing,
+// with a failure, when it cannot be parsed.
+std::vector<std::string> YazContents(const std::string& raw) {
+  const testing::TempDir dir;
+  const auto path = dir.path() / "record.mrc";
+  testing::WriteFileBytes(path, raw);
+  const std::string yaz = testing::RunCommand("yaz-marcdump -i marc -o marcxml '" + path.string() + "'");
+  XmlNode theirs;
+  std::string error;
+  EXPECT_TRUE(testing::ParseXml(yaz, theirs, error)) << error << yaz;
+  return Contents(theirs);
+}
+
 TEST_F(MarcXmlForm, HoldsWhatYazWritesForTheSameRecord) {
   if (!testing::HaveCommand("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump not installed";
   int compared = 0;
@@ -209,20 +222,14 @@ TEST_F(MarcXmlForm, HoldsWhatYazWritesForTheSameRecord) {
     record_.SetMarcRecordIn(raw);
     // The record as the record object holds it (subfield texts trimmed, a
     // duplicative 035 dropped), written out and given to yaz.
-    const std::string held = record_.MarcRecordOut();
-    const testing::TempDir dir;
-    const auto path = dir.path() / "record.mrc";
-    testing::WriteFileBytes(path, held);
-    const std::string yaz = testing::RunCommand("yaz-marcdump -i marc -o marcxml '" + path.string() + "'");
+    std::vector<std::string> want = YazContents(record_.MarcRecordOut());
     XmlNode ours;
-    XmlNode theirs;
     std::string error;
     ASSERT_TRUE(testing::ParseXml(record_.XMLRecordOut(0), ours, error)) << error;
-    ASSERT_TRUE(testing::ParseXml(yaz, theirs, error)) << error << yaz;
     // Our leader is the record's as read; yaz's is the one just written, whose
     // length and base address were computed again for the trimmed texts.
     std::vector<std::string> got = Contents(ours);
-    std::vector<std::string> want = Contents(theirs);
+    ASSERT_FALSE(want.empty()) << file;
     for (auto* contents : {&got, &want}) {
       ASSERT_GE(contents->front().size(), 7u + 24u);
       contents->front().replace(7, 5, "*****").replace(7 + 12, 5, "*****");
@@ -254,18 +261,12 @@ TEST_F(MarcXmlForm, CodeOfSeveralOctetsAsYazWritesIt) {
   const std::string raw = testing::BuildXmlTestRecord(
       kBibLeader, {{"001", "1"}, {"245", "10$aTitle"}, {"500", "  $aNote$\xCE\xB7 x$\xE2\x82\xACuro$bmore"}});
   Load(kBibLeader, {{"001", "1"}, {"245", "10$aTitle"}, {"500", "  $aNote$\xCE\xB7 x$\xE2\x82\xACuro$bmore"}});
-  const testing::TempDir dir;
-  const auto path = dir.path() / "record.mrc";
-  testing::WriteFileBytes(path, raw);
-  const std::string yaz = testing::RunCommand("yaz-marcdump -i marc -o marcxml '" + path.string() + "'");
   XmlNode ours;
-  XmlNode theirs;
   std::string error;
   ASSERT_TRUE(testing::ParseXml(record_.XMLRecordOut(0), ours, error)) << error;
-  ASSERT_TRUE(testing::ParseXml(yaz, theirs, error)) << error << yaz;
   const std::vector<std::string> want = {"leader " + raw.substr(0, 24), "001 1", "245 [10] $aTitle",
                                          "500 [  ] $aNote $\xCE\xB7 x $\xE2\x82\xACuro $bmore"};
-  EXPECT_EQ(Contents(theirs), want);
+  EXPECT_EQ(YazContents(raw), want);
   EXPECT_EQ(Contents(ours), want);
 }
 
