@@ -23,8 +23,9 @@ RELEASE_DIR := build/release
 BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
 TSAN_DIR := build/tsan
+SHARED_DIR := build/shared
 
-.PHONY: deps test unit tsan build run bench fuzz fuzz-smoke clean
+.PHONY: deps test unit tsan build run bench fuzz fuzz-smoke consumer consumer-shared clean
 
 # Seconds each fuzz target runs in `make test`.
 FUZZ_SECONDS ?= 30
@@ -41,8 +42,9 @@ deps:
 
 # The unit tests under the sanitizers, the record objects on several threads
 # under ThreadSanitizer, then every fuzz target for a short run from its
-# committed corpus, so a regression in a reader of outside input shows.
-test: unit tsan fuzz-smoke
+# committed corpus, so a regression in a reader of outside input shows; last
+# the library as its users meet it (consumer).
+test: unit tsan fuzz-smoke consumer
 
 unit: deps
 	cmake -S . -B $(TEST_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DMARC_SANITIZE=ON -DMARC_WERROR=ON
@@ -59,6 +61,22 @@ tsan: deps
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target recordstore_thread_tests
 	MARC_TEST_DATA=$(CURDIR)/tests/recordstore/data TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  $(TSAN_DIR)/tests/recordstore/recordstore_thread_tests
+
+# The library installed from the unit build into a temporary folder; the
+# README's programs built outside the tree against it with find_package and
+# with pkg-config, the examples with find_package, all run on the sample
+# records (tools/check_package.sh).
+consumer: unit
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  JOBS=$(JOBS) tools/check_package.sh $(TEST_DIR)
+
+# The same with the library alone built as a shared object (not part of
+# `make test`: it compiles the library once more). Warnings are judged in the
+# unit build.
+consumer-shared: deps
+	cmake -S . -B $(SHARED_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+	cmake --build $(SHARED_DIR) -j $(JOBS)
+	JOBS=$(JOBS) tools/check_package.sh $(SHARED_DIR)
 
 build: deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMARC_BUILD_TESTS=OFF

@@ -5,18 +5,37 @@
 // octets in each pass, to show that a ten times longer text costs about
 // ten times as much. Prints min/median/max over the passes of the time per
 // key, and of the ratio of the time per text of each length to the one ten
-// times shorter. Exits non-zero when a median ratio is above 15, which a
-// cost growing with the square of the length would pass.
+// times shorter.
+//
+// Then the cost per octet of the two numbering patterns for texts of 1 KB
+// to 100 KB: numberings joined by ", ", "1990-" over and over (every
+// number joined to the next), and capitals of two octets (each replaced),
+// in UTF-8 and, up to the 30 KB that an 8-bit comparison form allows, in
+// MARC-8. Each length is timed over the same number of octets per pass;
+// min/median/max of the nanoseconds per octet over the passes, and the
+// median at the longest length over the median at 1 KB. The patterns are
+// timed twice: as the allocator comes, and with it told to keep the memory
+// it is given back. With the longest texts glibc hands the blocks a call
+// frees back to the kernel and maps them again on the next call; on this
+// virtual machine those page faults cost as much per octet as the
+// patterns' own work or more. The second run shows that work alone.
+//
+// Exits non-zero when a median ratio of the keys is above 15, or when, with
+// the allocator keeping its memory, a pattern's median cost per octet at
+// the longest length is more than four times the one at 1 KB; a cost
+// growing with the square of the length would pass both by far.
 //
 // Usage: series_numbering_bench [PASSES]
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -106,6 +125,97 @@ Spread spread(std::vector<double> values) {
   return {values.front(), values[values.size() / 2], values.back()};
 }
 
+// --- Numbering patterns ---
+
+// `unit` repeated up to `length` octets; the whole units only.
+std::string repeated(const std::string& unit, std::size_t length) {
+  std::string text;
+  text.reserve(length + unit.size());
+  while (text.size() + unit.size() <= length) text += unit;
+  return text;
+}
+
+// Generated numberings joined by ", " up to `length` octets.
+std::string joined_numberings(std::size_t length) {
+  Numbers random;
+  std::string text = numbering(random);
+  for (std::string next = numbering(random); text.size() + 2 + next.size() <= length;
+       next = numbering(random)) {
+    text += ", " + next;
+  }
+  return text;
+}
+
+struct PatternText {
+  const char* name;
+  std::function<std::string(std::size_t)> make;
+};
+
+using Pattern = std::string (marc::Utf8MarcRecordClass::*)(std::string_view) const;
+
+// Nanoseconds per octet of `pattern` on `text`, called as often as makes
+// about 4 MB in each pass; min/median/max over the passes.
+Spread pattern_cost(const marc::Utf8MarcRecordClass& record, Pattern pattern,
+                    const std::string& text, int passes) {
+  const std::size_t calls = std::max<std::size_t>(1, (4u << 20) / text.size());
+  std::vector<double> per_octet;
+  for (int pass = 0; pass < passes; ++pass) {
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < calls; ++i) {
+      std::string result = (record.*pattern)(text);
+      benchmark::DoNotOptimize(result.data());
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    per_octet.push_back(seconds * 1e9 / static_cast<double>(calls * text.size()));
+  }
+  return spread(per_octet);
+}
+
+// Prints the cost per octet of both patterns at each length, in UTF-8 and
+// in MARC-8; false when a median grows more than four times from 1 KB to
+// the longest length.
+bool time_patterns(int passes) {
+  const PatternText kTexts[] = {
+      {"numberings joined", joined_numberings},
+      {"\"1990-\" repeated", [](std::size_t n) { return repeated("1990-", n); }},
+      {"capitals of two octets", [](std::size_t n) { return repeated("\xC3\x89", n); }},
+  };
+  const std::size_t kLengths[] = {1'000, 3'000, 10'000, 30'000, 100'000};
+  struct Set {
+    const char* letter;
+    std::size_t longest;  // an 8-bit comparison form holds 32,767 octets
+  };
+  const Set kSets[] = {{"U", 100'000}, {"M", 30'000}};
+  const std::pair<const char*, Pattern> kPatterns[] = {
+      {"pattern 1", &marc::Utf8MarcRecordClass::ReduceSeriesNumberingToPattern1},
+      {"pattern 2", &marc::Utf8MarcRecordClass::ReduceSeriesNumberingToPattern2},
+  };
+  bool flat = true;
+  for (const Set& set : kSets) {
+    marc::Utf8MarcRecordClass record;
+    record.SetCharacterSetOut(set.letter);
+    for (const auto& [pattern_name, pattern] : kPatterns) {
+      for (const PatternText& shape : kTexts) {
+        std::printf("%s, output set %s, %s: ns per octet min/median/max\n", pattern_name,
+                    set.letter, shape.name);
+        double first = 0;
+        double last = 0;
+        for (const std::size_t length : kLengths) {
+          if (length > set.longest) continue;
+          const std::string text = shape.make(length);
+          const Spread s = pattern_cost(record, pattern, text, passes);
+          std::printf("  %6zu octets: %7.2f %7.2f %7.2f\n", text.size(), s.min, s.median, s.max);
+          if (first == 0) first = s.median;
+          last = s.median;
+        }
+        std::printf("  longest / 1 KB: %.2f\n", last / first);
+        if (last > 4 * first) flat = false;
+      }
+    }
+  }
+  return flat;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,5 +268,13 @@ int main(int argc, char** argv) {
                 r.median, r.max);
     if (r.median > 15) linear = false;
   }
-  return linear ? 0 : 1;
+
+  std::printf("\nNumbering patterns, the allocator as it comes:\n");
+  time_patterns(passes);
+  // Freed memory stays with the process, and no block is taken by mmap.
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  std::printf("\nNumbering patterns, the allocator keeping its memory:\n");
+  const bool flat_kept = time_patterns(passes);
+  return linear && flat_kept ? 0 : 1;
 }

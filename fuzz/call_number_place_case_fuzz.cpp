@@ -2,7 +2,7 @@
 // rules and the case changes, in a UTF-8 record and along an 8-bit path.
 // A text that is valid UTF-8, with an ASCII code after every subfield
 // delimiter, must give valid UTF-8: no rule may cut or half change a
-// character.
+// character. A 533 $7 made from a 539 has 15 octets in every set.
 
 #include <cstddef>
 #include <cstdint>
@@ -64,8 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(valid, record.SafeSentenceCase(text));
   Check(valid, record.GenerateNacoFormFromRaw("100", text));
   record.IsTheFullStopAtTheEndProbablyIntegral(text);
-  record.Convert533Sfd7To539(text);
-  record.Convert539To533Sfd7(text);
+  Check(valid, record.Convert533Sfd7To539(text));
+  const std::string code7 = record.Convert539To533Sfd7(text);
+  Check(valid, code7);
+  if (code7.size() != 15) __builtin_trap();
 
   // The same text read as octets of MARC-8.
   marc::recordstore::CharPropsJudge judge;
@@ -77,5 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   marc::rules::SafeTitleCase(marc8, text, "*THE*");
   marc::rules::SafeSentenceCase(marc8, text);
   marc::rules::JudgeFinalFullStop(marc8, text);
+  marc::rules::Convert533Sfd7To539(text, false);
+  if (marc::rules::Convert539To533Sfd7(text, false).size() != 15) __builtin_trap();
   return 0;
 }

@@ -8,7 +8,8 @@
 // The same octets, cut at field terminators and subfield delimiters, are
 // the fields of a series authority record: each policy answers with a
 // first character or a $a text of a field with its tag, and the record
-// object keeps both cursors.
+// object keeps both cursors. Subfields deleted from the record change its
+// answers as removing them from the fields' texts would.
 
 #include <cstddef>
 #include <cstdint>
@@ -123,16 +124,30 @@ void policies(std::string_view input, bool utf8) {
 
 
 // The policies through the record object, on a record of the fields the
-// input names: cursors are kept.
+// input names: cursors are kept. A subfield whose text begins with "~" is
+// deleted; the record then answers as one built from the live text of each
+// field, since a deleted subfield has left its field.
 void record_policies(std::string_view input) {
   marc::Utf8MarcRecordClass& record = FuzzRecord();
+  static marc::Utf8MarcRecordClass& live = *new marc::Utf8MarcRecordClass();
   record.NewRecord("z", " ");
+  live.NewRecord("z", " ");
   static const char* const kTags[] = {"010", "642", "644", "645", "646"};
   const std::vector<std::string_view> fields = split(input, '\x1E');
   for (std::size_t i = 0; i < fields.size() && i < 12; ++i) {
-    record.FldAdd(kTags[i % std::size(kTags)], "  ", fields[i], false);
+    const char* tag = kTags[i % std::size(kTags)];
+    const int before = record.FldPointer();
+    record.FldAdd(tag, "  ", fields[i], false);
+    if (record.FldPointer() == before || record.FldTag() != tag) continue;
+    for (bool at = record.SfdMoveFirst() && record.SfdPointer() >= 0; at; at = record.SfdMoveNext()) {
+      if (!record.SfdDeleted() && record.SfdText().starts_with("~")) record.SfdDelete(false);
+    }
+    const std::string text = record.FldText();
+    live.FldAdd(tag, "  ", text.empty() ? fields[i] : text, false);
+    if (text.empty()) live.SetFldText("");
   }
   record.SetNuc(fields[0].substr(0, 8));
+  live.SetNuc(fields[0].substr(0, 8));
   record.FldMoveTop();
   record.FldMoveNext(true);
   const int field = record.FldPointer();
@@ -154,8 +169,10 @@ void record_policies(std::string_view input) {
   };
   for (const Property property : kProperties) {
     std::int32_t pointer = -5;
-    (record.*property)(pointer);
+    const std::string answer = (record.*property)(pointer);
     check(record.FldPointer() == field && record.SfdPointer() == subfield);
+    std::int32_t live_pointer = -5;
+    check((live.*property)(live_pointer) == answer && live_pointer == pointer);
   }
 }
 

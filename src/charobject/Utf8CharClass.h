@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/marc_export.h"
+
 namespace marc {
 
 // One character held at a time, in four forms kept in step: its UTF-8 octets
@@ -19,7 +21,7 @@ namespace marc {
 //
 // The converters, structural characters and named characters read and change
 // nothing of the held character.
-class Utf8CharClass {
+class MARC_API Utf8CharClass {
   // Contents                                   Implemented in
   //   Held character and its forms             charobject/utf8_char_class.cpp
   //   Converters                               charobject/utf8_char_class.cpp (work: char_codec.cpp)

@@ -26,9 +26,12 @@ namespace marc::decompose {
 std::optional<std::string_view> DecomposedCharacter(std::string_view text);
 
 // `text` with every character that has a row in the one-character table
-// replaced. True, with the result in `out`, when anything was replaced;
-// false, with `out` left alone, when the text stays as it is.
-bool DecomposeText(std::string_view text, std::string& out);
+// replaced, but those that `keep`, when given, holds on to (it is handed the
+// octets of one such character). True, with the result in `out`, when
+// anything was replaced; false, with `out` left alone, when the text stays
+// as it is.
+bool DecomposeText(std::string_view text, std::string& out,
+                   bool (*keep)(std::string_view character) = nullptr);
 
 // `text` with every special Latin or IPA letter of the plain-letter table
 // replaced by the one or two ASCII letters it is built on. Precomposed letters

@@ -19,7 +19,7 @@ namespace marc::decompose {
 // from U+1000 to U+2FFF can have a row. Every other octet is stepped over one
 // at a time: a continuation octet is never the first octet of a character,
 // so no character with a row is missed, and an ill-formed octet stays.
-bool DecomposeText(std::string_view text, std::string& out) {
+bool DecomposeText(std::string_view text, std::string& out, bool (*keep)(std::string_view character)) {
   const auto octet = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const std::size_t size = text.size();
   bool changed = false;
@@ -41,6 +41,7 @@ bool DecomposeText(std::string_view text, std::string& out) {
             (lead & 0x0Fu) << 12 | (octet(at + 1) & 0x3Fu) << 6 | (octet(at + 2) & 0x3Fu)));
       }
     }
+    if (replacement && keep != nullptr && keep(text.substr(at, length))) replacement.reset();
     if (replacement) {
       if (!changed) {
         out.clear();

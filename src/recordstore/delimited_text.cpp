@@ -21,31 +21,28 @@ std::string_view trim_blanks(std::string_view text) {
 }  // namespace
 
 std::string AddSpacesAroundDelimiters(std::string_view text) {
-  if (text.find("\x1F\x1F") == std::string_view::npos) {
-    // Without two delimiters in a row each insertion below lands beside its
-    // own delimiter and code, so one pass from the start gives the same text.
-    std::string spaced;
-    spaced.reserve(text.size() + text.size() / 4 + 2);
-    std::size_t from = 0;
-    for (std::size_t at = text.find(kDelimiter); at != std::string_view::npos && at + 1 < text.size();
-         at = text.find(kDelimiter, from)) {
-      spaced.append(text, from, at - from);
-      if (at > 0) spaced += ' ';
-      spaced.append(text, at, 2);  // the delimiter and its code
-      spaced += ' ';
-      from = at + 2;
+  // The blanks go in as a walk from the end would insert them into the text
+  // itself: for a delimiter, one behind the octet that now follows it and one
+  // in front of it. Such a walk never changes the text in front of the octet
+  // it examines, so the part behind it is all that moves; that part is built
+  // here back to front, each step adding at its front, and turned round at
+  // the end. The last octet is never examined.
+  if (text.size() < 2) return std::string(text);
+  std::string reversed;
+  reversed.reserve(text.size() + text.size() / 2 + 2);
+  reversed += text.back();
+  for (std::size_t i = text.size() - 1; i >= 1; --i) {
+    const char octet = text[i - 1];
+    if (octet == kDelimiter) {
+      // A blank behind the first octet of what follows the delimiter.
+      const char next = reversed.back();
+      reversed.back() = ' ';
+      reversed += next;
     }
-    spaced.append(text, from);  // with a delimiter in the last position, left alone
-    return spaced;
+    reversed += octet;
+    if (octet == kDelimiter && i > 1) reversed += ' ';
   }
-  std::string result(text);
-  // From the end, so an insertion never moves an octet still to be examined.
-  for (std::size_t i = text.size() >= 1 ? text.size() - 1 : 0; i >= 1; --i) {
-    if (result[i - 1] != kDelimiter) continue;
-    result.insert(i + 1, 1, ' ');  // after the code
-    if (i > 1) result.insert(i - 1, 1, ' ');
-  }
-  return result;
+  return std::string(reversed.rbegin(), reversed.rend());
 }
 
 std::string RemoveSpacesAroundDelimiters(std::string_view text) {

@@ -1,17 +1,22 @@
 #include "reviewapp/blat_mailer.h"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "util/yield.h"
 
@@ -121,14 +126,100 @@ bool append(CurlPtr<curl_slist>& list, const std::string& line) {
   return true;
 }
 
-// The stop of the mailing this thread does, when one was given.
-thread_local const std::atomic<bool>* stop_signal = nullptr;
+// The stop of the mailing this thread does, when one was given, and where a
+// send notes how it ended.
+struct StopLink {
+  const std::atomic<bool>* stop = nullptr;
+  bool* stopped_while_confirming = nullptr;
+};
+thread_local StopLink stop_link;
 
-bool stop_requested() { return stop_signal != nullptr && stop_signal->load(); }
+bool stop_requested() { return stop_link.stop != nullptr && stop_link.stop->load(); }
 
-// libcurl calls this about once a second, also while it waits for the server.
-int give_up_when_stopped(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return stop_requested() ? 1 : 0;
+void note_stopped_while_confirming(bool stopped_while_confirming) {
+  if (stop_link.stopped_while_confirming != nullptr)
+    *stop_link.stopped_while_confirming = stopped_while_confirming;
+}
+
+// A socket libcurl opened for a send, told apart from a later file that gets
+// the same number once libcurl has closed it.
+struct OpenSocket {
+  curl_socket_t socket;
+  dev_t device;
+  ino_t inode;
+};
+
+// What one send learns from libcurl while it runs.
+struct SendWatch {
+  std::vector<OpenSocket> sockets;
+  // Set once libcurl has read the last octet of the message: from then on
+  // the server may get it whole, and only its answer says whether it took it.
+  bool message_handed_over = false;
+  bool gave_up = false;
+};
+
+int note_socket(void* watch, curl_socket_t socket, curlsocktype) {
+  struct stat status {};
+  if (::fstat(socket, &status) != 0) return CURL_SOCKOPT_OK;
+  try {
+    static_cast<SendWatch*>(watch)->sockets.push_back({socket, status.st_dev, status.st_ino});
+  } catch (...) {
+    // Without the note the stop still works, only more slowly at its end.
+  }
+  return CURL_SOCKOPT_OK;
+}
+
+// Ends both directions of every connection of the send. After a stop libcurl
+// still says goodbye (QUIT) and waits for the answer, as long as the response
+// timeout, from a server that may have hung; on a connection cut it cannot.
+void cut_connections(const SendWatch& watch) {
+  for (const OpenSocket& open : watch.sockets) {
+    struct stat status {};
+    if (::fstat(open.socket, &status) == 0 && S_ISSOCK(status.st_mode) &&
+        status.st_dev == open.device && status.st_ino == open.inode)
+      ::shutdown(open.socket, SHUT_RDWR);
+  }
+}
+
+// libcurl calls this about once a second whatever it waits for: the
+// connection, the server's answers, room to send, and the server's answer to
+// the end of the message.
+int give_up_when_stopped(void* watch, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  if (!stop_requested()) return 0;
+  auto& send = *static_cast<SendWatch*>(watch);
+  send.gave_up = true;
+  cut_connections(send);
+  return 1;
+}
+
+// The content of one part of the message, handed to libcurl as it reads it.
+struct PartSource {
+  std::string_view content;
+  std::size_t offset = 0;
+  SendWatch* last_part_of = nullptr;  // the send whose message ends with this part
+};
+
+std::size_t read_part(char* buffer, std::size_t size, std::size_t count, void* source) {
+  auto& part = *static_cast<PartSource*>(source);
+  const std::size_t length = std::min(size * count, part.content.size() - part.offset);
+  if (length > 0) std::memcpy(buffer, part.content.data() + part.offset, length);
+  part.offset += length;
+  if (length == 0 && part.last_part_of != nullptr) part.last_part_of->message_handed_over = true;
+  return length;
+}
+
+int seek_part(void* source, curl_off_t offset, int origin) {
+  auto& part = *static_cast<PartSource*>(source);
+  if (origin != SEEK_SET || offset < 0 || static_cast<std::uint64_t>(offset) > part.content.size())
+    return CURL_SEEKFUNC_CANTSEEK;
+  part.offset = static_cast<std::size_t>(offset);
+  return CURL_SEEKFUNC_OK;
+}
+
+// The part reads from `source`. Its size is left unknown, so that libcurl
+// reads the last part to its end even when it is empty.
+CURLcode set_part_data(curl_mimepart* part, PartSource& source) {
+  return curl_mime_data_cb(part, -1, &read_part, &seek_part, nullptr, &source);
 }
 
 CURLcode global_init_once() {
@@ -150,23 +241,23 @@ struct MailOrder {
   std::optional<std::string> attachment;
 };
 
-CURLcode add_body(curl_mime* mime, const std::string& body) {
+CURLcode add_body(curl_mime* mime, PartSource& body) {
   curl_mimepart* part = curl_mime_addpart(mime);
   if (part == nullptr) return CURLE_OUT_OF_MEMORY;
-  CURLcode result = curl_mime_data(part, body.data(), body.size());
+  CURLcode result = set_part_data(part, body);
   if (result == CURLE_OK) result = curl_mime_type(part, "text/plain; charset=utf-8");
   // Quoted-printable keeps the report readable and its octets exact.
   if (result == CURLE_OK) result = curl_mime_encoder(part, "quoted-printable");
   return result;
 }
 
-CURLcode add_attachment(curl_mime* mime, const std::string& content, std::string_view file_name) {
+CURLcode add_attachment(curl_mime* mime, PartSource& content, std::string_view file_name) {
   curl_mimepart* part = curl_mime_addpart(mime);
   if (part == nullptr) return CURLE_OUT_OF_MEMORY;
   CurlPtr<curl_slist> headers;
   if (!append(headers, "Content-Disposition: " + AttachmentDisposition(file_name)))
     return CURLE_OUT_OF_MEMORY;
-  CURLcode result = curl_mime_data(part, content.data(), content.size());
+  CURLcode result = set_part_data(part, content);
   if (result == CURLE_OK) result = curl_mime_type(part, "application/octet-stream");
   if (result == CURLE_OK) result = curl_mime_encoder(part, "base64");
   if (result == CURLE_OK) result = curl_mime_headers(part, headers.get(), 1);
@@ -175,6 +266,7 @@ CURLcode add_attachment(curl_mime* mime, const std::string& content, std::string
 }
 
 CURLcode send_mail(const MailOrder& order) {
+  note_stopped_while_confirming(false);
   if (stop_requested()) return CURLE_ABORTED_BY_CALLBACK;
   // Both files are read before any connection, so a missing one costs no traffic.
   const std::optional<std::string> body = read_whole_file(order.body_file);
@@ -192,6 +284,10 @@ CURLcode send_mail(const MailOrder& order) {
   if (url.empty()) return CURLE_URL_MALFORMAT;
 
   // Declared before the handle, so that the handle is cleaned up first.
+  SendWatch watch;
+  PartSource body_source{*body};
+  PartSource attachment_source{attachment ? std::string_view(*attachment) : std::string_view()};
+  (attachment ? attachment_source : body_source).last_part_of = &watch;
   CurlPtr<curl_slist> recipients;
   CurlPtr<curl_slist> headers;
   CurlPtr<curl_mime> mime;
@@ -210,9 +306,9 @@ CURLcode send_mail(const MailOrder& order) {
 
   mime.reset(curl_mime_init(handle));
   if (!mime) return CURLE_OUT_OF_MEMORY;
-  CURLcode result = add_body(mime.get(), *body);
+  CURLcode result = add_body(mime.get(), body_source);
   if (result == CURLE_OK && attachment)
-    result = add_attachment(mime.get(), *attachment,
+    result = add_attachment(mime.get(), attachment_source,
                             std::filesystem::path(*order.attachment).filename().native());
   if (result != CURLE_OK) return result;
 
@@ -231,6 +327,9 @@ CURLcode send_mail(const MailOrder& order) {
   set(CURLOPT_TIMEOUT, kTotalTimeoutSeconds);
   set(CURLOPT_NOPROGRESS, 0L);
   set(CURLOPT_XFERINFOFUNCTION, &give_up_when_stopped);
+  set(CURLOPT_XFERINFODATA, static_cast<void*>(&watch));
+  set(CURLOPT_SOCKOPTFUNCTION, &note_socket);
+  set(CURLOPT_SOCKOPTDATA, static_cast<void*>(&watch));
   if (order.user_name) {
     set(CURLOPT_USERNAME, order.user_name->c_str());
     if (order.password) set(CURLOPT_PASSWORD, order.password->c_str());
@@ -240,7 +339,13 @@ CURLcode send_mail(const MailOrder& order) {
   set(CURLOPT_HTTPHEADER, headers.get());
   set(CURLOPT_MIMEPOST, mime.get());
   if (result != CURLE_OK) return result;
-  return curl_easy_perform(handle);
+  result = curl_easy_perform(handle);
+  if (watch.gave_up) {
+    // Once a stop has cut the connection, any failure that follows is the stop's.
+    result = CURLE_ABORTED_BY_CALLBACK;
+    note_stopped_while_confirming(watch.message_handed_over);
+  }
+  return result;
 }
 
 constexpr std::array<std::string_view, 7> kDayNames = {"Sun", "Mon", "Tue", "Wed",
@@ -291,11 +396,12 @@ std::string_view BareRecipient(std::string_view recipient) {
 
 std::string MailStatusText(int status) { return curl_easy_strerror(static_cast<CURLcode>(status)); }
 
-MailStopSignal::MailStopSignal(const std::atomic<bool>& stop) : previous_(stop_signal) {
-  stop_signal = &stop;
+MailStopSignal::MailStopSignal(const std::atomic<bool>& stop)
+    : previous_stop_(stop_link.stop), previous_note_(stop_link.stopped_while_confirming) {
+  stop_link = {&stop, &stopped_while_confirming_};
 }
 
-MailStopSignal::~MailStopSignal() { stop_signal = previous_; }
+MailStopSignal::~MailStopSignal() { stop_link = {previous_stop_, previous_note_}; }
 
 std::string MailServerUrl(std::string_view server, std::string_view port) {
   if (global_init_once() != CURLE_OK) return {};

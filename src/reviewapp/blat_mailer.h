@@ -45,7 +45,8 @@ std::string MailStatusText(int status);
 
 // While an object lives, SendMailThroughBlat on the thread that made it
 // gives up as soon as `stop` is set: a send under way ends within about a
-// second with status 42 (CURLE_ABORTED_BY_CALLBACK), and none starts.
+// second with status 42 (CURLE_ABORTED_BY_CALLBACK), whatever it is waiting
+// for, and none starts.
 class MailStopSignal {
  public:
   explicit MailStopSignal(const std::atomic<bool>& stop);
@@ -53,8 +54,15 @@ class MailStopSignal {
   MailStopSignal(const MailStopSignal&) = delete;
   MailStopSignal& operator=(const MailStopSignal&) = delete;
 
+  // True when the last send on this thread gave up on the stop after it had
+  // handed the whole message over: the server was confirming it, and may
+  // have kept it. False after any other end of a send.
+  bool StoppedWhileConfirming() const { return stopped_while_confirming_; }
+
  private:
-  const std::atomic<bool>* previous_;
+  const std::atomic<bool>* previous_stop_;
+  bool* previous_note_;
+  bool stopped_while_confirming_ = false;
 };
 
 // --- Pieces of the mail, exposed for their tests ---

@@ -48,8 +48,12 @@ class MailJob : public MailProgress {
         statuses_[i] = -1;
         reasons_[i] = "the mailer failed";
       }
-      // A send the stop cut short did not reach its recipient; it did not fail.
-      if (stop_.load() && statuses_[i] == kStoppedStatus) break;
+      // A send the stop cut short did not fail. It did not reach its
+      // recipient either, unless the server had the whole message by then.
+      if (stop_.load() && statuses_[i] == kStoppedStatus) {
+        stopped_while_confirming_ = signal.StoppedWhileConfirming();
+        break;
+      }
       tried_ = i + 1;
     }
     done_.store(true);
@@ -58,9 +62,15 @@ class MailJob : public MailProgress {
   // Read once the thread has ended.
   MailOutcome Outcome() const {
     MailOutcome outcome;
-    for (std::size_t i = 0; i < tried_; ++i)
-      if (statuses_[i] != 0) outcome.failures.push_back({recipients_[i], statuses_[i], reasons_[i]});
-    outcome.not_reached.assign(recipients_.begin() + static_cast<std::ptrdiff_t>(tried_),
+    for (std::size_t i = 0; i < tried_; ++i) {
+      if (statuses_[i] == 0)
+        outcome.sent.push_back(recipients_[i]);
+      else
+        outcome.failures.push_back({recipients_[i], statuses_[i], reasons_[i]});
+    }
+    std::size_t untried = tried_;
+    if (stopped_while_confirming_) outcome.unconfirmed.push_back(recipients_[untried++]);
+    outcome.not_reached.assign(recipients_.begin() + static_cast<std::ptrdiff_t>(untried),
                                recipients_.end());
     return outcome;
   }
@@ -70,7 +80,8 @@ class MailJob : public MailProgress {
   const std::function<int(const std::string&)> send_;
   std::vector<int> statuses_;
   std::vector<std::string> reasons_;
-  std::size_t tried_ = 0;
+  std::size_t tried_ = 0;  // the recipients with a status of their own
+  bool stopped_while_confirming_ = false;  // that of the next one
   std::atomic<std::size_t> current_{0};
   std::atomic<bool> done_{false};
   std::atomic<bool> stop_{false};
@@ -78,6 +89,14 @@ class MailJob : public MailProgress {
 
 std::string shown_address(std::string_view address) {
   return address.empty() ? "(no address)" : std::string(address);
+}
+
+// "a@x, b@y".
+std::string shown_addresses(const std::vector<std::string>& addresses) {
+  std::string shown;
+  for (std::size_t i = 0; i < addresses.size(); ++i)
+    shown += (i > 0 ? ", " : "") + shown_address(addresses[i]);
+  return shown;
 }
 
 }  // namespace
@@ -133,12 +152,14 @@ std::string MailOutcomeMessage(const MailOutcome& outcome, std::string_view repo
   for (const MailFailure& failure : outcome.failures)
     message += "Error sending an e-mail message.  Error code: " + std::to_string(failure.status) +
                " (to " + shown_address(failure.recipient) + ": " + failure.reason + ")\n";
-  if (!outcome.not_reached.empty()) {
-    message += "The mailing was stopped before it reached ";
-    for (std::size_t i = 0; i < outcome.not_reached.size(); ++i)
-      message += (i > 0 ? ", " : "") + shown_address(outcome.not_reached[i]);
-    message += ".\n";
-  }
+  if (!outcome.sent.empty())
+    message += "The mail was sent to " + shown_addresses(outcome.sent) + ".\n";
+  if (!outcome.unconfirmed.empty())
+    message += "The mailing was stopped while the server was confirming the mail to " +
+               shown_addresses(outcome.unconfirmed) + ": it may have arrived.\n";
+  if (!outcome.not_reached.empty())
+    message += "The mailing was stopped before it reached " + shown_addresses(outcome.not_reached) +
+               ".\n";
   message += "\n";
   if (review_name.empty())
     message += "The report stays in the scratch folder: " + std::string(report_name) + ".";

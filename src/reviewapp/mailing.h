@@ -36,11 +36,15 @@ struct MailFailure {
   std::string reason;  // the code in words
 };
 
-// How the mailing of one review went.
+// How the mailing of one review went, for each recipient.
 struct MailOutcome {
+  std::vector<std::string> sent;
   std::vector<MailFailure> failures;
+  // The mailing stopped while the server was confirming their mail: it may
+  // have arrived.
+  std::vector<std::string> unconfirmed;
   std::vector<std::string> not_reached;  // the mailing stopped before them
-  bool AllSent() const { return failures.empty() && not_reached.empty(); }
+  bool AllSent() const { return failures.empty() && unconfirmed.empty() && not_reached.empty(); }
 };
 
 // Mails the report `report_name` to every recipient of `settings`, one call
@@ -52,10 +56,12 @@ MailOutcome MailResults(const ReviewSettings& settings, std::string_view bna_fil
                         std::string_view report_name, std::string_view review_name,
                         const MailSender& sender, ReviewView& view);
 
-// The one message for a mailing that did not reach everyone: per failed
-// recipient "Error sending an e-mail message.  Error code: " with the code,
-// the address and the reason; those the stop left out; and where the report
-// and the review file were kept.
+// The one message for a mailing that did not reach everyone, saying what
+// became of each recipient: per failed one "Error sending an e-mail message.
+// Error code: " with the code, the address and the reason; those it was sent
+// to; the one whose mail the stop came upon while the server was confirming
+// it; those the stop left out; and where the report and the review file were
+// kept.
 std::string MailOutcomeMessage(const MailOutcome& outcome, std::string_view report_name,
                                std::string_view review_name);
 

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "reviewapp/finish_review.h"
 
@@ -16,10 +18,46 @@ namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
 
+// What a temporary file adds to the name of the file it is beside, before
+// the letters and digits that make it unique. The program's name keeps it
+// apart from any name a user would give a copy ("records.bna.backup").
+constexpr std::string_view kTemporaryMark = ".tallyglass-";
+constexpr std::string_view kUniqueTemplate = "XXXXXX";  // filled in by mkostemp
+
+bool is_ascii_letter_or_digit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
 }  // namespace
 
 std::string FileFailure(std::string_view what, std::string_view path) {
   return std::string(what) + " " + std::string(path) + " (" + std::strerror(errno) + ")";
+}
+
+bool IsTemporaryNameOf(std::string_view name, std::string_view file_name) {
+  if (name.size() != file_name.size() + kTemporaryMark.size() + kUniqueTemplate.size() ||
+      !name.starts_with(file_name) ||
+      name.substr(file_name.size(), kTemporaryMark.size()) != kTemporaryMark)
+    return false;
+  return std::ranges::all_of(name.substr(name.size() - kUniqueTemplate.size()),
+                             is_ascii_letter_or_digit);
+}
+
+void RemoveTemporariesBeside(std::string_view path) {
+  namespace fs = std::filesystem;
+  const fs::path opened(path);
+  const std::string file_name = opened.filename().string();
+  if (file_name.empty()) return;
+  const fs::path folder = opened.has_parent_path() ? opened.parent_path() : fs::path(".");
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (!IsTemporaryNameOf(entry->path().filename().string(), file_name)) continue;
+    // Only a file as the program makes it: no folder, and no link, whatever it points to.
+    std::error_code type_error;
+    if (entry->symlink_status(type_error).type() != fs::file_type::regular) continue;
+    ::unlink(entry->path().c_str());
+  }
 }
 
 OutputFile::~OutputFile() {
@@ -42,7 +80,8 @@ bool OutputFile::CreateNew(std::string_view name, std::string& error) {
 }
 
 bool OutputFile::CreateTemporaryBeside(std::string_view path, mode_t mode, std::string& error) {
-  std::string name = std::string(path) + ".XXXXXX";
+  std::string name = std::string(path);
+  name.append(kTemporaryMark).append(kUniqueTemplate);
   descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (descriptor_ >= 0 && ::fchmod(descriptor_, mode) != 0) {
     const int reason = errno;

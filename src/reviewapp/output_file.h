@@ -12,6 +12,17 @@ namespace marc::reviewapp {
 // "<what> <path> (<reason of the last system call>)".
 std::string FileFailure(std::string_view what, std::string_view path);
 
+// Whether `name` is a name OutputFile::CreateTemporaryBeside gives to a file
+// beside one named `file_name`: `file_name`, ".tallyglass-", then six ASCII
+// letters or digits, letter case counting.
+bool IsTemporaryNameOf(std::string_view name, std::string_view file_name);
+
+// Removes the temporary files beside `path` that a program killed while it
+// wrote them has left: the regular files in its folder whose names
+// IsTemporaryNameOf says are its own. Nothing else is touched; a file that
+// cannot be removed stays.
+void RemoveTemporariesBeside(std::string_view path);
+
 // One output file. Every call reports a failure through `error`.
 class OutputFile {
  public:
@@ -28,7 +39,8 @@ class OutputFile {
   // (see FreeFileName); an existing file is never touched.
   bool CreateNew(std::string_view name, std::string& error);
   // Creates a file of a name no other file has, beside `path` (in its
-  // folder), with the permissions `mode`.
+  // folder), with the permissions `mode`: the name of `path`, then
+  // ".tallyglass-" and six letters or digits ("records.bna.tallyglass-a1B2c3").
   bool CreateTemporaryBeside(std::string_view path, mode_t mode, std::string& error);
 
   // Adds `text` and CR LF.

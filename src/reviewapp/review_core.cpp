@@ -9,6 +9,7 @@
 #include "reviewapp/bna_format.h"
 #include "reviewapp/finish_review.h"
 #include "reviewapp/main_window_logic.h"
+#include "reviewapp/output_file.h"
 #include "reviewapp/reviewapp_internal.h"
 #include "reviewapp/rtf_reader.h"
 #include "util/ini.h"
@@ -165,6 +166,9 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
   }
   const auto slash = static_cast<std::size_t>(recordstore::Rat(chosen, "/"));
   WriteIniString(kSettingsFile, kBeforeAndAfter, "LastFolder", chosen.substr(0, slash));
+  // A finish cut off while it wrote the remaining pairs left them beside the
+  // file; the file itself still holds them all.
+  RemoveTemporariesBeside(chosen);
 
   std::vector<ReviewPair> pairs;
   std::optional<std::string> unpaired_line;

@@ -125,7 +125,8 @@ class ReviewCore {
 
  private:
   // Reads a file into the table (the chosen one when `path` is empty) and
-  // shows its first pair. False when nothing was read.
+  // shows its first pair, having removed the temporary files a cut-off finish
+  // of that file left beside it. False when nothing was read.
   bool LoadBeforeAndAfterFile(std::string_view path);
   // The commands that need pairs, on or off by the pair count.
   void EnablePairCommands();

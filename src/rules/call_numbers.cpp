@@ -30,13 +30,14 @@ bool is_digit_char(CharacterJudge& judge, std::string_view ch) {
 
 // --- Dewey ---
 
-// Pads the class number, the digits from the first digit of the key up to
-// the first blank or full stop (or the end), to three digits with zeros.
+// Pads the class number, from the first digit of the key up to the first
+// blank or full stop after it, to three digits with zeros. A class number
+// that nothing follows stays as it is (".5" would otherwise read ".005").
 void zero_fill_class_number(std::string& key) {
   const std::size_t first = key.find_first_of("0123456789");
   if (first == std::string::npos) return;
-  std::size_t end = key.find_first_of(" .", first);
-  if (end == std::string::npos) end = key.size();
+  const std::size_t end = key.find_first_of(" .", first);
+  if (end == std::string::npos) return;
   const std::size_t length = end - first;
   if (length == 1 || length == 2) key.insert(first, 3 - length, '0');
 }

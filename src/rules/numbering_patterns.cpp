@@ -1,7 +1,9 @@
 #include "rules/numbering_patterns.h"
 
+#include <algorithm>
 #include <array>
 
+#include "charobject/char_codec.h"
 #include "recordstore/character_tests.h"
 #include "recordstore/octet_string.h"
 #include "rules/roman_numerals.h"
@@ -13,10 +15,27 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
-// Removes the first `drop` octets of each occurrence of `pattern` for as
-// long as one is left.
+// Removes the first `drop` octets of each occurrence of `pattern`, from the
+// front, for as long as one is left: "0 0 0" becomes "0". The pattern is a
+// "0", a separator without a "0", and a "0"; `drop` covers the first "0"
+// and the separator. The "0" a removal leaves where the occurrence began is
+// an octet that was there before, so no occurrence can begin in front of
+// it: one pass that skips the dropped octets and reads on from that "0"
+// gives what removing occurrence after occurrence from the front gives, in
+// time linear in the text. The text kept moves down over the dropped
+// octets, never over text still to be searched.
 void fold(std::string& w, std::string_view pattern, std::size_t drop) {
-  for (auto p = w.find(pattern); p != npos; p = w.find(pattern)) w.erase(p, drop);
+  std::size_t at = w.find(pattern);
+  if (at == npos) return;
+  std::size_t kept = at;         // w[0, kept) is the text folded so far
+  std::size_t from = at + drop;  // w[from, end) is the text still to read
+  for (at = w.find(pattern, from); at != npos; at = w.find(pattern, from)) {
+    std::copy(w.data() + from, w.data() + at, w.data() + kept);
+    kept += at - from;
+    from = at + drop;
+  }
+  std::copy(w.data() + from, w.data() + w.size(), w.data() + kept);
+  w.resize(kept + w.size() - from);
 }
 
 bool is_upper_category(std::string_view category) { return category == "Lu" || category == "Lt"; }
@@ -25,36 +44,49 @@ bool is_digit_category(std::string_view category) {
 }
 
 // UTF-8: every character visited once from the first, a replaced one
-// becoming the single octet "0" or "A".
+// becoming the single octet "0" or "A". The text as changed so far is
+// `changed` followed by the rest of `w` from the character visited, so a
+// replacement costs no move of what follows it.
 void replace_characters_utf8(const recordstore::TextPath& path, std::string& w) {
   recordstore::CharacterJudge& judge = *path.judge;
-  const auto is_lower_at = [&](std::size_t at, std::size_t end) {
-    return at < end && judge.Category(recordstore::Utf8CharAt(w, at)) == "Ll";
+  const std::string_view text(w);
+  std::string changed;
+  changed.reserve(w.size());
+  // Whether the character before the one at `p` is a small letter. It
+  // begins at the last octet of `changed` that is no continuation octet and
+  // is as long as that octet says, so in ill-formed text it may reach into
+  // the text not yet visited.
+  const auto lower_before = [&](std::size_t p) {
+    if (changed.empty()) return false;
+    std::size_t before = changed.size() - 1;
+    while (before > 0 && charobject::is_continuation(static_cast<unsigned char>(changed[before]))) {
+      --before;
+    }
+    const std::size_t length = recordstore::Utf8LeadLength(static_cast<unsigned char>(changed[before]));
+    if (before + length <= changed.size()) {
+      return judge.Category(std::string_view(changed).substr(before, length)) == "Ll";
+    }
+    std::string ch = changed.substr(before);
+    ch.append(text.substr(p, length - ch.size()));
+    return judge.Category(ch) == "Ll";
   };
-  for (std::size_t p = 0; p < w.size();) {
-    const std::string_view ch = recordstore::Utf8CharAt(w, p);
+  for (std::size_t p = 0; p < text.size();) {
+    const std::string_view ch = recordstore::Utf8CharAt(text, p);
     const std::size_t length = ch.size();
     const std::string category = judge.Category(ch);
     char replacement = 0;
     if (is_digit_category(category)) {
       replacement = '0';
     } else if (is_upper_category(category)) {
-      bool lower_before = false;
-      if (p > 0) {
-        // The character whose first octet stands at or before p - 1.
-        std::size_t before = p - 1;
-        while (before > 0 && (static_cast<unsigned char>(w[before]) & 0xC0) == 0x80) --before;
-        lower_before = is_lower_at(before, w.size());
-      }
-      if (!lower_before && !is_lower_at(p + length, w.size())) replacement = 'A';
+      const bool lower_after =
+          p + length < text.size() && judge.Category(recordstore::Utf8CharAt(text, p + length)) == "Ll";
+      if (!lower_after && !lower_before(p)) replacement = 'A';
     }
-    if (replacement != 0) {
-      w.replace(p, length, 1, replacement);
-      p += 1;
-    } else {
-      p += length;
-    }
+    if (replacement != 0) changed += replacement;
+    else changed += ch;
+    p += length;
   }
+  w = std::move(changed);
 }
 
 // 8-bit sets: ASCII letters from the last to the first, then digits.

@@ -2,6 +2,7 @@
 // a record was described under RDA.
 
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "rules/live_subfields.h"
 #include "rules/rule_text.h"
 
 namespace marc {
@@ -53,9 +54,8 @@ bool Utf8MarcRecordClass::RdaRecord() {
   const int saved_subfield = SfdPointer();
   bool answer = false;
   FldMoveTop();
-  if (FldFindFirst("040", "")) {
-    // The find left the subfield cursor on the first subfield, so the
-    // search starts with the second.
+  if (FldFindFirst("040", "") && rules::SfdMoveFirstLive(*this)) {
+    // The search starts after the first live subfield.
     while (SfdFindNext("e", "")) {
       if (SfdNorm() == "RDA") {
         answer = true;

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "charobject/char_codec.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/octet_string.h"
 #include "recordstore/record_types.h"
 #include "rules/rule_text.h"
 
@@ -28,17 +30,31 @@ constexpr std::array<Element, 7> kElements = {{{'a', 0, 1},
 
 constexpr std::size_t kCodeLength = 15;
 
+// The octets of `text` from `start` for `width`, or fewer: in `utf8` text a
+// character the range cuts at either end is left out whole.
+std::string_view whole_characters(std::string_view text, std::size_t start, std::size_t width,
+                                  bool utf8) {
+  std::string_view part = recordstore::CutWhole(text.substr(start), width, utf8);
+  while (utf8 && !part.empty() && charobject::is_continuation(static_cast<unsigned char>(part.front()))) {
+    part.remove_prefix(1);
+  }
+  return part;
+}
+
 }  // namespace
 
-std::string Convert533Sfd7To539(std::string_view subfield7) {
+std::string Convert533Sfd7To539(std::string_view subfield7, bool utf8) {
   std::string_view text = subfield7;
   if (!text.empty() && text.front() == recordstore::kSubfieldDelimiter) {
-    text = TrimRight(text.substr(std::min<std::size_t>(2, text.size())));
+    // The delimiter and the code after it, a whole character in UTF-8.
+    const std::size_t code = text.size() < 2 ? 0 : CharAt(text, 1, utf8).size();
+    text = TrimRight(text.substr(std::min<std::size_t>(1 + code, text.size())));
   }
   std::string field;
   for (const Element& element : kElements) {
     if (text.size() < element.start + element.width) break;
-    const std::string_view part = Trim(text.substr(element.start, element.width));
+    const std::string_view part =
+        Trim(whole_characters(text, element.start, element.width, utf8));
     if (part.size() != element.width) continue;
     field += recordstore::kSubfieldDelimiter;
     field += element.code;
@@ -47,14 +63,16 @@ std::string Convert533Sfd7To539(std::string_view subfield7) {
   return field;
 }
 
-std::string Convert539To533Sfd7(std::string_view field539) {
+std::string Convert539To533Sfd7(std::string_view field539, bool utf8) {
   std::string code7(kCodeLength, ' ');
   const auto place = [&](char code, std::string_view text) {
     for (const Element& element : kElements) {
       if (element.code != code) continue;
-      std::string value(TrimRight(text));
-      if (value.size() < element.width) value.append(element.width - value.size(), recordstore::kFillCharacter);
-      code7.replace(element.start, element.width, value, 0, element.width);
+      // Cut to the width first, so that the fill also takes the place of a
+      // character that would not fit whole.
+      std::string value(recordstore::CutWhole(TrimRight(text), element.width, utf8));
+      value.append(element.width - value.size(), recordstore::kFillCharacter);
+      code7.replace(element.start, element.width, value);
     }
   };
   char code = 'a';
@@ -81,11 +99,11 @@ std::string Convert539To533Sfd7(std::string_view field539) {
 namespace marc {
 
 std::string Utf8MarcRecordClass::Convert533Sfd7To539(std::string_view s533Subfield7) const {
-  return rules::Convert533Sfd7To539(s533Subfield7);
+  return rules::Convert533Sfd7To539(s533Subfield7, state_.charset.utf8_output);
 }
 
 std::string Utf8MarcRecordClass::Convert539To533Sfd7(std::string_view sWhole539Field) const {
-  return rules::Convert539To533Sfd7(sWhole539Field);
+  return rules::Convert539To533Sfd7(sWhole539Field, state_.charset.utf8_output);
 }
 
 }  // namespace marc

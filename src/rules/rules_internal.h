@@ -5,6 +5,7 @@
 
 #include "rules/date_sort_keys.h"
 #include "rules/heading_sort_keys.h"
+#include "rules/live_subfields.h"
 #include "rules/numbering_patterns.h"
 #include "rules/roman_numerals.h"
 #include "rules/rule_text.h"

@@ -5,6 +5,7 @@
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/char_props_judge.h"
+#include "rules/live_subfields.h"
 #include "rules/series_numbering_key.h"
 #include "rules/series_treatment.h"
 #include "rules/series_vocabulary.h"
@@ -50,8 +51,7 @@ std::string answer_policy(Utf8MarcRecordClass& record, SeriesPolicy policy,
     while (record.FldFindNext(tag, "")) {
       rules::SeriesPolicyField field;
       field.index = record.FldPointer();
-      if (first_subfield) {
-        // The find leaves the subfield cursor on the field's first subfield.
+      if (first_subfield && rules::SfdMoveFirstLive(record)) {
         field.first_text = record.SfdText();
         while (record.SfdFindNext("5", "")) field.fives_after_first.emplace_back(record.SfdText());
       }

@@ -7,6 +7,7 @@
 #include "recordstore/char_props_judge.h"
 #include "rules/date_sort_keys.h"
 #include "rules/heading_sort_keys.h"
+#include "rules/live_subfields.h"
 
 namespace marc {
 
@@ -30,10 +31,8 @@ std::string Utf8MarcRecordClass::FldSortingForm(bool bIncludeRedundantSubfieldC)
     std::string code, text, norm, naco;
   };
   std::vector<Held> held;
-  if (SfdMoveFirst() && CurrentElementOrNull() != nullptr) {
-    do {
-      held.push_back({SfdCode(), std::string(SfdText()), SfdNorm(), SfdNormNaco()});
-    } while (SfdMoveNext());
+  for (bool live = rules::SfdMoveFirstLive(*this); live; live = rules::SfdMoveNextLive(*this)) {
+    held.push_back({SfdCode(), std::string(SfdText()), SfdNorm(), SfdNormNaco()});
   }
   std::vector<rules::HeadingSubfield> subfields;
   subfields.reserve(held.size());

@@ -336,12 +336,15 @@ int ParseThesisNote(const recordstore::TextPath& path, std::string_view note,
       s = change_to(std::move(before));
     }
   }
-  if (std::any_of(s.begin(), s.end(), [](char c) { return c == '[' || c == ']'; })) {
+  // Brackets become blanks, and every run of blanks folds to one, whether
+  // or not the note held a bracket.
+  const auto is_bracket = [](char c) { return c == '[' || c == ']'; };
+  if (std::any_of(s.begin(), s.end(), is_bracket)) {
     std::string blanked(s);
-    for (char& c : blanked) {
-      if (c == '[' || c == ']') c = ' ';
-    }
+    std::replace_if(blanked.begin(), blanked.end(), is_bracket, ' ');
     s = change_to(recordstore::RemoveRepeatedCharacters(blanked, " "));
+  } else if (s.find("  ") != npos) {
+    s = change_to(recordstore::RemoveRepeatedCharacters(s, " "));
   }
 
   // Refusals.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "charobject/char_codec.h"
 #include "charobject/named_characters.h"
@@ -222,22 +223,22 @@ const StandInRow* stand_in_of(std::string_view character) {
 // one stands there, and a blank before the bar unless one stands there. The
 // code is what stands after the delimiter by then: in a UTF-8 output a
 // character of `code_length` octets, which the blank never splits.
-void show_delimiter(std::string& text, std::size_t at, std::size_t code_length = 1) {
-  text[at] = '|';
+void show_delimiter(GapText& text, std::size_t at, std::size_t code_length = 1) {
+  text.replace(at, 1, "|");
   const std::size_t after_code = at + 1 + code_length;
   if (after_code >= text.size()) {
-    text += ' ';
+    text.insert(text.size(), " ");
   } else if (text[after_code] != ' ') {
-    text.insert(after_code, 1, ' ');
+    text.insert(after_code, " ");
   }
-  if (at > 0 && text[at - 1] != ' ') text.insert(at, 1, ' ');
+  if (at > 0 && text[at - 1] != ' ') text.insert(at, " ");
 }
 
 // --- The two readings ---
 
 // Walks the octets from the last to the first; each change lies at or
 // after the octet in hand, so the octets still to be read stay where they are.
-void read_marc8(std::string& text, std::string_view placeholder, char set_letter) {
+void read_marc8(GapText& text, std::string_view placeholder, char set_letter) {
   for (std::size_t p = text.size(); p-- > 0;) {
     const auto octet = static_cast<unsigned char>(text[p]);
     if (octet == static_cast<unsigned char>(charobject::kSubfieldDelimiter)) {
@@ -254,7 +255,7 @@ void read_marc8(std::string& text, std::string_view placeholder, char set_letter
       // letter composes with it, those before it meet a composed letter.
       if (p + 1 < text.size()) {
         if (const auto code = composed(*d, text[p + 1])) {
-          text.replace(p, 2, 1, static_cast<char>(*code));
+          text.replace(p, 2, std::string(1, static_cast<char>(*code)));
           continue;
         }
       }
@@ -263,18 +264,22 @@ void read_marc8(std::string& text, std::string_view placeholder, char set_letter
   }
 }
 
-void read_utf8(std::string& text, std::string_view placeholder, int flavor) {
+void read_utf8(GapText& text, std::string_view placeholder, int flavor) {
   const bool code_page_output = flavor == 1 || flavor == 9;
   // The walk begins with the character that holds the next-to-last octet,
   // so a one-octet character at the end of a longer text stays as it is.
   int p = text.size() > 1 ? static_cast<int>(text.size()) - 1 : 0;
   while (true) {
-    p = charobject::utf8_first_octet_position(text, p);
+    // The lead octet is looked for among the octets not yet read, which
+    // lie before the gap.
+    p = charobject::utf8_first_octet_position(text.prefix(static_cast<std::size_t>(std::max(p, 1))), p);
     const std::size_t at = static_cast<std::size_t>(p) - 1;
     const auto lead = static_cast<unsigned char>(text[at]);
-    // The character as its lead octet announces it, cut at the end of the text.
-    const std::string held(std::string_view(text).substr(
-        at, static_cast<std::size_t>(charobject::utf8_length_of_lead(lead))));
+    // The character as its lead octet announces it, cut at the end of the
+    // text; a lead octet that announces more than follow it takes in octets
+    // already written.
+    const std::string held =
+        text.substr(at, static_cast<std::size_t>(charobject::utf8_length_of_lead(lead)));
     int next = p - 1;
     if (lead == static_cast<unsigned char>(charobject::kSubfieldDelimiter)) {
       const std::size_t code_length =
@@ -308,9 +313,11 @@ void read_utf8(std::string& text, std::string_view placeholder, int flavor) {
 
 }  // namespace
 
+bool HasCodePage1252Row(std::string_view character) { return stand_in_of(character) != nullptr; }
+
 std::string Marc2MsoftAscii(std::string_view in, int flavor, bool utf8_output, char set_letter) {
-  std::string text(in);
-  if (text.empty()) return text;
+  if (in.empty()) return {};
+  GapText text(in);
   std::string_view placeholder;
   if (flavor == 2 || flavor == 9) placeholder = utf8_output && flavor == 2 ? kBulletUtf8 : kBullet1252;
   if (utf8_output) {
@@ -318,7 +325,7 @@ std::string Marc2MsoftAscii(std::string_view in, int flavor, bool utf8_output, c
   } else {
     read_marc8(text, placeholder, set_letter);
   }
-  return text;
+  return std::move(text).str();
 }
 
 }  // namespace marc::textforms

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "charobject/char_codec.h"
 #include "charobject/named_characters.h"
@@ -155,18 +157,26 @@ std::string_view run_opening(std::string_view code) {
 }  // namespace
 
 std::string ReplaceNotationOctets(std::string_view marc8, Notation notation, bool variant_v) {
-  std::string text(marc8);
-  for (std::size_t p = text.size(); p-- > 0;) {
-    const char c = text[p];
+  // Each octet is replaced by what it and the octet before it are in the
+  // text as given (walking from the end, the octet before one is not yet
+  // replaced when it is looked at), so one pass from the start gives the
+  // same text.
+  std::string text;
+  text.reserve(marc8.size() + marc8.size() / 4);
+  for (std::size_t p = 0; p < marc8.size(); ++p) {
+    const char c = marc8[p];
     const auto octet = static_cast<unsigned char>(c);
     if (octet < 0x80) {
-      if (notation == Notation::kProposal && (c == '(' || c == ')')) text.replace(p, 1, c == '(' ? "{(}" : "{)}");
+      if (notation == Notation::kProposal && (c == '(' || c == ')')) {
+        text += c == '(' ? "{(}" : "{)}";
+      } else {
+        text += c;
+      }
       continue;
     }
-    // The octet before this one is not replaced yet.
-    const bool after_digit = p > 0 && is_digit(text[p - 1]);
+    const bool after_digit = p > 0 && is_digit(marc8[p - 1]);
     const NotationOctet* row = notation_octet(octet);
-    text.replace(p, 1, row == nullptr ? kGone : notation_text(*row, notation, variant_v, after_digit));
+    text += row == nullptr ? kGone : notation_text(*row, notation, variant_v, after_digit);
   }
   return text;
 }
@@ -184,10 +194,14 @@ std::string FinishNotation(std::string_view text) {
 }
 
 std::string Utf8ToNotationMarc8(std::string_view utf8_text, const NotationConversion& conversion) {
-  std::string built;
+  // Every piece goes in front of what is built: at the gap, which stays at
+  // the start.
+  GapText built("");
   std::string current_set;
   bool marks_pending = false;
+  std::vector<std::string> marks;
   const std::string escape(1, charobject::kEscapeCharacter);
+  const std::string latin = "1";
   int p = static_cast<int>(utf8_text.size());
   while (p >= 1) {
     const int first = charobject::utf8_first_octet_position(utf8_text, p);
@@ -212,24 +226,26 @@ std::string Utf8ToNotationMarc8(std::string_view utf8_text, const NotationConver
                          (conversion.marks_above.find(marc8.octets) != std::string_view::npos ||
                           conversion.marks_below.find(marc8.octets) != std::string_view::npos);
     if (is_mark) {
-      conversion.collect_mark(marc8.octets);
+      // Met from the end; collected in the order of the text at their base.
+      marks.push_back(marc8.octets);
       marks_pending = true;
       continue;
     }
     built.insert(0, marc8.octets);
     if (marks_pending) {
       // MARC-8 writes the marks before their base letter, in Latin.
-      if (current_set != "1") {
+      if (current_set != latin) {
         built.insert(0, escape + current_set);
-        current_set = "1";
+        current_set = latin;
       }
+      for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) conversion.collect_mark(*mark);
+      marks.clear();
       built.insert(0, conversion.flush_marks());
       marks_pending = false;
     }
   }
   // Marks still waiting had no base letter; they are left out.
-  if (marks_pending) (void)conversion.flush_marks();
-  return built;
+  return std::move(built).str();
 }
 
 }  // namespace marc::textforms

@@ -24,6 +24,9 @@ constexpr std::string_view kRtfToTextSource = "TranslateRTF2Marc";
 // Stand-ins after "\uN" that a document may ask for with "\ucN"; more are
 // taken as this many.
 constexpr std::int64_t kMaxFallbackCount = 16;
+// How far from its backslash a "\u" whose number is no 16-bit unit must
+// show its end ("?" or a blank) to be read as an escape, and so refused.
+constexpr std::size_t kEscapeReach = 20;
 
 constexpr std::string_view kDocumentStart =
     "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033"
@@ -117,6 +120,15 @@ class TextReader {
   std::string Read() {
     for (RtfToken t = tokens_.Next(); t.kind != RtfTokenKind::kEnd; t = tokens_.Next()) {
       if (t.kind == RtfTokenKind::kControlWord && t.control.word == "u" && t.control.parameter) {
+        if (!RtfUnicodeUnit(*t.control.parameter) && !is_terminated_nearby(t.begin)) {
+          // A number that is no 16-bit unit, with nothing near that ends
+          // the escape: it is taken for no escape. Its backslash becomes
+          // "?", and what follows it is read as text.
+          flush_high_surrogate();
+          text_ += '?';
+          tokens_ = RtfTokenizer(rtf_, t.begin + 1);
+          continue;
+        }
         unicode_escape(*t.control.parameter);
         if (!t.control.ended_by_blank) tokens_.SkipFallback(fallback_counts_.back());
         continue;
@@ -198,6 +210,12 @@ class TextReader {
   }
 
   void flush_high_surrogate() { units_.Flush(put_character()); }
+
+  // Whether a "?" or a blank, which would end it, stands among the
+  // kEscapeReach octets from the backslash of "\u" at `at`.
+  bool is_terminated_nearby(std::size_t at) const {
+    return rtf_.substr(at, kEscapeReach).find_first_of("? ") != std::string_view::npos;
+  }
 
 
   std::string_view rtf_;

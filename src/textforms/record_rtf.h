@@ -60,7 +60,9 @@ void CheckRtfFontSize(int points, bool whole_record, const char* source);
 // code page has none), and "\\", "\{", "\}" their characters. Any other
 // markup stays as it is. Escaped text is never read again. An escape never
 // gives NUL or a structural octet of MARC: those, and a lone surrogate, give
-// U+FFFD. Error 5 for an N below -32768 or above 65535.
+// U+FFFD. An N below -32768 or above 65535 is error 5 when a "?" or a blank
+// stands within 20 octets from the backslash of its "\u"; without one, that
+// backslash comes back as "?" and the rest as text. N may carry a plus sign.
 std::string RecordRtfToText(std::string_view rtf, int char_set, bool utf8_output);
 
 }  // namespace marc::textforms

@@ -7,8 +7,9 @@
 // character is. What a token means is each reader's own business.
 //
 // The grammar: "{" and "}" open and close a group; "\" and letters form a
-// control word, with an optional parameter (digits after an optional "-") and
-// an optional blank that ends it and belongs to it; "\'" and two hexadecimal
+// control word, with an optional parameter (digits after an optional "-", or
+// for "\u" after an optional sign of either kind) and an optional blank that
+// ends it and belongs to it; "\'" and two hexadecimal
 // digits are an octet of the document's code page; "\" and any other octet is
 // a control symbol; every other octet is text. "\uN" is the control word "u"
 // with the parameter N, followed (unless a blank ended it) by stand-in
@@ -112,11 +113,11 @@ inline RtfControlWord ReadRtfControlWord(std::string_view line, std::size_t& pos
   const std::size_t word_start = pos;
   while (pos < line.size() && IsRtfLetter(line[pos])) ++pos;
   control.word = line.substr(word_start, pos - word_start);
-  bool negative = false;
-  if (pos + 1 < line.size() && line[pos] == '-' && IsRtfDigit(line[pos + 1])) {
-    negative = true;
-    ++pos;
-  }
+  // The number of "\u" may carry a plus sign as well.
+  const bool signed_number = pos + 1 < line.size() && IsRtfDigit(line[pos + 1]) &&
+                             (line[pos] == '-' || (line[pos] == '+' && control.word == "u"));
+  const bool negative = signed_number && line[pos] == '-';
+  if (signed_number) ++pos;
   if (pos < line.size() && IsRtfDigit(line[pos])) {
     std::int64_t value = 0;
     while (pos < line.size() && IsRtfDigit(line[pos])) {

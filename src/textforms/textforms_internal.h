@@ -5,13 +5,81 @@
 // these. The record RTF (record_rtf.h) and its tokens (rtf_tokens.h) have
 // headers of their own, as readers outside this folder use them too.
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "util/printer_metrics.h"
 
 namespace marc::textforms {
+
+// --- Text changed from its end towards its start ---
+
+// A text that a walk changes close to one place moving from its end towards
+// its start, as the code page 1252 text and the notations change theirs. The
+// octets before the gap are held in order and those after it in reverse
+// order, so a change at the gap costs only the octets it takes out and puts
+// in, and moving the gap costs the octets it passes over: a walk whose
+// changes stay near the octet in hand is linear in the text, where changing
+// one string in place costs the whole rest of it each time.
+class GapText {
+ public:
+  explicit GapText(std::string_view text) : before_(text) {}
+
+  std::size_t size() const { return before_.size() + after_reversed_.size(); }
+
+  char operator[](std::size_t at) const {
+    if (at < before_.size()) return before_[at];
+    return after_reversed_[after_reversed_.size() - 1 - (at - before_.size())];
+  }
+
+  // The first `count` octets as one piece; valid until the next change.
+  std::string_view prefix(std::size_t count) {
+    if (before_.size() < count) move_gap(count);
+    return std::string_view(before_).substr(0, count);
+  }
+
+  // Up to `count` octets from `at`, as std::string::substr gives them.
+  std::string substr(std::size_t at, std::size_t count) const {
+    std::string piece;
+    for (std::size_t i = at; i < size() && i - at < count; ++i) piece += (*this)[i];
+    return piece;
+  }
+
+  // As std::string::replace: `count` octets from `at` (those there are)
+  // give way to `with`. A position past the end counts as the end.
+  void replace(std::size_t at, std::size_t count, std::string_view with) {
+    move_gap(std::min(at, size()));
+    count = std::min(count, after_reversed_.size());
+    after_reversed_.resize(after_reversed_.size() - count);
+    after_reversed_.append(with.rbegin(), with.rend());
+  }
+
+  void insert(std::size_t at, std::string_view with) { replace(at, 0, with); }
+
+  std::string str() && {
+    move_gap(size());
+    return std::move(before_);
+  }
+
+ private:
+  void move_gap(std::size_t at) {
+    while (before_.size() > at) {
+      after_reversed_ += before_.back();
+      before_.pop_back();
+    }
+    while (before_.size() < at) {
+      before_ += after_reversed_.back();
+      after_reversed_.pop_back();
+    }
+  }
+
+  std::string before_;
+  std::string after_reversed_;
+};
 
 // --- Hexadecimal display ---
 
@@ -38,6 +106,12 @@ std::string HexDisplay2Marc(std::string_view shown);
 // is the 8-bit set of the record; "V" reads the octets C0 to C8 as the
 // variant's superscripts, any other set as the signs and letters of MARC-8.
 std::string Marc2MsoftAscii(std::string_view in, int flavor, bool utf8_output, char set_letter);
+
+// Whether the code page 1252 text writes the UTF-8 character `character` by
+// a row of its own (the special letters and signs of cataloguing, eth,
+// eszett and the euro sign), which must win over any decomposition or
+// plain substitute of it.
+bool HasCodePage1252Row(std::string_view character);
 
 // --- Proposal and plain-text notations ---
 

@@ -51,9 +51,11 @@ std::string Utf8MarcRecordClass::Marc2MsoftAscii(std::string_view sIn, int sFlav
   const char set_letter = state_.charset.character_set_out.empty() ? 'U' : state_.charset.character_set_out[0];
   if (!state_.charset.utf8_output) return tf::Marc2MsoftAscii(sIn, sFlavor, false, set_letter);
   // A precomposed letter is read as its base letter and marks, which
-  // compose again where code page 1252 holds the letter.
+  // compose again where code page 1252 holds the letter. A character the
+  // code page 1252 text has a row for keeps it: the eszett is written as
+  // itself, not as the "ss" that stands for it in plain text.
   std::string decomposed;
-  if (!decompose::DecomposeText(sIn, decomposed)) decomposed = sIn;
+  if (!decompose::DecomposeText(sIn, decomposed, tf::HasCodePage1252Row)) decomposed = sIn;
   return tf::Marc2MsoftAscii(decomposed, sFlavor, true, set_letter);
 }
 

@@ -4,12 +4,14 @@
 #include <string>
 #include <utility>
 
+#include "util/marc_export.h"
+
 namespace marc {
 
 // The one error type of the library and the program. `number()` follows the
 // classic run-time error numbers callers test for: 380 invalid property value,
 // 9 subscript out of range, 6 overflow, 5 invalid procedure call.
-class MarcError : public std::runtime_error {
+class MARC_API MarcError : public std::runtime_error {
  public:
   MarcError(int number, std::string source, const std::string& text)
       : std::runtime_error(text), number_(number), source_(std::move(source)) {}

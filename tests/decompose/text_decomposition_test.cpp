@@ -65,6 +65,19 @@ TEST(DecomposeText, LeavesTheOutputAloneWhenNothingChanges) {
   EXPECT_EQ(out, "u\xCC\x88" "ber");
 }
 
+// A caller may hold on to some characters: they stay, octet for octet, and
+// the rest is replaced as ever.
+TEST(DecomposeText, KeepsWhatTheCallerHoldsOnTo) {
+  const auto keep_eszett = [](std::string_view character) { return character == "\xC3\x9F"; };
+  std::string out = "untouched";
+  EXPECT_FALSE(decompose::DecomposeText("Stra\xC3\x9F" "e", out, keep_eszett));
+  EXPECT_EQ(out, "untouched");
+  EXPECT_TRUE(decompose::DecomposeText("\xC3\x9F\xC3\xA9\xE2\x80\x93\xC3\x9F", out, keep_eszett));
+  EXPECT_EQ(out, "\xC3\x9F" "e\xCC\x81-\xC3\x9F");
+  EXPECT_TRUE(decompose::DecomposeText("Stra\xC3\x9F" "e", out));
+  EXPECT_EQ(out, "Strasse");
+}
+
 // --- Against Python's unicodedata.ucd_3_2_0 ---
 
 // What we give instead of the normalization form D, and why.

@@ -29,6 +29,11 @@ TEST(AddSpacesAroundDelimiters, BlankBeforeEachDelimiterAndAfterEachCode) {
       {"$a", "$a "},
       {"$", "$"},
       {"", ""},
+      // A delimiter taken as the code of the one before it: the blank meant
+      // for behind that code goes in front of it, as the walk from the end
+      // inserts it.
+      {"$$aA", "$  $a A"},
+      {"x$$$", "x $  $$ "},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -331,6 +332,81 @@ TEST(SendMailThroughBlat, StopSignalGivesUpAtOnce) {
             42);
   EXPECT_EQ(sink.message_count(), 0);
 }
+
+// Where a send can be waiting when the reviewer presses Stop, and a server
+// that hangs there.
+struct StopCase {
+  const char* name;
+  const char* server;  // "full" (no connection), "silent" (no greeting), else the sink's --stall
+  bool signs_on;
+  bool big_attachment;         // more than the connection holds unread
+  bool server_has_the_message;  // the stop comes while the server is confirming it
+};
+
+const StopCase kStopCases[] = {
+    {"Connecting", "full", false, false, false},
+    {"WaitingForTheGreeting", "silent", false, false, false},
+    {"SigningOn", "auth", true, false, false},
+    {"GivingTheSender", "mail", false, false, false},
+    {"GivingTheRecipient", "rcpt", false, false, false},
+    {"StartingTheMessage", "data", false, false, false},
+    {"SendingTheMessage", "body", false, true, false},
+    {"WaitingForTheServerToConfirm", "end", false, false, true},
+};
+
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class StopDuringASend : public ::testing::TestWithParam<StopCase> {};
+
+// Whatever the send waits for, a stop gives it up within about a second, and
+// says whether the server had the whole message by then.
+TEST_P(StopDuringASend, GivesUpWithinAboutASecond) {
+  const StopCase& c = GetParam();
+  std::optional<testing::FullServer> full;
+  std::optional<testing::SilentServer> silent;
+  std::optional<SmtpSink> sink;
+  std::string port;
+  if (std::string_view(c.server) == "full") {
+    port = full.emplace().port();
+  } else if (std::string_view(c.server) == "silent") {
+    port = silent.emplace().port();
+  } else {
+    std::vector<std::string> options = {"--stall", c.server};
+    if (c.signs_on) options.insert(options.end(), {"--login", "bob:pw"});
+    port = sink.emplace(options).port();
+  }
+  const MailFiles files("report\r\n", "Attachment.1.bna",
+                        c.big_attachment ? std::string(std::size_t{8} << 20, 'x') : "pair\r\n");
+
+  std::atomic<bool> stop{false};
+  std::chrono::steady_clock::time_point stopped_at;
+  std::thread stopper([&] {
+    // The sink says when it hangs; the others hang from the start.
+    if (sink) {
+      EXPECT_TRUE(sink->wait_until_stalled(std::chrono::seconds(10)));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stopped_at = std::chrono::steady_clock::now();
+    stop = true;
+  });
+  const MailStopSignal signal(stop);
+  const int status = SendMailThroughBlat("reviewer@example.test", files.body_file(), "127.0.0.1",
+                                         port, c.signs_on ? "bob" : "", c.signs_on ? "pw" : "",
+                                         "cataloger@example.test", "", "RDA conversion: a.bna",
+                                         files.attachment_file());
+  const auto ended = std::chrono::steady_clock::now();
+  stopper.join();
+  EXPECT_EQ(status, 42);  // aborted by callback
+  // The server would have kept it waiting 30 seconds or more.
+  EXPECT_LT(ended - stopped_at, std::chrono::seconds(2));
+  EXPECT_EQ(signal.StoppedWhileConfirming(), c.server_has_the_message);
+  if (sink) {
+    EXPECT_EQ(sink->message_count(), c.server_has_the_message ? 1 : 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, StopDuringASend, ::testing::ValuesIn(kStopCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(MailStatusText, LibcurlsWords) {
   EXPECT_EQ(MailStatusText(0), "No error");

@@ -51,6 +51,7 @@ class FakeReviewView : public ReviewView {
   std::vector<Buttons> question_buttons;  // beside `questions`
   std::vector<std::string> mail_progress;  // each text the mail's progress showed
   std::atomic<std::size_t> mail_texts_seen{0};  // mail_progress.size(), for the mail's thread
+  std::optional<std::chrono::steady_clock::time_point> mail_stopped_at;  // when Stop was pressed
 
   std::string Caption() const { return captions.empty() ? "" : captions.back(); }
 
@@ -120,6 +121,7 @@ class FakeReviewView : public ReviewView {
       if (!stopped && stop_mail_at == text &&
           std::chrono::steady_clock::now() - shown_since >= stop_mail_after) {
         progress.Stop();
+        mail_stopped_at = std::chrono::steady_clock::now();
         stopped = true;
       }
       if (done) return;

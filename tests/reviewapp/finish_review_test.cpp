@@ -12,6 +12,7 @@
 namespace marc::reviewapp {
 namespace {
 
+using marc::testing::FileNamesIn;
 using marc::testing::FixedClock;
 using marc::testing::ReadFileBytes;
 using marc::testing::TempDir;
@@ -111,14 +112,6 @@ ReviewPair pair_of(const char* before, const char* after, int verdict) {
   return pair;
 }
 
-std::vector<std::string> files_in(const std::filesystem::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 OpenedFile opened_file(const std::string& path, const char* name) {
   return OpenedFile{path, name, IdentifyFile(path), std::nullopt};
 }
@@ -147,7 +140,7 @@ TEST(WriteReviewFiles, DyingBeforeTheRenameLeavesTheOpenedFileWhole) {
   EXPECT_EQ(placement.error, "");
   EXPECT_EQ(placement.notice, "");
   EXPECT_EQ(ReadFileBytes(opened), "b2\r\na2\r\nb3\r\na3\r\n");
-  EXPECT_EQ(files_in(dir.path()),
+  EXPECT_EQ(FileNamesIn(dir.path()),
             (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt", "batch.bna"}));
 }
 
@@ -189,7 +182,7 @@ TEST(WriteReviewFiles, FailureRemovesWhatItWrote) {
   EXPECT_EQ(error.rfind("cannot write " + opened + ".", 0), 0u) << error;
   EXPECT_NE(error.find(" (File too large)"), std::string::npos) << error;
   EXPECT_EQ(outputs.report, "");
-  EXPECT_EQ(files_in(dir.path()), std::vector<std::string>{"batch.bna"});
+  EXPECT_EQ(FileNamesIn(dir.path()), std::vector<std::string>{"batch.bna"});
   EXPECT_EQ(ReadFileBytes(opened), original);
 }
 

@@ -81,6 +81,7 @@ TEST(MailResults, SendsOnAThreadOfItsOwnWhileTheWindowShowsProgress) {
   EXPECT_EQ(view.mail_progress,
             (std::vector<std::string>{"Mailing 1 of 3", "Mailing 2 of 3", "Mailing 3 of 3"}));
   EXPECT_EQ(view.Caption(), "E-mail results");
+  EXPECT_EQ(outcome.sent, (std::vector<std::string>{"a@x", "c@z"}));
   ASSERT_EQ(outcome.failures.size(), 1u);
   EXPECT_EQ(outcome.failures[0].recipient, "b@y");
   EXPECT_EQ(outcome.failures[0].status, 7);
@@ -106,7 +107,9 @@ TEST(MailResults, StopLeavesTheRestUntried) {
   };
   const MailOutcome outcome = MailResults(settings, "a.bna", "r", "", sender, view);
   EXPECT_EQ(called, (std::vector<std::string>{"a@x", "b@y"}));
+  EXPECT_EQ(outcome.sent, (std::vector<std::string>{"a@x", "b@y"}));
   EXPECT_TRUE(outcome.failures.empty());
+  EXPECT_TRUE(outcome.unconfirmed.empty());
   EXPECT_EQ(outcome.not_reached, (std::vector<std::string>{"c@z", "d@w"}));
   EXPECT_FALSE(outcome.AllSent());
 }
@@ -125,6 +128,35 @@ TEST(MailOutcomeMessage, FailuresStopAndWhereTheFilesStay) {
   outcome.not_reached = {"c@z", "d@w"};
   EXPECT_EQ(MailOutcomeMessage(outcome, "/s/Successes.$$$", ""),
             "The mailing was stopped before it reached c@z, d@w.\n\n"
+            "The report stays in the scratch folder: /s/Successes.$$$.");
+}
+
+// Each recipient is named with what became of the mail: sent, failed, stopped
+// while the server was confirming it, or stopped before it was sent.
+TEST(MailOutcomeMessage, SaysWhatBecameOfEachRecipient) {
+  MailOutcome outcome;
+  outcome.sent = {"a@x", "b@y"};
+  outcome.failures = {{"c@z", 7, "Couldn't connect to server"}};
+  outcome.unconfirmed = {"d@w"};
+  outcome.not_reached = {"e@v"};
+  EXPECT_FALSE(outcome.AllSent());
+  EXPECT_EQ(MailOutcomeMessage(outcome, "/s/Successes.$$$", "/s/Attachment.1.bna"),
+            "Error sending an e-mail message.  Error code: 7 (to c@z: Couldn't connect to server)\n"
+            "The mail was sent to a@x, b@y.\n"
+            "The mailing was stopped while the server was confirming the mail to d@w: it may "
+            "have arrived.\n"
+            "The mailing was stopped before it reached e@v.\n\n"
+            "The report and the review file stay in the scratch folder: /s/Successes.$$$ and "
+            "/s/Attachment.1.bna.");
+  outcome = MailOutcome{};
+  outcome.sent = {"a@x"};
+  EXPECT_TRUE(outcome.AllSent());
+  outcome.unconfirmed = {"d@w"};
+  EXPECT_FALSE(outcome.AllSent());
+  EXPECT_EQ(MailOutcomeMessage(outcome, "/s/Successes.$$$", ""),
+            "The mail was sent to a@x.\n"
+            "The mailing was stopped while the server was confirming the mail to d@w: it may "
+            "have arrived.\n\n"
             "The report stays in the scratch folder: /s/Successes.$$$.");
 }
 

@@ -31,6 +31,7 @@ namespace marc::reviewapp {
 namespace {
 
 namespace fs = std::filesystem;
+using marc::testing::FileNamesIn;
 using marc::testing::FixedClock;
 using marc::testing::ReadFileBytes;
 using marc::testing::ScopedYieldHook;
@@ -54,13 +55,6 @@ std::vector<std::string> lines_of(const std::string& text) {
     begin = end + 2;
   }
   return lines;
-}
-
-std::vector<std::string> files_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class ReviewFlow : public ::testing::Test {
@@ -218,7 +212,7 @@ TEST_F(ReviewFlow, OpenReadVoteAndExit) {
             std::string::npos);
   EXPECT_EQ(lines_of(ReadFileBytes(opened)),
             (std::vector<std::string>{fixture_lines[4], fixture_lines[5]}));
-  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
+  EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
 }
 
 TEST_F(ReviewFlow, EveryPairOkDeletesTheOpenedFile) {
@@ -228,7 +222,7 @@ TEST_F(ReviewFlow, EveryPairOkDeletesTheOpenedFile) {
   for (int i = 0; i < 4; ++i) core.VoteOk();
   EXPECT_TRUE(core.Exit());
   EXPECT_FALSE(fs::exists(opened));
-  EXPECT_EQ(files_in(reports()),
+  EXPECT_EQ(FileNamesIn(reports()),
             std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt"});
   EXPECT_EQ(lines_of(report_text()),
             (std::vector<std::string>{"REVIEW OF: four_pairs.bna", "",
@@ -263,7 +257,7 @@ TEST_F(ReviewFlow, NoVoteWritesNothing) {
   view.captions.clear();
   EXPECT_TRUE(core.Exit());
   EXPECT_TRUE(view.captions.empty());
-  EXPECT_TRUE(files_in(reports()).empty());
+  EXPECT_TRUE(FileNamesIn(reports()).empty());
   EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
   EXPECT_EQ(setting("General", "WindowState"), "NORMAL");
 }
@@ -318,9 +312,9 @@ TEST_F(ReviewFlow, CancelAfterAReviewFinishesItFirst) {
   EXPECT_EQ(core.PairCount(), 0);
   EXPECT_EQ(view.pair_commands_enabled, false);
   EXPECT_EQ(lines_of(ReadFileBytes(opened)).size(), 6u);
-  EXPECT_EQ(files_in(reports()).size(), 1u);
+  EXPECT_EQ(FileNamesIn(reports()).size(), 1u);
   EXPECT_TRUE(core.Exit());  // nothing more to write
-  EXPECT_EQ(files_in(reports()).size(), 1u);
+  EXPECT_EQ(FileNamesIn(reports()).size(), 1u);
 }
 
 TEST_F(ReviewFlow, NothingToReviewEndsTheProgram) {
@@ -377,13 +371,13 @@ TEST_F(ReviewFlow, DiskFullWhileWritingKeepsEveryPair) {
       "Correct the problem and finish again with File, Open or Exit.";
   EXPECT_EQ(message.substr(0, head.size()), head) << message;
   EXPECT_EQ(message.substr(message.size() - std::min(message.size(), tail.size())), tail) << message;
-  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
+  EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
   EXPECT_EQ(view.start_folders.size(), 1u);
   EXPECT_EQ(core.PairCount(), 4);
   EXPECT_TRUE(core.ReviewDirty());
   EXPECT_EQ(core.Pair(2).Verdict, kVerdictNotOk);
   EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
-  EXPECT_TRUE(files_in(reports()).empty());
+  EXPECT_TRUE(FileNamesIn(reports()).empty());
 
   view.answers.push_back(Answer::kNo);  // Exit anyway? No.
   EXPECT_FALSE(core.Exit());
@@ -397,7 +391,7 @@ TEST_F(ReviewFlow, DiskFullWhileWritingKeepsEveryPair) {
   EXPECT_EQ(lines_of(ReadFileBytes(opened)),
             (std::vector<std::string>{fixture_lines[4], fixture_lines[5], fixture_lines[6],
                                       fixture_lines[7]}));
-  EXPECT_EQ(files_in(reports()),
+  EXPECT_EQ(FileNamesIn(reports()),
             (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt",
                                       "RdaBeforeAndAfter.20240307.090503.Review.bna"}));
 }
@@ -416,7 +410,7 @@ TEST_F(ReviewFlow, ReportFolderMissingKeepsThePairs) {
                                   "directory)"),
             std::string::npos);
   EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
-  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"four_pairs.bna"}));
+  EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"four_pairs.bna"}));
 }
 
 // The remaining pairs wait in a file of a name no other file has, in the
@@ -453,7 +447,7 @@ TEST_F(ReviewFlow, RemainingPairsTouchNoOtherFile) {
     EXPECT_EQ(lines_of(ReadFileBytes(opened)),
               (std::vector<std::string>(fixture_lines.begin() + 2, fixture_lines.end())));
     fs::remove(dir.path() / c.foreign);
-    std::vector<std::string> left = files_in(dir.path() / "d");
+    std::vector<std::string> left = FileNamesIn(dir.path() / "d");
     EXPECT_EQ(left, std::vector<std::string>{c.opened});
   }
 }
@@ -516,10 +510,10 @@ TEST_F(ReviewFlow, FileChangedWhileOpenIsLeftAlone) {
                     "was open, so it was left as it is. The 3 record pairs not yet rated were "
                     "written to " + remaining.string() + "."});
     }
-    EXPECT_EQ(files_in(reports()),
+    EXPECT_EQ(FileNamesIn(reports()),
               std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt"});
     fs::remove(remaining);
-    EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
+    EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
   }
 }
 
@@ -547,13 +541,13 @@ TEST_F(ReviewFlow, UnwritableFolderKeepsTheReportsAndTheRemainingPairs) {
                 " (Permission denied)), so the file was left as it is. The 2 record pairs not "
                 "yet rated were written to " + remaining + "."});
   EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
-  EXPECT_EQ(files_in(reports()),
+  EXPECT_EQ(FileNamesIn(reports()),
             (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt",
                                       "RdaBeforeAndAfter.20240307.090503.Review.bna",
                                       "four_pairs.Remaining.20240307.090503.bna"}));
   EXPECT_EQ(lines_of(ReadFileBytes(remaining)),
             (std::vector<std::string>(fixture_lines.begin() + 4, fixture_lines.end())));
-  EXPECT_EQ(files_in(in), std::vector<std::string>{"four_pairs.bna"});
+  EXPECT_EQ(FileNamesIn(in), std::vector<std::string>{"four_pairs.bna"});
 }
 
 TEST_F(ReviewFlow, UnwritableFolderWithEveryPairRatedFinishes) {
@@ -571,7 +565,7 @@ TEST_F(ReviewFlow, UnwritableFolderWithEveryPairRatedFinishes) {
                 "Every record pair of four_pairs.bna was rated, but the file could not be deleted "
                 "(cannot delete " + opened.string() +
                 " (Permission denied)); it still holds every pair and may be deleted by hand."});
-  EXPECT_EQ(files_in(reports()),
+  EXPECT_EQ(FileNamesIn(reports()),
             std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt"});
   EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
 }
@@ -673,7 +667,7 @@ TEST_F(ReviewFlow, TwoReviewsInTheSameSecondKeepBothReports) {
   core.CommentChanged("y");
   core.VoteNotOk();
   EXPECT_TRUE(core.Exit());
-  EXPECT_EQ(files_in(reports()),
+  EXPECT_EQ(FileNamesIn(reports()),
             (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report-2.txt",
                                       "RdaBeforeAndAfter.20240307.090503.Report.txt",
                                       "RdaBeforeAndAfter.20240307.090503.Review-2.bna",
@@ -946,8 +940,10 @@ TEST_F(ReviewFlow, MailsTheResultsToEveryRecipient) {
   EXPECT_EQ(view.messages,
             std::vector<std::string>{
                 "Error sending an e-mail message.  Error code: 42 (to chief@example.org: Operation "
-                "was aborted by an application callback)\n\nThe report and the review file stay in "
-                "the scratch folder: " + report + " and " + review + "."});
+                "was aborted by an application callback)\n"
+                "The mail was sent to lead@example.org.\n\n"
+                "The report and the review file stay in the scratch folder: " + report + " and " +
+                review + "."});
   EXPECT_NE(std::find(view.captions.begin(), view.captions.end(), "E-mail results"),
             view.captions.end());
   EXPECT_EQ(lines_of(ReadFileBytes(report))[0], "REVIEW OF: four_pairs.bna");
@@ -988,7 +984,7 @@ TEST_F(ReviewFlow, MailWithoutASenderFailsAndKeepsThePairs) {
   EXPECT_FALSE(core.Exit());
   ASSERT_EQ(view.messages.size(), 1u);
   EXPECT_NE(view.messages[0].find("the results could not be e-mailed"), std::string::npos);
-  EXPECT_TRUE(files_in(scratch).empty());
+  EXPECT_TRUE(FileNamesIn(scratch).empty());
   EXPECT_EQ(ReadFileBytes(opened), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
 }
 
@@ -1029,7 +1025,7 @@ TEST_F(ReviewFlow, MailGoesOutOnceEveryFileIsSafe) {
                                       "         2 remain to be reviewed"}));
   EXPECT_EQ(sink.piece(1, "part-2.name"), "Attachment.20240307.090503.bna");
   EXPECT_TRUE(view.messages.empty());
-  EXPECT_TRUE(files_in(scratch).empty());
+  EXPECT_TRUE(FileNamesIn(scratch).empty());
 }
 
 // A finish that cannot delete the opened file has sent no mail yet, and a
@@ -1075,7 +1071,7 @@ TEST_F(ReviewFlow, ScratchFilesGoOnceMailedAndStayWhenAMailFails) {
     EXPECT_TRUE(core.Exit());
     EXPECT_EQ(sink.message_count(), 2);
     EXPECT_TRUE(view.messages.empty());
-    EXPECT_EQ(files_in(scratch), std::vector<std::string>{});
+    EXPECT_EQ(FileNamesIn(scratch), std::vector<std::string>{});
   }
 
   testing::SmtpSink refusing({"--refuse", "rcpt"});
@@ -1089,7 +1085,7 @@ TEST_F(ReviewFlow, ScratchFilesGoOnceMailedAndStayWhenAMailFails) {
   program.CommentChanged("wrong");
   program.VoteNotOk();
   EXPECT_TRUE(program.Exit());
-  EXPECT_EQ(files_in(scratch),
+  EXPECT_EQ(FileNamesIn(scratch),
             (std::vector<std::string>{"Attachment.20240307.090503.bna", "Successes.$$$"}));
   EXPECT_EQ(window.messages,
             std::vector<std::string>{
@@ -1122,7 +1118,34 @@ TEST_F(ReviewFlow, StopGivesUpAHungServer) {
                 "The mailing was stopped before it reached a@example.test, b@example.test, "
                 "c@example.test.\n\nThe report stays in the scratch folder: " + scratch.string() +
                 "/Successes.$$$."});
-  EXPECT_EQ(files_in(scratch), std::vector<std::string>{"Successes.$$$"});
+  EXPECT_EQ(FileNamesIn(scratch), std::vector<std::string>{"Successes.$$$"});
+}
+
+// A server that has taken the whole message and takes 30 seconds to confirm
+// it: Stop gives up within about a second, and the message says that this
+// mail may have arrived, beside the one sent before and the one never tried.
+TEST_F(ReviewFlow, StopWhileTheServerConfirmsSaysTheMailMayHaveArrived) {
+  testing::SmtpSink slow({"--stall", "end", "--stall-after", "1"});
+  const fs::path scratch = configure_mail(
+      slow.port(), "lead@example.test; first@example.test; second@example.test");
+  start_and_open(copy_fixture("four_pairs.bna"));
+  core.VoteOk();
+  view.stop_mail_at = "Mailing 2 of 3";
+  view.stop_mail_after = std::chrono::seconds(2);
+  EXPECT_TRUE(core.Exit());
+  const auto ended = std::chrono::steady_clock::now();
+  ASSERT_TRUE(view.mail_stopped_at.has_value());
+  EXPECT_LT(ended - *view.mail_stopped_at, std::chrono::seconds(2));
+  EXPECT_EQ(slow.message_count(), 2);  // the server has the mail to first@
+  EXPECT_EQ(slow.piece(2, "rcpt_to"), "first@example.test\n");
+  EXPECT_EQ(view.messages,
+            std::vector<std::string>{
+                "The mail was sent to lead@example.test.\n"
+                "The mailing was stopped while the server was confirming the mail to "
+                "first@example.test: it may have arrived.\n"
+                "The mailing was stopped before it reached second@example.test.\n\n"
+                "The report stays in the scratch folder: " + scratch.string() + "/Successes.$$$."});
+  EXPECT_EQ(FileNamesIn(scratch), std::vector<std::string>{"Successes.$$$"});
 }
 
 // No server at all: one message at the end names every recipient and why.
@@ -1164,7 +1187,7 @@ TEST_F(ReviewFlow, CommandsDuringAFinishDoNothing) {
   hook.reset();
   EXPECT_FALSE(exit_result);
   EXPECT_FALSE(view.ended);
-  EXPECT_EQ(files_in(reports()).size(), 1u);
+  EXPECT_EQ(FileNamesIn(reports()).size(), 1u);
   EXPECT_EQ(core.Pair(2).Verdict, kVerdictNone);
 }
 
@@ -1175,7 +1198,7 @@ TEST_F(ReviewFlow, OpeningAFileByPathFinishesTheReviewFirst) {
   start_and_open(opened);
   core.VoteOk();
   EXPECT_TRUE(core.OpenFile(result));
-  EXPECT_EQ(files_in(reports()).size(), 1u);
+  EXPECT_EQ(FileNamesIn(reports()).size(), 1u);
   EXPECT_EQ(lines_of(ReadFileBytes(opened)).size(), 6u);
   EXPECT_EQ(core.BnaFileName(), "BnaSearch.20240307.090503.bna");
   EXPECT_EQ(core.PairCount(), 4);
@@ -1248,6 +1271,7 @@ TEST(ReviewKilled, NoPairIsLostWhereverTheFinishIsKilled) {
   std::mt19937 random(20240307);
   int finished = 0;
   int untouched = 0;
+  int leftovers = 0;  // kills that left the remaining pairs beside the file
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE(kill);
     prepare();
@@ -1274,6 +1298,17 @@ TEST(ReviewKilled, NoPairIsLostWhereverTheFinishIsKilled) {
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (FileNamesIn(dir.path()).size() > 2) ++leftovers;
+
+    // The next open of the file removes what the killed finish left beside it.
+    {
+      FakeReviewView view;
+      ReviewCore core(view);
+      core.Start();
+      view.files.push_back(opened.string());
+      core.FileOpen();
+    }
+    EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"big.bna", "reports"}));
 
     const std::vector<std::string> left = lines_of(ReadFileBytes(opened));
     if (left.size() == 2 * static_cast<std::size_t>(kPairs)) {
@@ -1298,8 +1333,33 @@ TEST(ReviewKilled, NoPairIsLostWhereverTheFinishIsKilled) {
   // The kills fell both before and after the step that replaces the file.
   std::cout << "finish " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
             << " ms; killed with the opened file whole " << untouched << " times, after it was "
-            << "replaced " << finished << " times\n";
+            << "replaced " << finished << " times; " << leftovers
+            << " kills left a temporary file beside it\n";
   EXPECT_EQ(untouched + finished, kKills);
+}
+
+// Opening a file removes the temporary files a finish of it cut off has
+// left beside it, and no other file.
+TEST_F(ReviewFlow, OpeningAFileRemovesTheLeftoversOfACutOffFinish) {
+  write_settings();
+  const std::string opened = copy_fixture("four_pairs.bna");
+  const std::vector<std::string> others = {
+      "four_pairs.bna.a1B2c3",                // a name a user may give a copy
+      "four_pairs.bna.backup",
+      "four_pairs.bna.tallyglass-a1B2c",      // five
+      "four_pairs.bna.tallyglass-a1B2c3.bak",
+      "other.bna.tallyglass-a1B2c3",          // another file's
+  };
+  for (const std::string& name : others) WriteFileBytes(dir.path() / name, "kept\r\n");
+  WriteFileBytes(dir.path() / "four_pairs.bna.tallyglass-a1B2c3", fixture_lines[2] + "\r\n");
+  WriteFileBytes(dir.path() / "four_pairs.bna.tallyglass-Q9r8S7", "");
+  start_and_open(opened);
+  EXPECT_EQ(core.PairCount(), 4);
+  std::vector<std::string> want = others;
+  want.insert(want.end(), {"four_pairs.bna", "reports"});
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(FileNamesIn(dir.path()), want);
+  for (const std::string& name : others) EXPECT_EQ(ReadFileBytes(dir.path() / name), "kept\r\n");
 }
 
 // --- Search within file ---
@@ -1319,7 +1379,7 @@ TEST_F(ReviewFlow, SearchWithoutAHit) {
                                "Read 3 of 4 and found 0",
                                "Viewing 1 of 4 RDA conversions from four_pairs.bna"}));
   EXPECT_TRUE(view.questions.empty());
-  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
+  EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
   EXPECT_EQ(util::CurrentWindowServices().Pointer(), util::PointerShape::kArrow);
 }
 
@@ -1340,7 +1400,7 @@ TEST_F(ReviewFlow, SearchAnsweredNoKeepsTheResultAndTheReview) {
   EXPECT_EQ(core.BnaFileName(), "four_pairs.bna");
   EXPECT_EQ(core.Pair(1).Verdict, kVerdictOk);
   EXPECT_TRUE(core.ReviewDirty());
-  EXPECT_TRUE(files_in(reports()).empty());
+  EXPECT_TRUE(FileNamesIn(reports()).empty());
   EXPECT_EQ(view.Caption(), "Viewing 2 of 4 RDA conversions from four_pairs.bna");
 
   // The next search offers the values of this one, as they were stored.
@@ -1363,7 +1423,7 @@ TEST_F(ReviewFlow, SearchAnsweredYesFinishesTheReviewAndOpensTheResult) {
 
   EXPECT_EQ(view.questions[0].substr(0, 43), "Found 1 record pair with your search term.\n");
   // The review of four_pairs.bna was finished first.
-  EXPECT_EQ(files_in(reports()),
+  EXPECT_EQ(FileNamesIn(reports()),
             (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt",
                                       "RdaBeforeAndAfter.20240307.090503.Review.bna"}));
   EXPECT_EQ(lines_of(ReadFileBytes(opened)),
@@ -1414,7 +1474,7 @@ TEST_F(ReviewFlow, RefusedSearchInputIsShownAgainAsTyped) {
             (std::vector<SearchRequest>{SearchRequest{}, SearchRequest{"245 2X5", "a", "vlast"},
                                         SearchRequest{"245", "A", "vlast"}}));
   EXPECT_EQ(core.LastSearch().text, "");
-  EXPECT_EQ(files_in(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
+  EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
 }
 
 TEST_F(ReviewFlow, SearchReadsTheFileOnDiskAndWritesToTheLastFolder) {
@@ -1426,7 +1486,7 @@ TEST_F(ReviewFlow, SearchReadsTheFileOnDiskAndWritesToTheLastFolder) {
   view.searches.push_back(SearchRequest{"", "e", "author"});
   view.answers.push_back(Answer::kNo);
   core.SearchWithinFile();
-  EXPECT_EQ(files_in(dir.path() / "elsewhere"),
+  EXPECT_EQ(FileNamesIn(dir.path() / "elsewhere"),
             std::vector<std::string>{"BnaSearch.20240307.090503.bna"});
 
   fs::remove(opened);  // the file is gone from disk
@@ -1800,7 +1860,7 @@ TEST_F(ReviewFlow, CancelledOpenShowsThatNoFileIsOpen) {
   EXPECT_EQ(view.status, "");
   // The review was finished first: the report, and the review file with the
   // comment typed for pair 2.
-  EXPECT_EQ(files_in(reports()).size(), 2u);
+  EXPECT_EQ(FileNamesIn(reports()).size(), 2u);
 }
 
 TEST_F(ReviewFlow, FailedFinishKeepsTheCaptionOfThePairShown) {

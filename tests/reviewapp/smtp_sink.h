@@ -23,7 +23,7 @@
 extern char** environ;
 
 // Mail servers on 127.0.0.1 for the mail tests: a real one that keeps what
-// it receives, and ones that never answer.
+// it receives (or hangs at a chosen point), and ones that never answer.
 namespace marc::reviewapp::testing {
 
 namespace fs = std::filesystem;
@@ -39,26 +39,38 @@ inline fs::path sink_script() {
   return marc::testing::TestsSourceDir() / "reviewapp" / "data" / "smtp_sink.py";
 }
 
-inline bool accepts_connections(int port) {
-  const int socket_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  if (socket_fd < 0) return false;
+// 127.0.0.1 at `port`; port 0 lets the system pick a free one.
+inline sockaddr_in loopback_address(int port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_port = htons(static_cast<std::uint16_t>(port));
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  const bool connected =
-      ::connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  return address;
+}
+
+// A socket connected to 127.0.0.1 at `port`; -1 when none could be.
+inline int connect_to(int port) {
+  const int socket_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (socket_fd < 0) return -1;
+  const sockaddr_in address = loopback_address(port);
+  if (::connect(socket_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+    return socket_fd;
   ::close(socket_fd);
-  return connected;
+  return -1;
+}
+
+inline bool accepts_connections(int port) {
+  const int socket_fd = connect_to(port);
+  if (socket_fd < 0) return false;
+  ::close(socket_fd);
+  return true;
 }
 
 // A port on 127.0.0.1 on which nothing listens: the system picks a free one,
 // and it stays unused once closed.
 inline int closed_port() {
   const int socket_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  sockaddr_in address = loopback_address(0);
   socklen_t size = sizeof address;
   ::bind(socket_fd, reinterpret_cast<const sockaddr*>(&address), size);
   ::getsockname(socket_fd, reinterpret_cast<sockaddr*>(&address), &size);
@@ -115,6 +127,17 @@ class SmtpSink {
     return ReadFileBytes(file);
   }
 
+  // Waits until a sink started with "--stall" hangs; false when it has not
+  // within `limit`.
+  bool wait_until_stalled(std::chrono::milliseconds limit) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!fs::exists(folder_.path() / "stalled")) {
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+
  private:
   fs::path message_folder(int number) const {
     return folder_.path() / ("message-" + std::to_string(number));
@@ -141,16 +164,15 @@ class SmtpSink {
 
 // A server on 127.0.0.1 that takes connections and never says a word, as a
 // mail server that has hung: a client waits for its greeting until it gives up.
+// The system queues `backlog` connections for it.
 class SilentServer {
  public:
-  SilentServer() {
+  explicit SilentServer(int backlog = 16) {
     socket_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in address = loopback_address(0);
     socklen_t size = sizeof address;
     if (socket_ < 0 || ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), size) != 0 ||
-        ::listen(socket_, 16) != 0 ||
+        ::listen(socket_, backlog) != 0 ||
         ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
       throw std::runtime_error("cannot start the silent server");
     port_ = ntohs(address.sin_port);
@@ -160,10 +182,32 @@ class SilentServer {
   SilentServer& operator=(const SilentServer&) = delete;
 
   std::string port() const { return std::to_string(port_); }
+  int port_number() const { return port_; }
 
  private:
   int socket_ = -1;
   int port_ = 0;
+};
+
+// A server on 127.0.0.1 whose queue of connections waiting to be accepted is
+// full: a client's connection is never set up, as with a server that has
+// hung or a network that drops every packet. The system takes one connection
+// into a queue of length 0, which the server makes itself; it drops what
+// comes after.
+class FullServer {
+ public:
+  FullServer() : queued_(connect_to(server_.port_number())) {
+    if (queued_ < 0) throw std::runtime_error("cannot fill the full server's queue");
+  }
+  ~FullServer() { ::close(queued_); }
+  FullServer(const FullServer&) = delete;
+  FullServer& operator=(const FullServer&) = delete;
+
+  std::string port() const { return server_.port(); }
+
+ private:
+  SilentServer server_{0};
+  int queued_ = -1;
 };
 
 }  // namespace marc::reviewapp::testing

@@ -40,11 +40,17 @@ TEST(DeweyKey, LettersApartClassNumberThreeDigits) {
       // Measured to the first blank or full stop, whichever comes first.
       {"decimal then cutter filled", "5.2 B", "D", "005.2 B"},
       {"two digits then full stop", "52.1 B", "D", "052.1 B"},
-      {"class number alone filled", "5", "D", "005"},
+      // Only a blank or a full stop after the class number ends it; where
+      // nothing follows, the key stays as it is.
+      {"class number alone unchanged", "5", "D", "5"},
+      {"two-digit class number alone unchanged", "52", "D", "52"},
+      {"letter and class number alone unchanged", "B5", "D", "B 5"},
+      {"fraction alone unchanged", ".5", "D", ".5"},
       {"three digits untouched", "813", "D", "813"},
       {"final full stop dropped", "813.", "D", "813"},
       {"letter prefix stays in front", "R 813.54", "D", "R 813.54"},
-      {"prefix and short number", "R 5", "D", "R 005"},
+      {"prefix and short number unchanged", "R 5", "D", "R 5"},
+      {"prefix and short number before a cutter", "R 5 B", "D", "R 005 B"},
       {"marks spaced", "813/.54-dc22", "D", "813 / .54 - DC 22"},
       {"decomposed accented letter as its plain capital", "813 e\xCC\x81" "123", "D", "813 E 123"},
       {"other characters dropped", "813#54", "D", "81354"},

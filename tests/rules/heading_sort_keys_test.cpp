@@ -59,6 +59,48 @@ TEST(FldSortingForm, HeadingFields) {
   }
 }
 
+// A deleted subfield has left the field: the key is the one of the field
+// as its text now reads.
+TEST(FldSortingForm, DeletedSubfieldsLeftOut) {
+  struct Case {
+    const char* name;
+    const char* body;
+    const char* deleted;  // the codes of the subfields deleted, each its first live one
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"date deleted", "1 \x1F" "aSmith, John\x1F" "d1900-1980\x1F" "tWorks", "d",
+       "$aSMITH, JOHN  $tWORKS"},
+      {"date deleted: q written where it stands", "1 \x1F" "aSmith, John,\x1F" "q(John Paul),\x1F" "d1900-1980.",
+       "d", "$aSMITH, JOHN  $qJOHN PAUL"},
+      {"first subfield deleted", "1 \x1F" "aSmith, John\x1F" "aJones, Ann\x1F" "tWorks", "a",
+       "$aJONES, ANN  $tWORKS"},
+      {"last subfield deleted", "1 \x1F" "aSmith, John\x1F" "tWorks", "t", "$aSMITH, JOHN"},
+      {"every subfield deleted", "1 \x1F" "aSmith, John\x1F" "tWorks", "at", "$"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    marc::testing::TempSettingsFolder settings;
+    Utf8MarcRecordClass record;
+    ReadRecord(record, {{"245", "10\x1F" "aA title."}, {"100", c.body}});
+    ASSERT_TRUE(record.FldFindFirst("100", ""));
+    for (const char* code = c.deleted; *code != '\0'; ++code) {
+      ASSERT_TRUE(record.SfdFindFirst(std::string(1, *code), ""));
+      record.SfdDelete(false);
+    }
+    EXPECT_EQ(record.FldSortingForm(true), c.want);
+  }
+  // Emptying the field's text deletes every subfield.
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  ReadRecord(record, {{"245", "10\x1F" "aA title."},
+                      {"100", "1 \x1F" "aSmith, John\x1F" "d1900-1980\x1F" "tWorks"}});
+  ASSERT_TRUE(record.FldFindFirst("100", ""));
+  record.SetFldText("");
+  ASSERT_EQ(record.FldText(), "");
+  EXPECT_EQ(record.FldSortingForm(true), "$");
+}
+
 TEST(SfdSortingForm, CurrentSubfield) {
   marc::testing::TempSettingsFolder settings;
   Utf8MarcRecordClass record;

@@ -104,6 +104,20 @@ TEST_F(NacoRawText, FullStopLooksForTheWordElsewhere) {
   }
 }
 
+// Only the live subfields of a field are looked in.
+TEST_F(NacoRawText, FullStopLooksOnlyInLiveSubfields) {
+  record_.SetMarcRecordIn(testing::BuildRecord(
+      "00000cam a2200000 a 4500",
+      {{"001", "x"}, {"650", " 0\x1F" "aGADGETS, history\x1F" "xGIZMOS, etc"}}));
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(record_.IsTheFullStopAtTheEndProbablyIntegral("Acme gadgets."), 2);
+  ASSERT_TRUE(record_.FldFindFirst("650", ""));
+  ASSERT_TRUE(record_.SfdFindFirst("a", ""));
+  record_.SfdDelete(false);
+  EXPECT_EQ(record_.IsTheFullStopAtTheEndProbablyIntegral("Acme gadgets."), 3);
+  EXPECT_EQ(record_.IsTheFullStopAtTheEndProbablyIntegral("Acme gizmos."), 2);
+}
+
 TEST(JudgeFinalFullStop, EightBitSetsReadOctets) {
   recordstore::CharPropsJudge judge;
   const recordstore::TextPath marc8{false, 'M', 'M', &judge};

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 #include "rules_test_support.h"
 #include "support/test_support.h"
 
@@ -87,6 +90,53 @@ TEST(ReduceSeriesNumberingToPattern2, Utf8ByCategory) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ReduceSeriesNumberingToPattern2(utf8.path, c.text), c.want);
   }
+}
+
+// Joined numbers fold from the front, pattern by pattern, each as long as
+// it occurs, leaving one "0" where a run of them stood.
+TEST(ReduceSeriesNumberingToPattern2, JoinedNumbersFoldFromTheFront) {
+  const PatternCase kCases[] = {
+      {"1 2-3,4, 5.6", "0"},
+      {"12 3", "0"},               // "00 0": the run of zeros before folds after
+      {"1 -2", "0 -0"},            // no pattern across two separators
+      {"1,,2", "0,,0"},
+      {"1, 2, x 3-4", "0, x 0"},
+      {"1. 2", "0. 0"},
+      {"1--2-3", "0--0"},
+  };
+  Utf8Text utf8;
+  Marc8Text marc8;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReduceSeriesNumberingToPattern2(utf8.path, c.text), c.want);
+    EXPECT_EQ(ReduceSeriesNumberingToPattern2(marc8.path, c.text), c.want);
+  }
+}
+
+// A long numbering reduces as a short one of the same kind: every number
+// joined to the next folds to one "0", every capital of two octets becomes
+// the one octet "A", and a list keeps one pattern for each of its items.
+TEST(NumberingPatterns, LongNumberingsReduceAsShortOnes) {
+  const auto repeated = [](std::string_view unit, std::size_t length) {
+    std::string text;
+    while (text.size() < length) text += unit;
+    return text;
+  };
+  const std::string years = repeated("1990-", 70000);
+  const std::string capitals = repeated("\xC3\x89", 70000);
+  const std::string volumes = repeated("v. 12, ", 30000);
+  const std::string volume_pattern = repeated("v. 0, ", volumes.size() / 7 * 6);
+  Utf8Text utf8;
+  Marc8Text marc8;
+  EXPECT_EQ(ReduceSeriesNumberingToPattern1(utf8.path, years), "0");
+  EXPECT_EQ(ReduceSeriesNumberingToPattern2(utf8.path, years), "0-");
+  EXPECT_EQ(ReduceSeriesNumberingToPattern2(utf8.path, capitals), "A");
+  // Compared whole, so that a failure does not print 25,000 octets.
+  EXPECT_TRUE(ReduceSeriesNumberingToPattern2(utf8.path, volumes) == volume_pattern);
+  EXPECT_TRUE(ReduceSeriesNumberingToPattern2(marc8.path, volumes) == volume_pattern);
+  const std::string marc8_years = years.substr(0, 30000);
+  EXPECT_EQ(ReduceSeriesNumberingToPattern1(marc8.path, marc8_years), "0");
+  EXPECT_EQ(ReduceSeriesNumberingToPattern2(marc8.path, marc8_years), "0-");
 }
 
 TEST(RecordObjectNumberingPatterns, FirstPatternKeepsTheRecordsScheme) {

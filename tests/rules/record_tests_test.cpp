@@ -262,6 +262,19 @@ TEST_F(RecordTests, EmptySubfieldTestKeepsCursorsAndPassesDeletedFields) {
   EXPECT_TRUE(record_.TestRecordForLeadingSubfield(messages) || messages.empty());
 }
 
+TEST_F(RecordTests, EmptySubfieldTestPassesDeletedSubfields) {
+  record_.SetMarcRecordIn(BuildRecord(
+      kBibLeader, {{"245", "10\x1F" "c...\x1F" "aTitle\x1F" "b--\x1F" "c..."}}));
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  ASSERT_TRUE(record_.SfdFindFirst("c", ""));
+  record_.SfdDelete(false);
+  ASSERT_TRUE(record_.SfdFindFirst("b", ""));
+  record_.SfdDelete(false);
+  std::string messages;
+  EXPECT_TRUE(record_.TestRecordForEmptySubfields(messages));
+  EXPECT_EQ(messages, "245 $c normalizes to nothing");
+}
+
 TEST_F(RecordTests, NoRecordNoFindings) {
   std::string messages = "old";
   EXPECT_FALSE(record_.TestRecordForLeadingSubfield(messages));

@@ -107,5 +107,32 @@ TEST_F(ReferenceTests, RdaRecordReadsTheFirst040) {
   }
 }
 
+// A deleted subfield has left the 040: the first live subfield is the one
+// the search passes over, as the first subfield of a field never edited.
+TEST_F(ReferenceTests, RdaRecordReadsOnlyLiveSubfields) {
+  struct Case {
+    const char* name;
+    const char* field;
+    const char* deleted;  // codes of the subfields deleted, each the first live one
+    bool want;
+  };
+  const Case kCases[] = {
+      {"deleted $a leaves $e first", "  \x1F" "aDLC\x1F" "erda", "a", false},
+      {"deleted $e first leaves $a first", "  \x1F" "erda\x1F" "aDLC\x1F" "erda", "e", true},
+      {"deleted $e rda", "  \x1F" "aDLC\x1F" "erda\x1F" "edcrmb", "e", false},
+      {"every subfield deleted", "  \x1F" "aDLC\x1F" "erda", "ae", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Read(kBibLeader, {{"001", "x"}, {"040", c.field}});
+    ASSERT_TRUE(record_.FldFindFirst("040", ""));
+    for (const char* code = c.deleted; *code != '\0'; ++code) {
+      ASSERT_TRUE(record_.SfdFindFirst(std::string(1, *code), ""));
+      record_.SfdDelete(false);
+    }
+    EXPECT_EQ(record_.RdaRecord(), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace marc

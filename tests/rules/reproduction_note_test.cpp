@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "support/test_support.h"
+
 namespace marc::rules {
 namespace {
 
@@ -26,7 +29,9 @@ TEST(Convert533Sfd7To539, FullWidthPartsOnly) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Convert533Sfd7To539(c.subfield7), c.want);
+    // ASCII codes read the same in UTF-8 and in the 8-bit sets.
+    EXPECT_EQ(Convert533Sfd7To539(c.subfield7, true), c.want);
+    EXPECT_EQ(Convert533Sfd7To539(c.subfield7, false), c.want);
   }
 }
 
@@ -49,7 +54,8 @@ TEST(Convert539To533Sfd7, FifteenCharacters) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Convert539To533Sfd7(c.field), c.want);
+    EXPECT_EQ(Convert539To533Sfd7(c.field, true), c.want);
+    EXPECT_EQ(Convert539To533Sfd7(c.field, false), c.want);
   }
 }
 
@@ -58,8 +64,66 @@ TEST(ReproductionNote, FullCodeRoundTrip) {
   for (const char* code : kCodes) {
     SCOPED_TRACE(code);
     const std::string code15 = std::string(code).substr(0, 15);
-    EXPECT_EQ(Convert539To533Sfd7(Convert533Sfd7To539(code15)), code15);
+    EXPECT_EQ(Convert539To533Sfd7(Convert533Sfd7To539(code15, true), true), code15);
   }
+}
+
+// Positions count octets. In UTF-8 a part whose positions begin or end
+// inside a character takes none of that character, and a value cut to its
+// width keeps only whole characters, the rest filled; in the 8-bit sets
+// every octet stands where its position puts it.
+TEST(ReproductionNote, Utf8CharactersAreNeverCut) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* utf8;
+    const char* eight_bit;
+  };
+  const Case k533To539[] = {
+      {"one character wider than $a", "\xC3\xA9", "", "\x1F" "a\xC3"},
+      {"character inside date 1", "s19\xC3\xA9" "1991", "\x1F" "as\x1F" "b19\xC3\xA9\x1F" "c1991",
+       "\x1F" "as\x1F" "b19\xC3\xA9\x1F" "c1991"},
+      {"character across dates 1 and 2", "s199\xC3\xA9" "991", "\x1F" "as",
+       "\x1F" "as\x1F" "b199\xC3\x1F" "c\xA9" "991"},
+      {"three octets filling the place", "s19901991\xE2\x82\xAC" "abc",
+       "\x1F" "as\x1F" "b1990\x1F" "c1991\x1F" "d\xE2\x82\xAC\x1F" "ea\x1F" "fb\x1F" "gc",
+       "\x1F" "as\x1F" "b1990\x1F" "c1991\x1F" "d\xE2\x82\xAC\x1F" "ea\x1F" "fb\x1F" "gc"},
+      {"code of two octets dropped whole", "\x1F\xC3\xA9" "s1990", "\x1F" "as\x1F" "b1990",
+       "\x1F" "a\xA9\x1F" "bs199"},
+  };
+  for (const auto& c : k533To539) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Convert533Sfd7To539(c.text, true), c.utf8);
+    EXPECT_EQ(Convert533Sfd7To539(c.text, false), c.eight_bit);
+  }
+  const Case k539To533[] = {
+      {"one character wider than $a", "\x1F" "a\xC3\xA9", "|              ",
+       "\xC3              "},
+      {"character inside date 1", "\x1F" "b19\xC3\xA9", " 19\xC3\xA9          ",
+       " 19\xC3\xA9          "},
+      {"character past date 1", "\x1F" "b199\xC3\xA9", " 199|          ",
+       " 199\xC3          "},
+      {"three octets filling the place", "\x1F" "d\xE2\x82\xAC" "x", "         \xE2\x82\xAC   ",
+       "         \xE2\x82\xAC   "},
+      {"three octets past the frequency", "\x1F" "e\xE2\x82\xAC", "            |  ",
+       "            \xE2  "},
+  };
+  for (const auto& c : k539To533) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Convert539To533Sfd7(c.text, true), c.utf8);
+    EXPECT_EQ(Convert539To533Sfd7(c.text, false), c.eight_bit);
+  }
+}
+
+// The members read the record's output set.
+TEST(ReproductionNote, MembersFollowTheOutputSet) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  EXPECT_EQ(record.Convert533Sfd7To539("\xC3\xA9"), "");
+  EXPECT_EQ(record.Convert539To533Sfd7("\x1F" "a\xC3\xA9"), "|              ");
+  record.SetCharacterSetOut("M");
+  EXPECT_EQ(record.Convert533Sfd7To539("\xC3\xA9"), "\x1F" "a\xC3");
+  EXPECT_EQ(record.Convert539To533Sfd7("\x1F" "a\xC3\xA9"), "\xC3              ");
 }
 
 }  // namespace

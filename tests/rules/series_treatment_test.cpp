@@ -278,6 +278,72 @@ TEST_F(SeriesTreatment, FiveBeforeTheCandidateIsNotExamined) {
   EXPECT_EQ(Ask(&Utf8MarcRecordClass::SeriesClassificationPolicyDlc).first, "f");
 }
 
+// A deleted subfield has left its field: the first subfield is the first
+// live one, and a deleted $a or $5 is neither a candidate nor a test.
+TEST_F(SeriesTreatment, DeletedSubfieldsAreNotRead) {
+  struct Deletion {
+    const char* tag;
+    const char* code;  // the first live subfield with this code is deleted
+  };
+  struct Case {
+    const char* name;
+    Property property;
+    std::vector<TestField> fields;  // after 001, 008, 010 at indices 0 to 2
+    std::vector<Deletion> deleted;
+    const char* answer;
+    std::int32_t pointer;
+  };
+  const Case kCases[] = {
+      {"analysis: first subfield deleted", &Utf8MarcRecordClass::SeriesAnalysisPolicyDlc,
+       {{"644", "  \x1F" "af\x1F" "bx\x1F" "5DLC"}}, {{"644", "a"}}, "x", 3},
+      {"classification: first subfield deleted",
+       &Utf8MarcRecordClass::SeriesClassificationPolicyDlc,
+       {{"646", "  \x1F" "as\x1F" "bc\x1F" "5DLC"}}, {{"646", "a"}}, "c", 3},
+      {"tracing: first subfield deleted", &Utf8MarcRecordClass::SeriesTracingPolicyDlc,
+       {{"645", "  \x1F" "at\x1F" "bn\x1F" "5DLC"}}, {{"645", "a"}}, "n", 3},
+      {"local: first subfield deleted", &Utf8MarcRecordClass::SeriesAnalysisPolicyLocal,
+       {{"644", "  \x1F" "af\x1F" "bp\x1F" "5XYZ"}}, {{"644", "a"}}, "p", 3},
+      {"tracing local: first subfield deleted", &Utf8MarcRecordClass::SeriesTracingPolicyLocal,
+       {{"645", "  \x1F" "an\x1F" "bt\x1F" "5XYZ"}}, {{"645", "a"}}, "t", 3},
+      {"first live subfield is the only $5", &Utf8MarcRecordClass::SeriesAnalysisPolicyDlc,
+       {{"644", "  \x1F" "af\x1F" "5DLC"}}, {{"644", "a"}}, "", 77},
+      {"every subfield deleted", &Utf8MarcRecordClass::SeriesAnalysisPolicyDlc,
+       {{"644", "  \x1F" "af\x1F" "5DLC"}}, {{"644", "a"}, {"644", "5"}}, "", 77},
+      {"deleted $5 passes no test", &Utf8MarcRecordClass::SeriesAnalysisPolicyDlc,
+       {{"644", "  \x1F" "af\x1F" "5DLC"}, {"644", "  \x1F" "ap\x1F" "5DLC"}}, {{"644", "5"}},
+       "p", 4},
+      {"tracing DPCC fallback: first subfield deleted",
+       &Utf8MarcRecordClass::SeriesTracingPolicyDpcc,
+       {{"645", "  \x1F" "an\x1F" "bt\x1F" "5QRS"}}, {{"645", "a"}}, "t", 3},
+      {"tracing DPCC fallback: deleted t is no candidate",
+       &Utf8MarcRecordClass::SeriesTracingPolicyDpcc,
+       {{"645", "  \x1F" "at\x1F" "bn\x1F" "5QRS"}}, {{"645", "a"}}, "", 0},
+      {"numbering: deleted $a", &Utf8MarcRecordClass::SeriesNumberingPatternDlc,
+       {{"642", "  \x1F" "av. 1\x1F" "av. 2\x1F" "5DLC"}}, {{"642", "a"}}, "v. 2", 3},
+      {"numbering DPCC fallback: first subfield deleted",
+       &Utf8MarcRecordClass::SeriesNumberingPatternDpcc,
+       {{"642", "  \x1F" "zv. 1\x1F" "av. 2\x1F" "5QRS"}}, {{"642", "z"}}, "v. 2", 3},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TestField> fields = {{"001", "x"}, {"008", kSeries008}, {"010", "  \x1F" "ax"}};
+    fields.insert(fields.end(), c.fields.begin(), c.fields.end());
+    Read(fields);
+    record_.SetNuc("XYZ");
+    for (const Deletion& d : c.deleted) {
+      ASSERT_TRUE(record_.FldFindFirst(d.tag, ""));
+      ASSERT_TRUE(record_.SfdFindFirst(d.code, ""));
+      record_.SfdDelete(false);
+    }
+    ASSERT_TRUE(record_.FldFindFirst("010", ""));
+    const int field = record_.FldPointer();
+    const int subfield = record_.SfdPointer();
+    EXPECT_EQ(Ask(c.property), std::make_pair(std::string(c.answer), c.pointer));
+    EXPECT_EQ(record_.FldPointer(), field);
+    EXPECT_EQ(record_.SfdPointer(), subfield);
+  }
+}
+
 TEST_F(SeriesTreatment, FirstCharacterIsWhole) {
   // A UTF-8 answer is never cut inside a character: "Ł" has no decomposed
   // form; "é" is decomposed when the record is read, and its base letter

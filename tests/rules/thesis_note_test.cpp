@@ -189,6 +189,26 @@ TEST(ParseThesisNote, PhraseSearchAndMonthAtTheEdges) {
   for (const auto& c : kCases) ExpectParsed(c);
 }
 
+// Runs of blanks fold to one whether or not the note holds a bracket, so a
+// doubled blank reads as a single one everywhere in the note.
+TEST(ParseThesisNote, BlanksFoldWithOrWithoutBrackets) {
+  const NoteCase kCases[] = {
+      {"after the comma that splits", "Thesis (MBA),  Brindlemark University, 1990", "", 1, "MBA",
+       "Brindlemark University", "1990", ""},
+      {"inside the caption", "Project  (M.A.)--Brindlemark University, 1990", "", 1, "M.A.",
+       "Brindlemark University", "1990", ""},
+      {"inside the institution and the date", "Thesis (Ph. D.)--University  of X, June  1990.", "",
+       1, "Ph. D.", "University of X", "June 1990", ""},
+      {"inside the degree", "Thesis (Ph.  D.)--University of X,   1990.", "", 1, "Ph. D.",
+       "University of X", "1990", ""},
+      {"three blanks and a bracket", "Thesis (Ph. D.)--University   of X [1990]", "", 1, "Ph. D.",
+       "University of X", "1990", ""},
+  };
+  for (const auto& c : kCases) ExpectParsed(c);
+  Marc8Text marc8;
+  for (const auto& c : kCases) ExpectParsed(c, &marc8.path);
+}
+
 // In MARC-8 a diacritic stands before its letter and an escape switches
 // the set; the month still moves into the date.
 TEST(ParseThesisNote, Marc8MonthAfterDiacriticsAndEscapes) {
@@ -397,6 +417,42 @@ TEST(RecastAllThesisNotes, NoteDeletedOrRetaggedAwayIsLeftAlone) {
     EXPECT_EQ(out.find(note) != std::string::npos, retag);
     EXPECT_EQ(FieldTextOf(record, field), note);
   }
+}
+
+// A written record carries the note recast from its blanks folded.
+TEST(RecastAllThesisNotes, DoubledBlanksAreFoldedOnOutput) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  ReadRecord(record, {{"008", k008},
+                      {"245", "10\x1F" "aA study."},
+                      {"502", "  \x1F" "aThesis (MBA),  Brindlemark University, 1990"},
+                      {"502", "  \x1F" "aThesis (Ph. D.)--University  of X, June  1990."}});
+  const std::string out = record.MarcRecordOut();
+  EXPECT_NE(out.find("  \x1F" "bMBA\x1F" "cBrindlemark University\x1F" "d1990\x1E"),
+            std::string::npos);
+  EXPECT_NE(out.find("  \x1F" "bPh. D.\x1F" "cUniversity of X\x1F" "dJune 1990\x1E"),
+            std::string::npos);
+}
+
+// The note is read from the field's live subfields only.
+TEST(RecastAllThesisNotes, DeletedSubfieldsAreNotRead) {
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  ReadRecord(record, {{"008", k008},
+                      {"245", "10\x1F" "aA study."},
+                      {"502", "  \x1F" "aThesis (Ph. D.)--University of X, 1990.\x1F" "gAbridged"},
+                      {"502", "  \x1F" "6880-01\x1F" "aThesis (M.A.)--University of Y, 1991."}});
+  ASSERT_TRUE(record.FldFindFirst("502", ""));
+  ASSERT_TRUE(record.SfdFindFirst("g", ""));
+  record.SfdDelete(false);
+  ASSERT_TRUE(record.FldFindNext("502", ""));
+  ASSERT_TRUE(record.SfdFindFirst("6", ""));
+  record.SfdDelete(false);
+  record.MarcRecordOut();
+  ASSERT_TRUE(record.FldFindFirst("502", ""));
+  EXPECT_EQ(record.FldText(), "\x1F" "bPh. D.\x1F" "cUniversity of X\x1F" "d1990");
+  ASSERT_TRUE(record.FldFindNext("502", ""));
+  EXPECT_EQ(record.FldText(), "\x1F" "bM.A.\x1F" "cUniversity of Y\x1F" "d1991");
 }
 
 TEST(RecastAllThesisNotes, EmptyPartsAreLeftOut) {

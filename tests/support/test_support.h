@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "util/clock.h"
 #include "util/yield.h"
@@ -111,6 +112,8 @@ std::string RunCommand(const std::string& command, int* status = nullptr);
 // Whether a command of that name is installed.
 bool HaveCommand(const std::string& name);
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
+// The names of what `folder` holds, sorted.
+std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);
 
 // Field text as a reader of its record RTF sees it: each subfield delimiter
 // shown as the double dagger U+2021.

@@ -163,5 +163,42 @@ TEST(Marc2MsoftAscii, BlankAfterACodeOfSeveralOctets) {
   EXPECT_EQ(Marc2MsoftAscii("x\x1F\xCE\xB7", 2, true, 'U'), "x |\xE2\x80\xA2 ");
 }
 
+// Eth, eszett and the euro sign of a UTF-8 record take their own code page
+// 1252 letters in every flavour (in UTF-8 where the flavour writes UTF-8),
+// though the decomposition that runs first has "ss" for the eszett; what
+// the decomposition does to other characters stays.
+TEST(Marc2MsoftAsciiMember, EthEszettAndEuroKeepTheirLetters) {
+  testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  const Case kCases[] = {
+      {"eszett flavour 0", "\xC3\x9F", 0, "\xC3\x9F"},
+      {"eszett flavour 1", "\xC3\x9F", 1, "\xDF"},
+      {"eszett flavour 2", "\xC3\x9F", 2, "\xC3\x9F"},
+      {"eszett flavour 5", "\xC3\x9F", 5, "\xC3\x9F"},
+      {"eszett flavour 9", "\xC3\x9F", 9, "\xDF"},
+      {"eszett in a word", "Stra\xC3\x9F" "e", 1, "Stra\xDF" "e"},
+      {"eth flavour 0", "\xC3\xB0", 0, "\xC3\xB0"},
+      {"eth flavour 1", "\xC3\xB0", 1, "\xF0"},
+      {"eth flavour 2", "\xC3\xB0", 2, "\xC3\xB0"},
+      {"eth flavour 5", "\xC3\xB0", 5, "\xC3\xB0"},
+      {"eth flavour 9", "\xC3\xB0", 9, "\xF0"},
+      {"euro flavour 0", "\xE2\x82\xAC", 0, "\xE2\x82\xAC"},
+      {"euro flavour 1", "\xE2\x82\xAC", 1, "\x80"},
+      {"euro flavour 2", "\xE2\x82\xAC", 2, "\xE2\x82\xAC"},
+      {"euro flavour 5", "\xE2\x82\xAC", 5, "\xE2\x82\xAC"},
+      {"euro flavour 9", "\xE2\x82\xAC", 9, "\x80"},
+      {"all three beside decomposed letters and a dash", "\xC3\xA9\xC3\x9F\xC3\xB0\xE2\x80\x93\xE2\x82\xAC", 1,
+       "\xE9\xDF\xF0-\x80"},
+      {"the same in UTF-8", "\xC3\xA9\xC3\x9F\xC3\xB0\xE2\x80\x93\xE2\x82\xAC", 2,
+       "\xC3\xA9\xC3\x9F\xC3\xB0-\xE2\x82\xAC"},
+      {"the same in flavour 9", "\xC3\xA9\xC3\x9F\xC3\xB0\xE2\x80\x93\xE2\x82\xAC", 9,
+       "e\x95\xDF\xF0-\x80"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(record.Marc2MsoftAscii(c.in, c.flavor), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace marc::textforms

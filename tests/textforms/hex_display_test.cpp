@@ -96,5 +96,19 @@ TEST(Marc2HexDisplayMember, FollowsTheOutputSet) {
   EXPECT_EQ(record.HexDisplay2Marc("|a\\&HE2e"), "\x1F" "a\xE2" "e");
 }
 
+// Octets read from escapes are final: an escaped bar is the fill character,
+// not a delimiter, and an escaped backslash begins no escape with what
+// follows it. Only so can a display line give the fill character, or a
+// backslash followed by "&H", as data.
+TEST(HexDisplay2MarcMember, OctetsReadFromEscapesAreFinal) {
+  testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  EXPECT_EQ(record.HexDisplay2Marc("\\&H7C"), "|");
+  EXPECT_EQ(record.HexDisplay2Marc("\\&H5C&H41"), "\\&H41");
+  EXPECT_EQ(record.HexDisplay2Marc("|a1234\\&H7C|bx"), "\x1F" "a1234|\x1F" "bx");
+  record.SetCharacterSetOut("M");
+  EXPECT_EQ(record.HexDisplay2Marc("\\&H7C\\&H5C&H7C"), "|\\&H7C");
+}
+
 }  // namespace
 }  // namespace marc::textforms

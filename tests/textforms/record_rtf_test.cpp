@@ -117,7 +117,9 @@ TEST(RecordRtfToText, LeavesEscapesInAnEightBitSet) {
 }
 
 TEST(RecordRtfToText, RaisesErrorFiveOutsideSixteenBits) {
-  for (const char* rtf : {"\\u65536?", "\\u-32769?", "\\u99999999999?"}) {
+  // The "?" or blank that ends the escape stands within 20 octets of its backslash.
+  for (const char* rtf : {"\\u65536?", "\\u-32769?", "\\u99999999999?", "\\u+65536?", "\\u65536x and more",
+                          "\\u12345678901234567?"}) {
     SCOPED_TRACE(rtf);
     try {
       (void)RecordRtfToText(rtf, 0, true);
@@ -128,6 +130,38 @@ TEST(RecordRtfToText, RaisesErrorFiveOutsideSixteenBits) {
     }
   }
   EXPECT_EQ(RecordRtfToText("\\u65535?\\u-32768?", 0, true), "\xEF\xBF\xBF\xE8\x80\x80");
+}
+
+// A "\u" whose number is no 16-bit unit and that no "?" or blank ends
+// within 20 octets of its backslash is no escape: the backslash becomes "?"
+// and the rest is text. A number that is a unit is read as an escape with
+// its stand-in, as before.
+TEST(RecordRtfToText, AnEscapeOutsideSixteenBitsWithNoEndNearIsText) {
+  struct Case {
+    const char* name;
+    std::string rtf;
+    std::string want;
+  };
+  const Case kCases[] = {
+      {"twenty digits", "\\u12345678901234567890x", "?u12345678901234567890x"},
+      {"negative, at the end", "\\u-99999", "?u-99999"},
+      {"the end just out of reach", "\\u123456789012345678?", "?u123456789012345678?"},
+      {"escapes after it are read", "\\u77777\\'e9\\'e9\\'e9x", "?u77777\xC3\xA9\xC3\xA9\xC3\xA9x"},
+      {"inside a line", "\\fs20 a\\u99999b\\par", "a?u99999b"},
+      {"a unit is read with its stand-in", "\\u233e", "\xC3\xA9"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(RecordRtfToText(c.rtf, 0, true), c.want);
+  }
+}
+
+// The number of "\u" is an optional sign, plus or minus, and digits.
+TEST(RecordRtfToText, TheNumberMayCarryAPlusSign) {
+  EXPECT_EQ(RecordRtfToText("\\u+65?", 0, true), "A");
+  EXPECT_EQ(RecordRtfToText("\\u+233?x\\u+65 y", 0, true), "\xC3\xA9xAy");
+  EXPECT_EQ(RecordRtfToText("\\u+8225?a", 0, true), "\x1F" "a");
+  EXPECT_EQ(RecordRtfToText("\\u+?", 0, true), "\\u+?");
 }
 
 TEST(RecordRtf, ReadsBackWhatItWrites) {
@@ -169,6 +203,8 @@ TEST_F(RecordRtfMembers, WriteAndReadInUtf8) {
   EXPECT_EQ(record_.TranslateRTF2Marc(std::string(kDocument10) + "\\u8225?aCaf\\u233?\\par}", 0),
             "\x1F" "aCaf\xC3\xA9");
   EXPECT_EQ(record_.TranslateRTF2Marc("\\'c7", 178), "\xD8\xA7");
+  EXPECT_EQ(record_.TranslateRTF2Marc("\\u12345678901234567890x", 0), "?u12345678901234567890x");
+  EXPECT_EQ(record_.TranslateRTF2Marc("\\u+65?", 0), "A");
 }
 
 TEST_F(RecordRtfMembers, WriteInMarc8ConvertsToUtf8First) {

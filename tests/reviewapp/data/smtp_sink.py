@@ -2,6 +2,7 @@
 """A mail server for the mailer tests: it listens on 127.0.0.1 and keeps what it receives.
 
 Usage: smtp_sink.py FOLDER [--refuse rcpt|data] [--login USER:PASSWORD]
+                    [--stall auth|mail|rcpt|data|body|end [--stall-after N]]
 
 It binds a free port and writes its number to FOLDER/port once it accepts connections.
 Each message it accepts becomes a folder FOLDER/message-N holding:
@@ -12,6 +13,11 @@ Each message it accepts becomes a folder FOLDER/message-N holding:
   part-N.data (the content with its transfer encoding undone).
 --refuse answers RCPT TO or DATA with 550; --login offers AUTH LOGIN and PLAIN without
 TLS, accepts only the given pair, and refuses mail from a client that has not signed on.
+--stall makes the server hang for 30 seconds at one point of the session,
+as a server that has hung there: before it answers AUTH, MAIL FROM, RCPT TO or DATA; after
+its 354 answer to DATA, reading nothing of the message (body); or, having received and
+stored the whole message, before it answers its end (end). With --stall-after it hangs only
+once it has accepted that many messages. It writes FOLDER/stalled when the stall begins.
 The server ends when its parent process goes away, and after two minutes in any case.
 """
 
@@ -27,6 +33,7 @@ import warnings
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 MAX_LIFETIME_SECONDS = 120
+STALL_SECONDS = 30
 
 
 def write(path, data):
@@ -59,11 +66,22 @@ def store(folder, number, envelope, login):
     os.rename(partial, os.path.join(folder, f"message-{number}"))
 
 
+async def stall(folder):
+    write(os.path.join(folder, ".stalled"), "")
+    os.rename(os.path.join(folder, ".stalled"), os.path.join(folder, "stalled"))
+    await asyncio.sleep(STALL_SECONDS)
+
+
 class Handler:
-    def __init__(self, folder, refuse):
+    def __init__(self, folder, refuse, stall_at, stall_after):
         self.folder = folder
         self.refuse = refuse
+        self.stall_at = stall_at
+        self.stall_after = stall_after
         self.count = 0
+
+    def stalls_at(self, point):
+        return self.stall_at == point and self.count >= self.stall_after
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if self.refuse == "rcpt":
@@ -74,12 +92,44 @@ class Handler:
     async def handle_DATA(self, server, session, envelope):
         if self.refuse == "data":
             return "550 5.7.1 Message refused"
+        stalls = self.stalls_at("end")
         self.count += 1
         login = None
         if session.authenticated and isinstance(session.auth_data, LoginPassword):
             login = session.auth_data.login
         store(self.folder, self.count, envelope, login)
+        if stalls:
+            await stall(self.folder)
         return "250 OK"
+
+
+class StallingSMTP(SMTP):
+    """The server, hanging where its handler says."""
+
+    async def hang_at(self, point):
+        if self.event_handler.stalls_at(point):
+            await stall(self.event_handler.folder)
+
+    async def smtp_AUTH(self, arg):
+        await self.hang_at("auth")
+        return await super().smtp_AUTH(arg)
+
+    async def smtp_MAIL(self, arg):
+        await self.hang_at("mail")
+        return await super().smtp_MAIL(arg)
+
+    async def smtp_RCPT(self, arg):
+        await self.hang_at("rcpt")
+        return await super().smtp_RCPT(arg)
+
+    async def smtp_DATA(self, arg):
+        await self.hang_at("data")
+        if self.event_handler.stalls_at("body"):
+            await self.push("354 End data with <CR><LF>.<CR><LF>")
+            await stall(self.event_handler.folder)
+            self.transport.close()
+            return
+        return await super().smtp_DATA(arg)
 
 
 def make_authenticator(user, password):
@@ -106,10 +156,12 @@ async def main():
     parser.add_argument("folder")
     parser.add_argument("--refuse", choices=["rcpt", "data"])
     parser.add_argument("--login", help="USER:PASSWORD")
+    parser.add_argument("--stall", choices=["auth", "mail", "rcpt", "data", "body", "end"])
+    parser.add_argument("--stall-after", type=int, default=0)
     args = parser.parse_args()
 
     parent = os.getppid()
-    handler = Handler(args.folder, args.refuse)
+    handler = Handler(args.folder, args.refuse, args.stall, args.stall_after)
     options = {}
     if args.login is not None:
         user, _, password = args.login.partition(":")
@@ -117,8 +169,8 @@ async def main():
                        auth_required=True, auth_require_tls=False)
 
     loop = asyncio.get_running_loop()
-    server = await loop.create_server(lambda: SMTP(handler, hostname="sink.test", **options),
-                                      host="127.0.0.1", port=0)
+    server = await loop.create_server(
+        lambda: StallingSMTP(handler, hostname="sink.test", **options), host="127.0.0.1", port=0)
     port = server.sockets[0].getsockname()[1]
     write(os.path.join(args.folder, ".port"), str(port))
     os.rename(os.path.join(args.folder, ".port"), os.path.join(args.folder, "port"))

@@ -1,0 +1,1 @@
+00240nam a2200085 a 4500001001000000008004100010245002500051650004000076650003800116ex0000001240101s2024    wlk           000 0 eng d00aSongs of the valleys 0aMusicxHistory and criticismzWales 0aFolk songs, WelshzWalesxHistory
