@@ -250,9 +250,6 @@ void TrimSubfieldTexts(XmlNode& node) {
   for (XmlNode& child : node.children) TrimSubfieldTexts(child);
 }
 
-// The MARCXML of a record held in MARC-8 is made from its UTF-8 translation,
-// after which the record has back what it held: the fields and subfields as
-// read, which the walk and the written record give as before.
 // yaz writes a code that begins a character of several octets as the whole
 // character, as we do.
 TEST_F(MarcXmlForm, CodeOfSeveralOctetsAsYazWritesIt) {
@@ -270,6 +267,9 @@ TEST_F(MarcXmlForm, CodeOfSeveralOctetsAsYazWritesIt) {
   EXPECT_EQ(Contents(ours), want);
 }
 
+// The MARCXML of a record held in MARC-8 is made from its UTF-8 translation,
+// and the record keeps what it held: the fields and subfields as read, which
+// the walk and the written record give as before.
 TEST_F(MarcXmlForm, RecordHeldInMarc8KeepsItsFieldsAfterItsMarcXml) {
   record_.SetCharacterSetOut("M");
   Load(kBibLeader, {{"001", "1"},
@@ -284,6 +284,76 @@ TEST_F(MarcXmlForm, RecordHeldInMarc8KeepsItsFieldsAfterItsMarcXml) {
   ASSERT_TRUE(record_.FldFindFirst("500", ""));
   ASSERT_TRUE(record_.SfdFindFirst("a", ""));
   EXPECT_EQ(record_.SfdText(), "A note long enough to hold its text apart.");
+}
+
+// A field whose UTF-8 would be longer than a record's field can hold
+// (3,400 acute accents, one octet each in MARC-8, two in UTF-8) keeps the
+// record from changing its set to UTF-8; its MARCXML is written in UTF-8
+// all the same, that field included, and the record is left as it was.
+TEST_F(MarcXmlForm, RecordHeldInMarc8WithAFieldTooLongForUtf8) {
+  record_.SetCharacterSetOut("M");
+  std::string contents_note = "0 $a";
+  for (int i = 0; i < 3400; ++i) contents_note.append("\xE2" "e");
+  Load("00000nam  2200000 a 4500",
+       {{"001", "1"}, {"245", "10$aCaf\xE2" "e /$cby Jos\xE2" "e."}, {"505", contents_note}});
+  const std::string before = record_.MarcRecordOut();
+  ASSERT_EQ(record_.CharacterSetOut(), "M");
+
+  XmlNode ours;
+  std::string error;
+  const std::string document = record_.XMLRecordOut(0);
+  ASSERT_TRUE(testing::ParseXml(document, ours, error)) << error;
+  std::string utf8_note = "505 [0 ] $a";
+  for (int i = 0; i < 3400; ++i) utf8_note.append("e\xCC\x81");
+  const std::vector<std::string> want = {"leader 00000nam a2200000 a 4500", "001 1",
+                                         "245 [10] $aCafe\xCC\x81 / $cby Jose\xCC\x81.", utf8_note};
+  std::vector<std::string> got = Contents(ours);
+  ASSERT_EQ(got.size(), want.size());
+  got.front().replace(7, 5, "00000").replace(7 + 12, 5, "00000");
+  EXPECT_EQ(got, want);
+
+  EXPECT_EQ(record_.CharacterSetOut(), "M");
+  EXPECT_EQ(record_.MarcRecordOut(), before);
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  ASSERT_TRUE(record_.SfdFindFirst("a", ""));
+  EXPECT_EQ(record_.SfdText(), "Caf\xE2" "e /");
+}
+
+// A record held in code page 1252 is written in UTF-8 the same way, as the
+// change of its set to UTF-8 writes it (accents as combining marks).
+TEST_F(MarcXmlForm, RecordHeldInCodePage1252IsWrittenInUtf8) {
+  record_.SetCharacterSetIn("L");
+  record_.SetCharacterSetOut("L");
+  Load("00000nam  2200000 a 4500", {{"001", "1"}, {"245", "10$aCaf\xE9 /$cby Jos\xE9."}});
+  ASSERT_EQ(record_.CharacterSetOut(), "L");
+  const std::string before = record_.MarcRecordOut();
+  XmlNode ours;
+  std::string error;
+  ASSERT_TRUE(testing::ParseXml(record_.XMLRecordOut(0), ours, error)) << error;
+  std::vector<std::string> got = Contents(ours);
+  ASSERT_FALSE(got.empty());
+  got.front().replace(7, 5, "00000").replace(7 + 12, 5, "00000");
+  EXPECT_EQ(got, (std::vector<std::string>{"leader 00000nam a2200000 a 4500", "001 1",
+                                           "245 [10] $aCafe\xCC\x81 / $cby Jose\xCC\x81."}));
+  EXPECT_EQ(record_.CharacterSetOut(), "L");
+  EXPECT_EQ(record_.MarcRecordOut(), before);
+}
+
+// A record held in MARC-8 gives the MARCXML it gives when read into UTF-8.
+TEST_F(MarcXmlForm, RecordHeldInMarc8AsWhenHeldInUtf8) {
+  int compared = 0;
+  for (const auto& [file, raw] : FixtureRecords()) {
+    if (raw.size() < 10 || raw[9] == 'a') continue;
+    record_.SetCharacterSetOut("U");
+    record_.SetMarcRecordIn(raw);
+    const std::string in_utf8 = record_.XMLRecordOut(0);
+    record_.SetCharacterSetOut("M");
+    record_.SetMarcRecordIn(raw);
+    ASSERT_EQ(record_.CharacterSetOut(), "M") << file;
+    EXPECT_EQ(record_.XMLRecordOut(0), in_utf8) << file;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 10);
 }
 
 // A MARC-8 record read with the output set "U" is held in UTF-8, so its
