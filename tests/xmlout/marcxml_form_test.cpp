@@ -286,6 +286,19 @@ TEST_F(MarcXmlForm, RecordHeldInMarc8KeepsItsFieldsAfterItsMarcXml) {
   EXPECT_EQ(record_.SfdText(), "A note long enough to hold its text apart.");
 }
 
+// Contents of a MARCXML document with the record length and base address
+// of its leader as zeros; nothing, with a failure, when it cannot be parsed.
+std::vector<std::string> ContentsWithoutLengths(const std::string& document) {
+  XmlNode root;
+  std::string error;
+  EXPECT_TRUE(testing::ParseXml(document, root, error)) << error;
+  std::vector<std::string> lines = Contents(root);
+  if (!lines.empty() && lines.front().size() >= 7 + 24) {
+    lines.front().replace(7, 5, "00000").replace(7 + 12, 5, "00000");
+  }
+  return lines;
+}
+
 // A field whose UTF-8 would be longer than a record's field can hold
 // (3,400 acute accents, one octet each in MARC-8, two in UTF-8) keeps the
 // record from changing its set to UTF-8; its MARCXML is written in UTF-8
@@ -299,18 +312,11 @@ TEST_F(MarcXmlForm, RecordHeldInMarc8WithAFieldTooLongForUtf8) {
   const std::string before = record_.MarcRecordOut();
   ASSERT_EQ(record_.CharacterSetOut(), "M");
 
-  XmlNode ours;
-  std::string error;
-  const std::string document = record_.XMLRecordOut(0);
-  ASSERT_TRUE(testing::ParseXml(document, ours, error)) << error;
   std::string utf8_note = "505 [0 ] $a";
   for (int i = 0; i < 3400; ++i) utf8_note.append("e\xCC\x81");
-  const std::vector<std::string> want = {"leader 00000nam a2200000 a 4500", "001 1",
-                                         "245 [10] $aCafe\xCC\x81 / $cby Jose\xCC\x81.", utf8_note};
-  std::vector<std::string> got = Contents(ours);
-  ASSERT_EQ(got.size(), want.size());
-  got.front().replace(7, 5, "00000").replace(7 + 12, 5, "00000");
-  EXPECT_EQ(got, want);
+  EXPECT_EQ(ContentsWithoutLengths(record_.XMLRecordOut(0)),
+            (std::vector<std::string>{"leader 00000nam a2200000 a 4500", "001 1",
+                                      "245 [10] $aCafe\xCC\x81 / $cby Jose\xCC\x81.", utf8_note}));
 
   EXPECT_EQ(record_.CharacterSetOut(), "M");
   EXPECT_EQ(record_.MarcRecordOut(), before);
@@ -327,14 +333,9 @@ TEST_F(MarcXmlForm, RecordHeldInCodePage1252IsWrittenInUtf8) {
   Load("00000nam  2200000 a 4500", {{"001", "1"}, {"245", "10$aCaf\xE9 /$cby Jos\xE9."}});
   ASSERT_EQ(record_.CharacterSetOut(), "L");
   const std::string before = record_.MarcRecordOut();
-  XmlNode ours;
-  std::string error;
-  ASSERT_TRUE(testing::ParseXml(record_.XMLRecordOut(0), ours, error)) << error;
-  std::vector<std::string> got = Contents(ours);
-  ASSERT_FALSE(got.empty());
-  got.front().replace(7, 5, "00000").replace(7 + 12, 5, "00000");
-  EXPECT_EQ(got, (std::vector<std::string>{"leader 00000nam a2200000 a 4500", "001 1",
-                                           "245 [10] $aCafe\xCC\x81 / $cby Jose\xCC\x81."}));
+  EXPECT_EQ(ContentsWithoutLengths(record_.XMLRecordOut(0)),
+            (std::vector<std::string>{"leader 00000nam a2200000 a 4500", "001 1",
+                                      "245 [10] $aCafe\xCC\x81 / $cby Jose\xCC\x81."}));
   EXPECT_EQ(record_.CharacterSetOut(), "L");
   EXPECT_EQ(record_.MarcRecordOut(), before);
 }
