@@ -302,13 +302,14 @@ std::vector<std::string> ContentsWithoutLengths(const std::string& document) {
 // A field whose UTF-8 would be longer than a record's field can hold
 // (3,400 acute accents, one octet each in MARC-8, two in UTF-8) keeps the
 // record from changing its set to UTF-8; its MARCXML is written in UTF-8
-// all the same, that field included, and the record is left as it was.
+// all the same, that field included, without the 066 that names MARC-8
+// sets, and the record is left as it was.
 TEST_F(MarcXmlForm, RecordHeldInMarc8WithAFieldTooLongForUtf8) {
   record_.SetCharacterSetOut("M");
   std::string contents_note = "0 $a";
   for (int i = 0; i < 3400; ++i) contents_note.append("\xE2" "e");
   Load("00000nam  2200000 a 4500",
-       {{"001", "1"}, {"245", "10$aCaf\xE2" "e /$cby Jos\xE2" "e."}, {"505", contents_note}});
+       {{"001", "1"}, {"066", "  $c)2"}, {"245", "10$aCaf\xE2" "e /$cby Jos\xE2" "e."}, {"505", contents_note}});
   const std::string before = record_.MarcRecordOut();
   ASSERT_EQ(record_.CharacterSetOut(), "M");
 
