@@ -2,9 +2,12 @@
 //
 // Records: the input builds a record of arbitrary fields and subfields
 // (held in UTF-8 or in MARC-8), which is written in every XML form; libxml2
-// must find every document well-formed, writing MARCXML must leave the
-// stored fields as they were, form 3 must be form 1, and the MODS document
-// is written both without the profile (forms 1 and 3) and with it (form 5).
+// must find every document well-formed and valid against the schema it
+// names (MODS, MADS, OAI Dublin Core always; MARCXML when the record's
+// leader, tags, indicators and codes are of the kinds MARC 21 allows, since
+// it writes them as stored), writing MARCXML must leave the stored fields as
+// they were, form 3 must be form 1, and the MODS document is written both
+// without the profile (forms 1 and 3) and with it (form 5).
 //
 // Entities: the input is decoded by XmlUnconditionText; the result must
 // hold no more NUL or structural characters than the input, and be
@@ -29,6 +32,7 @@
 #include "fuzz_record.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "util/marc_error.h"
+#include "xmlout/xml_schemas.h"
 
 namespace {
 
@@ -121,10 +125,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!record.IsMarcErrorText().empty()) return 0;
 
   const std::string before = FuzzRecordSnapshot(record);
+  const bool marcxml_valid = marc::testing::MarcXmlStructureConforms(record);
   std::string form1;
   for (int form = 0; form <= 5; ++form) {
     const std::string document = record.XMLRecordOut(form);
     if (!document.empty() && !WellFormedXml(document)) __builtin_trap();
+    std::string error;
+    if (!document.empty() && form != 2 && (form != 0 || marcxml_valid) &&
+        !marc::testing::ValidatesAgainstNamedSchema(document, error)) {
+      FailWithRecords("a document its schema refuses", {error, document});
+    }
     if (form == 0 && FuzzRecordSnapshot(record) != before) __builtin_trap();
     if (form == 1) form1 = document;
     if (form == 3 && document != form1) __builtin_trap();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -107,5 +108,19 @@ constexpr Utf8Character read_utf8(std::string_view text, std::size_t at) {
 // True for keys from U+0370 up, except the superscripts and subscripts
 // (U+2070 to U+209F) and the combining half marks U+FE20 to U+FE23.
 bool is_non_roman_key(std::uint32_t key);
+
+// The octets at the start of `text` that complete a UTF-8 character whose
+// first octet is the one-octet `code`: the store keeps a subfield code as
+// one octet, so a delimiter followed straight by a character of several
+// octets holds that character's first octet as the code and the rest at the
+// start of the text. 0 when `code` is no such octet or `text` does not
+// complete a well-formed character with it.
+constexpr std::size_t subfield_code_tail(std::string_view code, std::string_view text) {
+  if (code.size() != 1 || static_cast<unsigned char>(code[0]) < 0xC2 || text.empty()) return 0;
+  const char character[4] = {code[0], text[0], text.size() > 1 ? text[1] : '\0', text.size() > 2 ? text[2] : '\0'};
+  const std::size_t length =
+      read_utf8(std::string_view(character, std::min<std::size_t>(4, text.size() + 1)), 0).length;
+  return length > 1 ? length - 1 : 0;
+}
 
 }  // namespace marc::charobject

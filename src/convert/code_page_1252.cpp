@@ -14,6 +14,7 @@
 #include "charobject/char_codec.h"
 #include "charobject/named_characters.h"
 #include "convert/convert_internal.h"
+#include "convert/held_field_to_utf8.h"
 #include "decompose/decompose.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
@@ -228,6 +229,14 @@ std::string Utf8ToCodePage1252(std::string_view utf8, bool& error) {
   return out;
 }
 
+bool CodePage1252FieldToUtf8(Utf8MarcRecordClass& record, const recordstore::FieldSlot& slot,
+                             std::string& scratch, TranslatedField& field) {
+  if (slot.tag == "005" || slot.tag == "006" || slot.tag == "007" || slot.tag == "008") return false;
+  record.FldLoadInfo(field.tag, field.indicators, scratch);
+  field.text = record.MsoftAscii2Marc(scratch);
+  return field.text != scratch;
+}
+
 }  // namespace convert
 
 std::string Utf8MarcRecordClass::MsoftAscii2Marc(std::string_view sIn) const {
@@ -249,10 +258,7 @@ void Utf8MarcRecordClass::TranslateRecordMsoftAscii2Utf8() {
   const int pointer = FldPointer();
   std::string text;
   const bool written = RewriteHeldFields([&](const recordstore::FieldSlot& slot, convert::TranslatedField& field) {
-    if (slot.tag == "005" || slot.tag == "006" || slot.tag == "007" || slot.tag == "008") return false;
-    FldLoadInfo(field.tag, field.indicators, text);
-    field.text = MsoftAscii2Marc(text);
-    return field.text != text;
+    return convert::CodePage1252FieldToUtf8(*this, slot, text, field);
   });
   if (written) {
     while (FldFindFirst("066", "")) FldDelete();

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "convert/held_field_to_utf8.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_types.h"
 
@@ -18,6 +20,20 @@ namespace {
 using Translator = void (Utf8MarcRecordClass::*)();
 
 }  // namespace
+
+bool convert::HeldFieldToUtf8(Utf8MarcRecordClass& record, const recordstore::FieldSlot& slot, char from,
+                              std::string_view format, std::string& scratch, TranslatedField& field) {
+  switch (from) {
+    case 'M':
+    case 'O':
+    case 'V':
+      return Marc8FieldToUtf8(record, slot, format, false, scratch, field);
+    case 'L':
+      return CodePage1252FieldToUtf8(record, slot, scratch, field);
+    default:
+      return false;
+  }
+}
 
 void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
   state_.marc_record_translated = false;

@@ -7,6 +7,7 @@
 
 #include "charobject/Utf8CharClass.h"
 #include "convert/convert_internal.h"
+#include "convert/held_field_to_utf8.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace marc {
@@ -39,6 +40,19 @@ bool may_change(const recordstore::FieldSlot& slot, std::string_view format) {
 
 }  // namespace
 
+bool convert::Marc8FieldToUtf8(Utf8MarcRecordClass& record, const recordstore::FieldSlot& slot,
+                               std::string_view format, bool code_page, std::string& scratch,
+                               TranslatedField& field) {
+  if (!may_change(slot, format)) return false;
+  record.FldLoadInfo(field.tag, field.indicators, scratch);
+  field.text = scratch;
+  bool changed = false;
+  bool error = false;
+  record.TranslateMarc2Utf8OneField(format, field.tag, field.indicators, field.text, changed, error);
+  if (code_page) field.text = Utf8ToCodePage1252(field.text, error);
+  return changed || field.text != scratch;
+}
+
 // --- Record object ---
 
 const convert::MarkClasses& Utf8MarcRecordClass::Utf8MarkClasses() {
@@ -57,14 +71,7 @@ void Utf8MarcRecordClass::TranslateMarc8Record(bool code_page) {
   const std::string format = MarcRecordFormat();
   std::string text;
   const bool written = RewriteHeldFields([&](const recordstore::FieldSlot& slot, convert::TranslatedField& field) {
-    if (!may_change(slot, format)) return false;
-    FldLoadInfo(field.tag, field.indicators, text);
-    field.text = text;
-    bool changed = false;
-    bool error = false;
-    TranslateMarc2Utf8OneField(format, field.tag, field.indicators, field.text, changed, error);
-    if (code_page) field.text = convert::Utf8ToCodePage1252(field.text, error);
-    return changed || field.text != text;
+    return convert::Marc8FieldToUtf8(*this, slot, format, code_page, text, field);
   });
   if (written) {
     // The sets an 066 names are MARC-8's; the text holds none of them now.

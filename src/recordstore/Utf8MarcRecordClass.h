@@ -972,7 +972,7 @@ class MARC_API Utf8MarcRecordClass {
   // The value between double quotes, not escaped.
   std::string AddQuotes(std::string_view sInputString) const;
   // Start tag, text, end tag of the name before the first blank of `sTag`;
-  // neither text escaped.
+  // neither text escaped. Error 6 when either is longer than 32,767 octets.
   std::string XmlTags(std::string_view sTag, std::string_view sText) const;
   // XML and HTML character entities back into characters as a UTF-8 record
   // holds them (combining marks after their letter, ASCII substitutes for
@@ -1379,6 +1379,11 @@ class MARC_API Utf8MarcRecordClass {
   // Blank, delimiter, code, blank and the NACO (`naco`) or plain comparison
   // form of each subfield taken, trimmed (forms 13 and 14).
   std::string TextformsNormalizedSubfields(bool naco, std::string_view include, std::string_view exclude);
+  // The selected text of the field forms: AddSpacesAroundDelimiters of
+  // FldTextWithOnlyCertainSubfields, except that in UTF-8 a code that is the
+  // first octet of a character its text completes shows as that character,
+  // whole, and lists that take every code take it too.
+  std::string TextformsSelectedText(std::string_view include, std::string_view exclude);
 
   // --- Character labels: private helpers ---
   // How the labels meet the output set.
@@ -1387,7 +1392,8 @@ class MARC_API Utf8MarcRecordClass {
   // --- XML output: private helpers ---
   // One element from the run of subfields that starts at the current
   // subfield; "" when no text was taken. Moves the subfield cursor to where
-  // the run ended.
+  // the run ended. Error 6 when a text handed in or the joined text is
+  // longer than 32,767 octets.
   std::string XmlElementFromSubfields(std::string_view sElementName, int iNonfilingCount,
                                       std::string_view sTakeCodes, std::string_view sStopCodes,
                                       std::string_view sSeparatorSpec, bool bTrimTitle,
@@ -1397,6 +1403,9 @@ class MARC_API Utf8MarcRecordClass {
   // reaches a document through one of them, after any cutting.
   std::string XmlTextInUtf8(std::string_view text);
   std::string XmlText(std::string_view text);
+  // A text of the record written where the schemas want a URI (a URL, a
+  // link): as XmlText gives it, made a URI reference first.
+  std::string XmlUri(std::string_view text);
   // The bodies of the forms, appended to the document after its declaration.
   void XmlMarcXmlBody(std::string& document);
   void XmlDublinCoreBody(std::string& document, bool oai);
@@ -1440,6 +1449,9 @@ class MARC_API Utf8MarcRecordClass {
   // The content of the heading element of the current field; "" for a tag
   // group without a heading kind.
   std::string XmlMadsAssembleHeading(std::string_view sHeadingAuthority);
+  // The subdivisions of the current field as MADS elements, every $v, then
+  // every $x, $y and $z; "" for none.
+  std::string XmlMadsSubdivisions();
   // The text of the current field's first live subfield; "" when none.
   std::string XmlFirstLiveSubfieldText();
   // The tests of the XML forms reach the private builders through this class.

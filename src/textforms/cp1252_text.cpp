@@ -221,10 +221,12 @@ const StandInRow* stand_in_of(std::string_view character) {
 // --- The delimiter ---
 
 // At the delimiter at 0-based `at`: the bar, a blank after the code unless
-// one stands there, and a blank before the bar unless one stands there.
-void show_delimiter(GapText& text, std::size_t at) {
+// one stands there, and a blank before the bar unless one stands there. The
+// code is what stands after the delimiter by then: in a UTF-8 output a
+// character of `code_length` octets, which the blank never splits.
+void show_delimiter(GapText& text, std::size_t at, std::size_t code_length = 1) {
   text.replace(at, 1, "|");
-  const std::size_t after_code = at + 2;
+  const std::size_t after_code = at + 1 + code_length;
   if (after_code >= text.size()) {
     text.insert(text.size(), " ");
   } else if (text[after_code] != ' ') {
@@ -284,7 +286,13 @@ void read_utf8(GapText& text, std::string_view placeholder, int flavor) {
         text.substr(at, static_cast<std::size_t>(charobject::utf8_length_of_lead(lead)));
     int next = p - 1;
     if (lead == static_cast<unsigned char>(charobject::kSubfieldDelimiter)) {
-      show_delimiter(text, at);
+      const std::size_t code_length =
+          code_page_output || at + 1 >= text.size()
+              ? 1
+              : std::min(
+                    static_cast<std::size_t>(charobject::utf8_length_of_lead(static_cast<unsigned char>(text[at + 1]))),
+                    text.size() - at - 1);
+      show_delimiter(text, at, code_length);
     } else if (lead >= 0x80) {
       const Diacritic* mark = flavor == 9 ? nullptr : diacritic_of_utf8(held);
       std::optional<unsigned char> code;

@@ -2,10 +2,12 @@
 // record, and its lines for printing. The forms are short chains of the
 // record's text operations; the walks over fields and subfields live here.
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "charobject/char_codec.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/recordstore_internal.h"
 #include "textforms/record_rtf.h"
@@ -41,9 +43,32 @@ std::string bar(const Utf8MarcRecordClass& record, std::string_view text) {
   return record.RemoveDelimiters(text, "|");
 }
 
-// Each delimiter with its code as one blank.
+// Each delimiter with its code as one blank. In UTF-8 a code that begins a
+// character of several octets goes whole: the octets of its character that
+// stand in the text go with it.
 std::string blank(const Utf8MarcRecordClass& record, std::string_view text) {
-  return record.RemoveDelimiters(text, "");
+  constexpr char kDelimiter = recordstore::kSubfieldDelimiter;
+  // Each delimiter takes the octet after it as its code, as RemoveDelimiters
+  // reads them.
+  const auto next_whole_code = [&text](std::size_t from, std::size_t& tail) {
+    for (std::size_t at = text.find(kDelimiter, from); at != std::string_view::npos && at + 1 < text.size();
+         at = text.find(kDelimiter, at + 2)) {
+      tail = charobject::subfield_code_tail(text.substr(at + 1, 1), text.substr(at + 2));
+      if (tail > 0) return at;
+    }
+    return std::string_view::npos;
+  };
+  std::size_t tail = 0;
+  std::size_t at = next_whole_code(0, tail);
+  if (at == std::string_view::npos || record.CharacterSetOut() != "U") return record.RemoveDelimiters(text, "");
+  std::string without_tails;
+  std::size_t from = 0;
+  for (; at != std::string_view::npos; at = next_whole_code(from, tail)) {
+    without_tails.append(text.substr(from, at + 2 - from));
+    from = at + 2 + tail;
+  }
+  without_tails.append(text.substr(from));
+  return record.RemoveDelimiters(without_tails, "");
 }
 
 std::string collapse(const Utf8MarcRecordClass& record, std::string_view text) {
@@ -147,9 +172,10 @@ constexpr std::array<bool, 256> kIsListedCode = [] {
 // code, a blank and its text, a blank between two. That is the field text
 // with blanks around its delimiters and each delimiter shown as "|", for
 // every field whose subfields have one-octet codes other than the delimiter
-// and texts without one. For any other field, or links that leave the
+// and texts without one. For any other field (in UTF-8, one with a code that
+// begins a character of several octets among them), or links that leave the
 // field's subfields, gives false with `out` as it was.
-bool append_raw_subfields(const recordstore::FieldSlot& slot, std::string& out) {
+bool append_raw_subfields(const recordstore::FieldSlot& slot, bool utf8_output, std::string& out) {
   const std::size_t start = out.size();
   const auto give_up = [&] {
     out.resize(start);
@@ -166,7 +192,11 @@ bool append_raw_subfields(const recordstore::FieldSlot& slot, std::string& out) 
     i = element.next_subfield;
     if (element.deleted) continue;
     if (element.code.size() != 1 || element.code[0] == recordstore::kSubfieldDelimiter) return give_up();
-    if (!kIsListedCode[static_cast<unsigned char>(element.code[0])]) continue;
+    if (!kIsListedCode[static_cast<unsigned char>(element.code[0])]) {
+      // A code that begins a character of several octets is shown whole.
+      if (utf8_output && charobject::subfield_code_tail(element.code, element.Text()) > 0) return give_up();
+      continue;
+    }
     head[2] = element.code[0];
     out.append(head + head_start, sizeof head - head_start);
     head_start = 0;
@@ -187,9 +217,7 @@ std::string Utf8MarcRecordClass::FldTextFormatted(int iOutput, bool bIncludeRtfW
   const bool wrapped = is_rtf_form(iOutput) && bIncludeRtfWrapper;
   // Before any subfield is walked, so that a size too large changes nothing.
   if (wrapped) tf::CheckRtfFontSize(iRtfFontSizeInPoints, false, "FldTextFormatted");
-  const auto selected = [&] {
-    return AddSpacesAroundDelimiters(FldTextWithOnlyCertainSubfields(sSubfieldsToInclude, sSubfieldsToExclude));
-  };
+  const auto selected = [&] { return TextformsSelectedText(sSubfieldsToInclude, sSubfieldsToExclude); };
   std::string body;
   switch (iOutput) {
     case 1:
@@ -225,7 +253,10 @@ std::string Utf8MarcRecordClass::FldTextFormatted(int iOutput, bool bIncludeRtfW
 std::string Utf8MarcRecordClass::SfdTextFormatted(int iOutput) {
   if (FldPointer() == -1 || SfdPointer() == -1 || subfield_cursor_.before_first_subfield) return {};
   if (iOutput < 0 || iOutput > 9) return {};
-  const auto subfield_text = [&] { return AddSpacesAroundDelimiters(SfdText()); };
+  // In UTF-8 the octets that complete a code's character belong to the code.
+  std::string_view own_text = SfdText();
+  if (state_.charset.utf8_output) own_text.remove_prefix(charobject::subfield_code_tail(SfdCode(), own_text));
+  const auto subfield_text = [&] { return AddSpacesAroundDelimiters(own_text); };
   switch (iOutput) {
     case 1:
       return Marc2MsoftAscii(bar(*this, subfield_text()), 1);
@@ -234,12 +265,62 @@ std::string Utf8MarcRecordClass::SfdTextFormatted(int iOutput) {
     case 6:
       return {};
     case 7:
-      return Marc2PlainText(SfdText());
+      return Marc2PlainText(own_text);
     case 8:
       return Marc2MsoftAscii(blank(*this, subfield_text()), 1);
     default:
       return shared_form(*this, iOutput, subfield_text());
   }
+}
+
+std::string Utf8MarcRecordClass::TextformsSelectedText(std::string_view include, std::string_view exclude) {
+  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  const auto code_tail = [](const recordstore::SubfieldElement& element) {
+    return charobject::subfield_code_tail(element.code, element.Text());
+  };
+  bool whole_codes = false;
+  if (slot != nullptr && state_.charset.utf8_output && !recordstore::IsControlTag(slot->tag)) {
+    for (const recordstore::SubfieldElement& element : recordstore::SubfieldsInUse(*slot)) {
+      whole_codes = whole_codes || (!element.deleted && code_tail(element) > 0);
+    }
+  }
+  if (!whole_codes) return AddSpacesAroundDelimiters(FldTextWithOnlyCertainSubfields(include, exclude));
+
+  // The subfields as FldTextWithOnlyCertainSubfields takes them, a code of
+  // several octets taken whole by lists that take every code.
+  const std::string_view listed = include.empty() ? kAllSubfieldCodes : include;
+  const bool takes_every_code = std::all_of(kAllSubfieldCodes.begin(), kAllSubfieldCodes.end(),
+                                            [&](char code) { return listed.find(code) != std::string_view::npos; });
+  std::string text;
+  std::size_t steps = 0;
+  for (int i = slot->first_subfield;
+       i >= 0 && static_cast<std::size_t>(i) < slot->subfields.size() && steps <= slot->subfields.size(); ++steps) {
+    const recordstore::SubfieldElement& element = slot->subfields[static_cast<std::size_t>(i)];
+    i = element.next_subfield;
+    if (element.deleted) continue;
+    const std::size_t tail = code_tail(element);
+    const std::string code = element.code + std::string(element.Text().substr(0, tail));
+    const bool taken = tail > 0 ? takes_every_code && exclude.find(code) == std::string_view::npos
+                                : listed.find(element.code) != std::string_view::npos &&
+                                      exclude.find(element.code) == std::string_view::npos;
+    if (!taken) continue;
+    text += recordstore::kSubfieldDelimiter;
+    text += code;
+    text += element.Text().substr(tail);
+  }
+  // The blank that follows each delimiter and its first octet goes after
+  // the whole character of a code of several octets.
+  std::string spaced = AddSpacesAroundDelimiters(text);
+  for (std::size_t at = spaced.find(recordstore::kSubfieldDelimiter); at != std::string::npos;
+       at = spaced.find(recordstore::kSubfieldDelimiter, at + 1)) {
+    if (at + 2 >= spaced.size() || spaced[at + 2] != ' ') continue;
+    const std::size_t tail = charobject::subfield_code_tail(std::string_view(spaced).substr(at + 1, 1),
+                                                            std::string_view(spaced).substr(at + 3));
+    if (tail == 0) continue;
+    spaced.erase(at + 2, 1);
+    spaced.insert(at + 2 + tail, 1, ' ');
+  }
+  return spaced;
 }
 
 std::string Utf8MarcRecordClass::TextformsProposalText() {
@@ -381,7 +462,7 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
         const std::string_view indicators = slot.is_control ? std::string_view() : slot.indicators;
         append_data_field_head(body, line_end, marker, tag, indicators);
       }
-      if (!direct_raw || !append_raw_subfields(slot, body)) {
+      if (!direct_raw || !append_raw_subfields(slot, utf8_output, body)) {
         place_cursor(field);
         body += FldTextFormatted(iOutput, false, kDefaultRtfPoints, kAllSubfieldCodes, "");
       }

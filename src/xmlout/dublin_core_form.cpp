@@ -57,7 +57,7 @@ void Utf8MarcRecordClass::XmlDublinCoreBody(std::string& document, bool oai) {
   // The escaped text of the field's first subfield with `code`, in
   // `element`; nothing when there is none.
   const auto first_text = [this, &line](std::string_view element, std::string_view code) {
-    if (SfdFindFirst(code, "")) line(XmlTags(element, XmlText(SfdText())));
+    if (SfdFindFirst(code, "")) line(xmlout::Tagged(element, XmlText(SfdText())));
   };
   const auto each_field_in = [this](std::string_view tags, const auto& write) {
     if (!FldMoveTop()) return;
@@ -75,8 +75,8 @@ void Utf8MarcRecordClass::XmlDublinCoreBody(std::string& document, bool oai) {
       line(all_lettered("dc:subject", separators));
     } else {
       const std::string value = all_lettered("rdf:value", separators);
-      line(XmlTags("dc:subject",
-                   XmlTags("rdf:Description", XmlTags("dcq:subjectQualifier", qualifier) + value)));
+      line(xmlout::Tagged(
+          "dc:subject", xmlout::Tagged("rdf:Description", xmlout::Tagged("dcq:subjectQualifier", qualifier) + value)));
     }
   };
 
@@ -103,7 +103,7 @@ void Utf8MarcRecordClass::XmlDublinCoreBody(std::string& document, bool oai) {
   each_field_in("130 210 240 242 246 730 740", [&] { line(all_lettered("dc:title")); });
   each_field_in("100 110 111", [&] { line(all_lettered("dc:creator")); });
   each_field_in("700 710 711 720", [&] { line(all_lettered("dc:contributor")); });
-  if (oai && FldFindFirst("001", "")) line(XmlTags("dc:identifier", XmlText(FldText())));
+  if (oai && FldFindFirst("001", "")) line(xmlout::Tagged("dc:identifier", XmlText(FldText())));
 
   // Standard numbers and classification.
   each_field_matching("0", [&] {
@@ -112,7 +112,7 @@ void Utf8MarcRecordClass::XmlDublinCoreBody(std::string& document, bool oai) {
       subject("class", " ");
     } else if (tag == "020" && oai && SfdFindFirst("a", "")) {
       const std::string isbn(IsbnOf(SfdNorm()));
-      if (!isbn.empty()) line(XmlTags("dc:identifier", "URN:ISBN:" + XmlText(isbn)));
+      if (!isbn.empty()) line(xmlout::Tagged("dc:identifier", "URN:ISBN:" + XmlText(isbn)));
     }
   });
   each_field_matching("6", [&] {
@@ -144,19 +144,19 @@ void Utf8MarcRecordClass::XmlDublinCoreBody(std::string& document, bool oai) {
     if (from_first("dc:date", "d", element)) line(element);
     if (SfdFindFirst("e", "")) reproduction_extent = XmlText(SfdText());
   }
-  if (!oai || !date_from_260) line(XmlTags("dc:date", XmlText(Get008Value(7, 4))));
+  if (!oai || !date_from_260) line(xmlout::Tagged("dc:date", XmlText(Get008Value(7, 4))));
 
   // Type from the leader.
   const std::string type = GetLeaderValue(6, 1);
   if (type == "a" || type == "c" || type == "d" || type == "t") {
-    line(XmlTags("dc:type", "Text data"));
+    line(xmlout::Tagged("dc:type", "Text data"));
   } else if (type == "e" || type == "f" || type == "g" || type == "k") {
     line("<dc:type>image</dc:type>");
   } else if (type == "i" || type == "j") {
     line("<dc:type>sound</dc:type>");
   }
   const std::string level = GetLeaderValue(7, 1);
-  if (level == "c" || level == "s" || level == "p") line(XmlTags("dc:type", "collection"));
+  if (level == "c" || level == "s" || level == "p") line(xmlout::Tagged("dc:type", "collection"));
 
   // Formats, electronic locations, sources.
   each_field_matching("856", [&] {
@@ -164,7 +164,7 @@ void Utf8MarcRecordClass::XmlDublinCoreBody(std::string& document, bool oai) {
     first_text("dc:identifier", "u");
   });
   if (!reproduction_extent.empty()) {
-    line(XmlTags("dc:format", reproduction_extent));
+    line(xmlout::Tagged("dc:format", reproduction_extent));
   } else if (FldFindFirst("300", "")) {
     first_text("dc:format", "a");
   }
@@ -190,13 +190,13 @@ void Utf8MarcRecordClass::XmlDublinCoreBody(std::string& document, bool oai) {
       std::string_view codes = text;
       do {
         const std::size_t piece = xmlout::Utf8PrefixOctets(codes, 3);
-        line(XmlTags("dc:language", xmlout::XmlEscaped(codes.substr(0, piece))));
+        line(xmlout::Tagged("dc:language", xmlout::XmlEscaped(codes.substr(0, piece))));
         codes.remove_prefix(piece);
         // Two characters that do not reach the end mean at least three remain.
       } while (xmlout::Utf8PrefixOctets(codes, 2) < codes.size());
     }
   }
-  line(XmlTags("dc:language", XmlText(Get008Value(35, 3))));
+  line(xmlout::Tagged("dc:language", XmlText(Get008Value(35, 3))));
 
   line(oai ? "</oai_dc:dc>" : "</rdf:RDF>");
 }

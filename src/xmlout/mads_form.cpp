@@ -37,6 +37,23 @@ std::string_view RelationFrom(std::string_view w) {
   }
 }
 
+// The empty element of the heading kind of a tag (by its last two
+// characters), for a heading that gives nothing; an empty topic for a tag
+// of no kind.
+std::string_view EmptyHeading(std::string_view tag) {
+  const std::string_view group = tag.size() >= 3 ? tag.substr(1, 2) : std::string_view();
+  if (group == "00") return "<name type=\"personal\"><namePart></namePart></name>";
+  if (group == "10") return "<name type=\"corporate\"><namePart></namePart></name>";
+  if (group == "11") return "<name type=\"conference\"><namePart></namePart></name>";
+  if (group == "30") return "<titleInfo></titleInfo>";
+  if (group == "48" || group == "82") return "<temporal></temporal>";
+  if (group == "51" || group == "81") return "<geographic></geographic>";
+  if (group == "55" || group == "85") return "<genre></genre>";
+  return "<topic></topic>";
+}
+
+bool IsSubdivisionTag(std::string_view tag) { return tag == "180" || tag == "181" || tag == "182" || tag == "185"; }
+
 // The element name with its authority attribute when there is one.
 std::string WithAuthority(std::string_view name, const std::string& escaped_authority) {
   std::string out(name);
@@ -49,10 +66,10 @@ std::string WithAuthority(std::string_view name, const std::string& escaped_auth
 void Utf8MarcRecordClass::XmlMadsBody(std::string& document) {
   document.append(xmlout::kCrLf).append("<madsCollection xmlns:xlink=\"");
   document.append(xmlout::kXlinkNamespace).append("\"");
-  document.append(xmlout::kNamespaceLine).append("xmlns=\"").append(xmlout::kModsNamespace).append("\"");
+  document.append(xmlout::kNamespaceLine).append("xmlns=\"").append(xmlout::kMadsNamespace).append("\"");
   document.append(xmlout::kNamespaceLine).append("xmlns:xsi=\"").append(xmlout::kXsiNamespace).append("\"");
   document.append(xmlout::kNamespaceLine).append("xsi:schemaLocation=\"");
-  document.append(xmlout::kMadsSchema).append("\">");
+  document.append(xmlout::kMadsNamespace).append(" ").append(xmlout::kMadsSchema).append("\">");
   document.append(xmlout::kCrLfTab).append("<mads>");
 
   // The main heading. "naf" (the LC name authority file) is chosen for a
@@ -73,14 +90,22 @@ void Utf8MarcRecordClass::XmlMadsBody(std::string& document) {
       authority = XmlText(SfdText());
     }
   }
+  // A MADS record has an authority element, which holds one element at
+  // least: a heading that gives nothing is written as the empty element of
+  // its kind, and a record without a heading of a kind as an empty topic.
+  std::string heading;
+  std::string_view empty_heading = "<topic></topic>";
   if (FldFindFirst("1", "")) {
-    const std::string content = XmlMadsAssembleHeading(authority);
-    if (!content.empty()) {
-      document.append(xmlout::kCrLfTabTab).append("<authority>").append(xmlout::kCrLf);
-      document.append(content);
-      document.append(xmlout::kCrLfTabTab).append("</authority>");
-    }
+    const std::string tag = FldTag();
+    heading = XmlMadsAssembleHeading(authority);
+    // A subdivision record (180 to 185) has no heading element: its
+    // subdivisions are the heading.
+    if (heading.empty() && IsSubdivisionTag(tag)) heading = XmlMadsSubdivisions();
+    empty_heading = EmptyHeading(tag);
   }
+  document.append(xmlout::kCrLfTabTab).append("<authority>").append(xmlout::kCrLf);
+  document.append(heading.empty() ? empty_heading : heading);
+  document.append(xmlout::kCrLfTabTab).append("</authority>");
 
   // Related headings, 5XX then the linking 7XX.
   FldMoveTop();
@@ -140,7 +165,7 @@ void Utf8MarcRecordClass::XmlMadsBody(std::string& document) {
     } else {
       document.append("<url displayLabel=\"").append(label).append("\">");
     }
-    document.append(XmlText(SfdText())).append("</url>");
+    document.append(XmlUri(SfdText())).append("</url>");
   }
 
   // Identifiers: the LCCN or else the first NLM number, then ISBNs and ISSNs.
@@ -179,6 +204,11 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(std::string_view sHeadin
   const std::string group = tag.size() >= 3 ? tag.substr(1, 2) : std::string();
   const std::string authority(sHeadingAuthority);
   const bool is_name = group == "00" || group == "10" || group == "11";
+  // A name element holds one name part at least.
+  const auto name_element = [&authority](std::string_view type, const std::string& parts) {
+    return "<name type=\"" + std::string(type) + "\"" + WithAuthority("", authority) + ">" +
+           (parts.empty() ? std::string("<namePart></namePart>") : parts) + "</name>";
+  };
 
   std::string heading;
   std::string title_part;
@@ -191,19 +221,19 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(std::string_view sHeadin
     SfdMoveTop();
     parts += XmlModsElement("namePart type=\"termsOfAddress\"", "bc", "");
     if (SfdFindFirst("d", "")) parts += XmlModsElement("namePart type=\"date\"", "d", "");
-    heading = "<name type=\"personal\"" + WithAuthority("", authority) + ">" + parts + "</name>";
+    heading = name_element("personal", parts);
   } else if (group == "10") {
     std::string parts = XmlModsElement("namePart", "a", "");
     SfdMoveTop();
     while (SfdFindNext("b", "")) parts += XmlModsElement("namePart", "b", "b");
     SfdMoveTop();
     parts += XmlModsElement("namePart", "cdnp", "");
-    heading = "<name type=\"corporate\"" + WithAuthority("", authority) + ">" + parts + "</name>";
+    heading = name_element("corporate", parts);
   } else if (group == "11") {
     const std::string parts = XmlModsElement("namePart", "ancdeqp", "");
-    heading = "<name type=\"conference\"" + WithAuthority("", authority) + ">" + parts + "</name>";
+    heading = name_element("conference", parts);
   } else if (group == "30") {
-    title_part = XmlModsElement(WithAuthority("title", authority), "adfhklor", "np");
+    title_part = XmlModsElement("title", "adfhklor", "np");
   } else if (group == "48" || group == "50") {
     heading = XmlModsElement(WithAuthority(group == "48" ? "temporal" : "topic", authority),
                     group == "48" ? "a" : "abcd", "");
@@ -213,7 +243,7 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(std::string_view sHeadin
       if (!authority.empty()) {
         heading = XmlModsElement(WithAuthority(name, authority), "a", "");
       } else {
-        heading = XmlTags(name, XmlText(SfdText()));
+        heading = xmlout::Tagged(name, XmlText(SfdText()));
       }
     }
   } else {
@@ -237,8 +267,19 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(std::string_view sHeadin
     }
   }
 
-  std::string result = heading + title_part;
-  // Subdivisions, grouped by code whatever their order in the field.
+  // A title and its parts stand in a title information element, which
+  // carries the authority of a uniform title heading.
+  std::string result = heading;
+  if (!title_part.empty()) {
+    result +=
+        "<" + WithAuthority("titleInfo", group == "30" ? authority : std::string()) + ">" + title_part + "</titleInfo>";
+  }
+  return result + XmlMadsSubdivisions();
+}
+
+std::string Utf8MarcRecordClass::XmlMadsSubdivisions() {
+  // Grouped by code whatever their order in the field.
+  std::string result;
   const auto each_with_code = [this](std::string_view code, const auto& write) {
     SfdMoveTop();
     while (SfdMoveNext()) {
@@ -248,9 +289,9 @@ std::string Utf8MarcRecordClass::XmlMadsAssembleHeading(std::string_view sHeadin
   each_with_code("v", [&] { result += XmlModsElement("genre", "v", "v"); });
   each_with_code("x", [&] { result += XmlModsElement("topic", "x", "x"); });
   SfdMoveTop();
-  while (SfdFindNext("y", "")) result += XmlTags("temporal", XmlText(SfdText()));
+  while (SfdFindNext("y", "")) result += xmlout::Tagged("temporal", XmlText(SfdText()));
   SfdMoveTop();
-  while (SfdFindNext("z", "")) result += XmlTags("geographic", XmlText(SfdText()));
+  while (SfdFindNext("z", "")) result += xmlout::Tagged("geographic", XmlText(SfdText()));
   return result;
 }
 

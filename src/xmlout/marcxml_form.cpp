@@ -1,15 +1,17 @@
 // Form 0: MARCXML, a collection holding this one record with its leader,
 // control fields and data fields in record order. The one form that writes
-// every live field and subfield, and the one written from fields held in
-// UTF-8.
+// every live field and subfield, each in UTF-8 whatever set the record is
+// held in.
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "charobject/char_codec.h"
+#include "convert/held_field_to_utf8.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/recordstore_internal.h"
 #include "xmlout/xmlout_internal.h"
 
 namespace marc {
@@ -51,99 +53,126 @@ std::size_t EstimatedSize(const recordstore::FieldTable& table) {
 }  // namespace
 
 void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
-  // Fields held in an 8-bit set are written from their UTF-8 translation,
-  // after which the record gets back exactly the fields it held: a second
-  // translation back would lose what has no UTF-8 form, and would leave the
-  // record changed.
-  struct SavedRecord {
-    recordstore::FieldTable table;
-    recordstore::RecordState state;
-  };
-  std::unique_ptr<SavedRecord> saved;
-  if (!state_.charset.utf8_output) {
-    saved = std::make_unique<SavedRecord>(SavedRecord{table_, state_});
+  // A record held in an 8-bit set is written in UTF-8 field by field, each
+  // field as the change of the record's set to UTF-8 would store it (its
+  // 066 dropped, the leader saying UTF-8), and the record itself is left as
+  // it is. A document has no limit of a field's length, so even a field
+  // that would grow past what a record's field can hold is written whole in
+  // UTF-8, and the other fields never depend on it.
+  const recordstore::CharacterSetState held_charset = state_.charset;
+  const bool eight_bit = !held_charset.utf8_output;
+  const char held_set = held_charset.character_set_out.empty() ? '\0' : held_charset.character_set_out.front();
+  const std::string format = eight_bit ? MarcRecordFormat() : std::string();
+  if (eight_bit) {
+    // The state the translation reads, as during the change of set.
+    state_.charset.input_letter = held_charset.character_set_out;
+    state_.charset.character_set_out.assign(1, 'U');
+    state_.charset.utf8_output = true;
+    state_.charset.lc_flag = false;
   }
-  const auto restore = [this, &saved] {
-    if (saved == nullptr) return;
-    // The subfield texts read are views into the kept copy of the record,
-    // which the translation leaves as it is: the record gets it back, not
-    // the saved copy of it.
-    std::string kept = std::move(state_.raw_record);
-    table_ = std::move(saved->table);
-    state_ = std::move(saved->state);
-    state_.raw_record = std::move(kept);
-    saved.reset();
+  struct RestoreCharset {
+    Utf8MarcRecordClass& record;
+    const recordstore::CharacterSetState& held;
+    ~RestoreCharset() { record.state_.charset = held; }
+  } const restore_charset{*this, held_charset};
+  convert::TranslatedField translated;
+  std::string scratch;
+
+  document.reserve(document.size() + EstimatedSize(table_));
+  document.append(xmlout::kCrLf).append("<marc:collection xmlns:marc=\"");
+  document.append(xmlout::kMarcXmlNamespace).append("\"");
+  document.append(xmlout::kNamespaceLine).append("xmlns:xsi=\"");
+  document.append(xmlout::kXsiNamespace).append("\"");
+  document.append(xmlout::kNamespaceLine).append("xsi:schemaLocation=\"");
+  document.append(xmlout::kMarcXmlNamespace).append(" ").append(xmlout::kMarcXmlSchema);
+  document.append("\">");
+  document.append(xmlout::kCrLfTab).append("<marc:record>");
+
+  // The leader always ends in the MARC 21 entry map.
+  document.append(xmlout::kCrLfTabTab).append("<marc:leader>");
+  std::string leader = state_.leader_text.substr(0, 20);
+  if (eight_bit && leader.size() > 9) leader[9] = 'a';
+  xmlout::AppendXmlEscaped(document, leader);
+  document.append("4500</marc:leader>");
+
+  // A code that is the first octet of a character whose rest begins the
+  // text is written as that whole character, the text as the rest.
+  const auto append_subfield = [&document](std::string_view code, std::string_view text) {
+    const std::size_t tail = charobject::subfield_code_tail(code, text);
+    if (tail == 0) {
+      AppendAttribute(document, "\r\n\t\t\t<marc:subfield code=\""sv, code);
+    } else {
+      AppendAttribute(document, "\r\n\t\t\t<marc:subfield code=\""sv,
+                      std::string(code).append(text.substr(0, tail)));
+    }
+    document.push_back('>');
+    xmlout::AppendXmlEscaped(document, text.substr(tail));
+    document.append("</marc:subfield>"sv);
   };
-  try {
-    if (saved != nullptr) SetCharacterSetOut("U");
 
-    document.reserve(document.size() + EstimatedSize(table_));
-    document.append(xmlout::kCrLf).append("<marc:collection xmlns:marc=\"");
-    document.append(xmlout::kMarcXmlNamespace).append("\"");
-    document.append(xmlout::kNamespaceLine).append("xmlns:xsi=\"");
-    document.append(xmlout::kXsiNamespace).append("\"");
-    document.append(xmlout::kNamespaceLine).append("xsi:schemaLocation=\"");
-    document.append(xmlout::kMarcXmlNamespace).append(" ").append(xmlout::kMarcXmlSchema);
-    document.append("\">");
-    document.append(xmlout::kCrLfTab).append("<marc:record>");
-
-    // The leader always ends in the MARC 21 entry map.
-    document.append(xmlout::kCrLfTabTab).append("<marc:leader>");
-    xmlout::AppendXmlEscaped(document, std::string_view(state_.leader_text).substr(0, 20));
-    document.append("4500</marc:leader>");
-
-    // The fields in record order, as FldMoveTop and FldMoveNext walk them
-    // passing over deleted ones, and each field's subfields as SfdMoveTop and
-    // SfdMoveNext walk them; the links are followed directly.
-    int steps = 0;
-    for (int f = table_.first_field; f >= 0 && f < table_.field_count && steps <= table_.field_count;
-         f = table_.slots[static_cast<std::size_t>(f)].next_field, ++steps) {
-      const FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
-      if (slot.deleted) continue;
-      const auto in_array = [&slot](int s) {
-        return s >= 0 && s <= slot.subfield_top && static_cast<std::size_t>(s) < slot.subfields.size();
-      };
-      if (IsControlTag(slot.tag)) {
-        AppendAttribute(document, "\r\n\t\t<marc:controlfield tag=\""sv, slot.tag);
-        document.push_back('>');
-        if (in_array(slot.first_subfield)) {
-          xmlout::AppendXmlEscaped(document,
-                                   slot.subfields[static_cast<std::size_t>(slot.first_subfield)].Text());
-        }
-        document.append("</marc:controlfield>"sv);
-        continue;
-      }
-      // A data field without a live subfield is left out entirely.
-      const std::size_t field_start = document.size();
-      AppendAttribute(document, "\r\n\t\t<marc:datafield tag=\""sv, slot.tag);
-      AppendAttribute(document, " ind1=\""sv, xmlout::CharAt(slot.indicators, 0));
-      AppendAttribute(document, " ind2=\""sv, xmlout::CharAt(slot.indicators, 1));
+  // The fields in record order, as FldMoveTop and FldMoveNext walk them
+  // passing over deleted ones, and each field's subfields as SfdMoveTop and
+  // SfdMoveNext walk them; the links are followed directly.
+  int steps = 0;
+  for (int f = table_.first_field; f >= 0 && f < table_.field_count && steps <= table_.field_count;
+       f = table_.slots[static_cast<std::size_t>(f)].next_field, ++steps) {
+    const FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    if (slot.deleted) continue;
+    bool in_utf8 = false;
+    if (eight_bit) {
+      if (slot.tag == "066") continue;
+      SetFldPointer(f);
+      in_utf8 = convert::HeldFieldToUtf8(*this, slot, held_set, format, scratch, translated);
+    }
+    const auto in_array = [&slot](int s) {
+      return s >= 0 && s <= slot.subfield_top && static_cast<std::size_t>(s) < slot.subfields.size();
+    };
+    if (IsControlTag(slot.tag)) {
+      AppendAttribute(document, "\r\n\t\t<marc:controlfield tag=\""sv, slot.tag);
       document.push_back('>');
-      bool wrote_subfield = false;
+      if (in_utf8) {
+        xmlout::AppendXmlEscaped(document, translated.text);
+      } else if (in_array(slot.first_subfield)) {
+        xmlout::AppendXmlEscaped(document,
+                                 slot.subfields[static_cast<std::size_t>(slot.first_subfield)].Text());
+      }
+      document.append("</marc:controlfield>"sv);
+      continue;
+    }
+    // A data field without a live subfield is left out entirely.
+    const std::size_t field_start = document.size();
+    const std::string_view indicators = in_utf8 ? std::string_view(translated.indicators) : slot.indicators;
+    AppendAttribute(document, "\r\n\t\t<marc:datafield tag=\""sv, slot.tag);
+    AppendAttribute(document, " ind1=\""sv, xmlout::CharAt(indicators, 0));
+    AppendAttribute(document, " ind2=\""sv, xmlout::CharAt(indicators, 1));
+    document.push_back('>');
+    bool wrote_subfield = false;
+    if (in_utf8) {
+      // The translated text splits into subfields as the record would
+      // store it.
+      recordstore::ForEachSplitSubfield(slot.tag, translated.text,
+                                        [&](std::string_view code, std::string_view text) {
+                                          append_subfield(code, text);
+                                          wrote_subfield = true;
+                                        });
+    } else {
       std::size_t subfield_steps = 0;
       for (int s = slot.first_subfield; in_array(s) && subfield_steps <= slot.subfields.size();
            s = slot.subfields[static_cast<std::size_t>(s)].next_subfield, ++subfield_steps) {
         const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(s)];
         if (element.deleted) continue;
-        AppendAttribute(document, "\r\n\t\t\t<marc:subfield code=\""sv, element.code);
-        document.push_back('>');
-        xmlout::AppendXmlEscaped(document, element.Text());
-        document.append("</marc:subfield>"sv);
+        append_subfield(element.code, element.Text());
         wrote_subfield = true;
       }
-      if (wrote_subfield) {
-        document.append("</marc:datafield>"sv);
-      } else {
-        document.resize(field_start);
-      }
     }
-    document.append(xmlout::kCrLfTab).append("</marc:record>");
-    document.append(xmlout::kCrLf).append("</marc:collection>");
-  } catch (...) {
-    restore();
-    throw;
+    if (wrote_subfield) {
+      document.append("</marc:datafield>"sv);
+    } else {
+      document.resize(field_start);
+    }
   }
-  restore();
+  document.append(xmlout::kCrLfTab).append("</marc:record>");
+  document.append(xmlout::kCrLf).append("</marc:collection>");
 }
 
 }  // namespace marc

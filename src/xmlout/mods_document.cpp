@@ -105,7 +105,7 @@ void Utf8MarcRecordClass::XmlModsTitles(std::string& document, bool form5_profil
     if (content.empty()) continue;
     const std::string start_tag =
         type.empty() ? "titleInfo" + label : "titleInfo type=" + AddQuotes(type) + label;
-    document.append(xmlout::kCrLfTabTab).append(XmlTags(start_tag, content));
+    document.append(xmlout::kCrLfTabTab).append(xmlout::Tagged(start_tag, content));
   }
 }
 

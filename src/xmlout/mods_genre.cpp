@@ -74,7 +74,7 @@ constexpr CodeTerm kCartographic[] = {
     {'a', "map"}, {'b', "map"}, {'c', "map"}, {'d', "globe"}, {'e', "atlas"},
 };
 
-// Type of resource by leader/06.
+// Type of resource by leader/06, in the terms of the MODS schema.
 constexpr CodeTerm kTypeOfResource[] = {
     {'a', "text"},
     {'t', "text"},
@@ -83,8 +83,8 @@ constexpr CodeTerm kTypeOfResource[] = {
     {'e', "cartographic"},
     {'f', "cartographic"},
     {'g', "moving image"},
-    {'i', "sound recording - nonmusical"},
-    {'j', "sound recording - musical"},
+    {'i', "sound recording-nonmusical"},
+    {'j', "sound recording-musical"},
     {'k', "still image"},
     {'m', "software, multimedia"},
     {'p', "mixed material"},
@@ -120,7 +120,7 @@ void Utf8MarcRecordClass::XmlModsTypeOfResourceAndGenre(std::string& document) {
     std::string tag = "typeOfResource";
     if (GetLeaderValue(7, 1) == "c") tag += " collection=\"yes\"";
     if (type == "d" || type == "f" || type == "p" || type == "t") tag += " manuscript=\"yes\"";
-    document.append(xmlout::kCrLfTabTab).append(XmlTags(tag, text));
+    document.append(xmlout::kCrLfTabTab).append(xmlout::Tagged(tag, text));
   }
 
   document = XmlRecordOutGenreSection(document, xmlout::kCrLfTabTab);
@@ -142,7 +142,7 @@ void Utf8MarcRecordClass::XmlModsTypeOfResourceAndGenre(std::string& document) {
 std::string Utf8MarcRecordClass::XmlRecordOutGenreSection(std::string& sOut,
                                                           std::string_view sCrlfTabTab) {
   const auto genre = [&](std::string_view term) {
-    if (!term.empty()) sOut.append(sCrlfTabTab).append(XmlTags("genre authority=\"marcgt\"", term));
+    if (!term.empty()) sOut.append(sCrlfTabTab).append(xmlout::Tagged("genre authority=\"marcgt\"", term));
   };
   // Every row whose letter occurs in `codes` writes its term.
   const auto each_contained = [&](std::span<const CodeTerm> table, std::string_view codes,

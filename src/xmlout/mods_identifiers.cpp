@@ -110,7 +110,7 @@ void Utf8MarcRecordClass::XmlModsLocationsAndAccess(std::string& document, bool 
     }
     if (SfdFindFirst("u", "")) {
       document.append(xmlout::kCrLfTabTab).append("<location><url").append(attributes).append(">");
-      document.append(XmlText(SfdText())).append("</url></location>");
+      document.append(XmlUri(SfdText())).append("</url></location>");
     }
   }
 

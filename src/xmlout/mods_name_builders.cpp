@@ -10,6 +10,13 @@
 
 namespace marc {
 
+namespace {
+
+// A relator code ($4) is a role whose term is a code.
+constexpr std::string_view kRoleCode = "role><roleTerm type=\"code\"";
+
+}  // namespace
+
 void Utf8MarcRecordClass::XmlModsAssembleNamePersonal(std::string& sOut, std::string_view sRole,
                                                       std::string_view sType,
                                                       std::string_view sCrlfTabTab,
@@ -22,8 +29,8 @@ void Utf8MarcRecordClass::XmlModsAssembleNamePersonal(std::string& sOut, std::st
   }
   std::string role(sRole);
   if (role.empty() && SfdFindFirst("e", "")) role = SfdText();
-  if (SfdFindFirst("4", "")) parts += XmlModsElement("namePart type=\"code\"", "4");
-  if (SfdFindFirst("u", "")) parts += XmlModsElement("namePart type=\"affiliation\"", "u");
+  if (SfdFindFirst("4", "")) parts += XmlModsElement(kRoleCode, "4");
+  if (SfdFindFirst("u", "")) parts += XmlModsElement("affiliation", "u");
   if (SfdFindFirst("9", "")) parts += XmlModsElement("displayForm", "9");
   XmlModsAssembleNameGeneric(sOut, parts, sType, role, std::string(sCrlfTabTab), sAuthority);
 }
@@ -42,7 +49,7 @@ void Utf8MarcRecordClass::XmlModsAssembleNameCorporate(std::string& sOut, std::s
   // their order: a meeting's number and date stand before its place.
   if (SfdFindFirst("cdn", "")) parts += XmlModsElement("namePart", "cdn");
   if (SfdFindFirst("e", "")) parts += XmlModsElement("namePart", "e");
-  if (SfdFindFirst("4", "")) parts += XmlModsElement("namePart type=\"code\"", "4");
+  if (SfdFindFirst("4", "")) parts += XmlModsElement(kRoleCode, "4");
   XmlModsAssembleNameGeneric(sOut, parts, sType, sRole, std::string(sCrlfTabTab), sAuthority);
 }
 
@@ -52,7 +59,7 @@ void Utf8MarcRecordClass::XmlModsAssembleNameConference(std::string& sOut, std::
                                                         const std::string& sAuthority) {
   if (!SfdFindFirst("a", "")) return;
   std::string parts = XmlModsElement("namePart", "acdenq");
-  if (SfdFindFirst("4", "")) parts += XmlModsElement("namePart type=\"code\"", "4");
+  if (SfdFindFirst("4", "")) parts += XmlModsElement(kRoleCode, "4");
   XmlModsAssembleNameGeneric(sOut, parts, sType, sRole, std::string(sCrlfTabTab), sAuthority);
 }
 
@@ -79,10 +86,10 @@ void Utf8MarcRecordClass::XmlModsAssembleNameGeneric(std::string& sOut, std::str
   // The start tag keeps the blank after the name even without attributes.
   std::string content;
   if (!sRole.empty()) {
-    content = XmlTags("role", XmlTags("roleTerm type=\"text\"", XmlText(sRole)));
+    content = xmlout::Tagged("role", xmlout::Tagged("roleTerm type=\"text\"", XmlText(sRole)));
   }
   content.append(sField);
-  sOut.append(sCrlfTabTab).append(XmlTags("name " + attributes, content));
+  sOut.append(sCrlfTabTab).append(xmlout::Tagged("name " + attributes, content));
 }
 
 }  // namespace marc

@@ -37,14 +37,14 @@ void Utf8MarcRecordClass::XmlModsNotes(std::string& document, bool form5_profile
     document.append(xmlout::kCrLfTabTab).append(element);
   };
   // The link of the field's first $u as an attribute; "" without one.
-  const auto link = [this](std::string_view attribute) {
-    return SfdFindFirst("u", "") ? std::string(attribute) + AddQuotes(XmlText(SfdText())) : std::string();
+  const auto link = [this] {
+    return SfdFindFirst("u", "") ? " xlink:href=" + AddQuotes(XmlUri(SfdText())) : std::string();
   };
 
   const auto linked_summary = [&](std::string_view tag, std::string_view element, std::string_view take) {
     for (const int field : XmlFieldsTagged(tag)) {
       XmlGoToField(field);
-      const std::string attribute = link(" xlink:simplelink=");
+      const std::string attribute = link();
       SfdMoveTop();
       line(XmlModsElement(std::string(element) + attribute, take));
     }
@@ -60,7 +60,7 @@ void Utf8MarcRecordClass::XmlModsNotes(std::string& document, bool form5_profile
   const std::string format = MarcRecordFormat();
   if (format == "B" || format == "D" || format == "F" || format == "M") {
     const std::string_view audience = TargetAudience(Get008Value(22, 1));
-    if (!audience.empty()) line(XmlTags("targetAudience authority=\"marctarget\"", audience));
+    if (!audience.empty()) line(xmlout::Tagged("targetAudience authority=\"marctarget\"", audience));
   }
 
   for (const int field : XmlFieldsTagged("5")) {
@@ -79,7 +79,7 @@ void Utf8MarcRecordClass::XmlModsNotes(std::string& document, bool form5_profile
       line(XmlElementFromSubfields("note" + label, 0, "a", "", " ", form5_profile, true));
       continue;
     }
-    std::string attributes = link(" xlink:simpleLink=");
+    std::string attributes = link();
     SfdMoveTop();
     if (tag == "511") attributes += " type=\"performers\"";
     if (tag == "518") attributes += " type=\"venue\"";

@@ -79,27 +79,27 @@ void Utf8MarcRecordClass::XmlModsOriginInfo(std::string& document, bool form5_pr
 
   const std::string place_code = Get008Value(15, 3);
   if (place_code != "   " && place_code.find(MarcFill()) == std::string::npos) {
-    child(XmlTags("place", XmlTags("placeTerm type=\"code\" authority=\"marccountry\"",
-                                   XmlText(place_code))));
+    child(xmlout::Tagged("place",
+                         xmlout::Tagged("placeTerm type=\"code\" authority=\"marccountry\"", XmlText(place_code))));
   }
   if (XmlFindField("044") && first_text("a", text)) {
-    child(XmlTags("place", XmlTags(kPlaceTextTag, text)));
+    child(xmlout::Tagged("place", xmlout::Tagged(kPlaceTextTag, text)));
   }
 
   if (XmlFindField("245")) {
     if (SfdFindFirst("f", "") || SfdFindFirst("g", "")) {
       const std::string date(SfdText());
-      child(XmlTags("dateIssued", XmlText(std::string_view(date).substr(0, date.find('\t')))));
+      child(xmlout::Tagged("dateIssued", XmlText(std::string_view(date).substr(0, date.find('\t')))));
     }
     // The publication fields are looked for after the first 245 only.
     const std::vector<int> fields = XmlFieldsTagged("245 260");
     for (auto it = std::find(fields.begin(), fields.end(), FldPointer()) + 1; it < fields.end(); ++it) {
       XmlGoToField(*it);
       if (FldTag() != "260") continue;
-      if (first_text("a", text)) child(XmlTags("place", XmlTags(kPlaceTextTag, text)));
-      if (first_text("b", text)) child(XmlTags("publisher", text));
-      if (first_text("c", text)) child(XmlTags("dateIssued", text));
-      if (first_text("g", text)) child(XmlTags("dateCreated", text));
+      if (first_text("a", text)) child(xmlout::Tagged("place", xmlout::Tagged(kPlaceTextTag, text)));
+      if (first_text("b", text)) child(xmlout::Tagged("publisher", text));
+      if (first_text("c", text)) child(xmlout::Tagged("dateIssued", text));
+      if (first_text("g", text)) child(xmlout::Tagged("dateCreated", text));
     }
   }
 
@@ -108,10 +108,10 @@ void Utf8MarcRecordClass::XmlModsOriginInfo(std::string& document, bool form5_pr
   const std::string date2 = Get008Value(11, 4);
   const std::string type_of_date = Get008Value(6, 1);
   const bool date1_written = date1 != "    " && !DateTagsOf(type_of_date, false).date1.empty();
-  if (date1_written) child(XmlTags(DateTagsOf(type_of_date, form5_profile).date1, XmlText(date1)));
+  if (date1_written) child(xmlout::Tagged(DateTagsOf(type_of_date, form5_profile).date1, XmlText(date1)));
   if (date2 != "    ") {
     const std::string_view tag = DateTagsOf(type_of_date, form5_profile && !date1_written).date2;
-    if (!tag.empty()) child(XmlTags(tag, XmlText(date2)));
+    if (!tag.empty()) child(xmlout::Tagged(tag, XmlText(date2)));
   }
 
   for (const int field : XmlFieldsTagged("033")) {
@@ -119,24 +119,24 @@ void Utf8MarcRecordClass::XmlModsOriginInfo(std::string& document, bool form5_pr
     if (!first_text("a", text)) continue;
     const std::string ind1 = FldInd1();
     if (ind1 == "0" || ind1 == "1" || ind1 == "2") {
-      child(XmlTags("dateCaptured encoding=\"iso8601\" point=\"start\"", text));
+      child(xmlout::Tagged("dateCaptured encoding=\"iso8601\" point=\"start\"", text));
     }
     if (ind1 == "2" && SfdFindNext("a", "")) {
-      child(XmlTags("dateCaptured encoding=\"iso8601\" point=\"end\"", XmlText(SfdText())));
+      child(xmlout::Tagged("dateCaptured encoding=\"iso8601\" point=\"end\"", XmlText(SfdText())));
     }
   }
 
   for (const int field : XmlFieldsTagged("046")) {
     XmlGoToField(field);
     for (const auto& date : k046Dates) {
-      if (first_text(date.code, text)) child(XmlTags(date.tag, text));
+      if (first_text(date.code, text)) child(xmlout::Tagged(date.tag, text));
     }
   }
 
-  if (XmlFindField("250") && first_text("a", text)) child(XmlTags("edition", text));
+  if (XmlFindField("250") && first_text("a", text)) child(xmlout::Tagged("edition", text));
 
   const std::string level = GetLeaderValue(7, 1);
-  child(XmlTags("issuance", level == "b" || level == "i" || level == "s" ? "continuing" : "monographic"));
+  child(xmlout::Tagged("issuance", level == "b" || level == "i" || level == "s" ? "continuing" : "monographic"));
 
   const auto frequency = [&] {
     if (SfdFindFirst("a", "") || SfdFindFirst("b", "")) {
@@ -151,8 +151,7 @@ void Utf8MarcRecordClass::XmlModsOriginInfo(std::string& document, bool form5_pr
   }
 
   document.append(xmlout::kCrLfTabTab)
-      .append(XmlTags("originInfo", std::string(xmlout::kCrLf) + children +
-                                        std::string(xmlout::kCrLfTabTab)));
+      .append(xmlout::Tagged("originInfo", std::string(xmlout::kCrLf) + children + std::string(xmlout::kCrLfTabTab)));
 }
 
 }  // namespace marc

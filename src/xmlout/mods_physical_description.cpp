@@ -38,8 +38,8 @@ constexpr std::string_view kMarcFormTag = "form authority=\"marcform\"";
 void Utf8MarcRecordClass::XmlModsLanguage(std::string& document) {
   const auto language = [&](std::string_view authority, std::string_view escaped_code) {
     document.append(xmlout::kCrLfTabTab)
-        .append(XmlTags("language", XmlTags("languageTerm type=\"code\" authority=" + AddQuotes(authority),
-                                            escaped_code)));
+        .append(xmlout::Tagged(
+            "language", xmlout::Tagged("languageTerm type=\"code\" authority=" + AddQuotes(authority), escaped_code)));
   };
   if (!XmlFindField("041")) {
     const std::string code = Get008Value(35, 3);
@@ -79,7 +79,7 @@ void Utf8MarcRecordClass::XmlModsPhysicalDescription(std::string& document, bool
     described.append(xmlout::kCrLfTabTabTab).append(element);
   };
   const auto form_term = [&](std::string_view term) {
-    if (!term.empty()) child(XmlTags(kMarcFormTag, term));
+    if (!term.empty()) child(xmlout::Tagged(kMarcFormTag, term));
   };
 
   const std::string format = MarcRecordFormat();
@@ -95,7 +95,7 @@ void Utf8MarcRecordClass::XmlModsPhysicalDescription(std::string& document, bool
       XmlGoToField(field);
       const std::string text = FldText();
       if (text.size() > 11 && text[0] == 'c' && (text[11] == 'a' || text[11] == 'b')) {
-        child(XmlTags("digitalOrigin", "reformatted digital"));
+        child(xmlout::Tagged("digitalOrigin", "reformatted digital"));
         break;
       }
     }
@@ -107,16 +107,16 @@ void Utf8MarcRecordClass::XmlModsPhysicalDescription(std::string& document, bool
   for (const int field : XmlFieldsTagged("24")) {
     XmlGoToField(field);
     if (xmlout::TagInList(FldTag(), "242 245 246") && SfdFindFirst("h", "")) {
-      child(XmlTags("form authority=\"gmd\"", XmlText(SfdText())));
+      child(xmlout::Tagged("form authority=\"gmd\"", XmlText(SfdText())));
     }
   }
 
   if (form5_profile) {
-    child(XmlTags("internetMediaType", "image"));
-    child(XmlTags("digitalOrigin", "reformatted digital"));
+    child(xmlout::Tagged("internetMediaType", "image"));
+    child(xmlout::Tagged("digitalOrigin", "reformatted digital"));
   }
 
-  if (XmlFindField("256") && SfdFindFirst("a", "")) child(XmlTags("form", XmlText(SfdText())));
+  if (XmlFindField("256") && SfdFindFirst("a", "")) child(xmlout::Tagged("form", XmlText(SfdText())));
 
   for (const int field : XmlFieldsTagged("300")) {
     XmlGoToField(field);
@@ -129,7 +129,7 @@ void Utf8MarcRecordClass::XmlModsPhysicalDescription(std::string& document, bool
 
   for (const int field : XmlFieldsTagged("856")) {
     XmlGoToField(field);
-    if (SfdFindFirst("q", "")) child(XmlTags("internetMediaType", XmlText(SfdText())));
+    if (SfdFindFirst("q", "")) child(xmlout::Tagged("internetMediaType", XmlText(SfdText())));
   }
 
   for (const int field : XmlFieldsTagged("007")) {
@@ -137,7 +137,7 @@ void Utf8MarcRecordClass::XmlModsPhysicalDescription(std::string& document, bool
     const std::string text = FldText();
     if (text.empty() || text[0] != 'c') continue;
     const std::string_view quality = ReformattingQuality(xmlout::CharAt(text, 13));
-    if (!quality.empty()) child(XmlTags("reformattingQuality", quality));
+    if (!quality.empty()) child(xmlout::Tagged("reformattingQuality", quality));
   }
 
   if (XmlFindField("300")) {
@@ -147,17 +147,17 @@ void Utf8MarcRecordClass::XmlModsPhysicalDescription(std::string& document, bool
       std::string type;
       SplitAtDelimiter(text, type, "//");
       if (!type.empty() && !text.empty()) {
-        child(XmlTags("note type=" + AddQuotes(xmlout::XmlEscaped(type)), xmlout::XmlEscaped(text)));
+        child(xmlout::Tagged("note type=" + AddQuotes(xmlout::XmlEscaped(type)), xmlout::XmlEscaped(text)));
       }
     }
     if (SfdFindFirst("d", "")) {
-      child(XmlTags("note displayLabel=\"Physical facets\"", XmlText(SfdText())));
+      child(xmlout::Tagged("note displayLabel=\"Physical facets\"", XmlText(SfdText())));
     }
   }
 
   if (!described.empty()) {
     document.append(xmlout::kCrLfTabTab)
-        .append(XmlTags("physicalDescription", described + std::string(xmlout::kCrLfTabTab)));
+        .append(xmlout::Tagged("physicalDescription", described + std::string(xmlout::kCrLfTabTab)));
   }
 }
 

@@ -86,7 +86,8 @@ void Utf8MarcRecordClass::XmlModsRelatedItems(std::string& document) {
       relation = "series";
       authority = "naf";
     } else if (tag == "856" && ind2 == "2" && SfdFindFirst("q", "")) {
-      content = "<internetMediaType>" + XmlText(SfdText()) + "</internetMediaType>";
+      content = "<physicalDescription><internetMediaType>" + XmlText(SfdText()) +
+                "</internetMediaType></physicalDescription>";
     } else {
       written = false;
     }
@@ -111,7 +112,12 @@ void Utf8MarcRecordClass::XmlModsRelatedItems(std::string& document) {
     if (tag == "440") {
       std::string number;
       if (SfdFindFirst("v", "")) number = XmlModsElement("partNumber", "v", "avx");
+      // The title's run begins past the links that lead a field paired with
+      // an 880 ($6) or linked to others ($8): begun on one of them, it would
+      // stop at once at the $a it stops before.
       SfdMoveFirst();
+      while ((SfdDeleted() || SfdCode() == "6" || SfdCode() == "8") && SfdMoveNext()) {
+      }
       const std::string title = XmlModsElement("title", "a", "avx");
       item_start("<relatedItem " + type + "><titleInfo>" + title + number + "</titleInfo></relatedItem>");
     } else if (tag == "490") {
@@ -140,8 +146,13 @@ void Utf8MarcRecordClass::XmlModsRelatedItems(std::string& document) {
     } else if (tag == "534") {
       // The title's run ends at the end of the field, so no part number
       // follows it.
-      if (SfdFindFirst("t", "")) content += XmlModsElement("title", "t");
-      if (SfdFindFirst("a", "")) content += XmlModsElement("name", "a");
+      std::string title_part;
+      if (SfdFindFirst("t", "")) title_part = XmlModsElement("title", "t");
+      if (!title_part.empty()) content += "<titleInfo>" + title_part + "</titleInfo>";
+      if (SfdFindFirst("a", "")) {
+        const std::string name_part = XmlModsElement("namePart", "a");
+        if (!name_part.empty()) content += "<name>" + name_part + "</name>";
+      }
       std::string origin;
       if (SfdFindFirst("c", "")) origin += XmlModsElement("publisher", "c");
       if (SfdFindFirst("b", "")) origin += XmlModsElement("edition", "b");
@@ -181,24 +192,27 @@ void Utf8MarcRecordClass::XmlModsRelatedItems(std::string& document) {
       }
       content = title_part + name;
     } else if (tag == "730" || tag == "830") {
+      // The title and its parts stand in a title information element; the
+      // form and the ISSN follow it in the item.
       std::string number;
       if (tag == "830" && SfdFindFirst("v", "")) number = XmlModsElement("partNumber", "v", kAllLetters);
       SfdMoveTop();
-      std::string sequence = XmlModsElement("title", "adfgklmors") + number;
-      if (SfdFindFirst("a", "")) sequence += parts_from_here();
-      sequence += physical_form();
-      if (SfdFindFirst("x", "")) sequence += XmlModsElement("identifier type=\"issn\"", "x");
+      std::string title_part = XmlModsElement("title", "adfgklmors") + number;
+      if (SfdFindFirst("a", "")) title_part += parts_from_here();
+      std::string rest = physical_form();
+      if (SfdFindFirst("x", "")) rest += XmlModsElement("identifier type=\"issn\"", "x");
       if (tag == "730") {
-        content = sequence;
-      } else if (!sequence.empty()) {
-        item_start("<relatedItem " + type + "><titleInfo>" + sequence + "</titleInfo></relatedItem>");
+        if (!title_part.empty()) content = "<titleInfo>" + title_part + "</titleInfo>";
+        content += rest;
+      } else if (!title_part.empty() || !rest.empty()) {
+        item_start("<relatedItem " + type + "><titleInfo>" + title_part + "</titleInfo>" + rest + "</relatedItem>");
       }
     } else if (tag == "740") {
       SfdMoveTop();
       std::string title_part = XmlModsElement("title", "a");
       if (SfdFindFirst("a", "")) title_part += parts_from_here();
-      title_part += physical_form();
       if (!title_part.empty()) content = "<titleInfo>" + title_part + "</titleInfo>";
+      content += physical_form();
     } else if (xmlout::TagInList(tag, kLinkingEntryTags)) {
       // A host without $3 or $i gives its title no label either.
       content = XmlModsLinkingEntry(tag, tag != "773" || !label.empty());
@@ -215,21 +229,28 @@ std::string Utf8MarcRecordClass::XmlModsLinkingEntry(std::string_view tag, bool 
                "<role><roleTerm type=\"text\">creator</roleTerm></role></name>";
   }
 
-  // The title of the related record, with its abbreviated and uniform forms
-  // nested within. Each title's run ends at the end of the field, so a part
-  // number is looked for by itself: the first $g.
+  // The title of the related record, then its abbreviated and uniform
+  // forms. A title information element holds no other: each form closes
+  // what was gathered before it in a title information element of its type,
+  // and the plain one holds what is left (it is written, empty or not, when
+  // the field has neither form). Each title's run ends at the end of the
+  // field, so a part number is looked for by itself: the first $g.
   std::string title_part;
+  std::string typed_titles;
   if (SfdFindFirst("t", "")) {
     title_part = XmlElementFromSubfields("title", 0, "t", "", " ", false, !title_label);
   }
-  if (SfdFindFirst("p", "")) {
-    title_part = "<titleInfo type=\"abbreviated\">" + title_part + XmlModsElement("title", "p") + "</titleInfo>";
-  }
-  if (SfdFindFirst("s", "")) {
-    title_part = "<titleInfo type=\"uniform\">" + title_part + XmlModsElement("title", "s") + "</titleInfo>";
-  }
+  const auto typed_title = [&](std::string_view code, std::string_view title_type) {
+    if (!SfdFindFirst(code, "")) return;
+    typed_titles += "<titleInfo type=\"" + std::string(title_type) + "\">" + title_part +
+                    XmlModsElement("title", code) + "</titleInfo>";
+    title_part.clear();
+  };
+  typed_title("p", "abbreviated");
+  typed_title("s", "uniform");
   if (SfdFindFirst("g", "")) title_part += XmlModsElement("partNumber", "g");
-  content += "<titleInfo >" + title_part + "</titleInfo>";
+  content += typed_titles;
+  if (typed_titles.empty() || !title_part.empty()) content += "<titleInfo >" + title_part + "</titleInfo>";
 
   std::string origin;
   if (tag == "775" && SfdFindFirst("f", "")) origin += XmlModsElement("place><placeTerm type=\"code\"", "f");

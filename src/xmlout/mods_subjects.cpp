@@ -39,8 +39,11 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
     }
     return parts;
   };
-  const auto role_code = [this](std::string& content) {
-    if (SfdFindFirst("4", "")) content += XmlModsElement("role type=\"code\"", "4");
+  // A role holds its term: text ($e) or a relator code ($4).
+  constexpr std::string_view kRoleText = "role><roleTerm type=\"text\"";
+  constexpr std::string_view kRoleCode = "role><roleTerm type=\"code\"";
+  const auto role_code = [this, kRoleCode](std::string& content) {
+    if (SfdFindFirst("4", "")) content += XmlModsElement(kRoleCode, "4");
   };
 
   for (const int field : XmlFieldsTagged("6")) {
@@ -66,7 +69,7 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
         parts += XmlModsElement("namePart type=\"termsOfAddress\"", "bc");
       }
       if (SfdFindFirst("d", "")) parts += XmlModsElement("namePart type=\"date\"", "d");
-      if (SfdFindFirst("e", "")) parts += XmlModsElement("role type=\"text\"", "e");
+      if (SfdFindFirst("e", "")) parts += XmlModsElement(kRoleText, "e");
       role_code(parts);
       if (SfdFindFirst("u", "")) parts += XmlModsElement("affiliation", "u");
       if (!parts.empty()) content = "<name type=\"personal\">" + parts + "</name>";
@@ -76,7 +79,7 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
       while (SfdFindNext("b", "")) parts += XmlModsElement("namePart", "b", "b");
       SfdMoveTop();
       parts += XmlModsElement("namePart", "cdnp");
-      if (SfdFindFirst("e", "")) parts += XmlModsElement("role type=\"text\"", "e");
+      if (SfdFindFirst("e", "")) parts += XmlModsElement(kRoleText, "e");
       role_code(parts);
       if (!parts.empty()) content = "<name type=\"corporate\">" + parts + "</name>";
     } else if (tag == "611") {
@@ -87,14 +90,16 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
       std::string parts = XmlModsElement("title", "adfhklor", "np");
       parts += title_parts("ndfhklmor", "pdfhklmor");
       content = "<titleInfo>" + parts + "</titleInfo>";
-      role_code(content);
+      // A subject holds a role only within a name: the relator code of a
+      // title stands in a name of its own.
+      if (SfdFindFirst("4", "")) content += XmlModsElement("name><" + std::string(kRoleCode), "4");
     } else if (tag == "650") {
       content = XmlModsElement("topic", "abcd");
     } else if (tag == "651") {
-      if (SfdFindFirst("a", "")) content = XmlTags("geographic", XmlText(SfdText()));
+      if (SfdFindFirst("a", "")) content = xmlout::Tagged("geographic", XmlText(SfdText()));
     } else if (tag == "653") {
       SfdMoveTop();
-      while (SfdFindNext("a", "")) content += XmlTags("topic", XmlText(SfdText()));
+      while (SfdFindNext("a", "")) content += xmlout::Tagged("topic", XmlText(SfdText()));
     } else {
       continue;
     }
@@ -111,15 +116,15 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
     }
     if (content.empty()) continue;
     const std::string start_tag = authority.empty() ? "subject" : "subject authority=" + AddQuotes(authority);
-    line(XmlTags(start_tag, content));
+    line(xmlout::Tagged(start_tag, content));
   }
 
   // Time periods of the first 045: a range, one date, or several.
   if (XmlFindField("045")) {
     const std::string ind1 = FldInd1();
     const auto temporal = [&](std::string_view point) {
-      line(XmlTags("subject", XmlTags("temporal encoding=\"iso8601\"" + std::string(point),
-                                      XmlText(SfdText()))));
+      line(xmlout::Tagged("subject",
+                          xmlout::Tagged("temporal encoding=\"iso8601\"" + std::string(point), XmlText(SfdText()))));
     };
     if (ind1 == "2") {
       if (SfdFindFirst("b", "")) {
@@ -142,10 +147,9 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
       if (SfdDeleted()) continue;
       const std::string code = SfdCode();
       if (code != "a" && code != "c") continue;
-      line(XmlTags("subject",
-                   XmlTags(code == "a" ? "geographicCode authority=\"marcgac\""
-                                       : "geographicCode authority=\"iso3166\"",
-                           XmlText(SfdText()))));
+      line(xmlout::Tagged("subject", xmlout::Tagged(code == "a" ? "geographicCode authority=\"marcgac\""
+                                                                : "geographicCode authority=\"iso3166\"",
+                                                    XmlText(SfdText()))));
     }
   }
 
@@ -161,15 +165,15 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
                                        : code == "c" ? "county"
                                        : code == "d" ? "city"
                                                      : "";
-      if (!element.empty()) place += XmlTags(element, XmlText(SfdText()));
+      if (!element.empty()) place += xmlout::Tagged(element, XmlText(SfdText()));
     }
-    if (!place.empty()) line(XmlTags("subject", XmlTags("hierarchicalGeographic", place)));
+    if (!place.empty()) line(xmlout::Tagged("subject", xmlout::Tagged("hierarchicalGeographic", place)));
   }
 
   for (const int field : XmlFieldsTagged("034")) {
     XmlGoToField(field);
     const std::string coordinates = XmlModsElement("coordinates", "defg");
-    if (!coordinates.empty()) line(XmlTags("subject", XmlTags("cartographics", coordinates)));
+    if (!coordinates.empty()) line(xmlout::Tagged("subject", xmlout::Tagged("cartographics", coordinates)));
   }
 
   for (const int field : XmlFieldsTagged("255")) {
@@ -180,21 +184,21 @@ void Utf8MarcRecordClass::XmlModsSubjects(std::string& document) {
       const std::string code = SfdCode();
       std::string cartographics;
       if (code == "a") {
-        cartographics = XmlTags("scale", XmlText(SfdText())) + XmlTags("coordinates", "");
+        cartographics = xmlout::Tagged("scale", XmlText(SfdText())) + xmlout::Tagged("coordinates", "");
       } else if (code == "b") {
-        cartographics = XmlTags("projection", XmlText(SfdText()));
+        cartographics = xmlout::Tagged("projection", XmlText(SfdText()));
       } else if (code == "c") {
-        cartographics = XmlTags("coordinates", XmlText(SfdText()));
+        cartographics = xmlout::Tagged("coordinates", XmlText(SfdText()));
       } else {
         continue;
       }
-      line(XmlTags("subject", XmlTags("cartographics", cartographics)));
+      line(xmlout::Tagged("subject", xmlout::Tagged("cartographics", cartographics)));
     }
   }
 
   for (const int field : XmlFieldsTagged("656")) {
     XmlGoToField(field);
-    if (SfdFindFirst("a", "")) line(XmlTags("subject", XmlTags("occupation", XmlText(SfdText()))));
+    if (SfdFindFirst("a", "")) line(xmlout::Tagged("subject", xmlout::Tagged("occupation", XmlText(SfdText()))));
   }
 }
 

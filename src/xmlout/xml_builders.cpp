@@ -3,6 +3,7 @@
 // enters a document.
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,18 @@ std::string_view TrimmedBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+// The elements of MODS 3.2 and MADS 2 whose schemas give them a display
+// label. A label read from a subfield goes on no other element: the schemas
+// of the other elements, and those of Dublin Core, refuse the attribute.
+constexpr std::string_view kElementsWithDisplayLabel[] = {
+    "abstract",    "accessCondition", "classification", "identifier", "note", "physicalLocation",
+    "relatedItem", "tableOfContents", "text",           "titleInfo",  "url"};
+
+bool TakesDisplayLabel(std::string_view element) {
+  return std::find(std::begin(kElementsWithDisplayLabel), std::end(kElementsWithDisplayLabel), element) !=
+         std::end(kElementsWithDisplayLabel);
+}
+
 bool HasBlankOrX(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == 'X'; });
 }
@@ -79,6 +92,14 @@ std::string_view ThesaurusOfIndicator(std::string_view indicator) {
   if (indicator == "5") return "csh";
   if (indicator == "6") return "rvm";
   return {};
+}
+
+std::string Tagged(std::string_view tag, std::string_view text) {
+  const std::string_view name = ElementName(tag);
+  std::string out;
+  out.reserve(tag.size() + text.size() + name.size() + 5);
+  out.append("<").append(tag).append(">").append(text).append("</").append(name).append(">");
+  return out;
 }
 
 bool IdentifierPrefix(std::string_view text, std::string_view& type, std::size_t& prefix_length) {
@@ -120,11 +141,9 @@ std::string Utf8MarcRecordClass::AddQuotes(std::string_view sInputString) const 
 }
 
 std::string Utf8MarcRecordClass::XmlTags(std::string_view sTag, std::string_view sText) const {
-  const std::string_view name = xmlout::ElementName(sTag);
-  std::string out;
-  out.reserve(sTag.size() + sText.size() + name.size() + 5);
-  out.append("<").append(sTag).append(">").append(sText).append("</").append(name).append(">");
-  return out;
+  static const std::string kSource = "XmlTags";
+  util::CheckInt16(std::max(sTag.size(), sText.size()), kSource);
+  return xmlout::Tagged(sTag, sText);
 }
 
 std::string Utf8MarcRecordClass::XmlTextInUtf8(std::string_view text) {
@@ -147,6 +166,10 @@ std::string Utf8MarcRecordClass::XmlText(std::string_view text) {
   return xmlout::XmlEscaped(XmlTextInUtf8(text));
 }
 
+std::string Utf8MarcRecordClass::XmlUri(std::string_view text) {
+  return xmlout::XmlEscaped(xmlout::AsUriReference(XmlTextInUtf8(text)));
+}
+
 std::string Utf8MarcRecordClass::XmlFirstLiveSubfieldText() {
   SfdMoveTop();
   while (SfdMoveNext()) {
@@ -159,6 +182,10 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
     std::string_view sElementName, int iNonfilingCount, std::string_view sTakeCodes,
     std::string_view sStopCodes, std::string_view sSeparatorSpec, bool bTrimTitle,
     bool bNoDisplayLabel) {
+  // The texts handed in and the joined text are counted in 16 bits.
+  static const std::string kSource = "XmlElementFromSubfields";
+  util::CheckInt16(std::max({sElementName.size(), sTakeCodes.size(), sStopCodes.size(), sSeparatorSpec.size()}),
+                   kSource);
   const bool names_codes = std::any_of(sSeparatorSpec.begin(), sSeparatorSpec.end(), IsLowerLetter);
   std::string_view name = sElementName;
   if (!name.empty() && name.front() == '<') name.remove_prefix(1);
@@ -170,11 +197,13 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
   std::string joined;
   std::string non_sort;
   std::string label_attribute;
-  // A name whose innermost element already carries a display label keeps
-  // it: a second one would make the start tag ill-formed.
+  // The label goes on the innermost element when its schema gives it one,
+  // and when it does not carry one already: a second one would make the
+  // start tag ill-formed.
   const auto joint = name.rfind("><");
   const std::string_view innermost = joint == std::string_view::npos ? name : name.substr(joint + 2);
-  const bool name_has_label = innermost.find(" displayLabel=") != std::string_view::npos;
+  const bool writes_label = !bNoDisplayLabel && TakesDisplayLabel(xmlout::ElementName(innermost)) &&
+                            innermost.find(" displayLabel=") == std::string_view::npos;
   int nonfiling = iNonfilingCount;
   const auto occurs_in = [this](std::string_view codes) {
     const std::string code = SfdCode();
@@ -186,7 +215,7 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
       const auto tab = text.find('\t');
       label_attribute.clear();
       if (tab != std::string::npos) {
-        if (!bNoDisplayLabel && !name_has_label) {
+        if (writes_label) {
           label_attribute = " displayLabel=" + AddQuotes(XmlText(std::string_view(text).substr(tab + 1)));
         }
         text.resize(tab);
@@ -214,6 +243,7 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
       break;
     }
   }
+  util::CheckInt16(joined.size(), kSource);
   if (joined.empty()) return {};
 
   std::string_view content = joined;

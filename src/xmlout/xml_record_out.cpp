@@ -81,8 +81,10 @@ std::string Utf8MarcRecordClass::XMLRecordOut(int sForm) {
   // document needs no conversion here whatever the output set.
   if (CharacterSetOut() != saved_set) SetCharacterSetOut(saved_set);
 
-  // Superscript zero, which the 8-bit variants use for the degree sign,
-  // becomes the degree sign.
+  // In the display forms superscript zero, which the 8-bit variants use for
+  // the degree sign, becomes the degree sign. MARCXML is the record itself,
+  // read back into MARC by other tools: it keeps every character as stored.
+  if (sForm == 0) return document;
   static constexpr std::string_view kSuperscriptZero = "\xE2\x81\xB0";
   static constexpr std::string_view kDegree = "\xC2\xB0";
   for (auto at = document.find(kSuperscriptZero); at != std::string::npos;

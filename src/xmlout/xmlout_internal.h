@@ -39,6 +39,8 @@ inline constexpr std::string_view kMarcXmlSchema =
 inline constexpr std::string_view kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
 inline constexpr std::string_view kXlinkNamespace = "http://www.w3.org/1999/xlink";
 inline constexpr std::string_view kModsNamespace = "http://www.loc.gov/mods/v3";
+// The MADS schema at this address is the current one of this namespace.
+inline constexpr std::string_view kMadsNamespace = "http://www.loc.gov/mads/v2";
 inline constexpr std::string_view kMadsSchema = "http://www.loc.gov/standards/mads/mads.xsd";
 inline constexpr std::string_view kMods32Schema = "http://www.loc.gov/standards/mods/v3/mods-3-2.xsd";
 // The file name stands as the documents written so far carry it.
@@ -77,8 +79,25 @@ void AppendXmlEscapedEightBit(std::string& out, std::string_view text);
 // character as long as its first octet announces (never past the end).
 std::size_t Utf8PrefixOctets(std::string_view text, std::size_t characters);
 
+// Whether `text` (UTF-8) is a URI reference, as a schema's anyURI takes it:
+// the characters a URI leaves to escaping (blanks, controls, non-ASCII,
+// quotes, "<", ">", "{", "}", "|", "\\", "^", "`") count as written.
+bool IsUriReference(std::string_view text);
+
+// `text` as a URI reference: unchanged when it is one; else with each "%"
+// that begins no escape, each "[" and "]" and each "#" after the first
+// written as its escape ("%25"); and when that is not enough, with every
+// ":", "@" and "#" escaped as well, which leaves a relative reference.
+std::string AsUriReference(std::string_view text);
+
 // The element name of a start tag's text: everything before the first blank.
 std::string_view ElementName(std::string_view tag);
+
+// Start tag `tag`, `text`, and the end tag of its element name; neither text
+// escaped. The forms wrap their elements with this rather than with the
+// record's XmlTags, whose 16-bit counters a document's larger elements
+// would outgrow.
+std::string Tagged(std::string_view tag, std::string_view text);
 
 // The one character of `text` at 0-based `i`; "" past the end.
 inline std::string_view CharAt(std::string_view text, std::size_t i) {

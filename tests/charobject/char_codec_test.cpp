@@ -115,5 +115,33 @@ TEST(ReadUtf8, TakesWellFormedSequencesOnly) {
   }
 }
 
+TEST(SubfieldCodeTail, TheOctetsThatCompleteACodesCharacter) {
+  struct Case {
+    const char* name;
+    std::string code;
+    std::string text;
+    std::size_t want;
+  };
+  const Case kCases[] = {
+      {"ASCII code", "a", "\xB7 x", 0},
+      {"two octets", "\xCE", "\xB7 x", 1},
+      {"two octets, nothing after", "\xCE", "\xB7", 1},
+      {"three octets", "\xE2", "\x82\xACuro", 2},
+      {"four octets", "\xF0", "\x9D\x84\x9E clef", 3},
+      {"text that does not complete it", "\xCE", "x", 0},
+      {"text cut short", "\xE2", "\x82", 0},
+      {"empty text", "\xCE", "", 0},
+      {"surrogate", "\xED", "\xA0\x80", 0},
+      {"overlong", "\xC1", "\x9F", 0},
+      {"a continuation octet as the code", "\xB7", "\xB7", 0},
+      {"empty code", "", "\xB7", 0},
+      {"code of two octets", "\xCE\xB7", "\xB7", 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(subfield_code_tail(c.code, c.text), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace marc::charobject

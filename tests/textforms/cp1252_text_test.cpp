@@ -154,6 +154,15 @@ TEST(Marc2MsoftAsciiMember, ReadsByTheOutputSet) {
   EXPECT_EQ(record.Marc2MsoftAscii("caf\xE2" "e\xC0", 1), "caf\xE9" "0");
 }
 
+// The blank after a code never splits the character that stands there: in
+// UTF-8 output a code's bullet stays whole.
+TEST(Marc2MsoftAscii, BlankAfterACodeOfSeveralOctets) {
+  EXPECT_EQ(Marc2MsoftAscii("x\x1F\xCE\xB7 y", 2, true, 'U'), "x |\xE2\x80\xA2 y");
+  EXPECT_EQ(Marc2MsoftAscii("x\x1F\xCE\xB7y", 2, true, 'U'), "x |\xE2\x80\xA2 y");
+  EXPECT_EQ(Marc2MsoftAscii("x\x1F" "ay", 2, true, 'U'), "x |a y");
+  EXPECT_EQ(Marc2MsoftAscii("x\x1F\xCE\xB7", 2, true, 'U'), "x |\xE2\x80\xA2 ");
+}
+
 // Eth, eszett and the euro sign of a UTF-8 record take their own code page
 // 1252 letters in every flavour (in UTF-8 where the flavour writes UTF-8),
 // though the decomposition that runs first has "ss" for the eszett; what

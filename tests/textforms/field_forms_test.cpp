@@ -241,5 +241,42 @@ TEST_F(FieldForms, EightBitRecord) {
   EXPECT_EQ(Field(10), "\\u8225?a Cafe\\u769?, Jean.");
 }
 
+// A delimiter followed straight by a character of several octets: the store
+// keeps its first octet as the code and the rest at the start of the text.
+// The forms show the whole character as the code, never split by a blank,
+// and a list that takes every code takes it.
+TEST_F(FieldForms, CodeThatBeginsACharacterOfSeveralOctetsIsShownWhole) {
+  record_.SetIgnoreSfdOrder(true);
+  record_.SetMarcRecordIn(testing::BuildRecord(
+      "00000nam a2200000 a 4500", {{"001", "1"}, {"245", "10\x1F" "aText\x1F\xCE\xB7 x\x1F" "bMore"}}));
+  struct Case {
+    int form;
+    std::string want;
+  };
+  const Case kCases[] = {
+      {0, "|a Text |\\&HCE\\&HB7  x |b More"},
+      {2, "|a Text |\xE2\x80\xA2  x |b More"},  // eta has no code page 1252 letter
+      {3, "|a Text |\xCE\xB7  x |b More"},
+      {7, " Text x More"},
+      {8, "Text x More"},
+      {10, "\\u8225?a Text \\u8225?\\u951?  x \\u8225?b More"},
+      {12, "Text x More"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.form);
+    Stand("245", 0);
+    EXPECT_EQ(Field(c.form), c.want);
+  }
+  // Taken by the lists that take every code only.
+  EXPECT_EQ(record_.FldTextFormatted(3, false, 10, "", ""), "|a Text |\xCE\xB7  x |b More");
+  EXPECT_EQ(record_.FldTextFormatted(3, false, 10, "ab", ""), "|a Text |b More");
+  EXPECT_EQ(record_.FldTextFormatted(3, false, 10, kAllCodes, "\xCE\xB7"), "|a Text |b More");
+  // The subfield's own text is the rest after the character.
+  Stand("245", 1);
+  EXPECT_EQ(record_.SfdTextFormatted(3), " x");
+  EXPECT_EQ(record_.SfdTextFormatted(0), " x");
+  EXPECT_EQ(record_.SfdTextFormatted(7), "x");
+}
+
 }  // namespace
 }  // namespace marc

@@ -316,5 +316,17 @@ TEST_F(RecordText, EventsComeInOnlyAtDeletedFields) {
   util::SetYieldHook(before);
 }
 
+// A code that begins a character of several octets is shown whole in the
+// raw listing and the field lines, as the field forms show it.
+TEST_F(RecordText, CodeThatBeginsACharacterOfSeveralOctetsIsShownWhole) {
+  record_.SetIgnoreSfdOrder(true);
+  Read({{"001", "1"}, {"245", "10\x1F" "aText\x1F\xCE\xB7 x\x1F" "bMore"}});
+  const std::string kLine = "245:10: |a Text |\xCE\xB7  x |b More";
+  const std::string raw = record_.TextRaw();
+  EXPECT_EQ(raw.substr(raw.size() - kLine.size()), kLine);
+  EXPECT_EQ(record_.TextFormatted(10, 0, "245", false, 10),
+            "\\par  245:10: \\u8225?a Text \\u8225?\\u951?  x \\u8225?b More");
+}
+
 }  // namespace
 }  // namespace marc

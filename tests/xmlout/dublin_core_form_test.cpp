@@ -158,6 +158,25 @@ TEST_F(DublinCoreSources, EmptyBuilderResultsGiveEmptyLines) {
           "<dc:type>Text data</dc:type>", "<dc:language>eng</dc:language>"}});
 }
 
+// Dublin Core elements carry no display label: a Tab ends the text it
+// stands in and what follows it is dropped.
+TEST_F(DublinCoreSources, LabelsAfterTabsAreDropped) {
+  Check({"a Tab in a title, a note and a subject",
+         {{"001", "1"},
+          k008,
+          {"245", "10$aMain\tTitle label$bsub"},
+          {"500", "  $aA note\tNote label"},
+          {"650", " 0$aTopic$xSub\tSubject label"}},
+         {"<dc:title>Main sub</dc:title>",
+          "<dc:subject><rdf:Description><dcq:subjectQualifier>topical</dcq:subjectQualifier>"
+          "<rdf:value>Topic -- Sub</rdf:value></rdf:Description></dc:subject>",
+          "<dc:description>A note</dc:description>", "<dc:date>1993</dc:date>", "<dc:type>Text data</dc:type>",
+          "<dc:language>eng</dc:language>"},
+         {"<dc:title>Main sub</dc:title>", "<dc:identifier>1</dc:identifier>", "<dc:subject>Topic -- Sub</dc:subject>",
+          "<dc:description>A note</dc:description>", "<dc:date>1993</dc:date>", "<dc:type>Text data</dc:type>",
+          "<dc:language>eng</dc:language>"}});
+}
+
 TEST_F(DublinCoreSources, Subjects) {
   Check({"qualified subjects; 653 and 655 give none",
          {{"001", "1"},

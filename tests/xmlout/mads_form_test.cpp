@@ -20,9 +20,9 @@ using testing::XmlTestField;
 const std::string kHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \r\n"
     "<madsCollection xmlns:xlink=\"http://www.w3.org/1999/xlink\"\r\n"
-    "     xmlns=\"http://www.loc.gov/mods/v3\"\r\n"
+    "     xmlns=\"http://www.loc.gov/mads/v2\"\r\n"
     "     xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\r\n"
-    "     xsi:schemaLocation=\"http://www.loc.gov/standards/mads/mads.xsd\">\r\n"
+    "     xsi:schemaLocation=\"http://www.loc.gov/mads/v2 http://www.loc.gov/standards/mads/mads.xsd\">\r\n"
     "\t<mads>";
 const std::string kTail = "\r\n\t</mads>\r\n</madsCollection>";
 
@@ -105,22 +105,23 @@ TEST_F(MadsHeadings, HeadingKinds) {
        "<namePart type=\"termsOfAddress\">II, Queen</namePart></name>"},
       {"family name", "100", "3 $aDoe family.",
        "<name type=\"personal\" authority=\"naf\"><namePart type=\"family\">Doe family.</namePart></name>"},
-      {"no name subfield still a name", "100", "1 $eauthor.",
-       "<name type=\"personal\" authority=\"naf\"></name>"},
+      {"no name subfield still a name, with an empty name part", "100", "1 $eauthor.",
+       "<name type=\"personal\" authority=\"naf\"><namePart></namePart></name>"},
       {"each $b its own part", "110", "2 $aA.$bB.$bC.",
        "<name type=\"corporate\" authority=\"naf\"><namePart>A.</namePart><namePart>B.</namePart>"
        "<namePart>C.</namePart></name>"},
       {"corporate $n written twice", "110", "2 $aBody.$bMeeting$n(2nd :$d1990)",
        "<name type=\"corporate\" authority=\"naf\"><namePart>Body.</namePart><namePart>Meeting</namePart>"
-       "<namePart>(2nd : 1990)</namePart></name><partNumber>(2nd : 1990)</partNumber>"},
+       "<namePart>(2nd : 1990)</namePart></name><titleInfo><partNumber>(2nd : 1990)</partNumber></titleInfo>"},
       {"meeting", "111", "2 $aConference$n(1st :$d1980 :$cParis)",
        "<name type=\"conference\" authority=\"naf\"><namePart>Conference (1st : 1980 : Paris)</namePart></name>"
-       "<partNumber>(1st : 1980 :</partNumber>"},
+       "<titleInfo><partNumber>(1st : 1980 :</partNumber></titleInfo>"},
       {"name and title", "100", "1 $aDoe, Jane.$tWorks.$nNo. 1,$pSelections.",
        "<name type=\"personal\" authority=\"naf\"><namePart>Doe, Jane.</namePart></name>"
-       "<title>Works.</title><partNumber>No. 1,</partNumber><partName>Selections.</partName>"},
-      {"uniform title", "130", " 0$aBible.$pN.T.$lLatin.",
-       "<title authority=\"naf\">Bible.</title><partName>N.T. Latin.</partName>"},
+       "<titleInfo><title>Works.</title><partNumber>No. 1,</partNumber><partName>Selections.</partName>"
+       "</titleInfo>"},
+      {"uniform title: the authority on the title information", "130", " 0$aBible.$pN.T.$lLatin.",
+       "<titleInfo authority=\"naf\"><title>Bible.</title><partName>N.T. Latin.</partName></titleInfo>"},
       {"chronological term", "148", "  $a1900-1999$xHistory",
        "<temporal authority=\"lcsh\">1900-1999</temporal><topic>History</topic>"},
       {"topical term, every $v before every $x", "150", "  $aCats$xBehavior$vJuvenile literature",
@@ -132,13 +133,30 @@ TEST_F(MadsHeadings, HeadingKinds) {
        "<topic>History</topic>"},
       {"genre", "155", "  $aDrama$vEarly works",
        "<genre authority=\"lcsh\">Drama</genre><genre>Early works</genre>"},
-      {"180 has no heading kind", "180", "  $xInventory control", ""},
-      {"185 has no heading kind", "185", "  $vJuvenile literature", ""},
+      {"180: the subdivisions are the heading", "180", "  $xInventory control$y1990", "<topic>Inventory control</topic>"
+       "<temporal>1990</temporal>"},
+      {"181", "181", "  $zEngland", "<geographic>England</geographic>"},
+      {"182", "182", "  $y20th century", "<temporal>20th century</temporal>"},
+      {"185", "185", "  $vJuvenile literature", "<genre>Juvenile literature</genre>"},
+      {"185 without subdivisions: an empty genre", "185", "  $6880-01", "<genre></genre>"},
+      {"heading without text: the empty element of its kind", "150", "  $6880-01", "<topic></topic>"},
+      {"heading of no kind: an empty topic", "162", "  $aViolin", "<topic></topic>"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Heading(c.tag, c.body), c.want);
   }
+}
+
+// A MADS record holds an authority element whatever its headings: without
+// a 1XX field it holds an empty topic.
+TEST_F(MadsHeadings, RecordWithoutAHeadingStillHasAnAuthority) {
+  Load(kAuthLeader, {{"001", "1"}, {"008", k008}, {"450", "  $aFelines"}});
+  const std::string document = record_.XMLRecordOut(1);
+  EXPECT_NE(document.find("\r\n\t<mads>\r\n\t\t<authority>\r\n<topic></topic>\r\n\t\t</authority>"
+                          "\r\n\t\t<variant type=\"other\">"),
+            std::string::npos)
+      << document;
 }
 
 TEST_F(MadsHeadings, AuthorityOfTheMainHeading) {

@@ -142,6 +142,34 @@ TEST_F(MarcXmlForm, EscapedWhereTheRecordCouldBreakMarkup) {
       << document;
 }
 
+// A delimiter followed straight by a character of several octets: the store
+// keeps the character's first octet as the code and the rest as the start
+// of the text. The whole character is written as the code, the text as the
+// rest, as yaz writes it; nothing is lost.
+TEST_F(MarcXmlForm, CodeThatBeginsACharacterOfSeveralOctetsIsWrittenWhole) {
+  struct Case {
+    const char* name;
+    const char* field;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"Greek eta, two octets", "00$\xCE\xB7 x$bmore",
+       "<marc:subfield code=\"\xCE\xB7\"> x</marc:subfield>"},
+      {"nothing after it", "00$\xCE\xB7$bmore", "<marc:subfield code=\"\xCE\xB7\"></marc:subfield>"},
+      {"three octets", "00$\xE2\x82\xACuro", "<marc:subfield code=\"\xE2\x82\xAC\">uro</marc:subfield>"},
+      {"four octets", "00$\xF0\x9D\x84\x9E clef", "<marc:subfield code=\"\xF0\x9D\x84\x9E\"> clef</marc:subfield>"},
+      {"a first octet the text does not complete: no code, the octet dropped", "00$\xCEx",
+       "<marc:subfield code=\"\">x</marc:subfield>"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Load(kBibLeader, {{"001", "1"}, {"245", "00$aTitle"}, {"500", c.field}});
+    const std::string document = record_.XMLRecordOut(0);
+    EXPECT_NE(document.find(c.want), std::string::npos) << document;
+    EXPECT_TRUE(testing::IsWellFormed(document));
+  }
+}
+
 TEST_F(MarcXmlForm, ValidatesAgainstTheSchemaForEveryFixtureRecord) {
   for (const auto& [file, raw] : FixtureRecords()) {
     record_.SetMarcRecordIn(raw);
@@ -172,6 +200,19 @@ std::vector<std::string> Contents(const XmlNode& root) {
   return lines;
 }
 
+// Contents of yaz-marcdump's MARCXML of the ISO 2709 record `raw`; nothing,
+// with a failure, when it cannot be parsed.
+std::vector<std::string> YazContents(const std::string& raw) {
+  const testing::TempDir dir;
+  const auto path = dir.path() / "record.mrc";
+  testing::WriteFileBytes(path, raw);
+  const std::string yaz = testing::RunCommand("yaz-marcdump -i marc -o marcxml '" + path.string() + "'");
+  XmlNode theirs;
+  std::string error;
+  EXPECT_TRUE(testing::ParseXml(yaz, theirs, error)) << error << yaz;
+  return Contents(theirs);
+}
+
 TEST_F(MarcXmlForm, HoldsWhatYazWritesForTheSameRecord) {
   if (!testing::HaveCommand("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump not installed";
   int compared = 0;
@@ -181,20 +222,14 @@ TEST_F(MarcXmlForm, HoldsWhatYazWritesForTheSameRecord) {
     record_.SetMarcRecordIn(raw);
     // The record as the record object holds it (subfield texts trimmed, a
     // duplicative 035 dropped), written out and given to yaz.
-    const std::string held = record_.MarcRecordOut();
-    const testing::TempDir dir;
-    const auto path = dir.path() / "record.mrc";
-    testing::WriteFileBytes(path, held);
-    const std::string yaz = testing::RunCommand("yaz-marcdump -i marc -o marcxml '" + path.string() + "'");
+    std::vector<std::string> want = YazContents(record_.MarcRecordOut());
     XmlNode ours;
-    XmlNode theirs;
     std::string error;
     ASSERT_TRUE(testing::ParseXml(record_.XMLRecordOut(0), ours, error)) << error;
-    ASSERT_TRUE(testing::ParseXml(yaz, theirs, error)) << error << yaz;
     // Our leader is the record's as read; yaz's is the one just written, whose
     // length and base address were computed again for the trimmed texts.
     std::vector<std::string> got = Contents(ours);
-    std::vector<std::string> want = Contents(theirs);
+    ASSERT_FALSE(want.empty()) << file;
     for (auto* contents : {&got, &want}) {
       ASSERT_GE(contents->front().size(), 7u + 24u);
       contents->front().replace(7, 5, "*****").replace(7 + 12, 5, "*****");
@@ -215,9 +250,26 @@ void TrimSubfieldTexts(XmlNode& node) {
   for (XmlNode& child : node.children) TrimSubfieldTexts(child);
 }
 
+// yaz writes a code that begins a character of several octets as the whole
+// character, as we do.
+TEST_F(MarcXmlForm, CodeOfSeveralOctetsAsYazWritesIt) {
+  if (!testing::HaveCommand("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump not installed";
+  record_.SetIgnoreSfdOrder(true);
+  const std::string raw = testing::BuildXmlTestRecord(
+      kBibLeader, {{"001", "1"}, {"245", "10$aTitle"}, {"500", "  $aNote$\xCE\xB7 x$\xE2\x82\xACuro$bmore"}});
+  Load(kBibLeader, {{"001", "1"}, {"245", "10$aTitle"}, {"500", "  $aNote$\xCE\xB7 x$\xE2\x82\xACuro$bmore"}});
+  XmlNode ours;
+  std::string error;
+  ASSERT_TRUE(testing::ParseXml(record_.XMLRecordOut(0), ours, error)) << error;
+  const std::vector<std::string> want = {"leader " + raw.substr(0, 24), "001 1", "245 [10] $aTitle",
+                                         "500 [  ] $aNote $\xCE\xB7 x $\xE2\x82\xACuro $bmore"};
+  EXPECT_EQ(YazContents(raw), want);
+  EXPECT_EQ(Contents(ours), want);
+}
+
 // The MARCXML of a record held in MARC-8 is made from its UTF-8 translation,
-// after which the record has back what it held: the fields and subfields as
-// read, which the walk and the written record give as before.
+// and the record keeps what it held: the fields and subfields as read, which
+// the walk and the written record give as before.
 TEST_F(MarcXmlForm, RecordHeldInMarc8KeepsItsFieldsAfterItsMarcXml) {
   record_.SetCharacterSetOut("M");
   Load(kBibLeader, {{"001", "1"},
@@ -232,6 +284,78 @@ TEST_F(MarcXmlForm, RecordHeldInMarc8KeepsItsFieldsAfterItsMarcXml) {
   ASSERT_TRUE(record_.FldFindFirst("500", ""));
   ASSERT_TRUE(record_.SfdFindFirst("a", ""));
   EXPECT_EQ(record_.SfdText(), "A note long enough to hold its text apart.");
+}
+
+// Contents of a MARCXML document with the record length and base address
+// of its leader as zeros; nothing, with a failure, when it cannot be parsed.
+std::vector<std::string> ContentsWithoutLengths(const std::string& document) {
+  XmlNode root;
+  std::string error;
+  EXPECT_TRUE(testing::ParseXml(document, root, error)) << error;
+  std::vector<std::string> lines = Contents(root);
+  if (!lines.empty() && lines.front().size() >= 7 + 24) {
+    lines.front().replace(7, 5, "00000").replace(7 + 12, 5, "00000");
+  }
+  return lines;
+}
+
+// A field whose UTF-8 would be longer than a record's field can hold
+// (3,400 acute accents, one octet each in MARC-8, two in UTF-8) keeps the
+// record from changing its set to UTF-8; its MARCXML is written in UTF-8
+// all the same, that field included, without the 066 that names MARC-8
+// sets, and the record is left as it was.
+TEST_F(MarcXmlForm, RecordHeldInMarc8WithAFieldTooLongForUtf8) {
+  record_.SetCharacterSetOut("M");
+  std::string contents_note = "0 $a";
+  for (int i = 0; i < 3400; ++i) contents_note.append("\xE2" "e");
+  Load("00000nam  2200000 a 4500",
+       {{"001", "1"}, {"066", "  $c)2"}, {"245", "10$aCaf\xE2" "e /$cby Jos\xE2" "e."}, {"505", contents_note}});
+  const std::string before = record_.MarcRecordOut();
+  ASSERT_EQ(record_.CharacterSetOut(), "M");
+
+  std::string utf8_note = "505 [0 ] $a";
+  for (int i = 0; i < 3400; ++i) utf8_note.append("e\xCC\x81");
+  EXPECT_EQ(ContentsWithoutLengths(record_.XMLRecordOut(0)),
+            (std::vector<std::string>{"leader 00000nam a2200000 a 4500", "001 1",
+                                      "245 [10] $aCafe\xCC\x81 / $cby Jose\xCC\x81.", utf8_note}));
+
+  EXPECT_EQ(record_.CharacterSetOut(), "M");
+  EXPECT_EQ(record_.MarcRecordOut(), before);
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  ASSERT_TRUE(record_.SfdFindFirst("a", ""));
+  EXPECT_EQ(record_.SfdText(), "Caf\xE2" "e /");
+}
+
+// A record held in code page 1252 is written in UTF-8 the same way, as the
+// change of its set to UTF-8 writes it (accents as combining marks).
+TEST_F(MarcXmlForm, RecordHeldInCodePage1252IsWrittenInUtf8) {
+  record_.SetCharacterSetIn("L");
+  record_.SetCharacterSetOut("L");
+  Load("00000nam  2200000 a 4500", {{"001", "1"}, {"245", "10$aCaf\xE9 /$cby Jos\xE9."}});
+  ASSERT_EQ(record_.CharacterSetOut(), "L");
+  const std::string before = record_.MarcRecordOut();
+  EXPECT_EQ(ContentsWithoutLengths(record_.XMLRecordOut(0)),
+            (std::vector<std::string>{"leader 00000nam a2200000 a 4500", "001 1",
+                                      "245 [10] $aCafe\xCC\x81 / $cby Jose\xCC\x81."}));
+  EXPECT_EQ(record_.CharacterSetOut(), "L");
+  EXPECT_EQ(record_.MarcRecordOut(), before);
+}
+
+// A record held in MARC-8 gives the MARCXML it gives when read into UTF-8.
+TEST_F(MarcXmlForm, RecordHeldInMarc8AsWhenHeldInUtf8) {
+  int compared = 0;
+  for (const auto& [file, raw] : FixtureRecords()) {
+    if (raw.size() < 10 || raw[9] == 'a') continue;
+    record_.SetCharacterSetOut("U");
+    record_.SetMarcRecordIn(raw);
+    const std::string in_utf8 = record_.XMLRecordOut(0);
+    record_.SetCharacterSetOut("M");
+    record_.SetMarcRecordIn(raw);
+    ASSERT_EQ(record_.CharacterSetOut(), "M") << file;
+    EXPECT_EQ(record_.XMLRecordOut(0), in_utf8) << file;
+    ++compared;
+  }
+  EXPECT_EQ(compared, 10);
 }
 
 // A MARC-8 record read with the output set "U" is held in UTF-8, so its

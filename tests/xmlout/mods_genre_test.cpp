@@ -37,8 +37,8 @@ TEST_F(ModsTest, TypeOfResource) {
       {'d', 'm', {"<typeOfResource manuscript=\"yes\">notated music</typeOfResource>"}},
       {'e', 'm', {"<typeOfResource>cartographic</typeOfResource>"}},
       {'g', 'm', {"<typeOfResource>moving image</typeOfResource>"}},
-      {'i', 'm', {"<typeOfResource>sound recording - nonmusical</typeOfResource>"}},
-      {'j', 'm', {"<typeOfResource>sound recording - musical</typeOfResource>"}},
+      {'i', 'm', {"<typeOfResource>sound recording-nonmusical</typeOfResource>"}},
+      {'j', 'm', {"<typeOfResource>sound recording-musical</typeOfResource>"}},
       {'k', 'm', {"<typeOfResource>still image</typeOfResource>"}},
       {'m', 'm', {"<typeOfResource>software, multimedia</typeOfResource>"}},
       {'p', 'c', {"<typeOfResource collection=\"yes\" manuscript=\"yes\">mixed material</typeOfResource>"}},
@@ -129,9 +129,9 @@ TEST_F(ModsTest, GenresOf655) {
        {"<genre>Local</genre>", "<genre>No source</genre>"}},
       {"$2 escaped in the attribute", {{"655", " 7$aX$2a&\"b\""}},
        {"<genre authority=\"a&amp;&quot;b&quot;\">X</genre>"}},
-      {"the last taken subfield's Tab gives the label; $c not taken",
+      {"a Tab ends a text; a genre has no display label; $c not taken",
        {{"655", " 0$aForm\tLost$cnot taken$yyear\tLabel"}},
-       {"<genre authority=\"lcsh\" displayLabel=\"Label\">Form - year</genre>"}},
+       {"<genre authority=\"lcsh\">Form - year</genre>"}},
       {"nothing to take: no genre", {{"655", " 0$3part"}}, {}},
   };
   for (const auto& c : kCases) {

@@ -47,11 +47,11 @@ TEST_F(ModsNameBuilders, NamePartsOfEachKind) {
     const char* want;
   };
   const Case kCases[] = {
-      {"personal: $a $q together, date, terms of address, code, affiliation, display form", Kind::kPersonal,
+      {"personal: $a $q together, date, terms of address, role code, affiliation, display form", Kind::kPersonal,
        "700", "1 $aDoe, J.$q(Jane),$cDr.,$d1950-$uUniv.$4aut$9Jane Doe",
        "before|<name type=\"t\"><namePart>Doe, J. (Jane),</namePart><namePart type=\"date\">1950-</namePart>"
-       "<namePart type=\"termsOfAddress\">Dr.,</namePart><namePart type=\"code\">aut</namePart>"
-       "<namePart type=\"affiliation\">Univ.</namePart><displayForm>Jane Doe</displayForm></name>"},
+       "<namePart type=\"termsOfAddress\">Dr.,</namePart><role><roleTerm type=\"code\">aut</roleTerm></role>"
+       "<affiliation>Univ.</affiliation><displayForm>Jane Doe</displayForm></name>"},
       {"personal: $b and $c joined from the first $b", Kind::kPersonal, "100", "0 $aJohn$bII,$cKing",
        "before|<name type=\"t\"><namePart>John</namePart><namePart type=\"termsOfAddress\">II, King</namePart>"
        "</name>"},
@@ -63,17 +63,17 @@ TEST_F(ModsNameBuilders, NamePartsOfEachKind) {
        "710", "2 $aBody.$bOne.$bTwo.$n(2nd :$d1990 :$cRome)$eorganizer.$4orm",
        "before|<name type=\"t\"><namePart>Body.</namePart><namePart>One.</namePart><namePart>Two.</namePart>"
        "<namePart>(2nd : 1990 : Rome)</namePart><namePart>organizer.</namePart>"
-       "<namePart type=\"code\">orm</namePart></name>"},
+       "<role><roleTerm type=\"code\">orm</roleTerm></role></name>"},
       {"corporate: $e never becomes a role", Kind::kCorporate, "110", "2 $aBody$eauthor",
        "before|<name type=\"t\"><namePart>Body</namePart><namePart>author</namePart></name>"},
       {"conference: one part of $a $c $d $e $n $q", Kind::kConference, "711",
        "2 $aMeeting$n(1st :$d1980 :$cParis)$esponsor$4x",
        "before|<name type=\"t\"><namePart>Meeting (1st : 1980 : Paris) sponsor</namePart>"
-       "<namePart type=\"code\">x</namePart></name>"},
+       "<role><roleTerm type=\"code\">x</roleTerm></role></name>"},
       {"no $a: nothing", Kind::kPersonal, "700", "1 $d1900-", "before"},
       {"no $a: nothing (corporate)", Kind::kCorporate, "710", "2 $bSub", "before"},
-      {"$a empty: the code alone", Kind::kConference, "711", "2 $a$4x",
-       "before|<name type=\"t\"><namePart type=\"code\">x</namePart></name>"},
+      {"$a empty: the role code alone", Kind::kConference, "711", "2 $a$4x",
+       "before|<name type=\"t\"><role><roleTerm type=\"code\">x</roleTerm></role></name>"},
       {"$a empty and nothing else: nothing", Kind::kConference, "711", "2 $a", "before"},
       {"escaped parts", Kind::kPersonal, "700", "1 $aA & B <C>",
        "before|<name type=\"t\"><namePart>A &amp; B &lt;C&gt;</namePart></name>"},

@@ -35,9 +35,9 @@ std::vector<std::string> NoteLines(const std::string& document) {
 
 TEST_F(ModsTest, AbstractsContentsAudiencesAndNotes) {
   const testing::ModsCase kCases[] = {
-      {"abstracts in field order, the link of $u",
+      {"abstracts in field order, the link of $u as xlink:href",
        {{"520", "  $aFirst.$uhttp://x.org/?a=1&b=2"}, {"520", "  $aSecond$bmore."}},
-       {"<abstract xlink:simplelink=\"http://x.org/?a=1&amp;b=2\">First.</abstract>",
+       {"<abstract xlink:href=\"http://x.org/?a=1&amp;b=2\">First.</abstract>",
         "<abstract>Second more.</abstract>"}},
       {"an abstract of $u alone leaves an empty line", {{"520", "  $uhttp://x"}}, {""}},
       {"table of contents: $t $r $g in field order",
@@ -61,8 +61,8 @@ TEST_F(ModsTest, AbstractsContentsAudiencesAndNotes) {
         {"518", "  $aRecorded live."},
         {"530", "  $aAlso available online.$uhttp://o$8x"}},
        {"<note>Bibliography: p. 10.</note>",
-        "<note xlink:simpleLink=\"http://c\" type=\"performers\">Cast:</note>",
-        "<note type=\"venue\">Recorded live.</note>", "<note xlink:simpleLink=\"http://o\">Also available online.</note>"}},
+        "<note xlink:href=\"http://c\" type=\"performers\">Cast:</note>",
+        "<note type=\"venue\">Recorded live.</note>", "<note xlink:href=\"http://o\">Also available online.</note>"}},
       {"the fields of their own sections give no note",
        {{"506", "  $aOpen."}, {"510", "4 $aCited."}, {"539", "  $aFixed."}, {"540", "  $aUse."}}, {}},
       {"a note of $u alone leaves an empty line", {{"555", "  $uhttp://f"}}, {""}},

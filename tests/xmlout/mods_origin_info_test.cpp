@@ -109,8 +109,9 @@ TEST_F(ModsTest, OriginInformation) {
        {{"008", Field008({})}, {"321", "  $aWeekly,$b1990-"}, {"310", "  $aMonthly$b<1995->"}, {"321", "  $bfrom 1980"}},
        {"<frequency>Monthly &lt;1995-&gt;</frequency>", "<frequency>Weekly, 1990-</frequency>",
         "<frequency>from 1980</frequency>"}},
-      {"frequency: a Tab gives a label", {{"008", Field008({})}, {"310", "  $aMonthly\tCurrent"}},
-       {"<frequency displayLabel=\"Current\">Monthly</frequency>"}},
+      {"frequency: a Tab ends the text; a frequency has no display label",
+       {{"008", Field008({})}, {"310", "  $aMonthly\tCurrent"}},
+       {"<frequency>Monthly</frequency>"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -41,6 +41,14 @@ TEST_F(ModsTest, RelatedItems) {
        {{"440", " 0$aSeries ;$v12$xISSN"}},
        "|<relatedItem  type=\"series\"><titleInfo><title>Series ;</title><partNumber>12</partNumber></titleInfo>"
        "</relatedItem>"},
+      {"440 paired with an 880: the title from the $a after the link",
+       {{"440", " 0$6880-03$aSeries ;$v12"}},
+       "|<relatedItem  type=\"series\"><titleInfo><title>Series ;</title><partNumber>12</partNumber></titleInfo>"
+       "</relatedItem>"},
+      {"440 led by its links", {{"440", " 0$83\\p$6880-03$aSeries"}},
+       "|<relatedItem  type=\"series\"><titleInfo><title>Series</title></titleInfo></relatedItem>"},
+      {"440 of links alone", {{"440", " 0$6880-03"}},
+       "|<relatedItem  type=\"series\"><titleInfo></titleInfo></relatedItem>"},
       {"440 without $a and $v: still an item", {{"440", " 0$xISSN"}},
        "|<relatedItem  type=\"series\"><titleInfo></titleInfo></relatedItem>"},
       {"490 traced: nothing", {{"490", "1 $aSeries"}}, ""},
@@ -51,9 +59,10 @@ TEST_F(ModsTest, RelatedItems) {
       {"490: a title followed by a title", {{"490", "0 $aA$aB"}},
        "|<relatedItem><titleInfo><title>A</title></titleInfo></relatedItem>"
        "|<relatedItem  type=\"series\"><titleInfo><title>B</title></titleInfo></relatedItem>"},
-      {"534: title, name, origin, identifiers",
+      {"534: title information, name with its part, origin, identifiers",
        {{"534", "  $pOriginal:$tTitle$aAuthor$cPlace : Pub$bEd.$xISSN$zISBN"}},
-       "|<relatedItem type=\"original\"><title>Title</title><name>Author</name><originInfo><publisher>Place : Pub"
+       "|<relatedItem type=\"original\"><titleInfo><title>Title</title></titleInfo><name><namePart>Author"
+       "</namePart></name><originInfo><publisher>Place : Pub"
        "</publisher><edition>Ed.</edition></originInfo><identifier type=\"issn\">ISSN</identifier>"
        "<identifier type=\"isbn\">ISBN</identifier></relatedItem>"},
       {"700 without $t: nothing", {{"700", "1 $aDoe"}}, ""},
@@ -69,19 +78,22 @@ TEST_F(ModsTest, RelatedItems) {
       {"710: $4 after $e", {{"710", "22$aBody.$eissuer$4isb$tReport."}},
        "|<relatedItem type=\"constituent\"><titleInfo><title>Report.</title></titleInfo>|<name type=\"corporate\" "
        "authority=\"naf\"><role><roleTerm type=\"text\">isb</roleTerm></role><namePart>Body.</namePart>"
-       "<namePart>issuer</namePart><namePart type=\"code\">isb</namePart></name></relatedItem>"},
+       "<namePart>issuer</namePart><role><roleTerm type=\"code\">isb</roleTerm></role></name></relatedItem>"},
       {"711 without $4: no role", {{"711", "22$aMeeting$tProceedings."}},
        "|<relatedItem type=\"constituent\"><titleInfo><title>Proceedings.</title></titleInfo>|<name "
        "type=\"conference\" authority=\"naf\"><namePart>Meeting</namePart></name></relatedItem>"},
-      {"730 analytical: the title sequence without titleInfo",
+      {"730 analytical: the title and its parts in title information, then the form and the ISSN",
        {{"730", "02$aWork.$nPart 1.$hSound recording.$xISSN"}},
-       "|<relatedItem type=\"constituent\"><title>Work.</title><partNumber>Part 1.</partNumber>"
-       "<physicalDescription><form>Sound recording.</form></physicalDescription>"
+       "|<relatedItem type=\"constituent\"><titleInfo><title>Work.</title><partNumber>Part 1.</partNumber>"
+       "</titleInfo><physicalDescription><form>Sound recording.</form></physicalDescription>"
        "<identifier type=\"issn\">ISSN</identifier></relatedItem>"},
       {"730 and 740 otherwise: titles only", {{"730", "0 $aWork."}, {"740", "0 $aOther."}}, ""},
-      {"740 analytical", {{"740", "02$aTitle.$nPart.$hgmd"}},
+      {"740 analytical: the form after the title information", {{"740", "02$aTitle.$nPart.$hgmd"}},
        "|<relatedItem type=\"constituent\"><titleInfo><title>Title.</title><partNumber>Part.</partNumber>"
-       "<physicalDescription><form>gmd</form></physicalDescription></titleInfo></relatedItem>"},
+       "</titleInfo><physicalDescription><form>gmd</form></physicalDescription></relatedItem>"},
+      {"740 of a form alone", {{"740", "02$hgmd"}},
+       "|<relatedItem type=\"constituent\"><physicalDescription><form>gmd</form></physicalDescription>"
+       "</relatedItem>"},
       {"800: part number after the title",
        {{"800", "1 $aDoe.$tSeries ;$v3."}},
        "|<relatedItem type=\"series\"><titleInfo><title>Series ;</title><partNumber>3.</partNumber></titleInfo>"
@@ -91,17 +103,50 @@ TEST_F(ModsTest, RelatedItems) {
        {{"810", "2 $aBody.$v4"}},
        "|<relatedItem type=\"series\"><titleInfo><partNumber>4</partNumber></titleInfo>|<name type=\"corporate\" "
        "authority=\"naf\"><namePart>Body.</namePart></name></relatedItem>"},
-      {"830: form D4, everything inside the titleInfo",
+      {"830: form D4, the ISSN after the titleInfo",
        {{"830", " 0$aSeries.$pSub.$v2$xISSN"}},
        "|<relatedItem  type=\"series\"><titleInfo><title>Series.</title><partNumber>2</partNumber>"
-       "<partName>Sub.</partName><identifier type=\"issn\">ISSN</identifier></titleInfo></relatedItem>"},
+       "<partName>Sub.</partName></titleInfo><identifier type=\"issn\">ISSN</identifier></relatedItem>"},
+      {"830 of an ISSN alone: the titleInfo stays", {{"830", " 0$xISSN"}},
+       "|<relatedItem  type=\"series\"><titleInfo></titleInfo><identifier type=\"issn\">ISSN</identifier>"
+       "</relatedItem>"},
       {"856 with second indicator 2 and $q", {{"856", "42$uhttp://x$qimage/gif"}, {"856", "40$qtext/html"}},
-       "|<relatedItem><internetMediaType>image/gif</internetMediaType></relatedItem>"},
+       "|<relatedItem><physicalDescription><internetMediaType>image/gif</internetMediaType>"
+       "</physicalDescription></relatedItem>"},
       {"510 and 761 and 778: nothing", {{"510", "4 $aCited."}, {"761", "0 $tT"}, {"778", "0 $tT"}}, ""},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(RelatedItems(Mods(c.fields)), c.want);
+  }
+}
+
+// A field paired with an 880 begins with its $6 (and may have a $8): no
+// title or part is lost to it, in the related items or in any other title.
+TEST_F(ModsTest, TitlesBeginPastLeadingLinks) {
+  struct Case {
+    const char* name;
+    XmlTestField field;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"440", {"440", " 0$6880-01$83\\p$aSeries ;$v2"}, "<title>Series ;</title><partNumber>2</partNumber>"},
+      {"490", {"490", "0 $6880-01$aSeries ;$v2"}, "<title>Series ;</title><partNumber>2</partNumber>"},
+      {"534", {"534", "  $6880-01$pOriginal:$tSeries"}, "<title>Series</title>"},
+      {"700", {"700", "12$6880-01$aDoe.$tSeries.$nNo. 2"}, "<title>Series.</title><partNumber>No. 2</partNumber>"},
+      {"730", {"730", "02$6880-01$aSeries.$nNo. 2"}, "<title>Series.</title><partNumber>No. 2</partNumber>"},
+      {"740", {"740", "02$6880-01$aSeries.$nNo. 2"}, "<title>Series.</title><partNumber>No. 2</partNumber>"},
+      {"773", {"773", "0 $6880-01$tSeries$gNo. 2"}, "<title>Series</title><partNumber>No. 2</partNumber>"},
+      {"800", {"800", "1 $6880-01$aDoe.$tSeries ;$v2"}, "<title>Series ;</title><partNumber>2</partNumber>"},
+      {"830", {"830", " 0$6880-01$aSeries ;$v2"}, "<title>Series ;</title><partNumber>2</partNumber>"},
+      {"245", {"245", "10$6880-01$aSeries.$nNo. 2"}, "<title>Series.</title><partNumber>No. 2</partNumber>"},
+      {"130", {"130", "0 $6880-01$aSeries.$pPart"}, "<title>Series.</title><partName>Part</partName>"},
+      {"630", {"630", "00$6880-01$aSeries.$pPart"}, "<title>Series.</title><partName>Part</partName>"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string document = Mods({c.field});
+    EXPECT_NE(document.find(c.want), std::string::npos) << document;
   }
 }
 
@@ -120,11 +165,15 @@ TEST_F(ModsTest, LinkingEntries) {
        "<originInfo><publisher>Place : Pub</publisher><edition>Ed.</edition></originInfo><physicalDescription>"
        "<extent>v.</extent></physicalDescription><note>Note &amp; c</note><identifier type=\"issn\">1234-5678"
        "</identifier><identifier type=\"isbn\">0123456789</identifier></relatedItem>"},
-      {"abbreviated and uniform titles nest; $g a part number",
+      {"abbreviated and uniform titles one after the other, none within another; $g a part number",
        {{"776", "08$tT$pAbbr.$sUniform$gv. 1"}},
-       "|<relatedItem type=\"otherFormat\"><titleInfo ><titleInfo type=\"uniform\"><titleInfo type=\"abbreviated\">"
-       "<title>T</title><title>Abbr.</title></titleInfo><title>Uniform</title></titleInfo><partNumber>v. 1"
+       "|<relatedItem type=\"otherFormat\"><titleInfo type=\"abbreviated\"><title>T</title><title>Abbr.</title>"
+       "</titleInfo><titleInfo type=\"uniform\"><title>Uniform</title></titleInfo><titleInfo ><partNumber>v. 1"
        "</partNumber></titleInfo></relatedItem>"},
+      {"a uniform title without a part number: no plain title information",
+       {{"776", "08$tT$sUniform"}},
+       "|<relatedItem type=\"otherFormat\"><titleInfo type=\"uniform\"><title>T</title><title>Uniform</title>"
+       "</titleInfo></relatedItem>"},
       {"775: place code and language", {{"775", "0 $tT$fxx$efre"}},
        "|<relatedItem type=\"otherVersion\"><titleInfo ><title>T</title></titleInfo><originInfo><place>"
        "<placeTerm type=\"code\">xx</placeTerm></place></originInfo><language><languageTerm type=\"code\" "

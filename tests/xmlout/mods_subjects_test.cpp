@@ -35,7 +35,8 @@ TEST_F(ModsTest, SubjectsOf6XX) {
        {{"600", "10$aDoe, Jane,$cDr.,$d1950-$eauthor.$4aut$uUniv.$tWorks.$xCriticism."}},
        {"<subject authority=\"lcsh\"><name type=\"personal\"><namePart>Doe, Jane,</namePart>"
         "<namePart type=\"termsOfAddress\">Dr.,</namePart><namePart type=\"date\">1950-</namePart>"
-        "<role type=\"text\">author.</role><role type=\"code\">aut</role><affiliation>Univ.</affiliation>"
+        "<role><roleTerm type=\"text\">author.</roleTerm></role><role><roleTerm type=\"code\">aut</roleTerm></role>"
+        "<affiliation>Univ.</affiliation>"
         "</name><topic>Criticism.</topic></subject>"}},
       {"personal name: $a and $q together", {{"600", "10$aDoe, J.$q(Jane)$tT"}},
        {"<subject authority=\"lcsh\"><name type=\"personal\"><namePart>Doe, J. (Jane)</namePart></name></subject>"}},
@@ -46,7 +47,7 @@ TEST_F(ModsTest, SubjectsOf6XX) {
       {"meeting: one part, $e in it, $4 a role",
        {{"611", "20$aMeeting$n(1st :$d1980 :$cParis)$esponsor$4spn"}},
        {"<subject authority=\"lcsh\"><name type=\"conference\"><namePart>Meeting (1st : 1980 : Paris) sponsor"
-        "</namePart><role type=\"code\">spn</role></name></subject>"}},
+        "</namePart><role><roleTerm type=\"code\">spn</roleTerm></role></name></subject>"}},
       {"uniform title: title, part number, part name",
        {{"630", "00$aBible.$nNew Testament.$pJohn$lLatin.$xCriticism."}},
        {"<subject authority=\"lcsh\"><titleInfo><title>Bible.</title><partNumber>New Testament.</partNumber>"
@@ -59,9 +60,8 @@ TEST_F(ModsTest, SubjectsOf6XX) {
        {"<subject><topic>one &amp; two</topic><topic>three</topic></subject>"}},
       {"a subdivision alone still makes a subject", {{"650", " 0$xHistory"}},
        {"<subject authority=\"lcsh\"><topic>History</topic></subject>"}},
-      {"a Tab labels the element it stands in", {{"650", " 0$aCats\tCats label$xBehavior"}},
-       {"<subject authority=\"lcsh\"><topic displayLabel=\"Cats label\">Cats</topic><topic>Behavior</topic>"
-        "</subject>"}},
+      {"a Tab ends a text; a topic has no display label", {{"650", " 0$aCats\tCats label$xBehavior"}},
+       {"<subject authority=\"lcsh\"><topic>Cats</topic><topic>Behavior</topic></subject>"}},
       {"other 6XX tags give nothing", {{"648", " 7$a1900$2fast"}, {"654", "  $aX"}, {"655", " 0$aY"}, {"690", "  $aZ"}},
        {}},
       {"empty content: no subject", {{"650", " 0$2x"}}, {}},

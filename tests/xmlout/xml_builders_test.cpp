@@ -67,6 +67,26 @@ TEST_F(XmlFormTest, XmlTagsClosesWithTheBareName) {
   EXPECT_EQ(record_.XmlTags("", "x"), "<>x</>");
 }
 
+// Whether `run` fails with error 6 ("Overflow").
+template <typename Run>
+bool Overflows(Run run) {
+  try {
+    run();
+  } catch (const MarcError& e) {
+    return e.number() == kErrOverflow;
+  }
+  return false;
+}
+
+TEST_F(XmlFormTest, XmlTagsOverflowsBeyond32767Octets) {
+  const std::string longest(32767, 'x');
+  const std::string too_long(32768, 'x');
+  EXPECT_EQ(record_.XmlTags("a", longest), "<a>" + longest + "</a>");
+  EXPECT_EQ(record_.XmlTags(longest, "").size(), 2u * 32767 + 5);
+  EXPECT_TRUE(Overflows([&] { record_.XmlTags("a", too_long); }));
+  EXPECT_TRUE(Overflows([&] { record_.XmlTags(too_long, "x"); }));
+}
+
 class ElementFromSubfields : public XmlFormTest {
  protected:
   // Reads a bibliographic record with one field `tag` and puts the cursor on
@@ -173,6 +193,43 @@ TEST_F(ElementFromSubfields, TextAfterATabIsTheDisplayLabel) {
   EXPECT_EQ(Build("note", 0, "a", "", " "), "<note displayLabel=\"\">Text</note>");
 }
 
+// Only the elements whose schemas give them a display label get one; on
+// any other the label is dropped and the text still ends at the Tab.
+TEST_F(ElementFromSubfields, LabelOnlyWhereTheSchemasAllowOne) {
+  struct Case {
+    const char* name;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"note", "<note displayLabel=\"Label\">Text</note>"},
+      {"abstract", "<abstract displayLabel=\"Label\">Text</abstract>"},
+      {"accessCondition type=\"restrictionOnAccess\"",
+       "<accessCondition type=\"restrictionOnAccess\" displayLabel=\"Label\">Text</accessCondition>"},
+      {"classification authority=\"lcc\"",
+       "<classification authority=\"lcc\" displayLabel=\"Label\">Text</classification>"},
+      {"identifier type=\"issn\"", "<identifier type=\"issn\" displayLabel=\"Label\">Text</identifier>"},
+      {"location><physicalLocation",
+       "<location><physicalLocation displayLabel=\"Label\">Text</physicalLocation></location>"},
+      {"part><text", "<part><text displayLabel=\"Label\">Text</text></part>"},
+      {"tableOfContents", "<tableOfContents displayLabel=\"Label\">Text</tableOfContents>"},
+      {"title", "<title>Text</title>"},
+      {"partNumber", "<partNumber>Text</partNumber>"},
+      {"namePart type=\"date\"", "<namePart type=\"date\">Text</namePart>"},
+      {"role><roleTerm type=\"code\"", "<role><roleTerm type=\"code\">Text</roleTerm></role>"},
+      {"genre authority=\"lcsh\"", "<genre authority=\"lcsh\">Text</genre>"},
+      {"topic", "<topic>Text</topic>"},
+      {"frequency", "<frequency>Text</frequency>"},
+      {"targetAudience", "<targetAudience>Text</targetAudience>"},
+      {"dc:title", "<dc:title>Text</dc:title>"},
+      {"rdf:value", "<rdf:value>Text</rdf:value>"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    OnField("500", "  $aText\tLabel");
+    EXPECT_EQ(Build(c.name, 0, "a", "", " "), c.want);
+  }
+}
+
 TEST_F(ElementFromSubfields, OnlyTheLastTakenSubfieldsLabelCounts) {
   OnField("500", "  $aOne\tFirst$bTwo");
   EXPECT_EQ(Build("note", 0, "ab", "", " "), "<note>One Two</note>");
@@ -232,6 +289,23 @@ TEST_F(ElementFromSubfields, NestedNamesCloseInReverseOrder) {
   OnField("852", "  $bMain");
   EXPECT_EQ(Build("<location><physicalLocation type=\"code\">", 0, "b", "", " "),
             "<location><physicalLocation type=\"code\">Main</physicalLocation></location>");
+}
+
+TEST_F(ElementFromSubfields, OverflowsBeyond32767Octets) {
+  // A separator long enough to carry the joined text past the limit, and
+  // one that brings it exactly to it.
+  OnField("500", "  $aA$bB");
+  EXPECT_TRUE(Overflows([&] { Build("note", 0, "ab", "", std::string(32766, '-')); }));
+  record_.SfdMoveFirst();
+  EXPECT_EQ(Build("note", 0, "ab", "", std::string(32765, '-')),
+            "<note>A" + std::string(32765, '-') + "B</note>");
+  for (const std::size_t argument : {0u, 1u, 2u, 3u}) {
+    SCOPED_TRACE(argument);
+    std::string texts[] = {"note", "ab", "", " "};
+    texts[argument] = std::string(32768, 'x');
+    record_.SfdMoveFirst();
+    EXPECT_TRUE(Overflows([&] { Build(texts[0], 0, texts[1], texts[2], texts[3]); }));
+  }
 }
 
 }  // namespace

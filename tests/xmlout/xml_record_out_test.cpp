@@ -13,6 +13,7 @@ namespace {
 
 using testing::BuildXmlTestRecord;
 using testing::FixtureRecords;
+using testing::HostileRecords;
 using testing::IsWellFormed;
 using testing::kAuthLeader;
 using testing::kBibLeader;
@@ -134,12 +135,12 @@ TEST_F(XmlRecordOut, EveryDocumentBeginsWithTheDeclarationAndEndsWithItsRootTag)
   }
 }
 
-TEST_F(XmlRecordOut, SuperscriptZeroBecomesTheDegreeSignInEveryForm) {
+TEST_F(XmlRecordOut, SuperscriptZeroBecomesTheDegreeSignInTheDisplayForms) {
   Load(kBibLeader, {{"001", "1"},
                     {"245", "10$a20\xE2\x81\xB0 below"},
                     {"650", " 0$aCold\xE2\x81\xB0"},
                     {"500", "  $a5\xE2\x81\xB0"}});
-  for (const int form : {0, 2, 4}) {
+  for (const int form : {1, 2, 4, 5}) {
     const std::string document = record_.XMLRecordOut(form);
     EXPECT_EQ(document.find("\xE2\x81\xB0"), std::string::npos) << form;
     EXPECT_NE(document.find("20\xC2\xB0 below"), std::string::npos) << form;
@@ -152,43 +153,15 @@ TEST_F(XmlRecordOut, SuperscriptZeroBecomesTheDegreeSignInEveryForm) {
   EXPECT_EQ(record_.FldText(), "\x1F" "aCold\xE2\x81\xB0");
 }
 
-// Records that once broke documents: markup characters everywhere, controls,
-// ill-formed UTF-8, non-characters, odd codes and indicators, 880 fields.
-std::vector<std::pair<const char*, std::vector<XmlTestField>>> HostileRecords() {
-  const std::string nasty = "A & B < C > \"D\" 'E' &amp; ]]> \x01\x02\x0B\x0C\x1B\x7F \xC3 \xED\xA0\x80 \xEF\xBF\xBF";
-  return {
-      {kBibLeader,
-       {{"001", "<&\"'>" + nasty},
-        {"003", "\x01\x02"},
-        {"008", "9202<9s1993&   caua   j      000 0 \"ng  "},
-        {"020", "  $a0152038655 <&>$c$15.95"},
-        {"041", "1 $aeng&fre<$b\"e"},
-        {"100", "&\"$a" + nasty + "$d1878-1967."},
-        {"245", "10$a" + nasty + "$b" + nasty + "\t" + nasty + "$c" + nasty},
-        {"260", "  $a<San> Diego$b&Co$c\"1993\""},
-        {"500", "  $a" + nasty},
-        {"533", "  $d<1999>$e&\"2 v.\""},
-        {"650", " 0$a<topic>$x&x$y\"y\"$z'z'"},
-        {"700", "1 $a" + nasty + "$4prf"},
-        {"856", "40$uhttp://x.org/?a=1&b=<2>$q<text/html>$z\"see\""},
-        {"880", "10$6245-01/(N$a\xD0\x92\xD0\xBE\xD0\xB9\xD0\xBD\xD0\xB0 & \xD0\xBC\xD0\xB8\xD1\x80"},
-        {"999", "  $<<$&&$\"\"$''$>>"}}},
-      {"00000nz  a2200000n  4500",
-       {{"001", "<1>"},
-        {"003", "D&LC"},
-        {"005", "<2001>"},
-        {"008", "<00906n| acannaabn          |n aba      "},
-        {"010", "  $a" + nasty},
-        {"040", "  $a<DLC>$b&eng$f\"x\""},
-        {"100", "3 $a" + nasty + "$q<q>$b&b$c\"c\"$d'd'$tT<$nN&$pP\"$v<v>$x&x$y\"y\"$z'z'"},
-        {"410", "2 $a<A>$b&B$b\"B2\"$wd"},
-        {"451", "  $a" + nasty},
-        {"530", " 0$a<Title>$w\"$n1&"},
-        {"550", "  $a&topic$wg"},
-        {"700", "17$a<A>$2<&\">"},
-        {"751", "07$aPlace"},
-        {"856", "40$uhttp://x.org/?a&b$3<label>"}}},
-  };
+// MARCXML is the record itself, which other tools read back into MARC: a
+// superscript zero stays one.
+TEST_F(XmlRecordOut, MarcXmlKeepsSuperscriptZeroAsStored) {
+  Load(kBibLeader, {{"001", "1"}, {"245", "10$a20\xE2\x81\xB0 below"}, {"500", "  $a5\xE2\x81\xB0"}});
+  const std::string document = record_.XMLRecordOut(0);
+  EXPECT_NE(document.find("<marc:subfield code=\"a\">20\xE2\x81\xB0 below</marc:subfield>"), std::string::npos)
+      << document;
+  EXPECT_NE(document.find("<marc:subfield code=\"a\">5\xE2\x81\xB0</marc:subfield>"), std::string::npos);
+  EXPECT_EQ(document.find("\xC2\xB0"), std::string::npos);
 }
 
 TEST_F(XmlRecordOut, EveryFormIsWellFormedForHostileRecords) {

@@ -2,7 +2,6 @@
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xmlschemas.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,18 +37,6 @@ XmlNode Convert(xmlNode* element) {
   return node;
 }
 
-// libxml2's messages of one call, gathered instead of printed.
-struct ErrorSink {
-  std::string messages;
-  static void Collect(void* context, const char* format, ...) {
-    char buffer[1024];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    static_cast<ErrorSink*>(context)->messages += buffer;
-  }
-};
 
 }  // namespace
 
@@ -63,6 +50,47 @@ std::string BuildXmlTestRecord(std::string leader, const std::vector<XmlTestFiel
     built.push_back({field.tag, body});
   }
   return BuildRecord(std::move(leader), built);
+}
+
+const std::string kNastyText =
+    "A & B < C > \"D\" 'E' &amp; ]]> \x01\x02\x0B\x0C\x1B\x7F \xC3 \xED\xA0\x80 \xEF\xBF\xBF";
+
+std::vector<std::pair<const char*, std::vector<XmlTestField>>> HostileRecords() {
+  const std::string& nasty = kNastyText;
+  return {
+      {kBibLeader,
+       {{"001", "<&\"'>" + nasty},
+        {"003", "\x01\x02"},
+        {"008", "9202<9s1993&   caua   j      000 0 \"ng  "},
+        {"020", "  $a0152038655 <&>$c$15.95"},
+        {"041", "1 $aeng&fre<$b\"e"},
+        {"100", "&\"$a" + nasty + "$d1878-1967."},
+        {"245", "10$a" + nasty + "$b" + nasty + "\t" + nasty + "$c" + nasty},
+        {"260", "  $a<San> Diego$b&Co$c\"1993\""},
+        {"500", "  $a" + nasty},
+        {"533", "  $d<1999>$e&\"2 v.\""},
+        {"650", " 0$a<topic>$x&x$y\"y\"$z'z'"},
+        {"700", "1 $a" + nasty + "$4prf"},
+        {"856", "40$uhttp://x.org/?a=1&b=<2>$q<text/html>$z\"see\""},
+        {"880", "10$6245-01/(N$a\xD0\x92\xD0\xBE\xD0\xB9\xD0\xBD\xD0\xB0 & \xD0\xBC\xD0\xB8\xD1\x80"},
+        {"900", "  $\xCE\xB7 <x>$\xCE"},
+        {"999", "  $<<$&&$\"\"$''$>>"}}},
+      {"00000nz  a2200000n  4500",
+       {{"001", "<1>"},
+        {"003", "D&LC"},
+        {"005", "<2001>"},
+        {"008", "<00906n| acannaabn          |n aba      "},
+        {"010", "  $a" + nasty},
+        {"040", "  $a<DLC>$b&eng$f\"x\""},
+        {"100", "3 $a" + nasty + "$q<q>$b&b$c\"c\"$d'd'$tT<$nN&$pP\"$v<v>$x&x$y\"y\"$z'z'"},
+        {"410", "2 $a<A>$b&B$b\"B2\"$wd"},
+        {"451", "  $a" + nasty},
+        {"530", " 0$a<Title>$w\"$n1&"},
+        {"550", "  $a&topic$wg"},
+        {"700", "17$a<A>$2<&\">"},
+        {"751", "07$aPlace"},
+        {"856", "40$uhttp://x.org/?a&b$3<label>"}}},
+  };
 }
 
 std::vector<std::pair<std::string, std::string>> FixtureRecords() {
@@ -89,16 +117,16 @@ std::vector<std::pair<std::string, std::string>> FixtureRecords() {
 }
 
 bool ParseXml(std::string_view document, XmlNode& root, std::string& error) {
-  ErrorSink sink;
+  LibXmlMessages sink;
   xmlParserCtxtPtr context = xmlNewParserCtxt();
-  xmlSetGenericErrorFunc(&sink, &ErrorSink::Collect);
+  xmlSetGenericErrorFunc(&sink, &LibXmlMessages::Collect);
   xmlDocPtr doc = xmlCtxtReadMemory(context, document.data(), static_cast<int>(document.size()),
                                     "document.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOWARNING);
   xmlSetGenericErrorFunc(nullptr, nullptr);
   bool ok = doc != nullptr && context->wellFormed;
   if (!ok) {
     const xmlError* last = xmlCtxtGetLastError(context);
-    error = last != nullptr && last->message != nullptr ? last->message : sink.messages;
+    error = last != nullptr && last->message != nullptr ? last->message : sink.text;
   } else {
     root = Convert(xmlDocGetRootElement(doc));
   }
@@ -112,32 +140,6 @@ bool IsWellFormed(std::string_view document, std::string* error) {
   std::string message;
   const bool ok = ParseXml(document, root, message);
   if (error != nullptr) *error = message;
-  return ok;
-}
-
-bool ValidatesAgainst(std::string_view document, const std::filesystem::path& schema,
-                      std::string& error) {
-  ErrorSink sink;
-  xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schema.c_str());
-  xmlSchemaSetParserErrors(parser, &ErrorSink::Collect, &ErrorSink::Collect, &sink);
-  xmlSchemaPtr compiled = xmlSchemaParse(parser);
-  xmlSchemaFreeParserCtxt(parser);
-  if (compiled == nullptr) {
-    error = "schema not readable: " + sink.messages;
-    return false;
-  }
-  xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), "document.xml",
-                                nullptr, XML_PARSE_NONET);
-  bool ok = false;
-  if (doc != nullptr) {
-    xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(compiled);
-    xmlSchemaSetValidErrors(valid, &ErrorSink::Collect, &ErrorSink::Collect, &sink);
-    ok = xmlSchemaValidateDoc(valid, doc) == 0;
-    xmlSchemaFreeValidCtxt(valid);
-    xmlFreeDoc(doc);
-  }
-  xmlSchemaFree(compiled);
-  error = sink.messages;
   return ok;
 }
 
@@ -224,8 +226,6 @@ std::vector<std::string> ChildLines(std::string_view document, std::string_view 
   return children;
 }
 
-std::filesystem::path MarcXmlSchema() {
-  return std::filesystem::path(MARC_XMLOUT_TEST_DATA) / "MARC21slim.xsd";
-}
+
 
 }  // namespace marc::testing

@@ -17,6 +17,7 @@
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "support/test_support.h"
+#include "xml_schemas.h"
 
 namespace marc {
 
@@ -68,11 +69,6 @@ struct XmlNode {
 bool ParseXml(std::string_view document, XmlNode& root, std::string& error);
 bool IsWellFormed(std::string_view document, std::string* error = nullptr);
 
-// Validates against an XML schema file; `error` receives the messages.
-bool ValidatesAgainst(std::string_view document, const std::filesystem::path& schema,
-                      std::string& error);
-
-
 // A record object with its settings in a fresh folder, and helpers to load a
 // record built in code.
 class XmlFormTest : public ::testing::Test {
@@ -106,6 +102,15 @@ class ModsTest : public XmlFormTest {
 // An 008 of 40 blanks with the given texts at the given positions.
 std::string Field008(std::initializer_list<std::pair<std::size_t, const char*>> pieces);
 
+// Text that has broken documents: markup characters, an entity, the end of
+// a CDATA section, controls, ill-formed UTF-8 and non-characters.
+extern const std::string kNastyText;
+
+// Records that once broke documents, each with its leader: markup
+// characters everywhere, controls, ill-formed UTF-8, non-characters, odd
+// codes and indicators, 880 fields.
+std::vector<std::pair<const char*, std::vector<XmlTestField>>> HostileRecords();
+
 // One case of a MODS table: a record's fields, the form, and the lines
 // that the test picks from its document.
 struct ModsCase {
@@ -132,9 +137,6 @@ std::vector<std::string> ChildLines(std::string_view document, std::string_view 
 // LC's stylesheets from Debian's idzebra-2.0-examples, unpacked once into a
 // temporary folder; empty when they are not installed.
 std::filesystem::path LcStylesheetDir();
-
-// The schema of MARCXML, committed beside the tests.
-std::filesystem::path MarcXmlSchema();
 
 }  // namespace testing
 }  // namespace marc
