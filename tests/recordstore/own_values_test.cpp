@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -143,6 +144,9 @@ struct Edit {
   void (*call)(Utf8MarcRecordClass&, const Arguments&);
   Place place = Place::kManySubfields;
 };
+
+// A failing case names its member, not the bytes of the structure.
+void PrintTo(const Edit& edit, std::ostream* out) { *out << edit.name; }
 
 const Edit kEdits[] = {
     {"SfdAdd", {"b", "added"}, [](Utf8MarcRecordClass& r, const Arguments& a) { r.SfdAdd(a[0], a[1]); }},
