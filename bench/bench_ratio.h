@@ -48,6 +48,24 @@ bool AlternateRuns(int runs, Ours&& ours, const std::string& peer, RunTimes& tim
   return true;
 }
 
+// Prints a goal beside its figure on a line of its own,
+//   goal: WHAT FIGURE (goal: GOAL): met      (or "not met")
+// which `make bench` gathers into its summary; gives whether it was met.
+inline bool ReportGoal(const std::string& what, const std::string& figure, const std::string& goal, bool met) {
+  std::printf("goal: %s %s (goal: %s): %s\n", what.c_str(), figure.c_str(), goal.c_str(), met ? "met" : "not met");
+  std::fflush(stdout);
+  return met;
+}
+
+// The common goal: a figure, most often a median ratio, at most `most`.
+inline bool ReportGoalAtMost(const std::string& what, double figure, double most) {
+  char figure_text[32];
+  char goal_text[32];
+  std::snprintf(figure_text, sizeof figure_text, "%.3f", figure);
+  std::snprintf(goal_text, sizeof goal_text, "at most %.2f", most);
+  return ReportGoal(what, figure_text, goal_text, figure <= most);
+}
+
 // Prints each side's median time and time per item, and the ratio.
 inline void PrintRatio(const char* peer_name, const RunTimes& times, double items) {
   std::printf("ours: median %.3f s, %.0f ns per record\n", Median(times.ours), Median(times.ours) / items * 1e9);
