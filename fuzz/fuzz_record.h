@@ -2,11 +2,16 @@
 
 // The one record object a fuzz target reuses from input to input, and the
 // records the targets build from their input.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
+
+#include "fuzz_checks.h"
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "support/own_settings_folder.h"
@@ -85,3 +90,63 @@ inline std::string FuzzRecordSnapshot(marc::Utf8MarcRecordClass& record) {
   }
   __builtin_trap();
 }
+
+// The live data fields of the record held, as tag and text, in record order.
+inline std::vector<std::pair<std::string, std::string>> FuzzDataFields(marc::Utf8MarcRecordClass& record) {
+  std::vector<std::pair<std::string, std::string>> fields;
+  for (bool f = record.FldMoveTop() && record.FldMoveNext(true); f; f = record.FldMoveNext(true)) {
+    if (!record.FldIsControl()) fields.emplace_back(record.FldTag(), record.FldText());
+  }
+  return fields;
+}
+
+// Reads `raw` with its own set `held` as the output set, then changes the
+// output set to `letter`. Either the record is then wholly in the set its
+// leader names (leader/09 "a" exactly for UTF-8; from an 8-bit set every
+// data field well-formed UTF-8; from UTF-8 no data field that held more than
+// ASCII left as it was), or the change is refused with a message and nothing
+// of the record changed: its set, leader, fields and written form.
+inline void ExpectChangeOfSetWholeOrRefused(marc::Utf8MarcRecordClass& record, std::string_view raw,
+                                            const char* held, const char* letter) {
+  record.SetMarcRecordIn("");
+  record.SetCharacterSetIn(held);
+  record.SetCharacterSetOut(held);
+  record.SetMarcRecordIn(raw);
+  if (!record.IsMarcErrorText().empty() || record.CharacterSetOut() != held) return;
+  // Every change of set writes the record first (which recasts its notes of
+  // dissertations): so does this, before the record is taken down.
+  const std::string written = record.MarcRecordOut();
+  const std::string before = FuzzRecordSnapshot(record);
+  const auto fields = FuzzDataFields(record);
+  record.SetCharacterSetOut(letter);
+  const std::string message = record.IsMarcErrorText();
+  if (record.CharacterSetOut() != letter) {
+    if (message.rfind("Record could not be translated: Field ", 0) != 0) {
+      FailWithRecords("a change of set refused without its reason", {raw, message});
+    }
+    if (FuzzRecordSnapshot(record) != before || record.MarcRecordOut() != written) {
+      FailWithRecords("a refused change of set changed the record", {raw, written, record.MarcRecordOut()});
+    }
+    return;
+  }
+  if (!message.empty()) FailWithRecords("a change of set made with a reason to refuse it", {raw, message});
+  const bool utf8 = std::string_view(letter) == "U";
+  if ((record.Leader().substr(9, 1) == "a") != utf8) {
+    FailWithRecords("leader/09 names another set than the record's", {raw, record.MarcRecordOut()});
+  }
+  const auto after = FuzzDataFields(record);
+  if (utf8) {
+    for (const auto& field : after) {
+      if (!IsUtf8(field.second)) FailWithRecords("a field left in its 8-bit set under UTF-8", {raw, field.second});
+    }
+  } else if (std::string_view(held) == "U") {
+    for (const auto& field : fields) {
+      const bool ascii = std::all_of(field.second.begin(), field.second.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+      if (!ascii && std::find(after.begin(), after.end(), field) != after.end()) {
+        FailWithRecords("a field left in UTF-8 under an 8-bit set", {raw, field.second});
+      }
+    }
+  }
+}
+

@@ -11,12 +11,14 @@
 
 // Under each set-up, an object that reads (or edits) and one of the same
 // set-up that reads again without decomposing (see ReadWrittenAgain), or,
-// for a target that compares two objects alike, decomposing as the first.
-// Made once, all of them before a set-up stores an option in the settings,
-// which an object made later would read.
+// for a target that compares two objects alike, decomposing as the first;
+// and a twin of the first, which goes through the same calls with other
+// arguments. Made once, all of them before a set-up stores an option in the
+// settings, which an object made later would read.
 struct SetUpReaders {
   marc::Utf8MarcRecordClass first;
   marc::Utf8MarcRecordClass again;
+  marc::Utf8MarcRecordClass twin;
 };
 
 inline std::vector<SetUpReaders>* NewSetUpReaders(bool again_decomposes) {
@@ -26,6 +28,7 @@ inline std::vector<SetUpReaders>* NewSetUpReaders(bool again_decomposes) {
   for (std::size_t i = 0; i < set_ups.size(); ++i) {
     set_ups[i].apply((*all)[i].first);
     set_ups[i].apply((*all)[i].again);
+    set_ups[i].apply((*all)[i].twin);
     if (!again_decomposes) (*all)[i].again.SetDisableUtf8Decomposition(true);
   }
   return all;

@@ -2,7 +2,10 @@
 // each of the sets "M", "O" and "V": the field translation to UTF-8, the
 // Latin-only converter of the character object and the translations between
 // the 8-bit sets. UTF-8 results must be well-formed, and no result may hold
-// more subfield delimiters, field or record terminators than the input.
+// more subfield delimiters, field or record terminators than the input. As
+// field 505 of a record held in one 8-bit set or code page 1252, they go to
+// every other set: the record ends wholly in the set its leader names, or the
+// change is refused and nothing changed.
 
 #include <algorithm>
 #include <cstddef>
@@ -26,6 +29,14 @@ marc::Utf8MarcRecordClass& Record() {
     return FuzzRecord();
   }();
   return record;
+}
+
+marc::Utf8MarcRecordClass& SetChangeRecord() {
+  static marc::Utf8MarcRecordClass* const record = [] {
+    FuzzRecord();  // the settings folder
+    return new marc::Utf8MarcRecordClass();
+  }();
+  return *record;
 }
 
 }  // namespace
@@ -58,5 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record.Translate880FieldTranslateThePiece(piece, changed);
     ExpectNoNewStructure(text, piece);
   }
+
+  std::string fields = "5050 " + std::string(text);
+  fields.erase(std::remove(fields.begin(), fields.end(), '\x1D'), fields.end());
+  const std::string raw = BuildFuzzRecord(fields, 'a', 'm', true);
+  // One pair of sets for each input, chosen by its length.
+  static const char* const kHeld[] = {"M", "O", "V", "L"};
+  static const char* const kOthers[][4] = {
+      {"U", "O", "V", "L"}, {"U", "M", "V", "L"}, {"U", "M", "O", "L"}, {"U", "M", "O", "V"}};
+  const std::size_t held = (size / 4) % 4;
+  ExpectChangeOfSetWholeOrRefused(SetChangeRecord(), raw, kHeld[held], kOthers[held][(size / 16) % 4]);
   return 0;
 }

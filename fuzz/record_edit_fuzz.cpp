@@ -1,15 +1,20 @@
 // Edits a record through the public members and writes it. The input is a
 // record (up to its first 1D; without one, a new record) followed by a tape
 // of edits: an octet naming the edit, then its operands, each text a length
-// octet and that many octets. The written record must read back, and from
-// the first read on writing is a fixed point: the record read and written
-// again is written as it was. Each input is edited under one of the order
-// set-ups of the comparison of observables, chosen by the tape's first octet.
+// octet and that many octets, or from F8 on one of the record's own values
+// (what FldTag, SfdCode, SfdText, FldText, FldInd or Leader gives), handed
+// back as it is. The same tape is run on a twin object handed copies of
+// those values, and the two records must come out alike. The written record
+// must read back, and from the first read on writing is a fixed point: the
+// record read and written again is written as it was. Each input is edited
+// under one of the order set-ups of the comparison of observables, chosen by
+// the tape's first octet.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,16 +23,26 @@
 #include "fuzz_set_ups.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_observables.h"
+#include "util/clock.h"
 #include "util/marc_error.h"
 
 namespace {
 
+// A length octet from here on names one of the record's own values.
+constexpr unsigned kOwnValue = 0xF8;
+
 // The operands of the edits, read off the tape; an exhausted tape gives
-// zeros and empty texts.
+// zeros and empty texts. A value of the record is given as the accessor
+// gives it (`own`): the references and views of FldTag, SfdCode and SfdText
+// lie in the record, the others are held here for the edit; or, for the
+// twin, as a copy held here.
 class Tape {
  public:
-  explicit Tape(std::string_view octets) : octets_(octets) {}
+  Tape(std::string_view octets, marc::Utf8MarcRecordClass& record, bool own)
+      : octets_(octets), record_(record), own_(own) {}
   bool empty() const { return octets_.empty(); }
+  // The values held for the operands of an edit live until the next one.
+  void NextEdit() { held_.clear(); }
   unsigned Octet() {
     if (octets_.empty()) return 0;
     const auto octet = static_cast<unsigned char>(octets_.front());
@@ -35,26 +50,49 @@ class Tape {
     return octet;
   }
   std::string_view Text() {
-    const std::size_t length = std::min<std::size_t>(Octet(), octets_.size());
-    const std::string_view text = octets_.substr(0, length);
-    octets_.remove_prefix(length);
+    const unsigned length = Octet();
+    if (length >= kOwnValue) return OwnValue(length - kOwnValue);
+    const std::size_t taken = std::min<std::size_t>(length, octets_.size());
+    const std::string_view text = octets_.substr(0, taken);
+    octets_.remove_prefix(taken);
     return text;
   }
-  // A tag of three digits mostly, any three octets now and then.
-  std::string Tag() {
+  // A tag of three digits mostly, any three octets (or the record's own
+  // tag) now and then.
+  std::string_view Tag() {
     static const char* const kTags[] = {"001", "008", "010", "020", "035", "040", "100", "130",
                                         "245", "246", "260", "500", "600", "650", "700", "880"};
     const unsigned pick = Octet();
     if (pick < 240) return kTags[pick % 16];
-    const std::string_view text = Text();
-    return std::string(text.substr(0, 3));
+    return Text().substr(0, 3);
   }
 
  private:
+  std::string_view OwnValue(unsigned which) {
+    marc::Utf8MarcRecordClass& r = record_;
+    switch (which) {
+      case 0: case 5: return Given(r.FldTag());
+      case 1: return Given(r.SfdCode());
+      case 2: case 6: return Given(r.SfdText());
+      case 3: return Hold(r.FldText());
+      case 4: return Hold(r.FldInd());
+      default: return Hold(r.Leader());
+    }
+  }
+  // A view into the record: as it is, or a copy for the twin.
+  std::string_view Given(std::string_view value) {
+    return own_ ? value : Hold(std::string(value));
+  }
+  std::string_view Hold(std::string value) { return held_.emplace_back(std::move(value)); }
+
   std::string_view octets_;
+  marc::Utf8MarcRecordClass& record_;
+  bool own_;
+  std::deque<std::string> held_;
 };
 
 void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
+  tape.NextEdit();
   const unsigned which = tape.Octet() % 32;
   switch (which) {
     case 0: r.FldMoveFirst(tape.Octet() & 1); break;
@@ -81,13 +119,13 @@ void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
     case 16: r.SfdShiftLeft(); break;
     case 17: r.SfdShiftRight(); break;
     case 18: {
-      const std::string tag = tape.Tag();
+      const std::string_view tag = tape.Tag();
       const std::string_view indicators = tape.Text();
       r.FldAdd(tag, indicators, tape.Text(), tape.Octet() % 8 == 0);
       break;
     }
     case 19: case 20: {
-      const std::string tag = tape.Tag();
+      const std::string_view tag = tape.Tag();
       const std::string_view indicators = tape.Text();
       if (which == 19) {
         r.FldInsertAfter(tag, indicators, tape.Text());
@@ -102,7 +140,7 @@ void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
     case 24: r.FldDelete(); break;
     case 25: r.FldUndelete(); break;
     case 26: {
-      const std::string tag = tape.Tag();
+      const std::string_view tag = tape.Tag();
       const std::string_view indicators = tape.Text();
       r.FldChange(tag, indicators, tape.Text());
       break;
@@ -123,17 +161,11 @@ void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view input(reinterpret_cast<const char*>(data), size);
-  const std::size_t end = input.find('\x1D');
-  const std::string_view record =
-      end == std::string_view::npos ? std::string_view() : input.substr(0, end + 1);
-  Tape tape(input.substr(record.size()));
-  std::vector<SetUpReaders>& all = FuzzSetUpReaders();
-  SetUpReaders& e = all[tape.Octet() % all.size()];
-  marc::Utf8MarcRecordClass& r = e.first;
+// Reads the record (or makes a new one) into `r` and runs the tape's edits
+// on it; false when the record is refused.
+bool run_edits(marc::Utf8MarcRecordClass& r, std::string_view record, std::string_view edits,
+               bool own) {
+  Tape tape(edits, r, own);
   if (record.empty()) {
     r.SetMarcRecordIn("");
     const std::string_view type_and_level = tape.Text();
@@ -141,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 type_and_level.substr(std::min<std::size_t>(1, type_and_level.size()), 1));
   } else {
     r.SetMarcRecordIn(record);
-    if (!r.IsMarcErrorText().empty()) return 0;
+    if (!r.IsMarcErrorText().empty()) return false;
   }
   for (int steps = 0; steps < 64 && !tape.empty(); ++steps) {
     try {
@@ -150,15 +182,53 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // An edit the record cannot take is refused with the library's error.
     }
   }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t end = input.find('\x1D');
+  const std::string_view record =
+      end == std::string_view::npos ? std::string_view() : input.substr(0, end + 1);
+  std::string_view edits = input.substr(record.size());
+  // A new record's 005 takes the time: both objects make theirs at one
+  // instant.
+  static const bool clock_fixed = [] {
+    marc::util::SetClockSource([] { return marc::util::LocalTime{2024, 3, 5, 14, 7, 9}; });
+    return true;
+  }();
+  (void)clock_fixed;
+  std::vector<SetUpReaders>& all = FuzzSetUpReaders();
+  const unsigned pick = edits.empty() ? 0 : static_cast<unsigned char>(edits.front());
+  if (!edits.empty()) edits.remove_prefix(1);
+  SetUpReaders& e = all[pick % all.size()];
+  marc::Utf8MarcRecordClass& r = e.first;
+  // Both objects go through every input alike, so that what an input leaves
+  // in one (the output set a leader/09 edit chose) it leaves in the other.
+  const bool read = run_edits(r, record, edits, true);
+  run_edits(e.twin, record, edits, false);
+  if (!read) return 0;
+  const std::string own = FuzzRecordSnapshot(r) + r.MarcRecordOut();
+  const std::string copied = FuzzRecordSnapshot(e.twin) + e.twin.MarcRecordOut();
+  if (own != copied) {
+    // From the line where they part.
+    const auto parted = std::mismatch(own.begin(), own.end(), copied.begin(), copied.end());
+    const std::size_t at = own.rfind('\n', static_cast<std::size_t>(parted.first - own.begin()));
+    const std::size_t from = at == std::string::npos ? 0 : at + 1;
+    FailWithRecords("the record's own values edit otherwise than copies of them",
+                    {std::string_view(own).substr(from, 600), std::string_view(copied).substr(from, 600)});
+  }
   const std::string written = r.MarcRecordOut();
   if (written.empty()) return 0;
   if (!r.IsMarc(written)) {
     FailWithRecords(("written record refused: " + r.IsMarcErrorText()).c_str(), {written});
   }
   // Read once, the record is written as it is read from then on.
-  const marc::testing::WrittenAgain read =
+  const marc::testing::WrittenAgain read_again =
       marc::testing::ReadWrittenAgain(e.again, e.again, written);
-  if (!read.read) {
+  if (!read_again.read) {
     // An edit of leader/09 can make the record say another set than the one
     // it is held in; read back, it is translated from that set, and a field
     // the translation would make longer than a field can be is refused.
@@ -166,8 +236,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (message.find(" octets long in character set ") != std::string::npos) return 0;
     FailWithRecords(("written record not read: " + message).c_str(), {written});
   }
-  if (!read.problem.empty()) {
-    FailWithRecords(read.problem.c_str(), {written, read.written, read.again});
+  if (!read_again.problem.empty()) {
+    FailWithRecords(read_again.problem.c_str(), {written, read_again.written, read_again.again});
   }
   return 0;
 }

@@ -4,8 +4,8 @@
 // an empty one, and every observable of the two must agree. Two values
 // outlive their record by design and are left out: whether the last
 // translation changed the record, and the length of the 008 of the last
-// record that had one. A refused record leaves the format and the input set
-// of the record before it as well, so only records that read are compared.
+// record that had one. A refused record leaves the input set of the record
+// before it as well, so only records that read are compared.
 //
 // The input: one octet that picks the set-up, a record up to its 1D, the
 // record compared up to its 1D, and octets that seed the edits.

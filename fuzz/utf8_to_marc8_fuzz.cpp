@@ -1,14 +1,18 @@
 // Any octets (UTF-8 likely) as the subfields of a field of a UTF-8 record,
 // written in MARC-8 and each of its variants and read back: no result holds
 // more subfield delimiters, field or record terminators than the input; every
-// escape of a subfield is closed back to the default sets; and well-formed
-// UTF-8 without NUL comes back as the same characters (the marks on one letter
-// in any order). The same octets also go through code
-// page 1252, the screen-font forms and script detection.
+// escape of a subfield is closed back to the default sets (an escape in the
+// input goes out as its reference); and well-formed UTF-8 without NUL comes
+// back as the same characters (the marks on one letter in any order, a mark
+// over two letters as its two halves). The same octets also go through code
+// page 1252, the screen-font forms and script detection. As field 505 of a
+// UTF-8 record, they go to every 8-bit set: the record ends wholly in the
+// set its leader names, or the change is refused and nothing changed.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +40,31 @@ void ExpectEscapesClosed(std::string_view marc8) {
     }
     start = end + 1;
   }
+}
+
+// Unicode's canonical decomposition of the Greek letters with tonos or
+// dialytika (U+0386 to U+03CE), which the decomposition of a text leaves
+// alone: the letter, and the code points of its base letter and marks.
+std::optional<std::string> GreekDecomposition(std::string_view c) {
+  static const char32_t kRows[][4] = {
+      {0x0386, 0x0391, 0x0301, 0}, {0x0388, 0x0395, 0x0301, 0}, {0x0389, 0x0397, 0x0301, 0},
+      {0x038A, 0x0399, 0x0301, 0}, {0x038C, 0x039F, 0x0301, 0}, {0x038E, 0x03A5, 0x0301, 0},
+      {0x038F, 0x03A9, 0x0301, 0}, {0x0390, 0x03B9, 0x0308, 0x0301}, {0x03AA, 0x0399, 0x0308, 0},
+      {0x03AB, 0x03A5, 0x0308, 0}, {0x03AC, 0x03B1, 0x0301, 0}, {0x03AD, 0x03B5, 0x0301, 0},
+      {0x03AE, 0x03B7, 0x0301, 0}, {0x03AF, 0x03B9, 0x0301, 0}, {0x03B0, 0x03C5, 0x0308, 0x0301},
+      {0x03CA, 0x03B9, 0x0308, 0}, {0x03CB, 0x03C5, 0x0308, 0}, {0x03CC, 0x03BF, 0x0301, 0},
+      {0x03CD, 0x03C5, 0x0301, 0}, {0x03CE, 0x03C9, 0x0301, 0},
+  };
+  const auto utf8 = [](char32_t cp) {
+    return std::string{static_cast<char>(0xC0 | (cp >> 6)), static_cast<char>(0x80 | (cp & 0x3F))};
+  };
+  for (const auto& row : kRows) {
+    if (c != utf8(row[0])) continue;
+    std::string out;
+    for (int i = 1; i < 4 && row[i] != 0; ++i) out += utf8(row[i]);
+    return out;
+  }
+  return std::nullopt;
 }
 
 // The text as characters, precomposed letters as their base letter and
@@ -69,7 +98,9 @@ std::vector<std::string> Characters(std::string_view text) {
     if (c.empty()) break;
     p += c.size();
     // A letter whose decomposition is a base and marks counts as those.
-    const auto decomposed = marc::decompose::DecomposedCharacter(c);
+    std::optional<std::string> decomposed;
+    if (const auto latin = marc::decompose::DecomposedCharacter(c)) decomposed = std::string(*latin);
+    if (!decomposed) decomposed = GreekDecomposition(c);
     std::vector<std::string> parts;
     if (decomposed && !decomposed->empty()) {
       for (std::size_t q = 0; q < decomposed->size();) {
@@ -90,6 +121,47 @@ std::vector<std::string> Characters(std::string_view text) {
   return out;
 }
 
+// A mark over two letters comes back as its halves: the first a mark of the
+// letter before it, the second one of the next letter (or of the end of the
+// subfield).
+std::string WithDoubleMarkHalves(std::string_view text) {
+  static marc::Utf8CharClass ch;
+  std::string out;
+  std::string second_halves;
+  for (std::size_t p = 0; p < text.size();) {
+    ch.SetUtf8Char(text.substr(p));
+    const std::string c = ch.Utf8Char();
+    if (c.empty()) {
+      out.append(text.substr(p));
+      break;
+    }
+    p += c.size();
+    if (c == "\xCD\xA1" || c == "\xCD\xA0") {
+      out += c == "\xCD\xA1" ? "\xEF\xB8\xA0" : "\xEF\xB8\xA2";
+      second_halves += c == "\xCD\xA1" ? "\xEF\xB8\xA1" : "\xEF\xB8\xA3";
+      continue;
+    }
+    if (c == "\x1F") {
+      out += second_halves;
+      second_halves.clear();
+    }
+    out += c;
+    if (c != "\x1F" && ch.Utf8CharCategory() != "Mn") {
+      out += second_halves;
+      second_halves.clear();
+    }
+  }
+  return out + second_halves;
+}
+
+marc::Utf8MarcRecordClass& SetChangeRecord() {
+  static marc::Utf8MarcRecordClass* const record = [] {
+    FuzzRecord();  // the settings folder
+    return new marc::Utf8MarcRecordClass();
+  }();
+  return *record;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -108,8 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // A NUL stays its reference on the way back, which takes the marks after
   // it into its text; a literal reference reads back as its character.
-  const bool readable = IsUtf8(input) && input.find('\x1B') == std::string_view::npos &&
-                        input.find('\0') == std::string_view::npos &&
+  const bool readable = IsUtf8(input) && input.find('\0') == std::string_view::npos &&
                         input.find("&#") == std::string_view::npos;
   // MARC-8 has no direction marks, and writes the right half ring as the
   // alif, which looks the same.
@@ -125,6 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       expected.push_back(field[p]);
     }
   }
+  if (readable) expected = WithDoubleMarkHalves(expected);
 
   for (const char* set : {"M", "O", "V"}) {
     record.SetCharacterSetOut(set);
@@ -134,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool error = false;
     record.TranslateUtf82MarcOneField(codes, tag, marc8, changed, error);
     ExpectNoNewStructure(field, marc8);
-    if (input.find('\x1B') == std::string_view::npos) ExpectEscapesClosed(marc8);
+    ExpectEscapesClosed(marc8);
 
     record.SetCharacterSetIn(set);
     std::string indicators = "00";
@@ -156,5 +228,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string letters;
   record.VernacularDataCharacterize(input, letters);
   record.ContainsRightToLeftCharacters(input);
+
+  std::string fields = "5050 " + field;
+  fields.erase(std::remove(fields.begin(), fields.end(), '\x1D'), fields.end());
+  const std::string raw = BuildFuzzRecord(fields, 'a', 'm', false);
+  // One set for each input, chosen by its length.
+  static const char* const kLetters[] = {"M", "O", "V", "L"};
+  ExpectChangeOfSetWholeOrRefused(SetChangeRecord(), raw, "U", kLetters[(size / 4) % 4]);
   return 0;
 }

@@ -247,20 +247,17 @@ void Utf8MarcRecordClass::TranslateRecordMsoftAscii2Utf8() {
   const bool utf8_output = state_.charset.utf8_output;
   state_.charset.utf8_output = true;
   const int pointer = FldPointer();
-  std::string tag;
-  std::string indicators;
   std::string text;
-  ForEachHeldField([&](const recordstore::FieldSlot& slot) {
-    if (slot.tag == "005" || slot.tag == "006" || slot.tag == "007" || slot.tag == "008") return;
-    FldLoadInfo(tag, indicators, text);
-    const std::string converted = MsoftAscii2Marc(text);
-    if (converted != text) {
-      FldChange(tag, indicators, converted);
-      state_.marc_record_translated = true;
-    }
+  const bool written = RewriteHeldFields([&](const recordstore::FieldSlot& slot, convert::TranslatedField& field) {
+    if (slot.tag == "005" || slot.tag == "006" || slot.tag == "007" || slot.tag == "008") return false;
+    FldLoadInfo(field.tag, field.indicators, text);
+    field.text = MsoftAscii2Marc(text);
+    return field.text != text;
   });
-  while (FldFindFirst("066", "")) FldDelete();
-  if (state_.leader_text.size() > 9) state_.leader_text[9] = 'a';
+  if (written) {
+    while (FldFindFirst("066", "")) FldDelete();
+    if (state_.leader_text.size() > 9) state_.leader_text[9] = 'a';
+  }
   SetFldPointer(pointer);
   state_.charset.utf8_output = utf8_output;
 }

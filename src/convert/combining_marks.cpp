@@ -15,8 +15,6 @@ namespace convert {
 
 namespace {
 
-constexpr int kAboveClass = 230;
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -33,12 +31,12 @@ void PendingMarks::Collect(std::string_view mark, int combining_class) {
 
 void PendingMarks::FlushSome(std::string& out) {
   if (count_ > 1) {
-    // Marks of a lower class go first; marks of class 230 the later first
-    // (MARC-8 lists stacked marks from the top, Unicode from the base);
-    // marks of any other class keep the order they came in.
+    // Marks of a lower class go first; marks of one class keep the order
+    // they came in, whatever the class: two marks above one letter stand in
+    // MARC-8 as in Unicode, the one nearest the letter first.
     const auto goes_before = [](const Mark& a, const Mark& b) {
       if (a.combining_class != b.combining_class) return a.combining_class < b.combining_class;
-      return a.combining_class == kAboveClass ? a.sequence > b.sequence : a.sequence < b.sequence;
+      return a.sequence < b.sequence;
     };
     std::sort(marks_.begin(), marks_.begin() + static_cast<std::ptrdiff_t>(count_), goes_before);
   }

@@ -165,11 +165,11 @@ struct Marc8Reading {
 };
 
 // Translates one piece read with the codes `g0` and `g1` and appends it to
-// `out`. Sets `changed` when a character differs from its octets and `error`
-// when octets have no UTF-8 form (they go out as the placeholder).
+// `out`, every combining mark behind the character that follows it. Sets
+// `changed` when a character differs from its octets and `error` when octets
+// have no UTF-8 form (they go out as the placeholder).
 void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::string_view g1,
-                      std::string_view tag, std::string_view piece, std::string& out,
-                      bool& changed, bool& error);
+                      std::string_view piece, std::string& out, bool& changed, bool& error);
 
 // Decodes the numeric character references "&#x" digits ";" (in any letter
 // case) that a translated field still holds, scanning from its end.

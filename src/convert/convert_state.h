@@ -14,7 +14,7 @@
 namespace marc::convert {
 
 // One octet of the single-octet table: when active, the octet is replaced by
-// `replacement` (one octet, or an escape run of five).
+// `replacement` (one octet, an escape run of five, or a numeric reference).
 struct TranslationTableEntry {
   bool active = false;
   std::string replacement;
@@ -30,11 +30,20 @@ struct TranslationState {
   std::array<TranslationTableEntry, 256> entries{};
 };
 
+// The new form of one held field that a record translation made: the slot
+// the field stands in, whether it is a control field, and the tag,
+// indicators and text it is rewritten with.
+struct TranslatedField {
+  int slot = -1;
+  bool control = false;
+  std::string tag;
+  std::string indicators;
+  std::string text;
+};
+
 // Combining marks collected since the last base character, given back in the
-// order they go out: by ascending combining class; among marks of class 230
-// the one collected later first (MARC-8 lists stacked marks from the top
-// down, Unicode from the base up); among marks of any other class, in the
-// order collected.
+// order they go out: by ascending combining class, the marks of one class in
+// the order collected. Callers collect marks in the order of their text.
 class PendingMarks {
  public:
   // `mark` holds one to four octets (a UTF-8 mark or a MARC-8 octet).

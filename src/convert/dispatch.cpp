@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/record_types.h"
 
 namespace marc {
 
@@ -97,6 +98,35 @@ void Utf8MarcRecordClass::ForEachHeldField(const std::function<void(const record
     SetFldPointer(at);
     visit(table_.slots[static_cast<std::size_t>(at)]);
   }
+}
+
+bool Utf8MarcRecordClass::RewriteHeldFields(
+    const std::function<bool(const recordstore::FieldSlot&, convert::TranslatedField&)>& translate) {
+  // The record is held in one set or the other, never in both: every field
+  // is translated first, and written only once all of them fit.
+  untranslated_field_.clear();
+  std::vector<convert::TranslatedField> rewrites;
+  convert::TranslatedField field;
+  ForEachHeldField([&](const recordstore::FieldSlot& slot) {
+    field.slot = FldPointer();
+    field.control = slot.is_control;
+    if (translate(slot, field)) rewrites.push_back(std::move(field));
+  });
+  for (const convert::TranslatedField& rewrite : rewrites) {
+    const std::size_t length = (rewrite.control ? 0 : 2) + rewrite.text.size() + 1;
+    if (length > recordstore::kMaxFieldLength) {
+      untranslated_field_ = "Field " + rewrite.tag + " would be " + std::to_string(length) +
+                            " octets long in character set " + state_.charset.character_set_out +
+                            "; a field holds at most " + std::to_string(recordstore::kMaxFieldLength);
+      return false;
+    }
+  }
+  for (const convert::TranslatedField& rewrite : rewrites) {
+    SetFldPointer(rewrite.slot);
+    ReplaceCurrentField(rewrite.tag, rewrite.indicators, rewrite.text);
+    state_.marc_record_translated = true;
+  }
+  return true;
 }
 
 }  // namespace marc

@@ -132,7 +132,7 @@ void SpecialScriptToUtf8(const Marc8Reading& reading, std::string& text, bool& c
       std::string script;
       bool error = false;
       bool piece_changed = false;
-      TranslatePieceTo(reading, current.g0, current.g1, "", piece, script, piece_changed, error);
+      TranslatePieceTo(reading, current.g0, current.g1, piece, script, piece_changed, error);
       if (!waiting.empty()) {
         const std::size_t first =
             script.empty() ? 0

@@ -93,13 +93,6 @@ Utf8Octets translate_unit(const Selector& selector, bool variant_v, std::string_
   return LookupOctet(selector.table, variant_v, static_cast<unsigned char>(looked_up.front()));
 }
 
-// Codes under which a combining mark waits for its base character (with the
-// East Asian set and in 880 fields, every code).
-bool holds_marks(std::string_view code) {
-  return code.empty() || code == "1" || code == "2" || code == "3" || code == "4" || code == "s" ||
-         code == "g" || code == "b" || code == "p";
-}
-
 bool is_latin_mark_octet(unsigned char octet) {
   return octet >= 0x80 && LookupOctet(Marc8Table::kLatin, false, octet).combining_class != 0;
 }
@@ -179,8 +172,7 @@ std::string UntranslatableMarker(std::string_view octets) {
 }
 
 void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::string_view g1,
-                      std::string_view tag, std::string_view piece, std::string& out,
-                      bool& changed, bool& error) {
+                      std::string_view piece, std::string& out, bool& changed, bool& error) {
   PendingMarks& pending = reading.pending;
   pending.Clear();
   if (piece.empty()) {
@@ -191,9 +183,6 @@ void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::str
   const Selector selector0 = SelectorFor(g0);
   const Selector selector1 = SelectorFor(g1);
   const bool variant_v = reading.set_letter == "V";
-  const bool in_880 = tag == "880";
-  const bool hold0 = three_octets || in_880 || holds_marks(g0);
-  const bool hold1 = in_880 || holds_marks(g1);
   // The subfield delimiter is a control character, not part of any graphic
   // set: where G0 does not read it as itself, it stays itself all the same,
   // with its code, which is Basic Latin in every set.
@@ -243,7 +232,6 @@ void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::str
     Utf8Octets result;
     std::string_view looked_up;
     char shifted = 0;
-    bool hold = hold0;
     if (three_octets) {
       if (n - p < 3) break;
       unit = piece.substr(p, 3);
@@ -254,7 +242,6 @@ void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::str
       unit = piece.substr(p, 1);
       const bool high = octet >= 0x80;
       const Selector& selector = high ? selector1 : selector0;
-      if (high) hold = hold1;
       if (selector.table == Marc8Table::kEacc) {
         result = translate_unit(selector, variant_v, unit, shifted, looked_up);
       } else {
@@ -281,9 +268,9 @@ void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::str
       out.push_back(kSubfieldDelimiter);
       continue;
     }
-    if (result.combining_class != 0 && hold) {
+    if (result.combining_class != 0) {
       // MARC-8 writes a combining mark before its base character, Unicode
-      // after it.
+      // after it: in every set and every field.
       const int listed = reading.classes.ClassOf(text);
       pending.Collect(text, listed >= 0 ? listed : result.combining_class);
       changed = true;
@@ -383,19 +370,20 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
     carried.clear();
     if (current.g1 == "s") {
       // Marks that end a piece belong to the first character of the next
-      // one. Taken from the end backwards, they keep their order.
-      while (!piece.empty() && is_latin_mark_octet(static_cast<unsigned char>(piece.back()))) {
-        const Utf8Octets& mark =
-            LookupOctet(Marc8Table::kLatin, true, static_cast<unsigned char>(piece.back()));
+      // one, in the order they stand.
+      std::size_t marks = piece.size();
+      while (marks > 0 && is_latin_mark_octet(static_cast<unsigned char>(piece[marks - 1]))) --marks;
+      for (const char octet : piece.substr(marks)) {
+        const Utf8Octets& mark = LookupOctet(Marc8Table::kLatin, true, static_cast<unsigned char>(octet));
         const int listed = reading.classes.ClassOf(mark.view());
         if (listed >= 0) reading.pending.Collect(mark.view(), listed);
-        piece.remove_suffix(1);
       }
+      piece.remove_suffix(piece.size() - marks);
       if (!reading.pending.empty()) reading.pending.FlushTo(carried);
     }
     const std::size_t start = out.size();
     bool piece_changed = false;
-    TranslatePieceTo(reading, current.g0, current.g1, tag, piece, out, piece_changed, error);
+    TranslatePieceTo(reading, current.g0, current.g1, piece, out, piece_changed, error);
     if (!held.empty()) {
       if (out.size() == start || out[start] == kSubfieldDelimiter) {
         // Marks never come between a delimiter and its code: they end the

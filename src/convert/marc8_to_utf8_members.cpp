@@ -55,25 +55,22 @@ void Utf8MarcRecordClass::TranslateMarc8Record(bool code_page) {
   state_.charset.utf8_output = true;
   const int pointer = FldPointer();
   const std::string format = MarcRecordFormat();
-  std::string tag;
-  std::string indicators;
   std::string text;
-  ForEachHeldField([&](const recordstore::FieldSlot& slot) {
-    if (!may_change(slot, format)) return;
-    FldLoadInfo(tag, indicators, text);
-    std::string field = text;
+  const bool written = RewriteHeldFields([&](const recordstore::FieldSlot& slot, convert::TranslatedField& field) {
+    if (!may_change(slot, format)) return false;
+    FldLoadInfo(field.tag, field.indicators, text);
+    field.text = text;
     bool changed = false;
     bool error = false;
-    TranslateMarc2Utf8OneField(format, tag, indicators, field, changed, error);
-    if (code_page) field = convert::Utf8ToCodePage1252(field, error);
-    if (changed || field != text) {
-      FldChange(tag, indicators, field);
-      state_.marc_record_translated = true;
-    }
+    TranslateMarc2Utf8OneField(format, field.tag, field.indicators, field.text, changed, error);
+    if (code_page) field.text = convert::Utf8ToCodePage1252(field.text, error);
+    return changed || field.text != text;
   });
-  // The sets an 066 names are MARC-8's; the text holds none of them now.
-  while (FldFindFirst("066", "")) FldDelete();
-  if (!code_page && state_.leader_text.size() > 9) state_.leader_text[9] = 'a';
+  if (written) {
+    // The sets an 066 names are MARC-8's; the text holds none of them now.
+    while (FldFindFirst("066", "")) FldDelete();
+    if (!code_page && state_.leader_text.size() > 9) state_.leader_text[9] = 'a';
+  }
   SetFldPointer(pointer);
   state_.charset.utf8_output = utf8_output;
 }
@@ -112,15 +109,17 @@ void Utf8MarcRecordClass::TranslateMarc2Utf8OneFieldFindBreakAdjustCode(
   }
 }
 
+// Marks go behind their base character in every field, so the tag plays no
+// part.
 void Utf8MarcRecordClass::TranslateMarc2Utf8Text(std::string& sMarc8CharacterSetCode0,
                                                  std::string& sMarc8CharacterSetCode1,
-                                                 std::string_view sTag, std::string& sText,
+                                                 std::string_view /*sTag*/, std::string& sText,
                                                  bool& bChanged, bool& bError) {
   const std::string set_letter = CharacterSetIn();
   const convert::Marc8Reading reading{set_letter, Utf8MarkClasses(), pending_marks_};
   std::string out;
-  convert::TranslatePieceTo(reading, sMarc8CharacterSetCode0, sMarc8CharacterSetCode1, sTag,
-                            sText, out, bChanged, bError);
+  convert::TranslatePieceTo(reading, sMarc8CharacterSetCode0, sMarc8CharacterSetCode1, sText, out,
+                            bChanged, bError);
   sText = std::move(out);
 }
 

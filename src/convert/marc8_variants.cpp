@@ -35,12 +35,15 @@ enum : std::uint8_t {
 struct VariantRow {
   std::uint8_t directions;
   unsigned char octet;
-  std::string_view replacement;  // "\x1B" "p2" "\x1B" "s": an escape run of five octets
+  std::string_view replacement;  // one octet, an escape run of five ("\x1B" "p2" "\x1B" "s"), or a reference
 };
 
 // The octets in which the three sets differ. "V" writes the Greek symbols,
 // superscripts and subscripts as single octets where "M" and "O" use escape
-// runs, and moves the signs that MARC-8 keeps at C0 and C2-C6.
+// runs, and moves the signs that MARC-8 keeps at C0 and C2-C6. It has no
+// place of its own for the sharp s and the euro sign, and reads their MARC-8
+// octets as superscript seven and eight: they go to "V" as their numeric
+// references, as they do from UTF-8.
 constexpr VariantRow kVariantRows[] = {
     {kM2O, 0xC1, "\xBE"},  // script small l
     {kO2M, 0xBE, "\xC1"},
@@ -52,6 +55,8 @@ constexpr VariantRow kVariantRows[] = {
     {kM2V | kO2V, 0xC4, "\x94"},  // sharp
     {kM2V | kO2V, 0xC5, "\x95"},  // inverted question mark
     {kM2V | kO2V, 0xC6, "\x96"},  // inverted exclamation mark
+    {kM2V | kO2V, 0xC7, "&#x00df;"},  // sharp s
+    {kM2V | kO2V, 0xC8, "&#x20ac;"},  // euro sign
     {kV2M | kV2O, 0x90, "\xC0"},
     {kV2M | kV2O, 0x92, "\xC2"},
     {kV2M | kV2O, 0x93, "\xC3"},
@@ -99,7 +104,7 @@ constexpr std::size_t rows_of(std::uint8_t direction) {
   return rows;
 }
 static_assert(rows_of(kM2O) == 1 && rows_of(kO2M) == 1);
-static_assert(rows_of(kM2V) == 7 && rows_of(kO2V) == 7);
+static_assert(rows_of(kM2V) == 9 && rows_of(kO2V) == 9);
 static_assert(rows_of(kV2M) == 38 && rows_of(kV2O) == 38);
 
 // The characters of "0123456789+-()" become the octets at the same place
@@ -132,7 +137,8 @@ bool is_known_direction(std::string_view mode) {
 
 // Replaces the octets from 0x80 that have an active entry. An escape run put
 // in while G0 holds another set of MARC-8 ends by designating that set
-// again, not by going back to Basic Latin.
+// again, not by going back to Basic Latin; a numeric reference put in there
+// is written in Basic Latin between two such escapes.
 bool table_pass(const TranslationState& state, std::string_view text, std::string_view g0,
                 std::string& out) {
   bool changed = false;
@@ -144,10 +150,12 @@ bool table_pass(const TranslationState& state, std::string_view text, std::strin
     }
     changed = true;
     const std::string_view replacement = entry.replacement;
-    if (g0 != "s" && SelectorFor(g0).table != Marc8Table::kNone && replacement.size() > 2 &&
-        replacement.substr(replacement.size() - 2) == "\x1Bs") {
+    const bool other_g0 = g0 != "s" && SelectorFor(g0).table != Marc8Table::kNone;
+    if (other_g0 && replacement.size() > 2 && replacement.substr(replacement.size() - 2) == "\x1Bs") {
       out.append(replacement.substr(0, replacement.size() - 1));
       out.append(g0);
+    } else if (other_g0 && replacement.front() == '&') {
+      out.append("\x1B(B").append(replacement).append(1, kEscape).append(g0);
     } else {
       out.append(replacement);
     }
@@ -245,19 +253,19 @@ void Utf8MarcRecordClass::TranslateRecordV2O() {
 }
 
 void Utf8MarcRecordClass::TranslateRecordFields() {
-  ForEachHeldField([&](const recordstore::FieldSlot& slot) {
-    if (slot.is_control) return;
-    std::string text = FldText();
+  RewriteHeldFields([&](const recordstore::FieldSlot& slot, convert::TranslatedField& field) {
+    if (slot.is_control) return false;
+    field.text = FldText();
     bool changed = false;
-    if (slot.tag == "880" && text.find(recordstore::kEscape) != std::string::npos) {
-      Translate880Pieces(text, changed);
+    if (slot.tag == "880" && field.text.find(recordstore::kEscape) != std::string::npos) {
+      Translate880Pieces(field.text, changed);
     } else {
-      TranslateStringByMode(text, changed);
+      TranslateStringByMode(field.text, changed);
     }
-    if (changed) {
-      ReplaceCurrentField(FldTag(), FldInd(), text);
-      state_.marc_record_translated = true;
-    }
+    if (!changed) return false;
+    field.tag = FldTag();
+    field.indicators = FldInd();
+    return true;
   });
 }
 

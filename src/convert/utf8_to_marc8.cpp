@@ -247,6 +247,63 @@ std::string_view written_designation(char set_code) {
 
 bool is_g1_set(char set_code) { return set_code == ':' || set_code == ';'; }
 
+// The marks over two letters, which MARC-8 writes as two halves: the first
+// in front of the first letter, the second in front of the second letter.
+struct DoubleMark {
+  char32_t mark;
+  char first_half;
+  char second_half;
+};
+constexpr DoubleMark kDoubleMarks[] = {
+    {0x0360, '\xFA', '\xFB'},  // double tilde
+    {0x0361, '\xEB', '\xEC'},  // double inverted breve, the ligature
+};
+// Their combining class: after the marks of class 230 of the first letter.
+constexpr int kDoubleMarkClass = 234;
+
+const DoubleMark* double_mark(char32_t cp) {
+  for (const DoubleMark& mark : kDoubleMarks) {
+    if (mark.mark == cp) return &mark;
+  }
+  return nullptr;
+}
+
+// The Greek letters with tonos or dialytika, which the Greek set writes as
+// the letter and its marks.
+struct GreekDecomposition {
+  char32_t letter;
+  std::string_view decomposed;
+};
+constexpr GreekDecomposition kGreekDecompositions[] = {
+    {0x0386, "\xCE\x91\xCC\x81"},          // Alpha with tonos: Alpha, acute
+    {0x0388, "\xCE\x95\xCC\x81"},          // Epsilon with tonos
+    {0x0389, "\xCE\x97\xCC\x81"},          // Eta with tonos
+    {0x038A, "\xCE\x99\xCC\x81"},          // Iota with tonos
+    {0x038C, "\xCE\x9F\xCC\x81"},          // Omicron with tonos
+    {0x038E, "\xCE\xA5\xCC\x81"},          // Upsilon with tonos
+    {0x038F, "\xCE\xA9\xCC\x81"},          // Omega with tonos
+    {0x0390, "\xCE\xB9\xCC\x88\xCC\x81"},  // iota with dialytika and tonos: iota, diaeresis, acute
+    {0x03AA, "\xCE\x99\xCC\x88"},          // Iota with dialytika: Iota, diaeresis
+    {0x03AB, "\xCE\xA5\xCC\x88"},          // Upsilon with dialytika
+    {0x03AC, "\xCE\xB1\xCC\x81"},          // alpha with tonos
+    {0x03AD, "\xCE\xB5\xCC\x81"},          // epsilon with tonos
+    {0x03AE, "\xCE\xB7\xCC\x81"},          // eta with tonos
+    {0x03AF, "\xCE\xB9\xCC\x81"},          // iota with tonos
+    {0x03B0, "\xCF\x85\xCC\x88\xCC\x81"},  // upsilon with dialytika and tonos
+    {0x03CA, "\xCE\xB9\xCC\x88"},          // iota with dialytika
+    {0x03CB, "\xCF\x85\xCC\x88"},          // upsilon with dialytika
+    {0x03CC, "\xCE\xBF\xCC\x81"},          // omicron with tonos
+    {0x03CD, "\xCF\x85\xCC\x81"},          // upsilon with tonos
+    {0x03CE, "\xCF\x89\xCC\x81"},          // omega with tonos
+};
+static_assert(std::ranges::is_sorted(kGreekDecompositions, {}, &GreekDecomposition::letter));
+
+std::optional<std::string_view> greek_decomposition(char32_t cp) {
+  const auto it = std::ranges::lower_bound(kGreekDecompositions, cp, {}, &GreekDecomposition::letter);
+  if (it == std::end(kGreekDecompositions) || it->letter != cp) return std::nullopt;
+  return it->decomposed;
+}
+
 // The result of one subfield, built from its end: octets are pushed last
 // first and turned round once at the end.
 class BackwardText {
@@ -278,9 +335,7 @@ struct HeldMark {
 // The marks of Extended Latin go in front of the escape that leads into the
 // base character's set as well; the marks of another script's own set
 // (Hebrew points, Arabic vowels, Greek breathings) go right in front of the
-// base, inside its run, in 880 fields, where the reader of MARC-8 looks for
-// them there; elsewhere that reader takes them where they stand, so they stay
-// behind their base as in UTF-8.
+// base, inside its run.
 class SubfieldWriter {
  public:
   SubfieldWriter(const Marc8Writing& writing, bool is_880, std::string& scratch,
@@ -289,6 +344,18 @@ class SubfieldWriter {
 
   // One character read from the input (its octets and code point).
   void Character(std::string_view octets, char32_t cp, bool& changed, bool& error) {
+    // An escape in the data would open an escape sequence in MARC-8 and
+    // change the set of the text after it: its reference reads back as it.
+    if (cp == static_cast<unsigned char>(kEscape)) {
+      error = true;
+      Reference(cp);
+      return;
+    }
+    if (const DoubleMark* mark = double_mark(cp)) {
+      WriteDoubleMark(*mark);
+      changed = true;
+      return;
+    }
     Marc8Form form;
     if (CodePointToMarc8(cp, writing_.set_letter, form)) {
       if (form.view() != octets) changed = true;
@@ -296,7 +363,7 @@ class SubfieldWriter {
       return;
     }
     // A precomposed letter is written as its base letter and marks.
-    if (WriteDecomposed(octets)) {
+    if (WriteDecomposed(octets, cp)) {
       changed = true;
       return;
     }
@@ -347,8 +414,9 @@ class SubfieldWriter {
   // marks, each with a MARC-8 form; false, nothing written, otherwise (the
   // plain forms of typographic characters lose what the character was, so
   // such a character is written as its reference instead).
-  bool WriteDecomposed(std::string_view octets) {
-    const auto replacement = decompose::DecomposedCharacter(octets);
+  bool WriteDecomposed(std::string_view octets, char32_t cp) {
+    auto replacement = greek_decomposition(cp);
+    if (!replacement) replacement = decompose::DecomposedCharacter(octets);
     if (!replacement || replacement->empty()) return false;
     const std::string_view text = *replacement;
     struct Part {
@@ -386,7 +454,7 @@ class SubfieldWriter {
       latin_marks_pending_ = true;
       return;
     }
-    if (is_880_ && form.combining_class != 0) {
+    if (form.combining_class != 0) {
       if (!script_marks_.empty() && script_marks_set_ != form.set_code) WriteScriptMarksInPlace();
       script_marks_.push_back({form.octets[0], ClassOf(form, utf8)});
       script_marks_set_ = form.set_code;
@@ -462,6 +530,19 @@ class SubfieldWriter {
     }
     writing_.pending.FlushTo(out);
     marks.clear();
+  }
+
+  // A mark over two letters: its first half is a mark of the letter to the
+  // left, its second half one of the letter already written to the right,
+  // in front of it and of the escape that leads into its set, before the
+  // marks of its own.
+  void WriteDoubleMark(const DoubleMark& mark) {
+    WriteScriptMarksInPlace();
+    if (current_ != 0 && current_ != '1') text_.PutEscapeFront(current_);
+    current_ = '1';
+    text_.PutFront(mark.second_half);
+    latin_marks_.push_back({mark.first_half, kDoubleMarkClass});
+    latin_marks_pending_ = true;
   }
 
   // The Latin marks of the base character just written go in front of it

@@ -34,33 +34,30 @@ void Utf8MarcRecordClass::TranslateRecordFromUtf8() {
   // Code page 1252 is written as such, never as MARC-8 octets under its name.
   const bool code_page = state_.charset.character_set_out == "L";
   std::string codes;
-  std::string tag;
-  std::string indicators;
   std::string text;
-  ForEachHeldField([&](const recordstore::FieldSlot& slot) {
-    if (is_control_tag(slot.tag) || !may_change(slot)) return;
-    FldLoadInfo(tag, indicators, text);
-    std::string field = text;
+  const bool written = RewriteHeldFields([&](const recordstore::FieldSlot& slot, convert::TranslatedField& field) {
+    if (is_control_tag(slot.tag) || !may_change(slot)) return false;
+    FldLoadInfo(field.tag, field.indicators, text);
+    field.text = text;
     bool changed = false;
     bool error = false;
     // A deleted field is not written: the 066 names none of its sets.
     std::string deleted_codes;
     if (code_page) {
-      field = convert::Utf8ToCodePage1252(text, error);
+      field.text = convert::Utf8ToCodePage1252(text, error);
     } else {
-      TranslateUtf82MarcOneField(slot.deleted ? deleted_codes : codes, tag, field, changed, error);
+      TranslateUtf82MarcOneField(slot.deleted ? deleted_codes : codes, field.tag, field.text, changed, error);
     }
-    if (field != text) {
-      SetFldText(field);
-      state_.marc_record_translated = true;
-    }
+    return field.text != text;
   });
-  while (FldFindFirst("066", "")) FldDelete();
-  // The 066 lists the sets of other scripts that the 880 fields use (runs of
-  // blanks in the list give nothing).
-  const std::string subfields = convert::ScriptCodesToDesignations(codes, "\x1F" "c");
-  if (!subfields.empty()) FldAddGeneric("066", "  ", subfields, 0);
-  if (state_.leader_text.size() > 9) state_.leader_text[9] = ' ';
+  if (written) {
+    while (FldFindFirst("066", "")) FldDelete();
+    // The 066 lists the sets of other scripts that the 880 fields use (runs
+    // of blanks in the list give nothing).
+    const std::string subfields = convert::ScriptCodesToDesignations(codes, "\x1F" "c");
+    if (!subfields.empty()) FldAddGeneric("066", "  ", subfields, 0);
+    if (state_.leader_text.size() > 9) state_.leader_text[9] = ' ';
+  }
   SetFldPointer(pointer);
 }
 

@@ -71,6 +71,11 @@ class MARC_API Utf8MarcRecordClass {
   //     Field, subfield, record texts; printing textforms/record_text_members.cpp
   //   Character labels                         labels/label_members.cpp
   //   XML output                               xmlout/
+  //
+  // Every member that changes the record reads its text arguments as they
+  // were when the call began: callers hand back what the accessors give,
+  // and some give references and views into the record (FldTag, SfdCode,
+  // SfdText) that an edit moves or overwrites.
  public:
   // Reads the options of "MarcRecordClass.INI" (section "Booleans") and sets
   // the character sets "U" and "U" and the normalization scheme "V".
@@ -391,8 +396,10 @@ class MARC_API Utf8MarcRecordClass {
   // --- ISO 2709 input and structure check ---
   // The text last assigned, "" after an empty or refused one.
   std::string MarcRecordIn() const;
-  // Reads a record; a refused one leaves the object empty with its character
-  // sets as they were and the reason in IsMarcErrorText.
+  // Reads a record. A refused one leaves no fields and no record texts, the
+  // reason in IsMarcErrorText, and the first 24 octets of the text as the
+  // leader, which alone gives MarcRecordFormat and IsAuthority; the
+  // character sets, Fld008Length and MarcRecordTranslated stay as they were.
   void SetMarcRecordIn(std::string_view sMarcRecord);
   bool IsMarc(std::string_view sSuspect);
   std::string IsMarcErrorText() const;
@@ -1022,10 +1029,7 @@ class MARC_API Utf8MarcRecordClass {
   // Stores `text` in `element`: as a view when it lies in the kept copy of
   // the record, which stays as it is while the record is held.
   void StoreSubfieldText(recordstore::SubfieldElement& element, std::string_view text) const {
-    const std::string& kept = state_.raw_record;
-    const std::less<const char*> before;
-    if (!text.empty() && !before(text.data(), kept.data()) &&
-        !before(kept.data() + kept.size(), text.data() + text.size())) {
+    if (recordstore::LiesWithin(text, state_.raw_record)) {
       element.SetView(text);
     } else {
       element.SetText(text);
@@ -1174,6 +1178,9 @@ class MARC_API Utf8MarcRecordClass {
   void RecastAllThesisNotes();
 
   // --- Subfield model ---
+  // SfdAdd on texts that nothing the add does can move: those of a field
+  // being split, or the copies SfdAdd takes.
+  void AddSubfield(std::string_view sSubfieldCode, std::string_view sSubfieldText);
   void FldSplitIntoSubfields(int field_index, std::string_view field_text);
   // Files the subfields a data field's text split into as
   // FldSplitIntoSubfields does with that text.
@@ -1277,10 +1284,14 @@ class MARC_API Utf8MarcRecordClass {
 
   // --- ISO 2709 input ---
   void ResetForRead();
-  // FldAdd; `from_record` for a field of a record being read, whose text
-  // the structure check has seen free of terminators. `split`, when given,
-  // holds the subfields of that text, which begins with a delimiter, none
-  // of them coded with a delimiter.
+  // What a refused text leaves besides the reset: its leader.
+  void HoldRefusedLeader(std::string_view text);
+  // FldAdd on texts that the new slot cannot move: the record read, or
+  // texts of the caller's own (FldAdd takes copies). `from_record` for a
+  // field of a record being read, whose text the structure check has seen
+  // free of terminators. `split`, when given, holds the subfields of that
+  // text, which begins with a delimiter, none of them coded with a
+  // delimiter.
   void AddField(std::string_view tag, std::string_view indicators, std::string_view text,
                 bool force_first, bool from_record,
                 const std::vector<recordstore::SplitSubfield>* split);
@@ -1338,6 +1349,13 @@ class MARC_API Utf8MarcRecordClass {
   // may move to a new slot: the walk goes on from where the field stood, and
   // never visits a field that a visit added.
   void ForEachHeldField(const std::function<void(const recordstore::FieldSlot&)>& visit);
+  // Rewrites the fields a record translation changes: `translate` gives the
+  // new form of the field the cursor is on, or false to keep it. Every new
+  // form is made before any is written. When one would be longer than a
+  // field can hold, none is written, untranslated_field_ names the first
+  // such field, and the result is false.
+  bool RewriteHeldFields(
+      const std::function<bool(const recordstore::FieldSlot&, convert::TranslatedField&)>& translate);
   // A text of the record, held in its 8-bit output set, to UTF-8 in place
   // octet by octet; `changed` is set when anything was translated.
   void TranslateSpecialScriptCharacters(std::string& text, bool& changed);
@@ -1492,11 +1510,10 @@ class MARC_API Utf8MarcRecordClass {
   // rewrote their texts through the editing operations.
   bool noting_read_deletions_ = false;
   std::vector<int> oclc_duplicates_read_;
-  // While a read translates the record into the set it is held in: the
-  // first field whose translated text a field cannot hold, as a message.
-  // Such a record is refused, as one field left in the set it came in
-  // would be written under the name of the other.
-  bool noting_untranslated_fields_ = false;
+  // After a translation of the record into another set: the first field
+  // whose translated text a field cannot hold, as a message; "" when every
+  // field was translated. Such a translation writes no field, as one field
+  // left in the set it came in would be written under the name of the other.
   std::string untranslated_field_;
   // The 035s a read deleted as repeating the 001 once their texts were
   // rewritten in place: the written record, read again, never files them.

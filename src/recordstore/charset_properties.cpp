@@ -57,10 +57,14 @@ std::string Utf8MarcRecordClass::CharacterSetOut() const {
 }
 
 void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
+  // The output built first recasts the record's notes, which may rewrite a
+  // text the value is read from.
+  const std::string value(vNewValue);
   MarcRecordOut();
+  const recordstore::CharacterSetState charset_before = state_.charset;
   const std::string input_letter = state_.charset.input_letter;
   const std::string old_letter = state_.charset.character_set_out;
-  const std::string_view trimmed = recordstore::TrimBlanks(vNewValue);
+  const std::string_view trimmed = recordstore::TrimBlanks(value);
   const char c = trimmed.empty() ? '\0' : upper_ascii(trimmed.front());
   auto& charset = state_.charset;
   switch (c) {
@@ -76,16 +80,32 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
     case 'U':
       charset.character_set_out.assign(1, 'U');
       charset.utf8_output = true;
-      charset.lc_flag = vNewValue == "ULC";
+      charset.lc_flag = value == "ULC";
       break;
     default:
-      invalid_property("Invalid value for CharacterSetOut property: " + std::string(vNewValue));
+      invalid_property("Invalid value for CharacterSetOut property: " + value);
   }
   if ((!state_.raw_record.empty() || state_.is_new_record) &&
       charset.character_set_out != old_letter) {
+    const bool translated_before = state_.marc_record_translated;
+    const recordstore::FieldCursor field_cursor = field_cursor_;
+    const recordstore::SubfieldCursor subfield_cursor = subfield_cursor_;
     charset.input_letter = old_letter;
+    untranslated_field_.clear();
     TranslateRecordCharacterSet();
     charset.input_letter = input_letter;
+    if (untranslated_field_.empty()) {
+      state_.is_marc_message.clear();
+      return;
+    }
+    // A field the new set would make longer than a field can hold: the
+    // record stays wholly in its set, as it was, and says why.
+    charset = charset_before;
+    state_.marc_record_translated = translated_before;
+    SetFldPointer(field_cursor.fld_pointer);
+    field_cursor_ = field_cursor;
+    subfield_cursor_ = subfield_cursor;
+    state_.is_marc_message = "Record could not be translated: " + untranslated_field_;
   }
 }
 

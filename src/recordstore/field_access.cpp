@@ -319,16 +319,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
                           recordstore::WithoutSubfieldStarts(new_text, state_.charset.utf8_output).size());
   }
   const std::string stored_indicators = control ? std::string() : (new_indicators + "  ").substr(0, 2);
-  const std::size_t length = stored_indicators.size() + new_text.size() + 1;
-  if (length > recordstore::kMaxFieldLength) {
-    if (noting_untranslated_fields_ && untranslated_field_.empty()) {
-      untranslated_field_ = "Field " + new_tag + " would be " + std::to_string(length) +
-                            " octets long in character set " + state_.charset.character_set_out +
-                            "; a field holds at most " +
-                            std::to_string(recordstore::kMaxFieldLength);
-    }
-    return;
-  }
+  if (stored_indicators.size() + new_text.size() + 1 > recordstore::kMaxFieldLength) return;
   if (recordstore::HoldsRecordStructure(new_tag) ||
       recordstore::HoldsRecordStructure(stored_indicators) ||
       recordstore::HoldsRecordStructure(new_text)) {
@@ -388,7 +379,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   } else {
     const bool was_control = recordstore::IsControlTag(slot.tag);
     FldDelete();
-    FldAdd(new_tag, was_control ? std::string() : new_indicators, new_text, false);
+    AddField(new_tag, was_control ? std::string() : new_indicators, new_text, false, false, nullptr);
     SetFldPointer(table_.field_count - 1);
   }
   // The subfield cursor goes back to its index when the rebuilt field

@@ -219,7 +219,12 @@ void Utf8MarcRecordClass::LinkAfter(int n, int f) {
 
 void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
                                  std::string_view sNewFieldText, bool bForceToFirstPosition) {
-  AddField(sNewTag, sNewIndicators, sNewFieldText, bForceToFirstPosition, false, nullptr);
+  // A caller's texts may be the record's own (FldTag, SfdText), which a new
+  // slot can move: they are read from copies.
+  const std::string tag(sNewTag);
+  const std::string indicators(sNewIndicators);
+  const std::string text(sNewFieldText);
+  AddField(tag, indicators, text, bForceToFirstPosition, false, nullptr);
 }
 
 void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sNewIndicators,
@@ -682,7 +687,7 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
   if (recordstore::HoldsRecordStructure(text)) return;
   if (table_.field_count == 0 ||
       (recordstore::TagIs(tag, "880") && text.find(recordstore::kLinkageMarker) != std::string::npos)) {
-    FldAdd(tag, indicators, text, false);
+    AddField(tag, indicators, text, false, false, nullptr);
     return;
   }
   if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
@@ -712,7 +717,7 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
     FldMoveLast(true);
     current = field_cursor_.fld_pointer;
     if (CurrentSlotOrNull() == nullptr) {
-      FldAdd(tag, indicators, text, false);
+      AddField(tag, indicators, text, false, false, nullptr);
       return;
     }
   }
@@ -733,7 +738,7 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
             slot_at(table_, reference.prev_field).order_key <= compared);
   }
   if (!fits) {
-    FldAdd(tag, indicators, text, false);
+    AddField(tag, indicators, text, false, false, nullptr);
     return;
   }
 

@@ -99,6 +99,15 @@ std::string quoted(std::string_view text) {
 
 bool is_record_structure(char c) { return c == kFieldTerminator || c == kRecordTerminator; }
 
+// A field's data without its terminator, nor the terminators right before
+// it: a text that a writer ended with a terminator of its own and then
+// terminated again ends there for every reader, and is written back with
+// one.
+std::string_view without_trailing_terminators(std::string_view field) {
+  while (!field.empty() && field.back() == kFieldTerminator) field.remove_suffix(1);
+  return field;
+}
+
 // Leader/10 and leader/11 give the number of indicators and the length of a
 // subfield code with its delimiter. Fields are held with two indicators and
 // one-octet codes; a record that says otherwise would be misread field by
@@ -108,7 +117,8 @@ std::string layout_problem(std::string_view leader) {
   const char indicators = leader[10];
   if (indicators >= '0' && indicators <= '9' && indicators != '2') {
     return std::string("Leader/10 gives ") + indicators +
-           " indicators per field; only records with 2 can be read";
+           (indicators == '1' ? " indicator" : " indicators") +
+           " per field; only records with 2 can be read";
   }
   const char code_length = leader[11];
   if (code_length >= '0' && code_length <= '9' && code_length != '2') {
@@ -240,9 +250,12 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
       if (length > 0) ++fields_with_terminator;
       // A terminator inside a field would end the field, or the record, early
       // for every reader that looks for it; written back, it would split the
-      // record.
-      const std::string_view field = data.substr(start, length > 0 ? length - 1 : 0);
+      // record. Terminators that end the data of a field are its end: a field
+      // with more than one is met by the second walk only, as the first
+      // counts one terminator a field.
+      std::string_view field = data.substr(start, length > 0 ? length - 1 : 0);
       if (search_inside) {
+        field = without_trailing_terminators(field);
         const std::size_t inside =
             std::min(field.find(kFieldTerminator), field.find(kRecordTerminator));
         if (inside != std::string_view::npos) {
@@ -251,8 +264,9 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
                                            std::to_string(inside + 1) + " of its data");
         }
       }
-      // The terminator is not kept; an entry without text past it adds nothing.
-      if (fields != nullptr && length >= 2) fields->push_back({entry, entry.substr(0, 3), field});
+      // The terminators are not kept; an entry without text before them adds
+      // nothing.
+      if (fields != nullptr && !field.empty()) fields->push_back({entry, entry.substr(0, 3), field});
     }
     return {};
   };
@@ -313,9 +327,11 @@ std::vector<Iso2709Field> Iso2709Fields(std::string_view directory, std::string_
     const std::string_view entry = directory.substr(d, kDirectoryEntryLength);
     const std::size_t length = digits_value(entry.substr(3, 4));
     const std::size_t start = digits_value(entry.substr(7, 5));
-    // The terminator is not kept; an entry without text past it adds nothing.
+    // The terminators are not kept; an entry without text before them adds
+    // nothing.
     if (length < 2 || start >= data.size()) continue;
-    fields.push_back({entry, entry.substr(0, 3), data.substr(start, length - 1)});
+    const std::string_view field = without_trailing_terminators(data.substr(start, length - 1));
+    if (!field.empty()) fields.push_back({entry, entry.substr(0, 3), field});
   }
   return fields;
 }

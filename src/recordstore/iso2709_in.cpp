@@ -19,10 +19,6 @@ using recordstore::kNone;
 
 namespace {
 
-std::string leader_of(std::string_view text) {
-  return std::string(text.substr(0, recordstore::kLeaderLength));
-}
-
 std::size_t base_address_of(std::string_view text) {
   std::size_t base = 0;
   for (const char c : text.substr(12, 5)) base = base * 10 + static_cast<std::size_t>(c - '0');
@@ -41,23 +37,28 @@ bool repeats(std::string_view the_001, std::string_view rest) {
   return (rest.size() > 2 ? rest.substr(2) : std::string_view()) == the_001;
 }
 
-// Whether an 035 whose text past the indicators is `rest` only repeats the
-// record's 001, and so adds nothing. The 001 is the first without
-// subfields, wherever its entry stands: an order that files the 001 first
-// writes it before the 035s, and the record written must read back with the
-// same fields. A 001 is taken as it is kept and written, without its
-// leading subfield starts (`utf8` for the set the record is held in).
-// Without a 001 no 035 repeats it.
+// Whether the 035 `the_035`, whose text past the indicators is `rest`, only
+// repeats the record's 001, and so adds nothing. The 001 is the first
+// without subfields, wherever its entry stands: an order that files the 001
+// first writes it before the 035s, and the record written must read back
+// with the same fields. A 001 is taken as it is kept and written, without
+// its leading subfield starts (`utf8` for the set the record is held in).
+// Until a 001 is read the text it is compared with is "": an 035 of
+// nothing past its code that comes before the 001, or in a record without
+// one, repeats it. Without a 001 no other 035 repeats it.
 bool repeats_the_001(const std::vector<recordstore::Iso2709Field>& fields, std::string_view rest,
-                     bool utf8) {
+                     bool utf8, const recordstore::Iso2709Field& the_035) {
+  const bool nothing_past_the_code = rest.size() <= 2;
   for (const auto& field : fields) {
     if (!recordstore::TagIs(field.tag, "001")) continue;
     const std::string_view kept = recordstore::WithoutSubfieldStarts(field.text, utf8);
     if (kept.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
+      // Entries are views into the directory, in its order.
+      if (nothing_past_the_code && the_035.entry.data() < field.entry.data()) return true;
       return repeats(kept, rest);
     }
   }
-  return false;
+  return nothing_past_the_code;
 }
 
 }  // namespace
@@ -105,6 +106,15 @@ void Utf8MarcRecordClass::ResetForRead() {
 }
 
 void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
+  // A text that lies in the record held, as a subfield's text read does, is
+  // read from a copy: the reset empties that record. Any other text of the
+  // record (a tag, a code, a subfield's own text) holds no terminator and is
+  // refused, and the reset changes none of them.
+  if (recordstore::LiesWithin(sMarcRecord, state_.raw_record)) {
+    const std::string copy(sMarcRecord);
+    SetMarcRecordIn(copy);
+    return;
+  }
   ResetForRead();
   if (sMarcRecord.empty()) return;
 
@@ -117,7 +127,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     if (!repaired || repaired->compare(20, 4, "4500") != 0 || !IsMarcRead(*repaired)) {
       read_fields_.clear();
       state_.is_marc_message = message;
-      state_.leader_text = leader_of(sMarcRecord);
+      HoldRefusedLeader(sMarcRecord);
       FldChangedClearAll();
       return;
     }
@@ -125,8 +135,8 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   const std::string_view text = repaired ? std::string_view(*repaired) : sMarcRecord;
 
   const recordstore::CharacterSetState charset_before = state_.charset;
-  const std::string format_before = state_.record_format_letter;
   const int fld008_length_before = state_.fld008_length;
+  const bool translated_before = state_.marc_record_translated;
   try {
     field_cursor_.find_tag_list.clear();
     state_.charset.input_letter = state_.charset.character_set_in;
@@ -195,8 +205,8 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     }
     const bool translated = state_.charset.character_set_out != saved_out;
     if (translated) {
-      untranslated_field_.clear();
-      const recordstore::FlagScope noting_untranslated(noting_untranslated_fields_);
+      // A translation that a field could not hold writes nothing: the record
+      // is refused.
       SetCharacterSetOut(saved_out);
       if (!untranslated_field_.empty()) throw std::length_error(untranslated_field_);
     }
@@ -249,11 +259,21 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     read_fields_.clear();
     ResetForRead();
     state_.charset = charset_before;
-    SetRecordFormatLetter(format_before);
     state_.fld008_length = fld008_length_before;
-    state_.leader_text = leader_of(sMarcRecord);
+    state_.marc_record_translated = translated_before;
+    HoldRefusedLeader(sMarcRecord);
     state_.is_marc_message = std::string("Record could not be read: ") + error.what();
   }
+}
+
+void Utf8MarcRecordClass::HoldRefusedLeader(std::string_view text) {
+  // The leader of a refused text stays for the caller to see, and what the
+  // object tells of a record's kind is told by it alone: a form written
+  // now must not be chosen by the record held before and filled from this
+  // leader.
+  state_.leader_text.assign(text.substr(0, recordstore::kLeaderLength));
+  state_.is_authority = state_.leader_text.size() > 6 && state_.leader_text[6] == 'z';
+  SetRecordFormatLetter(SetFormatCode(""));
 }
 
 void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields) {
@@ -271,7 +291,7 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
           recordstore::SplitDataFieldStart(text, utf8_input);
       const std::string_view rest = text.substr(start.rest);
       const bool maybe_repeated = drop_035 && recordstore::TagIs(field.tag, "035");
-      if (maybe_repeated && repeats_the_001(fields, rest, state_.charset.utf8_output)) continue;
+      if (maybe_repeated && repeats_the_001(fields, rest, state_.charset.utf8_output, field)) continue;
       // The split made here serves the filing and the search for a linkage
       // too; the four digits of a field's length let every text read be
       // split. A delimiter taken as a code hides a delimiter from the
@@ -347,7 +367,7 @@ void Utf8MarcRecordClass::FileUnlessItRepeatsThe001(
   std::string& stored = written_field_text_;
   stored.clear();
   if (!recordstore::AppendSlotFieldText(slot, stored, true) ||
-      !repeats_the_001(fields, stored, state_.charset.utf8_output)) {
+      !repeats_the_001(fields, stored, state_.charset.utf8_output, field)) {
     return;
   }
   TakeBackLastField();

@@ -36,16 +36,18 @@ SubfieldElement& control_element(FieldSlot& slot) {
 
 void Utf8MarcRecordClass::NewRecord(std::string_view sRecordType,
                                     std::string_view sBibliographicLevel) {
+  // The arguments may lie in the record this one replaces.
+  const std::string type(sRecordType);
+  const std::string level = recordstore::NewRecordBibliographicLevel(type, sBibliographicLevel);
   state_.raw_record.clear();
   state_.is_new_record = true;
   state_.fld_order_changed = false;
   state_.sfd_order_changed = false;
-  const std::string level = recordstore::NewRecordBibliographicLevel(sRecordType, sBibliographicLevel);
   const std::string coding = state_.charset.utf8_output ? "a" : " ";
 
   EmptyFieldTable();
   state_.leader_text = state_.default_leader;
-  ChangeLeaderValue(6, sRecordType);
+  ChangeLeaderValue(6, type);
   ChangeLeaderValue(7, level);
   ChangeLeaderValue(9, coding);
   SetRecordFormatLetter(SetFormatCode(""));
@@ -76,12 +78,21 @@ void Utf8MarcRecordClass::SetLeader(std::string_view vNewValue) {
   if (vNewValue.size() < recordstore::kLeaderLength || recordstore::HoldsRecordStructure(vNewValue)) {
     return;
   }
+  // A change of leader/09 translates the record, which may rewrite a text
+  // the value is read from.
+  const std::string value(vNewValue);
   // Each position with effects goes through the guards and effects of a
-  // change; the value is then stored whole, as given.
+  // change; the value is then stored whole, as given, but for a leader/09
+  // whose change of set the record could not take: the old one still names
+  // the set the record is held in.
   for (const int position : {5, 6, 7, 8, 9, 17, 18, 19}) {
-    ChangeLeaderValue(position, vNewValue.substr(static_cast<std::size_t>(position), 1));
+    ChangeLeaderValue(position, std::string_view(value).substr(static_cast<std::size_t>(position), 1));
   }
-  state_.leader_text = std::string(vNewValue);
+  const bool set_refused = state_.leader_text.size() >= recordstore::kLeaderLength &&
+                           (value[9] == 'a') != state_.charset.utf8_output;
+  const char coding = set_refused ? state_.leader_text[9] : value[9];
+  state_.leader_text = value;
+  state_.leader_text[9] = coding;
 }
 
 std::string Utf8MarcRecordClass::GetLeaderValue(int MarcLeaderPosition, int MarcLeaderLength) const {
@@ -99,13 +110,12 @@ void Utf8MarcRecordClass::ChangeLeaderValue(int iStartingPosition,
                  sNewLeaderValue);
   if (iStartingPosition == 9 && leader[9] != coding) {
     // Leader/09 names the character set: "a" is UTF-8, anything else one of
-    // the 8-bit sets, recorded as a blank.
-    if (leader[9] == 'a') {
-      SetCharacterSetOut("U");
-    } else {
-      leader[9] = ' ';
-      SetCharacterSetOut(state_.eight_bit_set_letter);
-    }
+    // the 8-bit sets, recorded as a blank. A change of set the record cannot
+    // take leaves leader/09 as it was.
+    const std::string wanted = leader[9] == 'a' ? std::string("U") : state_.eight_bit_set_letter;
+    if (leader[9] != 'a') leader[9] = ' ';
+    SetCharacterSetOut(wanted);
+    if (state_.charset.character_set_out != wanted) leader[9] = coding;
   }
   if (iStartingPosition == 6 || iStartingPosition == 7) {
     SetRecordFormatLetter(SetFormatCode(""));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -91,6 +92,14 @@ class SubfieldFormsBox {
  private:
   std::unique_ptr<SubfieldForms> forms_;
 };
+
+// Whether the octets of `text` lie within those of `owner`; an empty text
+// lies nowhere.
+inline bool LiesWithin(std::string_view text, std::string_view owner) {
+  const std::less<const char*> before;
+  return !text.empty() && !before(text.data(), owner.data()) &&
+         !before(owner.data() + owner.size(), text.data() + text.size());
+}
 
 struct SubfieldElement {
   std::string code;

@@ -292,9 +292,10 @@ bool CountFieldEnds(std::string_view data, std::size_t& field_ends);
 // of the leader stands before leader/20; nullopt when no such shift is seen.
 std::optional<std::string> RepairEntryMap(std::string_view text);
 
-// The fields of a record that Iso2709Problem accepted: entries of length 0
-// or 1 are left out. `data` is the text from the base address on, without
-// the record terminator.
+// The fields of a record that Iso2709Problem accepted, each without the
+// terminators its data ends with; entries of nothing else are left out.
+// `data` is the text from the base address on, without the record
+// terminator.
 std::vector<Iso2709Field> Iso2709Fields(std::string_view directory, std::string_view data);
 
 // "" when `text` is a record the reader can take; otherwise what is wrong

@@ -24,11 +24,13 @@ void Utf8MarcRecordClass::FldInsertSubfieldH(std::string_view sSubfieldHText) {
   while (placed && SfdDeleted()) placed = SfdMovePrev();
   if (!placed) return;
 
+  // The designation may be the record's own text, which the change of the
+  // subfield before the $h rewrites: it is bracketed first.
+  const std::string bracketed = recordstore::BracketDesignation(sSubfieldHText);
   recordstore::EndingPunctuation ending = recordstore::SplitEndingPunctuation(SfdText());
   if (ending.punctuation.empty() && neither_b_nor_c) ending.punctuation.push_back('.');
   SetSfdText(ending.text);
-  SfdInsertAfter("h", recordstore::SubfieldHText(recordstore::BracketDesignation(sSubfieldHText),
-                                                 ending.punctuation));
+  SfdInsertAfter("h", recordstore::SubfieldHText(bracketed, ending.punctuation));
 }
 
 }  // namespace marc

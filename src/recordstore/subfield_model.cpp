@@ -61,7 +61,7 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
     slot.subfield_top = kNone;
     slot.title_codes = 0;
     FlagScope splitting(state_.splitting);
-    SfdAdd("", field_text);
+    AddSubfield("", field_text);
     return;
   }
   // A split started while another files its subfields has room of its own.
@@ -102,7 +102,7 @@ void Utf8MarcRecordClass::FileSplitSubfields(
     for (const recordstore::SplitSubfield& subfield : subfields) {
       if (FileSplitSubfield(slot, subfield.code(), subfield.text())) continue;
       FlagScope splitting(state_.splitting);
-      SfdAdd(subfield.code(), subfield.text());
+      AddSubfield(subfield.code(), subfield.text());
     }
   }
   if (reorder) PutSplitSubfieldsInOrder();
@@ -247,6 +247,15 @@ int Utf8MarcRecordClass::NewSubfield(FieldSlot& slot, const recordstore::SfdOrde
 }
 
 void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_view sSubfieldText) {
+  // A caller's code and text may be the record's own (SfdCode, SfdText),
+  // which storing the subfield can move: they are read from copies.
+  const std::string code(sSubfieldCode);
+  const std::string text(sSubfieldText);
+  AddSubfield(code, text);
+}
+
+void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
+                                      std::string_view sSubfieldText) {
   // What a field's split hands over was checked with the field.
   if (!state_.splitting && (recordstore::HoldsRecordStructure(sSubfieldCode) ||
                             recordstore::HoldsRecordStructure(sSubfieldText))) {
@@ -272,7 +281,7 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
     CurrentSlot().linkage_key = marker == std::string::npos ? std::string() : key.substr(marker);
     ++table_.order_changes;
     SfdMoveFirst();
-    SfdInsertBefore(code, sSubfieldText);
+    SfdInsert(code, sSubfieldText, false);
     return;
   }
   if (code == " " || code.size() != 1) {
@@ -294,7 +303,7 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   if (slot.subfield_top >= 0) {
     slot.changed = true;
     SfdMoveLast();
-    SfdInsertAfter(code, sSubfieldText);
+    SfdInsert(code, sSubfieldText, true);
     if (local_rule && !state_.splitting && !state_.options.nuc.empty())
       PlaceAgainForLocalCode(sSubfieldText);
     return;
@@ -367,12 +376,17 @@ void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
 
 void Utf8MarcRecordClass::SfdInsertAfter(std::string_view sSubfieldCode,
                                          std::string_view sSubfieldText) {
-  SfdInsert(sSubfieldCode, sSubfieldText, true);
+  // The new element can move the subfields a caller's code and text lie in.
+  const std::string code(sSubfieldCode);
+  const std::string text(sSubfieldText);
+  SfdInsert(code, text, true);
 }
 
 void Utf8MarcRecordClass::SfdInsertBefore(std::string_view sSubfieldCode,
                                           std::string_view sSubfieldText) {
-  SfdInsert(sSubfieldCode, sSubfieldText, false);
+  const std::string code(sSubfieldCode);
+  const std::string text(sSubfieldText);
+  SfdInsert(code, text, false);
 }
 
 void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
@@ -384,10 +398,13 @@ void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
   // rebuilt text would read back as other subfields.
   if (sSubfieldCode.size() != 1 || is_structural(sSubfieldCode.front())) return;
   if (recordstore::HoldsRecordStructure(sSubfieldText)) return;
-  element->code = std::string(sSubfieldCode);
-  const bool keep_blanks =
-      recordstore::TagIs(current->tag, "010") || (state_.record_format_letter == "A" && sSubfieldCode == "0");
-  element->SetText(keep_blanks ? sSubfieldText : recordstore::TrimBlanks(sSubfieldText));
+  // The code is stored before the text is read, and either may be the
+  // current subfield's own (SfdCode, SfdText): the text is read from a copy.
+  const std::string text(sSubfieldText);
+  element->code.assign(1, sSubfieldCode.front());
+  const bool keep_blanks = recordstore::TagIs(current->tag, "010") ||
+                           (state_.record_format_letter == "A" && element->code == "0");
+  element->SetText(keep_blanks ? std::string_view(text) : recordstore::TrimBlanks(text));
   const std::string tag = current->tag;
   const std::string indicators = current->indicators;
   ReplaceCurrentField(tag, indicators, recordstore::SlotFieldText(*current));

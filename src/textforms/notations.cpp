@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "charobject/char_codec.h"
 #include "charobject/named_characters.h"
@@ -198,6 +199,7 @@ std::string Utf8ToNotationMarc8(std::string_view utf8_text, const NotationConver
   GapText built("");
   std::string current_set;
   bool marks_pending = false;
+  std::vector<std::string> marks;
   const std::string escape(1, charobject::kEscapeCharacter);
   const std::string latin = "1";
   int p = static_cast<int>(utf8_text.size());
@@ -224,7 +226,8 @@ std::string Utf8ToNotationMarc8(std::string_view utf8_text, const NotationConver
                          (conversion.marks_above.find(marc8.octets) != std::string_view::npos ||
                           conversion.marks_below.find(marc8.octets) != std::string_view::npos);
     if (is_mark) {
-      conversion.collect_mark(marc8.octets);
+      // Met from the end; collected in the order of the text at their base.
+      marks.push_back(marc8.octets);
       marks_pending = true;
       continue;
     }
@@ -235,12 +238,13 @@ std::string Utf8ToNotationMarc8(std::string_view utf8_text, const NotationConver
         built.insert(0, escape + current_set);
         current_set = latin;
       }
+      for (auto mark = marks.rbegin(); mark != marks.rend(); ++mark) conversion.collect_mark(*mark);
+      marks.clear();
       built.insert(0, conversion.flush_marks());
       marks_pending = false;
     }
   }
   // Marks still waiting had no base letter; they are left out.
-  if (marks_pending) (void)conversion.flush_marks();
   return std::move(built).str();
 }
 

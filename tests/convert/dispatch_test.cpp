@@ -140,6 +140,47 @@ TEST_F(RecordTranslation, BetweenTheEightBitSets) {
   }
 }
 
+// "V" reads C7 and C8 as superscript seven and eight: the sharp s and the
+// euro sign of "M" and "O" go there as their references, as they do from
+// UTF-8, and read back as themselves.
+TEST_F(RecordTranslation, SharpSAndEuroGoToVAsFromUtf8) {
+  for (const char* letter : {"M", "O"}) {
+    SCOPED_TRACE(letter);
+    record_.SetMarcRecordIn("");
+    Read({{"008", k008}, {"245", "10\x1F" "aStra\xC7" "e \xC8 5"}}, letter, letter);
+    record_.SetCharacterSetOut("V");
+    EXPECT_EQ(Fields(record_)[1].text, "\x1F" "aStra&#x00df;e &#x20ac; 5");
+    record_.SetCharacterSetOut("U");
+    EXPECT_EQ(Fields(record_)[1].text, "\x1F" "aStra\xC3\x9F" "e \xE2\x82\xAC 5");
+  }
+  // Read without decomposing, which would give "ss" for the sharp s.
+  record_.SetMarcRecordIn("");
+  record_.SetDisableUtf8Decomposition(true);
+  record_.SetCharacterSetOut("V");
+  record_.SetMarcRecordIn(BuildRecord("00000nam a2200000   4500",
+                                      {{"008", k008}, {"245", "10\x1F" "aStra\xC3\x9F" "e \xE2\x82\xAC 5"}}));
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(Fields(record_)[1].text, "\x1F" "aStra&#x00df;e &#x20ac; 5");
+}
+
+// The substitutions of the decomposition apply on every read of UTF-8, the
+// library's own included: a sharp s read from MARC-8 is written to UTF-8 as
+// itself and read again as "ss", the curly quotation marks of the Greek set
+// as '"'. Switched off, the written record reads as it is.
+TEST_F(RecordTranslation, TheLibrarysOwnUtf8IsDecomposedAgainWhenRead) {
+  Read({{"008", k008}, {"245", "10\x1F" "aStra\xC7" "e \x1B(S\x32" "a\x33\x1B(B"}}, "M", "U");
+  const std::string as_read = "\x1F" "aStra\xC3\x9F" "e \xE2\x80\x9C\xCE\xB1\xE2\x80\x9D";
+  EXPECT_EQ(Fields(record_)[1].text, as_read);
+  const std::string written = record_.MarcRecordOut();
+  record_.SetMarcRecordIn(written);
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(Fields(record_)[1].text, "\x1F" "aStrasse \"\xCE\xB1\"");
+  record_.SetDisableUtf8Decomposition(true);
+  record_.SetMarcRecordIn(written);
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(Fields(record_)[1].text, as_read);
+}
+
 TEST_F(RecordTranslation, ANewRecordInVGoesToOButNotToM) {
   record_.SetCharacterSetOut("V");
   record_.NewRecord("a", "m");
@@ -220,6 +261,174 @@ TEST_F(RecordTranslation, RealMarc8SampleBecomesValidUtf8) {
       }
     }
   }
+}
+
+// A held record whose field the new set would make longer than a field can
+// hold keeps its set, its leader and every field, and says which field; the
+// record is never half in one set and half in the other. Reading the record
+// straight into the new set is refused alike.
+struct SetChange {
+  const char* from;
+  const char* to;
+  std::string body;  // of field 505, in the set `from`
+  std::string want;  // the message; "" when the change is made
+};
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+std::string RefusedFor(const char* length, const char* to) {
+  return std::string("Record could not be translated: Field 505 would be ") + length +
+         " octets long in character set " + to + "; a field holds at most 9999";
+}
+
+class HeldRecordSetChange : public RecordTranslation {
+ protected:
+  // Reads a record with field 505 `body` held in its own set `letter`.
+  void Hold(const char* letter, const std::string& body) {
+    const bool utf8 = std::string(letter) == "U";
+    // Nothing held, so that the letters change no record.
+    record_.SetMarcRecordIn("");
+    record_.SetCharacterSetIn(letter);
+    record_.SetCharacterSetOut(letter);
+    record_.SetMarcRecordIn(BuildRecord(utf8 ? "00000nam a2200000   4500" : kMarc8Leader,
+                                        {{"001", "x"}, {"008", k008}, {"505", body}, {"500", "  \x1F" "aEnd."}}));
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    ASSERT_EQ(record_.CharacterSetOut(), letter);
+  }
+
+  void ExpectRefusedOrDone(const SetChange& c) {
+    Hold(c.from, c.body);
+    record_.SetFldPointer(2);
+    const std::string leader = record_.Leader();
+    const std::string written = record_.MarcRecordOut();
+    const std::vector<HeldField> fields = Fields(record_);
+    const bool translated = record_.MarcRecordTranslated();
+    record_.SetCharacterSetOut(c.to);
+    EXPECT_EQ(record_.IsMarcErrorText(), c.want);
+    if (c.want.empty()) {
+      EXPECT_EQ(record_.CharacterSetOut(), c.to);
+      EXPECT_NE(Fields(record_), fields);
+      EXPECT_EQ(record_.Leader().substr(9, 1), std::string(c.to) == "U" ? "a" : " ");
+      return;
+    }
+    EXPECT_EQ(record_.CharacterSetOut(), c.from);
+    EXPECT_EQ(record_.Leader(), leader);
+    EXPECT_EQ(Fields(record_), fields);
+    EXPECT_EQ(record_.MarcRecordTranslated(), translated);
+    EXPECT_EQ(record_.FldPointer(), 2);
+    EXPECT_EQ(record_.MarcRecordOut(), written);
+  }
+};
+
+TEST_F(HeldRecordSetChange, EveryPairOfSetsWritesEveryFieldOrNone) {
+  // Field 505 as its set holds it: what grows in each direction. An acute on
+  // e takes three octets in UTF-8; sharp s goes to "V" as a reference of
+  // eight; script small l, which code page 1252 lacks, likewise; a
+  // superscript of "V" is an escape run of five in "M" and "O"; e with acute
+  // of code page 1252 two octets in MARC-8; a smiling face, which MARC-8 and
+  // code page 1252 lack, a reference of eight where UTF-8 has three.
+  const std::string acutes = "0 \x1F" "a" + Repeated("\xE2" "e", 3400);
+  const std::string sharp_s = "0 \x1F" "a" + Repeated("\xC7", 1300);
+  const std::string script_l = "0 \x1F" "a" + Repeated("\xC1", 1300);
+  const std::string script_l_o = "0 \x1F" "a" + Repeated("\xBE", 1300);
+  const std::string script_l_v = "0 \x1F" "a" + Repeated("\xA0", 1300);
+  const std::string superscripts = "0 \x1F" "a" + Repeated("\xC2", 2000);
+  const std::string e_acute = "0 \x1F" "a" + Repeated("\xE9", 5000);
+  const std::string e_acute_3400 = "0 \x1F" "a" + Repeated("\xE9", 3400);
+  const std::string faces = "0 \x1F" "a" + Repeated("\xE2\x98\xBA", 1500);
+  const SetChange kCases[] = {
+      {"M", "U", acutes, RefusedFor("10205", "U")},
+      {"M", "V", sharp_s, RefusedFor("10405", "V")},
+      {"M", "L", script_l, RefusedFor("10405", "L")},
+      {"O", "U", acutes, RefusedFor("10205", "U")},
+      {"O", "V", sharp_s, RefusedFor("10405", "V")},
+      {"O", "L", script_l_o, RefusedFor("10405", "L")},
+      {"V", "M", superscripts, RefusedFor("10005", "M")},
+      {"V", "O", superscripts, RefusedFor("10005", "O")},
+      {"V", "U", acutes, RefusedFor("10205", "U")},
+      {"V", "L", script_l_v, RefusedFor("10405", "L")},
+      {"L", "M", e_acute, RefusedFor("10005", "M")},
+      {"L", "O", e_acute, RefusedFor("10005", "O")},
+      {"L", "V", e_acute, RefusedFor("10005", "V")},
+      {"L", "U", e_acute_3400, RefusedFor("10205", "U")},
+      {"U", "M", faces, RefusedFor("12005", "M")},
+      {"U", "O", faces, RefusedFor("12005", "O")},
+      {"U", "V", faces, RefusedFor("12005", "V")},
+      {"U", "L", faces, RefusedFor("12005", "L")},
+      // Between "M" and "O" an octet stays one octet: nothing can outgrow.
+      {"M", "O", "0 \x1F" "a" + Repeated("\xC1", 9994), ""},
+      {"O", "M", "0 \x1F" "a" + Repeated("\xBE", 9994), ""},
+      // At the most a field holds, and one octet over it.
+      {"M", "U", "0 \x1F" "ax" + Repeated("\xE2" "e", 3331), ""},
+      {"M", "U", "0 \x1F" "axx" + Repeated("\xE2" "e", 3331), RefusedFor("10000", "U")},
+  };
+  for (const SetChange& c : kCases) {
+    SCOPED_TRACE(std::string(c.from) + " to " + c.to + ", " + std::to_string(c.body.size()) + " octets");
+    ExpectRefusedOrDone(c);
+  }
+}
+
+// Leader/09 names the set: a change of it that the record cannot take leaves
+// it as it was, through either leader operation; the other positions of a
+// whole leader are stored as given.
+TEST_F(HeldRecordSetChange, ALeaderThatWouldNameASetTheRecordCannotTakeKeepsLeader09) {
+  const std::string acutes = "0 \x1F" "a" + Repeated("\xE2" "e", 3400);
+  const std::string refused = RefusedFor("10205", "U");
+  Hold("M", acutes);
+  const std::vector<HeldField> fields = Fields(record_);
+  record_.ChangeLeaderValue(9, "a");
+  EXPECT_EQ(record_.Leader().substr(9, 1), " ");
+  EXPECT_EQ(record_.CharacterSetOut(), "M");
+  EXPECT_EQ(record_.IsMarcErrorText(), refused);
+  EXPECT_EQ(Fields(record_), fields);
+
+  std::string leader = record_.Leader();
+  leader[5] = 'c';
+  leader[9] = 'a';
+  record_.SetLeader(leader);
+  EXPECT_EQ(record_.Leader().substr(5, 5), "cam  ");
+  EXPECT_EQ(record_.CharacterSetOut(), "M");
+  EXPECT_EQ(Fields(record_), fields);
+
+  // From UTF-8 to the 8-bit set leader/09 asks for.
+  const std::string faces = "0 \x1F" "a" + Repeated("\xE2\x98\xBA", 1500);
+  Hold("U", faces);
+  record_.ChangeLeaderValue(9, "b");
+  EXPECT_EQ(record_.Leader().substr(9, 1), "a");
+  EXPECT_EQ(record_.CharacterSetOut(), "U");
+  EXPECT_EQ(record_.IsMarcErrorText(), RefusedFor("12005", "V"));
+  leader = record_.Leader();
+  leader[9] = 'b';
+  record_.SetLeader(leader);
+  EXPECT_EQ(record_.Leader().substr(9, 1), "a");
+
+  // A leader/09 the record can take is stored as given, as before.
+  Hold("U", "0 \x1F" "aZo\xC3\xAB");
+  leader = record_.Leader();
+  leader[9] = 'b';
+  record_.SetLeader(leader);
+  EXPECT_EQ(record_.Leader().substr(9, 1), "b");
+  EXPECT_EQ(record_.CharacterSetOut(), "V");
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+}
+
+// The reason of a refused change stays until the next change of the record's
+// set, which is made once the field fits.
+TEST_F(HeldRecordSetChange, TheNextChangeThatIsMadeClearsTheReason) {
+  Hold("M", "0 \x1F" "a" + Repeated("\xE2" "e", 3400));
+  record_.SetCharacterSetOut("U");
+  EXPECT_EQ(record_.IsMarcErrorText(), RefusedFor("10205", "U"));
+  ASSERT_TRUE(record_.FldFindFirst("505", ""));
+  record_.SetFldText("\x1F" "aZo\xE8" "e");
+  record_.SetCharacterSetOut("U");
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(record_.CharacterSetOut(), "U");
+  ASSERT_TRUE(record_.FldFindFirst("505", ""));
+  EXPECT_EQ(record_.FldText(), "\x1F" "aZoe\xCC\x88");
 }
 
 }  // namespace

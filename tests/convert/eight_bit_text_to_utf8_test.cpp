@@ -73,10 +73,11 @@ TEST(EightBitTextToUtf8, Table) {
   }
 }
 
-// Two marks above one letter come out as the record translation gives them:
-// MARC-8 lists them from the top down.
+// Two marks above one letter come out as the record translation gives them,
+// in the order they stand: circumflex and acute over e (Vietnamese).
 TEST(EightBitTextToUtf8, StackedMarksAsTheRecordTranslationGivesThem) {
-  EXPECT_EQ(Translate("M", "\xE2\xE3" "e"), "e\xCC\x82\xCC\x81");
+  EXPECT_EQ(Translate("M", "\xE3\xE2" "e"), "e\xCC\x82\xCC\x81");
+  EXPECT_EQ(Translate("M", "\xE2\xE3" "e"), "e\xCC\x81\xCC\x82");
 }
 
 }  // namespace

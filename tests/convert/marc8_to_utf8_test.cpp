@@ -167,17 +167,20 @@ TEST_F(Marc8ToUtf8Record, PieceMovesMarksBehindTheirBase) {
   };
   const Case kCases[] = {
       {"acute", "s", "\xE2" "e", "245", "e" + kAcute},
-      {"stacked marks: the upper one goes last", "s", "\xE2\xE5" "a", "245", "a" + kMacron + kAcute},
+      {"two marks above keep the order they stand in", "s", "\xE2\xE5" "a", "245", "a" + kAcute + kMacron},
+      {"circumflex and acute over e: Vietnamese", "s", "\xE3\xE2" "e", "245", "e\xCC\x82" + kAcute},
       {"below before above", "s", "\xE2\xF2" "a", "245", "a" + kDotBelow + kAcute},
       {"a mark before an untranslatable octet waits", "s", "\xE2\x80" "e", "245", "[MARC+80]e" + kAcute},
       {"a delimiter ends the subfield's marks", "s", "a\xE2\x1F" "bc", "245", "a" + kAcute + "\x1F" "bc"},
       {"a mark at the end", "s", "a\xE2", "245", "a" + kAcute},
-      {"Greek mark outside 880 stays in front", "(S", "\x22\x61", "245", kAcute + "\xCE\xB1"},
+      {"Greek mark outside 880 moves too", "(S", "\x22\x61", "245", "\xCE\xB1" + kAcute},
       {"Greek mark in 880 moves", "(S", "\x22\x61", "880", "\xCE\xB1" + kAcute},
       {"rough breathing in 880 moves", "(S", "\x26\x49", "880", "\xCE\x96\xCC\x94"},
       {"Hebrew point in 880 moves", "(2", "\x43\x71", "880", "\xD7\xA1\xD6\xB5"},
       {"Arabic short vowel in 880 moves", "(3", "\x70\x63", "880", "\xD9\x83\xD9\x90"},
-      {"Hebrew point outside 880 stays", "(2", "\x43\x71", "245", "\xD6\xB5\xD7\xA1"},
+      {"Hebrew point outside 880 moves too", "(2", "\x43\x71", "245", "\xD7\xA1\xD6\xB5"},
+      {"Arabic short vowel outside 880 moves too", "(3", "\x70\x63", "500", "\xD9\x83\xD9\x90"},
+      {"two Greek marks keep their order", "(S", "\x26\x22\x61", "245", "\xCE\xB1\xCC\x94" + kAcute},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

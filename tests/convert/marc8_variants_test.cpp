@@ -32,8 +32,8 @@ TEST(VariantTables, EachDirectionHoldsItsRows) {
     const char* mode;
     int active;
   };
-  const Case kCases[] = {{kM2O, "M2O", 1}, {kM2V, "M2V", 7},  {kO2M, "O2M", 1},
-                         {kO2V, "O2V", 7}, {kV2M, "V2M", 38}, {kV2O, "V2O", 38}};
+  const Case kCases[] = {{kM2O, "M2O", 1}, {kM2V, "M2V", 9},  {kO2M, "O2M", 1},
+                         {kO2V, "O2V", 9}, {kV2M, "V2M", 38}, {kV2O, "V2O", 38}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mode);
     const TranslationState state = TableFor(c.direction);
@@ -49,8 +49,10 @@ TEST(VariantTables, EachDirectionHoldsItsRows) {
   for (const int direction : {kM2V, kO2V}) {
     const TranslationState state = TableFor(direction);
     EXPECT_EQ(state.entries[0xC5].replacement, "\x95");
-    EXPECT_FALSE(state.entries[0xC7].active);
-    EXPECT_FALSE(state.entries[0xC8].active);
+    // "V" reads C7 and C8 as superscript seven and eight: the sharp s and the
+    // euro sign go there as their references.
+    EXPECT_EQ(state.entries[0xC7].replacement, "&#x00df;");
+    EXPECT_EQ(state.entries[0xC8].replacement, "&#x20ac;");
   }
   const TranslationState v2m = TableFor(kV2M);
   EXPECT_EQ(v2m.entries[0xBF].replacement, "\x1B" "gc\x1Bs");
@@ -160,7 +162,7 @@ TEST(VariantText, PieceOfAn880FieldThroughTheRecord) {
   std::string piece = "abc\xC0\xC7";
   bool changed = false;
   record.Translate880FieldTranslateThePiece(piece, changed);
-  EXPECT_EQ(piece, "abc\x90\xC7");
+  EXPECT_EQ(piece, "abc\x90&#x00df;");
   EXPECT_TRUE(changed);
   std::string plain = "abc";
   record.Translate880FieldTranslateThePiece(plain, changed);

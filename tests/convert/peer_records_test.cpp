@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "code_tables_xml.h"
+#include "peers.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
 #include "support/test_support.h"
@@ -19,6 +19,7 @@
 namespace marc {
 namespace {
 
+using testing::HaveMarcCharset;
 using testing::ReadFileBytes;
 using testing::RunCommand;
 using testing::SplitRecords;
@@ -56,18 +57,6 @@ std::vector<std::pair<std::string, std::string>> Parts(const std::string& tag,
     p = next;
   }
   return parts;
-}
-
-bool HaveMarcCharset() { return std::system("perl -MMARC::Charset -e 1 > /dev/null 2>&1") == 0; }
-
-std::string Hex(const std::string& octets) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string hex;
-  for (const char c : octets) {
-    hex.push_back(kDigits[static_cast<unsigned char>(c) >> 4]);
-    hex.push_back(kDigits[static_cast<unsigned char>(c) & 0xF]);
-  }
-  return hex;
 }
 
 
@@ -148,26 +137,21 @@ std::vector<std::vector<RawField>> YazRecords(const std::string& path) {
 // every field of the records, field by field.
 std::vector<std::vector<RawField>> MarcCharsetFields(const std::vector<std::vector<RawField>>& records,
                                                      const std::string& script) {
-  testing::TempDir dir;
-  std::string lines;
+  std::vector<std::string> bodies;
   for (const auto& fields : records) {
-    for (const RawField& field : fields) lines += Hex(field.body) + "\n";
+    for (const RawField& field : fields) bodies.push_back(field.body);
   }
-  const auto input = dir.path() / "fields.hex";
-  testing::WriteFileBytes(input, lines);
-  const std::string output = RunCommand("perl '" + script + "' < '" + input.string() + "' 2>/dev/null");
+  const std::vector<std::string> converted = testing::MarcCharsetTexts(bodies, script);
   std::vector<std::vector<RawField>> out;
   std::size_t at = 0;
   for (const auto& fields : records) {
-    std::vector<RawField> converted;
+    std::vector<RawField> record;
     for (RawField field : fields) {
-      const std::size_t end = output.find('\n', at);
-      if (end == std::string::npos) return out;
-      field.body = testing::OctetsOfHex(output.substr(at, end - at));
-      at = end + 1;
-      converted.push_back(field);
+      if (at == converted.size()) return out;
+      field.body = converted[at++];
+      record.push_back(field);
     }
-    out.push_back(converted);
+    out.push_back(record);
   }
   return out;
 }
@@ -221,14 +205,6 @@ const ExpectedDifference kExpected[] = {
      "Moskovskai\xCD\xA1" "a gosudarstvennai\xCD\xA1" "a filarmonii\xCD\xA1" "a.", 1, "ligature halves"},
     {2, "991", "h", "Aprelevskii\xCC\x86 zavod pami\xEF\xB8\xA0" "a\xEF\xB8\xA1ti 1905 g. 9162V--9163V",
      "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g. 9162V--9163V", 1, "ligature halves"},
-    // Two marks above one letter: MARC-8 lists them from the top down,
-    // Unicode from the base up, so the record object reverses them (yaz wrote
-    // them in Unicode's order, and both peers keep the order they find).
-    // Marks below come before marks above in either.
-    {4, "546", "a",
-     "Pinyin: lu\xCC\x81\xCC\x88, nu\xCC\x8C\xCC\x88. Tie\xCC\x81\xCC\x82ng Vie\xCC\xA3\xCC\x82t.",
-     "Pinyin: lu\xCC\x88\xCC\x81, nu\xCC\x88\xCC\x8C. Tie\xCC\x82\xCC\x81ng Vie\xCC\xA3\xCC\x82t.", 1,
-     "stacked marks above"},
 };
 
 std::vector<Difference> ExpectedFor(const std::string& peer,
@@ -365,16 +341,12 @@ std::string WriteRecords(const testing::TempDir& dir, const std::vector<std::str
 //   left half ring (U+02BF) have no MARC-8 character; the record object writes
 //   their numeric references, which read back as the characters, where the
 //   peers drop them.
-// - "double breve": the combining double inverted breve (U+0361) has no
-//   MARC-8 character of its own either; yaz writes it as the two ligature
-//   halves EB and EC around the second letter, which a reader takes back as
-//   U+FE20 and U+FE21.
 // - "880 runs": in 880 fields, blanks, digits and punctuation between words
 //   of Hebrew, Cyrillic and Arabic stay in the script's run, whose set holds
 //   them; yaz switches to Basic Latin for each.
-// - "stacked marks above": two marks above one letter are listed from the top
-//   down, as the MARC-8 reader of the record object takes them; yaz keeps
-//   Unicode's order, from the base up.
+// Both write the combining double inverted breve (U+0361) as the ligature
+// halves EB and EC in front of its two letters, and two marks above one letter
+// in the order they stand.
 const ExpectedDifference kExpectedInMarc8[] = {
     {2, "100", "a", "\xE5" "Arm\xE5in, Mu&#x0127;sin",
      "\xE5" "Arm\xE5in, Musin", 1, "no MARC-8 form"},
@@ -392,22 +364,6 @@ const ExpectedDifference kExpectedInMarc8[] = {
      "Concertos (Yang chin with orchestra)", 1, "no MARC-8 form"},
     {36, "450", "a", "Erh hu and yang ch&#x02bf;in music",
      "Erh hu and yang chin music", 1, "no MARC-8 form"},
-    {63, "028", "b", "Aprelevski\xE6i zavod pami&#x0361;ati 1905 g.",
-     "Aprelevski\xE6i zavod pam\xEBi\xEC" "ati 1905 g.", 4, "double breve"},
-    {63, "050", "a", "Aprelevski\xE6i zavod pami&#x0361;ati 1905 g. 9162V--9163V",
-     "Aprelevski\xE6i zavod pam\xEBi\xEC" "ati 1905 g. 9162V--9163V", 1, "double breve"},
-    {63, "245", "a", "Arii&#x0361;a Orfei&#x0361;a",
-     "Ari\xEBi\xEC" "a Orfe\xEBi\xEC" "a", 1, "double breve"},
-    {63, "245", "b", "iz 3 akta op. Orfe\xE6i : muz. Kh. Gli&#x0361;uka.",
-     "iz 3 akta op. Orfe\xE6i : muz. Kh. Gl\xEBi\xECuka.", 1, "double breve"},
-    {63, "260", "b", "Aprelevski\xE6i zavod pami&#x0361;ati 1905 g.,",
-     "Aprelevski\xE6i zavod pam\xEBi\xEC" "ati 1905 g.,", 1, "double breve"},
-    {63, "500", "a", "Aprelevski\xE6i zavod pami&#x0361;ati 1905 g.: 9162V (matrix G-2665) (1st side), 9163V (matrix G-2666) (2nd side).",
-     "Aprelevski\xE6i zavod pam\xEBi\xEC" "ati 1905 g.: 9162V (matrix G-2665) (1st side), 9163V (matrix G-2666) (2nd side).", 1, "double breve"},
-    {63, "710", "a", "Moskovskai&#x0361;a gosudarstvennai&#x0361;a filarmonii&#x0361;a.",
-     "Moskovska\xEBi\xEC" "a gosudarstvenna\xEBi\xEC" "a filarmoni\xEBi\xEC" "a.", 1, "double breve"},
-    {63, "991", "h", "Aprelevski\xE6i zavod pami&#x0361;ati 1905 g. 9162V--9163V",
-     "Aprelevski\xE6i zavod pam\xEBi\xEC" "ati 1905 g. 9162V--9163V", 1, "double breve"},
     {63, "880", "a", "\x1B(NaRIQ oRFEQ\x1B(B",
      "\x1B(NaRIQ\x1B(B \x1B(NoRFEQ\x1B(B", 1, "880 runs"},
     {63, "880", "b", "\x1B(NIZ 3 AKTA OP. oRFE\x1B(B\xE6\x1B(NI / MUZ. h. gL@KA.\x1B(B",
@@ -430,8 +386,6 @@ const ExpectedDifference kExpectedInMarc8[] = {
      "\x1B(2CqBtx\x1B(B \x1B(2@dEKf@dx\x1B(B", 1, "880 runs"},
     {64, "880", "a", "\x1B(3pcnJGH\x1B(B \x1B(4)D\x1B(3hgT, 1990;\x1B(B \x1B(4^\x1B(3RGQT\x1B(B",
      "\x1B(3pcnJGH\x1B(B \x1B(4)D\x1B(3hgT,\x1B(B \x1B(31990;\x1B(B \x1B(4^\x1B(3RGQT\x1B(B", 1, "880 runs"},
-    {65, "546", "a", "Pinyin: l\xE2\xE8u, n\xE9\xE8u. Ti\xE2\xE3" "eng Vi\xF2\xE3" "et.",
-     "Pinyin: l\xE8\xE2u, n\xE8\xE9u. Ti\xE3\xE2" "eng Vi\xF2\xE3" "et.", 1, "stacked marks above"},
 };
 
 // Compared as MARC::Charset reads both back, the same reasons, and one of its
@@ -454,31 +408,13 @@ const ExpectedDifference kExpectedMarcCharsetText[] = {
      "Concertos (Yang chin with orchestra)", 1, "no MARC-8 form"},
     {36, "450", "a", "Erh hu and yang ch&#x02bf;in music",
      "Erh hu and yang chin music", 1, "no MARC-8 form"},
-    {63, "028", "b", "Aprelevskii\xCC\x86 zavod pami&#x0361;ati 1905 g.",
-     "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g.", 4, "double breve"},
-    {63, "050", "a", "Aprelevskii\xCC\x86 zavod pami&#x0361;ati 1905 g. 9162V--9163V",
-     "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g. 9162V--9163V", 1, "double breve"},
-    {63, "245", "a", "Arii&#x0361;a Orfei&#x0361;a",
-     "Arii\xCD\xA1" "a Orfei\xCD\xA1" "a", 1, "double breve"},
-    {63, "245", "b", "iz 3 akta op. Orfei\xCC\x86 : muz. Kh. Gli&#x0361;uka.",
-     "iz 3 akta op. Orfei\xCC\x86 : muz. Kh. Gli\xCD\xA1uka.", 1, "double breve"},
-    {63, "260", "b", "Aprelevskii\xCC\x86 zavod pami&#x0361;ati 1905 g.,",
-     "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g.,", 1, "double breve"},
-    {63, "500", "a", "Aprelevskii\xCC\x86 zavod pami&#x0361;ati 1905 g.: 9162V (matrix G-2665) (1st side), 9163V (matrix G-2666) (2nd side).",
-     "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g.: 9162V (matrix G-2665) (1st side), 9163V (matrix G-2666) (2nd side).", 1, "double breve"},
-    {63, "710", "a", "Moskovskai&#x0361;a gosudarstvennai&#x0361;a filarmonii&#x0361;a.",
-     "Moskovskai\xCD\xA1" "a gosudarstvennai\xCD\xA1" "a filarmonii\xCD\xA1" "a.", 1, "double breve"},
-    {63, "991", "h", "Aprelevskii\xCC\x86 zavod pami&#x0361;ati 1905 g. 9162V--9163V",
-     "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g. 9162V--9163V", 1, "double breve"},
-    {65, "546", "a", "Pinyin: lu\xCC\x81\xCC\x88, nu\xCC\x8C\xCC\x88. Tie\xCC\x81\xCC\x82ng Vie\xCC\xA3\xCC\x82t.",
-     "Pinyin: lu\xCC\x88\xCC\x81, nu\xCC\x88\xCC\x8C. Tie\xCC\x82\xCC\x81ng Vie\xCC\xA3\xCC\x82t.", 1, "stacked marks above"},
     {65, "880", "a", "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 \xEB\xB2\x88\xEC\x97\xAD. \xE4\xB8\xAD\xE8\x8F\xAF\xE4\xBA\xBA\xE6\xB0\x91\xE5\x85\xB1\xE5\x92\x8C\xE5\x9C\x8B\xE3\x80\x82\xE3\x82\xAB\xE3\x82\xBF\xE3\x82\xAB\xE3\x83\x8A\xEF\xBC\x88\xE5\x85\xA8\xEF\xBC\x89",
      ". \xE4\xB8\xAD\xE8\x8F\xAF\xE4\xBA\xBA\xE6\xB0\x91\xE5\x85\xB1\xE5\x92\x8C\xE5\x9C\x8B\xE3\x80\x82\xE3\x82\xAB\xE3\x82\xBF\xE3\x82\xAB\xE3\x83\x8A\xEF\xBC\x88\xE5\x85\xA8\xEF\xBC\x89", 1, "Hangul"},
 };
 
-// yaz's MARC-8 read back by the record object: what yaz dropped, its ligature
-// halves for the double breve, and its stacked marks, which the reader takes
-// from the top down.
+// yaz's MARC-8 read back by the record object: what yaz dropped, and the
+// ligature halves it writes for the double breve, which the record object
+// reads as the half marks U+FE20 and U+FE21.
 const ExpectedDifference kExpectedReadBack[] = {
     {2, "100", "a", "A\xCC\x84rmi\xCC\x84n, Musin",
      "A\xCC\x84rmi\xCC\x84n, Mu\xC4\xA7sin", 1, "no MARC-8 form"},
@@ -512,8 +448,6 @@ const ExpectedDifference kExpectedReadBack[] = {
      "Moskovskai\xCD\xA1" "a gosudarstvennai\xCD\xA1" "a filarmonii\xCD\xA1" "a.", 1, "double breve"},
     {63, "991", "h", "Aprelevskii\xCC\x86 zavod pami\xEF\xB8\xA0" "a\xEF\xB8\xA1ti 1905 g. 9162V--9163V",
      "Aprelevskii\xCC\x86 zavod pami\xCD\xA1" "ati 1905 g. 9162V--9163V", 1, "double breve"},
-    {65, "546", "a", "Pinyin: lu\xCC\x81\xCC\x88, nu\xCC\x8C\xCC\x88. Tie\xCC\x81\xCC\x82ng Vie\xCC\xA3\xCC\x82t.",
-     "Pinyin: lu\xCC\x88\xCC\x81, nu\xCC\x88\xCC\x8C. Tie\xCC\x82\xCC\x81ng Vie\xCC\xA3\xCC\x82t.", 1, "stacked marks above"},
 };
 
 TEST_F(PeerRecords, Utf8RecordsInMarc8AgreeWithYaz) {
@@ -555,7 +489,26 @@ TEST_F(PeerRecords, YazMarc8ReadsBackAsTheOriginalText) {
 }
 
 
-// Our own MARC-8 read back by the record object gives every record as it was.
+// The double inverted breve over two letters, as MARC-8 holds it and the
+// record object reads it back: the first half mark behind the first letter,
+// the second behind the second (here always an ASCII letter).
+std::string WithLigatureHalves(const std::string& text) {
+  std::string out;
+  for (std::size_t p = 0; p < text.size(); ++p) {
+    if (text.compare(p, 2, "\xCD\xA1") == 0 && p + 2 < text.size()) {
+      out += "\xEF\xB8\xA0";
+      out += text[p + 2];
+      out += "\xEF\xB8\xA1";
+      p += 2;
+    } else {
+      out += text[p];
+    }
+  }
+  return out;
+}
+
+// Our own MARC-8 read back by the record object gives every record as it was,
+// but for the double inverted breve, which comes back as its two halves.
 TEST_F(PeerRecords, Utf8RecordsGoToMarc8AndBackUnchanged) {
   if (!testing::HaveCommand("yaz-marcdump")) GTEST_SKIP() << "yaz-marcdump not installed";
   Utf8MarcRecordClass record;
@@ -570,13 +523,131 @@ TEST_F(PeerRecords, Utf8RecordsGoToMarc8AndBackUnchanged) {
     std::vector<std::string> want;
     std::vector<std::string> got;
     for (const RawField& field : IsoFields(before)) {
-      if (field.tag != "066") want.push_back(field.tag + field.body);
+      if (field.tag != "066") want.push_back(field.tag + WithLigatureHalves(field.body));
     }
     for (const RawField& field : IsoFields(record.MarcRecordOut())) got.push_back(field.tag + field.body);
     EXPECT_EQ(got, want) << "record " << records;
     ++records;
   }
   EXPECT_EQ(records, 68);
+}
+
+
+// Single texts, in a field other than 880, through the record object and the
+// two peers.
+
+std::string OursInUtf8(const std::string& marc8) {
+  Utf8MarcRecordClass record;
+  return testing::OursInUtf8(record, marc8);
+}
+
+std::string OursInMarc8(const std::string& utf8) {
+  Utf8MarcRecordClass record;
+  return testing::OursInMarc8(record, utf8);
+}
+
+// The combining marks of the other scripts' sets, read outside 880 fields:
+// each behind the letter it stands in front of.
+const std::vector<std::string> kMarksOfOtherSets = {
+    "\x1B(S\x22" "a\x1B(B",      // Greek acute, alpha
+    "\x1B(S&\x22" "a\x1B(B",     // Greek rough breathing and acute, alpha
+    "\x1B(2Cq\x1B(B",            // Hebrew tsere, samekh
+    "\x1B(3pc\x1B(B",            // Arabic kasra, kaf
+    "x\xE2\x1B(Sa\x1B(B",        // a Latin acute in front of the escape into Greek
+};
+
+TEST_F(PeerRecords, MarksOfEverySetFollowTheirLetterAsYazReadsThem) {
+  if (!testing::HaveCommand("yaz-iconv")) GTEST_SKIP() << "yaz-iconv not installed";
+  const auto theirs = testing::YazIconvTexts(kMarksOfOtherSets, "marc8", "utf8");
+  ASSERT_EQ(theirs.size(), kMarksOfOtherSets.size());
+  for (std::size_t i = 0; i < theirs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(OursInUtf8(kMarksOfOtherSets[i]), theirs[i]);
+  }
+}
+
+TEST_F(PeerRecords, MarksOfEverySetFollowTheirLetterAsMarcCharsetReadsThem) {
+  if (!HaveMarcCharset()) GTEST_SKIP() << "MARC::Charset not installed";
+  const auto theirs = testing::MarcCharsetTexts(kMarksOfOtherSets, MARC8_TO_UTF8_PERL);
+  ASSERT_EQ(theirs.size(), kMarksOfOtherSets.size());
+  for (std::size_t i = 0; i < theirs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(OursInUtf8(kMarksOfOtherSets[i]), theirs[i]);
+  }
+}
+
+// Characters with a MARC-8 form other than one position of a set: the marks
+// over two letters, written as their halves, and the Greek letters with tonos
+// or dialytika, written decomposed. yaz is given the decomposed forms, which
+// it alone writes.
+struct WrittenText {
+  std::string ours;
+  std::string yaz;
+};
+
+const std::vector<WrittenText> kMarc8Forms = {
+    {"pami\xCD\xA1" "ati", "pami\xCD\xA1" "ati"},
+    {"i\xCD\xA1" "a\xCC\x81", "i\xCD\xA1" "a\xCC\x81"},
+    {"i\xCC\x81\xCD\xA1" "a", "i\xCC\x81\xCD\xA1" "a"},
+    {"i\xCD\xA1\xD0\xB1", "i\xCD\xA1\xD0\xB1"},
+    {"t\xCD\xA0s", "t\xCD\xA0s"},
+    {"\xCE\x86\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1", "\xCE\x91\xCC\x81\xCE\xB8\xCE\xB7\xCC\x81\xCE\xBD\xCE\xB1"},
+    {"\xCE\x90 \xCE\xB0 \xCF\x8A \xCE\xAB", "\xCE\xB9\xCC\x88\xCC\x81 \xCF\x85\xCC\x88\xCC\x81 \xCE\xB9\xCC\x88 \xCE\xA5\xCC\x88"},
+    {"\xCE\x88\xCE\x89\xCE\x8A\xCE\x8C\xCE\x8E\xCE\x8F",
+     "\xCE\x95\xCC\x81\xCE\x97\xCC\x81\xCE\x99\xCC\x81\xCE\x9F\xCC\x81\xCE\xA5\xCC\x81\xCE\xA9\xCC\x81"},
+    {"\xCE\xAA \xCE\xAD\xCE\xAF\xCF\x8C\xCF\x8D\xCF\x8E \xCF\x8B",
+     "\xCE\x99\xCC\x88 \xCE\xB5\xCC\x81\xCE\xB9\xCC\x81\xCE\xBF\xCC\x81\xCF\x85\xCC\x81\xCF\x89\xCC\x81 \xCF\x85\xCC\x88"},
+};
+
+TEST_F(PeerRecords, CharactersWithAMarc8FormAsYazWritesThem) {
+  if (!testing::HaveCommand("yaz-iconv")) GTEST_SKIP() << "yaz-iconv not installed";
+  std::vector<std::string> texts;
+  for (const WrittenText& text : kMarc8Forms) texts.push_back(text.yaz);
+  const auto theirs = testing::YazIconvTexts(texts, "utf8", "marc8");
+  ASSERT_EQ(theirs.size(), kMarc8Forms.size());
+  for (std::size_t i = 0; i < theirs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(OursInMarc8(kMarc8Forms[i].ours), theirs[i]);
+  }
+}
+
+// MARC::Charset writes Greek with other escapes; both MARC-8 texts read back
+// alike by it, as the text itself (it reads the ligature halves as the mark
+// over both letters).
+TEST_F(PeerRecords, CharactersWithAMarc8FormReadBackByMarcCharset) {
+  if (!HaveMarcCharset()) GTEST_SKIP() << "MARC::Charset not installed";
+  std::vector<std::string> ours;
+  std::vector<std::string> decomposed;
+  for (const WrittenText& text : kMarc8Forms) {
+    ours.push_back(OursInMarc8(text.ours));
+    decomposed.push_back(text.yaz);
+  }
+  const auto theirs = testing::MarcCharsetTexts(decomposed, UTF8_TO_MARC8_PERL);
+  const auto ours_read = testing::MarcCharsetTexts(ours, MARC8_TO_UTF8_PERL);
+  const auto theirs_read = testing::MarcCharsetTexts(theirs, MARC8_TO_UTF8_PERL);
+  ASSERT_EQ(ours_read.size(), kMarc8Forms.size());
+  ASSERT_EQ(theirs_read.size(), kMarc8Forms.size());
+  for (std::size_t i = 0; i < kMarc8Forms.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(ours_read[i], theirs_read[i]);
+    EXPECT_EQ(ours_read[i], decomposed[i]);
+  }
+}
+
+// A stray escape in UTF-8 data goes to MARC-8 as its reference: the peers
+// read the text after it as Basic Latin, and the record object reads the
+// escape back.
+TEST_F(PeerRecords, AStrayEscapeLeavesTheSetAsItIs) {
+  const std::string utf8 = "a\x1B(Nb";
+  const std::string marc8 = OursInMarc8(utf8);
+  EXPECT_EQ(marc8, "a&#x001b;(Nb");
+  EXPECT_EQ(OursInUtf8(marc8), utf8);
+  if (testing::HaveCommand("yaz-iconv")) {
+    EXPECT_EQ(testing::YazIconvTexts({marc8}, "marc8", "utf8"), std::vector<std::string>{marc8});
+  }
+  if (HaveMarcCharset()) {
+    EXPECT_EQ(testing::MarcCharsetTexts({marc8}, MARC8_TO_UTF8_PERL), std::vector<std::string>{marc8});
+  }
 }
 
 }  // namespace

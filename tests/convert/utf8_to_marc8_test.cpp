@@ -309,16 +309,16 @@ TEST_F(Utf8ToMarc8Field, Mends) {
       {"leading run of another script", "245", "\xD0\xB0", "\x1B(NA\x1B(B", true, false},
       // Octets that are no UTF-8 are named one by one.
       {"ill-formed octets", "245", "\x1F" "a\xC3x\x80", "\x1F" "a&#x00c3;x&#x0080;", false, true},
-      // Two marks above one letter go out from the top down, as the reader
-      // of MARC-8 takes them; marks below keep their order.
-      {"stacked marks above", "245", "\x1F" "au\xCC\x88\xCC\x81", "\x1F" "a\xE2\xE8u", true, false},
+      // Two marks above one letter keep their order, the one nearest the
+      // letter first; so do marks below.
+      {"stacked marks above", "245", "\x1F" "au\xCC\x88\xCC\x81", "\x1F" "a\xE8\xE2u", true, false},
       {"marks below and above", "245", "\x1F" "ae\xCC\xA3\xCC\x82", "\x1F" "a\xF2\xE3" "e", true, false},
       {"marks below keep their order", "245", "\x1F" "ae\xCC\xA3\xCC\xB2", "\x1F" "a\xF2\xF6" "e", true, false},
-      // The marks of another script's own set go in front of their letter
-      // in 880 fields, where the reader looks for them; elsewhere the reader
-      // takes them where they stand.
+      // The marks of another script's own set go in front of their letter,
+      // in every field.
       {"Hebrew point in 880", "880", "\x1F" "a" + kAlef + "\xD6\xB8", "\x1F" "a\x1B(2A`\x1B(B", true, false},
-      {"Hebrew point outside 880", "245", "\x1F" "a" + kAlef + "\xD6\xB8", "\x1F" "a\x1B(2`A\x1B(B", true, false},
+      {"Hebrew point outside 880", "245", "\x1F" "a" + kAlef + "\xD6\xB8", "\x1F" "a\x1B(2A`\x1B(B", true, false},
+      {"Greek breathing outside 880", "245", "\x1F" "a\xCE\xB1\xCC\x94", "\x1F" "a\x1B(S&a\x1B(B", true, false},
       // Blanks, digits and signs join a run of another script only where its
       // set reads them as themselves: Basic Hebrew has the maqaf at the
       // hyphen's octet, Basic Arabic its own comma.
@@ -333,8 +333,73 @@ TEST_F(Utf8ToMarc8Field, Mends) {
        "\x1F" "ax\x1B(2A\x1B(2`\x1B(B", true, false},
       {"Hebrew point on a Latin letter before digits in 880", "880", "\x1F" "a\xD6\xBB" "880",
        "\x1F" "a\x1B(2F\x1B(B880", true, false},
+      // An escape in the data would change the set of the text after it.
+      {"stray escape", "245", "\x1F" "aa\x1B(Nb", "\x1F" "aa&#x001b;(Nb", false, true},
+      {"stray escape in a Cyrillic run", "245", "\x1F" "a\xD0\xB1\x1B",
+       "\x1F" "a\x1B(NB\x1B(B&#x001b;", true, true},
+      // A mark over two letters goes out as its two halves, each in front of
+      // its letter, as yaz writes them: the first after the marks of its
+      // letter, the second before them.
+      {"double inverted breve", "245", "\x1F" "apami\xCD\xA1" "ati", "\x1F" "apam\xEBi\xEC" "ati", true, false},
+      {"double inverted breve, a mark on the second letter", "245", "\x1F" "ai\xCD\xA1" "a\xCC\x81",
+       "\x1F" "a\xEBi\xEC\xE2" "a", true, false},
+      {"double inverted breve, a mark on the first letter", "245", "\x1F" "ai\xCC\x81\xCD\xA1" "a",
+       "\x1F" "a\xE2\xEBi\xEC" "a", true, false},
+      {"double inverted breve at the end", "245", "\x1F" "ai\xCD\xA1", "\x1F" "a\xEBi\xEC", true, false},
+      {"double inverted breve before a Cyrillic letter", "245", "\x1F" "ai\xCD\xA1\xD0\xB1",
+       "\x1F" "a\xEBi\xEC\x1B(NB\x1B(B", true, false},
+      {"double tilde", "245", "\x1F" "at\xCD\xA0s", "\x1F" "a\xFAt\xFBs", true, false},
   };
   Expect(kCases);
+}
+
+// The Greek letters with tonos or dialytika go out as the letter in the
+// Greek set and its marks, as yaz writes their decomposed forms, and read
+// back decomposed.
+TEST_F(Utf8ToMarc8Field, GreekLettersWithTonosOrDialytikaGoOutDecomposed) {
+  struct Case {
+    const char* name;
+    std::string letter;
+    std::string marc8;
+    std::string decomposed;
+  };
+  const Case kCases[] = {
+      {"U+0386", "\xCE\x86", "\xE2\x1B(SA\x1B(B", "\xCE\x91\xCC\x81"},
+      {"U+0388", "\xCE\x88", "\xE2\x1B(SF\x1B(B", "\xCE\x95\xCC\x81"},
+      {"U+0389", "\xCE\x89", "\xE2\x1B(SJ\x1B(B", "\xCE\x97\xCC\x81"},
+      {"U+038A", "\xCE\x8A", "\xE2\x1B(SL\x1B(B", "\xCE\x99\xCC\x81"},
+      {"U+038C", "\xCE\x8C", "\xE2\x1B(SR\x1B(B", "\xCE\x9F\xCC\x81"},
+      {"U+038E", "\xCE\x8E", "\xE2\x1B(SY\x1B(B", "\xCE\xA5\xCC\x81"},
+      {"U+038F", "\xCE\x8F", "\xE2\x1B(S]\x1B(B", "\xCE\xA9\xCC\x81"},
+      {"U+0390", "\xCE\x90", "\xE8\xE2\x1B(Sl\x1B(B", "\xCE\xB9\xCC\x88\xCC\x81"},
+      {"U+03AA", "\xCE\xAA", "\xE8\x1B(SL\x1B(B", "\xCE\x99\xCC\x88"},
+      {"U+03AB", "\xCE\xAB", "\xE8\x1B(SY\x1B(B", "\xCE\xA5\xCC\x88"},
+      {"U+03AC", "\xCE\xAC", "\xE2\x1B(Sa\x1B(B", "\xCE\xB1\xCC\x81"},
+      {"U+03AD", "\xCE\xAD", "\xE2\x1B(Sf\x1B(B", "\xCE\xB5\xCC\x81"},
+      {"U+03AE", "\xCE\xAE", "\xE2\x1B(Sj\x1B(B", "\xCE\xB7\xCC\x81"},
+      {"U+03AF", "\xCE\xAF", "\xE2\x1B(Sl\x1B(B", "\xCE\xB9\xCC\x81"},
+      {"U+03B0", "\xCE\xB0", "\xE8\xE2\x1B(Sy\x1B(B", "\xCF\x85\xCC\x88\xCC\x81"},
+      {"U+03CA", "\xCF\x8A", "\xE8\x1B(Sl\x1B(B", "\xCE\xB9\xCC\x88"},
+      {"U+03CB", "\xCF\x8B", "\xE8\x1B(Sy\x1B(B", "\xCF\x85\xCC\x88"},
+      {"U+03CC", "\xCF\x8C", "\xE2\x1B(Sr\x1B(B", "\xCE\xBF\xCC\x81"},
+      {"U+03CD", "\xCF\x8D", "\xE2\x1B(Sy\x1B(B", "\xCF\x85\xCC\x81"},
+      {"U+03CE", "\xCF\x8E", "\xE2\x1B(S}\x1B(B", "\xCF\x89\xCC\x81"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Result r = Translate("245", "\x1F" "a" + c.letter);
+    EXPECT_EQ(r.text, "\x1F" "a" + c.marc8);
+    EXPECT_TRUE(r.changed);
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(Translate("245", "\x1F" "a" + c.decomposed).text, "\x1F" "a" + c.marc8);
+    record_.SetCharacterSetIn("M");
+    std::string indicators = "00";
+    std::string back = r.text;
+    bool changed = false;
+    bool error = false;
+    record_.TranslateMarc2Utf8OneField("B", "245", indicators, back, changed, error);
+    EXPECT_EQ(back, "\x1F" "a" + c.decomposed);
+  }
 }
 
 TEST_F(Utf8ToMarc8Field, ScriptCodeOfSubfield6) {

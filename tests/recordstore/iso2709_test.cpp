@@ -169,6 +169,130 @@ TEST_F(Iso2709, RefusedRecordLeavesTheObjectEmpty) {
   EXPECT_EQ(record_.CharacterEncodingScheme(), " ");
 }
 
+// What every output gives after a refused read: each kind of refusal, after
+// an authority record and after a bibliographic one. The object holds no
+// fields and no record texts, and the refused text's leader, which alone
+// says what kind of record the forms are chosen for: every form comes out
+// as from an object that never held a record and was given the same text.
+TEST(RefusedRead, EveryFormShowsOnlyTheRefusedLeader) {
+  TempSettingsFolder settings;
+  const std::string authority =
+      BuildRecord("00000nz  a2200000n  4500",
+                  {{"001", "n79021164"},
+                   {"008", "860211n| azannaabn          |a aaa      "},
+                   {"100", "1 \x1F" "aSandburg, Carl,\x1F" "d1878-1967"}});
+  const std::string bibliographic =
+      BuildRecord(kUtf8Leader, {{"001", "ocm00000001"},
+                                {"008", "850101s1985    xx            000 0 eng d"},
+                                {"245", "10\x1F" "aChicago poems /\x1F" "cCarl Sandburg."},
+                                {"502", "  \x1F" "aThesis (Ph. D.)--University of X, 1990."}});
+  std::string devanagari;
+  for (int i = 0; i < 1300; ++i) devanagari += "\xE0\xA4\x95";
+  std::string no_record_end = BuildRecord(kUtf8Leader, {{"001", "x"}, {"245", "10\x1F" "aT"}});
+  no_record_end.back() = 'x';
+  std::string three_indicators = BuildRecord(kUtf8Leader, {{"001", "x"}, {"245", "10\x1F" "aT"}});
+  three_indicators[10] = '3';
+  std::string long_codes = BuildRecord("00000nz  a2200000n  4500", {{"001", "x"}});
+  long_codes[11] = '3';
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* output_set;  // the set the record is to be held in
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"structure", no_record_end, "U", "Record does not end with end-of-record character"},
+      {"leader/10", three_indicators, "U",
+       "Leader/10 gives 3 indicators per field; only records with 2 can be read"},
+      {"leader/11", long_codes, "U",
+       "Leader/11 gives a subfield code length of 3; only records with 2 (delimiter and one "
+       "octet) can be read"},
+      {"terminator inside data",
+       BuildRecord("00000nz  a2200000n  4500", {{"001", "x"}, {"100", "1 \x1F" "aA\x1E" "B"}}),
+       "U", "Directory entry 2: field 100 holds <1E> at position 6 of its data"},
+      {"over-long translation", BuildRecord(kUtf8Leader, {{"001", "x"}, {"245", "10\x1F" "a" + devanagari}}),
+       "M",
+       "Record could not be read: Field 245 would be 10405 octets long in character set M; a "
+       "field holds at most 9999"},
+  };
+  // Everything a caller reads of the record; the cursors stay.
+  const auto outputs = [](Utf8MarcRecordClass& r) {
+    std::string out = "message " + r.IsMarcErrorText() + "\nleader " + r.Leader() + "\nformat " +
+                      r.MarcRecordFormat() + " authority " + std::to_string(r.IsAuthority()) +
+                      " scheme [" + r.CharacterEncodingScheme() + "] out " + r.CharacterSetOut() +
+                      "\nin [" + r.MarcRecordIn() + "] directory [" + r.Directory() + "] field " +
+                      std::to_string(r.FldPointer()) + "\nwritten [" + r.MarcRecordOut() + "]\n";
+    for (int form = 0; form <= 14; ++form) {
+      out += "text " + std::to_string(form) + " [" + r.TextFormatted(form, 1, "", false, 10) + "]\n";
+    }
+    out += "raw [" + r.TextRaw() + "]\n";
+    for (int form = 0; form <= 5; ++form) {
+      out += "xml " + std::to_string(form) + " [" + r.XMLRecordOut(form) + "]\n";
+    }
+    return out;
+  };
+  for (const auto& c : kCases) {
+    Utf8MarcRecordClass fresh;
+    fresh.SetCharacterSetOut(c.output_set);
+    fresh.SetMarcRecordIn(c.text);
+    const std::string want = outputs(fresh);
+    EXPECT_EQ(fresh.IsMarcErrorText(), c.message) << c.name;
+    EXPECT_EQ(fresh.Leader(), c.text.substr(0, 24)) << c.name;
+    EXPECT_EQ(fresh.MarcRecordOut(), "") << c.name;
+    for (const std::string* before : {&authority, &bibliographic}) {
+      SCOPED_TRACE(std::string(c.name) + (before == &authority ? " after an authority record"
+                                                               : " after a bibliographic record"));
+      Utf8MarcRecordClass r;
+      r.SetCharacterSetOut(c.output_set);
+      r.SetMarcRecordIn(*before);
+      ASSERT_EQ(r.IsMarcErrorText(), "");
+      r.SetMarcRecordIn(c.text);
+      EXPECT_EQ(outputs(r), want);
+    }
+  }
+}
+
+TEST_F(Iso2709, RefusedRecordShowsItsLeaderAlone) {
+  // After a bibliographic record, a refused authority record: no field of
+  // either, the refused leader, and forms chosen for an authority record.
+  record_.SetMarcRecordIn(SmallRecord());
+  std::string refused = BuildRecord("00000nz  a2200000n  4500", {{"001", "n1"}});
+  refused.back() = 'x';
+  record_.SetMarcRecordIn(refused);
+  EXPECT_EQ(record_.Leader(), "00041nz  a2200037n  4500");
+  EXPECT_EQ(record_.MarcRecordFormat(), "A");
+  EXPECT_TRUE(record_.IsAuthority());
+  EXPECT_EQ(record_.MarcRecordOut(), "");
+  EXPECT_EQ(record_.TextFormatted(3, 1, "", false, 10), " 000     00041nz  a2200037n  4500");
+  EXPECT_EQ(record_.XMLRecordOut(0),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \r\n"
+            "<marc:collection xmlns:marc=\"http://www.loc.gov/MARC21/slim\"\r\n"
+            "     xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\r\n"
+            "     xsi:schemaLocation=\"http://www.loc.gov/MARC21/slim "
+            "http://www.loc.gov/standards/marcxml/schema/MARC21slim.xsd\">\r\n"
+            "\t<marc:record>\r\n"
+            "\t\t<marc:leader>00041nz  a2200037n  4500</marc:leader>\r\n"
+            "\t</marc:record>\r\n"
+            "</marc:collection>");
+  // Dublin Core takes bibliographic records only.
+  EXPECT_EQ(record_.XMLRecordOut(2), "");
+  EXPECT_EQ(record_.XMLRecordOut(4), "");
+}
+
+TEST_F(Iso2709, RecordRefusedInTranslationLeavesTheTranslationFlag) {
+  // Held in MARC-8, an ASCII record is translated without a change; the
+  // record refused next was translated in part before it was refused.
+  record_.SetCharacterSetOut("M");
+  record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"}, {"245", "10\x1F" "aT"}}));
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  ASSERT_FALSE(record_.MarcRecordTranslated());
+  std::string devanagari;
+  for (int i = 0; i < 1300; ++i) devanagari += "\xE0\xA4\x95";
+  record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"}, {"245", "10\x1F" "a" + devanagari}}));
+  ASSERT_NE(record_.IsMarcErrorText(), "");
+  EXPECT_FALSE(record_.MarcRecordTranslated());
+}
+
 TEST_F(Iso2709, EmptyTextRunsNoTest) {
   record_.IsMarc("short");
   record_.SetMarcRecordIn("");

@@ -146,8 +146,33 @@ TEST_F(ReadBack, WrittenAsReadAgain) {
       {"control field whose kept text links to its own tag", kLeader,
        {{"009", "\x1F" "6abc\x1F" "6009-01"}, {"245", "10\x1F" "aT"}}, kLeader,
        {{"880", "  \x1F" "6abc\x1F" "6009-01"}, {"245", "10\x1F" "aT"}}},
+      // Until a 001 is read, an 035 of nothing past its code repeats the
+      // 001's text, which is "" then.
       {"035 without text in a record without 001", kLeader,
-       {{"035", "1\xC3\xA9\x1F" "a"}}, kLeader, {{"035", "1 \x1F" "a"}}},
+       {{"035", "1\xC3\xA9\x1F" "a"}, {"245", "10\x1F" "aT"}}, kLeader,
+       {{"245", "10\x1F" "aT"}}},
+      {"035 without text before the 001", kLeader,
+       {{"035", "  \x1F" "a"}, {"001", "ocm12345678"}}, kLeader, {{"001", "ocm12345678"}}},
+      {"035 of blanks before the 001, without text as it is stored", kLeader,
+       {{"035", "  \x1F" "a   "}, {"001", "ocm12345678"}}, kLeader, {{"001", "ocm12345678"}}},
+      {"035 of a code without a delimiter before the 001", kLeader,
+       {{"035", "  a"}, {"001", "ocm12345678"}}, kLeader, {{"001", "ocm12345678"}}},
+      {"035 without text after the 001", kLeader,
+       {{"001", "ocm12345678"}, {"035", "1\xC3\xA9\x1F" "a"}}, kLeader,
+       {{"001", "ocm12345678"}, {"035", "1 \x1F" "a"}}},
+      {"035 with text before the 001", kLeader,
+       {{"035", "  \x1F" "a(OCoLC)1"}, {"001", "ocm12345678"}}, kLeader,
+       {{"035", "  \x1F" "a(OCoLC)1"}, {"001", "ocm12345678"}}},
+      // Terminators that end the data of a field are its end, written once.
+      {"data field whose data ends in two terminators", kLeader,
+       {{"001", "x"}, {"245", "10\x1F" "aT"}, {"500", "  \x1F" "aNote\x1E"}}, kLeader,
+       {{"001", "x"}, {"245", "10\x1F" "aT"}, {"500", "  \x1F" "aNote"}}},
+      {"control field whose data ends in three terminators", kLeader,
+       {{"001", "abc\x1E\x1E"}, {"245", "10\x1F" "aT"}}, kLeader,
+       {{"001", "abc"}, {"245", "10\x1F" "aT"}}},
+      {"field of nothing but terminators", kLeader,
+       {{"001", "x"}, {"500", "\x1E\x1E"}, {"245", "10\x1F" "aT"}}, kLeader,
+       {{"001", "x"}, {"245", "10\x1F" "aT"}}},
       {"035 that repeats the 001 once its first subfield code is put in front", kLeader,
        {{"001", "12345"}, {"035", "  12345"}, {"245", "10\x1F" "aT"}}, kLeader,
        {{"001", "12345"}, {"245", "10\x1F" "aT"}}},
@@ -311,6 +336,8 @@ TEST_F(ReadBack, RecordsThatWouldBeMisreadAreRefused) {
        "Leader/10 gives 3 indicators per field; only records with 2 can be read"},
       {"no indicators", with(good, 10, "0"),
        "Leader/10 gives 0 indicators per field; only records with 2 can be read"},
+      {"one indicator", with(good, 10, "1"),
+       "Leader/10 gives 1 indicator per field; only records with 2 can be read"},
       {"codes of two octets", with(good, 11, "3"),
        "Leader/11 gives a subfield code length of 3; only records with 2 (delimiter and one "
        "octet) can be read"},
@@ -335,6 +362,36 @@ TEST_F(ReadBack, RecordsThatWouldBeMisreadAreRefused) {
   // A digit 2 in both, or no digit at all, reads as two indicators.
   EXPECT_TRUE(record_.IsMarc(with(good, 10, "  ")));
   EXPECT_TRUE(record_.IsMarc(good));
+}
+
+TEST_F(ReadBack, TerminatorsWithDataAfterThemInsideAFieldAreRefused) {
+  // Terminators at the end of a field's data end it (see WrittenAsReadAgain);
+  // one with data after it, or an end of record anywhere, is refused.
+  struct Case {
+    const char* name;
+    const char* body;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"end of field with data after it", "  \x1F" "aNo\x1E" "te",
+       "Directory entry 3: field 500 holds <1E> at position 7 of its data"},
+      {"end of field with data after it, then two", "  \x1F" "aNo\x1E" "te\x1E",
+       "Directory entry 3: field 500 holds <1E> at position 7 of its data"},
+      {"end of record before the field's end", "  \x1F" "aNote\x1D",
+       "Directory entry 3: field 500 holds <1D> at position 9 of its data"},
+      {"end of field before an end of record", "  \x1F" "aNote\x1E\x1D",
+       "Directory entry 3: field 500 holds <1E> at position 9 of its data"},
+      {"end of field first", "\x1E  \x1F" "aNote",
+       "Directory entry 3: field 500 holds <1E> at position 1 of its data"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string raw =
+        BuildRecord(kLeader, {{"001", "x"}, {"245", "10\x1F" "aT"}, {"500", c.body}});
+    record_.SetMarcRecordIn(raw);
+    EXPECT_EQ(record_.IsMarcErrorText(), c.want);
+    EXPECT_FALSE(record_.FldMoveFirst(false));
+  }
 }
 
 TEST_F(ReadBack, RecordWhoseFieldOutgrowsAFieldOnceTranslatedIsRefused) {
@@ -717,10 +774,11 @@ TEST_F(ReadBack, DuplicateOclcNumberThatComesToStandIsTranslated) {
     std::string want_link;
   };
   const std::vector<Case> cases = {
+      // Two marks above one letter keep their order both ways.
       {"M", "00000nw  a2200000 a 4500", "70\xC8\xAD" "00", "00000nw   2200000 a 4500",
-       "70\xE5\xE4" "o00"},
+       "70\xE4\xE5" "o00"},
       {"U", "00000nw   2200000 a 4500", "70\xE5\xE4" "o00", "00000nw  a2200000 a 4500",
-       "70o\xCC\x83\xCC\x84" "00"},
+       "70o\xCC\x84\xCC\x83" "00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.out);

@@ -93,9 +93,12 @@ class NotationWalk : public ::testing::Test {
   NotationConversion conversion_;
 };
 
+// The walk goes from the end of the text, but hands the marks of a letter to
+// the pending list in the order of the text.
 TEST_F(NotationWalk, MovesMarksInFrontOfTheirLetter) {
   EXPECT_EQ(Utf8ToNotationMarc8("Cafe\xCC\x81", conversion_), "Caf\xE2" "e");
-  EXPECT_EQ(Utf8ToNotationMarc8("x\xCC\x81\xCC\xA3y", conversion_), "\xF2\xE2xy");
+  EXPECT_EQ(Utf8ToNotationMarc8("x\xCC\x81\xCC\xA3y", conversion_), "\xE2\xF2xy");
+  EXPECT_EQ(Utf8ToNotationMarc8("Tie\xCC\x82\xCC\x81ng", conversion_), "Ti\xE3\xE2" "eng");
   EXPECT_TRUE(pending_.empty());
 }
 
@@ -142,8 +145,10 @@ TEST_F(NotationMembers, VariantV) {
 TEST_F(NotationMembers, Utf8Record) {
   EXPECT_EQ(record_.Marc2SacoProposal("\x1F" "aCafe\xCC\x81"), "Caf{(}acute{)}e");
   EXPECT_EQ(record_.Marc2PlainText("Cafe\xCC\x81"), "Cafe");
-  // Marks of one letter in MARC-8 order: below (class 220) before above (230).
+  // Marks of one letter in MARC-8 order: below (class 220) before above (230),
+  // two above in the order they stand.
   EXPECT_EQ(record_.Marc2SacoProposal("a\xCC\x81\xCC\xA3"), "{(}dot below{)}{(}acute{)}a");
+  EXPECT_EQ(record_.Marc2SacoProposal("Tie\xCC\x82\xCC\x81ng"), "Ti{(}circumflex{)}{(}acute{)}eng");
   // Read as the variant "V" holds them: superscript two is no sound
   // recording copyright, beta no script small l.
   EXPECT_EQ(record_.Marc2PlainText("x\xC2\xB2 \xCE\xB2"), "x2 beta");
