@@ -277,7 +277,9 @@ class MARC_API Utf8MarcRecordClass {
   // The tag as held: the reference stays good until the record changes.
   const std::string& FldTag() const;
   void SetFldTag(std::string_view vNewValue);
-  std::string FldInd() const;
+  // The indicators as held, "" for a control field: the reference stays good
+  // until the record changes.
+  const std::string& FldInd() const;
   void SetFldInd(std::string_view vNewValue);
   std::string FldInd1() const;
   void SetFldInd1(std::string_view vNewValue);
@@ -1603,6 +1605,13 @@ inline recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementOrNull()
 inline const std::string& Utf8MarcRecordClass::FldTag() const {
   const recordstore::FieldSlot* slot = CurrentSlotOrNull();
   return slot == nullptr ? recordstore::kNoText : slot->tag;
+}
+
+inline const std::string& Utf8MarcRecordClass::FldInd() const {
+  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  // A tag beginning "00" is a control field's, whatever the slot says.
+  if (slot == nullptr || slot->is_control || slot->tag.starts_with("00")) return recordstore::kNoText;
+  return slot->indicators;
 }
 
 inline const std::string& Utf8MarcRecordClass::SfdCode() const {

@@ -32,12 +32,6 @@ void Utf8MarcRecordClass::SetFldTag(std::string_view vNewValue) {
   ReplaceCurrentField(vNewValue, FldInd(), FldText());
 }
 
-std::string Utf8MarcRecordClass::FldInd() const {
-  const FieldSlot* slot = CurrentSlotOrNull();
-  if (slot == nullptr || slot->is_control || recordstore::IsControlTag(slot->tag)) return {};
-  return slot->indicators;
-}
-
 void Utf8MarcRecordClass::SetFldInd(std::string_view vNewValue) {
   const FieldSlot* slot = CurrentSlotOrNull();
   if (slot == nullptr) return;
