@@ -1050,6 +1050,10 @@ class MARC_API Utf8MarcRecordClass {
   // (CurrentSlotOrNull) looked up already.
   const recordstore::SubfieldElement* CurrentElementIn(const recordstore::FieldSlot* slot) const;
   void SetSfdPointerIn(const recordstore::FieldSlot* slot, int vNewValue);
+  // What FldChangedClearAll does, the cursor left alike; it yields to the
+  // event queue as that walk does only with `yield_per_field`. A record read
+  // ends with it, without a yield for each of its fields.
+  void ClearChangedFlags(bool yield_per_field);
 
   // --- Comparison forms ---
   std::string NormStringIn(std::string_view text, bool trim, std::string_view scheme,
