@@ -73,6 +73,64 @@ std::size_t ForEachRecord(const std::string& path, Each&& each) {
   return records;
 }
 
+// What a walk of a record visited.
+struct WalkCounts {
+  std::size_t fields = 0;
+  std::size_t subfields = 0;
+  std::size_t octets = 0;  // of the tags, indicators, codes and texts read
+};
+
+// Visits every field of the record held, as a caller reading the whole
+// record does: its tag, then a control field's text, or a data field's
+// indicators and the code and text of each of its subfields.
+inline void WalkRecord(Utf8MarcRecordClass& record, WalkCounts& counts) {
+  for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field; field = record.FldMoveNext(true)) {
+    ++counts.fields;
+    counts.octets += record.FldTag().size();
+    if (record.FldIsControl()) {
+      counts.octets += record.FldText().size();
+      continue;
+    }
+    counts.octets += record.FldInd().size();
+    for (bool sub = record.SfdMoveTop() && record.SfdMoveNext(); sub; sub = record.SfdMoveNext()) {
+      ++counts.subfields;
+      counts.octets += record.SfdCode().size() + record.SfdText().size();
+    }
+  }
+}
+
+// A bibliographic record of `fields` data fields whose subfields alternate
+// between a code that belongs second and one that belongs first (650 $x $a,
+// 040 $e $c), `per_field` subfields each with a text of `text_octets`
+// octets. Ten fields of 1,400 subfields of five octets make 98,000 octets.
+inline std::string AlternatingRecord(int fields, int per_field, int text_octets) {
+  const std::string leader = "00000nam a2200000 a 4500";
+  std::string directory;
+  std::string data;
+  const std::string text(static_cast<std::size_t>(text_octets), 'w');
+  for (int f = 0; f < fields; ++f) {
+    const bool subject = f % 2 == 0;
+    std::string body = subject ? " 0" : "  ";
+    for (int s = 0; s < per_field; ++s) {
+      body += '\x1F';
+      body += subject ? (s % 2 == 0 ? 'x' : 'a') : (s % 2 == 0 ? 'e' : 'c');
+      body += text;
+    }
+    body += '\x1E';
+    char entry[16];
+    std::snprintf(entry, sizeof entry, "%s%04zu%05zu", subject ? "650" : "040", body.size(), data.size());
+    directory += entry;
+    data += body;
+  }
+  std::string record = leader + directory + "\x1E" + data + "\x1D";
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%05zu", record.size());
+  record.replace(0, 5, digits);
+  std::snprintf(digits, sizeof digits, "%05zu", leader.size() + directory.size() + 1);
+  record.replace(12, 5, digits);
+  return record;
+}
+
 // Reads every record of the file into `record`, whose character sets the
 // caller has set, and writes each to `out` as MarcRecordOut gives it.
 // Returns the number of records.

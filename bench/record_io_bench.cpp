@@ -18,70 +18,21 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iostream>
-#include <new>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "bench_records.h"
+#include "held_octets.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_types.h"
 #include "support/own_settings_folder.h"
-#include "util/false_warnings.h"
-
-namespace {
-
-// Octets held through the global allocator now, and the most held since the
-// last reset; counted only while `counting` is set, so that the timed runs
-// pay nothing for it.
-std::atomic<std::size_t> held_octets{0};
-std::atomic<std::size_t> peak_octets{0};
-std::atomic<bool> counting{false};
-
-void note_allocation(std::size_t n) {
-  const std::size_t now = held_octets.fetch_add(n, std::memory_order_relaxed) + n;
-  std::size_t peak = peak_octets.load(std::memory_order_relaxed);
-  while (now > peak && !peak_octets.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
-  }
-}
-
-}  // namespace
-
-// Each block carries the size counted for it in front of it (0 when it was
-// taken while nothing was counted), so that the release knows it.
-void* operator new(std::size_t n) {
-  constexpr std::size_t kHead = alignof(std::max_align_t);
-  auto* block = static_cast<unsigned char*>(std::malloc(n + kHead));
-  if (block == nullptr) throw std::bad_alloc();
-  const bool counted = counting.load(std::memory_order_relaxed);
-  *reinterpret_cast<std::size_t*>(block) = counted ? n : 0;
-  if (counted) note_allocation(n);
-  return block + kHead;
-}
-void operator delete(void* p) noexcept {
-  if (p == nullptr) return;
-  constexpr std::size_t kHead = alignof(std::max_align_t);
-  auto* block = static_cast<unsigned char*>(p) - kHead;
-  // GCC 12 inlines this into the release of a container's storage and takes
-  // the head in front of it for a place outside that storage: every block
-  // comes from the operator new above, which put the head there.
-  MARC_FALSE_WARNING_OFF("-Warray-bounds")
-  const std::size_t counted = *reinterpret_cast<std::size_t*>(block);
-  MARC_FALSE_WARNING_ON
-  if (counted != 0) held_octets.fetch_sub(counted, std::memory_order_relaxed);
-  std::free(block);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete[](void* p) noexcept { operator delete(p); }
-void operator delete[](void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace {
 
@@ -92,20 +43,13 @@ using marc::bench::ReportGoal;
 using marc::bench::ReportGoalAtMost;
 using marc::bench::RunTimes;
 
-// Visits every field and subfield of the record held, as a caller reading
-// the whole record does; gives the number of subfields.
+// Visits every field and subfield of the record held; gives the number of
+// subfields.
 std::size_t walk(marc::Utf8MarcRecordClass& record) {
-  std::size_t subfields = 0;
-  for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field;
-       field = record.FldMoveNext(true)) {
-    benchmark::DoNotOptimize(record.FldTag());
-    for (bool sub = record.SfdMoveTop() && record.SfdMoveNext(); sub; sub = record.SfdMoveNext()) {
-      benchmark::DoNotOptimize(record.SfdCode());
-      benchmark::DoNotOptimize(record.SfdText());
-      ++subfields;
-    }
-  }
-  return subfields;
+  marc::bench::WalkCounts counts;
+  marc::bench::WalkRecord(record, counts);
+  benchmark::DoNotOptimize(counts.octets);
+  return counts.subfields;
 }
 
 std::size_t read_and_walk(marc::Utf8MarcRecordClass& record, const std::vector<std::string>& records) {
@@ -139,38 +83,6 @@ bool compare(const char* what, const char* peer_name, const std::string& peer, d
   }
   PrintRatio(peer_name, times, items);
   return ReportGoalAtMost(std::string("median ratio ours/") + peer_name + ", " + what, Median(times.ratios), goal);
-}
-
-std::string leader_of_length() { return "00000nam a2200000 a 4500"; }
-
-// A record of `fields` data fields whose subfields alternate between a code
-// that belongs second and one that belongs first (650 $x $a, 040 $e $c),
-// `per_field` subfields each with a text of `text_octets` octets.
-std::string alternating_record(int fields, int per_field, int text_octets) {
-  std::string directory;
-  std::string data;
-  const std::string text(static_cast<std::size_t>(text_octets), 'w');
-  for (int f = 0; f < fields; ++f) {
-    const bool subject = f % 2 == 0;
-    std::string body = subject ? " 0" : "  ";
-    for (int s = 0; s < per_field; ++s) {
-      body += '\x1F';
-      body += subject ? (s % 2 == 0 ? 'x' : 'a') : (s % 2 == 0 ? 'e' : 'c');
-      body += text;
-    }
-    body += '\x1E';
-    char entry[16];
-    std::snprintf(entry, sizeof entry, "%s%04zu%05zu", subject ? "650" : "040", body.size(), data.size());
-    directory += entry;
-    data += body;
-  }
-  std::string record = leader_of_length() + directory + "\x1E" + data + "\x1D";
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%05zu", record.size());
-  record.replace(0, 5, digits);
-  std::snprintf(digits, sizeof digits, "%05zu", leader_of_length().size() + directory.size() + 1);
-  record.replace(12, 5, digits);
-  return record;
 }
 
 bool write_file(const std::string& path, const std::string& octets) {
@@ -209,7 +121,7 @@ int main(int argc, char** argv) {
                     [&] { benchmark::DoNotOptimize(read_walk_write(record, records)); });
 
   // The large record, 100 times over, read, walked and written.
-  const std::string large = alternating_record(10, 1400, 5);
+  const std::string large = marc::bench::AlternatingRecord(10, 1400, 5);
   const std::vector<std::string> large_copies(100, large);
   std::string large_file;
   for (const auto& r : large_copies) large_file += r;
@@ -235,7 +147,7 @@ int main(int argc, char** argv) {
   std::printf("== cost per subfield, alternating codes (must stay flat)\n");
   for (const int count : {100, 400, 1600, 8000}) {
     const int fields = (count + 3299) / 3300;
-    const std::string one = alternating_record(fields, count / fields, 1);
+    const std::string one = marc::bench::AlternatingRecord(fields, count / fields, 1);
     const int reps = std::max(1, 400000 / count);
     const double read_seconds = marc::bench::SecondsOf([&] {
       for (int i = 0; i < reps; ++i) {
@@ -266,22 +178,22 @@ int main(int argc, char** argv) {
     // Everything the object holds is counted: it is made while counting,
     // its order tables readied by a first record, and what it then holds
     // with an empty record is the base.
-    counting.store(true);
+    marc::bench::StartCounting();
     marc::Utf8MarcRecordClass fresh;
     fresh.SetDisableUtf8Decomposition(true);
     fresh.SetMarcRecordIn(records.front());
     fresh.SetMarcRecordIn("");
-    const std::size_t tables = held_octets.load();
-    peak_octets.store(tables);
+    const std::size_t tables = marc::bench::HeldOctets();
+    marc::bench::ResetPeak();
     fresh.SetMarcRecordIn(biggest);
     const std::size_t subfields = walk(fresh);
-    const std::size_t read_peak = peak_octets.load() - tables;
+    const std::size_t read_peak = marc::bench::PeakOctets() - tables;
     // The write, above what the object holds once the record is read and
     // walked: its result, and whatever else it takes while it writes.
-    const std::size_t read_held = held_octets.load();
-    peak_octets.store(read_held);
+    const std::size_t read_held = marc::bench::HeldOctets();
+    marc::bench::ResetPeak();
     const std::string written = fresh.MarcRecordOut();
-    const std::size_t write_peak = peak_octets.load() - read_held;
+    const std::size_t write_peak = marc::bench::PeakOctets() - read_held;
     const std::size_t peak = std::max(read_peak, read_held - tables + write_peak);
     const double record_size = static_cast<double>(biggest.size());
     const auto times = [record_size](std::size_t held) {
@@ -317,16 +229,16 @@ int main(int argc, char** argv) {
 
     // The same object reading the record again, as it does reading a file
     // whose records are as large: its field table has the room already.
-    const std::size_t held = held_octets.load();
-    peak_octets.store(held);
+    const std::size_t held = marc::bench::HeldOctets();
+    marc::bench::ResetPeak();
     fresh.SetMarcRecordIn(biggest);
     walk(fresh);
     const std::string again = fresh.MarcRecordOut();
-    const std::size_t peak_again = peak_octets.load() - held;
+    const std::size_t peak_again = marc::bench::PeakOctets() - held;
     std::printf("read again by the same object: peak %zu octets above what it held (%.2f x the record; "
                 "written record included)\n",
                 peak_again, static_cast<double>(peak_again) / record_size);
-    counting.store(false);
+    marc::bench::StopCounting();
   }
   return within ? 0 : 1;
 }

@@ -89,6 +89,10 @@ using charobject::is_continuation;
 using charobject::read_utf8;
 using charobject::Utf8Character;
 
+// No replacement in the one-character table is longer than this many times
+// the octets of the character it replaces.
+inline constexpr std::size_t kReplacementGrowth = 3;
+
 // The replacement of one code point under the one-character table.
 std::optional<std::string_view> one_character_replacement(char32_t code_point);
 

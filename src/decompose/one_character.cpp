@@ -76,6 +76,13 @@ static_assert(strictly_ascending(kOneCharacterTable));
 static_assert(free_of_structural_characters(kOneCharacterTable));
 static_assert(kOneCharacterTable.front().code_point == 0x0096);
 static_assert(kOneCharacterTable.back().code_point == 0x2026);
+static_assert([] {
+  for (const auto& row : kOneCharacterTable) {
+    const std::size_t octets = row.code_point < 0x800 ? 2 : 3;
+    if (row.text.size() > octets * kReplacementGrowth) return false;
+  }
+  return true;
+}());
 
 // The rows by code point, for a lookup without a search: each page holds,
 // for every code point it covers, 1 + the row's place in the table, or 0.

@@ -277,7 +277,9 @@ class MARC_API Utf8MarcRecordClass {
   // The tag as held: the reference stays good until the record changes.
   const std::string& FldTag() const;
   void SetFldTag(std::string_view vNewValue);
-  std::string FldInd() const;
+  // The indicators as held, "" for a control field: the reference stays good
+  // until the record changes.
+  const std::string& FldInd() const;
   void SetFldInd(std::string_view vNewValue);
   std::string FldInd1() const;
   void SetFldInd1(std::string_view vNewValue);
@@ -1048,6 +1050,10 @@ class MARC_API Utf8MarcRecordClass {
   // (CurrentSlotOrNull) looked up already.
   const recordstore::SubfieldElement* CurrentElementIn(const recordstore::FieldSlot* slot) const;
   void SetSfdPointerIn(const recordstore::FieldSlot* slot, int vNewValue);
+  // What FldChangedClearAll does, the cursor left alike; it yields to the
+  // event queue as that walk does only with `yield_per_field`. A record read
+  // ends with it, without a yield for each of its fields.
+  void ClearChangedFlags(bool yield_per_field);
 
   // --- Comparison forms ---
   std::string NormStringIn(std::string_view text, bool trim, std::string_view scheme,
@@ -1615,6 +1621,13 @@ inline recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementOrNull()
 inline const std::string& Utf8MarcRecordClass::FldTag() const {
   const recordstore::FieldSlot* slot = CurrentSlotOrNull();
   return slot == nullptr ? recordstore::kNoText : slot->tag;
+}
+
+inline const std::string& Utf8MarcRecordClass::FldInd() const {
+  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  // A tag beginning "00" is a control field's, whatever the slot says.
+  if (slot == nullptr || slot->is_control || slot->tag.starts_with("00")) return recordstore::kNoText;
+  return slot->indicators;
 }
 
 inline const std::string& Utf8MarcRecordClass::SfdCode() const {

@@ -32,12 +32,6 @@ void Utf8MarcRecordClass::SetFldTag(std::string_view vNewValue) {
   ReplaceCurrentField(vNewValue, FldInd(), FldText());
 }
 
-std::string Utf8MarcRecordClass::FldInd() const {
-  const FieldSlot* slot = CurrentSlotOrNull();
-  if (slot == nullptr || slot->is_control || recordstore::IsControlTag(slot->tag)) return {};
-  return slot->indicators;
-}
-
 void Utf8MarcRecordClass::SetFldInd(std::string_view vNewValue) {
   const FieldSlot* slot = CurrentSlotOrNull();
   if (slot == nullptr) return;
@@ -204,7 +198,9 @@ void Utf8MarcRecordClass::FldReset(std::string_view sTag, std::string_view sIndi
   ReplaceCurrentField(sTag, sIndicators, sField);
 }
 
-void Utf8MarcRecordClass::FldChangedClearAll() {
+void Utf8MarcRecordClass::FldChangedClearAll() { ClearChangedFlags(true); }
+
+void Utf8MarcRecordClass::ClearChangedFlags(bool yield_per_field) {
   // Goes down the links rather than moving the cursor field by field, which
   // would select each field's subfield order on the way. The yields are
   // those of that walk: each pass over the deleted fields at the front
@@ -216,24 +212,27 @@ void Utf8MarcRecordClass::FldChangedClearAll() {
   const auto slot_at = [this](int f) -> FieldSlot& {
     return table_.slots[static_cast<std::size_t>(f)];
   };
+  const auto yield = [yield_per_field] {
+    if (yield_per_field) util::YieldToEvents();
+  };
   int last = kNone;
   int top = table_.first_field;
   for (; top != kNone && slot_at(top).deleted; top = slot_at(top).next_field) {
     last = top;
-    util::YieldToEvents();
+    yield();
   }
   const bool deleted_front = top != table_.first_field;
-  if (deleted_front && from_before_first) util::YieldToEvents();
+  if (deleted_front && from_before_first) yield();
   if (top != kNone) {
     for (int f = table_.first_field; f != top; f = slot_at(f).next_field) {
-      util::YieldToEvents();
+      yield();
     }
-    if (deleted_front) util::YieldToEvents();
+    if (deleted_front) yield();
     for (int f = top; f != kNone; f = slot_at(f).next_field) {
       FieldSlot& slot = slot_at(f);
       if (!slot.deleted) slot.changed = false;
       last = f;
-      util::YieldToEvents();
+      yield();
     }
   }
   // The cursor ends as that walk left it: past the last field, with the

@@ -128,7 +128,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
       read_fields_.clear();
       state_.is_marc_message = message;
       HoldRefusedLeader(sMarcRecord);
-      FldChangedClearAll();
+      ClearChangedFlags(false);
       return;
     }
   }
@@ -253,7 +253,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     }
     CheckSequenceNumbers();
     FldMoveFirst(true);
-    FldChangedClearAll();
+    ClearChangedFlags(false);
   } catch (const std::exception& error) {
     // Nothing of a record that could not be filed stays behind.
     read_fields_.clear();

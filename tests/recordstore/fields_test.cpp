@@ -515,6 +515,15 @@ TEST_F(Fields, ChangedFlagsClearedAndCursorKept) {
   EXPECT_FALSE(record_.FldChanged());
 }
 
+TEST_F(Fields, ReadingMakesNoYieldPerFieldClearingAllDoes) {
+  const marc::testing::YieldCounter yields;
+  Read({{"001", kId}, {"245", "10\x1F" "aA"}, {"500", "  \x1F" "aB"}, {"501", "  \x1F" "aC"}});
+  EXPECT_EQ(yields.count(), 0);
+  record_.FldChangedClearAll();
+  EXPECT_EQ(yields.count(), 4);
+  EXPECT_EQ(record_.FldTag(), "001");
+}
+
 TEST_F(Fields, InsertAfterAndBefore) {
   Read({{"001", kId}, {"500", "  \x1F" "aA"}});
   ASSERT_TRUE(record_.FldFindFirst("001", ""));
