@@ -49,6 +49,22 @@ marc::Utf8MarcRecordClass& Record() {
   return *record;
 }
 
+// A second object that reads an 8-bit record straight into UTF-8: MARCXML
+// writes the fields of such a record as they read in UTF-8, so whether the
+// document can be valid is judged on that reading.
+marc::Utf8MarcRecordClass& Utf8Reading() {
+  static auto* record = new marc::Utf8MarcRecordClass();
+  return *record;
+}
+
+// Holds the record object in `set` with nothing held: a change of set that
+// a record held before refuses (a field too long in the new set) would leave
+// the object in the old set.
+void HoldIn(marc::Utf8MarcRecordClass& record, const char* set) {
+  record.NewRecord("a", "m");
+  record.SetCharacterSetOut(set);
+}
+
 bool WellFormedXml(const std::string& document) {
   xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), "fuzz.xml",
                                 nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
@@ -102,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (input.empty()) return 0;
 
   if ((input[0] & 1) != 0) {
-    record.SetCharacterSetOut("U");
+    HoldIn(record, "U");
     const std::string_view text = input.substr(1);
     std::string decoded;
     try {
@@ -117,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   if (input.size() < 4) return 0;
   const bool marc8 = (input[1] & 1) != 0;
-  record.SetCharacterSetOut(marc8 ? "M" : "U");
+  HoldIn(record, marc8 ? "M" : "U");
   record.SetNuc((input[1] & 2) != 0 ? "DLC" : "");
   const std::string raw = BuildFuzzRecord(input.substr(4), input[2], input[3], marc8);
   if (raw.empty()) return 0;
@@ -125,7 +141,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!record.IsMarcErrorText().empty()) return 0;
 
   const std::string before = FuzzRecordSnapshot(record);
-  const bool marcxml_valid = marc::testing::MarcXmlStructureConforms(record);
+  bool marcxml_valid = false;
+  if (marc8) {
+    marc::Utf8MarcRecordClass& utf8 = Utf8Reading();
+    HoldIn(utf8, "U");
+    utf8.SetMarcRecordIn(raw);
+    marcxml_valid = utf8.IsMarcErrorText().empty() && marc::testing::MarcXmlStructureConforms(utf8);
+  } else {
+    marcxml_valid = marc::testing::MarcXmlStructureConforms(record);
+  }
   std::string form1;
   for (int form = 0; form <= 5; ++form) {
     const std::string document = record.XMLRecordOut(form);
