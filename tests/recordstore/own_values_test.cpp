@@ -351,6 +351,33 @@ TEST_P(EveryEdit, OwnValuesReadAsTheyWereWhenTheCallBegan) {
   }
 }
 
+// A record read keeps the octets it was read from, and its subfields stand
+// in them until edited. What is written after an edit must be what the same
+// edit of the same record built field by field writes, wherever the edit
+// falls: the read record's octets must not stand in for a field changed.
+TEST_P(EveryEdit, WrittenAfterTheEditAsTheRecordBuiltWrites) {
+  const Edit& edit = GetParam();
+  for (const Place place : {edit.place, Place::kManySubfields, Place::kControlField, Place::kThesisNote}) {
+    SCOPED_TRACE("place " + std::to_string(static_cast<int>(place)));
+    std::string written[2];
+    for (const bool read : {false, true}) {
+      Utf8MarcRecordClass r;
+      StartRecord(r, read);
+      // Written once, as the record read was: writing recasts a thesis note.
+      if (!read) r.MarcRecordOut();
+      PlaceCursor(r, place);
+      Arguments arguments(edit.defaults.begin(), edit.defaults.end());
+      try {
+        edit.call(r, arguments);
+      } catch (const MarcError& error) {
+        written[read] += "error " + std::to_string(error.number()) + "\n";
+      }
+      written[read] += Readable(r.MarcRecordOut());
+    }
+    EXPECT_EQ(written[true], written[false]);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(All, EveryEdit, ::testing::ValuesIn(kEdits),
                          [](const auto& p) { return std::string(p.param.name); });
 
