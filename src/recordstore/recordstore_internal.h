@@ -224,6 +224,13 @@ inline char* WriteSlotFieldText(const FieldSlot& slot, char* at, bool as_read_ba
   return as_read_back && empty_end != nullptr ? empty_end : at;
 }
 
+// The code a data field's subfield is stored under: a blank or a code that
+// is not one octet (none, behind a delimiter at the end of a text) is stored
+// as "9".
+inline std::string_view StoredSubfieldCode(std::string_view code) {
+  return code == " " || code.size() != 1 ? std::string_view("9") : code;
+}
+
 // The subfields a field text splits into, in order, with the trimming the
 // tag calls for: nothing before the first delimiter, a last subfield without
 // text dropped, a first one kept even when empty. Control fields and the 010

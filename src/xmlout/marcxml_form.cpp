@@ -149,10 +149,10 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
     bool wrote_subfield = false;
     if (in_utf8) {
       // The translated text splits into subfields as the record would
-      // store it.
+      // store it, under the codes it would store them.
       recordstore::ForEachSplitSubfield(slot.tag, translated.text,
                                         [&](std::string_view code, std::string_view text) {
-                                          append_subfield(code, text);
+                                          append_subfield(recordstore::StoredSubfieldCode(code), text);
                                           wrote_subfield = true;
                                         });
     } else {

@@ -358,6 +358,22 @@ TEST_F(MarcXmlForm, RecordHeldInMarc8AsWhenHeldInUtf8) {
   EXPECT_EQ(compared, 10);
 }
 
+// A mark where a code belongs moves behind the blank that follows it in
+// UTF-8, and a blank code is stored as "9": the MARCXML of the record held in
+// MARC-8 writes the code the record read into UTF-8 holds.
+TEST_F(MarcXmlForm, RecordHeldInMarc8WithAMarkForACode) {
+  record_.SetCharacterSetOut("M");
+  Load("00000nam  2200000 a 4500", {{"001", "1"}, {"010", "  $\xE1   99159298 "}, {"245", "10$aT"}});
+  const std::string raw = record_.MarcRecordOut();
+  const std::string held_in_marc8 = record_.XMLRecordOut(0);
+  record_.SetCharacterSetIn("M");
+  record_.SetCharacterSetOut("U");
+  record_.SetMarcRecordIn(raw);
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(held_in_marc8, record_.XMLRecordOut(0));
+  EXPECT_NE(held_in_marc8.find("<marc:subfield code=\"9\">\xCC\x80"), std::string::npos) << held_in_marc8;
+}
+
 // A MARC-8 record read with the output set "U" is held in UTF-8, so its
 // MARCXML holds what yaz makes of the record with -f MARC-8 -t UTF-8, but for
 // blanks at the end of subfield texts, which the record store trims in most
