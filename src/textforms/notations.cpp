@@ -11,7 +11,6 @@
 #include "charobject/named_characters.h"
 #include "recordstore/octet_string.h"
 #include "textforms/textforms_internal.h"
-#include "util/false_warnings.h"
 
 namespace marc::textforms {
 namespace {
