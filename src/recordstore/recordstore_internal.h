@@ -224,11 +224,13 @@ inline char* WriteSlotFieldText(const FieldSlot& slot, char* at, bool as_read_ba
   return as_read_back && empty_end != nullptr ? empty_end : at;
 }
 
-// The code a data field's subfield is stored under: a blank or a code that
-// is not one octet (none, behind a delimiter at the end of a text) is stored
-// as "9".
+// A data field's subfield with a blank code, or a code that is not one octet
+// (none, behind a delimiter at the end of a text), is stored under "9".
+inline bool CodeStoredAsNine(std::string_view code) { return code == " " || code.size() != 1; }
+
+// The code a data field's subfield is stored under.
 inline std::string_view StoredSubfieldCode(std::string_view code) {
-  return code == " " || code.size() != 1 ? std::string_view("9") : code;
+  return CodeStoredAsNine(code) ? std::string_view("9") : code;
 }
 
 // The subfields a field text splits into, in order, with the trimming the

@@ -288,8 +288,8 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
     SfdInsert(code, sSubfieldText, false);
     return;
   }
-  if (const std::string_view stored = recordstore::StoredSubfieldCode(code); stored != code) {
-    code.assign(stored);
+  if (recordstore::CodeStoredAsNine(code)) {
+    code.assign(1, '9');
     if (!recordstore::IsControlTag(tag)) state_.marc_record_modified = true;
   }
   FieldSlot& slot = CurrentSlot();
