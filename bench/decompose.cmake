@@ -1,5 +1,6 @@
-# Decomposition of a catalogue-like text beside ICU's uconv, and the cost of
-# the automatic decomposition when the 100,000 generated records are read.
+# Decomposition of a catalogue-like text beside ICU's uconv and of the texts
+# of generated records, and the cost of the automatic decomposition when the
+# 100,000 generated records are read.
 
 set(decompose_bench_text ${CMAKE_CURRENT_BINARY_DIR}/decompose_bench.txt)
 add_custom_command(
@@ -10,8 +11,9 @@ add_custom_command(
   COMMENT "Generating the catalogue-like text")
 add_custom_target(decompose_bench_text DEPENDS ${decompose_bench_text})
 marc_add_benchmark(decompose_bench ${CMAKE_CURRENT_LIST_DIR}/decompose_bench.cpp)
-add_dependencies(decompose_bench decompose_bench_text)
-target_compile_definitions(decompose_bench PRIVATE MARC_BENCH_CATALOGUE_TEXT="${decompose_bench_text}")
+add_dependencies(decompose_bench decompose_bench_text bench_records)
+target_compile_definitions(decompose_bench PRIVATE MARC_BENCH_CATALOGUE_TEXT="${decompose_bench_text}"
+                                                   MARC_BENCH_DECOMPOSE_RECORDS="${marc_bench_records}")
 
 marc_add_benchmark(decompose_records_bench ${CMAKE_CURRENT_LIST_DIR}/decompose_records_bench.cpp)
 add_dependencies(decompose_records_bench bench_records)

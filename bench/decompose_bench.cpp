@@ -1,6 +1,7 @@
 // Decomposition of a large catalogue-like UTF-8 text, beside ICU's uconv
-// decomposing the same file to normalization form D, and the cost per
-// character of the other operations of the folder.
+// decomposing the same file to normalization form D, the cost per octet of
+// decomposing the subfield texts a read of generated records decomposes,
+// and the cost per character of the other operations of the folder.
 //
 // Usage: decompose_bench [FILE]            Google Benchmark cases, then the
 //                                          ratio to uconv (default: the
@@ -23,6 +24,8 @@
 
 #include "bench_records.h"
 #include "decompose/decompose.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "support/own_settings_folder.h"
 
 namespace {
 
@@ -49,15 +52,74 @@ const std::vector<std::string>& characters() {
   return chars;
 }
 
+// The subfield texts that reading the first 20,000 generated records hands
+// to the decomposition: those of the data fields holding an octet outside
+// ASCII, as read with the decomposition off.
+const std::vector<std::string>& record_texts() {
+  static const std::vector<std::string> texts = [] {
+    std::vector<std::string> out;
+    marc::Utf8MarcRecordClass record;
+    record.SetDisableUtf8Decomposition(true);
+    const auto raw = marc::bench::ReadRecords(MARC_BENCH_DECOMPOSE_RECORDS);
+    for (std::size_t r = 0; r < raw.size() && r < 20000; ++r) {
+      record.SetMarcRecordIn(raw[r]);
+      for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field; field = record.FldMoveNext(true)) {
+        if (record.FldIsControl()) continue;
+        std::vector<std::string> subfields;
+        bool non_ascii = false;
+        for (bool sub = record.SfdMoveTop() && record.SfdMoveNext(); sub; sub = record.SfdMoveNext()) {
+          subfields.emplace_back(record.SfdText());
+          for (char c : subfields.back()) non_ascii = non_ascii || static_cast<unsigned char>(c) >= 0x80;
+        }
+        if (non_ascii) out.insert(out.end(), subfields.begin(), subfields.end());
+      }
+    }
+    return out;
+  }();
+  return texts;
+}
+
+// The time per octet of input, beside the throughput.
+void count_octets(benchmark::State& state, std::size_t octets_per_iteration) {
+  const auto octets = static_cast<double>(octets_per_iteration);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(octets_per_iteration));
+  state.counters["per_octet"] =
+      benchmark::Counter(octets, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Repeated runs report their minimum and maximum beside the mean and median.
+void with_extremes(benchmark::internal::Benchmark* case_) {
+  case_->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+  case_->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+}
+
 void BM_DecomposeText(benchmark::State& state) {
   std::string out;
   for (auto _ : state) {
     benchmark::DoNotOptimize(marc::decompose::DecomposeText(text(), out));
     benchmark::DoNotOptimize(out.data());
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text().size()));
+  count_octets(state, text().size());
 }
-BENCHMARK(BM_DecomposeText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecomposeText)->Unit(benchmark::kMillisecond)->Apply(with_extremes);
+
+// One text at a time, each into the output string of its place, as the read
+// decomposes the subfields of a field.
+void BM_DecomposeRecordTexts(benchmark::State& state) {
+  const auto& texts = record_texts();
+  std::vector<std::string> outs(texts.size());
+  std::size_t octets = 0;
+  for (const auto& t : texts) octets += t.size();
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      benchmark::DoNotOptimize(marc::decompose::DecomposeText(texts[i], outs[i]));
+    }
+    benchmark::ClobberMemory();
+  }
+  count_octets(state, octets);
+  state.counters["texts"] = static_cast<double>(texts.size());
+}
+BENCHMARK(BM_DecomposeRecordTexts)->Unit(benchmark::kMillisecond)->Apply(with_extremes);
 
 void BM_DecomposedCharacter(benchmark::State& state) {
   const auto& chars = characters();
@@ -114,6 +176,8 @@ double run_seconds(const std::string& command) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--decompose") return decompose_to_stdout(argv[2]);
   benchmark::Initialize(&argc, argv);
+  // The record objects keep their settings out of the user's folder.
+  marc::testing::UseOwnSettingsFolder("tallyglass-bench");
   const std::string path = argc > 1 ? argv[1] : MARC_BENCH_CATALOGUE_TEXT;
   text() = marc::bench::ReadWholeFile(path);
   if (text().empty()) {

@@ -28,24 +28,32 @@ struct KeyRow {
   std::string_view text;
 };
 
+// The high bit of each octet of a word of eight: an octet outside ASCII.
+inline constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
 // The position of the first octet from `at` on that is not ASCII, or the
 // size. Most catalogue text is ASCII: it is stepped over eight octets at a
-// time, and the first high bit of a word tells its octet at once.
+// time, and the first high bit of a word tells its octet at once. The last
+// octets of a text of eight octets or more are read as the text's last word,
+// with the octets before `at` shifted out of it.
 inline std::size_t NextNonAscii(std::string_view text, std::size_t at) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  while (at + 8 <= text.size()) {
+  const std::size_t size = text.size();
+  if constexpr (std::endian::native == std::endian::little) {
     std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    const std::uint64_t high = word & kHighBits;
-    if (high != 0) {
-      if constexpr (std::endian::native == std::endian::little) {
-        return at + static_cast<std::size_t>(std::countr_zero(high)) / 8;
-      }
-      break;
+    while (at + 8 <= size) {
+      std::memcpy(&word, text.data() + at, sizeof word);
+      const std::uint64_t high = word & kHighBits;
+      if (high != 0) return at + static_cast<std::size_t>(std::countr_zero(high)) / 8;
+      at += 8;
     }
-    at += 8;
+    if (at >= size) return at;
+    if (size >= 8) {
+      std::memcpy(&word, text.data() + size - 8, sizeof word);
+      const std::uint64_t high = (word >> (8 * (8 - (size - at)))) & kHighBits;
+      return high != 0 ? at + static_cast<std::size_t>(std::countr_zero(high)) / 8 : size;
+    }
   }
-  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+  while (at < size && static_cast<unsigned char>(text[at]) < 0x80) ++at;
   return at;
 }
 
@@ -92,9 +100,6 @@ using charobject::Utf8Character;
 // No replacement in the one-character table is longer than this many times
 // the octets of the character it replaces.
 inline constexpr std::size_t kReplacementGrowth = 3;
-
-// The replacement of one code point under the one-character table.
-std::optional<std::string_view> one_character_replacement(char32_t code_point);
 
 // The plain-letter substitute of one code point.
 std::optional<std::string_view> plain_letter(char32_t code_point);

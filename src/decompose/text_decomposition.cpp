@@ -1,73 +1,158 @@
 // The decomposition of a whole text, character by character.
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "decompose/decompose.h"
 #include "decompose/decompose_internal.h"
+#include "decompose/one_character_table.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace marc::decompose {
+namespace {
+
+using Octet = unsigned char;
+
+// The length of the character that begins with the octet at `at`, which is
+// not ASCII, and in `row` its row (0 for none). Only characters of two octets
+// and characters of three octets led by E1 or E2 can have a row. An octet that
+// begins no such sequence is one octet long: a continuation octet is never the
+// first octet of a character, so stepping over it misses no character with a
+// row, and an ill-formed octet stays as it is.
+inline std::size_t read_character(const Octet* at, const Octet* end, DirectRow& row) {
+  const unsigned lead = at[0];
+  row = 0;
+  if (lead - 0xC2u < 0x1Eu) {
+    if (end - at < 2 || !is_continuation(at[1])) return 1;
+    row = two_octet_row(lead, at[1]);
+    return 2;
+  }
+  if (lead - 0xE0u < 0x10u) {
+    if (end - at < 3 || !is_continuation(at[1]) || !is_continuation(at[2])) return 1;
+    if (lead - 0xE1u < 2u) {
+      row = direct_row(static_cast<char32_t>((lead & 0x0Fu) << 12 | (at[1] & 0x3Fu) << 6 | (at[2] & 0x3Fu)));
+    }
+    return 3;
+  }
+  return 1;
+}
+
+// Whether the caller holds on to the character of `length` octets at `at`.
+inline bool kept(bool (*keep)(std::string_view character), const Octet* at, std::size_t length) {
+  return keep != nullptr && keep(std::string_view(reinterpret_cast<const char*>(at), length));
+}
+
+// Copies the ASCII octets from `at` on to `to`, stepping both past them.
+// Eight octets are read and written at once: the octets written past the
+// ASCII ones are written over later or cut, and `to` has room for them (see
+// decompose_from). The last octets of a text of eight octets or more are
+// read as the text's last word, with the octets before `at` shifted out of it.
+inline void copy_ascii(const Octet*& at, const Octet* first, const Octet* end, char*& to) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::uint64_t word = 0;
+    while (end - at >= 8) {
+      std::memcpy(&word, at, sizeof word);
+      std::memcpy(to, &word, sizeof word);
+      const std::uint64_t high = word & kHighBits;
+      if (high != 0) {
+        const auto ascii = static_cast<std::size_t>(std::countr_zero(high)) / 8;
+        at += ascii;
+        to += ascii;
+        return;
+      }
+      at += 8;
+      to += 8;
+    }
+    if (at == end) return;
+    if (end - first >= 8) {
+      const auto left = static_cast<std::size_t>(end - at);
+      std::memcpy(&word, end - 8, sizeof word);
+      word >>= 8 * (8 - left);
+      std::memcpy(to, &word, sizeof word);
+      const std::uint64_t high = word & kHighBits;
+      const std::size_t ascii = high != 0 ? static_cast<std::size_t>(std::countr_zero(high)) / 8 : left;
+      at += ascii;
+      to += ascii;
+      return;
+    }
+  }
+  while (at != end && *at < 0x80) *to++ = static_cast<char>(*at++);
+}
+
+// The decomposition of `text` from `from` on, where its first octet that is
+// not ASCII stands; false when nothing is replaced. The walk looks for the
+// first character replaced without writing anything. From there the result
+// is written through a pointer into room made once for the longest result
+// the text can give, and cut to its length at the end. No character gives
+// more than kReplacementGrowth times its octets, so up to any point of the
+// walk the result is at most that many times the octets read; eight octets
+// more let every write be a whole word (ASCII and a replacement eight
+// octets at a time, a character kept four).
+//
+// Kept out of line, so that DecomposeText passing over a text all ASCII
+// makes none of the walk's set-up.
+[[gnu::noinline]] bool decompose_from(std::string_view text, std::size_t from, std::string& out,
+                                      bool (*keep)(std::string_view character)) {
+  const auto* const first = reinterpret_cast<const Octet*>(text.data());
+  const Octet* const end = first + text.size();
+  const Octet* at = first + from;
+  DirectRow row = 0;
+  std::size_t length = 0;
+  for (;;) {
+    length = read_character(at, end, row);
+    if (row != 0 && !kept(keep, at, length)) break;
+    at += length;
+    if (at == end) return false;
+    // Characters that are not ASCII come in runs: the next one is read at once.
+    if (*at < 0x80) {
+      at = first + NextNonAscii(text, static_cast<std::size_t>(at - first));
+      if (at == end) return false;
+    }
+  }
+
+  out.resize(text.size() * kReplacementGrowth + kReplacementCopyWidth);
+  char* const start = out.data();
+  char* to = start;
+  std::memcpy(to, first, static_cast<std::size_t>(at - first));
+  to += at - first;
+  for (;;) {
+    std::memcpy(to, replacement_octets(row), kReplacementCopyWidth);
+    to += replacement_length(row);
+    at += length;
+    for (;;) {
+      if (at != end && *at < 0x80) copy_ascii(at, first, end, to);
+      if (at == end) {
+        out.resize(static_cast<std::size_t>(to - start));
+        return true;
+      }
+      length = read_character(at, end, row);
+      if (row != 0 && !kept(keep, at, length)) break;
+      if (end - at >= 4) {
+        std::memcpy(to, at, 4);
+      } else {
+        for (std::size_t i = 0; i < length; ++i) to[i] = static_cast<char>(at[i]);
+      }
+      to += length;
+      at += length;
+    }
+  }
+}
+
+}  // namespace
 
 // A forward walk gives what a walk from the end would give: a replacement
 // never begins with a continuation octet, so it never completes a sequence
 // left open in front of it, and the characters it brings in are not looked at.
 //
-// Only characters of two octets from U+0080 to U+043F and of three octets
-// from U+1000 to U+2FFF can have a row. Every other octet is stepped over one
-// at a time: a continuation octet is never the first octet of a character,
-// so no character with a row is missed, and an ill-formed octet stays.
-//
-// The result is written through a pointer into room made once for the
-// longest result the text can give, and cut to its length at the end: a text
-// of many replaced characters costs no check for room at each of them.
+// A text all ASCII, as many are, is passed over before anything is set up.
 bool DecomposeText(std::string_view text, std::string& out, bool (*keep)(std::string_view character)) {
-  const std::size_t size = text.size();
-  std::size_t at = NextNonAscii(text, 0);
-  if (at == size) return false;
-  const auto* const octets = reinterpret_cast<const unsigned char*>(text.data());
-  char* to = nullptr;      // where the next octet of `out` goes, once anything is replaced
-  std::size_t copied = 0;  // octets of `text` already in `out`
-  const auto copy = [&to](const void* from, std::size_t count) {
-    std::memcpy(to, from, count);
-    to += count;
-  };
-  while (at < size) {
-    const unsigned char lead = octets[at];
-    std::size_t length = 1;
-    std::optional<std::string_view> replacement;
-    if (lead >= 0xC2 && lead <= 0xD0) {
-      if (at + 1 < size && is_continuation(octets[at + 1])) {
-        length = 2;
-        replacement = one_character_replacement(static_cast<char32_t>(
-            (lead & 0x1Fu) << 6 | (octets[at + 1] & 0x3Fu)));
-      }
-    } else if (lead == 0xE1 || lead == 0xE2) {
-      if (at + 2 < size && is_continuation(octets[at + 1]) && is_continuation(octets[at + 2])) {
-        length = 3;
-        replacement = one_character_replacement(static_cast<char32_t>(
-            (lead & 0x0Fu) << 12 | (octets[at + 1] & 0x3Fu) << 6 | (octets[at + 2] & 0x3Fu)));
-      }
-    }
-    if (replacement && keep != nullptr && keep(text.substr(at, length))) replacement.reset();
-    if (replacement) {
-      if (to == nullptr) {
-        out.resize(size * kReplacementGrowth);
-        to = out.data();
-      }
-      copy(octets + copied, at - copied);
-      copy(replacement->data(), replacement->size());
-      copied = at + length;
-    }
-    at = NextNonAscii(text, at + length);
-  }
-  if (to == nullptr) return false;
-  copy(octets + copied, size - copied);
-  out.resize(static_cast<std::size_t>(to - out.data()));
-  return true;
+  const std::size_t at = NextNonAscii(text, 0);
+  if (at == text.size()) return false;
+  return decompose_from(text, at, out, keep);
 }
 
 }  // namespace marc::decompose

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "decompose/decompose.h"
+#include "decompose/decompose_internal.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "python_oracle.h"
 
@@ -76,6 +77,91 @@ TEST(DecomposeText, KeepsWhatTheCallerHoldsOnTo) {
   EXPECT_EQ(out, "\xC3\x9F" "e\xCC\x81-\xC3\x9F");
   EXPECT_TRUE(decompose::DecomposeText("Stra\xC3\x9F" "e", out));
   EXPECT_EQ(out, "Strasse");
+}
+
+// Texts are read eight octets at a time, the last octets of a text as its
+// last eight, and a short text octet by octet: a replaced character at every
+// place of ASCII texts of every length up to past two words, and the ASCII
+// around it, come out whole.
+TEST(DecomposeText, ALetterAtEveryPlaceOfTextsOfEveryLength) {
+  const std::string letters = "abcdefghijklmnopqrstu";
+  std::string out;
+  for (std::size_t size = 0; size <= 20; ++size) {
+    for (std::size_t place = 0; place <= size; ++place) {
+      SCOPED_TRACE(std::to_string(size) + " " + std::to_string(place));
+      const std::string front = letters.substr(0, place);
+      const std::string back = letters.substr(place, size - place);
+      ASSERT_TRUE(decompose::DecomposeText(front + "\xC3\xA9" + back, out));
+      EXPECT_EQ(out, front + "e\xCC\x81" + back);
+      // Behind a character without a row, which is copied as it stands.
+      ASSERT_TRUE(decompose::DecomposeText(front + "\xCE\xB1\xC5\x9F" + back, out));
+      EXPECT_EQ(out, front + "\xCE\xB1s\xCC\xA7" + back);
+      // Ahead of one: the ASCII in between and the character itself stay.
+      ASSERT_TRUE(decompose::DecomposeText("\xE1\xBB\x87" + front + "\xE6\x9D\xB1" + back, out));
+      EXPECT_EQ(out, "e\xCC\x82\xCC\xA3" + front + "\xE6\x9D\xB1" + back);
+      out = "untouched";
+      EXPECT_FALSE(decompose::DecomposeText(front + "\xCE\xB1" + back, out));
+      EXPECT_EQ(out, "untouched");
+    }
+  }
+}
+
+TEST(DecomposeText, Table) {
+  const Case kCases[] = {
+      {"every character replaced", "\xC3\xA9\xC3\xA8\xC3\xBC\xC3\xA7", "e\xCC\x81" "e\xCC\x80" "u\xCC\x88" "c\xCC\xA7",
+       true},
+      // Five octets for two, the most the table gives, many times over.
+      {"longest replacements", "\xC7\xAC\xC7\xAC\xC7\xAC\xC7\xAC\xC7\xAC",
+       "O\xCC\xA8\xCC\x84" "O\xCC\xA8\xCC\x84" "O\xCC\xA8\xCC\x84" "O\xCC\xA8\xCC\x84" "O\xCC\xA8\xCC\x84", true},
+      {"removals only", "\xC2\xAD\xC2\xAD\xC2\xAD", "", true},
+      {"trade mark and ellipsis", "a\xC2\x99\xE2\x80\xA6", "a[TM]...", true},
+      {"Greek run then a letter", "\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB5 \xC3\xA9", "\xCE\xB1\xCE\xB2\xCE\xB3\xCE\xB4\xCE\xB5 e\xCC\x81",
+       true},
+      {"letter then a CJK run", "\xC3\xA9\xE6\x9D\xB1\xE4\xBA\xAC\xE5\xA4\xA7", "e\xCC\x81\xE6\x9D\xB1\xE4\xBA\xAC\xE5\xA4\xA7", true},
+      {"letter then a character of four octets at the end", "\xC3\xA9\xF0\x9D\x90\x80", "e\xCC\x81\xF0\x9D\x90\x80", true},
+      {"letter then a cut character at the end", "\xC3\xA9\xE6\x9D", "e\xCC\x81\xE6\x9D", true},
+      {"letter then a lone lead octet at the end", "\xC3\xA9\xC3", "e\xCC\x81\xC3", true},
+      {"Latin letter of three octets cut short", "\xC3\xA9\xE1\xBB", "e\xCC\x81\xE1\xBB", true},
+      {"dash cut short", "\xE2\x80", "\xE2\x80", false},
+      {"characters of three octets without a row", "\xE1\xB4\x80\xE2\x81\x80\xE1\xBC\x80", "\xE1\xB4\x80\xE2\x81\x80\xE1\xBC\x80", false},
+      {"last punctuation with a row and the next", "\xE2\x80\xA6\xE2\x80\xA7", "...\xE2\x80\xA7", true},
+      {"continuation octets alone", "\x80\xBF\xA9" "abc", "\x80\xBF\xA9" "abc", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // An output holding a longer earlier result is cut to this one.
+    std::string out(100, '#');
+    EXPECT_EQ(decompose::DecomposeText(c.input, out), c.changed);
+    EXPECT_EQ(out, c.changed ? c.want : std::string(100, '#'));
+  }
+}
+
+TEST(NextNonAscii, Table) {
+  struct NextCase {
+    std::string text;
+    std::size_t from;
+    std::size_t want;
+  };
+  const NextCase kCases[] = {
+      {"", 0, 0},
+      {"a", 0, 1},
+      {"\xC3\xA9", 0, 0},
+      {"abc\xC3\xA9", 0, 3},
+      {"abc\xC3\xA9", 4, 4},    // a continuation octet is not ASCII either
+      {"abc\xC3\xA9", 5, 5},    // from the end
+      {"abcdefg\xC3", 0, 7},     // the last octet of eight
+      {"abcdefgh\xC3", 0, 8},    // the first octet of the second word
+      {"abcdefgh\xC3", 1, 8},    // the last word read from the end
+      {"\xC3" "bcdefghij", 1, 10},  // the octet shifted out is not looked at
+      {"\xC3" "bcdefghi\xC3", 1, 9},
+      {"abcdefghijklmnopq", 3, 17},
+      {"abcdefghijklmnop\xE1", 9, 16},
+      {"\xC3\xA9" "abcdefghijklmn", 2, 16},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text + " from " + std::to_string(c.from));
+    EXPECT_EQ(decompose::NextNonAscii(c.text, c.from), c.want);
+  }
 }
 
 // --- Against Python's unicodedata.ucd_3_2_0 ---
