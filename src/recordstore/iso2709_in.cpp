@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/character_tables.h"
@@ -392,26 +393,40 @@ void Utf8MarcRecordClass::DeleteThe035sThatRepeatThe001AsWritten() {
     }
     return true;
   };
+  // Until the 001 is read the text compared with is "" (see
+  // repeats_the_001): an 035 left with nothing past its code that the record
+  // writes before its 001, or in a record that writes none, repeats it.
+  std::string& text = written_field_text_;
+  std::vector<int> empty_before_001;
   std::string the_001;
   bool found = false;
   std::size_t steps = 0;
   for (int f = table_.first_field; f != kNone && !found && steps < table_.slots.size(); ++steps) {
     const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    const int n = f;
     f = slot.next_field;
-    if (slot.deleted || !recordstore::TagIs(slot.tag, "001") || !as_written(slot, the_001)) continue;
+    if (slot.deleted) continue;
+    if (recordstore::TagIs(slot.tag, "035")) {
+      if (as_written(slot, text) && text.size() <= 2) empty_before_001.push_back(n);
+      continue;
+    }
+    if (!recordstore::TagIs(slot.tag, "001") || !as_written(slot, the_001)) continue;
     found = !the_001.empty() && the_001.find(recordstore::kSubfieldDelimiter) == std::string::npos;
   }
+  const auto take = [this](int n) {
+    table_.slots[static_cast<std::size_t>(n)].deleted = true;
+    ++table_.order_changes;
+    repeats_of_001_read_.push_back(n);
+  };
+  for (const int n : empty_before_001) take(n);
   if (!found) return;
-  std::string& text = written_field_text_;
   for (int n = 0; n < table_.field_count; ++n) {
-    recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(n)];
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(n)];
     if (slot.deleted || !recordstore::TagIs(slot.tag, "035") || !as_written(slot, text) ||
         !repeats(the_001, text)) {
       continue;
     }
-    slot.deleted = true;
-    ++table_.order_changes;
-    repeats_of_001_read_.push_back(n);
+    take(n);
   }
 }
 

@@ -25,6 +25,12 @@ using marc::testing::TestField;
 constexpr const char* kLeader = "00000nam a2200000 a 4500";
 constexpr const char* kHoldingsLeader = "00000nx  a2200000 a 4500";
 
+struct Case035 {
+  const char* name;
+  std::vector<TestField> in;
+  std::vector<TestField> want;
+};
+
 class ReadBack : public ::testing::Test {
  protected:
   ReadBack() { record_.SetDisableUtf8Decomposition(true); }
@@ -278,6 +284,25 @@ TEST_F(ReadBack, The035ThatRepeatsThe001OnceDecomposedGoes) {
                                                {"035", "  \x1F" "a\xC3\xA9" "1"},
                                                {"245", "10\x1F" "aT"}})),
             BuildRecord(kLeader, {{"001", "e\xCC\x81" "1"}, {"245", "10\x1F" "aT"}}));
+}
+
+// An 035 whose text translates to nothing past its code repeats the 001 as
+// the written record is read again when it stands before the 001, or in a
+// record without one: it goes as the record is read, not a read later.
+TEST_F(ReadBack, The035LeftEmptyByTheTranslationGoesBeforeThe001) {
+  const std::string marc8 = "00000nam  2200000 a 4500";
+  const Case035 kCases[] = {
+      {"no 001", {{"035", "  \x1F" "a\x1B("}, {"245", "10\x1F" "aT"}},
+       {{"245", "10\x1F" "aT"}}},
+      {"before the 001 in the order read", {{"035", "  \x1F" "a\x1B("}, {"001", "x1"}, {"245", "10\x1F" "aT"}},
+       {{"001", "x1"}, {"245", "10\x1F" "aT"}}},
+      {"after the 001 it stays", {{"001", "x1"}, {"245", "10\x1F" "aT"}, {"035", "  \x1F" "a\x1B("}},
+       {{"001", "x1"}, {"245", "10\x1F" "aT"}, {"035", "  \x1F" "a"}}},
+  };
+  for (const Case035& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WrittenTwice(BuildRecord(marc8, c.in)), BuildRecord(kLeader, c.want));
+  }
 }
 
 // Under an order that keys fields by their text, a field read is keyed by
