@@ -1310,7 +1310,8 @@ class MARC_API Utf8MarcRecordClass {
   // holds no delimiter, likewise; not a second 008, nor one AddField would
   // fit to its length.
   bool FileReadControlField(std::string_view tag, std::string_view text);
-  // Files the fields of the record being read.
+  // Files the fields of the record being read; their entries are views into
+  // state_.directory_text.
   void ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields);
   // IsMarc for the record being read: also gives its fields in read_fields_.
   bool IsMarcRead(std::string_view text);
@@ -1502,9 +1503,14 @@ class MARC_API Utf8MarcRecordClass {
   // Whether the split of a field read covers its text as it came: no blanks
   // trimmed, no subfield without text left out, no blank code emptied.
   bool split_whole_ = false;
+  // Whether a subfield of that split is coded 6: only then can it link.
+  bool split_codes_6_ = true;
   // The fields of the record being read, views into it; kept between reads
   // only for their storage.
   std::vector<recordstore::Iso2709Field> read_fields_;
+  // While the fields of a record are filed: the end of the text their texts
+  // are views into, all of whose octets may be read.
+  const char* read_data_end_ = nullptr;
   // The record order of the fields filed again (FileFieldsAgain).
   std::vector<int> refile_order_;
   // The text of a field read as it is written (an 035 to compare with the

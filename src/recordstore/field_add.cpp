@@ -340,7 +340,7 @@ bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_vi
   // answers are known: the tag stays, the text is stored as it came and
   // fits, the key is "*".
   if (!reading_keys_as_added_ || recordstore::TagIs(tag, "880") || indicators.size() != 2 ||
-      linkage_subfield(split) != nullptr) {
+      ((&split != &split_scratch_ || split_codes_6_) && linkage_subfield(split) != nullptr)) {
     return false;
   }
   const int n = GrowFieldTable();

@@ -75,7 +75,7 @@ int Utf8MarcRecordClass::GrowFieldTable() {
     slot.deleted = false;
     slot.boolean1 = false;
     slot.boolean2 = false;
-    slot.directory_entry.clear();
+    slot.directory_entry_at = kNone;
     slot.next_field = kNone;
     slot.prev_field = kNone;
     slot.first_subfield = kNone;

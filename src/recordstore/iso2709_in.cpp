@@ -81,7 +81,9 @@ std::string Utf8MarcRecordClass::Directory() const { return state_.directory_tex
 
 std::string Utf8MarcRecordClass::FldDirectory() const {
   const recordstore::FieldSlot* slot = CurrentSlotOrNull();
-  return slot == nullptr ? std::string() : slot->directory_entry;
+  if (slot == nullptr || slot->directory_entry_at == kNone) return {};
+  return state_.directory_text.substr(static_cast<std::size_t>(slot->directory_entry_at),
+                                      recordstore::kDirectoryEntryLength);
 }
 
 void Utf8MarcRecordClass::ResetForRead() {
@@ -168,18 +170,22 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     // While the fields are filed they are held in the set they came in.
     SetCharacterSetOut(CharacterSetIn());
     state_.raw_record.assign(text);
-    // The fields point into the kept copy, so that the subfield texts read
-    // can stay views into it until they are changed.
-    const char* const from = text.data();
-    const char* const to = state_.raw_record.data();
-    const auto kept = [from, to](std::string_view part) {
-      return std::string_view(to + (part.data() - from), part.size());
-    };
-    for (recordstore::Iso2709Field& field : read_fields_) {
-      field = {kept(field.entry), kept(field.tag), kept(field.text)};
-    }
     state_.directory_text.assign(
         text.substr(recordstore::kLeaderLength, base - 1 - recordstore::kLeaderLength));
+    // The fields point into the kept copy, so that the subfield texts read
+    // can stay views into it until they are changed, and their entries into
+    // the directory kept, where a field's entry is found when asked for.
+    const char* const from = text.data();
+    const char* const to = state_.raw_record.data();
+    const char* const to_directory = state_.directory_text.data() - recordstore::kLeaderLength;
+    const auto kept = [from](const char* to_text, std::string_view part) {
+      return std::string_view(to_text + (part.data() - from), part.size());
+    };
+    for (recordstore::Iso2709Field& field : read_fields_) {
+      field = {kept(to_directory, field.entry), kept(to_directory, field.tag), kept(to, field.text)};
+    }
+    // Every octet of the kept record may be read.
+    read_data_end_ = to + text.size();
     // The fields are filed from the text as it came, but for a right half
     // ring in a UTF-8 record, which is filed as a modifier apostrophe (the
     // same length, so the directory still fits).
@@ -190,6 +196,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
       mended_data = recordstore::ReplaceCharacters(data, recordstore::kUtf8RightHalfRing,
                                                    recordstore::kUtf8ModifierApostrophe);
       read_fields_ = recordstore::Iso2709Fields(state_.directory_text, mended_data);
+      read_data_end_ = mended_data.data() + mended_data.size();
     }
     later_008_read_ = false;
     delimiter_code_read_ = false;
@@ -200,6 +207,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     repeats_of_001_read_.clear();
     ParseDirectory(read_fields_);
     read_fields_.clear();
+    read_data_end_ = nullptr;
     if (state_.charset.input_letter == "U" && !state_.options.disable_utf8_decomposition) {
       AutoDecomposeRecord();
     }
@@ -257,6 +265,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   } catch (const std::exception& error) {
     // Nothing of a record that could not be filed stays behind.
     read_fields_.clear();
+    read_data_end_ = nullptr;
     ResetForRead();
     state_.charset = charset_before;
     state_.fld008_length = fld008_length_before;
@@ -283,6 +292,15 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
   const recordstore::FlagScope reading(reading_keys_as_added_);
   reading_keys_as_added_ = GroupKeysAsAdded();
   const bool utf8_input = state_.charset.input_letter == "U";
+  // Every entry is a view into the directory kept.
+  const char* const directory = state_.directory_text.data();
+  // Every field text lies in a text all of whose octets up to
+  // read_data_end_ may be read.
+  const char* const readable = read_data_end_;
+  const auto find = [readable](const char* from, const char* to) {
+    return readable != nullptr ? recordstore::SearchDelimiterBefore(from, to, readable)
+                               : recordstore::SearchDelimiter(from, to);
+  };
   for (const auto& field : fields) {
     const int before = field_cursor_.fld_pointer;
     const std::string_view text = field.text;
@@ -301,15 +319,20 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
           recordstore::IsThreeDigitTag(field.tag)) {
         split_scratch_.clear();
         bool delimiter_code = false;
+        bool code_6 = false;
         std::size_t octets = 0;
         recordstore::ForEachSplitSubfield(
             field.tag, rest,
-            [this, &delimiter_code, &octets](std::string_view code, std::string_view sub_text) {
+            [this, &delimiter_code, &code_6, &octets](std::string_view code,
+                                                      std::string_view sub_text) {
               delimiter_code = delimiter_code || code == std::string_view("\x1F", 1);
+              code_6 = code_6 || code == std::string_view("6", 1);
               octets += 1 + code.size() + sub_text.size();
               split_scratch_.emplace_back(code, sub_text);
-            });
+            },
+            find);
         split_whole_ = octets == rest.size();
+        split_codes_6_ = code_6;
         if (!delimiter_code) split = &split_scratch_;
         delimiter_code_read_ = delimiter_code_read_ || delimiter_code;
       } else if (rest.find(std::string_view("\x1F\x1F", 2)) != std::string_view::npos) {
@@ -339,7 +362,7 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       if (fixed_length && recordstore::TagIs(field.tag, "008")) state_.fld008_length = static_cast<int>(text.size());
     }
     if (field_cursor_.fld_pointer != before && CurrentSlotOrNull() != nullptr) {
-      CurrentSlot().directory_entry.assign(field.entry);
+      CurrentSlot().directory_entry_at = static_cast<int>(field.entry.data() - directory);
     }
   }
 }

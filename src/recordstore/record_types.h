@@ -154,7 +154,10 @@ struct FieldSlot {
   bool deleted = false;
   bool boolean1 = false;
   bool boolean2 = false;
-  std::string directory_entry;
+  // Where the field's entry stands in the directory of the record read
+  // (RecordState::directory_text), for a field filed from it; kNone for any
+  // other. The entry's text is taken from there when asked for.
+  int directory_entry_at = kNone;
   int next_field = kNone;
   int prev_field = kNone;
   int first_subfield = kNone;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -480,6 +481,57 @@ TEST(CountFieldEnds, CountsAsOctetByOctetAtEveryLengthAndPlace) {
       data[at] = octet;
       agree(data);
     }
+  }
+}
+
+TEST(SearchDelimiterBefore, FindsWhatMemchrFindsAtEveryLengthAndPlace) {
+  // Sixteen octets are compared at once when that many may be read: texts
+  // around that length, a delimiter at each place, and one just past the
+  // text's end that lies in the window read.
+  const std::string octets(80, 'x');
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t place = 0; place <= length + 1; ++place) {
+      for (const std::size_t readable : {length, length + 1, std::size_t{16}, std::size_t{80}}) {
+        if (readable < length || place >= octets.size()) continue;
+        std::string text = octets;
+        text[place] = '\x1F';
+        const char* from = text.data();
+        const char* want = static_cast<const char*>(std::memchr(from, '\x1F', length));
+        EXPECT_EQ(recordstore::SearchDelimiterBefore(from, from + length, from + readable), want)
+            << length << " " << place << " " << readable;
+      }
+    }
+  }
+}
+
+TEST_F(Iso2709, EachFieldReadGivesItsOwnDirectoryEntry) {
+  // An entry of no text files nothing; a right half ring makes the fields
+  // filed from a mended text; a field whose link names its own tag is filed
+  // as an 880 with the entry it came with. Each entry as the record holds it.
+  struct Case {
+    const char* name;
+    std::vector<marc::testing::TestField> fields;
+    std::vector<std::string> want;  // tag and entry of each field in order
+  };
+  const Case kCases[] = {
+      {"plain", {{"001", "abc"}, {"245", "10\x1F" "aTitle"}},
+       {"001 001000400000", "245 245001000004"}},
+      {"empty field between", {{"001", "abc"}, {"500", ""}, {"245", "10\x1F" "aTitle"}},
+       {"001 001000400000", "245 245001000005"}},
+      {"mended text", {{"001", "abc"}, {"245", "10\x1F" "aQur\xCA\xBE"}},
+       {"001 001000400000", "245 245001000004"}},
+      {"880 of its own tag", {{"001", "abc"}, {"245", "10\x1F" "6245-01\x1F" "aT"}},
+       {"001 001000400000", "880 245001400004"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, c.fields));
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    std::vector<std::string> got;
+    for (bool more = record_.FldMoveFirst(true); more; more = record_.FldMoveNext(true)) {
+      got.push_back(record_.FldTag() + " " + record_.FldDirectory());
+    }
+    EXPECT_EQ(got, c.want);
   }
 }
 
