@@ -1101,10 +1101,23 @@ class MARC_API Utf8MarcRecordClass {
   // added again at its new place.
   void PlaceAgainForLocalCode(std::string_view code_text);
   // Makes the subfield-order entry of `tag` the current one. The table is
-  // completed at once; the entry is looked up when first asked for. Every
-  // move of the field cursor selects, so a selection that changes nothing
-  // is told apart inline.
+  // completed at once; the entry is looked up when first asked for.
   void SelectSfdOrderForTag(std::string_view tag) {
+    SelectDueSfdOrder();
+    SelectSfdOrderOf(tag);
+  }
+  // A move of the field cursor leaves the selection for the tag of the
+  // field it came to due (sfd_order_due_field_): a walk that asks for no
+  // subfield order selects nothing. Made before anything the selection
+  // depends on or gives is asked for or changed.
+  void SelectDueSfdOrder() {
+    if (sfd_order_due_field_ == recordstore::kNone) return;
+    const auto due = static_cast<std::size_t>(sfd_order_due_field_);
+    sfd_order_due_field_ = recordstore::kNone;
+    SelectSfdOrderOf(table_.slots[due].tag);
+  }
+  // A selection that changes nothing is told apart inline.
+  void SelectSfdOrderOf(std::string_view tag) {
     const recordstore::FormatGroup group = record_format_group_;
     const std::uint64_t generation = recordstore::TableOf(sfd_order_, group).generation;
     // Generations are unique across the tables: the same one means the same
@@ -1131,6 +1144,7 @@ class MARC_API Utf8MarcRecordClass {
   void DetachCurrentSfdOrder();
   // The current entry; the catch-all entry before any selection.
   const recordstore::SfdOrderEntry& CurrentSfdOrder() {
+    SelectDueSfdOrder();
     if (!sfd_order_lookup_pending_ && current_sfd_order_ != nullptr) return *current_sfd_order_;
     return LookUpCurrentSfdOrder();
   }
@@ -1469,6 +1483,7 @@ class MARC_API Utf8MarcRecordClass {
   // cursor asks for; both change only through SetRecordFormatLetter.
   recordstore::FormatGroup record_format_group_ = recordstore::FormatGroup::kBibliographic;
   void SetRecordFormatLetter(std::string letter) {
+    SelectDueSfdOrder();
     state_.record_format_letter = std::move(letter);
     record_format_group_ = recordstore::FormatGroupOf(state_.record_format_letter);
   }
@@ -1490,6 +1505,9 @@ class MARC_API Utf8MarcRecordClass {
   std::string selected_sfd_order_tag_;
   std::uint64_t selected_sfd_order_generation_ = 0;
   bool sfd_order_lookup_pending_ = false;
+  // The field whose tag the selection is due for (see SelectDueSfdOrder);
+  // kNone when none is.
+  int sfd_order_due_field_ = recordstore::kNone;
   // While a field is split, its subfields are linked in the order they come
   // and put in subfield order at the end.
   bool defer_subfield_order_ = false;

@@ -47,7 +47,9 @@ void Utf8MarcRecordClass::SetFldPointer(int vNewValue) {
   const FieldSlot& slot = table_.slots[static_cast<std::size_t>(vNewValue)];
   SetSfdPointer(slot.first_subfield);
   field_cursor_.fld_was_found = true;
-  SelectSfdOrderForTag(slot.tag);
+  // Selected for the field's tag when first needed. A selection due for an
+  // earlier field is passed over: selected then, it would be replaced now.
+  sfd_order_due_field_ = vNewValue;
 }
 
 bool Utf8MarcRecordClass::FldWasFound() const { return field_cursor_.fld_was_found; }
