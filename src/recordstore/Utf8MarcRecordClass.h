@@ -1575,6 +1575,10 @@ class MARC_API Utf8MarcRecordClass {
   // place. Texts changed in place otherwise keep their fields' keys, so the
   // fields stand where the written record, read again, places them.
   bool decomposition_rebuilt_field_ = false;
+  // Set while a read decomposes the fields it filed: until a field is
+  // rebuilt, a field noted FieldSlot::ascii_as_read holds nothing to
+  // decompose.
+  bool fields_as_read_ = false;
 
   // --- Character-set conversion: state ---
   convert::TranslationState translation_;

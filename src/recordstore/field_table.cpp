@@ -78,6 +78,7 @@ int Utf8MarcRecordClass::GrowFieldTable() {
     slot.boolean1 = false;
     slot.boolean2 = false;
     slot.directory_entry_at = kNone;
+    slot.ascii_as_read = false;
     slot.next_field = kNone;
     slot.prev_field = kNone;
     slot.first_subfield = kNone;

@@ -209,6 +209,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     read_fields_.clear();
     read_data_end_ = nullptr;
     if (state_.charset.input_letter == "U" && !state_.options.disable_utf8_decomposition) {
+      const recordstore::FlagScope as_read(fields_as_read_);
       AutoDecomposeRecord();
     }
     const bool translated = state_.charset.character_set_out != saved_out;
@@ -295,15 +296,25 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
   // Every entry is a view into the directory kept.
   const char* const directory = state_.directory_text.data();
   // Every field text lies in a text all of whose octets up to
-  // read_data_end_ may be read.
+  // read_data_end_ may be read; without that end known, none past `to` is.
+  // Where the fields are decomposed once filed, the search notes the high
+  // bits of the octets it passes, and the split those of the codes:
+  // together every octet of a text split from its first delimiter on.
   const char* const readable = read_data_end_;
+  const bool note_ascii = utf8_input && !state_.options.disable_utf8_decomposition;
+  unsigned high_bits = 0;
+  const auto find_noting = [readable, &high_bits](const char* from, const char* to) {
+    return recordstore::SearchDelimiterNotingHighBits(
+        from, to, readable != nullptr ? readable : to, high_bits);
+  };
   const auto find = [readable](const char* from, const char* to) {
-    return readable != nullptr ? recordstore::SearchDelimiterBefore(from, to, readable)
-                               : recordstore::SearchDelimiter(from, to);
+    return recordstore::SearchDelimiterBefore(from, to, readable != nullptr ? readable : to);
   };
   for (const auto& field : fields) {
     const int before = field_cursor_.fld_pointer;
     const std::string_view text = field.text;
+    // Whether the text past the indicators is known to hold ASCII alone.
+    bool ascii = false;
     if (!recordstore::IsControlTag(field.tag)) {
       const recordstore::DataFieldStart start =
           recordstore::SplitDataFieldStart(text, utf8_input);
@@ -318,21 +329,26 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       if (!rest.empty() && rest.front() == recordstore::kSubfieldDelimiter &&
           recordstore::IsThreeDigitTag(field.tag)) {
         split_scratch_.clear();
+        high_bits = 0;
         bool delimiter_code = false;
         bool code_6 = false;
         std::size_t octets = 0;
-        recordstore::ForEachSplitSubfield(
-            field.tag, rest,
-            [this, &delimiter_code, &code_6, &octets](std::string_view code,
-                                                      std::string_view sub_text) {
-              delimiter_code = delimiter_code || code == std::string_view("\x1F", 1);
-              code_6 = code_6 || code == std::string_view("6", 1);
-              octets += 1 + code.size() + sub_text.size();
-              split_scratch_.emplace_back(code, sub_text);
-            },
-            find);
+        const auto store = [this, &delimiter_code, &code_6, &octets, &high_bits](
+                               std::string_view code, std::string_view sub_text) {
+          delimiter_code = delimiter_code || code == std::string_view("\x1F", 1);
+          code_6 = code_6 || code == std::string_view("6", 1);
+          if (!code.empty()) high_bits |= static_cast<unsigned char>(code.front()) & 0x80u;
+          octets += 1 + code.size() + sub_text.size();
+          split_scratch_.emplace_back(code, sub_text);
+        };
+        if (note_ascii) {
+          recordstore::ForEachSplitSubfield(field.tag, rest, store, find_noting);
+        } else {
+          recordstore::ForEachSplitSubfield(field.tag, rest, store, find);
+        }
         split_whole_ = octets == rest.size();
         split_codes_6_ = code_6;
+        ascii = note_ascii && high_bits == 0;
         if (!delimiter_code) split = &split_scratch_;
         delimiter_code_read_ = delimiter_code_read_ || delimiter_code;
       } else if (rest.find(std::string_view("\x1F\x1F", 2)) != std::string_view::npos) {
@@ -362,7 +378,11 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       if (fixed_length && recordstore::TagIs(field.tag, "008")) state_.fld008_length = static_cast<int>(text.size());
     }
     if (field_cursor_.fld_pointer != before && CurrentSlotOrNull() != nullptr) {
-      CurrentSlot().directory_entry_at = static_cast<int>(field.entry.data() - directory);
+      recordstore::FieldSlot& filed = CurrentSlot();
+      filed.directory_entry_at = static_cast<int>(field.entry.data() - directory);
+      // Every code and text of a data field filed lies in its text past the
+      // indicators, or is one the filing adds in ASCII.
+      filed.ascii_as_read = ascii && !filed.is_control;
     }
   }
 }

@@ -323,6 +323,49 @@ inline const char* SearchDelimiterBefore(const char* from, const char* to, const
   return SearchDelimiter(from, to);
 }
 
+// SearchDelimiterBefore, noting into `high` the high bit of every octet looked at before
+// `to`: every octet up to the delimiter found, or up to `to` when there is
+// none. Sixteen octets are looked at a time, without a library call: most
+// subfields are shorter.
+inline const char* SearchDelimiterNotingHighBits(const char* from, const char* to,
+                                                 const char* readable, unsigned& high) {
+  const char* p = from;
+#if defined(__SSE2__)
+  const __m128i delimiter = _mm_set1_epi8(kSubfieldDelimiter);
+  // The octets of whole windows passed, their high bits taken at the end.
+  __m128i passed = _mm_setzero_si128();
+  for (; to - p >= 16; p += 16) {
+    const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(octets, delimiter)));
+    if (found != 0) {
+      // The delimiter and the octets before it.
+      const unsigned looked = found ^ (found - 1);
+      high |= static_cast<unsigned>(_mm_movemask_epi8(passed)) |
+              (static_cast<unsigned>(_mm_movemask_epi8(octets)) & looked);
+      return p + std::countr_zero(found);
+    }
+    passed = _mm_or_si128(passed, octets);
+  }
+  high |= static_cast<unsigned>(_mm_movemask_epi8(passed));
+  if (p < to && readable - p >= 16) {
+    const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned in_text = (1u << static_cast<unsigned>(to - p)) - 1;
+    const unsigned found =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(octets, delimiter))) & in_text;
+    const unsigned looked = found != 0 ? found ^ (found - 1) : in_text;
+    high |= static_cast<unsigned>(_mm_movemask_epi8(octets)) & looked;
+    return found != 0 ? p + std::countr_zero(found) : nullptr;
+  }
+#else
+  (void)readable;
+#endif
+  for (; p < to; ++p) {
+    high |= static_cast<unsigned char>(*p) & 0x80u;
+    if (*p == kSubfieldDelimiter) return p;
+  }
+  return nullptr;
+}
+
 template <class Store>
 void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& store) {
   ForEachSplitSubfield(tag, text, std::forward<Store>(store), SearchDelimiter);

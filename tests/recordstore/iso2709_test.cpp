@@ -504,6 +504,41 @@ TEST(SearchDelimiterBefore, FindsWhatMemchrFindsAtEveryLengthAndPlace) {
   }
 }
 
+TEST(SearchDelimiterNotingHighBits, FindsWhatMemchrFindsAndNotesTheOctetsBefore) {
+  // Sixteen octets are looked at a time when that many may be read: texts
+  // around that length, a delimiter at each place (or none), one just past
+  // the text's end in the window read, and an octet outside ASCII before,
+  // at, or after the delimiter, or past the text's end.
+  const std::string octets(80, 'x');
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t place = 0; place <= length + 1; ++place) {
+      for (std::size_t high_at = 0; high_at <= length + 1; high_at += 3) {
+        for (const std::size_t readable : {length, length + 1, std::size_t{16}, std::size_t{80}}) {
+          if (readable < length || high_at == place) continue;
+          std::string text = octets;
+          text[place] = '\x1F';
+          text[high_at] = '\xC3';
+          const char* from = text.data();
+          const char* want = static_cast<const char*>(std::memchr(from, '\x1F', length));
+          const std::size_t looked = want == nullptr ? length : static_cast<std::size_t>(want - from);
+          unsigned high = 0;
+          EXPECT_EQ(recordstore::SearchDelimiterNotingHighBits(from, from + length, from + readable,
+                                                               high),
+                    want)
+              << length << " " << place << " " << readable;
+          // Octets past the delimiter may be noted too, but none past the text.
+          if (high_at < looked) {
+            EXPECT_NE(high, 0u) << length << " " << place << " " << high_at;
+          }
+          if (high_at >= length) {
+            EXPECT_EQ(high, 0u) << length << " " << place << " " << high_at;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Iso2709, EachFieldReadGivesItsOwnDirectoryEntry) {
   // An entry of no text files nothing; a right half ring makes the fields
   // filed from a mended text; a field whose link names its own tag is filed
