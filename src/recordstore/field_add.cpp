@@ -358,7 +358,11 @@ bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_vi
   FieldSlot& slot = slot_at(table_, n);
   slot.tag.assign(tag);
   slot.indicators.assign(indicators);
-  if (state_.options.force_invalid_indicator_values) blank_invalid_indicators(slot.indicators);
+  // Nearly every pair read is valid: it is looked at without a loop.
+  if (state_.options.force_invalid_indicator_values &&
+      !(valid_indicator(indicators[0]) && valid_indicator(indicators[1]))) {
+    blank_invalid_indicators(slot.indicators);
+  }
   slot.order_key.assign(1, '*');
   SetFldPointer(n);
   if (!append_keyed_as_added(table_, n)) FileAtEnd(n, false, true, false);

@@ -81,8 +81,18 @@ bool Utf8MarcRecordClass::FldMoveFirst(bool bSkipDeletedFields) {
 }
 
 bool Utf8MarcRecordClass::FldMoveNext(bool bSkipDeletedFields) {
-  SetFldPointer(field_cursor_.before_first_field ? table_.first_field : FldNextIndex());
-  // A walk over the fields steps here; nearly every field is undeleted.
+  // A walk over the fields steps here: the current field's next one is
+  // read at once; FldNextIndex answers for a cursor on no field.
+  int next = kNone;
+  if (field_cursor_.before_first_field) {
+    next = table_.first_field;
+  } else if (const FieldSlot* current = CurrentSlotOrNull()) {
+    next = current->next_field;
+  } else {
+    next = FldNextIndex();
+  }
+  SetFldPointer(next);
+  // Nearly every field is undeleted.
   if (bSkipDeletedFields) {
     const FieldSlot* slot = CurrentSlotOrNull();
     if (slot != nullptr && slot->deleted) SkipDeleted(true);

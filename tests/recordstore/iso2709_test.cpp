@@ -109,6 +109,14 @@ TEST_F(Iso2709, StructureMessages) {
   start_lead_letter.replace(24 + 12 + 7, 5, "y0000");
   std::string start_slash = good;
   start_slash.replace(24 + 12 + 7, 5, "00/00");
+  // Both numbers of one entry faulty: the length is told of; a later entry
+  // faulty as well is not.
+  std::string both_letters = good;
+  both_letters.replace(24 + 12 + 3, 9, "0x0400y00");
+  both_letters.replace(24 + 24 + 3, 4, "00z4");
+  std::string start_then_length = good;
+  start_then_length.replace(24 + 12 + 7, 5, "0y000");
+  start_then_length.replace(24 + 24 + 3, 4, "00z4");
   std::string outside = good;
   outside.replace(24 + 48 + 3, 4, "0099");
   std::string unterminated = good;
@@ -131,6 +139,9 @@ TEST_F(Iso2709, StructureMessages) {
       {"length colon", length_colon, "Directory entry 2: length '001:' is not a number"},
       {"start letter first", start_lead_letter, "Directory entry 2: start 'y0000' is not a number"},
       {"start slash", start_slash, "Directory entry 2: start '00/00' is not a number"},
+      {"length and start", both_letters, "Directory entry 2: length '0x04' is not a number"},
+      {"start, then a length", start_then_length,
+       "Directory entry 2: start '0y000' is not a number"},
       {"outside", outside, "Directory entry 5: field at 88 of length 99 lies outside the data"},
       {"unterminated", unterminated,
        "Directory entry 1: field does not end with end-of-field character"},
