@@ -103,7 +103,10 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
   for (;;) {
     if (index >= 0 && index < table_.field_count) {
       const FieldSlot& slot = table_.slots[static_cast<std::size_t>(index)];
-      if (!slot.deleted && (!is_decomposed_tag(slot.tag) || !holds_non_ascii(slot))) {
+      const bool ascii_as_read =
+          slot.ascii_as_read && fields_as_read_ && !decomposition_rebuilt_field_;
+      if (!slot.deleted &&
+          (ascii_as_read || !is_decomposed_tag(slot.tag) || !holds_non_ascii(slot))) {
         passed = index;
         index = slot.next_field;
         continue;

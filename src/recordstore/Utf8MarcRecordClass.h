@@ -1101,10 +1101,23 @@ class MARC_API Utf8MarcRecordClass {
   // added again at its new place.
   void PlaceAgainForLocalCode(std::string_view code_text);
   // Makes the subfield-order entry of `tag` the current one. The table is
-  // completed at once; the entry is looked up when first asked for. Every
-  // move of the field cursor selects, so a selection that changes nothing
-  // is told apart inline.
+  // completed at once; the entry is looked up when first asked for.
   void SelectSfdOrderForTag(std::string_view tag) {
+    SelectDueSfdOrder();
+    SelectSfdOrderOf(tag);
+  }
+  // A move of the field cursor leaves the selection for the tag of the
+  // field it came to due (sfd_order_due_field_): a walk that asks for no
+  // subfield order selects nothing. Made before anything the selection
+  // depends on or gives is asked for or changed.
+  void SelectDueSfdOrder() {
+    if (sfd_order_due_field_ == recordstore::kNone) return;
+    const auto due = static_cast<std::size_t>(sfd_order_due_field_);
+    sfd_order_due_field_ = recordstore::kNone;
+    SelectSfdOrderOf(table_.slots[due].tag);
+  }
+  // A selection that changes nothing is told apart inline.
+  void SelectSfdOrderOf(std::string_view tag) {
     const recordstore::FormatGroup group = record_format_group_;
     const std::uint64_t generation = recordstore::TableOf(sfd_order_, group).generation;
     // Generations are unique across the tables: the same one means the same
@@ -1131,6 +1144,7 @@ class MARC_API Utf8MarcRecordClass {
   void DetachCurrentSfdOrder();
   // The current entry; the catch-all entry before any selection.
   const recordstore::SfdOrderEntry& CurrentSfdOrder() {
+    SelectDueSfdOrder();
     if (!sfd_order_lookup_pending_ && current_sfd_order_ != nullptr) return *current_sfd_order_;
     return LookUpCurrentSfdOrder();
   }
@@ -1310,7 +1324,8 @@ class MARC_API Utf8MarcRecordClass {
   // holds no delimiter, likewise; not a second 008, nor one AddField would
   // fit to its length.
   bool FileReadControlField(std::string_view tag, std::string_view text);
-  // Files the fields of the record being read.
+  // Files the fields of the record being read; their entries are views into
+  // state_.directory_text.
   void ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields);
   // IsMarc for the record being read: also gives its fields in read_fields_.
   bool IsMarcRead(std::string_view text);
@@ -1468,6 +1483,7 @@ class MARC_API Utf8MarcRecordClass {
   // cursor asks for; both change only through SetRecordFormatLetter.
   recordstore::FormatGroup record_format_group_ = recordstore::FormatGroup::kBibliographic;
   void SetRecordFormatLetter(std::string letter) {
+    SelectDueSfdOrder();
     state_.record_format_letter = std::move(letter);
     record_format_group_ = recordstore::FormatGroupOf(state_.record_format_letter);
   }
@@ -1489,6 +1505,9 @@ class MARC_API Utf8MarcRecordClass {
   std::string selected_sfd_order_tag_;
   std::uint64_t selected_sfd_order_generation_ = 0;
   bool sfd_order_lookup_pending_ = false;
+  // The field whose tag the selection is due for (see SelectDueSfdOrder);
+  // kNone when none is.
+  int sfd_order_due_field_ = recordstore::kNone;
   // While a field is split, its subfields are linked in the order they come
   // and put in subfield order at the end.
   bool defer_subfield_order_ = false;
@@ -1502,9 +1521,14 @@ class MARC_API Utf8MarcRecordClass {
   // Whether the split of a field read covers its text as it came: no blanks
   // trimmed, no subfield without text left out, no blank code emptied.
   bool split_whole_ = false;
+  // Whether a subfield of that split is coded 6: only then can it link.
+  bool split_codes_6_ = true;
   // The fields of the record being read, views into it; kept between reads
   // only for their storage.
   std::vector<recordstore::Iso2709Field> read_fields_;
+  // While the fields of a record are filed: the end of the text their texts
+  // are views into, all of whose octets may be read.
+  const char* read_data_end_ = nullptr;
   // The record order of the fields filed again (FileFieldsAgain).
   std::vector<int> refile_order_;
   // The text of a field read as it is written (an 035 to compare with the
@@ -1551,6 +1575,10 @@ class MARC_API Utf8MarcRecordClass {
   // place. Texts changed in place otherwise keep their fields' keys, so the
   // fields stand where the written record, read again, places them.
   bool decomposition_rebuilt_field_ = false;
+  // Set while a read decomposes the fields it filed: until a field is
+  // rebuilt, a field noted FieldSlot::ascii_as_read holds nothing to
+  // decompose.
+  bool fields_as_read_ = false;
 
   // --- Character-set conversion: state ---
   convert::TranslationState translation_;

@@ -106,6 +106,17 @@ bool hint_holds(const FieldTable& table, const recordstore::PlacementHint& hint)
   return hint.placed != kNone && hint.changes == table.order_changes;
 }
 
+// FileAtEnd of a field read keyed "*", without a link, not paired and not
+// forced first, when the highest key noted is "*" too: such a field stays
+// at the end, where it is linked, and notes no new key. False, with nothing
+// done, when another key has been noted.
+bool append_keyed_as_added(FieldTable& table, int n) {
+  const std::string& highest = table.highest_order_key;
+  if (highest.size() != 1 || highest.front() != '*') return false;
+  append_at_end(table, n);
+  return true;
+}
+
 void note_hint(FieldTable& table, recordstore::PlacementHint& hint, int placed, int resume) {
   hint.placed = placed;
   hint.resume = resume;
@@ -340,17 +351,21 @@ bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_vi
   // answers are known: the tag stays, the text is stored as it came and
   // fits, the key is "*".
   if (!reading_keys_as_added_ || recordstore::TagIs(tag, "880") || indicators.size() != 2 ||
-      linkage_subfield(split) != nullptr) {
+      ((&split != &split_scratch_ || split_codes_6_) && linkage_subfield(split) != nullptr)) {
     return false;
   }
   const int n = GrowFieldTable();
   FieldSlot& slot = slot_at(table_, n);
   slot.tag.assign(tag);
   slot.indicators.assign(indicators);
-  if (state_.options.force_invalid_indicator_values) blank_invalid_indicators(slot.indicators);
+  // Nearly every pair read is valid: it is looked at without a loop.
+  if (state_.options.force_invalid_indicator_values &&
+      !(valid_indicator(indicators[0]) && valid_indicator(indicators[1]))) {
+    blank_invalid_indicators(slot.indicators);
+  }
   slot.order_key.assign(1, '*');
   SetFldPointer(n);
-  FileAtEnd(n, false, true, false);
+  if (!append_keyed_as_added(table_, n)) FileAtEnd(n, false, true, false);
   FileSplitSubfields(n, split);
   if (!filed_as_they_came_ || !split_whole_) FileAgainAsWritten(n);
   return true;
@@ -371,7 +386,7 @@ bool Utf8MarcRecordClass::FileReadControlField(std::string_view tag, std::string
   slot.order_key.assign(1, '*');
   SetFldPointer(n);
   if (fld008) table_.fld008_index = n;
-  FileAtEnd(n, false, true, false);
+  if (!append_keyed_as_added(table_, n)) FileAtEnd(n, false, true, false);
   if (text.empty()) return true;
   FileFirstSubfield(slot_at(table_, n), "9", text);
   filed_as_they_came_ = false;

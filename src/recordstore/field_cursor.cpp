@@ -47,7 +47,9 @@ void Utf8MarcRecordClass::SetFldPointer(int vNewValue) {
   const FieldSlot& slot = table_.slots[static_cast<std::size_t>(vNewValue)];
   SetSfdPointer(slot.first_subfield);
   field_cursor_.fld_was_found = true;
-  SelectSfdOrderForTag(slot.tag);
+  // Selected for the field's tag when first needed. A selection due for an
+  // earlier field is passed over: selected then, it would be replaced now.
+  sfd_order_due_field_ = vNewValue;
 }
 
 bool Utf8MarcRecordClass::FldWasFound() const { return field_cursor_.fld_was_found; }
@@ -79,8 +81,18 @@ bool Utf8MarcRecordClass::FldMoveFirst(bool bSkipDeletedFields) {
 }
 
 bool Utf8MarcRecordClass::FldMoveNext(bool bSkipDeletedFields) {
-  SetFldPointer(field_cursor_.before_first_field ? table_.first_field : FldNextIndex());
-  // A walk over the fields steps here; nearly every field is undeleted.
+  // A walk over the fields steps here: the current field's next one is
+  // read at once; FldNextIndex answers for a cursor on no field.
+  int next = kNone;
+  if (field_cursor_.before_first_field) {
+    next = table_.first_field;
+  } else if (const FieldSlot* current = CurrentSlotOrNull()) {
+    next = current->next_field;
+  } else {
+    next = FldNextIndex();
+  }
+  SetFldPointer(next);
+  // Nearly every field is undeleted.
   if (bSkipDeletedFields) {
     const FieldSlot* slot = CurrentSlotOrNull();
     if (slot != nullptr && slot->deleted) SkipDeleted(true);

@@ -66,6 +66,8 @@ int Utf8MarcRecordClass::GrowFieldTable() {
     // Reuse the slot and the storage of its texts and subfields; the room
     // for subfields made for an earlier field stays room for this one.
     FieldSlot& slot = table_.slots[n];
+    // A selection due for the field that stood here is made with its tag.
+    if (sfd_order_due_field_ == table_.field_count) SelectDueSfdOrder();
     slot.tag.clear();
     slot.indicators.clear();
     slot.is_control = false;
@@ -75,7 +77,8 @@ int Utf8MarcRecordClass::GrowFieldTable() {
     slot.deleted = false;
     slot.boolean1 = false;
     slot.boolean2 = false;
-    slot.directory_entry.clear();
+    slot.directory_entry_at = kNone;
+    slot.ascii_as_read = false;
     slot.next_field = kNone;
     slot.prev_field = kNone;
     slot.first_subfield = kNone;

@@ -63,6 +63,37 @@ bool read_four_digits(const char* p, std::size_t& value) {
   }
 }
 
+// The field length and starting position of the directory entry at
+// `entry`, its nine digits read at once where the machine keeps the first
+// octet lowest; false when any of them is not a digit.
+bool read_entry_numbers(const char* entry, std::size_t& length, std::size_t& start) {
+  if constexpr (std::endian::native != std::endian::little) {
+    const auto lead = static_cast<unsigned>(entry[7] - '0');
+    if (!read_four_digits(entry + 3, length) || lead > 9 || !read_four_digits(entry + 8, start)) {
+      return false;
+    }
+    start += lead * 10000;
+    return true;
+  } else {
+    // The four digits of the length and the first four of the start.
+    std::uint64_t octets = 0;
+    std::memcpy(&octets, entry + 3, 8);
+    const auto last = static_cast<unsigned>(entry[11] - '0');
+    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0U;
+    constexpr std::uint64_t kZeros = 0x3030303030303030U;
+    if ((octets & kHighHalves) != kZeros || ((octets + 0x0606060606060606U) & kHighHalves) != kZeros ||
+        last > 9) {
+      return false;
+    }
+    octets -= kZeros;
+    octets = (octets * 10 + (octets >> 8)) & 0x00FF00FF00FF00FFU;  // four numbers of two digits
+    octets = (octets * 100 + (octets >> 16)) & 0x0000FFFF0000FFFFU;  // two of four
+    length = static_cast<std::size_t>(octets & 0xFFFFU);
+    start = static_cast<std::size_t>((octets >> 32) & 0xFFFFU) * 10 + last;
+    return true;
+  }
+}
+
 std::string entry_problem(std::size_t number, std::string_view what) {
   return "Directory entry " + std::to_string(number) + ": " + std::string(what);
 }
@@ -230,14 +261,12 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
       const std::string_view start_digits = entry.substr(7, 5);
       std::size_t length = 0;
       std::size_t start = 0;
-      if (!read_four_digits(length_digits.data(), length)) {
-        return entry_problem(number, "length " + quoted(length_digits) + " is not a number");
-      }
-      const auto lead = static_cast<unsigned>(start_digits.front() - '0');
-      if (lead > 9 || !read_four_digits(start_digits.data() + 1, start)) {
+      if (!read_entry_numbers(entry.data(), length, start)) {
+        if (!read_four_digits(length_digits.data(), length)) {
+          return entry_problem(number, "length " + quoted(length_digits) + " is not a number");
+        }
         return entry_problem(number, "start " + quoted(start_digits) + " is not a number");
       }
-      start += lead * 10000;
       if (start + length > data.size()) {
         return entry_problem(number, "field at " + std::to_string(start) + " of length " +
                                          std::to_string(length) + " lies outside the data");

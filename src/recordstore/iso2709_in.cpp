@@ -82,7 +82,9 @@ std::string Utf8MarcRecordClass::Directory() const { return state_.directory_tex
 
 std::string Utf8MarcRecordClass::FldDirectory() const {
   const recordstore::FieldSlot* slot = CurrentSlotOrNull();
-  return slot == nullptr ? std::string() : slot->directory_entry;
+  if (slot == nullptr || slot->directory_entry_at == kNone) return {};
+  return state_.directory_text.substr(static_cast<std::size_t>(slot->directory_entry_at),
+                                      recordstore::kDirectoryEntryLength);
 }
 
 void Utf8MarcRecordClass::ResetForRead() {
@@ -169,18 +171,22 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     // While the fields are filed they are held in the set they came in.
     SetCharacterSetOut(CharacterSetIn());
     state_.raw_record.assign(text);
-    // The fields point into the kept copy, so that the subfield texts read
-    // can stay views into it until they are changed.
-    const char* const from = text.data();
-    const char* const to = state_.raw_record.data();
-    const auto kept = [from, to](std::string_view part) {
-      return std::string_view(to + (part.data() - from), part.size());
-    };
-    for (recordstore::Iso2709Field& field : read_fields_) {
-      field = {kept(field.entry), kept(field.tag), kept(field.text)};
-    }
     state_.directory_text.assign(
         text.substr(recordstore::kLeaderLength, base - 1 - recordstore::kLeaderLength));
+    // The fields point into the kept copy, so that the subfield texts read
+    // can stay views into it until they are changed, and their entries into
+    // the directory kept, where a field's entry is found when asked for.
+    const char* const from = text.data();
+    const char* const to = state_.raw_record.data();
+    const char* const to_directory = state_.directory_text.data() - recordstore::kLeaderLength;
+    const auto kept = [from](const char* to_text, std::string_view part) {
+      return std::string_view(to_text + (part.data() - from), part.size());
+    };
+    for (recordstore::Iso2709Field& field : read_fields_) {
+      field = {kept(to_directory, field.entry), kept(to_directory, field.tag), kept(to, field.text)};
+    }
+    // Every octet of the kept record may be read.
+    read_data_end_ = to + text.size();
     // The fields are filed from the text as it came, but for a right half
     // ring in a UTF-8 record, which is filed as a modifier apostrophe (the
     // same length, so the directory still fits).
@@ -191,6 +197,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
       mended_data = recordstore::ReplaceCharacters(data, recordstore::kUtf8RightHalfRing,
                                                    recordstore::kUtf8ModifierApostrophe);
       read_fields_ = recordstore::Iso2709Fields(state_.directory_text, mended_data);
+      read_data_end_ = mended_data.data() + mended_data.size();
     }
     later_008_read_ = false;
     delimiter_code_read_ = false;
@@ -201,7 +208,9 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     repeats_of_001_read_.clear();
     ParseDirectory(read_fields_);
     read_fields_.clear();
+    read_data_end_ = nullptr;
     if (state_.charset.input_letter == "U" && !state_.options.disable_utf8_decomposition) {
+      const recordstore::FlagScope as_read(fields_as_read_);
       AutoDecomposeRecord();
     }
     const bool translated = state_.charset.character_set_out != saved_out;
@@ -258,6 +267,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   } catch (const std::exception& error) {
     // Nothing of a record that could not be filed stays behind.
     read_fields_.clear();
+    read_data_end_ = nullptr;
     ResetForRead();
     state_.charset = charset_before;
     state_.fld008_length = fld008_length_before;
@@ -284,9 +294,28 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
   const recordstore::FlagScope reading(reading_keys_as_added_);
   reading_keys_as_added_ = GroupKeysAsAdded();
   const bool utf8_input = state_.charset.input_letter == "U";
+  // Every entry is a view into the directory kept.
+  const char* const directory = state_.directory_text.data();
+  // Every field text lies in a text all of whose octets up to
+  // read_data_end_ may be read; without that end known, none past `to` is.
+  // Where the fields are decomposed once filed, the search notes the high
+  // bits of the octets it passes, and the split those of the codes:
+  // together every octet of a text split from its first delimiter on.
+  const char* const readable = read_data_end_;
+  const bool note_ascii = utf8_input && !state_.options.disable_utf8_decomposition;
+  unsigned high_bits = 0;
+  const auto find_noting = [readable, &high_bits](const char* from, const char* to) {
+    return recordstore::SearchDelimiterNotingHighBits(
+        from, to, readable != nullptr ? readable : to, high_bits);
+  };
+  const auto find = [readable](const char* from, const char* to) {
+    return recordstore::SearchDelimiterBefore(from, to, readable != nullptr ? readable : to);
+  };
   for (const auto& field : fields) {
     const int before = field_cursor_.fld_pointer;
     const std::string_view text = field.text;
+    // Whether the text past the indicators is known to hold ASCII alone.
+    bool ascii = false;
     if (!recordstore::IsControlTag(field.tag)) {
       const recordstore::DataFieldStart start =
           recordstore::SplitDataFieldStart(text, utf8_input);
@@ -301,16 +330,26 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       if (!rest.empty() && rest.front() == recordstore::kSubfieldDelimiter &&
           recordstore::IsThreeDigitTag(field.tag)) {
         split_scratch_.clear();
+        high_bits = 0;
         bool delimiter_code = false;
+        bool code_6 = false;
         std::size_t octets = 0;
-        recordstore::ForEachSplitSubfield(
-            field.tag, rest,
-            [this, &delimiter_code, &octets](std::string_view code, std::string_view sub_text) {
-              delimiter_code = delimiter_code || code == std::string_view("\x1F", 1);
-              octets += 1 + code.size() + sub_text.size();
-              split_scratch_.emplace_back(code, sub_text);
-            });
+        const auto store = [this, &delimiter_code, &code_6, &octets, &high_bits](
+                               std::string_view code, std::string_view sub_text) {
+          delimiter_code = delimiter_code || code == std::string_view("\x1F", 1);
+          code_6 = code_6 || code == std::string_view("6", 1);
+          if (!code.empty()) high_bits |= static_cast<unsigned char>(code.front()) & 0x80u;
+          octets += 1 + code.size() + sub_text.size();
+          split_scratch_.emplace_back(code, sub_text);
+        };
+        if (note_ascii) {
+          recordstore::ForEachSplitSubfield(field.tag, rest, store, find_noting);
+        } else {
+          recordstore::ForEachSplitSubfield(field.tag, rest, store, find);
+        }
         split_whole_ = octets == rest.size();
+        split_codes_6_ = code_6;
+        ascii = note_ascii && high_bits == 0;
         if (!delimiter_code) split = &split_scratch_;
         delimiter_code_read_ = delimiter_code_read_ || delimiter_code;
       } else if (rest.find(std::string_view("\x1F\x1F", 2)) != std::string_view::npos) {
@@ -340,7 +379,11 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       if (fixed_length && recordstore::TagIs(field.tag, "008")) state_.fld008_length = static_cast<int>(text.size());
     }
     if (field_cursor_.fld_pointer != before && CurrentSlotOrNull() != nullptr) {
-      CurrentSlot().directory_entry.assign(field.entry);
+      recordstore::FieldSlot& filed = CurrentSlot();
+      filed.directory_entry_at = static_cast<int>(field.entry.data() - directory);
+      // Every code and text of a data field filed lies in its text past the
+      // indicators, or is one the filing adds in ASCII.
+      filed.ascii_as_read = ascii && !filed.is_control;
     }
   }
 }

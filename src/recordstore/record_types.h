@@ -154,7 +154,15 @@ struct FieldSlot {
   bool deleted = false;
   bool boolean1 = false;
   bool boolean2 = false;
-  std::string directory_entry;
+  // Where the field's entry stands in the directory of the record read
+  // (RecordState::directory_text), for a field filed from it; kNone for any
+  // other. The entry's text is taken from there when asked for.
+  int directory_entry_at = kNone;
+  // The field was filed by a read from a text of ASCII octets alone, so that
+  // its codes and texts as read hold no other. A fact of the field as read,
+  // asked for only while that read decomposes its fields (see
+  // Utf8MarcRecordClass::fields_as_read_), before any of them is rebuilt.
+  bool ascii_as_read = false;
   int next_field = kNone;
   int prev_field = kNone;
   int first_subfield = kNone;

@@ -4,6 +4,7 @@
 // record object's members instead.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +12,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "recordstore/record_types.h"
 
@@ -238,16 +244,17 @@ inline std::string_view StoredSubfieldCode(std::string_view code) {
 // text dropped, a first one kept even when empty. Control fields and the 010
 // keep their blanks: the 010 holds a number whose blanks are part of it.
 // `store` is called with each code and text, views into `text`; a code
-// left empty stands behind its delimiter all the same.
-template <class Store>
-void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& store) {
+// left empty stands behind its delimiter all the same. `find` gives the
+// first delimiter from one octet of the text up to another, or nullptr.
+template <class Store, class Find>
+void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& store,
+                          Find&& find) {
   // Every data field read is split here, so the walk goes by pointers: the
   // text of what is left is trimmed at its end once, at its front after each
   // code.
   const bool trim = !TagBelow011(tag);
   const char* const begin = text.data();
-  const char* const delimiter =
-      static_cast<const char*>(std::memchr(begin, kSubfieldDelimiter, text.size()));
+  const char* const delimiter = find(begin, begin + text.size());
   if (delimiter == nullptr) return;
   const char* end = begin + text.size();
   std::string_view code(delimiter + 1, delimiter + 1 < end ? 1 : 0);
@@ -261,10 +268,7 @@ void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& s
     }
   }
   while (true) {
-    const char* const next =
-        rest < end ? static_cast<const char*>(std::memchr(rest, kSubfieldDelimiter,
-                                                          static_cast<std::size_t>(end - rest)))
-                   : nullptr;
+    const char* const next = rest < end ? find(rest, end) : nullptr;
     std::string_view next_code =
         next == nullptr ? std::string_view() : std::string_view(next + 1, 0);
     std::string_view subfield_text;
@@ -289,6 +293,82 @@ void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& s
     if (rest == end) break;
     code = next_code;
   }
+}
+
+// The first delimiter from `from` up to `to`, searched for; nullptr for none.
+inline const char* SearchDelimiter(const char* from, const char* to) {
+  return static_cast<const char*>(
+      std::memchr(from, kSubfieldDelimiter, static_cast<std::size_t>(to - from)));
+}
+
+// SearchDelimiter within a text whose octets up to `readable` may all be
+// read: most subfields are shorter than sixteen octets, and sixteen are
+// compared at once without a library call.
+inline const char* SearchDelimiterBefore(const char* from, const char* to, const char* readable) {
+#if defined(__SSE2__)
+  if (readable - from >= 16) {
+    const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const auto found = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(octets, _mm_set1_epi8(kSubfieldDelimiter))));
+    const auto length = static_cast<std::size_t>(to - from);
+    if (found != 0) {
+      const auto at = static_cast<std::size_t>(std::countr_zero(found));
+      return at < length ? from + at : nullptr;
+    }
+    return length > 16 ? SearchDelimiter(from + 16, to) : nullptr;
+  }
+#else
+  (void)readable;
+#endif
+  return SearchDelimiter(from, to);
+}
+
+// SearchDelimiterBefore, noting into `high` the high bit of every octet looked at before
+// `to`: every octet up to the delimiter found, or up to `to` when there is
+// none. Sixteen octets are looked at a time, without a library call: most
+// subfields are shorter.
+inline const char* SearchDelimiterNotingHighBits(const char* from, const char* to,
+                                                 const char* readable, unsigned& high) {
+  const char* p = from;
+#if defined(__SSE2__)
+  const __m128i delimiter = _mm_set1_epi8(kSubfieldDelimiter);
+  // The octets of whole windows passed, their high bits taken at the end.
+  __m128i passed = _mm_setzero_si128();
+  for (; to - p >= 16; p += 16) {
+    const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(octets, delimiter)));
+    if (found != 0) {
+      // The delimiter and the octets before it.
+      const unsigned looked = found ^ (found - 1);
+      high |= static_cast<unsigned>(_mm_movemask_epi8(passed)) |
+              (static_cast<unsigned>(_mm_movemask_epi8(octets)) & looked);
+      return p + std::countr_zero(found);
+    }
+    passed = _mm_or_si128(passed, octets);
+  }
+  high |= static_cast<unsigned>(_mm_movemask_epi8(passed));
+  if (p < to && readable - p >= 16) {
+    const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned in_text = (1u << static_cast<unsigned>(to - p)) - 1;
+    const unsigned found =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(octets, delimiter))) & in_text;
+    const unsigned looked = found != 0 ? found ^ (found - 1) : in_text;
+    high |= static_cast<unsigned>(_mm_movemask_epi8(octets)) & looked;
+    return found != 0 ? p + std::countr_zero(found) : nullptr;
+  }
+#else
+  (void)readable;
+#endif
+  for (; p < to; ++p) {
+    high |= static_cast<unsigned char>(*p) & 0x80u;
+    if (*p == kSubfieldDelimiter) return p;
+  }
+  return nullptr;
+}
+
+template <class Store>
+void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& store) {
+  ForEachSplitSubfield(tag, text, std::forward<Store>(store), SearchDelimiter);
 }
 
 // --- ISO 2709 ---

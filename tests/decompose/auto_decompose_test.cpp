@@ -82,6 +82,44 @@ TEST(AutoDecomposeRecord, WrittenBackDecomposed) {
             UtfRecord({{"001", "1"}, {"245", "10\x1F" "aA\xCC\x8Ar."}}).replace(22, 2, "00"));
 }
 
+TEST(AutoDecomposeRecord, ALetterAnywhereInAFieldIsFound) {
+  // The letter to decompose alone in a field of ASCII otherwise: at the
+  // start or end of a long subfield, right behind a delimiter, after a run
+  // of blanks, and in a field whose one other subfield stands past a
+  // sixteen-octet run. Each field of ASCII alone around it stays as it was.
+  struct Case {
+    const char* name;
+    const char* body;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"end of a long text", "10\x1F" "aabcdefghijklmnopqrstuvwxyz\xC3\xA9",
+       "\x1F" "aabcdefghijklmnopqrstuvwxyze\xCC\x81"},
+      {"start of a long text", "10\x1F" "a\xC3\xA9" "abcdefghijklmnopqrstuvwxyz",
+       "\x1F" "ae\xCC\x81" "abcdefghijklmnopqrstuvwxyz"},
+      {"sixteen octets on", "10\x1F" "a0123456789abcd\xC3\xA9",
+       "\x1F" "a0123456789abcde\xCC\x81"},
+      {"behind blanks", "10\x1F" "aab\x1F" "b                  \xC3\xA9",
+       "\x1F" "aab\x1F" "be\xCC\x81"},
+      {"past a long subfield", "10\x1F" "aabcdefghijklmnopqrstuvwxyz\x1F" "b\xC3\xA9",
+       "\x1F" "aabcdefghijklmnopqrstuvwxyz\x1F" "be\xCC\x81"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    marc::testing::TempSettingsFolder settings;
+    Utf8MarcRecordClass record;
+    record.SetMarcRecordIn(UtfRecord({{"001", "7"},
+                                      {"500", "  \x1F" "aPlain text of some length."},
+                                      {"245", c.body},
+                                      {"520", "  \x1F" "aMore plain text."}}));
+    ASSERT_EQ(record.IsMarcErrorText(), "");
+    EXPECT_TRUE(record.CharactersDecomposed());
+    EXPECT_EQ(FieldText(record, "245"), c.want);
+    EXPECT_EQ(FieldText(record, "500"), "\x1F" "aPlain text of some length.");
+    EXPECT_EQ(FieldText(record, "520"), "\x1F" "aMore plain text.");
+  }
+}
+
 TEST(AutoDecomposeRecord, NothingToDecomposeLeavesTheFlagDown) {
   marc::testing::TempSettingsFolder settings;
   Utf8MarcRecordClass record;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,14 @@ TEST_F(Iso2709, StructureMessages) {
   start_lead_letter.replace(24 + 12 + 7, 5, "y0000");
   std::string start_slash = good;
   start_slash.replace(24 + 12 + 7, 5, "00/00");
+  // Both numbers of one entry faulty: the length is told of; a later entry
+  // faulty as well is not.
+  std::string both_letters = good;
+  both_letters.replace(24 + 12 + 3, 9, "0x0400y00");
+  both_letters.replace(24 + 24 + 3, 4, "00z4");
+  std::string start_then_length = good;
+  start_then_length.replace(24 + 12 + 7, 5, "0y000");
+  start_then_length.replace(24 + 24 + 3, 4, "00z4");
   std::string outside = good;
   outside.replace(24 + 48 + 3, 4, "0099");
   std::string unterminated = good;
@@ -130,6 +139,9 @@ TEST_F(Iso2709, StructureMessages) {
       {"length colon", length_colon, "Directory entry 2: length '001:' is not a number"},
       {"start letter first", start_lead_letter, "Directory entry 2: start 'y0000' is not a number"},
       {"start slash", start_slash, "Directory entry 2: start '00/00' is not a number"},
+      {"length and start", both_letters, "Directory entry 2: length '0x04' is not a number"},
+      {"start, then a length", start_then_length,
+       "Directory entry 2: start '0y000' is not a number"},
       {"outside", outside, "Directory entry 5: field at 88 of length 99 lies outside the data"},
       {"unterminated", unterminated,
        "Directory entry 1: field does not end with end-of-field character"},
@@ -480,6 +492,92 @@ TEST(CountFieldEnds, CountsAsOctetByOctetAtEveryLengthAndPlace) {
       data[at] = octet;
       agree(data);
     }
+  }
+}
+
+TEST(SearchDelimiterBefore, FindsWhatMemchrFindsAtEveryLengthAndPlace) {
+  // Sixteen octets are compared at once when that many may be read: texts
+  // around that length, a delimiter at each place, and one just past the
+  // text's end that lies in the window read.
+  const std::string octets(80, 'x');
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t place = 0; place <= length + 1; ++place) {
+      for (const std::size_t readable : {length, length + 1, std::size_t{16}, std::size_t{80}}) {
+        if (readable < length || place >= octets.size()) continue;
+        std::string text = octets;
+        text[place] = '\x1F';
+        const char* from = text.data();
+        const char* want = static_cast<const char*>(std::memchr(from, '\x1F', length));
+        EXPECT_EQ(recordstore::SearchDelimiterBefore(from, from + length, from + readable), want)
+            << length << " " << place << " " << readable;
+      }
+    }
+  }
+}
+
+TEST(SearchDelimiterNotingHighBits, FindsWhatMemchrFindsAndNotesTheOctetsBefore) {
+  // Sixteen octets are looked at a time when that many may be read: texts
+  // around that length, a delimiter at each place (or none), one just past
+  // the text's end in the window read, and an octet outside ASCII before,
+  // at, or after the delimiter, or past the text's end.
+  const std::string octets(80, 'x');
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t place = 0; place <= length + 1; ++place) {
+      for (std::size_t high_at = 0; high_at <= length + 1; high_at += 3) {
+        for (const std::size_t readable : {length, length + 1, std::size_t{16}, std::size_t{80}}) {
+          if (readable < length || high_at == place) continue;
+          std::string text = octets;
+          text[place] = '\x1F';
+          text[high_at] = '\xC3';
+          const char* from = text.data();
+          const char* want = static_cast<const char*>(std::memchr(from, '\x1F', length));
+          const std::size_t looked = want == nullptr ? length : static_cast<std::size_t>(want - from);
+          unsigned high = 0;
+          EXPECT_EQ(recordstore::SearchDelimiterNotingHighBits(from, from + length, from + readable,
+                                                               high),
+                    want)
+              << length << " " << place << " " << readable;
+          // Octets past the delimiter may be noted too, but none past the text.
+          if (high_at < looked) {
+            EXPECT_NE(high, 0u) << length << " " << place << " " << high_at;
+          }
+          if (high_at >= length) {
+            EXPECT_EQ(high, 0u) << length << " " << place << " " << high_at;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_F(Iso2709, EachFieldReadGivesItsOwnDirectoryEntry) {
+  // An entry of no text files nothing; a right half ring makes the fields
+  // filed from a mended text; a field whose link names its own tag is filed
+  // as an 880 with the entry it came with. Each entry as the record holds it.
+  struct Case {
+    const char* name;
+    std::vector<marc::testing::TestField> fields;
+    std::vector<std::string> want;  // tag and entry of each field in order
+  };
+  const Case kCases[] = {
+      {"plain", {{"001", "abc"}, {"245", "10\x1F" "aTitle"}},
+       {"001 001000400000", "245 245001000004"}},
+      {"empty field between", {{"001", "abc"}, {"500", ""}, {"245", "10\x1F" "aTitle"}},
+       {"001 001000400000", "245 245001000005"}},
+      {"mended text", {{"001", "abc"}, {"245", "10\x1F" "aQur\xCA\xBE"}},
+       {"001 001000400000", "245 245001000004"}},
+      {"880 of its own tag", {{"001", "abc"}, {"245", "10\x1F" "6245-01\x1F" "aT"}},
+       {"001 001000400000", "880 245001400004"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, c.fields));
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    std::vector<std::string> got;
+    for (bool more = record_.FldMoveFirst(true); more; more = record_.FldMoveNext(true)) {
+      got.push_back(record_.FldTag() + " " + record_.FldDirectory());
+    }
+    EXPECT_EQ(got, c.want);
   }
 }
 
