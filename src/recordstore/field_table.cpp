@@ -113,9 +113,9 @@ void Utf8MarcRecordClass::DumpArray(std::string_view sTagList,
     for (int j = 0; j <= slot.subfield_top && static_cast<std::size_t>(j) < slot.subfields.size();
          ++j) {
       const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(j)];
-      lines << "  element " << j << " order " << element.order_element << " type "
-            << element.order_element_type << " prev " << element.prev_subfield << " next "
-            << element.next_subfield << '\n';
+      lines << "  element " << j << " order " << element.OrderElement() << " type "
+            << element.OrderElementType() << " prev " << recordstore::PrevSubfield(slot, j)
+            << " next " << recordstore::NextSubfield(slot, j) << '\n';
     }
   }
   if (wanted) std::cerr << lines.str();

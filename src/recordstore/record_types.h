@@ -64,35 +64,6 @@ struct SubfieldForms {
   std::string naco;
 };
 
-// Room for a subfield's comparison forms, taken when they are first made:
-// most subfields read are never compared, and a record of many short
-// subfields would otherwise hold two empty strings for each. Copies copy the
-// forms.
-class SubfieldFormsBox {
- public:
-  SubfieldFormsBox() = default;
-  SubfieldFormsBox(const SubfieldFormsBox& other)
-      : forms_(other.forms_ ? std::make_unique<SubfieldForms>(*other.forms_) : nullptr) {}
-  SubfieldFormsBox(SubfieldFormsBox&&) noexcept = default;
-  SubfieldFormsBox& operator=(const SubfieldFormsBox& other) {
-    if (this != &other) *this = SubfieldFormsBox(other);
-    return *this;
-  }
-  SubfieldFormsBox& operator=(SubfieldFormsBox&&) noexcept = default;
-
-  // The forms, made room for when there is none yet.
-  SubfieldForms& Get() {
-    if (!forms_) forms_ = std::make_unique<SubfieldForms>();
-    return *forms_;
-  }
-  // The forms made; empty ones before any were made.
-  const std::string& norm() const { return forms_ ? forms_->norm : kNoText; }
-  const std::string& naco() const { return forms_ ? forms_->naco : kNoText; }
-
- private:
-  std::unique_ptr<SubfieldForms> forms_;
-};
-
 // Whether the octets of `text` lie within those of `owner`; an empty text
 // lies nowhere.
 inline bool LiesWithin(std::string_view text, std::string_view owner) {
@@ -101,47 +72,121 @@ inline bool LiesWithin(std::string_view text, std::string_view owner) {
          !before(owner.data() + owner.size(), text.data() + text.size());
 }
 
-struct SubfieldElement {
-  std::string code;
+// One subfield of a field. Its code and text are read through the record's
+// SubfieldStore, its links through NextSubfield and PrevSubfield.
+class SubfieldElement {
+ public:
+  bool Deleted() const { return deleted_; }
+  void SetDeleted(bool value) { deleted_ = value; }
+  bool Boolean1() const { return boolean1_; }
+  void SetBoolean1(bool value) { boolean1_ = value; }
+  bool Boolean2() const { return boolean2_; }
+  void SetBoolean2(bool value) { boolean2_ = value; }
+  // The comparison forms made since the subfield was last stored.
+  bool FormsReady() const { return forms_ready_; }
+  void SetFormsReady(bool value) { forms_ready_ = value; }
+  // The subfield's place in its tag's subfield order.
+  int OrderElement() const { return order_element_; }
+  int OrderElementType() const { return order_element_type_; }
+  void SetOrder(int element, int type) {
+    order_element_ = element;
+    order_element_type_ = type;
+  }
+
+ private:
+  friend class SubfieldStore;
+  friend struct SubfieldLinks;
+  std::string code_;
   // The text: a view into the record's kept octets while the subfield is
   // as it was read, its own copy once stored otherwise.
-  std::string_view Text() const {
-    return view_data != nullptr ? std::string_view(view_data, view_size) : std::string_view(own_text);
+  std::string own_text_;
+  const char* view_data_ = nullptr;
+  std::size_t view_size_ = 0;
+  int next_subfield_ = kNone;
+  int prev_subfield_ = kNone;
+  int order_element_ = 1;
+  int order_element_type_ = 2;
+  bool forms_ready_ = false;
+  FormRecipe recipe_ = FormRecipe::kFirstSubfield;
+  char form_set_ = 'U';        // output set letter when stored
+  char form_scheme_ = 'V';     // normalization scheme in force when stored
+  char form_format_ = 'B';     // record format letter when stored; 0 for none
+  bool form_authority_ = false;  // leader/06 was "z" when stored
+  bool deleted_ = false;
+  bool boolean1_ = false;
+  bool boolean2_ = false;
+};
+
+// How the comparison forms of a subfield are to be made, as noted when it
+// was stored.
+struct FormsNote {
+  FormRecipe recipe = FormRecipe::kFirstSubfield;
+  char scheme = 'V';  // normalization scheme in force when stored
+  FormsMoment moment;
+};
+
+// The codes and texts of a record's subfield elements.
+class SubfieldStore {
+ public:
+  // `record` is the record's kept octets, which the texts read in stay
+  // views into.
+  explicit SubfieldStore(const std::string& record) : record_(&record) {}
+  SubfieldStore(const SubfieldStore&) = delete;
+  SubfieldStore& operator=(const SubfieldStore&) = delete;
+
+  std::string_view Code(const SubfieldElement& e) const { return e.code_; }
+  // The code as a string held as long as the element keeps it.
+  const std::string& CodeString(const SubfieldElement& e) const { return e.code_; }
+  void SetCode(SubfieldElement& e, std::string_view code) const {
+    if (e.code_.size() == 1 && code.size() == 1) {
+      e.code_.front() = code.front();
+    } else {
+      e.code_.assign(code.data(), code.size());
+    }
   }
-  void SetText(std::string_view text) {
-    view_data = nullptr;
-    view_size = 0;
-    own_text.assign(text.data(), text.size());
+  std::string_view Text(const SubfieldElement& e) const {
+    return e.view_data_ != nullptr ? std::string_view(e.view_data_, e.view_size_)
+                                   : std::string_view(e.own_text_);
   }
-  void SetView(std::string_view text) {
-    view_data = text.data();
-    view_size = text.size();
+  // Stores `text` as the element's text: as a view when it lies in the kept
+  // record, which stays as it is while the record is held; otherwise a copy.
+  void SetText(SubfieldElement& e, std::string_view text) {
+    if (LiesWithin(text, *record_)) {
+      e.view_data_ = text.data();
+      e.view_size_ = text.size();
+    } else {
+      e.view_data_ = nullptr;
+      e.view_size_ = 0;
+      e.own_text_.assign(text.data(), text.size());
+    }
   }
   // Takes `text` as the element's own text and gives back the one it held.
-  void SwapText(std::string& text) {
-    view_data = nullptr;
-    view_size = 0;
-    own_text.swap(text);
+  void SwapText(SubfieldElement& e, std::string& text) {
+    e.view_data_ = nullptr;
+    e.view_size_ = 0;
+    e.own_text_.swap(text);
   }
-  std::string own_text;
-  const char* view_data = nullptr;
-  std::size_t view_size = 0;
-  // Comparison forms: valid while `forms_ready`; otherwise made from `Text()`
-  // with the recipe and the output set and scheme noted when stored.
-  SubfieldFormsBox forms;
-  int next_subfield = kNone;
-  int prev_subfield = kNone;
-  int order_element = 1;
-  int order_element_type = 2;
-  bool forms_ready = false;
-  FormRecipe recipe = FormRecipe::kFirstSubfield;
-  char form_set = 'U';        // output set letter when stored
-  char form_scheme = 'V';     // normalization scheme in force when stored
-  char form_format = 'B';     // record format letter when stored; 0 for none
-  bool form_authority = false;  // leader/06 was "z" when stored
-  bool deleted = false;
-  bool boolean1 = false;
-  bool boolean2 = false;
+  // The note the element's comparison forms are made by.
+  FormsNote Note(const SubfieldElement& e) const {
+    FormsNote note;
+    note.recipe = e.recipe_;
+    note.scheme = e.form_scheme_;
+    note.moment.set = e.form_set_;
+    note.moment.format = e.form_format_;
+    note.moment.authority = e.form_authority_;
+    return note;
+  }
+  void SetNote(SubfieldElement& e, FormRecipe recipe, char scheme, const FormsMoment& moment) {
+    e.forms_ready_ = false;
+    e.recipe_ = recipe;
+    e.form_set_ = moment.set;
+    e.form_scheme_ = scheme;
+    e.form_format_ = moment.format;
+    e.form_authority_ = moment.authority;
+  }
+
+ private:
+  const std::string* record_;
 };
 
 struct FieldSlot {
@@ -162,10 +207,38 @@ struct FieldSlot {
   int subfield_bound = 0;
   int subfield_top = kNone;
   std::vector<SubfieldElement> subfields;
+  // The comparison forms of the elements, by element, made when first
+  // asked for: most subfields read are never compared.
+  std::vector<SubfieldForms> subfield_forms;
   // Elements 0 to subfield_top coded "t": lets an insertion behind the last
   // subfield know whether a title subfield precedes it without a walk.
   int title_codes = 0;
 };
+
+// The subfield order of a field's elements: every read of a link goes
+// through NextSubfield and PrevSubfield, every change through
+// SetSubfieldLinks and the linking helpers built on it.
+struct SubfieldLinks {
+  static int Next(const FieldSlot& slot, int i) {
+    return slot.subfields[static_cast<std::size_t>(i)].next_subfield_;
+  }
+  static int Prev(const FieldSlot& slot, int i) {
+    return slot.subfields[static_cast<std::size_t>(i)].prev_subfield_;
+  }
+  static void SetNext(FieldSlot& slot, int i, int next) {
+    slot.subfields[static_cast<std::size_t>(i)].next_subfield_ = next;
+  }
+  static void SetPrev(FieldSlot& slot, int i, int prev) {
+    slot.subfields[static_cast<std::size_t>(i)].prev_subfield_ = prev;
+  }
+};
+
+// The element after (before) element `i` of `slot` in subfield order;
+// kNone for none. `i` must name an element of the slot.
+inline int NextSubfield(const FieldSlot& slot, int i) { return SubfieldLinks::Next(slot, i); }
+inline int PrevSubfield(const FieldSlot& slot, int i) { return SubfieldLinks::Prev(slot, i); }
+inline void SetNextSubfield(FieldSlot& slot, int i, int next) { SubfieldLinks::SetNext(slot, i, next); }
+inline void SetPrevSubfield(FieldSlot& slot, int i, int prev) { SubfieldLinks::SetPrev(slot, i, prev); }
 
 // The elements of `slot` in use, 0 to subfield_top: those past it are left
 // from an earlier field for reuse, their views into a record no longer held.

@@ -9,7 +9,6 @@
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/octet_string.h"
 #include "recordstore/recordstore_internal.h"
-#include "util/false_warnings.h"
 #include "util/marc_error.h"
 
 namespace marc {
@@ -157,18 +156,9 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
     const recordstore::SfdOrderPlace order =
         recordstore::SfdOrderLookup(entry, code, !first && slot.title_codes > 0);
     SubfieldElement& element = elements[index];
-    StartSubfieldAfresh(element);
-    element.order_element = order.element;
-    element.order_element_type = order.type;
-    // A reused element mostly holds a code of one octet already.
-    if (element.code.size() == 1) {
-      element.code.front() = code.front();
-    } else {
-      // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
-      MARC_FALSE_WARNING_OFF("-Wrestrict")
-      element.code.assign(code);
-      MARC_FALSE_WARNING_ON
-    }
+    StartSubfieldAfresh(slot, index);
+    element.SetOrder(order.element, order.type);
+    subfield_store_.SetCode(element, code);
     const bool keep_blanks = first || tag_010 || (authority_format && code == "0");
     // The text lies in the record, never in the element: no assignment's
     // check for an overlap is needed.
@@ -181,8 +171,8 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
       StoreForms(element, FormRecipe::kFirstSubfield, 'V', moment);
     } else {
       StoreForms(element, FormRecipe::kInsertedAfter, scheme, moment);
-      element.prev_subfield = index - 1;
-      elements[index - 1].next_subfield = index;
+      recordstore::SetPrevSubfield(slot, index, index - 1);
+      recordstore::SetNextSubfield(slot, index - 1, index);
     }
   }
   const int index = count - 1;
@@ -239,12 +229,11 @@ int Utf8MarcRecordClass::NewSubfield(FieldSlot& slot, const recordstore::SfdOrde
   const int index = GrowSubfields(slot);
   SetSfdPointer(index);
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
-  element.order_element = order.element;
-  element.order_element_type = order.type;
-  element.code.assign(code);
+  element.SetOrder(order.element, order.type);
+  subfield_store_.SetCode(element, code);
   const bool keep_blanks =
       recordstore::TagIs(slot.tag, "010") || (state_.record_format_letter == "A" && code == "0");
-  element.SetText(keep_blanks ? text : recordstore::TrimBlanks(text));
+  subfield_store_.SetText(element, keep_blanks ? text : recordstore::TrimBlanks(text));
   if (code == "t") ++slot.title_codes;
   StoreForms(element, recipe, state_.normalization_scheme.front());
   return index;
@@ -296,7 +285,7 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
   if (slot.is_control && slot.subfield_top >= 0) {
     slot.changed = true;
     SubfieldElement& element = element_at(slot, slot.first_subfield);
-    element.SetText(sSubfieldText);
+    subfield_store_.SetText(element, sSubfieldText);
     StoreForms(element, FormRecipe::kControlText, state_.normalization_scheme.front());
     return;
   }
@@ -321,15 +310,14 @@ void Utf8MarcRecordClass::FileFirstSubfield(FieldSlot& slot, std::string_view co
   const int index = GrowSubfields(slot);
   const recordstore::SfdOrderPlace place = SfdOrderLookup(code, false);
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
-  element.order_element = place.element;
-  element.order_element_type = place.type;
-  element.deleted = false;
-  element.code.assign(code);
+  element.SetOrder(place.element, place.type);
+  element.SetDeleted(false);
+  subfield_store_.SetCode(element, code);
   StoreSubfieldText(element, text);
   if (code == "t") ++slot.title_codes;
   StoreForms(element, FormRecipe::kFirstSubfield, 'V');
-  element.next_subfield = kNone;
-  element.prev_subfield = kNone;
+  recordstore::SetNextSubfield(slot, index, kNone);
+  recordstore::SetPrevSubfield(slot, index, kNone);
   slot.first_subfield = index;
   slot.last_subfield = index;
   SetSfdPointer(index);
@@ -341,10 +329,9 @@ bool Utf8MarcRecordClass::TitleSubfieldBefore(const FieldSlot& slot, int place, 
   for (int i = slot.first_subfield; i != kNone && steps <= slot.subfields.size(); ++steps) {
     if (i < 0 || static_cast<std::size_t>(i) >= slot.subfields.size()) break;
     if (!after && i == place) break;
-    const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    if (element.code == "t") return true;
+    if (subfield_store_.Code(slot.subfields[static_cast<std::size_t>(i)]) == "t") return true;
     if (i == place) break;
-    i = element.next_subfield;
+    i = recordstore::NextSubfield(slot, i);
   }
   return false;
 }
@@ -405,13 +392,13 @@ void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
   // The code is stored before the text is read, and either may be the
   // current subfield's own (SfdCode, SfdText): the text is read from a copy.
   const std::string text(sSubfieldText);
-  element->code.assign(1, sSubfieldCode.front());
+  subfield_store_.SetCode(*element, sSubfieldCode.substr(0, 1));
   const bool keep_blanks = recordstore::TagIs(current->tag, "010") ||
-                           (state_.record_format_letter == "A" && element->code == "0");
-  element->SetText(keep_blanks ? std::string_view(text) : recordstore::TrimBlanks(text));
+                           (state_.record_format_letter == "A" && sSubfieldCode.front() == '0');
+  subfield_store_.SetText(*element, keep_blanks ? std::string_view(text) : recordstore::TrimBlanks(text));
   const std::string tag = current->tag;
   const std::string indicators = current->indicators;
-  ReplaceCurrentField(tag, indicators, recordstore::SlotFieldText(*current));
+  ReplaceCurrentField(tag, indicators, recordstore::SlotFieldText(*current, subfield_store_));
 }
 
 void Utf8MarcRecordClass::SetSfdCode(std::string_view vNewValue) {
@@ -431,37 +418,35 @@ void Utf8MarcRecordClass::SetSfdText(std::string_view vNewValue) {
 std::string Utf8MarcRecordClass::SfdNorm() {
   SubfieldElement* element = CurrentElementOrNull();
   if (element == nullptr) return {};
-  MakeForms(CurrentSlot(), *element);
-  return element->forms.norm();
+  return MakeForms(CurrentSlot(), *element).norm;
 }
 
 std::string Utf8MarcRecordClass::SfdNormNaco() {
   SubfieldElement* element = CurrentElementOrNull();
   if (element == nullptr) return {};
-  MakeForms(CurrentSlot(), *element);
-  return element->forms.naco();
+  return MakeForms(CurrentSlot(), *element).naco;
 }
 
 void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
   SubfieldElement* element = CurrentElementOrNull();
   if (element == nullptr) return;
   FieldSlot& slot = CurrentSlot();
-  const bool closing_245h = bConsider245HPunctuation && recordstore::TagIs(slot.tag, "245") && element->code == "h";
+  const bool closing_245h = bConsider245HPunctuation && recordstore::TagIs(slot.tag, "245") &&
+                            subfield_store_.Code(*element) == "h";
   std::string closing;
   if (closing_245h) {
     // What follows the bracketed medium (" :", " /" ...) belongs to the
     // subfield before it once the medium goes.
-    int p = recordstore::Rat(element->Text(), "]");
+    int p = recordstore::Rat(subfield_store_.Text(*element), "]");
     if (p == 0) {
-      MakeForms(slot, *element);
-      const std::string& norm = element->forms.norm();
+      const std::string& norm = MakeForms(slot, *element).norm;
       std::string last = norm.empty() ? std::string() : norm.substr(norm.size() - 1);
       if (!last.empty() && last[0] >= 'A' && last[0] <= 'Z') last[0] = static_cast<char>(last[0] - 'A' + 'a');
-      p = recordstore::Rat(element->Text(), last);
+      p = recordstore::Rat(subfield_store_.Text(*element), last);
     }
-    if (p >= 1) closing = element->Text().substr(static_cast<std::size_t>(p));
+    if (p >= 1) closing = subfield_store_.Text(*element).substr(static_cast<std::size_t>(p));
   }
-  element->deleted = true;
+  element->SetDeleted(true);
   slot.changed = true;
   if (!closing_245h) return;
   if (!closing.empty()) {
@@ -471,7 +456,7 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
     bool on = SfdMovePrev();
     while (on && SfdDeleted()) on = SfdMovePrev();
     if (on) {
-      const std::string text(CurrentElementOrNull()->Text());
+      const std::string text(subfield_store_.Text(*CurrentElementOrNull()));
       if (!std::string_view(text).ends_with(closing)) SetSfdText(text + closing);
     }
     SetSfdPointer(remembered);
@@ -488,32 +473,32 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
 
 void Utf8MarcRecordClass::SfdUndelete() {
   SubfieldElement* element = CurrentElementOrNull();
-  if (element == nullptr || !element->deleted) return;
-  element->deleted = false;
+  if (element == nullptr || !element->Deleted()) return;
+  element->SetDeleted(false);
   CurrentSlot().changed = true;
 }
 
 bool Utf8MarcRecordClass::SfdDeleted() const {
   const SubfieldElement* element = CurrentElementOrNull();
-  return element == nullptr || element->deleted;
+  return element == nullptr || element->Deleted();
 }
 
 bool Utf8MarcRecordClass::SfdBoolean1() const {
   const SubfieldElement* element = CurrentElementOrNull();
-  return element != nullptr && element->boolean1;
+  return element != nullptr && element->Boolean1();
 }
 
 void Utf8MarcRecordClass::SetSfdBoolean1(bool vNewValue) {
-  if (SubfieldElement* element = CurrentElementOrNull()) element->boolean1 = vNewValue;
+  if (SubfieldElement* element = CurrentElementOrNull()) element->SetBoolean1(vNewValue);
 }
 
 bool Utf8MarcRecordClass::Sfdboolean2() const {
   const SubfieldElement* element = CurrentElementOrNull();
-  return element != nullptr && element->boolean2;
+  return element != nullptr && element->Boolean2();
 }
 
 void Utf8MarcRecordClass::SetSfdboolean2(bool vNewValue) {
-  if (SubfieldElement* element = CurrentElementOrNull()) element->boolean2 = vNewValue;
+  if (SubfieldElement* element = CurrentElementOrNull()) element->SetBoolean2(vNewValue);
 }
 
 std::string Utf8MarcRecordClass::SfdDelim(std::string_view sSubfieldCode) const {
