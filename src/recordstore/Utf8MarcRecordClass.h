@@ -1691,8 +1691,11 @@ inline void Utf8MarcRecordClass::RoomForSubfields(recordstore::FieldSlot& slot, 
 }
 
 inline void Utf8MarcRecordClass::StartSubfieldAfresh(recordstore::FieldSlot& slot, int index) {
-  recordstore::SetNextSubfield(slot, index, recordstore::kNone);
-  recordstore::SetPrevSubfield(slot, index, recordstore::kNone);
+  // An element past a row is linked to none already.
+  if (slot.subfield_links_kept || index <= slot.subfield_row_last) {
+    recordstore::SetNextSubfield(slot, index, recordstore::kNone);
+    recordstore::SetPrevSubfield(slot, index, recordstore::kNone);
+  }
   recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
   element.SetDeleted(false);
   element.SetBoolean1(false);

@@ -365,8 +365,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   SelectSfdOrderForTag(tag);
   slot.changed = true;
   if (in_place) {
-    slot.first_subfield = kNone;
-    slot.last_subfield = kNone;
+    recordstore::EmptySubfieldOrder(slot);
     slot.subfield_top = kNone;
     slot.tag = new_tag;
     slot.order_key = key_part;

@@ -78,8 +78,7 @@ int Utf8MarcRecordClass::GrowFieldTable() {
     slot.directory_entry.clear();
     slot.next_field = kNone;
     slot.prev_field = kNone;
-    slot.first_subfield = kNone;
-    slot.last_subfield = kNone;
+    recordstore::EmptySubfieldOrder(slot);
     slot.subfield_top = kNone;
     slot.title_codes = 0;
   } else {

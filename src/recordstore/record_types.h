@@ -95,15 +95,12 @@ class SubfieldElement {
 
  private:
   friend class SubfieldStore;
-  friend struct SubfieldLinks;
   std::string code_;
   // The text: a view into the record's kept octets while the subfield is
   // as it was read, its own copy once stored otherwise.
   std::string own_text_;
   const char* view_data_ = nullptr;
   std::size_t view_size_ = 0;
-  int next_subfield_ = kNone;
-  int prev_subfield_ = kNone;
   int order_element_ = 1;
   int order_element_type_ = 2;
   bool forms_ready_ = false;
@@ -207,6 +204,17 @@ struct FieldSlot {
   int subfield_bound = 0;
   int subfield_top = kNone;
   std::vector<SubfieldElement> subfields;
+  // Subfield order. A field read has its elements 0 to subfield_row_last
+  // in order one after the other, and no links are kept for it; the first
+  // change that breaks that row keeps a link pair for every element here
+  // (subfield_links_kept), until the field's subfields are filed afresh.
+  struct SubfieldLink {
+    int next = kNone;
+    int prev = kNone;
+  };
+  std::vector<SubfieldLink> subfield_links;
+  bool subfield_links_kept = false;
+  int subfield_row_last = kNone;
   // The comparison forms of the elements, by element, made when first
   // asked for: most subfields read are never compared.
   std::vector<SubfieldForms> subfield_forms;
@@ -219,17 +227,46 @@ struct FieldSlot {
 // through NextSubfield and PrevSubfield, every change through
 // SetSubfieldLinks and the linking helpers built on it.
 struct SubfieldLinks {
+  // The links the row gives element `i`.
+  static int RowNext(const FieldSlot& slot, int i) {
+    return i >= 0 && i < slot.subfield_row_last ? i + 1 : kNone;
+  }
+  static int RowPrev(const FieldSlot& slot, int i) {
+    return i > 0 && i <= slot.subfield_row_last ? i - 1 : kNone;
+  }
   static int Next(const FieldSlot& slot, int i) {
-    return slot.subfields[static_cast<std::size_t>(i)].next_subfield_;
+    if (!slot.subfield_links_kept) return RowNext(slot, i);
+    const auto at = static_cast<std::size_t>(i);
+    return at < slot.subfield_links.size() ? slot.subfield_links[at].next : kNone;
   }
   static int Prev(const FieldSlot& slot, int i) {
-    return slot.subfields[static_cast<std::size_t>(i)].prev_subfield_;
+    if (!slot.subfield_links_kept) return RowPrev(slot, i);
+    const auto at = static_cast<std::size_t>(i);
+    return at < slot.subfield_links.size() ? slot.subfield_links[at].prev : kNone;
+  }
+  // The kept link pair of element `i`, the row's links kept first when
+  // none are kept yet.
+  static FieldSlot::SubfieldLink& Kept(FieldSlot& slot, int i) {
+    if (!slot.subfield_links_kept) {
+      slot.subfield_links.assign(slot.subfields.size(), FieldSlot::SubfieldLink());
+      for (int k = 0; k <= slot.subfield_row_last; ++k) {
+        slot.subfield_links[static_cast<std::size_t>(k)] = {RowNext(slot, k), RowPrev(slot, k)};
+      }
+      slot.subfield_links_kept = true;
+    }
+    const auto at = static_cast<std::size_t>(i);
+    if (at >= slot.subfield_links.size()) {
+      slot.subfield_links.resize(std::max(at + 1, slot.subfields.size()));
+    }
+    return slot.subfield_links[at];
   }
   static void SetNext(FieldSlot& slot, int i, int next) {
-    slot.subfields[static_cast<std::size_t>(i)].next_subfield_ = next;
+    if (!slot.subfield_links_kept && next == RowNext(slot, i)) return;
+    Kept(slot, i).next = next;
   }
   static void SetPrev(FieldSlot& slot, int i, int prev) {
-    slot.subfields[static_cast<std::size_t>(i)].prev_subfield_ = prev;
+    if (!slot.subfield_links_kept && prev == RowPrev(slot, i)) return;
+    Kept(slot, i).prev = prev;
   }
 };
 
@@ -239,6 +276,29 @@ inline int NextSubfield(const FieldSlot& slot, int i) { return SubfieldLinks::Ne
 inline int PrevSubfield(const FieldSlot& slot, int i) { return SubfieldLinks::Prev(slot, i); }
 inline void SetNextSubfield(FieldSlot& slot, int i, int next) { SubfieldLinks::SetNext(slot, i, next); }
 inline void SetPrevSubfield(FieldSlot& slot, int i, int prev) { SubfieldLinks::SetPrev(slot, i, prev); }
+
+// No subfield in order: the field's subfields are about to be filed afresh.
+inline void EmptySubfieldOrder(FieldSlot& slot) {
+  slot.first_subfield = kNone;
+  slot.last_subfield = kNone;
+  if (slot.subfield_links_kept) {
+    slot.subfield_links_kept = false;
+    slot.subfield_links.clear();
+  }
+  slot.subfield_row_last = kNone;
+}
+
+// Elements 0 to `last` in order one after the other, as a field read files
+// them; the field holds no other element in order.
+inline void SubfieldOrderInRow(FieldSlot& slot, int last) {
+  if (slot.subfield_links_kept) {
+    slot.subfield_links_kept = false;
+    slot.subfield_links.clear();
+  }
+  slot.subfield_row_last = last;
+  slot.first_subfield = last >= 0 ? 0 : kNone;
+  slot.last_subfield = last;
+}
 
 // The elements of `slot` in use, 0 to subfield_top: those past it are left
 // from an earlier field for reuse, their views into a record no longer held.

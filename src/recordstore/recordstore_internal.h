@@ -148,6 +148,13 @@ inline void LinkSubfieldBefore(FieldSlot& slot, int c, int at) {
 // Links element `c` into subfield order just after element `at`, which
 // must be linked; `c` must not be.
 inline void LinkSubfieldAfter(FieldSlot& slot, int c, int at) {
+  // Behind the last of a row the element next to it extends the row.
+  if (!slot.subfield_links_kept && at == slot.subfield_row_last && c == at + 1 &&
+      at == slot.last_subfield) {
+    slot.subfield_row_last = c;
+    slot.last_subfield = c;
+    return;
+  }
   const int after = NextSubfield(slot, at);
   SetNextSubfield(slot, c, after);
   SetPrevSubfield(slot, c, at);
@@ -156,6 +163,18 @@ inline void LinkSubfieldAfter(FieldSlot& slot, int c, int at) {
   else
     slot.last_subfield = c;
   SetNextSubfield(slot, at, c);
+}
+
+// Element `c` as the only subfield in order.
+inline void LinkOnlySubfield(FieldSlot& slot, int c) {
+  if (!slot.subfield_links_kept && c == 0) {
+    SubfieldOrderInRow(slot, 0);
+    return;
+  }
+  SetNextSubfield(slot, c, kNone);
+  SetPrevSubfield(slot, c, kNone);
+  slot.first_subfield = c;
+  slot.last_subfield = c;
 }
 
 // Returned by SlotFieldTextRoom for a link outside the subfield array.

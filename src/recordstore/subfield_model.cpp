@@ -56,8 +56,7 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
   if (field_index < 0 || field_index >= table_.field_count) subscript_out_of_range();
   FieldSlot& slot = table_.slots[static_cast<std::size_t>(field_index)];
   if (slot.is_control) {
-    slot.first_subfield = kNone;
-    slot.last_subfield = kNone;
+    recordstore::EmptySubfieldOrder(slot);
     slot.subfield_top = kNone;
     slot.title_codes = 0;
     FlagScope splitting(state_.splitting);
@@ -82,8 +81,7 @@ void Utf8MarcRecordClass::FileSplitSubfields(
     int field_index, const std::vector<recordstore::SplitSubfield>& subfields) {
   if (field_index < 0 || field_index >= table_.field_count) subscript_out_of_range();
   FieldSlot& slot = table_.slots[static_cast<std::size_t>(field_index)];
-  slot.first_subfield = kNone;
-  slot.last_subfield = kNone;
+  recordstore::EmptySubfieldOrder(slot);
   slot.subfield_top = kNone;
   slot.title_codes = 0;
   // Room for every subfield at once: growing by steps would hold the old
@@ -171,13 +169,10 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
       StoreForms(element, FormRecipe::kFirstSubfield, 'V', moment);
     } else {
       StoreForms(element, FormRecipe::kInsertedAfter, scheme, moment);
-      recordstore::SetPrevSubfield(slot, index, index - 1);
-      recordstore::SetNextSubfield(slot, index - 1, index);
     }
   }
   const int index = count - 1;
-  slot.first_subfield = 0;
-  slot.last_subfield = index;
+  recordstore::SubfieldOrderInRow(slot, index);
   if (index > 0) {
     slot.changed = true;
     subfield_cursor_.before_first_subfield = false;
@@ -316,10 +311,7 @@ void Utf8MarcRecordClass::FileFirstSubfield(FieldSlot& slot, std::string_view co
   StoreSubfieldText(element, text);
   if (code == "t") ++slot.title_codes;
   StoreForms(element, FormRecipe::kFirstSubfield, 'V');
-  recordstore::SetNextSubfield(slot, index, kNone);
-  recordstore::SetPrevSubfield(slot, index, kNone);
-  slot.first_subfield = index;
-  slot.last_subfield = index;
+  recordstore::LinkOnlySubfield(slot, index);
   SetSfdPointer(index);
 }
 
@@ -357,8 +349,7 @@ void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
   const int index = NewSubfield(slot, SfdOrderLookup(code, title), code, text,
                                 after ? FormRecipe::kInsertedAfter : FormRecipe::kInsertedBefore);
   if (index == 0) {
-    slot.first_subfield = 0;
-    slot.last_subfield = 0;
+    recordstore::LinkOnlySubfield(slot, 0);
     return;
   }
   link_new_subfield(slot, index, place, after);
