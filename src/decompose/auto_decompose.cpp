@@ -206,14 +206,22 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   decomposition_rebuilt_field_ = decomposition_rebuilt_field_ || link_changed;
 
   FieldSlot& field = CurrentSlot();
+  // The rebuild stores every subfield afresh: its comparison forms are made
+  // again when asked for, by its recipe and scheme at this moment. The
+  // subfields of a field share few notes: each is looked up once.
+  const recordstore::FormsMoment moment = FormsMomentNow();
+  int noted = -1;
+  std::uint16_t renoted = 0;
   for (std::size_t i = 0; i < count; ++i) {
     SubfieldElement& element = field.subfields[i];
     auto& [text_changed, text] = decompose_subfield_texts_[i];
-    if (text_changed) subfield_store_.SwapText(element, text);
-    // The rebuild stores every subfield afresh: its comparison forms are made
-    // again when asked for.
-    const recordstore::FormsNote note = subfield_store_.Note(element);
-    StoreForms(element, note.recipe, note.scheme);
+    if (text_changed) subfield_store_.SetOwnText(element, text);
+    if (subfield_store_.NoteNumberOf(element) != noted) {
+      noted = subfield_store_.NoteNumberOf(element);
+      const recordstore::FormsNote note = subfield_store_.Note(element);
+      renoted = subfield_store_.NoteNumber(note.recipe, note.scheme, moment);
+    }
+    subfield_store_.SetNote(element, renoted);
   }
   field.changed = true;
   ++table_.order_changes;

@@ -1028,11 +1028,6 @@ class MARC_API Utf8MarcRecordClass {
   void RoomForSubfields(recordstore::FieldSlot& slot, int count);
   // An element taken for a new subfield, its links and flags cleared.
   static void StartSubfieldAfresh(recordstore::FieldSlot& slot, int index);
-  // Stores `text` in `element`: as a view when it lies in the kept copy of
-  // the record, which stays as it is while the record is held.
-  void StoreSubfieldText(recordstore::SubfieldElement& element, std::string_view text) {
-    subfield_store_.SetText(element, text);
-  }
   // Room for five more subfield elements in `slot`; error 6 past the most a
   // field holds.
   void WidenSubfields(recordstore::FieldSlot& slot);
@@ -1499,7 +1494,7 @@ class MARC_API Utf8MarcRecordClass {
   std::vector<recordstore::SplitSubfield> split_scratch_;
   bool split_scratch_busy_ = false;
   // The codes and texts of the subfield elements.
-  recordstore::SubfieldStore subfield_store_{state_.raw_record};
+  recordstore::SubfieldStore subfield_store_{state_.raw_record, table_};
   // Whether the split of a field read covers its text as it came: no blanks
   // trimmed, no subfield without text left out, no blank code emptied.
   bool split_whole_ = false;

@@ -404,6 +404,8 @@ void Utf8MarcRecordClass::FileAgainAsWritten(int n) {
   // What the first filing noted of the order of its subfields stands.
   const std::size_t noted = state_.flds_with_sfds_out_of_order.size();
   const std::string text = written;
+  // The copy's texts stay where they lie in the store while it is held.
+  const recordstore::FlagScope keep_offsets(subfield_store_.keep_offsets, true);
   const FieldSlot as_filed = slot;
   FldSplitIntoSubfields(n, text);
   state_.flds_with_sfds_out_of_order.resize(noted);

@@ -57,6 +57,7 @@ void Utf8MarcRecordClass::EmptyFieldTable() {
   table_.fld008_index = kNone;
   table_.highest_order_key.clear();
   ++table_.order_changes;
+  subfield_store_.Empty();
 }
 
 int Utf8MarcRecordClass::GrowFieldTable() {
@@ -111,9 +112,8 @@ void Utf8MarcRecordClass::DumpArray(std::string_view sTagList,
     if (!bIncludeSubfieldDetails) continue;
     for (int j = 0; j <= slot.subfield_top && static_cast<std::size_t>(j) < slot.subfields.size();
          ++j) {
-      const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(j)];
-      lines << "  element " << j << " order " << element.OrderElement() << " type "
-            << element.OrderElementType() << " prev " << recordstore::PrevSubfield(slot, j)
+      lines << "  element " << j << " order " << recordstore::SubfieldOrderElement(slot, j) << " type "
+            << recordstore::SubfieldOrderType(slot, j) << " prev " << recordstore::PrevSubfield(slot, j)
             << " next " << recordstore::NextSubfield(slot, j) << '\n';
     }
   }

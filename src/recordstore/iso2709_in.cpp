@@ -110,7 +110,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   // read from a copy: the reset empties that record. Any other text of the
   // record (a tag, a code, a subfield's own text) holds no terminator and is
   // refused, and the reset changes none of them.
-  if (recordstore::LiesWithin(sMarcRecord, state_.raw_record)) {
+  if (recordstore::LiesWithin(sMarcRecord, state_.raw_record) || subfield_store_.HoldsText(sMarcRecord)) {
     const std::string copy(sMarcRecord);
     SetMarcRecordIn(copy);
     return;

@@ -2,6 +2,8 @@
 // and deleting subfields, and the small subfield text builders.
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -127,6 +129,8 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   const char scheme = state_.normalization_scheme.front();
   const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
   const recordstore::FormsMoment moment = FormsMomentNow();
+  const std::uint16_t first_note = subfield_store_.NoteNumber(FormRecipe::kFirstSubfield, 'V', moment);
+  const std::uint16_t later_note = subfield_store_.NoteNumber(FormRecipe::kInsertedAfter, scheme, moment);
   // Subfields whose order keys never fall, none of them a title subfield
   // or none of them with a code that a title subfield regroups, are in
   // order as they come.
@@ -154,22 +158,20 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
     const recordstore::SfdOrderPlace order =
         recordstore::SfdOrderLookup(entry, code, !first && slot.title_codes > 0);
     SubfieldElement& element = elements[index];
-    StartSubfieldAfresh(slot, index);
-    element.SetOrder(order.element, order.type);
-    subfield_store_.SetCode(element, code);
+    recordstore::SetSubfieldOrder(slot, index, order.element, order.type);
     const bool keep_blanks = first || tag_010 || (authority_format && code == "0");
     // The text lies in the record, never in the element: no assignment's
     // check for an overlap is needed.
     const std::string_view text =
         keep_blanks || trimmed ? split_text : recordstore::TrimBlanks(split_text);
     as_they_came = as_they_came && text.size() == split_text.size();
-    StoreSubfieldText(element, text);
-    if (is_title) ++slot.title_codes;
-    if (first) {
-      StoreForms(element, FormRecipe::kFirstSubfield, 'V', moment);
-    } else {
-      StoreForms(element, FormRecipe::kInsertedAfter, scheme, moment);
+    const std::uint16_t note = first ? first_note : later_note;
+    if (!subfield_store_.FileRead(element, code.front(), text, note)) {
+      StartSubfieldAfresh(slot, index);
+      subfield_store_.Set(element, code, text);
+      subfield_store_.SetNote(element, note);
     }
+    if (is_title) ++slot.title_codes;
   }
   const int index = count - 1;
   recordstore::SubfieldOrderInRow(slot, index);
@@ -224,11 +226,10 @@ int Utf8MarcRecordClass::NewSubfield(FieldSlot& slot, const recordstore::SfdOrde
   const int index = GrowSubfields(slot);
   SetSfdPointer(index);
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
-  element.SetOrder(order.element, order.type);
-  subfield_store_.SetCode(element, code);
+  recordstore::SetSubfieldOrder(slot, index, order.element, order.type);
   const bool keep_blanks =
       recordstore::TagIs(slot.tag, "010") || (state_.record_format_letter == "A" && code == "0");
-  subfield_store_.SetText(element, keep_blanks ? text : recordstore::TrimBlanks(text));
+  subfield_store_.Set(element, code, keep_blanks ? text : recordstore::TrimBlanks(text));
   if (code == "t") ++slot.title_codes;
   StoreForms(element, recipe, state_.normalization_scheme.front());
   return index;
@@ -305,10 +306,9 @@ void Utf8MarcRecordClass::FileFirstSubfield(FieldSlot& slot, std::string_view co
   const int index = GrowSubfields(slot);
   const recordstore::SfdOrderPlace place = SfdOrderLookup(code, false);
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
-  element.SetOrder(place.element, place.type);
+  recordstore::SetSubfieldOrder(slot, index, place.element, place.type);
   element.SetDeleted(false);
-  subfield_store_.SetCode(element, code);
-  StoreSubfieldText(element, text);
+  subfield_store_.Set(element, code, text);
   if (code == "t") ++slot.title_codes;
   StoreForms(element, FormRecipe::kFirstSubfield, 'V');
   recordstore::LinkOnlySubfield(slot, index);
@@ -383,10 +383,10 @@ void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
   // The code is stored before the text is read, and either may be the
   // current subfield's own (SfdCode, SfdText): the text is read from a copy.
   const std::string text(sSubfieldText);
-  subfield_store_.SetCode(*element, sSubfieldCode.substr(0, 1));
   const bool keep_blanks = recordstore::TagIs(current->tag, "010") ||
                            (state_.record_format_letter == "A" && sSubfieldCode.front() == '0');
-  subfield_store_.SetText(*element, keep_blanks ? std::string_view(text) : recordstore::TrimBlanks(text));
+  subfield_store_.Set(*element, sSubfieldCode.substr(0, 1),
+                      keep_blanks ? std::string_view(text) : recordstore::TrimBlanks(text));
   const std::string tag = current->tag;
   const std::string indicators = current->indicators;
   ReplaceCurrentField(tag, indicators, recordstore::SlotFieldText(*current, subfield_store_));
@@ -510,3 +510,85 @@ std::string Utf8MarcRecordClass::SfdMake(std::string& sSubfieldCode,
 }
 
 }  // namespace marc
+
+namespace marc::recordstore {
+
+const std::string& SubfieldStore::LongCode(const SubfieldElement& e) const {
+  long_code_.assign(Code(e));
+  return long_code_;
+}
+
+void SubfieldStore::SetWide(SubfieldElement& e, std::string_view code, std::string_view text) {
+  if (code.size() > kMaxOffset || text.size() > kMaxOffset) throw std::length_error("subfield too long");
+  // A code or text of the room's own is copied first, as the room grows.
+  std::string held;
+  if (HoldsText(code) || HoldsText(text)) {
+    held.assign(code).append(text);
+    code = std::string_view(held).substr(0, code.size());
+    text = std::string_view(held).substr(code.size());
+  }
+  const WideHead head{static_cast<std::uint32_t>(code.size()), static_cast<std::uint32_t>(text.size())};
+  const std::size_t at = RoomFor(sizeof head + code.size() + text.size(), {});
+  char head_octets[sizeof head];
+  std::memcpy(head_octets, &head, sizeof head);
+  room_.append(head_octets, sizeof head).append(code).append(text);
+  e.flags_ = static_cast<std::uint8_t>((e.flags_ & ~SubfieldElement::kHasCode) | SubfieldElement::kWide |
+                                       SubfieldElement::kInRoom);
+  e.code_ = '\0';
+  e.offset_ = static_cast<std::uint32_t>(at);
+  e.size_ = 0;
+}
+
+std::size_t SubfieldStore::RoomFor(std::size_t size, std::string_view text) {
+  const std::size_t end = room_.size() + size;
+  if (!keep_offsets && end > kCompactionFloor && end > 2 * compacted_size_ + kCompactionFloor &&
+      !HoldsText(text)) {
+    Compact();
+  }
+  if (room_.size() > kMaxOffset) throw std::length_error("subfield texts too long");
+  return room_.size();
+}
+
+void SubfieldStore::Compact() {
+  std::string kept;
+  for (int f = 0; f < static_cast<int>(table_->slots.size()); ++f) {
+    FieldSlot& slot = table_->slots[static_cast<std::size_t>(f)];
+    for (int i = 0; i < static_cast<int>(slot.subfields.size()); ++i) {
+      SubfieldElement& e = slot.subfields[static_cast<std::size_t>(i)];
+      if (!e.Has(SubfieldElement::kInRoom)) continue;
+      // Elements past a field's top, or of no field, are left from fields
+      // gone: their texts go, as may those of elements about to be stored.
+      std::size_t size = e.size_;
+      if (e.Has(SubfieldElement::kWide) && e.offset_ + sizeof(WideHead) <= room_.size()) {
+        const WideHead head = HeadOf(e);
+        size = sizeof head + head.code_size + head.text_size;
+      }
+      if (f >= table_->field_count || i > slot.subfield_top || e.offset_ + size > room_.size()) {
+        e.flags_ = static_cast<std::uint8_t>(e.flags_ & ~(SubfieldElement::kInRoom | SubfieldElement::kWide));
+        e.offset_ = 0;
+        e.size_ = 0;
+        continue;
+      }
+      const std::size_t at = kept.size();
+      kept.append(room_, e.offset_, size);
+      e.offset_ = static_cast<std::uint32_t>(at);
+    }
+  }
+  room_.swap(kept);
+  compacted_size_ = room_.size();
+}
+
+std::size_t SubfieldStore::NoteIndex(const FormsNote& note) {
+  for (std::size_t i = 0; i < notes_.size(); ++i) {
+    if (notes_[i] == note) {
+      last_note_ = i;
+      return i;
+    }
+  }
+  if (notes_.size() > 0xFFFF) throw std::length_error("too many ways of making comparison forms");
+  notes_.push_back(note);
+  last_note_ = notes_.size() - 1;
+  return last_note_;
+}
+
+}  // namespace marc::recordstore
