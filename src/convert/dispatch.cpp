@@ -21,13 +21,14 @@ using Translator = void (Utf8MarcRecordClass::*)();
 
 }  // namespace
 
-bool convert::HeldFieldToUtf8(Utf8MarcRecordClass& record, const recordstore::FieldSlot& slot, char from,
+bool convert::HeldFieldToUtf8(Utf8MarcRecordClass& record, const recordstore::FieldSlot& slot,
+                              const recordstore::SubfieldStore& store, char from,
                               std::string_view format, std::string& scratch, TranslatedField& field) {
   switch (from) {
     case 'M':
     case 'O':
     case 'V':
-      return Marc8FieldToUtf8(record, slot, format, false, scratch, field);
+      return Marc8FieldToUtf8(record, slot, store, format, false, scratch, field);
     case 'L':
       return CodePage1252FieldToUtf8(record, slot, scratch, field);
     default:

@@ -13,6 +13,7 @@ class Utf8MarcRecordClass;
 
 namespace recordstore {
 struct FieldSlot;
+class SubfieldStore;
 }  // namespace recordstore
 
 namespace convert {
@@ -25,15 +26,16 @@ struct TranslatedField;
 // leaves the field as it is. The record's character-set state must read as
 // during that change: `from` as its input set, UTF-8 output, no LC pattern.
 // No limit of a field's length applies. `scratch` is room for the field's
-// text as held.
-bool HeldFieldToUtf8(Utf8MarcRecordClass& record, const recordstore::FieldSlot& slot, char from,
-                     std::string_view format, std::string& scratch, TranslatedField& field);
+// text as held; `store` holds the codes and texts of its subfields.
+bool HeldFieldToUtf8(Utf8MarcRecordClass& record, const recordstore::FieldSlot& slot,
+                     const recordstore::SubfieldStore& store, char from, std::string_view format,
+                     std::string& scratch, TranslatedField& field);
 
 // The MARC-8 family's part of HeldFieldToUtf8; with `code_page` the UTF-8
 // is written on in code page 1252, as the change to "L" stores it.
 bool Marc8FieldToUtf8(Utf8MarcRecordClass& record, const recordstore::FieldSlot& slot,
-                      std::string_view format, bool code_page, std::string& scratch,
-                      TranslatedField& field);
+                      const recordstore::SubfieldStore& store, std::string_view format,
+                      bool code_page, std::string& scratch, TranslatedField& field);
 
 // The code page 1252 part of HeldFieldToUtf8.
 bool CodePage1252FieldToUtf8(Utf8MarcRecordClass& record, const recordstore::FieldSlot& slot,

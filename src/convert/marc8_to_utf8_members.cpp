@@ -18,7 +18,8 @@ namespace {
 // translated; a field whose codes and texts are all graphic ASCII other than
 // "&" comes out as it went in (no octet to translate, no mark to move, no
 // reference to decode), unless its nonfiling count runs past its end.
-bool may_change(const recordstore::FieldSlot& slot, std::string_view format) {
+bool may_change(const recordstore::FieldSlot& slot, const recordstore::SubfieldStore& store,
+                std::string_view format) {
   const std::string_view tag = slot.tag;
   if (tag == "005" || tag == "006" || tag == "007" || tag == "008") return false;
   if (const int which = convert::NonfilingIndicator(format, tag); which != 0) {
@@ -34,16 +35,16 @@ bool may_change(const recordstore::FieldSlot& slot, std::string_view format) {
   const auto in_use = recordstore::SubfieldsInUse(slot);
   return !std::all_of(in_use.begin(), in_use.end(),
                       [&](const recordstore::SubfieldElement& e) {
-                        return plain(e.code) && plain(e.Text());
+                        return plain(store.Code(e)) && plain(store.Text(e));
                       });
 }
 
 }  // namespace
 
 bool convert::Marc8FieldToUtf8(Utf8MarcRecordClass& record, const recordstore::FieldSlot& slot,
-                               std::string_view format, bool code_page, std::string& scratch,
-                               TranslatedField& field) {
-  if (!may_change(slot, format)) return false;
+                               const recordstore::SubfieldStore& store, std::string_view format,
+                               bool code_page, std::string& scratch, TranslatedField& field) {
+  if (!may_change(slot, store, format)) return false;
   record.FldLoadInfo(field.tag, field.indicators, scratch);
   field.text = scratch;
   bool changed = false;
@@ -71,7 +72,7 @@ void Utf8MarcRecordClass::TranslateMarc8Record(bool code_page) {
   const std::string format = MarcRecordFormat();
   std::string text;
   const bool written = RewriteHeldFields([&](const recordstore::FieldSlot& slot, convert::TranslatedField& field) {
-    return convert::Marc8FieldToUtf8(*this, slot, format, code_page, text, field);
+    return convert::Marc8FieldToUtf8(*this, slot, subfield_store_, format, code_page, text, field);
   });
   if (written) {
     // The sets an 066 names are MARC-8's; the text holds none of them now.

@@ -126,8 +126,8 @@ bool Utf8MarcRecordClass::FldContainsVernacularData() const {
   if (slot == nullptr) return false;
   for (int s = slot->first_subfield; s >= 0 && static_cast<std::size_t>(s) < slot->subfields.size();) {
     const recordstore::SubfieldElement& element = slot->subfields[static_cast<std::size_t>(s)];
-    if (!element.deleted && VernacularDataPresent(element.Text())) return true;
-    s = element.next_subfield;
+    if (!element.Deleted() && VernacularDataPresent(subfield_store_.Text(element))) return true;
+    s = recordstore::NextSubfield(*slot, s);
   }
   return false;
 }
@@ -135,7 +135,7 @@ bool Utf8MarcRecordClass::FldContainsVernacularData() const {
 bool Utf8MarcRecordClass::SfdContainsVernacularData() const {
   if (subfield_cursor_.before_first_subfield) return false;
   const recordstore::SubfieldElement* element = CurrentElementOrNull();
-  return element != nullptr && VernacularDataPresent(element->Text());
+  return element != nullptr && VernacularDataPresent(subfield_store_.Text(*element));
 }
 
 bool Utf8MarcRecordClass::FldCharacterizeVernacularData(std::string& sCharacterSetsPresent) const {
@@ -146,13 +146,13 @@ bool Utf8MarcRecordClass::FldCharacterizeVernacularData(std::string& sCharacterS
   std::string running;
   for (int s = slot->first_subfield; s >= 0 && static_cast<std::size_t>(s) < slot->subfields.size();) {
     const recordstore::SubfieldElement& element = slot->subfields[static_cast<std::size_t>(s)];
-    if (!element.deleted && VernacularDataCharacterize(element.Text(), running)) {
+    if (!element.Deleted() && VernacularDataCharacterize(subfield_store_.Text(element), running)) {
       found = true;
       for (const char letter : running) {
         if (sCharacterSetsPresent.find(letter) == std::string::npos) sCharacterSetsPresent.push_back(letter);
       }
     }
-    s = element.next_subfield;
+    s = recordstore::NextSubfield(*slot, s);
   }
   return found;
 }
@@ -168,8 +168,8 @@ std::string Utf8MarcRecordClass::FldTagTrue() const {
   // The linked tag, deleted subfield 6 or not.
   for (int s = slot->first_subfield; s >= 0 && static_cast<std::size_t>(s) < slot->subfields.size();) {
     const recordstore::SubfieldElement& element = slot->subfields[static_cast<std::size_t>(s)];
-    if (element.code == "6") return std::string(element.Text().substr(0, 3));
-    s = element.next_subfield;
+    if (subfield_store_.Code(element) == "6") return std::string(subfield_store_.Text(element).substr(0, 3));
+    s = recordstore::NextSubfield(*slot, s);
   }
   return "880";
 }

@@ -18,10 +18,11 @@ bool is_control_tag(std::string_view tag) { return tag >= "000" && tag <= "009";
 
 // Whether a field can change on its way to MARC-8 (or code page 1252): not
 // when its codes and texts hold graphic ASCII only.
-bool may_change(const recordstore::FieldSlot& slot) {
+bool may_change(const recordstore::FieldSlot& slot, const recordstore::SubfieldStore& store) {
   for (const recordstore::SubfieldElement& element : recordstore::SubfieldsInUse(slot)) {
-    if (element.deleted) continue;
-    if (convert::NeedsMarc8Writing(element.code) || convert::NeedsMarc8Writing(element.Text())) return true;
+    if (element.Deleted()) continue;
+    if (convert::NeedsMarc8Writing(store.Code(element)) || convert::NeedsMarc8Writing(store.Text(element)))
+      return true;
   }
   return false;
 }
@@ -37,7 +38,7 @@ void Utf8MarcRecordClass::TranslateRecordFromUtf8() {
   std::string codes;
   std::string text;
   const bool written = RewriteHeldFields([&](const recordstore::FieldSlot& slot, convert::TranslatedField& field) {
-    if (is_control_tag(slot.tag) || !may_change(slot)) return false;
+    if (is_control_tag(slot.tag) || !may_change(slot, subfield_store_)) return false;
     FldLoadInfo(field.tag, field.indicators, text);
     field.text = text;
     bool changed = false;

@@ -41,7 +41,7 @@ bool is_decomposed_tag(std::string_view tag) {
 // Whether rebuilding the field from its own text would give back the same
 // subfields in the same elements: each element links to the next one, none
 // is deleted or empty, and every code is one printable ASCII octet.
-bool rebuilds_in_place(const FieldSlot& slot) {
+bool rebuilds_in_place(const FieldSlot& slot, const recordstore::SubfieldStore& store) {
   if (slot.is_control || slot.first_subfield != 0 || slot.subfield_top < 0 ||
       slot.last_subfield != slot.subfield_top ||
       static_cast<std::size_t>(slot.subfield_top) >= slot.subfields.size()) {
@@ -49,11 +49,12 @@ bool rebuilds_in_place(const FieldSlot& slot) {
   }
   for (int i = 0; i <= slot.subfield_top; ++i) {
     const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    if (element.deleted || element.Text().empty() || element.code.size() != 1) return false;
-    const char code = element.code.front();
-    if (code <= ' ' || code > '~') return false;
-    if (element.prev_subfield != (i == 0 ? recordstore::kNone : i - 1)) return false;
-    if (element.next_subfield != (i == slot.subfield_top ? recordstore::kNone : i + 1)) return false;
+    const std::string_view code = store.Code(element);
+    if (element.Deleted() || store.Text(element).empty() || code.size() != 1) return false;
+    if (code.front() <= ' ' || code.front() > '~') return false;
+    if (recordstore::PrevSubfield(slot, i) != (i == 0 ? recordstore::kNone : i - 1)) return false;
+    if (recordstore::NextSubfield(slot, i) != (i == slot.subfield_top ? recordstore::kNone : i + 1))
+      return false;
   }
   return true;
 }
@@ -62,7 +63,7 @@ bool rebuilds_in_place(const FieldSlot& slot) {
 // ASCII, without which it holds no character to decompose. Subfield links
 // that leave the elements count as holding one, so that such a field takes
 // the full way.
-bool holds_non_ascii(const FieldSlot& slot) {
+bool holds_non_ascii(const FieldSlot& slot, const recordstore::SubfieldStore& store) {
   const auto non_ascii = [](std::string_view text) {
     return decompose::NextNonAscii(text, 0) != text.size();
   };
@@ -73,8 +74,8 @@ bool holds_non_ascii(const FieldSlot& slot) {
       return true;
     }
     const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    if (non_ascii(element.code) || non_ascii(element.Text())) return true;
-    i = element.next_subfield;
+    if (non_ascii(store.Code(element)) || non_ascii(store.Text(element))) return true;
+    i = recordstore::NextSubfield(slot, i);
   }
   return false;
 }
@@ -106,7 +107,7 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
       const bool ascii_as_read =
           slot.ascii_as_read && fields_as_read_ && !decomposition_rebuilt_field_;
       if (!slot.deleted &&
-          (ascii_as_read || !is_decomposed_tag(slot.tag) || !holds_non_ascii(slot))) {
+          (ascii_as_read || !is_decomposed_tag(slot.tag) || !holds_non_ascii(slot, subfield_store_))) {
         passed = index;
         index = slot.next_field;
         continue;
@@ -142,7 +143,7 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   // A rebuild may do more than store the texts: keep leading numeric
   // subfields, normalize an 035's OCLC number, report a subfield out of
   // order again. Such fields take the rebuild itself.
-  if (!rebuilds_in_place(slot) || state_.options.preserve_leading_numeric_subfields ||
+  if (!rebuilds_in_place(slot, subfield_store_) || state_.options.preserve_leading_numeric_subfields ||
       slot.tag == "035" || state_.flds_with_sfds_out_of_order.find(slot.tag) != std::string::npos) {
     if (!decompose::DecomposeText(FldText(), decomposed)) return false;
     decomposition_rebuilt_field_ = true;
@@ -157,10 +158,10 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   bool texts_kept_whole = true;  // no decomposed text empty or with blanks at its ends
   for (std::size_t i = 0; i < count; ++i) {
     auto& [text_changed, text] = decompose_subfield_texts_[i];
-    text_changed = decompose::DecomposeText(slot.subfields[i].Text(), text);
+    text_changed = decompose::DecomposeText(subfield_store_.Text(slot.subfields[i]), text);
     if (!text_changed) continue;
     changed = true;
-    link_changed = link_changed || slot.subfields[i].code.front() == '6';
+    link_changed = link_changed || subfield_store_.Code(slot.subfields[i]).front() == '6';
     if (text.empty() || text.front() == ' ' || text.back() == ' ') texts_kept_whole = false;
   }
   if (!changed) return false;
@@ -169,8 +170,8 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
     decomposed.clear();
     for (std::size_t i = 0; i < count; ++i) {
       const auto& [text_changed, text] = decompose_subfield_texts_[i];
-      decomposed.append(1, recordstore::kSubfieldDelimiter).append(slot.subfields[i].code);
-      decomposed.append(text_changed ? text : slot.subfields[i].Text());
+      decomposed.append(1, recordstore::kSubfieldDelimiter).append(subfield_store_.Code(slot.subfields[i]));
+      decomposed.append(text_changed ? std::string_view(text) : subfield_store_.Text(slot.subfields[i]));
     }
   };
   // A new order key, or a field too long to store, is the rebuild's business.
@@ -179,7 +180,8 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   std::size_t size = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const auto& [text_changed, text] = decompose_subfield_texts_[i];
-    size += 1 + slot.subfields[i].code.size() + (text_changed ? text : slot.subfields[i].Text()).size();
+    size += 1 + subfield_store_.Code(slot.subfields[i]).size() +
+            (text_changed ? std::string_view(text) : subfield_store_.Text(slot.subfields[i])).size();
   }
   const bool fits = 2 + size + 1 <= recordstore::kMaxFieldLength;
   const bool keyed_alike = KeyedAsAdded(slot.tag);
@@ -207,13 +209,22 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   decomposition_rebuilt_field_ = decomposition_rebuilt_field_ || link_changed;
 
   FieldSlot& field = CurrentSlot();
+  // The rebuild stores every subfield afresh: its comparison forms are made
+  // again when asked for, by its recipe and scheme at this moment. The
+  // subfields of a field share few notes: each is looked up once.
+  const recordstore::FormsMoment moment = FormsMomentNow();
+  int noted = -1;
+  std::uint16_t renoted = 0;
   for (std::size_t i = 0; i < count; ++i) {
     SubfieldElement& element = field.subfields[i];
     auto& [text_changed, text] = decompose_subfield_texts_[i];
-    if (text_changed) element.SwapText(text);
-    // The rebuild stores every subfield afresh: its comparison forms are made
-    // again when asked for.
-    StoreForms(element, element.recipe, element.form_scheme);
+    if (text_changed) subfield_store_.SetOwnText(element, text);
+    if (subfield_store_.NoteNumberOf(element) != noted) {
+      noted = subfield_store_.NoteNumberOf(element);
+      const recordstore::FormsNote note = subfield_store_.Note(element);
+      renoted = subfield_store_.NoteNumber(note.recipe, note.scheme, moment);
+    }
+    subfield_store_.SetNote(element, renoted);
   }
   field.changed = true;
   ++table_.order_changes;

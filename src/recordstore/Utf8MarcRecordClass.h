@@ -1027,16 +1027,7 @@ class MARC_API Utf8MarcRecordClass {
   // takes it for one.
   void RoomForSubfields(recordstore::FieldSlot& slot, int count);
   // An element taken for a new subfield, its links and flags cleared.
-  static void StartSubfieldAfresh(recordstore::SubfieldElement& element);
-  // Stores `text` in `element`: as a view when it lies in the kept copy of
-  // the record, which stays as it is while the record is held.
-  void StoreSubfieldText(recordstore::SubfieldElement& element, std::string_view text) const {
-    if (recordstore::LiesWithin(text, state_.raw_record)) {
-      element.SetView(text);
-    } else {
-      element.SetText(text);
-    }
-  }
+  static void StartSubfieldAfresh(recordstore::FieldSlot& slot, int index);
   // Room for five more subfield elements in `slot`; error 6 past the most a
   // field holds.
   void WidenSubfields(recordstore::FieldSlot& slot);
@@ -1067,7 +1058,10 @@ class MARC_API Utf8MarcRecordClass {
                   char char_scheme, const recordstore::FormsMoment& moment);
   // The moment a subfield stored now notes for its forms.
   recordstore::FormsMoment FormsMomentNow() const;
-  void MakeForms(const recordstore::FieldSlot& slot, recordstore::SubfieldElement& element);
+  // The comparison forms of `element`, an element of `slot`, made now
+  // unless made already.
+  const recordstore::SubfieldForms& MakeForms(recordstore::FieldSlot& slot,
+                                              recordstore::SubfieldElement& element);
   // leader/06, or "" without a leader.
   std::string GetLeaderType() const;
 
@@ -1518,6 +1512,8 @@ class MARC_API Utf8MarcRecordClass {
   // field; `split_scratch_busy_` while a split files from it.
   std::vector<recordstore::SplitSubfield> split_scratch_;
   bool split_scratch_busy_ = false;
+  // The codes and texts of the subfield elements.
+  recordstore::SubfieldStore subfield_store_{state_.raw_record, table_};
   // Whether the split of a field read covers its text as it came: no blanks
   // trimmed, no subfield without text left out, no blank code emptied.
   bool split_whole_ = false;
@@ -1661,13 +1657,13 @@ inline const std::string& Utf8MarcRecordClass::FldInd() const {
 inline const std::string& Utf8MarcRecordClass::SfdCode() const {
   const recordstore::SubfieldElement* element = CurrentElementOrNull();
   if (element == nullptr || subfield_cursor_.before_first_subfield) return recordstore::kNoText;
-  return element->code;
+  return subfield_store_.CodeString(*element);
 }
 
 inline std::string_view Utf8MarcRecordClass::SfdText() const {
   const recordstore::SubfieldElement* element = CurrentElementOrNull();
   if (element == nullptr || subfield_cursor_.before_first_subfield) return recordstore::kNoText;
-  return element->Text();
+  return subfield_store_.Text(*element);
 }
 
 inline bool Utf8MarcRecordClass::SfdMoveNext() {
@@ -1677,8 +1673,8 @@ inline bool Utf8MarcRecordClass::SfdMoveNext() {
   if (slot != nullptr && subfield_cursor_.sfd_pointer != recordstore::kNone) {
     if (subfield_cursor_.before_first_subfield) {
       next = slot->first_subfield;
-    } else if (const recordstore::SubfieldElement* element = CurrentElementIn(slot)) {
-      next = element->next_subfield;
+    } else if (CurrentElementIn(slot) != nullptr) {
+      next = recordstore::NextSubfield(*slot, subfield_cursor_.sfd_pointer);
     }
   }
   SetSfdPointerIn(slot, next);
@@ -1690,12 +1686,7 @@ inline bool Utf8MarcRecordClass::SfdMoveNext() {
 inline void Utf8MarcRecordClass::StoreForms(recordstore::SubfieldElement& element,
                                             recordstore::FormRecipe recipe, char char_scheme,
                                             const recordstore::FormsMoment& moment) {
-  element.forms_ready = false;
-  element.recipe = recipe;
-  element.form_set = moment.set;
-  element.form_scheme = char_scheme;
-  element.form_format = moment.format;
-  element.form_authority = moment.authority;
+  subfield_store_.SetNote(element, recipe, char_scheme, moment);
 }
 
 // Asked for every field filed.
@@ -1712,7 +1703,7 @@ inline int Utf8MarcRecordClass::GrowSubfields(recordstore::FieldSlot& slot) {
   RoomForSubfields(slot, 1);
   const int top = ++slot.subfield_top;
   // A rebuilt field reuses the elements from 0 on: start this one afresh.
-  StartSubfieldAfresh(slot.subfields[static_cast<std::size_t>(top)]);
+  StartSubfieldAfresh(slot, top);
   return top;
 }
 
@@ -1722,12 +1713,16 @@ inline void Utf8MarcRecordClass::RoomForSubfields(recordstore::FieldSlot& slot, 
   }
 }
 
-inline void Utf8MarcRecordClass::StartSubfieldAfresh(recordstore::SubfieldElement& element) {
-  element.next_subfield = recordstore::kNone;
-  element.prev_subfield = recordstore::kNone;
-  element.deleted = false;
-  element.boolean1 = false;
-  element.boolean2 = false;
+inline void Utf8MarcRecordClass::StartSubfieldAfresh(recordstore::FieldSlot& slot, int index) {
+  // An element past a row is linked to none already.
+  if (slot.subfield_links_kept || index <= slot.subfield_row_last) {
+    recordstore::SetNextSubfield(slot, index, recordstore::kNone);
+    recordstore::SetPrevSubfield(slot, index, recordstore::kNone);
+  }
+  recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
+  element.SetDeleted(false);
+  element.SetBoolean1(false);
+  element.SetBoolean2(false);
 }
 
 inline void Utf8MarcRecordClass::SetSfdPointer(int vNewValue) {

@@ -70,16 +70,20 @@ std::string Utf8MarcRecordClass::NormString(std::string_view sCharacterString, b
 
 bool Utf8MarcRecordClass::IsTrue(std::string_view sInput) { return recordstore::IsTrue(sInput); }
 
-void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,
-                                    recordstore::SubfieldElement& element) {
+const recordstore::SubfieldForms& Utf8MarcRecordClass::MakeForms(
+    recordstore::FieldSlot& slot, recordstore::SubfieldElement& element) {
   using recordstore::FormRecipe;
-  if (element.forms_ready) return;
-  recordstore::SubfieldForms& forms = element.forms.Get();
-  const char set = element.form_set;
-  const std::string_view text = element.Text();
-  const std::string_view format(&element.form_format, element.form_format == '\0' ? 0 : 1);
+  const auto index = static_cast<std::size_t>(&element - slot.subfields.data());
+  if (slot.subfield_forms.size() <= index) slot.subfield_forms.resize(index + 1);
+  recordstore::SubfieldForms& forms = slot.subfield_forms[index];
+  if (element.FormsReady()) return forms;
+  const recordstore::FormsNote note = subfield_store_.Note(element);
+  const char set = note.moment.set;
+  const std::string_view text = subfield_store_.Text(element);
+  const std::string_view code = subfield_store_.Code(element);
+  const std::string_view format(&note.moment.format, note.moment.format == '\0' ? 0 : 1);
   const auto naco = [&](std::string_view value, char char_scheme) {
-    return NormStringNacoIn(value, true, "P", format, slot.tag, element.code, set, char_scheme);
+    return NormStringNacoIn(value, true, "P", format, slot.tag, code, set, char_scheme);
   };
   // $a with a comma that is not its last character: the part before the
   // comma in the plain form, the part after it in the NACO form.
@@ -91,47 +95,48 @@ void Utf8MarcRecordClass::MakeForms(const recordstore::FieldSlot& slot,
     return NormStringIn(value.substr(0, k), true, "V", set, 'P') + ", " +
            NormStringIn(value.substr(k + 1), true, "P", set, 'P');
   };
-  switch (element.recipe) {
+  switch (note.recipe) {
     case FormRecipe::kFirstSubfield: {
       // The nonfiling characters of a first $a take no part in its forms.
       std::string value(text);
-      if (element.code == "a") {
+      if (code == "a") {
         recordstore::CharPropsJudge judge('V');
         std::string indicators = slot.indicators;
         value = recordstore::RemoveNonfilingCharacters(PathFor(judge, set),
-                                                       element.form_authority ? "A" : "B",
+                                                       note.moment.authority ? "A" : "B",
                                                        slot.tag, indicators, text, true);
       }
       forms.norm = NormStringIn(value, true, "V", set, 'V');
-      forms.naco = element.code == "a" ? a_form(value, false) : naco(text, 'P');
+      forms.naco = code == "a" ? a_form(value, false) : naco(text, 'P');
       break;
     }
     case FormRecipe::kControlText:
-      forms.norm = NormStringIn(text, true, "V", set, element.form_scheme);
-      forms.naco = naco(text, element.form_scheme);
+      forms.norm = NormStringIn(text, true, "V", set, note.scheme);
+      forms.naco = naco(text, note.scheme);
       break;
     case FormRecipe::kInsertedAfter:
     case FormRecipe::kInsertedBefore:
-      forms.norm = NormStringIn(text, true, "V", set, element.form_scheme);
-      if (element.code == "a") {
+      forms.norm = NormStringIn(text, true, "V", set, note.scheme);
+      if (code == "a") {
         const auto k = text.find(',');
         if (k == std::string::npos || k + 1 == text.size()) {
-          forms.naco = element.recipe == FormRecipe::kInsertedAfter
-                                  ? NormStringIn(text, true, "P", set, element.form_scheme)
-                                  : naco(text, element.form_scheme);
+          forms.naco = note.recipe == FormRecipe::kInsertedAfter
+                                  ? NormStringIn(text, true, "P", set, note.scheme)
+                                  : naco(text, note.scheme);
         } else {
           forms.naco =
               NormStringIn(std::string_view(text).substr(0, k), true, "V", set,
-                           element.form_scheme) +
+                           note.scheme) +
               ", " + NormStringIn(std::string_view(text).substr(k + 1), true, "P", set,
-                                  element.form_scheme);
+                                  note.scheme);
         }
       } else {
-        forms.naco = naco(text, element.form_scheme);
+        forms.naco = naco(text, note.scheme);
       }
       break;
   }
-  element.forms_ready = true;
+  element.SetFormsReady(true);
+  return forms;
 }
 
 }  // namespace marc

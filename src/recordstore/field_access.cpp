@@ -77,7 +77,7 @@ void Utf8MarcRecordClass::SetFldInd2(std::string_view vNewValue) {
 
 std::string Utf8MarcRecordClass::FldText() const {
   const FieldSlot* slot = CurrentSlotOrNull();
-  return slot == nullptr ? std::string() : recordstore::SlotFieldText(*slot);
+  return slot == nullptr ? std::string() : recordstore::SlotFieldText(*slot, subfield_store_);
 }
 
 void Utf8MarcRecordClass::SetFldText(std::string_view vNewValue) {
@@ -101,7 +101,7 @@ std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(
     std::string_view sSubfieldsToInclude, std::string_view sSubfieldsToExclude) const {
   const FieldSlot* slot = CurrentSlotOrNull();
   if (slot == nullptr) return {};
-  if (recordstore::IsControlTag(slot->tag)) return recordstore::SlotFieldText(*slot);
+  if (recordstore::IsControlTag(slot->tag)) return recordstore::SlotFieldText(*slot, subfield_store_);
   const std::string_view include = sSubfieldsToInclude.empty()
                                        ? std::string_view("0123456789abcdefghijklmnopqrstuvwxyz")
                                        : sSubfieldsToInclude;
@@ -113,13 +113,14 @@ std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(
       subscript_out_of_range();
     }
     const SubfieldElement& element = slot->subfields[static_cast<std::size_t>(i)];
-    if (!element.deleted && include.find(element.code) != std::string_view::npos &&
-        sSubfieldsToExclude.find(element.code) == std::string_view::npos) {
+    const std::string_view code = subfield_store_.Code(element);
+    if (!element.Deleted() && include.find(code) != std::string_view::npos &&
+        sSubfieldsToExclude.find(code) == std::string_view::npos) {
       text.push_back(kSubfieldDelimiter);
-      text.append(element.code);
-      text.append(element.Text());
+      text.append(code);
+      text.append(subfield_store_.Text(element));
     }
-    i = element.next_subfield;
+    i = recordstore::NextSubfield(*slot, i);
   }
   return text;
 }
@@ -289,10 +290,11 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     SfdMoveTop();
     while (SfdMoveNext()) {
       const SubfieldElement& element = *CurrentElementOrNull();
-      if (element.code > "9") break;
-      const std::string marker = "\x1F" + element.code;
-      if (element.code >= "0" && text.find(marker) == std::string_view::npos) {
-        kept.append(marker).append(element.Text());
+      const std::string_view code = subfield_store_.Code(element);
+      if (code > "9") break;
+      const std::string marker = std::string(1, kSubfieldDelimiter).append(code);
+      if (code >= "0" && text.find(marker) == std::string_view::npos) {
+        kept.append(marker).append(subfield_store_.Text(element));
       }
     }
     SetSfdPointer(remembered);
@@ -363,8 +365,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   SelectSfdOrderForTag(tag);
   slot.changed = true;
   if (in_place) {
-    slot.first_subfield = kNone;
-    slot.last_subfield = kNone;
+    recordstore::EmptySubfieldOrder(slot);
     slot.subfield_top = kNone;
     slot.tag = new_tag;
     slot.order_key = key_part;

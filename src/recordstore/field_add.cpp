@@ -192,12 +192,12 @@ bool link_names_own_tag(std::string_view tag, std::string_view text, bool utf8,
 // (the texts of a read hold none) and the first subfield coded 6 whose text
 // is not all blanks names another tag, or there is none. A control field
 // may link only when its text holds a delimiter followed by "6".
-bool may_link_own_tag(const FieldSlot& slot) {
+bool may_link_own_tag(const FieldSlot& slot, const recordstore::SubfieldStore& store) {
   if (slot.is_control) {
     // Its text is that of its first element (see WriteSlotFieldText).
     const auto first = static_cast<std::size_t>(slot.first_subfield);
     return slot.first_subfield >= 0 && first < slot.subfields.size() &&
-           slot.subfields[first].Text().find(recordstore::kLinkageMarker) != std::string::npos;
+           store.Text(slot.subfields[first]).find(recordstore::kLinkageMarker) != std::string::npos;
   }
   std::size_t steps = 0;
   for (int i = slot.first_subfield; i != kNone; ++steps) {
@@ -206,11 +206,12 @@ bool may_link_own_tag(const FieldSlot& slot) {
       return true;
     }
     const recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    i = element.next_subfield;
-    if (element.deleted) continue;
-    if (element.code.size() != 1 || element.code.front() == kSubfieldDelimiter) return true;
-    if (element.code.front() != '6') continue;
-    const std::string_view link = recordstore::TrimBlanks(element.Text());
+    i = recordstore::NextSubfield(slot, i);
+    if (element.Deleted()) continue;
+    const std::string_view code = store.Code(element);
+    if (code.size() != 1 || code.front() == kSubfieldDelimiter) return true;
+    if (code.front() != '6') continue;
+    const std::string_view link = recordstore::TrimBlanks(store.Text(element));
     if (!link.empty()) return link.substr(0, 3) == slot.tag;
   }
   return false;
@@ -404,26 +405,28 @@ void Utf8MarcRecordClass::FileAgainAsWritten(int n) {
   bool unwritten = false;
   for (int i = 0; i <= slot.subfield_top && !unwritten; ++i) {
     const recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    unwritten = i != slot.first_subfield && !element.deleted && element.Text().empty() &&
-                element.code == "t";
+    unwritten = i != slot.first_subfield && !element.Deleted() &&
+                subfield_store_.Text(element).empty() && subfield_store_.Code(element) == "t";
   }
   if (!unwritten) return;
   std::string& written = written_field_text_;
   written.clear();
-  const std::size_t room = recordstore::SlotFieldTextRoom(slot);
-  if (room == recordstore::kBadSubfieldLinks || !recordstore::AppendSlotFieldText(slot, written, true) ||
+  const std::size_t room = recordstore::SlotFieldTextRoom(slot, subfield_store_);
+  if (room == recordstore::kBadSubfieldLinks || !recordstore::AppendSlotFieldText(slot, subfield_store_, written, true) ||
       written.size() == room) {
     return;
   }
   // What the first filing noted of the order of its subfields stands.
   const std::size_t noted = state_.flds_with_sfds_out_of_order.size();
   const std::string text = written;
+  // The copy's texts stay where they lie in the store while it is held.
+  const recordstore::FlagScope keep_offsets(subfield_store_.keep_offsets, true);
   const FieldSlot as_filed = slot;
   FldSplitIntoSubfields(n, text);
   state_.flds_with_sfds_out_of_order.resize(noted);
   // Where the order comes out the same, the field stays as it was filed.
   written.clear();
-  if (recordstore::AppendSlotFieldText(slot_at(table_, n), written, true) && written == text) {
+  if (recordstore::AppendSlotFieldText(slot_at(table_, n), subfield_store_, written, true) && written == text) {
     slot_at(table_, n) = as_filed;
   }
 }
@@ -432,7 +435,7 @@ void Utf8MarcRecordClass::KeyAsWritten(int n, bool paired, std::string_view keye
                                        std::string_view keyed_text) {
   std::string& written = written_field_text_;
   written.clear();
-  if (!recordstore::AppendSlotFieldText(slot_at(table_, n), written, true)) return;
+  if (!recordstore::AppendSlotFieldText(slot_at(table_, n), subfield_store_, written, true)) return;
   const std::string tag = slot_at(table_, n).tag;
   const std::string indicators = slot_at(table_, n).indicators;
   if (written == keyed_text && indicators == keyed_indicators) return;
@@ -487,9 +490,9 @@ bool Utf8MarcRecordClass::FileAgainAs880sOfTheirOwnTag() {
   std::string text;
   for (int n = 0; n < fields; ++n) {
     const FieldSlot& slot = slot_at(table_, n);
-    if (slot.deleted || recordstore::TagIs(slot.tag, "880") || !may_link_own_tag(slot)) continue;
+    if (slot.deleted || recordstore::TagIs(slot.tag, "880") || !may_link_own_tag(slot, subfield_store_)) continue;
     text.clear();
-    if (!recordstore::AppendSlotFieldText(slot, text, true) ||
+    if (!recordstore::AppendSlotFieldText(slot, subfield_store_, text, true) ||
         !link_names_own_tag(slot.tag, text, state_.charset.utf8_output, nullptr)) {
       continue;
     }
@@ -530,7 +533,7 @@ void Utf8MarcRecordClass::FileFieldsAgain() {
     if (slot_at(table_, n).deleted || (as_added && !recordstore::TagIs(slot_at(table_, n).tag, "880")))
       continue;
     written.clear();
-    if (!recordstore::AppendSlotFieldText(slot_at(table_, n), written, true)) continue;
+    if (!recordstore::AppendSlotFieldText(slot_at(table_, n), subfield_store_, written, true)) continue;
     const std::string key = FldOrderKey(slot_at(table_, n).tag, slot_at(table_, n).indicators, written);
     assign_keys(slot_at(table_, n), key);
   }

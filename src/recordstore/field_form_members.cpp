@@ -51,7 +51,7 @@ std::string Utf8MarcRecordClass::FldTextNormalizable() const {
   };
   if (slot->is_control) {
     const auto* element = element_at(slot->first_subfield);
-    return element == nullptr ? std::string() : std::string(element->Text());
+    return element == nullptr ? std::string() : std::string(subfield_store_.Text(*element));
   }
   const std::string codes =
       recordstore::ListSubfieldsForNormalization(state_.record_format_letter, slot->tag);
@@ -59,11 +59,11 @@ std::string Utf8MarcRecordClass::FldTextNormalizable() const {
   std::size_t steps = 0;
   for (const auto* element = element_at(slot->first_subfield);
        element != nullptr && steps <= slot->subfields.size();
-       element = element_at(element->next_subfield), ++steps) {
-    if (element->deleted || element->code.size() != 1 ||
-        codes.find(element->code) == std::string::npos)
-      continue;
-    text.append(1, recordstore::kSubfieldDelimiter).append(element->code).append(element->Text());
+       element = element_at(recordstore::NextSubfield(*slot, static_cast<int>(element - slot->subfields.data()))),
+       ++steps) {
+    const std::string_view code = subfield_store_.Code(*element);
+    if (element->Deleted() || code.size() != 1 || codes.find(code) == std::string::npos) continue;
+    text.append(1, recordstore::kSubfieldDelimiter).append(code).append(subfield_store_.Text(*element));
   }
   return text;
 }

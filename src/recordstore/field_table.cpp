@@ -57,6 +57,7 @@ void Utf8MarcRecordClass::EmptyFieldTable() {
   table_.fld008_index = kNone;
   table_.highest_order_key.clear();
   ++table_.order_changes;
+  subfield_store_.Empty();
 }
 
 int Utf8MarcRecordClass::GrowFieldTable() {
@@ -81,8 +82,7 @@ int Utf8MarcRecordClass::GrowFieldTable() {
     slot.ascii_as_read = false;
     slot.next_field = kNone;
     slot.prev_field = kNone;
-    slot.first_subfield = kNone;
-    slot.last_subfield = kNone;
+    recordstore::EmptySubfieldOrder(slot);
     slot.subfield_top = kNone;
     slot.title_codes = 0;
   } else {
@@ -115,10 +115,9 @@ void Utf8MarcRecordClass::DumpArray(std::string_view sTagList,
     if (!bIncludeSubfieldDetails) continue;
     for (int j = 0; j <= slot.subfield_top && static_cast<std::size_t>(j) < slot.subfields.size();
          ++j) {
-      const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(j)];
-      lines << "  element " << j << " order " << element.order_element << " type "
-            << element.order_element_type << " prev " << element.prev_subfield << " next "
-            << element.next_subfield << '\n';
+      lines << "  element " << j << " order " << recordstore::SubfieldOrderElement(slot, j) << " type "
+            << recordstore::SubfieldOrderType(slot, j) << " prev " << recordstore::PrevSubfield(slot, j)
+            << " next " << recordstore::NextSubfield(slot, j) << '\n';
     }
   }
   if (wanted) std::cerr << lines.str();

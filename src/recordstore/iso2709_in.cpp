@@ -113,7 +113,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   // read from a copy: the reset empties that record. Any other text of the
   // record (a tag, a code, a subfield's own text) holds no terminator and is
   // refused, and the reset changes none of them.
-  if (recordstore::LiesWithin(sMarcRecord, state_.raw_record)) {
+  if (recordstore::LiesWithin(sMarcRecord, state_.raw_record) || subfield_store_.HoldsText(sMarcRecord)) {
     const std::string copy(sMarcRecord);
     SetMarcRecordIn(copy);
     return;
@@ -410,7 +410,7 @@ void Utf8MarcRecordClass::FileUnlessItRepeatsThe001(
   const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(count)];
   std::string& stored = written_field_text_;
   stored.clear();
-  if (!recordstore::AppendSlotFieldText(slot, stored, true) ||
+  if (!recordstore::AppendSlotFieldText(slot, subfield_store_, stored, true) ||
       !repeats_the_001(fields, stored, state_.charset.utf8_output, field)) {
     return;
   }
@@ -429,7 +429,7 @@ void Utf8MarcRecordClass::DeleteThe035sThatRepeatThe001AsWritten() {
   // would take: the first written without subfields.
   const auto as_written = [this](const recordstore::FieldSlot& slot, std::string& text) {
     text.clear();
-    if (!recordstore::AppendSlotFieldText(slot, text, true)) return false;
+    if (!recordstore::AppendSlotFieldText(slot, subfield_store_, text, true)) return false;
     if (state_.charset.utf8_output && text.find(recordstore::kUtf8RightHalfRing) != std::string::npos) {
       text = recordstore::ReplaceCharacters(text, recordstore::kUtf8RightHalfRing,
                                             recordstore::kUtf8ModifierApostrophe);
@@ -496,7 +496,7 @@ void Utf8MarcRecordClass::CheckSequenceNumbers() {
     }
     for (int j = 0; j < slot.subfield_top && static_cast<std::size_t>(j) < slot.subfields.size();
          ++j) {
-      const int next = slot.subfields[static_cast<std::size_t>(j)].next_subfield;
+      const int next = recordstore::NextSubfield(slot, j);
       if (next == kNone) break;
       if (next != j + 1) {
         state_.marc_record_modified = true;

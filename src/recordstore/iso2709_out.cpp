@@ -65,7 +65,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
     const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
     f = slot.next_field;
     if (!live(slot)) continue;
-    const std::size_t text_room = recordstore::SlotFieldTextRoom(slot);
+    const std::size_t text_room = recordstore::SlotFieldTextRoom(slot, subfield_store_);
     // A field whose subfields cannot be followed is left out.
     if (text_room == recordstore::kBadSubfieldLinks) continue;
     const bool control = slot.is_control || recordstore::IsControlTag(slot.tag);
@@ -73,7 +73,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
     if (record.size() - end < room) record.resize(std::max(2 * record.size(), end + room));
     char* const field = record.data() + end;
     char* const text = control ? field : recordstore::CopyOctets(field, slot.indicators);
-    char* field_end = recordstore::WriteSlotFieldText(slot, text, true);
+    char* field_end = recordstore::WriteSlotFieldText(slot, subfield_store_, text, true);
     // Indicators alone do not make a field.
     if (field_end == text) continue;
     if (field_end[-1] != recordstore::kFieldTerminator) *field_end++ = recordstore::kFieldTerminator;

@@ -136,7 +136,7 @@ std::string Utf8MarcRecordClass::Get008Value(int Marc008Position, int Marc008Len
   if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) {
     return std::string(static_cast<std::size_t>(Marc008Length), ' ');
   }
-  return recordstore::Fixed008Value(slot.subfields[static_cast<std::size_t>(first)].Text(),
+  return recordstore::Fixed008Value(subfield_store_.Text(slot.subfields[static_cast<std::size_t>(first)]),
                                     Marc008Position, Marc008Length);
 }
 
@@ -146,12 +146,12 @@ void Utf8MarcRecordClass::Change008Value(int iStartingPosition, std::string_view
   const int first = slot.first_subfield;
   if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) return;
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(first)];
-  auto changed = recordstore::Changed008Text(element.Text(), iStartingPosition, sNew008Value,
+  auto changed = recordstore::Changed008Text(subfield_store_.Text(element), iStartingPosition, sNew008Value,
                                              state_.charset.utf8_output);
   if (!changed) return;
   // The forms keep describing the text as it was stored.
   MakeForms(slot, element);
-  element.SetText(*changed);
+  subfield_store_.SetText(element, *changed);
   slot.changed = true;
 }
 
@@ -164,7 +164,7 @@ std::string Utf8MarcRecordClass::GetFixedField(int iMarcStartingPosition, int iL
   if (slot == nullptr || !recordstore::IsFixedFieldTag(slot->tag)) return {};
   const int first = slot->first_subfield;
   if (first < 0 || static_cast<std::size_t>(first) >= slot->subfields.size()) subscript_out_of_range();
-  return recordstore::FixedFieldValue(slot->subfields[static_cast<std::size_t>(first)].Text(),
+  return recordstore::FixedFieldValue(subfield_store_.Text(slot->subfields[static_cast<std::size_t>(first)]),
                                       iMarcStartingPosition, iLength);
 }
 
@@ -179,14 +179,14 @@ void Utf8MarcRecordClass::ChangeFixedField(int iMarcStartingPosition, int iLengt
   SubfieldElement& element = control_element(slot);
   // The forms keep describing the text as it was stored.
   MakeForms(slot, element);
-  if (element.Text().empty()) {
-    element.SetText(recordstore::FixedFieldDefault(slot.tag, sNewValue, state_.record_format_letter,
+  if (subfield_store_.Text(element).empty()) {
+    subfield_store_.SetText(element, recordstore::FixedFieldDefault(slot.tag, sNewValue, state_.record_format_letter,
                                                    util::FormatTime(util::Now(), "yymmdd")));
   }
-  if (auto changed = recordstore::ChangedFixedFieldText(element.Text(), iMarcStartingPosition,
+  if (auto changed = recordstore::ChangedFixedFieldText(subfield_store_.Text(element), iMarcStartingPosition,
                                                         iLength, sNewValue,
                                                         state_.charset.utf8_output)) {
-    element.SetText(*changed);
+    subfield_store_.SetText(element, *changed);
   }
 }
 

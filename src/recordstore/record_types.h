@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <span>
@@ -64,35 +66,6 @@ struct SubfieldForms {
   std::string naco;
 };
 
-// Room for a subfield's comparison forms, taken when they are first made:
-// most subfields read are never compared, and a record of many short
-// subfields would otherwise hold two empty strings for each. Copies copy the
-// forms.
-class SubfieldFormsBox {
- public:
-  SubfieldFormsBox() = default;
-  SubfieldFormsBox(const SubfieldFormsBox& other)
-      : forms_(other.forms_ ? std::make_unique<SubfieldForms>(*other.forms_) : nullptr) {}
-  SubfieldFormsBox(SubfieldFormsBox&&) noexcept = default;
-  SubfieldFormsBox& operator=(const SubfieldFormsBox& other) {
-    if (this != &other) *this = SubfieldFormsBox(other);
-    return *this;
-  }
-  SubfieldFormsBox& operator=(SubfieldFormsBox&&) noexcept = default;
-
-  // The forms, made room for when there is none yet.
-  SubfieldForms& Get() {
-    if (!forms_) forms_ = std::make_unique<SubfieldForms>();
-    return *forms_;
-  }
-  // The forms made; empty ones before any were made.
-  const std::string& norm() const { return forms_ ? forms_->norm : kNoText; }
-  const std::string& naco() const { return forms_ ? forms_->naco : kNoText; }
-
- private:
-  std::unique_ptr<SubfieldForms> forms_;
-};
-
 // Whether the octets of `text` lie within those of `owner`; an empty text
 // lies nowhere.
 inline bool LiesWithin(std::string_view text, std::string_view owner) {
@@ -101,47 +74,249 @@ inline bool LiesWithin(std::string_view text, std::string_view owner) {
          !before(owner.data() + owner.size(), text.data() + text.size());
 }
 
-struct SubfieldElement {
-  std::string code;
-  // The text: a view into the record's kept octets while the subfield is
-  // as it was read, its own copy once stored otherwise.
-  std::string_view Text() const {
-    return view_data != nullptr ? std::string_view(view_data, view_size) : std::string_view(own_text);
+// One subfield of a field, in 12 octets. Its code and text are read through
+// the record's SubfieldStore, its links through NextSubfield and
+// PrevSubfield, its place in the subfield order through SubfieldOrderOf.
+class SubfieldElement {
+ public:
+  bool Deleted() const { return Has(kDeleted); }
+  void SetDeleted(bool value) { Set(kDeleted, value); }
+  bool Boolean1() const { return Has(kBoolean1); }
+  void SetBoolean1(bool value) { Set(kBoolean1, value); }
+  bool Boolean2() const { return Has(kBoolean2); }
+  void SetBoolean2(bool value) { Set(kBoolean2, value); }
+  // The comparison forms made since the subfield was last stored.
+  bool FormsReady() const { return Has(kFormsReady); }
+  void SetFormsReady(bool value) { Set(kFormsReady, value); }
+
+ private:
+  friend class SubfieldStore;
+  friend struct SubfieldOrders;
+  enum Flag : std::uint8_t {
+    kHasCode = 1,     // `code_` is the code; without it the code is ""
+    kInRoom = 2,      // the text lies in the store's room, not the record
+    kWide = 4,        // code and text lie in the room behind a WideHead
+    kDeleted = 8,
+    kBoolean1 = 16,
+    kBoolean2 = 32,
+    kFormsReady = 64,
+  };
+  bool Has(Flag flag) const { return (flags_ & flag) != 0; }
+  void Set(Flag flag, bool value) {
+    flags_ = static_cast<std::uint8_t>(value ? flags_ | flag : flags_ & ~flag);
   }
-  void SetText(std::string_view text) {
-    view_data = nullptr;
-    view_size = 0;
-    own_text.assign(text.data(), text.size());
-  }
-  void SetView(std::string_view text) {
-    view_data = text.data();
-    view_size = text.size();
-  }
-  // Takes `text` as the element's own text and gives back the one it held.
-  void SwapText(std::string& text) {
-    view_data = nullptr;
-    view_size = 0;
-    own_text.swap(text);
-  }
-  std::string own_text;
-  const char* view_data = nullptr;
-  std::size_t view_size = 0;
-  // Comparison forms: valid while `forms_ready`; otherwise made from `Text()`
-  // with the recipe and the output set and scheme noted when stored.
-  SubfieldFormsBox forms;
-  int next_subfield = kNone;
-  int prev_subfield = kNone;
-  int order_element = 1;
-  int order_element_type = 2;
-  bool forms_ready = false;
+  std::uint32_t offset_ = 0;  // where the text (or the WideHead) begins
+  std::uint16_t size_ = 0;    // the text's length, unless wide
+  std::uint16_t note_ = 0;    // the store's note of how to make the forms
+  std::uint16_t order_ = 1 | (2u << 14);  // order element, and its type in the top two bits
+  char code_ = 0;
+  std::uint8_t flags_ = 0;
+};
+static_assert(sizeof(SubfieldElement) <= 12);
+
+// How the comparison forms of a subfield are to be made, as noted when it
+// was stored.
+struct FormsNote {
   FormRecipe recipe = FormRecipe::kFirstSubfield;
-  char form_set = 'U';        // output set letter when stored
-  char form_scheme = 'V';     // normalization scheme in force when stored
-  char form_format = 'B';     // record format letter when stored; 0 for none
-  bool form_authority = false;  // leader/06 was "z" when stored
-  bool deleted = false;
-  bool boolean1 = false;
-  bool boolean2 = false;
+  char scheme = 'V';  // normalization scheme in force when stored
+  FormsMoment moment;
+  bool operator==(const FormsNote& other) const {
+    return recipe == other.recipe && scheme == other.scheme && moment.set == other.moment.set &&
+           moment.format == other.moment.format && moment.authority == other.moment.authority;
+  }
+};
+
+struct FieldTable;
+
+// Every text of one octet, by octet: the codes a record's subfields give by
+// reference. Never changed once made.
+inline const std::array<std::string, 256> kOneOctetTexts = [] {
+  std::array<std::string, 256> texts;
+  for (std::size_t c = 0; c < texts.size(); ++c) texts[c].assign(1, static_cast<char>(c));
+  return texts;
+}();
+
+// The codes and texts of a record's subfield elements, and the notes their
+// comparison forms are made by. A text read stays where it lies in the
+// record's kept octets; any other is copied into a room of the store's,
+// which grows with the texts stored since the record was read and is
+// compacted when most of it is no longer used. A code of several octets or
+// a text too long for an element's length lies in the room too, behind a
+// head that gives both lengths.
+class SubfieldStore {
+ public:
+  // `record` is the record's kept octets, `table` the fields whose elements
+  // the room's compaction moves.
+  SubfieldStore(const std::string& record, FieldTable& table) : record_(&record), table_(&table) {}
+  SubfieldStore(const SubfieldStore&) = delete;
+  SubfieldStore& operator=(const SubfieldStore&) = delete;
+
+  std::string_view Code(const SubfieldElement& e) const {
+    if (e.Has(SubfieldElement::kWide)) {
+      const WideHead head = HeadOf(e);
+      return std::string_view(room_.data() + e.offset_ + sizeof(WideHead), head.code_size);
+    }
+    return std::string_view(&e.code_, e.Has(SubfieldElement::kHasCode) ? 1 : 0);
+  }
+  // The code as a string, held until the next call for a code of several
+  // octets; one of a single octet or none is held for ever.
+  const std::string& CodeString(const SubfieldElement& e) const {
+    if ((e.flags_ & (SubfieldElement::kHasCode | SubfieldElement::kWide)) == SubfieldElement::kHasCode) {
+      return kOneOctetTexts[static_cast<unsigned char>(e.code_)];
+    }
+    return e.Has(SubfieldElement::kWide) ? LongCode(e) : kNoText;
+  }
+  std::string_view Text(const SubfieldElement& e) const {
+    if (e.Has(SubfieldElement::kWide)) {
+      const WideHead head = HeadOf(e);
+      return std::string_view(room_.data() + e.offset_ + sizeof(WideHead) + head.code_size,
+                              head.text_size);
+    }
+    const std::string& from = e.Has(SubfieldElement::kInRoom) ? room_ : *record_;
+    return std::string_view(from.data() + e.offset_, e.size_);
+  }
+  // Stores `code` and `text` as the element's. Either may be the store's own.
+  void Set(SubfieldElement& e, std::string_view code, std::string_view text) {
+    if (code.size() > 1 || text.size() > kMaxNarrowSize) {
+      SetWide(e, code, text);
+      return;
+    }
+    e.flags_ = static_cast<std::uint8_t>(e.flags_ & ~(SubfieldElement::kHasCode | SubfieldElement::kWide));
+    e.code_ = code.empty() ? '\0' : code.front();
+    if (!code.empty()) e.flags_ |= SubfieldElement::kHasCode;
+    PlaceText(e, text);
+  }
+  // Files a subfield read: `element` taken afresh, its code of one octet,
+  // its text in the record, its forms noted under `note`, its place in the
+  // subfield order already set. False, the element as it was, for a text
+  // elsewhere or too long.
+  bool FileRead(SubfieldElement& e, char code, std::string_view text, std::uint16_t note) {
+    if (text.size() > kMaxNarrowSize || record_->size() > kMaxOffset ||
+        (!text.empty() && !LiesWithin(text, *record_))) {
+      return false;
+    }
+    e.offset_ = text.empty() ? 0 : static_cast<std::uint32_t>(text.data() - record_->data());
+    e.size_ = static_cast<std::uint16_t>(text.size());
+    e.note_ = note;
+    e.code_ = code;
+    e.flags_ = SubfieldElement::kHasCode;
+    return true;
+  }
+  // SetText of a text that lies neither in the record nor in the room.
+  void SetOwnText(SubfieldElement& e, std::string_view text) {
+    if (text.empty() || text.size() > kMaxNarrowSize || e.Has(SubfieldElement::kWide)) {
+      SetText(e, text);
+      return;
+    }
+    const std::size_t at = RoomFor(text.size(), {});
+    room_.append(text.data(), text.size());
+    e.Set(SubfieldElement::kInRoom, true);
+    e.offset_ = static_cast<std::uint32_t>(at);
+    e.size_ = static_cast<std::uint16_t>(text.size());
+  }
+  // Stores `text` as the element's, its code kept.
+  void SetText(SubfieldElement& e, std::string_view text) {
+    if (e.Has(SubfieldElement::kWide) || text.size() > kMaxNarrowSize) {
+      const std::string code(Code(e));
+      SetWide(e, code, text);
+      return;
+    }
+    PlaceText(e, text);
+  }
+  // The note the element's comparison forms are made by.
+  FormsNote Note(const SubfieldElement& e) const {
+    return e.note_ < notes_.size() ? notes_[e.note_] : FormsNote();
+  }
+  void SetNote(SubfieldElement& e, FormRecipe recipe, char scheme, const FormsMoment& moment) {
+    SetNote(e, NoteNumber(recipe, scheme, moment));
+  }
+  // The number of a note, for storing it in many subfields with SetNote.
+  std::uint16_t NoteNumber(FormRecipe recipe, char scheme, const FormsMoment& moment) {
+    FormsNote note;
+    note.recipe = recipe;
+    note.scheme = scheme;
+    note.moment = moment;
+    // The subfields of a record are stored under few notes, mostly the one
+    // of the subfield stored before.
+    if (last_note_ < notes_.size() && notes_[last_note_] == note) {
+      return static_cast<std::uint16_t>(last_note_);
+    }
+    if (other_note_ < notes_.size() && notes_[other_note_] == note) {
+      std::swap(last_note_, other_note_);
+      return static_cast<std::uint16_t>(last_note_);
+    }
+    other_note_ = last_note_;
+    return static_cast<std::uint16_t>(NoteIndex(note));
+  }
+  std::uint16_t NoteNumberOf(const SubfieldElement& e) const { return e.note_; }
+  void SetNote(SubfieldElement& e, std::uint16_t number) {
+    e.Set(SubfieldElement::kFormsReady, false);
+    e.note_ = number;
+  }
+  // Forgets every text and note stored: the record's fields are emptied.
+  void Empty() {
+    room_.clear();
+    compacted_size_ = 0;
+    notes_.assign(1, FormsNote());
+    last_note_ = 0;
+    other_note_ = 0;
+  }
+  // Whether `text` lies in the room, where storing a text can move it.
+  bool HoldsText(std::string_view text) const { return LiesWithin(text, room_); }
+  // While set, the room is not compacted: a copy of a slot taken to be put
+  // back keeps the offsets of its elements.
+  bool keep_offsets = false;
+
+ private:
+  struct WideHead {
+    std::uint32_t code_size;
+    std::uint32_t text_size;
+  };
+  static constexpr std::size_t kMaxNarrowSize = 0xFFFF;
+  // Below this the room is never compacted.
+  static constexpr std::size_t kCompactionFloor = 1 << 16;
+  WideHead HeadOf(const SubfieldElement& e) const {
+    WideHead head;
+    std::memcpy(&head, room_.data() + e.offset_, sizeof head);
+    return head;
+  }
+  void PlaceText(SubfieldElement& e, std::string_view text) {
+    if (text.empty()) {
+      e.Set(SubfieldElement::kInRoom, false);
+      e.offset_ = 0;
+      e.size_ = 0;
+      return;
+    }
+    if (LiesWithin(text, *record_) && record_->size() <= kMaxOffset) {
+      e.Set(SubfieldElement::kInRoom, false);
+      e.offset_ = static_cast<std::uint32_t>(text.data() - record_->data());
+      e.size_ = static_cast<std::uint16_t>(text.size());
+      return;
+    }
+    const std::size_t at = RoomFor(text.size(), text);
+    room_.append(text.data(), text.size());
+    e.Set(SubfieldElement::kInRoom, true);
+    e.offset_ = static_cast<std::uint32_t>(at);
+    e.size_ = static_cast<std::uint16_t>(text.size());
+  }
+  void SetWide(SubfieldElement& e, std::string_view code, std::string_view text);
+  const std::string& LongCode(const SubfieldElement& e) const;
+  // Where `size` more octets go in the room: its end, after a compaction
+  // when the room has grown well past what was live at the last one. A
+  // `text` of the room's own is never moved by it.
+  std::size_t RoomFor(std::size_t size, std::string_view text);
+  void Compact();
+  std::size_t NoteIndex(const FormsNote& note);
+  static constexpr std::size_t kMaxOffset = 0xFFFFFFFF;
+
+  const std::string* record_;
+  FieldTable* table_;
+  std::string room_;
+  std::size_t compacted_size_ = 0;
+  std::vector<FormsNote> notes_{FormsNote()};
+  std::size_t last_note_ = 0;
+  std::size_t other_note_ = 0;
+  mutable std::string long_code_;
 };
 
 struct FieldSlot {
@@ -170,10 +345,139 @@ struct FieldSlot {
   int subfield_bound = 0;
   int subfield_top = kNone;
   std::vector<SubfieldElement> subfields;
+  // Subfield order. A field read has its elements 0 to subfield_row_last
+  // in order one after the other, and no links are kept for it; the first
+  // change that breaks that row keeps a link pair for every element here
+  // (subfield_links_kept), until the field's subfields are filed afresh.
+  // A field holds at most 32,768 elements, so a link fits in 16 bits.
+  struct SubfieldLink {
+    std::int16_t next = kNone;
+    std::int16_t prev = kNone;
+  };
+  std::vector<SubfieldLink> subfield_links;
+  bool subfield_links_kept = false;
+  int subfield_row_last = kNone;
+  // The order elements too great for an element to hold, by element.
+  std::vector<std::pair<int, int>> wide_order_elements;
+  // The comparison forms of the elements, by element, made when first
+  // asked for: most subfields read are never compared.
+  std::vector<SubfieldForms> subfield_forms;
   // Elements 0 to subfield_top coded "t": lets an insertion behind the last
   // subfield know whether a title subfield precedes it without a walk.
   int title_codes = 0;
 };
+
+// The subfield order of a field's elements: every read of a link goes
+// through NextSubfield and PrevSubfield, every change through
+// SetSubfieldLinks and the linking helpers built on it.
+struct SubfieldLinks {
+  // The links the row gives element `i`.
+  static int RowNext(const FieldSlot& slot, int i) {
+    return i >= 0 && i < slot.subfield_row_last ? i + 1 : kNone;
+  }
+  static int RowPrev(const FieldSlot& slot, int i) {
+    return i > 0 && i <= slot.subfield_row_last ? i - 1 : kNone;
+  }
+  static int Next(const FieldSlot& slot, int i) {
+    if (!slot.subfield_links_kept) return RowNext(slot, i);
+    const auto at = static_cast<std::size_t>(i);
+    return at < slot.subfield_links.size() ? slot.subfield_links[at].next : kNone;
+  }
+  static int Prev(const FieldSlot& slot, int i) {
+    if (!slot.subfield_links_kept) return RowPrev(slot, i);
+    const auto at = static_cast<std::size_t>(i);
+    return at < slot.subfield_links.size() ? slot.subfield_links[at].prev : kNone;
+  }
+  // The kept link pair of element `i`, the row's links kept first when
+  // none are kept yet.
+  static FieldSlot::SubfieldLink& Kept(FieldSlot& slot, int i) {
+    if (!slot.subfield_links_kept) {
+      slot.subfield_links.assign(slot.subfields.size(), FieldSlot::SubfieldLink());
+      for (int k = 0; k <= slot.subfield_row_last; ++k) {
+        slot.subfield_links[static_cast<std::size_t>(k)] = {static_cast<std::int16_t>(RowNext(slot, k)),
+                                                            static_cast<std::int16_t>(RowPrev(slot, k))};
+      }
+      slot.subfield_links_kept = true;
+    }
+    const auto at = static_cast<std::size_t>(i);
+    if (at >= slot.subfield_links.size()) {
+      slot.subfield_links.resize(std::max(at + 1, slot.subfields.size()));
+    }
+    return slot.subfield_links[at];
+  }
+  static void SetNext(FieldSlot& slot, int i, int next) {
+    if (!slot.subfield_links_kept && next == RowNext(slot, i)) return;
+    Kept(slot, i).next = static_cast<std::int16_t>(next);
+  }
+  static void SetPrev(FieldSlot& slot, int i, int prev) {
+    if (!slot.subfield_links_kept && prev == RowPrev(slot, i)) return;
+    Kept(slot, i).prev = static_cast<std::int16_t>(prev);
+  }
+};
+
+// The element after (before) element `i` of `slot` in subfield order;
+// kNone for none. `i` must name an element of the slot.
+inline int NextSubfield(const FieldSlot& slot, int i) { return SubfieldLinks::Next(slot, i); }
+inline int PrevSubfield(const FieldSlot& slot, int i) { return SubfieldLinks::Prev(slot, i); }
+inline void SetNextSubfield(FieldSlot& slot, int i, int next) { SubfieldLinks::SetNext(slot, i, next); }
+inline void SetPrevSubfield(FieldSlot& slot, int i, int prev) { SubfieldLinks::SetPrev(slot, i, prev); }
+
+// No subfield in order: the field's subfields are about to be filed afresh.
+inline void EmptySubfieldOrder(FieldSlot& slot) {
+  slot.first_subfield = kNone;
+  slot.last_subfield = kNone;
+  if (slot.subfield_links_kept) {
+    slot.subfield_links_kept = false;
+    slot.subfield_links.clear();
+  }
+  slot.subfield_row_last = kNone;
+}
+
+// Elements 0 to `last` in order one after the other, as a field read files
+// them; the field holds no other element in order.
+inline void SubfieldOrderInRow(FieldSlot& slot, int last) {
+  if (slot.subfield_links_kept) {
+    slot.subfield_links_kept = false;
+    slot.subfield_links.clear();
+  }
+  slot.subfield_row_last = last;
+  slot.first_subfield = last >= 0 ? 0 : kNone;
+  slot.last_subfield = last;
+}
+
+// The place of element `i` of `slot` in its tag's subfield order.
+struct SubfieldOrders {
+  static constexpr int kWideElement = 0x3FFF;
+  static void Set(FieldSlot& slot, int i, int element, int type) {
+    SubfieldElement& e = slot.subfields[static_cast<std::size_t>(i)];
+    const bool wide = element < 0 || element >= kWideElement;
+    e.order_ = static_cast<std::uint16_t>((wide ? kWideElement : element) | ((type & 3) << 14));
+    if (!wide) return;
+    for (auto& [index, value] : slot.wide_order_elements) {
+      if (index == i) {
+        value = element;
+        return;
+      }
+    }
+    slot.wide_order_elements.emplace_back(i, element);
+  }
+  static int Element(const FieldSlot& slot, int i) {
+    const int element = slot.subfields[static_cast<std::size_t>(i)].order_ & kWideElement;
+    if (element != kWideElement) return element;
+    for (const auto& [index, value] : slot.wide_order_elements) {
+      if (index == i) return value;
+    }
+    return element;
+  }
+  static int Type(const FieldSlot& slot, int i) {
+    return slot.subfields[static_cast<std::size_t>(i)].order_ >> 14;
+  }
+};
+inline void SetSubfieldOrder(FieldSlot& slot, int i, int element, int type) {
+  SubfieldOrders::Set(slot, i, element, type);
+}
+inline int SubfieldOrderElement(const FieldSlot& slot, int i) { return SubfieldOrders::Element(slot, i); }
+inline int SubfieldOrderType(const FieldSlot& slot, int i) { return SubfieldOrders::Type(slot, i); }
 
 // The elements of `slot` in use, 0 to subfield_top: those past it are left
 // from an earlier field for reuse, their views into a record no longer held.

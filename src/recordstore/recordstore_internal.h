@@ -119,12 +119,13 @@ inline bool IsThreeDigitTag(std::string_view tag) {
 // The field text of a slot: a control field's text, or delimiter, code and
 // text of every undeleted subfield in subfield order. "" when a link points
 // outside the subfield array.
-std::string SlotFieldText(const FieldSlot& slot);
+std::string SlotFieldText(const FieldSlot& slot, const SubfieldStore& store);
 // Appends that text to `out`; false, with `out` as it was, for a bad link.
 // `as_read_back` leaves out the subfields without text that reading the
 // text would not store again (all but a first one and an 853 $a followed by
 // other subfields), as the record written must read back as it was.
-bool AppendSlotFieldText(const FieldSlot& slot, std::string& out, bool as_read_back = false);
+bool AppendSlotFieldText(const FieldSlot& slot, const SubfieldStore& store, std::string& out,
+                         bool as_read_back = false);
 
 // Copies `octets` to `at` and returns where the copy ends.
 inline char* CopyOctets(char* at, std::string_view octets) {
@@ -140,29 +141,46 @@ inline bool ValidSubfieldElement(const FieldSlot& slot, int i) {
 // Links element `c` into subfield order just before element `at`, which
 // must be linked; `c` must not be.
 inline void LinkSubfieldBefore(FieldSlot& slot, int c, int at) {
-  SubfieldElement& e = slot.subfields[static_cast<std::size_t>(c)];
-  SubfieldElement& next = slot.subfields[static_cast<std::size_t>(at)];
-  e.prev_subfield = next.prev_subfield;
-  e.next_subfield = at;
-  if (ValidSubfieldElement(slot, next.prev_subfield))
-    slot.subfields[static_cast<std::size_t>(next.prev_subfield)].next_subfield = c;
+  const int before = PrevSubfield(slot, at);
+  SetPrevSubfield(slot, c, before);
+  SetNextSubfield(slot, c, at);
+  if (ValidSubfieldElement(slot, before))
+    SetNextSubfield(slot, before, c);
   else
     slot.first_subfield = c;
-  next.prev_subfield = c;
+  SetPrevSubfield(slot, at, c);
 }
 
 // Links element `c` into subfield order just after element `at`, which
 // must be linked; `c` must not be.
 inline void LinkSubfieldAfter(FieldSlot& slot, int c, int at) {
-  SubfieldElement& e = slot.subfields[static_cast<std::size_t>(c)];
-  SubfieldElement& before = slot.subfields[static_cast<std::size_t>(at)];
-  e.next_subfield = before.next_subfield;
-  e.prev_subfield = at;
-  if (ValidSubfieldElement(slot, before.next_subfield))
-    slot.subfields[static_cast<std::size_t>(before.next_subfield)].prev_subfield = c;
+  // Behind the last of a row the element next to it extends the row.
+  if (!slot.subfield_links_kept && at == slot.subfield_row_last && c == at + 1 &&
+      at == slot.last_subfield) {
+    slot.subfield_row_last = c;
+    slot.last_subfield = c;
+    return;
+  }
+  const int after = NextSubfield(slot, at);
+  SetNextSubfield(slot, c, after);
+  SetPrevSubfield(slot, c, at);
+  if (ValidSubfieldElement(slot, after))
+    SetPrevSubfield(slot, after, c);
   else
     slot.last_subfield = c;
-  before.next_subfield = c;
+  SetNextSubfield(slot, at, c);
+}
+
+// Element `c` as the only subfield in order.
+inline void LinkOnlySubfield(FieldSlot& slot, int c) {
+  if (!slot.subfield_links_kept && c == 0) {
+    SubfieldOrderInRow(slot, 0);
+    return;
+  }
+  SetNextSubfield(slot, c, kNone);
+  SetPrevSubfield(slot, c, kNone);
+  slot.first_subfield = c;
+  slot.last_subfield = c;
 }
 
 // Returned by SlotFieldTextRoom for a link outside the subfield array.
@@ -171,13 +189,13 @@ inline constexpr std::size_t kBadSubfieldLinks = std::string::npos;
 // the subfields `as_read_back` leaves out. kBadSubfieldLinks for a bad link.
 // Called for every field written, as is the writer below, so both are
 // defined here to be inlined.
-inline std::size_t SlotFieldTextRoom(const FieldSlot& slot) {
+inline std::size_t SlotFieldTextRoom(const FieldSlot& slot, const SubfieldStore& store) {
   const auto in_array = [&slot](int index) {
     return index >= 0 && static_cast<std::size_t>(index) < slot.subfields.size();
   };
   if (IsControlTag(slot.tag)) {
     return in_array(slot.first_subfield)
-               ? slot.subfields[static_cast<std::size_t>(slot.first_subfield)].Text().size()
+               ? store.Text(slot.subfields[static_cast<std::size_t>(slot.first_subfield)]).size()
                : 0;
   }
   std::size_t room = 0;
@@ -186,8 +204,8 @@ inline std::size_t SlotFieldTextRoom(const FieldSlot& slot) {
   for (int i = slot.first_subfield; i != kNone; ++steps) {
     if (!in_array(i) || steps > slot.subfields.size()) return kBadSubfieldLinks;
     const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    i = element.next_subfield;
-    if (!element.deleted) room += 1 + element.code.size() + element.Text().size();
+    i = NextSubfield(slot, i);
+    if (!element.Deleted()) room += 1 + store.Code(element).size() + store.Text(element).size();
   }
   return room;
 }
@@ -195,11 +213,12 @@ inline std::size_t SlotFieldTextRoom(const FieldSlot& slot) {
 // Writes that text at `at`, which has the room SlotFieldTextRoom gave, and
 // returns where it ends. The links must have been found good by it since the
 // slot last changed: they are not checked again.
-inline char* WriteSlotFieldText(const FieldSlot& slot, char* at, bool as_read_back) {
+inline char* WriteSlotFieldText(const FieldSlot& slot, const SubfieldStore& store, char* at,
+                                bool as_read_back) {
   if (IsControlTag(slot.tag)) {
     if (slot.first_subfield >= 0 &&
         static_cast<std::size_t>(slot.first_subfield) < slot.subfields.size()) {
-      at = CopyOctets(at, slot.subfields[static_cast<std::size_t>(slot.first_subfield)].Text());
+      at = CopyOctets(at, store.Text(slot.subfields[static_cast<std::size_t>(slot.first_subfield)]));
     }
     return at;
   }
@@ -209,23 +228,25 @@ inline char* WriteSlotFieldText(const FieldSlot& slot, char* at, bool as_read_ba
   char* empty_end = nullptr;
   for (int i = slot.first_subfield; i != kNone;) {
     const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    i = element.next_subfield;
-    if (element.deleted) continue;
-    if (as_read_back && element.Text().empty() && at != start) {
+    i = NextSubfield(slot, i);
+    if (element.Deleted()) continue;
+    const std::string_view code = store.Code(element);
+    const std::string_view text = store.Text(element);
+    if (as_read_back && text.empty() && at != start) {
       // Read again, a subfield without text is stored only as its field's
       // first, or as an 853 $a that other subfields follow.
-      if (!is_853 || element.code != "a") continue;
+      if (!is_853 || code != "a") continue;
       if (empty_end == nullptr) empty_end = at;
-    } else if (!element.Text().empty()) {
+    } else if (!text.empty()) {
       empty_end = nullptr;
     }
     *at++ = kSubfieldDelimiter;
-    if (element.code.size() == 1) {
-      *at++ = element.code.front();
+    if (code.size() == 1) {
+      *at++ = code.front();
     } else {
-      at = CopyOctets(at, element.code);
+      at = CopyOctets(at, code);
     }
-    at = CopyOctets(at, element.Text());
+    at = CopyOctets(at, text);
   }
   return as_read_back && empty_end != nullptr ? empty_end : at;
 }

@@ -17,12 +17,12 @@ bool Utf8MarcRecordClass::SfdWasFound() const { return subfield_cursor_.sfd_was_
 
 int Utf8MarcRecordClass::SfdNextIndex() const {
   const SubfieldElement* element = CurrentElementOrNull();
-  return element == nullptr ? kNone : element->next_subfield;
+  return element == nullptr ? kNone : recordstore::NextSubfield(*CurrentSlotOrNull(), subfield_cursor_.sfd_pointer);
 }
 
 int Utf8MarcRecordClass::SfdPrevIndex() const {
   const SubfieldElement* element = CurrentElementOrNull();
-  return element == nullptr ? kNone : element->prev_subfield;
+  return element == nullptr ? kNone : recordstore::PrevSubfield(*CurrentSlotOrNull(), subfield_cursor_.sfd_pointer);
 }
 
 namespace {
@@ -74,11 +74,10 @@ bool Utf8MarcRecordClass::SfdMoveBottom() {
 bool Utf8MarcRecordClass::SfdMatches(std::string_view text_filter) {
   FieldSlot* slot = field_cursor_.fld_pointer >= 0 ? &CurrentSlot() : nullptr;
   SubfieldElement* element = CurrentElementOrNull();
-  if (slot == nullptr || element == nullptr || element->deleted) return false;
-  if (subfield_cursor_.find_code_list.find(element->code) == std::string::npos) return false;
+  if (slot == nullptr || element == nullptr || element->Deleted()) return false;
+  if (subfield_cursor_.find_code_list.find(subfield_store_.Code(*element)) == std::string::npos) return false;
   if (text_filter.empty()) return true;
-  MakeForms(*slot, *element);
-  return std::string_view(element->forms.norm()).starts_with(text_filter);
+  return std::string_view(MakeForms(*slot, *element).norm).starts_with(text_filter);
 }
 
 bool Utf8MarcRecordClass::TakeCodeList(std::string_view codes) {

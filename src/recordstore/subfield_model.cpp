@@ -2,6 +2,8 @@
 // and deleting subfields, and the small subfield text builders.
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -9,7 +11,6 @@
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/octet_string.h"
 #include "recordstore/recordstore_internal.h"
-#include "util/false_warnings.h"
 #include "util/marc_error.h"
 
 namespace marc {
@@ -57,8 +58,7 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
   if (field_index < 0 || field_index >= table_.field_count) subscript_out_of_range();
   FieldSlot& slot = table_.slots[static_cast<std::size_t>(field_index)];
   if (slot.is_control) {
-    slot.first_subfield = kNone;
-    slot.last_subfield = kNone;
+    recordstore::EmptySubfieldOrder(slot);
     slot.subfield_top = kNone;
     slot.title_codes = 0;
     FlagScope splitting(state_.splitting);
@@ -83,8 +83,7 @@ void Utf8MarcRecordClass::FileSplitSubfields(
     int field_index, const std::vector<recordstore::SplitSubfield>& subfields) {
   if (field_index < 0 || field_index >= table_.field_count) subscript_out_of_range();
   FieldSlot& slot = table_.slots[static_cast<std::size_t>(field_index)];
-  slot.first_subfield = kNone;
-  slot.last_subfield = kNone;
+  recordstore::EmptySubfieldOrder(slot);
   slot.subfield_top = kNone;
   slot.title_codes = 0;
   // Room for every subfield at once: growing by steps would hold the old
@@ -130,6 +129,8 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   const char scheme = state_.normalization_scheme.front();
   const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
   const recordstore::FormsMoment moment = FormsMomentNow();
+  const std::uint16_t first_note = subfield_store_.NoteNumber(FormRecipe::kFirstSubfield, 'V', moment);
+  const std::uint16_t later_note = subfield_store_.NoteNumber(FormRecipe::kInsertedAfter, scheme, moment);
   // Subfields whose order keys never fall, none of them a title subfield
   // or none of them with a code that a title subfield regroups, are in
   // order as they come.
@@ -157,37 +158,23 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
     const recordstore::SfdOrderPlace order =
         recordstore::SfdOrderLookup(entry, code, !first && slot.title_codes > 0);
     SubfieldElement& element = elements[index];
-    StartSubfieldAfresh(element);
-    element.order_element = order.element;
-    element.order_element_type = order.type;
-    // A reused element mostly holds a code of one octet already.
-    if (element.code.size() == 1) {
-      element.code.front() = code.front();
-    } else {
-      // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
-      MARC_FALSE_WARNING_OFF("-Wrestrict")
-      element.code.assign(code);
-      MARC_FALSE_WARNING_ON
-    }
+    recordstore::SetSubfieldOrder(slot, index, order.element, order.type);
     const bool keep_blanks = first || tag_010 || (authority_format && code == "0");
     // The text lies in the record, never in the element: no assignment's
     // check for an overlap is needed.
     const std::string_view text =
         keep_blanks || trimmed ? split_text : recordstore::TrimBlanks(split_text);
     as_they_came = as_they_came && text.size() == split_text.size();
-    StoreSubfieldText(element, text);
-    if (is_title) ++slot.title_codes;
-    if (first) {
-      StoreForms(element, FormRecipe::kFirstSubfield, 'V', moment);
-    } else {
-      StoreForms(element, FormRecipe::kInsertedAfter, scheme, moment);
-      element.prev_subfield = index - 1;
-      elements[index - 1].next_subfield = index;
+    const std::uint16_t note = first ? first_note : later_note;
+    if (!subfield_store_.FileRead(element, code.front(), text, note)) {
+      StartSubfieldAfresh(slot, index);
+      subfield_store_.Set(element, code, text);
+      subfield_store_.SetNote(element, note);
     }
+    if (is_title) ++slot.title_codes;
   }
   const int index = count - 1;
-  slot.first_subfield = 0;
-  slot.last_subfield = index;
+  recordstore::SubfieldOrderInRow(slot, index);
   if (index > 0) {
     slot.changed = true;
     subfield_cursor_.before_first_subfield = false;
@@ -239,12 +226,10 @@ int Utf8MarcRecordClass::NewSubfield(FieldSlot& slot, const recordstore::SfdOrde
   const int index = GrowSubfields(slot);
   SetSfdPointer(index);
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
-  element.order_element = order.element;
-  element.order_element_type = order.type;
-  element.code.assign(code);
+  recordstore::SetSubfieldOrder(slot, index, order.element, order.type);
   const bool keep_blanks =
       recordstore::TagIs(slot.tag, "010") || (state_.record_format_letter == "A" && code == "0");
-  element.SetText(keep_blanks ? text : recordstore::TrimBlanks(text));
+  subfield_store_.Set(element, code, keep_blanks ? text : recordstore::TrimBlanks(text));
   if (code == "t") ++slot.title_codes;
   StoreForms(element, recipe, state_.normalization_scheme.front());
   return index;
@@ -296,7 +281,7 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
   if (slot.is_control && slot.subfield_top >= 0) {
     slot.changed = true;
     SubfieldElement& element = element_at(slot, slot.first_subfield);
-    element.SetText(sSubfieldText);
+    subfield_store_.SetText(element, sSubfieldText);
     StoreForms(element, FormRecipe::kControlText, state_.normalization_scheme.front());
     return;
   }
@@ -321,17 +306,12 @@ void Utf8MarcRecordClass::FileFirstSubfield(FieldSlot& slot, std::string_view co
   const int index = GrowSubfields(slot);
   const recordstore::SfdOrderPlace place = SfdOrderLookup(code, false);
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
-  element.order_element = place.element;
-  element.order_element_type = place.type;
-  element.deleted = false;
-  element.code.assign(code);
-  StoreSubfieldText(element, text);
+  recordstore::SetSubfieldOrder(slot, index, place.element, place.type);
+  element.SetDeleted(false);
+  subfield_store_.Set(element, code, text);
   if (code == "t") ++slot.title_codes;
   StoreForms(element, FormRecipe::kFirstSubfield, 'V');
-  element.next_subfield = kNone;
-  element.prev_subfield = kNone;
-  slot.first_subfield = index;
-  slot.last_subfield = index;
+  recordstore::LinkOnlySubfield(slot, index);
   SetSfdPointer(index);
 }
 
@@ -341,10 +321,9 @@ bool Utf8MarcRecordClass::TitleSubfieldBefore(const FieldSlot& slot, int place, 
   for (int i = slot.first_subfield; i != kNone && steps <= slot.subfields.size(); ++steps) {
     if (i < 0 || static_cast<std::size_t>(i) >= slot.subfields.size()) break;
     if (!after && i == place) break;
-    const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    if (element.code == "t") return true;
+    if (subfield_store_.Code(slot.subfields[static_cast<std::size_t>(i)]) == "t") return true;
     if (i == place) break;
-    i = element.next_subfield;
+    i = recordstore::NextSubfield(slot, i);
   }
   return false;
 }
@@ -370,8 +349,7 @@ void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
   const int index = NewSubfield(slot, SfdOrderLookup(code, title), code, text,
                                 after ? FormRecipe::kInsertedAfter : FormRecipe::kInsertedBefore);
   if (index == 0) {
-    slot.first_subfield = 0;
-    slot.last_subfield = 0;
+    recordstore::LinkOnlySubfield(slot, 0);
     return;
   }
   link_new_subfield(slot, index, place, after);
@@ -405,13 +383,13 @@ void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
   // The code is stored before the text is read, and either may be the
   // current subfield's own (SfdCode, SfdText): the text is read from a copy.
   const std::string text(sSubfieldText);
-  element->code.assign(1, sSubfieldCode.front());
   const bool keep_blanks = recordstore::TagIs(current->tag, "010") ||
-                           (state_.record_format_letter == "A" && element->code == "0");
-  element->SetText(keep_blanks ? std::string_view(text) : recordstore::TrimBlanks(text));
+                           (state_.record_format_letter == "A" && sSubfieldCode.front() == '0');
+  subfield_store_.Set(*element, sSubfieldCode.substr(0, 1),
+                      keep_blanks ? std::string_view(text) : recordstore::TrimBlanks(text));
   const std::string tag = current->tag;
   const std::string indicators = current->indicators;
-  ReplaceCurrentField(tag, indicators, recordstore::SlotFieldText(*current));
+  ReplaceCurrentField(tag, indicators, recordstore::SlotFieldText(*current, subfield_store_));
 }
 
 void Utf8MarcRecordClass::SetSfdCode(std::string_view vNewValue) {
@@ -431,37 +409,35 @@ void Utf8MarcRecordClass::SetSfdText(std::string_view vNewValue) {
 std::string Utf8MarcRecordClass::SfdNorm() {
   SubfieldElement* element = CurrentElementOrNull();
   if (element == nullptr) return {};
-  MakeForms(CurrentSlot(), *element);
-  return element->forms.norm();
+  return MakeForms(CurrentSlot(), *element).norm;
 }
 
 std::string Utf8MarcRecordClass::SfdNormNaco() {
   SubfieldElement* element = CurrentElementOrNull();
   if (element == nullptr) return {};
-  MakeForms(CurrentSlot(), *element);
-  return element->forms.naco();
+  return MakeForms(CurrentSlot(), *element).naco;
 }
 
 void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
   SubfieldElement* element = CurrentElementOrNull();
   if (element == nullptr) return;
   FieldSlot& slot = CurrentSlot();
-  const bool closing_245h = bConsider245HPunctuation && recordstore::TagIs(slot.tag, "245") && element->code == "h";
+  const bool closing_245h = bConsider245HPunctuation && recordstore::TagIs(slot.tag, "245") &&
+                            subfield_store_.Code(*element) == "h";
   std::string closing;
   if (closing_245h) {
     // What follows the bracketed medium (" :", " /" ...) belongs to the
     // subfield before it once the medium goes.
-    int p = recordstore::Rat(element->Text(), "]");
+    int p = recordstore::Rat(subfield_store_.Text(*element), "]");
     if (p == 0) {
-      MakeForms(slot, *element);
-      const std::string& norm = element->forms.norm();
+      const std::string& norm = MakeForms(slot, *element).norm;
       std::string last = norm.empty() ? std::string() : norm.substr(norm.size() - 1);
       if (!last.empty() && last[0] >= 'A' && last[0] <= 'Z') last[0] = static_cast<char>(last[0] - 'A' + 'a');
-      p = recordstore::Rat(element->Text(), last);
+      p = recordstore::Rat(subfield_store_.Text(*element), last);
     }
-    if (p >= 1) closing = element->Text().substr(static_cast<std::size_t>(p));
+    if (p >= 1) closing = subfield_store_.Text(*element).substr(static_cast<std::size_t>(p));
   }
-  element->deleted = true;
+  element->SetDeleted(true);
   slot.changed = true;
   if (!closing_245h) return;
   if (!closing.empty()) {
@@ -471,7 +447,7 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
     bool on = SfdMovePrev();
     while (on && SfdDeleted()) on = SfdMovePrev();
     if (on) {
-      const std::string text(CurrentElementOrNull()->Text());
+      const std::string text(subfield_store_.Text(*CurrentElementOrNull()));
       if (!std::string_view(text).ends_with(closing)) SetSfdText(text + closing);
     }
     SetSfdPointer(remembered);
@@ -488,32 +464,32 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
 
 void Utf8MarcRecordClass::SfdUndelete() {
   SubfieldElement* element = CurrentElementOrNull();
-  if (element == nullptr || !element->deleted) return;
-  element->deleted = false;
+  if (element == nullptr || !element->Deleted()) return;
+  element->SetDeleted(false);
   CurrentSlot().changed = true;
 }
 
 bool Utf8MarcRecordClass::SfdDeleted() const {
   const SubfieldElement* element = CurrentElementOrNull();
-  return element == nullptr || element->deleted;
+  return element == nullptr || element->Deleted();
 }
 
 bool Utf8MarcRecordClass::SfdBoolean1() const {
   const SubfieldElement* element = CurrentElementOrNull();
-  return element != nullptr && element->boolean1;
+  return element != nullptr && element->Boolean1();
 }
 
 void Utf8MarcRecordClass::SetSfdBoolean1(bool vNewValue) {
-  if (SubfieldElement* element = CurrentElementOrNull()) element->boolean1 = vNewValue;
+  if (SubfieldElement* element = CurrentElementOrNull()) element->SetBoolean1(vNewValue);
 }
 
 bool Utf8MarcRecordClass::Sfdboolean2() const {
   const SubfieldElement* element = CurrentElementOrNull();
-  return element != nullptr && element->boolean2;
+  return element != nullptr && element->Boolean2();
 }
 
 void Utf8MarcRecordClass::SetSfdboolean2(bool vNewValue) {
-  if (SubfieldElement* element = CurrentElementOrNull()) element->boolean2 = vNewValue;
+  if (SubfieldElement* element = CurrentElementOrNull()) element->SetBoolean2(vNewValue);
 }
 
 std::string Utf8MarcRecordClass::SfdDelim(std::string_view sSubfieldCode) const {
@@ -534,3 +510,85 @@ std::string Utf8MarcRecordClass::SfdMake(std::string& sSubfieldCode,
 }
 
 }  // namespace marc
+
+namespace marc::recordstore {
+
+const std::string& SubfieldStore::LongCode(const SubfieldElement& e) const {
+  long_code_.assign(Code(e));
+  return long_code_;
+}
+
+void SubfieldStore::SetWide(SubfieldElement& e, std::string_view code, std::string_view text) {
+  if (code.size() > kMaxOffset || text.size() > kMaxOffset) throw std::length_error("subfield too long");
+  // A code or text of the room's own is copied first, as the room grows.
+  std::string held;
+  if (HoldsText(code) || HoldsText(text)) {
+    held.assign(code).append(text);
+    code = std::string_view(held).substr(0, code.size());
+    text = std::string_view(held).substr(code.size());
+  }
+  const WideHead head{static_cast<std::uint32_t>(code.size()), static_cast<std::uint32_t>(text.size())};
+  const std::size_t at = RoomFor(sizeof head + code.size() + text.size(), {});
+  char head_octets[sizeof head];
+  std::memcpy(head_octets, &head, sizeof head);
+  room_.append(head_octets, sizeof head).append(code).append(text);
+  e.flags_ = static_cast<std::uint8_t>((e.flags_ & ~SubfieldElement::kHasCode) | SubfieldElement::kWide |
+                                       SubfieldElement::kInRoom);
+  e.code_ = '\0';
+  e.offset_ = static_cast<std::uint32_t>(at);
+  e.size_ = 0;
+}
+
+std::size_t SubfieldStore::RoomFor(std::size_t size, std::string_view text) {
+  const std::size_t end = room_.size() + size;
+  if (!keep_offsets && end > kCompactionFloor && end > 2 * compacted_size_ + kCompactionFloor &&
+      !HoldsText(text)) {
+    Compact();
+  }
+  if (room_.size() > kMaxOffset) throw std::length_error("subfield texts too long");
+  return room_.size();
+}
+
+void SubfieldStore::Compact() {
+  std::string kept;
+  for (int f = 0; f < static_cast<int>(table_->slots.size()); ++f) {
+    FieldSlot& slot = table_->slots[static_cast<std::size_t>(f)];
+    for (int i = 0; i < static_cast<int>(slot.subfields.size()); ++i) {
+      SubfieldElement& e = slot.subfields[static_cast<std::size_t>(i)];
+      if (!e.Has(SubfieldElement::kInRoom)) continue;
+      // Elements past a field's top, or of no field, are left from fields
+      // gone: their texts go, as may those of elements about to be stored.
+      std::size_t size = e.size_;
+      if (e.Has(SubfieldElement::kWide) && e.offset_ + sizeof(WideHead) <= room_.size()) {
+        const WideHead head = HeadOf(e);
+        size = sizeof head + head.code_size + head.text_size;
+      }
+      if (f >= table_->field_count || i > slot.subfield_top || e.offset_ + size > room_.size()) {
+        e.flags_ = static_cast<std::uint8_t>(e.flags_ & ~(SubfieldElement::kInRoom | SubfieldElement::kWide));
+        e.offset_ = 0;
+        e.size_ = 0;
+        continue;
+      }
+      const std::size_t at = kept.size();
+      kept.append(room_, e.offset_, size);
+      e.offset_ = static_cast<std::uint32_t>(at);
+    }
+  }
+  room_.swap(kept);
+  compacted_size_ = room_.size();
+}
+
+std::size_t SubfieldStore::NoteIndex(const FormsNote& note) {
+  for (std::size_t i = 0; i < notes_.size(); ++i) {
+    if (notes_[i] == note) {
+      last_note_ = i;
+      return i;
+    }
+  }
+  if (notes_.size() > 0xFFFF) throw std::length_error("too many ways of making comparison forms");
+  notes_.push_back(note);
+  last_note_ = notes_.size() - 1;
+  return last_note_;
+}
+
+}  // namespace marc::recordstore

@@ -25,52 +25,54 @@ SubfieldElement& element(FieldSlot& slot, int i) {
   return slot.subfields[static_cast<std::size_t>(i)];
 }
 
+using recordstore::NextSubfield;
+using recordstore::PrevSubfield;
+using recordstore::SetNextSubfield;
+using recordstore::SetPrevSubfield;
+
 // Swaps subfield `c` with its predecessor in subfield order; false when it
 // has none. Only links change: indices, and so the cursor, stay.
 bool swap_with_predecessor(FieldSlot& slot, int c) {
   if (!ValidSubfieldElement(slot, c)) return false;
-  const int p = element(slot, c).prev_subfield;
+  const int p = PrevSubfield(slot, c);
   if (!ValidSubfieldElement(slot, p)) return false;
-  SubfieldElement& current = element(slot, c);
-  SubfieldElement& before = element(slot, p);
-  current.prev_subfield = before.prev_subfield;
-  if (ValidSubfieldElement(slot, before.prev_subfield))
-    element(slot, before.prev_subfield).next_subfield = c;
+  SetPrevSubfield(slot, c, PrevSubfield(slot, p));
+  if (ValidSubfieldElement(slot, PrevSubfield(slot, p)))
+    SetNextSubfield(slot, PrevSubfield(slot, p), c);
   else
     slot.first_subfield = c;
-  before.next_subfield = current.next_subfield;
-  if (ValidSubfieldElement(slot, current.next_subfield))
-    element(slot, current.next_subfield).prev_subfield = p;
+  SetNextSubfield(slot, p, NextSubfield(slot, c));
+  if (ValidSubfieldElement(slot, NextSubfield(slot, c)))
+    SetPrevSubfield(slot, NextSubfield(slot, c), p);
   else
     slot.last_subfield = p;
-  current.next_subfield = p;
-  before.prev_subfield = c;
+  SetNextSubfield(slot, c, p);
+  SetPrevSubfield(slot, p, c);
   return true;
 }
 
 bool swap_with_successor(FieldSlot& slot, int c) {
   if (!ValidSubfieldElement(slot, c)) return false;
-  return swap_with_predecessor(slot, element(slot, c).next_subfield);
+  return swap_with_predecessor(slot, NextSubfield(slot, c));
 }
 
 // Takes subfield `c` out of subfield order, mending the links around it.
 void unlink_subfield(FieldSlot& slot, int c) {
-  SubfieldElement& e = element(slot, c);
-  if (ValidSubfieldElement(slot, e.prev_subfield))
-    element(slot, e.prev_subfield).next_subfield = e.next_subfield;
+  if (ValidSubfieldElement(slot, PrevSubfield(slot, c)))
+    SetNextSubfield(slot, PrevSubfield(slot, c), NextSubfield(slot, c));
   else
-    slot.first_subfield = e.next_subfield;
-  if (ValidSubfieldElement(slot, e.next_subfield))
-    element(slot, e.next_subfield).prev_subfield = e.prev_subfield;
+    slot.first_subfield = NextSubfield(slot, c);
+  if (ValidSubfieldElement(slot, NextSubfield(slot, c)))
+    SetPrevSubfield(slot, NextSubfield(slot, c), PrevSubfield(slot, c));
   else
-    slot.last_subfield = e.prev_subfield;
-  e.prev_subfield = kNone;
-  e.next_subfield = kNone;
+    slot.last_subfield = PrevSubfield(slot, c);
+  SetPrevSubfield(slot, c, kNone);
+  SetNextSubfield(slot, c, kNone);
 }
 
-bool has_title_subfield(const FieldSlot& slot) {
+bool has_title_subfield(const FieldSlot& slot, const recordstore::SubfieldStore& store) {
   for (int i = 0; ValidSubfieldElement(slot, i); ++i)
-    if (slot.subfields[static_cast<std::size_t>(i)].code == "t") return true;
+    if (store.Code(slot.subfields[static_cast<std::size_t>(i)]) == "t") return true;
   return false;
 }
 
@@ -78,7 +80,7 @@ bool has_title_subfield(const FieldSlot& slot) {
 // for links that run outside the array or in a circle.
 void linked_subfields(const FieldSlot& slot, std::vector<int>& order) {
   order.clear();
-  for (int i = slot.first_subfield; i != kNone; i = slot.subfields[static_cast<std::size_t>(i)].next_subfield) {
+  for (int i = slot.first_subfield; i != kNone; i = NextSubfield(slot, i)) {
     if (!ValidSubfieldElement(slot, i) || order.size() > static_cast<std::size_t>(slot.subfield_top)) {
       order.clear();
       return;
@@ -94,23 +96,25 @@ int Utf8MarcRecordClass::SfdOrderCheck() {
   const FieldSlot* slot = CurrentSlotOrNull();
   const SubfieldElement* current = CurrentElementOrNull();
   if (slot == nullptr || current == nullptr) return 0;
-  const auto code_at = [slot](int i) -> std::optional<std::string_view> {
+  const auto code_at = [this, slot](int i) -> std::optional<std::string_view> {
     if (!ValidSubfieldElement(*slot, i)) return std::nullopt;
-    return slot->subfields[static_cast<std::size_t>(i)].code;
+    return subfield_store_.Code(slot->subfields[static_cast<std::size_t>(i)]);
   };
-  const std::optional<std::string_view> predecessor = code_at(current->prev_subfield);
-  const std::optional<std::string_view> successor = code_at(current->next_subfield);
+  const int me = subfield_cursor_.sfd_pointer;
+  const std::optional<std::string_view> predecessor = code_at(PrevSubfield(*slot, me));
+  const std::optional<std::string_view> successor = code_at(NextSubfield(*slot, me));
   if (!predecessor && !successor) return 0;
   const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
   bool title = false;
   // Only a repeated code changes its group after a title subfield, so only
   // then are the subfields before it looked at.
-  if (recordstore::IsRepeatedSfdOrderCode(entry, current->code)) {
+  const std::string_view code = subfield_store_.Code(*current);
+  if (recordstore::IsRepeatedSfdOrderCode(entry, code)) {
     title = TitleSubfieldBefore(*slot, subfield_cursor_.sfd_pointer, false);
     subfield_cursor_.before_first_subfield = false;
     subfield_cursor_.after_last_subfield = false;
   }
-  return recordstore::SfdOrderCheck(entry, current->code, predecessor, successor, title);
+  return recordstore::SfdOrderCheck(entry, code, predecessor, successor, title);
 }
 
 void Utf8MarcRecordClass::NoteSubfieldOrder(std::string_view code, std::string_view tag,
@@ -127,18 +131,18 @@ void Utf8MarcRecordClass::KeepInsertedSubfieldInOrder(bool after) {
   const int me = subfield_cursor_.sfd_pointer;
   if (!ValidSubfieldElement(slot, me)) return;
   // Shifts change links only, so the slot and its elements stay put.
-  const std::string_view code = element(slot, me).code;
+  const std::string_view code = subfield_store_.Code(element(slot, me));
   const std::string_view tag = slot.tag;
   // Most subfields come in order behind the last one: their group follows
   // their predecessor's, or is the same group and leaves its codes free.
   if (!state_.options.ignore_sfd_order) {
-    const SubfieldElement& e = element(slot, me);
+    const int prev = PrevSubfield(slot, me);
     const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
-    if (e.next_subfield == kNone && ValidSubfieldElement(slot, e.prev_subfield) &&
+    if (NextSubfield(slot, me) == kNone && ValidSubfieldElement(slot, prev) &&
         !recordstore::IsRepeatedSfdOrderCode(entry, code)) {
       const std::size_t own = recordstore::SfdOrderElementOf(entry, code);
       const std::size_t before =
-          recordstore::SfdOrderElementOf(entry, element(slot, e.prev_subfield).code);
+          recordstore::SfdOrderElementOf(entry, subfield_store_.Code(element(slot, prev)));
       const int type = entry.elements.empty() ? recordstore::kFreeGroup : entry.elements[own].type;
       if (before < own || (before == own && (own == 0 || (type != recordstore::kOrderedGroup &&
                                                           type != recordstore::kLedGroup))))
@@ -150,7 +154,7 @@ void Utf8MarcRecordClass::KeepInsertedSubfieldInOrder(bool after) {
   // end of the neighbours that belong on its other side, which is where the
   // moves one place at a time below would take it.
   if (!state_.options.ignore_sfd_order && state_.test_subfield_order && !state_.make_no_change &&
-      (!recordstore::IsRepeatedSfdOrderCode(CurrentSfdOrder(), code) || !has_title_subfield(slot))) {
+      (!recordstore::IsRepeatedSfdOrderCode(CurrentSfdOrder(), code) || !has_title_subfield(slot, subfield_store_))) {
     PlaceInsertedByKey(after);
     return;
   }
@@ -161,8 +165,7 @@ void Utf8MarcRecordClass::KeepInsertedSubfieldInOrder(bool after) {
   for (int moves = 0;; ++moves) {
     const int result = SfdOrderCheck();
     if (result == 0) return;
-    const SubfieldElement& e = element(slot, me);
-    if ((result < 0 ? e.prev_subfield : e.next_subfield) == kNone) return;
+    if ((result < 0 ? PrevSubfield(slot, me) : NextSubfield(slot, me)) == kNone) return;
     const bool trim_list = after && result < 0;
     if (moves >= most_moves || !state_.test_subfield_order || state_.make_no_change) {
       NoteSubfieldOrder(code, tag, false, trim_list);
@@ -182,11 +185,13 @@ void Utf8MarcRecordClass::PlaceInsertedByKey(bool after) {
   FieldSlot& slot = CurrentSlot();
   const int me = subfield_cursor_.sfd_pointer;
   const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
-  const std::string_view code = element(slot, me).code;
+  const std::string_view code = subfield_store_.Code(element(slot, me));
   const std::uint64_t own = recordstore::SfdOrderKey(entry, code);
-  const auto key_of = [&](int i) { return recordstore::SfdOrderKey(entry, element(slot, i).code); };
-  const auto prev_of = [&](int i) { return element(slot, i).prev_subfield; };
-  const auto next_of = [&](int i) { return element(slot, i).next_subfield; };
+  const auto key_of = [&](int i) {
+    return recordstore::SfdOrderKey(entry, subfield_store_.Code(element(slot, i)));
+  };
+  const auto prev_of = [&](int i) { return PrevSubfield(slot, i); };
+  const auto next_of = [&](int i) { return NextSubfield(slot, i); };
   if (const int p = prev_of(me); ValidSubfieldElement(slot, p) && key_of(p) > own) {
     int stop = p;
     while (ValidSubfieldElement(slot, prev_of(stop)) && key_of(prev_of(stop)) > own) stop = prev_of(stop);
@@ -215,7 +220,7 @@ void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
   bool sorted = true;
   std::uint64_t greatest = 0;
   for (const int i : added) {
-    const std::string_view code = element(slot, i).code;
+    const std::string_view code = subfield_store_.Code(element(slot, i));
     repeated = repeated || recordstore::IsRepeatedSfdOrderCode(entry, code);
     title = title || code == "t";
     const std::uint64_t key = recordstore::SfdOrderKey(entry, code);
@@ -233,13 +238,12 @@ void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
     slot.last_subfield = kNone;
     for (const int i : added) {
       if (in_index_order) slot.subfield_top = i;
-      SubfieldElement& e = element(slot, i);
-      e.prev_subfield = slot.last_subfield;
-      e.next_subfield = kNone;
+      SetPrevSubfield(slot, i, slot.last_subfield);
+      SetNextSubfield(slot, i, kNone);
       if (slot.last_subfield == kNone)
         slot.first_subfield = i;
       else
-        element(slot, slot.last_subfield).next_subfield = i;
+        SetNextSubfield(slot, slot.last_subfield, i);
       slot.last_subfield = i;
       if (i == added.front()) continue;
       SetSfdPointer(i);
@@ -258,7 +262,7 @@ void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
   keyed.clear();
   greatest = 0;
   for (std::size_t k = 0; k < added.size(); ++k) {
-    const std::string_view code = element(slot, added[k]).code;
+    const std::string_view code = subfield_store_.Code(element(slot, added[k]));
     const std::uint64_t key = recordstore::SfdOrderKey(entry, code);
     if (!keyed.empty() && greatest > key) NoteSubfieldOrder(code, slot.tag, true, true);
     greatest = std::max(greatest, key);
@@ -268,13 +272,12 @@ void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
   int previous = kNone;
   for (const auto& [key, k] : keyed) {
     const int i = added[static_cast<std::size_t>(k)];
-    SubfieldElement& e = element(slot, i);
-    e.prev_subfield = previous;
-    e.next_subfield = kNone;
+    SetPrevSubfield(slot, i, previous);
+    SetNextSubfield(slot, i, kNone);
     if (previous == kNone)
       slot.first_subfield = i;
     else
-      element(slot, previous).next_subfield = i;
+      SetNextSubfield(slot, previous, i);
     previous = i;
   }
   slot.last_subfield = previous;
@@ -299,8 +302,7 @@ void Utf8MarcRecordClass::SfdShift(bool towards_start) {
   for (int moves = 0; moves < most_moves; ++moves) {
     const int result = SfdOrderCheck();
     if (result == 0) return;
-    const SubfieldElement& e = element(slot, c);
-    const bool has_neighbour = (result < 0 ? e.prev_subfield : e.next_subfield) != kNone;
+    const bool has_neighbour = (result < 0 ? PrevSubfield(slot, c) : NextSubfield(slot, c)) != kNone;
     if (!has_neighbour) return;
     state_.sfd_shift_in_progress = true;
     SfdShift(result < 0);

@@ -25,10 +25,10 @@ bool Utf8MarcRecordClass::FldFormerHeading() const {
   // Along the links, bounded by the element count in case they ever loop.
   std::size_t steps = 0;
   for (int i = slot->first_subfield; i >= 0 && static_cast<std::size_t>(i) < count && steps < count;
-       i = slot->subfields[static_cast<std::size_t>(i)].next_subfield, ++steps) {
+       i = recordstore::NextSubfield(*slot, i), ++steps) {
     const recordstore::SubfieldElement& element = slot->subfields[static_cast<std::size_t>(i)];
-    if (element.deleted || element.code != "w") continue;
-    return w_position_set(std::string(rules::Trim(element.Text())), 2);
+    if (element.Deleted() || subfield_store_.Code(element) != "w") continue;
+    return w_position_set(std::string(rules::Trim(subfield_store_.Text(element))), 2);
   }
   return false;
 }

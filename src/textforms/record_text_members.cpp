@@ -109,10 +109,11 @@ std::size_t whole_record_text_estimate(std::string_view leader, int field_count)
 
 // The text of a control field as the record holds it: that of its first
 // subfield.
-std::string_view control_field_text(const recordstore::FieldSlot& slot) {
+std::string_view control_field_text(const recordstore::FieldSlot& slot,
+                                    const recordstore::SubfieldStore& store) {
   const int first = slot.first_subfield;
   if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) return {};
-  return slot.subfields[static_cast<std::size_t>(first)].Text();
+  return store.Text(slot.subfields[static_cast<std::size_t>(first)]);
 }
 
 // Appends the head of a plain control-field line: the line end, the
@@ -175,7 +176,8 @@ constexpr std::array<bool, 256> kIsListedCode = [] {
 // and texts without one. For any other field (in UTF-8, one with a code that
 // begins a character of several octets among them), or links that leave the
 // field's subfields, gives false with `out` as it was.
-bool append_raw_subfields(const recordstore::FieldSlot& slot, bool utf8_output, std::string& out) {
+bool append_raw_subfields(const recordstore::FieldSlot& slot, const recordstore::SubfieldStore& store,
+                          bool utf8_output, std::string& out) {
   const std::size_t start = out.size();
   const auto give_up = [&] {
     out.resize(start);
@@ -189,18 +191,19 @@ bool append_raw_subfields(const recordstore::FieldSlot& slot, bool utf8_output, 
     if (i < 0 || static_cast<std::size_t>(i) >= slot.subfields.size() || steps > slot.subfields.size())
       return give_up();
     const recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    i = element.next_subfield;
-    if (element.deleted) continue;
-    if (element.code.size() != 1 || element.code[0] == recordstore::kSubfieldDelimiter) return give_up();
-    if (!kIsListedCode[static_cast<unsigned char>(element.code[0])]) {
+    i = recordstore::NextSubfield(slot, i);
+    if (element.Deleted()) continue;
+    const std::string_view code = store.Code(element);
+    if (code.size() != 1 || code[0] == recordstore::kSubfieldDelimiter) return give_up();
+    if (!kIsListedCode[static_cast<unsigned char>(code[0])]) {
       // A code that begins a character of several octets is shown whole.
-      if (utf8_output && charobject::subfield_code_tail(element.code, element.Text()) > 0) return give_up();
+      if (utf8_output && charobject::subfield_code_tail(code, store.Text(element)) > 0) return give_up();
       continue;
     }
-    head[2] = element.code[0];
+    head[2] = code[0];
     out.append(head + head_start, sizeof head - head_start);
     head_start = 0;
-    out += element.Text();
+    out += store.Text(element);
   }
   // The heads hold no delimiter, so one search finds one in any text.
   if (std::string_view(out).find(recordstore::kSubfieldDelimiter, start) != std::string_view::npos) return give_up();
@@ -275,13 +278,13 @@ std::string Utf8MarcRecordClass::SfdTextFormatted(int iOutput) {
 
 std::string Utf8MarcRecordClass::TextformsSelectedText(std::string_view include, std::string_view exclude) {
   const recordstore::FieldSlot* slot = CurrentSlotOrNull();
-  const auto code_tail = [](const recordstore::SubfieldElement& element) {
-    return charobject::subfield_code_tail(element.code, element.Text());
+  const auto code_tail = [this](const recordstore::SubfieldElement& element) {
+    return charobject::subfield_code_tail(subfield_store_.Code(element), subfield_store_.Text(element));
   };
   bool whole_codes = false;
   if (slot != nullptr && state_.charset.utf8_output && !recordstore::IsControlTag(slot->tag)) {
     for (const recordstore::SubfieldElement& element : recordstore::SubfieldsInUse(*slot)) {
-      whole_codes = whole_codes || (!element.deleted && code_tail(element) > 0);
+      whole_codes = whole_codes || (!element.Deleted() && code_tail(element) > 0);
     }
   }
   if (!whole_codes) return AddSpacesAroundDelimiters(FldTextWithOnlyCertainSubfields(include, exclude));
@@ -296,17 +299,19 @@ std::string Utf8MarcRecordClass::TextformsSelectedText(std::string_view include,
   for (int i = slot->first_subfield;
        i >= 0 && static_cast<std::size_t>(i) < slot->subfields.size() && steps <= slot->subfields.size(); ++steps) {
     const recordstore::SubfieldElement& element = slot->subfields[static_cast<std::size_t>(i)];
-    i = element.next_subfield;
-    if (element.deleted) continue;
+    i = recordstore::NextSubfield(*slot, i);
+    if (element.Deleted()) continue;
     const std::size_t tail = code_tail(element);
-    const std::string code = element.code + std::string(element.Text().substr(0, tail));
+    const std::string_view own_code = subfield_store_.Code(element);
+    const std::string_view own_text = subfield_store_.Text(element);
+    const std::string code = std::string(own_code).append(own_text.substr(0, tail));
     const bool taken = tail > 0 ? takes_every_code && exclude.find(code) == std::string_view::npos
-                                : listed.find(element.code) != std::string_view::npos &&
-                                      exclude.find(element.code) == std::string_view::npos;
+                                : listed.find(own_code) != std::string_view::npos &&
+                                      exclude.find(own_code) == std::string_view::npos;
     if (!taken) continue;
     text += recordstore::kSubfieldDelimiter;
     text += code;
-    text += element.Text().substr(tail);
+    text += own_text.substr(tail);
   }
   // The blank that follows each delimiter and its first octet goes after
   // the whole character of a code of several octets.
@@ -428,7 +433,7 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
         place_cursor(field);
         body += shown(Marc2HexDisplay(FldText()));
       } else {
-        tf::AppendMarc2HexDisplay(body, control_field_text(slot), utf8_output);
+        tf::AppendMarc2HexDisplay(body, control_field_text(slot, subfield_store_), utf8_output);
       }
     };
     if (recordstore::TagIs(tag, "008")) {
@@ -462,7 +467,7 @@ std::string Utf8MarcRecordClass::TextFormatted(int iOutput, int iFixedFieldForma
         const std::string_view indicators = slot.is_control ? std::string_view() : slot.indicators;
         append_data_field_head(body, line_end, marker, tag, indicators);
       }
-      if (!direct_raw || !append_raw_subfields(slot, utf8_output, body)) {
+      if (!direct_raw || !append_raw_subfields(slot, subfield_store_, utf8_output, body)) {
         place_cursor(field);
         body += FldTextFormatted(iOutput, false, kDefaultRtfPoints, kAllSubfieldCodes, "");
       }

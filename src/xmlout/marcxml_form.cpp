@@ -40,12 +40,12 @@ void AppendAttribute(std::string& out, std::string_view opening, std::string_vie
 
 // Room for the whole document at once: the texts and the markup around
 // each field and subfield (escapes aside).
-std::size_t EstimatedSize(const recordstore::FieldTable& table) {
+std::size_t EstimatedSize(const recordstore::FieldTable& table, const recordstore::SubfieldStore& store) {
   std::size_t size = 512;
   for (int f = 0; f < table.field_count; ++f) {
     const FieldSlot& slot = table.slots[static_cast<std::size_t>(f)];
     size += 72;
-    for (const SubfieldElement& element : recordstore::SubfieldsInUse(slot)) size += element.Text().size() + 40;
+    for (const SubfieldElement& element : recordstore::SubfieldsInUse(slot)) size += store.Text(element).size() + 40;
   }
   return size;
 }
@@ -78,7 +78,7 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
   convert::TranslatedField translated;
   std::string scratch;
 
-  document.reserve(document.size() + EstimatedSize(table_));
+  document.reserve(document.size() + EstimatedSize(table_, subfield_store_));
   document.append(xmlout::kCrLf).append("<marc:collection xmlns:marc=\"");
   document.append(xmlout::kMarcXmlNamespace).append("\"");
   document.append(xmlout::kNamespaceLine).append("xmlns:xsi=\"");
@@ -122,7 +122,7 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
     if (eight_bit) {
       if (slot.tag == "066") continue;
       SetFldPointer(f);
-      in_utf8 = convert::HeldFieldToUtf8(*this, slot, held_set, format, scratch, translated);
+      in_utf8 = convert::HeldFieldToUtf8(*this, slot, subfield_store_, held_set, format, scratch, translated);
     }
     const auto in_array = [&slot](int s) {
       return s >= 0 && s <= slot.subfield_top && static_cast<std::size_t>(s) < slot.subfields.size();
@@ -134,7 +134,7 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
         xmlout::AppendXmlEscaped(document, translated.text);
       } else if (in_array(slot.first_subfield)) {
         xmlout::AppendXmlEscaped(document,
-                                 slot.subfields[static_cast<std::size_t>(slot.first_subfield)].Text());
+                                 subfield_store_.Text(slot.subfields[static_cast<std::size_t>(slot.first_subfield)]));
       }
       document.append("</marc:controlfield>"sv);
       continue;
@@ -158,10 +158,10 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
     } else {
       std::size_t subfield_steps = 0;
       for (int s = slot.first_subfield; in_array(s) && subfield_steps <= slot.subfields.size();
-           s = slot.subfields[static_cast<std::size_t>(s)].next_subfield, ++subfield_steps) {
+           s = recordstore::NextSubfield(slot, s), ++subfield_steps) {
         const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(s)];
-        if (element.deleted) continue;
-        append_subfield(element.code, element.Text());
+        if (element.Deleted()) continue;
+        append_subfield(subfield_store_.Code(element), subfield_store_.Text(element));
         wrote_subfield = true;
       }
     }

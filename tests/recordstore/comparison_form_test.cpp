@@ -27,28 +27,6 @@ TEST(IsTrue, ReadsYesNoSettings) {
   }
 }
 
-TEST(SubfieldFormsBox, CopiesHoldFormsOfTheirOwn) {
-  SubfieldFormsBox box;
-  EXPECT_EQ(box.norm(), "");
-  EXPECT_EQ(box.naco(), "");
-  const SubfieldFormsBox empty_copy(box);
-  EXPECT_EQ(empty_copy.norm(), "");
-  box.Get() = {"NORM", "NACO"};
-  SubfieldFormsBox copy(box);
-  SubfieldFormsBox assigned;
-  assigned = box;
-  box.Get().norm = "CHANGED";
-  for (const SubfieldFormsBox* b : {&copy, &assigned}) {
-    EXPECT_EQ(b->norm(), "NORM");
-    EXPECT_EQ(b->naco(), "NACO");
-  }
-  const SubfieldFormsBox& same = copy;
-  copy = same;
-  EXPECT_EQ(copy.norm(), "NORM");
-  assigned = SubfieldFormsBox();
-  EXPECT_EQ(assigned.naco(), "");
-}
-
 TEST(ComparisonFormUtf8, CharacterByCharacter) {
   struct Case {
     const char* text;

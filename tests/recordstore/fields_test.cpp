@@ -543,5 +543,45 @@ TEST_F(Fields, InsertAfterAndBefore) {
   EXPECT_EQ(record_.FldText(), "");
 }
 
+TEST_F(Fields, CodesOfSeveralOctetsAndLongTextsAreKeptWhole) {
+  Read({{"001", kId}, {"245", "10\x1F" "aA"}});
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  record_.SfdInsertAfter("xy", "Z");
+  EXPECT_EQ(record_.SfdCode(), "xy");
+  EXPECT_EQ(record_.SfdText(), "Z");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aA\x1F" "xyZ");
+  // A text longer than an element's length field holds.
+  const std::string long_text = "L" + std::string(70000, 'q') + "M";
+  record_.SfdInsertAfter("b", long_text);
+  EXPECT_EQ(record_.SfdCode(), "b");
+  EXPECT_EQ(record_.SfdText(), long_text);
+  EXPECT_EQ(record_.FldText(), "\x1F" "aA\x1F" "b" + long_text + "\x1F" "xyZ");
+}
+
+TEST_F(Fields, LongEditSessionKeepsEveryText) {
+  Read({{"001", kId}, {"245", "10\x1F" "aA\x1F" "bB"}, {"500", "  \x1F" "aNote\x1F" "5DLC"}});
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  ASSERT_TRUE(record_.SfdMoveFirst());
+  const std::string filler(200, 'x');
+  for (int i = 0; i < 3000; ++i) record_.SetSfdText("Text " + std::to_string(i) + filler);
+  EXPECT_EQ(record_.SfdText(), "Text 2999" + filler);
+  EXPECT_EQ(record_.FldText(), "\x1F" "aText 2999" + filler + "\x1F" "5DLC");
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  EXPECT_EQ(record_.FldText(), "\x1F" "aA\x1F" "bB");
+}
+
+TEST_F(Fields, ARecordGivenAsASubfieldsOwnTextIsReadFromACopy) {
+  Read({{"001", kId}, {"500", "  \x1F" "aNote"}});
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  ASSERT_TRUE(record_.SfdMoveFirst());
+  record_.SetSfdText("00026nam a2200000 a 4500");
+  const std::string copy(record_.SfdText());
+  Utf8MarcRecordClass other;
+  other.SetMarcRecordIn(copy);
+  record_.SetMarcRecordIn(record_.SfdText());
+  EXPECT_EQ(record_.IsMarcErrorText(), other.IsMarcErrorText());
+  EXPECT_EQ(record_.Leader(), other.Leader());
+}
+
 }  // namespace
 }  // namespace marc
