@@ -1,6 +1,7 @@
 // Reading a record in ISO 2709: the structure check and the filing of every
 // field in the field table.
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -334,12 +335,23 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         bool delimiter_code = false;
         bool code_6 = false;
         std::size_t octets = 0;
-        const auto store = [this, &delimiter_code, &code_6, &octets, &high_bits](
+        const auto store = [this, &delimiter_code, &code_6, &octets, &high_bits, rest](
                                std::string_view code, std::string_view sub_text) {
           delimiter_code = delimiter_code || code == std::string_view("\x1F", 1);
           code_6 = code_6 || code == std::string_view("6", 1);
           if (!code.empty()) high_bits |= static_cast<unsigned char>(code.front()) & 0x80u;
           octets += 1 + code.size() + sub_text.size();
+          if (split_scratch_.size() == split_scratch_.capacity()) {
+            // Room for exactly the subfields left, at most one a
+            // delimiter: growing by steps would hold up to twice that.
+            const std::size_t from = recordstore::LiesWithin(code, rest)
+                                         ? static_cast<std::size_t>(code.data() - rest.data())
+                                         : 0;
+            const auto left = static_cast<std::size_t>(
+                std::count(rest.begin() + static_cast<std::ptrdiff_t>(from), rest.end(),
+                           recordstore::kSubfieldDelimiter));
+            split_scratch_.reserve(split_scratch_.size() + 1 + left);
+          }
           split_scratch_.emplace_back(code, sub_text);
         };
         if (note_ascii) {

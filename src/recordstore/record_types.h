@@ -355,8 +355,16 @@ struct FieldSlot {
     std::int16_t prev = kNone;
   };
   std::vector<SubfieldLink> subfield_links;
-  bool subfield_links_kept = false;
   int subfield_row_last = kNone;
+  bool subfield_links_kept = false;
+  // A field whose subfields a read put in order keeps that order as a list
+  // of its elements (subfield_order_listed, with subfield_links_kept): two
+  // octets an element instead of a link pair. The first change of a link
+  // turns the list into link pairs. A step looks for its element at the
+  // place the step before ended, so a walk finds each at once.
+  bool subfield_order_listed = false;
+  mutable std::uint16_t subfield_order_hint = 0;
+  std::vector<std::uint16_t> subfield_order_list;
   // The order elements too great for an element to hold, by element.
   std::vector<std::pair<int, int>> wide_order_elements;
   // The comparison forms of the elements, by element, made when first
@@ -380,17 +388,68 @@ struct SubfieldLinks {
   }
   static int Next(const FieldSlot& slot, int i) {
     if (!slot.subfield_links_kept) return RowNext(slot, i);
+    if (slot.subfield_order_listed) return ListStep(slot, i, true);
     const auto at = static_cast<std::size_t>(i);
     return at < slot.subfield_links.size() ? slot.subfield_links[at].next : kNone;
   }
   static int Prev(const FieldSlot& slot, int i) {
     if (!slot.subfield_links_kept) return RowPrev(slot, i);
+    if (slot.subfield_order_listed) return ListStep(slot, i, false);
     const auto at = static_cast<std::size_t>(i);
     return at < slot.subfield_links.size() ? slot.subfield_links[at].prev : kNone;
   }
-  // The kept link pair of element `i`, the row's links kept first when
-  // none are kept yet.
+  // The element after (before) element `i` in the field's order list; kNone
+  // for none, and for an element not in the list.
+  static int ListStep(const FieldSlot& slot, int i, bool forward) {
+    const std::vector<std::uint16_t>& list = slot.subfield_order_list;
+    const std::size_t size = list.size();
+    std::size_t at = slot.subfield_order_hint;
+    if (at >= size || list[at] != i) {
+      at = 0;
+      while (at < size && list[at] != i) ++at;
+      if (at == size) return kNone;
+    }
+    if (forward ? at + 1 >= size : at == 0) {
+      slot.subfield_order_hint = static_cast<std::uint16_t>(at);
+      return kNone;
+    }
+    at = forward ? at + 1 : at - 1;
+    slot.subfield_order_hint = static_cast<std::uint16_t>(at);
+    return list[at];
+  }
+  // The field's elements in order as subfield_order_list gives them, every
+  // one an element of the field.
+  static void KeepList(FieldSlot& slot) {
+    slot.subfield_order_hint = 0;
+    slot.subfield_order_listed = !slot.subfield_order_list.empty();
+    slot.subfield_links_kept = slot.subfield_order_listed;
+    slot.subfield_links.clear();
+    slot.subfield_row_last = kNone;
+    slot.first_subfield = slot.subfield_order_listed ? slot.subfield_order_list.front() : kNone;
+    slot.last_subfield = slot.subfield_order_listed ? slot.subfield_order_list.back() : kNone;
+  }
+  // No order kept beyond the row.
+  static void ForgetKept(FieldSlot& slot) {
+    if (!slot.subfield_links_kept) return;
+    slot.subfield_links_kept = false;
+    slot.subfield_links.clear();
+    slot.subfield_order_listed = false;
+    slot.subfield_order_list.clear();
+  }
+  // The kept link pair of element `i`, the row's (or the list's) links
+  // kept first when none are kept yet.
   static FieldSlot::SubfieldLink& Kept(FieldSlot& slot, int i) {
+    if (slot.subfield_order_listed) {
+      const std::vector<std::uint16_t>& list = slot.subfield_order_list;
+      slot.subfield_links.assign(slot.subfields.size(), FieldSlot::SubfieldLink());
+      for (std::size_t k = 0; k < list.size(); ++k) {
+        FieldSlot::SubfieldLink& link = slot.subfield_links[list[k]];
+        link.next = k + 1 < list.size() ? static_cast<std::int16_t>(list[k + 1]) : std::int16_t{kNone};
+        link.prev = k > 0 ? static_cast<std::int16_t>(list[k - 1]) : std::int16_t{kNone};
+      }
+      slot.subfield_order_listed = false;
+      slot.subfield_order_list.clear();
+    }
     if (!slot.subfield_links_kept) {
       slot.subfield_links.assign(slot.subfields.size(), FieldSlot::SubfieldLink());
       for (int k = 0; k <= slot.subfield_row_last; ++k) {
@@ -426,20 +485,14 @@ inline void SetPrevSubfield(FieldSlot& slot, int i, int prev) { SubfieldLinks::S
 inline void EmptySubfieldOrder(FieldSlot& slot) {
   slot.first_subfield = kNone;
   slot.last_subfield = kNone;
-  if (slot.subfield_links_kept) {
-    slot.subfield_links_kept = false;
-    slot.subfield_links.clear();
-  }
+  SubfieldLinks::ForgetKept(slot);
   slot.subfield_row_last = kNone;
 }
 
 // Elements 0 to `last` in order one after the other, as a field read files
 // them; the field holds no other element in order.
 inline void SubfieldOrderInRow(FieldSlot& slot, int last) {
-  if (slot.subfield_links_kept) {
-    slot.subfield_links_kept = false;
-    slot.subfield_links.clear();
-  }
+  SubfieldLinks::ForgetKept(slot);
   slot.subfield_row_last = last;
   slot.first_subfield = last >= 0 ? 0 : kNone;
   slot.last_subfield = last;

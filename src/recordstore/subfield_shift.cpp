@@ -3,6 +3,7 @@
 // results the order checks report.
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -211,16 +212,28 @@ void Utf8MarcRecordClass::PlaceInsertedByKey(bool after) {
 
 void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
   FieldSlot& slot = CurrentSlot();
+  // A field as a read files it stands in a row, its elements 0 to the top:
+  // their order needs no list of them.
+  const bool row = !slot.subfield_links_kept && slot.first_subfield == 0 &&
+                   slot.subfield_row_last == slot.subfield_top &&
+                   slot.last_subfield == slot.subfield_top &&
+                   static_cast<std::size_t>(slot.subfield_top) < slot.subfields.size();
   std::vector<int>& added = order_scratch_;
-  linked_subfields(slot, added);
-  if (added.size() < 2) return;
+  if (row) {
+    added.clear();
+  } else {
+    linked_subfields(slot, added);
+  }
+  const std::size_t count = row ? static_cast<std::size_t>(slot.subfield_top + 1) : added.size();
+  const auto added_at = [row, &added](std::size_t k) { return row ? static_cast<int>(k) : added[k]; };
+  if (count < 2) return;
   const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
   bool repeated = false;
   bool title = false;
   bool sorted = true;
   std::uint64_t greatest = 0;
-  for (const int i : added) {
-    const std::string_view code = subfield_store_.Code(element(slot, i));
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string_view code = subfield_store_.Code(element(slot, added_at(k)));
     repeated = repeated || recordstore::IsRepeatedSfdOrderCode(entry, code);
     title = title || code == "t";
     const std::uint64_t key = recordstore::SfdOrderKey(entry, code);
@@ -231,6 +244,7 @@ void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
     // A title subfield may change the group of a repeated code as the
     // subfields come in: each is put in order as it would have been at once.
     // The subfields still to come are out of reach, as they were then.
+    if (row) linked_subfields(slot, added);
     const int top = slot.subfield_top;
     bool in_index_order = true;
     for (std::size_t k = 0; k < added.size(); ++k) in_index_order = in_index_order && added[k] == static_cast<int>(k);
@@ -258,15 +272,38 @@ void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
   // one with a greater key: a stable sort by key, and a report for each
   // subfield that comes after a greater key. Equal keys keep the order they
   // came in by their place in it, so the sort needs no room of its own.
+  // A field read keeps its order as a list of its elements, sorted in
+  // place; another has its links set.
+  std::vector<std::uint16_t>& list = slot.subfield_order_list;
   std::vector<std::pair<std::uint64_t, int>>& keyed = keyed_scratch_;
   keyed.clear();
+  if (row) {
+    list.clear();
+    list.reserve(count);
+  }
   greatest = 0;
-  for (std::size_t k = 0; k < added.size(); ++k) {
-    const std::string_view code = subfield_store_.Code(element(slot, added[k]));
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string_view code = subfield_store_.Code(element(slot, added_at(k)));
     const std::uint64_t key = recordstore::SfdOrderKey(entry, code);
-    if (!keyed.empty() && greatest > key) NoteSubfieldOrder(code, slot.tag, true, true);
+    if (k > 0 && greatest > key) NoteSubfieldOrder(code, slot.tag, true, true);
     greatest = std::max(greatest, key);
-    keyed.emplace_back(key, static_cast<int>(k));
+    if (row) {
+      list.push_back(static_cast<std::uint16_t>(k));
+    } else {
+      keyed.emplace_back(key, static_cast<int>(k));
+    }
+  }
+  if (row) {
+    const auto key_of = [this, &slot, &entry](int i) {
+      return recordstore::SfdOrderKey(entry, subfield_store_.Code(element(slot, i)));
+    };
+    std::sort(list.begin(), list.end(), [&key_of](std::uint16_t a, std::uint16_t b) {
+      const std::uint64_t key_a = key_of(a);
+      const std::uint64_t key_b = key_of(b);
+      return key_a != key_b ? key_a < key_b : a < b;
+    });
+    recordstore::SubfieldLinks::KeepList(slot);
+    return;
   }
   std::sort(keyed.begin(), keyed.end());
   int previous = kNone;

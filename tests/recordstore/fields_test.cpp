@@ -372,6 +372,40 @@ TEST_F(Fields, InsertionsBesideTheCurrentSubfield) {
   EXPECT_EQ(record_.FldText(), "\x1F" "a1\x1F" "z 2 ");
 }
 
+TEST_F(Fields, SubfieldsPutInOrderOnReadAreWalkedBothWaysAndEdited) {
+  // The 650 takes $a before $x: the read puts them in order, each element
+  // keeping the place it came in.
+  Read({{"001", kId}, {"650", " 0\x1F" "x1\x1F" "a2\x1F" "x3\x1F" "a4"}});
+  ASSERT_TRUE(record_.FldFindFirst("650", ""));
+  EXPECT_EQ(Subfields(), "$a2$a4$x1$x3");
+  std::string forward;
+  for (bool more = record_.SfdMoveTop() && record_.SfdMoveNext(); more; more = record_.SfdMoveNext())
+    forward += std::to_string(record_.SfdPointer());
+  EXPECT_EQ(forward, "1302");
+  std::string backward;
+  for (bool more = record_.SfdMoveBottom() && record_.SfdMovePrev(); more; more = record_.SfdMovePrev())
+    backward += std::to_string(record_.SfdPointer());
+  EXPECT_EQ(backward, "2031");
+  // From the middle, a step each way.
+  record_.SetSfdPointer(0);
+  EXPECT_TRUE(record_.SfdMovePrev());
+  EXPECT_EQ(record_.SfdPointer(), 3);
+  EXPECT_TRUE(record_.SfdMoveNext());
+  EXPECT_TRUE(record_.SfdMoveNext());
+  EXPECT_EQ(record_.SfdPointer(), 2);
+  EXPECT_FALSE(record_.SfdMoveNext());
+  ASSERT_TRUE(record_.SfdMoveFirst());
+  ASSERT_TRUE(record_.SfdMoveNext());
+  record_.SfdInsertAfter("a", "5");
+  EXPECT_EQ(record_.SfdPointer(), 4);
+  EXPECT_EQ(Subfields(), "$a2$a4$a5$x1$x3");
+  EXPECT_EQ(record_.FldText(), "\x1F" "a2\x1F" "a4\x1F" "a5\x1F" "x1\x1F" "x3");
+  std::string after_edit;
+  for (bool more = record_.SfdMoveBottom() && record_.SfdMovePrev(); more; more = record_.SfdMovePrev())
+    after_edit += std::to_string(record_.SfdPointer());
+  EXPECT_EQ(after_edit, "20431");
+}
+
 TEST_F(Fields, FieldWalksAndFinds) {
   Read({{"001", kId}, {"100", "1 \x1F" "aA"}, {"245", "10\x1F" "aT"}, {"650", " 0\x1F" "aS1"},
         {"651", " 0\x1F" "aS2"}, {"700", "1 \x1F" "aB"}});
