@@ -202,6 +202,22 @@ class SubfieldStore {
     e.flags_ = SubfieldElement::kHasCode;
     return true;
   }
+  // Whether FileReadWithin may file every text that lies within `texts`:
+  // they lie in the record, each within reach of an element. Asked once for
+  // all the subfields of a field read.
+  bool CanFileReadWithin(std::string_view texts) const {
+    return texts.size() <= kMaxNarrowSize && record_->size() <= kMaxOffset &&
+           LiesWithin(texts, *record_);
+  }
+  // FileRead of a text (empty, or lying within texts that CanFileReadWithin
+  // accepted), without asking again.
+  void FileReadWithin(SubfieldElement& e, char code, std::string_view text, std::uint16_t note) {
+    e.offset_ = text.empty() ? 0 : static_cast<std::uint32_t>(text.data() - record_->data());
+    e.size_ = static_cast<std::uint16_t>(text.size());
+    e.note_ = note;
+    e.code_ = code;
+    e.flags_ = SubfieldElement::kHasCode;
+  }
   // SetText of a text that lies neither in the record nor in the room.
   void SetOwnText(SubfieldElement& e, std::string_view text) {
     if (text.empty() || text.size() > kMaxNarrowSize || e.Has(SubfieldElement::kWide)) {

@@ -122,22 +122,33 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
         (oclc_035 && code.front() == 'a'))
       return false;
   }
-  const bool tag_010 = recordstore::TagIs(slot.tag, "010");
-  // The split has trimmed every text already unless the tag keeps blanks.
-  const bool trimmed = !recordstore::TagBelow011(slot.tag);
+  // The split has trimmed every text already unless the tag keeps blanks;
+  // the 010 keeps them all, an authority record's $0 too.
+  const bool trim = recordstore::TagBelow011(slot.tag) && !recordstore::TagIs(slot.tag, "010");
   const bool authority_format = state_.record_format_letter == "A";
   const char scheme = state_.normalization_scheme.front();
   const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
+  // Each code is asked of the entry's index once; an entry too long for
+  // the index is walked for each.
+  const bool indexed = entry.elements.size() < recordstore::kNoSfdOrderElement;
   const recordstore::FormsMoment moment = FormsMomentNow();
   const std::uint16_t first_note = subfield_store_.NoteNumber(FormRecipe::kFirstSubfield, 'V', moment);
   const std::uint16_t later_note = subfield_store_.NoteNumber(FormRecipe::kInsertedAfter, scheme, moment);
+  // The split gives its subfields in the order they lie in one text: when
+  // that text from the first code to the last text lies in the record,
+  // so does every text, and it is asked once.
+  const recordstore::SplitSubfield& last = subfields.back();
+  const char* const from = subfields.front().code().data();
+  const char* const to = last.text().data() + last.text().size();
+  const bool within = from <= to && subfield_store_.CanFileReadWithin(
+                                        std::string_view(from, static_cast<std::size_t>(to - from)));
   // Subfields whose order keys never fall, none of them a title subfield
   // or none of them with a code that a title subfield regroups, are in
   // order as they come.
   bool in_order = true;
   bool as_they_came = true;  // no text trimmed
-  bool title = false;
   bool repeated = false;
+  int titles = 0;
   std::uint64_t greatest = 0;
   // Room for every element at once (the field holds none yet).
   const int count = static_cast<int>(subfields.size());
@@ -147,32 +158,45 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   for (int index = 0; index < count; ++index) {
     const recordstore::SplitSubfield& subfield = subfields[static_cast<std::size_t>(index)];
     const std::string_view code = subfield.code();
-    const std::string_view split_text = subfield.text();
+    const char c = code.front();
     const bool first = index == 0;
-    const std::uint64_t key = recordstore::SfdOrderKey(entry, code);
+    const recordstore::SfdOrderCode facts = entry.codes[static_cast<unsigned char>(c)];
+    const std::uint64_t key = facts.key != recordstore::kNoSfdOrderKey
+                                  ? recordstore::SfdOrderKeyOf(facts.key)
+                                  : recordstore::WalkSfdOrderKey(entry, code);
     in_order = in_order && key >= greatest;
     greatest = std::max(greatest, key);
-    const bool is_title = code.front() == 't';
-    title = title || is_title;
-    repeated = repeated || recordstore::IsRepeatedSfdOrderCode(entry, code);
-    const recordstore::SfdOrderPlace order =
-        recordstore::SfdOrderLookup(entry, code, !first && slot.title_codes > 0);
+    repeated = repeated || facts.Repeated();
+    if (indexed && !(titles > 0 && facts.Repeated())) {
+      const bool held = facts.element != recordstore::kNoSfdOrderElement;
+      recordstore::SetSubfieldOrder(slot, index, held ? facts.element : 1,
+                                    held ? facts.Type() : recordstore::kLedGroup);
+    } else {
+      const recordstore::SfdOrderPlace order =
+          recordstore::WalkSfdOrderLookup(entry, code, !first && titles > 0);
+      recordstore::SetSubfieldOrder(slot, index, order.element, order.type);
+    }
+    std::string_view text = subfield.text();
+    if (trim && !first && !(authority_format && c == '0')) {
+      // The text lies in the record, never in the element: no assignment's
+      // check for an overlap is needed.
+      const std::string_view trimmed = recordstore::TrimBlanks(text);
+      as_they_came = as_they_came && trimmed.size() == text.size();
+      text = trimmed;
+    }
     SubfieldElement& element = elements[index];
-    recordstore::SetSubfieldOrder(slot, index, order.element, order.type);
-    const bool keep_blanks = first || tag_010 || (authority_format && code == "0");
-    // The text lies in the record, never in the element: no assignment's
-    // check for an overlap is needed.
-    const std::string_view text =
-        keep_blanks || trimmed ? split_text : recordstore::TrimBlanks(split_text);
-    as_they_came = as_they_came && text.size() == split_text.size();
     const std::uint16_t note = first ? first_note : later_note;
-    if (!subfield_store_.FileRead(element, code.front(), text, note)) {
+    if (within) {
+      subfield_store_.FileReadWithin(element, c, text, note);
+    } else if (!subfield_store_.FileRead(element, c, text, note)) {
       StartSubfieldAfresh(slot, index);
       subfield_store_.Set(element, code, text);
       subfield_store_.SetNote(element, note);
     }
-    if (is_title) ++slot.title_codes;
+    if (c == 't') ++titles;
   }
+  slot.title_codes = titles;
+  const bool title = titles > 0;
   const int index = count - 1;
   recordstore::SubfieldOrderInRow(slot, index);
   if (index > 0) {

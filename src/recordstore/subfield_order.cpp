@@ -76,7 +76,7 @@ int marker_type(char c) {
 std::size_t element_of(const SfdOrderEntry& entry, std::string_view code, bool title_rule) {
   const std::size_t last = entry.elements.size() - 1;
   if (!title_rule && code.size() == 1 && entry.elements.size() < kNoSfdOrderElement) {
-    const std::size_t first = entry.first_element[static_cast<unsigned char>(code.front())];
+    const std::size_t first = entry.codes[static_cast<unsigned char>(code.front())].element;
     return first < last ? first : last;
   }
   for (std::size_t i = 0; i < last; ++i) {
@@ -91,28 +91,31 @@ std::size_t element_of(const SfdOrderEntry& entry, std::string_view code, bool t
 // the index cannot answer (a longer code, or too many elements).
 std::optional<std::size_t> indexed_element(const SfdOrderEntry& entry, std::string_view code) {
   if (code.size() != 1 || entry.elements.size() >= kNoSfdOrderElement) return std::nullopt;
-  return entry.first_element[static_cast<unsigned char>(code.front())];
+  return entry.codes[static_cast<unsigned char>(code.front())].element;
 }
 
 }  // namespace
 
 void IndexSfdOrderEntry(SfdOrderEntry& entry) {
-  entry.repeated.reset();
-  for (const char c : entry.repeated_codes) entry.repeated.set(static_cast<unsigned char>(c));
-  entry.first_element.fill(kNoSfdOrderElement);
-  entry.key_index.fill(kNoSfdOrderKey);
+  entry.codes.fill(SfdOrderCode());
+  for (const char c : entry.repeated_codes) {
+    entry.codes[static_cast<unsigned char>(c)].kind |= SfdOrderCode::kRepeatedSfdOrderCode;
+  }
   if (entry.elements.size() >= kNoSfdOrderElement) return;
   for (std::size_t i = entry.elements.size(); i-- > 0;) {
     // Backwards, so that the first element holding a code stays.
     for (const char c : entry.elements[i].codes) {
-      entry.first_element[static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(i);
+      SfdOrderCode& code = entry.codes[static_cast<unsigned char>(c)];
+      code.element = static_cast<std::uint8_t>(i);
+      code.kind = static_cast<std::uint8_t>((code.kind & SfdOrderCode::kRepeatedSfdOrderCode) |
+                                            (entry.elements[i].type & 0x7F));
     }
   }
   // The keys, from the walk that answers for every code, once the elements
   // are indexed.
   for (const SfdOrderElement& element : entry.elements) {
     for (const char c : element.codes) {
-      std::uint16_t& packed = entry.key_index[static_cast<unsigned char>(c)];
+      std::uint16_t& packed = entry.codes[static_cast<unsigned char>(c)].key;
       if (packed != kNoSfdOrderKey) continue;
       const std::uint64_t key = WalkSfdOrderKey(entry, std::string_view(&c, 1));
       const std::uint64_t k = key >> 32;

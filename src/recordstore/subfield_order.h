@@ -42,32 +42,42 @@ struct SfdOrderElement {
   friend bool operator==(const SfdOrderElement&, const SfdOrderElement&) = default;
 };
 
-struct SfdOrderEntry {
-  std::string tag;
-  std::vector<SfdOrderElement> elements;
-  // Each code that occurs more than once inside braces, once per extra
-  // occurrence.
-  std::string repeated_codes;
-  // For each one-octet code, the first element that holds it
-  // (kNoSfdOrderElement when none), and whether it is one of the repeated
-  // codes; made by IndexSfdOrderEntry.
-  std::array<std::uint8_t, 256> first_element{};
-  // For each one-octet code an element holds, its order key (SfdOrderKey)
-  // as element * 256 + place; kNoSfdOrderKey for the others, and when the
-  // key does not fit, which the walk over the elements answers.
-  std::array<std::uint16_t, 256> key_index{};
-  std::bitset<256> repeated;
-  friend bool operator==(const SfdOrderEntry&, const SfdOrderEntry&) = default;
-};
-
 // No element holds the code, or the entry has too many elements for the
 // index (the questions then walk the elements).
 inline constexpr std::uint8_t kNoSfdOrderElement = 255;
 // No key in the index: an element index of 255 is never one.
 inline constexpr std::uint16_t kNoSfdOrderKey = 0xFFFF;
 
-// Fills `entry.first_element`, `entry.key_index` and `entry.repeated` from
-// its elements and repeated codes.
+// What the index of an entry tells of a one-octet code, in four octets, so
+// that a subfield filed asks once: its order key (SfdOrderKey) as element *
+// 256 + place, kNoSfdOrderKey for a code no element holds and for a key that
+// does not fit, which the walk over the elements answers; the first element
+// that holds it (kNoSfdOrderElement when none) and that element's type;
+// whether it is one of the repeated codes.
+struct SfdOrderCode {
+  std::uint16_t key = kNoSfdOrderKey;
+  std::uint8_t element = kNoSfdOrderElement;
+  std::uint8_t kind = kLedGroup;  // the type, with kRepeatedSfdOrderCode
+  static constexpr std::uint8_t kRepeatedSfdOrderCode = 0x80;
+  int Type() const { return kind & 0x7F; }
+  bool Repeated() const { return (kind & kRepeatedSfdOrderCode) != 0; }
+  friend bool operator==(const SfdOrderCode&, const SfdOrderCode&) = default;
+};
+static_assert(sizeof(SfdOrderCode) == 4);
+
+struct SfdOrderEntry {
+  std::string tag;
+  std::vector<SfdOrderElement> elements;
+  // Each code that occurs more than once inside braces, once per extra
+  // occurrence.
+  std::string repeated_codes;
+  // For each one-octet code what the questions below ask of it, made by
+  // IndexSfdOrderEntry.
+  std::array<SfdOrderCode, 256> codes{};
+  friend bool operator==(const SfdOrderEntry&, const SfdOrderEntry&) = default;
+};
+
+// Fills `entry.codes` from its elements and repeated codes.
 void IndexSfdOrderEntry(SfdOrderEntry& entry);
 
 // Entries in the order their tags were first set. Change them only through
@@ -168,7 +178,7 @@ void LoadSfdOrderFromFile(SfdOrderTable& table, std::string_view path);
 // True when `code` is one of the entry's repeated codes: only then does a
 // subfield "t" before it change the element it belongs to.
 inline bool IsRepeatedSfdOrderCode(const SfdOrderEntry& entry, std::string_view code) {
-  if (code.size() == 1) return entry.repeated.test(static_cast<unsigned char>(code.front()));
+  if (code.size() == 1) return entry.codes[static_cast<unsigned char>(code.front())].Repeated();
   return entry.repeated_codes.find(code) != std::string::npos;
 }
 
@@ -183,7 +193,7 @@ inline SfdOrderPlace SfdOrderLookup(const SfdOrderEntry& entry, std::string_view
   if (code.size() == 1 && entry.elements.size() < kNoSfdOrderElement &&
       !(title_before && IsRepeatedSfdOrderCode(entry, code))) {
     SfdOrderPlace place;
-    const std::uint8_t first = entry.first_element[static_cast<unsigned char>(code.front())];
+    const std::uint8_t first = entry.codes[static_cast<unsigned char>(code.front())].element;
     if (first != kNoSfdOrderElement) {
       const SfdOrderElement& element = entry.elements[first];
       place.element = first;
@@ -202,7 +212,7 @@ inline std::size_t SfdOrderElementOf(const SfdOrderEntry& entry, std::string_vie
   if (entry.elements.empty()) return 0;
   if (code.size() == 1 && entry.elements.size() < kNoSfdOrderElement) {
     const std::size_t last = entry.elements.size() - 1;
-    const std::size_t first = entry.first_element[static_cast<unsigned char>(code.front())];
+    const std::size_t first = entry.codes[static_cast<unsigned char>(code.front())].element;
     return first < last ? first : last;
   }
   return WalkSfdOrderElementOf(entry, code);
@@ -224,13 +234,15 @@ int SfdOrderCheck(const SfdOrderEntry& entry, std::string_view code,
 // greater than the code's, and 1 exactly when the successor's is smaller;
 // so subfields in order are those sorted by key.
 std::uint64_t WalkSfdOrderKey(const SfdOrderEntry& entry, std::string_view code);
+// The key of an index's SfdOrderCode::key (not kNoSfdOrderKey).
+inline std::uint64_t SfdOrderKeyOf(std::uint16_t packed) {
+  return (static_cast<std::uint64_t>(packed >> 8) << 32) | (packed & 0xFFu);
+}
 inline std::uint64_t SfdOrderKey(const SfdOrderEntry& entry, std::string_view code) {
   // Every subfield filed asks: a one-octet code is keyed from the index.
   if (code.size() == 1) {
-    const std::uint16_t packed = entry.key_index[static_cast<unsigned char>(code.front())];
-    if (packed != kNoSfdOrderKey) {
-      return (static_cast<std::uint64_t>(packed >> 8) << 32) | (packed & 0xFFu);
-    }
+    const std::uint16_t packed = entry.codes[static_cast<unsigned char>(code.front())].key;
+    if (packed != kNoSfdOrderKey) return SfdOrderKeyOf(packed);
   }
   return WalkSfdOrderKey(entry, code);
 }
