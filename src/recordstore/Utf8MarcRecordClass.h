@@ -1519,6 +1519,10 @@ class MARC_API Utf8MarcRecordClass {
   bool split_whole_ = false;
   // Whether a subfield of that split is coded 6: only then can it link.
   bool split_codes_6_ = true;
+  // Whether every subfield of that split has a code of one octet other
+  // than a blank, and every one but the first a text (see
+  // FileSplitSubfieldsInRow); false once another split fills the room.
+  bool split_plain_ = false;
   // The fields of the record being read, views into it; kept between reads
   // only for their storage.
   std::vector<recordstore::Iso2709Field> read_fields_;

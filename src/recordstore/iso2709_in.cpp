@@ -334,24 +334,34 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         high_bits = 0;
         bool delimiter_code = false;
         bool code_6 = false;
+        bool plain = true;
         std::size_t octets = 0;
-        const auto store = [this, &delimiter_code, &code_6, &octets, &high_bits, rest](
-                               std::string_view code, std::string_view sub_text) {
-          delimiter_code = delimiter_code || code == std::string_view("\x1F", 1);
-          code_6 = code_6 || code == std::string_view("6", 1);
-          if (!code.empty()) high_bits |= static_cast<unsigned char>(code.front()) & 0x80u;
-          octets += 1 + code.size() + sub_text.size();
-          if (split_scratch_.size() == split_scratch_.capacity()) {
-            // Room for exactly the subfields left, at most one a
-            // delimiter: growing by steps would hold up to twice that.
-            const std::size_t from = recordstore::LiesWithin(code, rest)
-                                         ? static_cast<std::size_t>(code.data() - rest.data())
-                                         : 0;
-            const auto left = static_cast<std::size_t>(
-                std::count(rest.begin() + static_cast<std::ptrdiff_t>(from), rest.end(),
-                           recordstore::kSubfieldDelimiter));
-            split_scratch_.reserve(split_scratch_.size() + 1 + left);
+        // Called for every subfield read: inlined, with the rare growth of
+        // the room kept out of the way.
+        const auto grow = [this, rest](std::string_view code) __attribute__((noinline)) {
+          // Room for exactly the subfields left, at most one a delimiter:
+          // growing by steps would hold up to twice that.
+          const std::size_t from = recordstore::LiesWithin(code, rest)
+                                       ? static_cast<std::size_t>(code.data() - rest.data())
+                                       : 0;
+          const auto left = static_cast<std::size_t>(
+              std::count(rest.begin() + static_cast<std::ptrdiff_t>(from), rest.end(),
+                         recordstore::kSubfieldDelimiter));
+          split_scratch_.reserve(split_scratch_.size() + 1 + left);
+        };
+        const auto store = [this, &delimiter_code, &code_6, &plain, &octets, &high_bits, &grow](
+                               std::string_view code, std::string_view sub_text) __attribute__((always_inline)) {
+          if (!code.empty()) {
+            const char c = code.front();
+            delimiter_code = delimiter_code || c == recordstore::kSubfieldDelimiter;
+            code_6 = code_6 || c == '6';
+            high_bits |= static_cast<unsigned char>(c) & 0x80u;
+            plain = plain && c != ' ' && (!sub_text.empty() || split_scratch_.empty());
+          } else {
+            plain = false;
           }
+          octets += 1 + code.size() + sub_text.size();
+          if (split_scratch_.size() == split_scratch_.capacity()) grow(code);
           split_scratch_.emplace_back(code, sub_text);
         };
         if (note_ascii) {
@@ -361,6 +371,7 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         }
         split_whole_ = octets == rest.size();
         split_codes_6_ = code_6;
+        split_plain_ = plain;
         ascii = note_ascii && high_bits == 0;
         if (!delimiter_code) split = &split_scratch_;
         delimiter_code_read_ = delimiter_code_read_ || delimiter_code;

@@ -69,6 +69,7 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
   std::vector<recordstore::SplitSubfield> own;
   std::vector<recordstore::SplitSubfield>& subfields = split_scratch_busy_ ? own : split_scratch_;
   subfields.clear();
+  split_plain_ = false;
   if (!recordstore::SplitSubfield::Fits(field_text)) {
     throw std::length_error("field text too long to split");
   }
@@ -116,7 +117,10 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   if (subfields.empty() || slot.is_control || CurrentSlotOrNull() != &slot) return false;
   const bool oclc_035 =
       state_.options.remove_duplicate_oclc_numbers && recordstore::TagIs(slot.tag, "035");
-  for (std::size_t i = 0; i < subfields.size(); ++i) {
+  // The split of a field read has told already whether its subfields are
+  // plain but for the OCLC numbers.
+  const bool known_plain = &subfields == &split_scratch_ && split_plain_;
+  for (std::size_t i = 0; (oclc_035 || !known_plain) && i < subfields.size(); ++i) {
     const std::string_view code = subfields[i].code();
     if (code.size() != 1 || code.front() == ' ' || (i > 0 && subfields[i].text().empty()) ||
         (oclc_035 && code.front() == 'a'))
@@ -147,7 +151,8 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   // order as they come.
   bool in_order = true;
   bool as_they_came = true;  // no text trimmed
-  bool repeated = false;
+  // The kinds of every code together: whether any is a repeated code.
+  std::uint8_t kinds = 0;
   int titles = 0;
   std::uint64_t greatest = 0;
   // Room for every element at once (the field holds none yet).
@@ -155,29 +160,28 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   RoomForSubfields(slot, count);
   slot.subfield_top = count - 1;
   SubfieldElement* const elements = slot.subfields.data();
+  std::uint16_t note = first_note;
   for (int index = 0; index < count; ++index) {
     const recordstore::SplitSubfield& subfield = subfields[static_cast<std::size_t>(index)];
     const std::string_view code = subfield.code();
     const char c = code.front();
-    const bool first = index == 0;
     const recordstore::SfdOrderCode facts = entry.codes[static_cast<unsigned char>(c)];
     const std::uint64_t key = facts.key != recordstore::kNoSfdOrderKey
                                   ? recordstore::SfdOrderKeyOf(facts.key)
                                   : recordstore::WalkSfdOrderKey(entry, code);
-    in_order = in_order && key >= greatest;
+    in_order = in_order & (key >= greatest);
     greatest = std::max(greatest, key);
-    repeated = repeated || facts.Repeated();
-    if (indexed && !(titles > 0 && facts.Repeated())) {
-      const bool held = facts.element != recordstore::kNoSfdOrderElement;
-      recordstore::SetSubfieldOrder(slot, index, held ? facts.element : 1,
-                                    held ? facts.Type() : recordstore::kLedGroup);
+    kinds |= facts.kind;
+    // A title subfield before a repeated code can change its element.
+    if (indexed && facts.element != recordstore::kNoSfdOrderElement &&
+        !(titles > 0 && facts.Repeated())) {
+      recordstore::SetSubfieldOrder(slot, index, facts.element, facts.Type());
     } else {
-      const recordstore::SfdOrderPlace order =
-          recordstore::WalkSfdOrderLookup(entry, code, !first && titles > 0);
+      const recordstore::SfdOrderPlace order = recordstore::SfdOrderLookup(entry, code, titles > 0);
       recordstore::SetSubfieldOrder(slot, index, order.element, order.type);
     }
     std::string_view text = subfield.text();
-    if (trim && !first && !(authority_format && c == '0')) {
+    if (trim && index > 0 && !(authority_format && c == '0')) {
       // The text lies in the record, never in the element: no assignment's
       // check for an overlap is needed.
       const std::string_view trimmed = recordstore::TrimBlanks(text);
@@ -185,7 +189,6 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
       text = trimmed;
     }
     SubfieldElement& element = elements[index];
-    const std::uint16_t note = first ? first_note : later_note;
     if (within) {
       subfield_store_.FileReadWithin(element, c, text, note);
     } else if (!subfield_store_.FileRead(element, c, text, note)) {
@@ -193,8 +196,10 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
       subfield_store_.Set(element, code, text);
       subfield_store_.SetNote(element, note);
     }
+    note = later_note;
     if (c == 't') ++titles;
   }
+  const bool repeated = (kinds & recordstore::SfdOrderCode::kRepeatedSfdOrderCode) != 0;
   slot.title_codes = titles;
   const bool title = titles > 0;
   const int index = count - 1;

@@ -406,6 +406,45 @@ TEST_F(Fields, SubfieldsPutInOrderOnReadAreWalkedBothWaysAndEdited) {
   EXPECT_EQ(after_edit, "20431");
 }
 
+TEST_F(Fields, FieldsWhoseSubfieldsStopBeingPlainHalfWayAreFiledAsAnyOther) {
+  // A read files the subfields of a field in one go while each is plain: a
+  // code of one octet other than a blank, a text behind every one but the
+  // first. A field that stops being plain after its first subfield is filed
+  // the way every other field is, from its first subfield on.
+  struct Case {
+    const char* what;
+    bool oclc_rule;
+    TestField field;
+    const char* tag;
+    const char* subfields;
+    const char* text;
+    bool modified;
+  };
+  const Case cases[] = {
+      {"blank code", false, {"650", " 0\x1F" "aA\x1F" "xB\x1F" " C"}, "650", "$aA$xB$9C", "\x1F" "aA\x1F" "xB\x1F" "9C", true},
+      {"no text", false, {"650", " 0\x1F" "aA\x1F" "xB\x1F" "v\x1F" "zD"}, "650", "$aA$xB$zD", "\x1F" "aA\x1F" "xB\x1F" "zD", false},
+      {"delimiter at the end", false, {"650", " 0\x1F" "aA\x1F" "xB\x1F"}, "650", "$aA$xB", "\x1F" "aA\x1F" "xB", false},
+      {"OCLC number", true, {"035", "  \x1F" "zX1\x1F" "a(OCoLC)ocm00012345"}, "035", "$a(OCoLC)ocm12345$zX1", "\x1F" "a(OCoLC)ocm12345\x1F" "zX1", false},
+      {"OCLC rule, no number", true, {"035", "  \x1F" "zX1\x1F" "9X2"}, "035", "$zX1$9X2", "\x1F" "zX1\x1F" "9X2", false},
+      {"delimiter as a code", false, {"650", " 0\x1F" "aA\x1F\x1F" "B\x1F" "xC"}, "650", "$aA$xC$\x1F" "B", "\x1F" "aA\x1F" "xC\x1F\x1F" "B", true},
+      {"code 6 late", false, {"650", " 0\x1F" "aA\x1F" "xB\x1F" "6880-01"}, "650", "$6880-01$aA$xB", "\x1F" "6880-01\x1F" "aA\x1F" "xB", false},
+      {"code 6 naming its own tag", false, {"650", " 0\x1F" "aA\x1F" "6650-01"}, "880", "$aA$6650-01", "\x1F" "aA\x1F" "6650-01", false},
+      {"put in order", false, {"650", " 0\x1F" "xA\x1F" "vB\x1F" "aC"}, "650", "$aC$xA$vB", "\x1F" "aC\x1F" "xA\x1F" "vB", false},
+      {"title before a repeated code", false, {"600", "10\x1F" "aA\x1F" "tB\x1F" "nC\x1F" "dD"}, "600", "$aA$dD$tB$nC", "\x1F" "aA\x1F" "dD\x1F" "tB\x1F" "nC", true},
+      {"blanks kept", false, {"010", "  \x1F" "a  85012345 \x1F" "z x "}, "010", "$a  85012345 $z x ", "\x1F" "a  85012345 \x1F" "z x ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    record_.SetRemoveDuplicateOclcNumbers(c.oclc_rule);
+    Read({{"001", kId}, c.field});
+    ASSERT_TRUE(record_.FldMoveTop() && record_.FldMoveNext(true) && record_.FldMoveNext(true));
+    EXPECT_EQ(record_.FldTag(), c.tag);
+    EXPECT_EQ(Subfields(), c.subfields);
+    EXPECT_EQ(record_.FldText(), c.text);
+    EXPECT_EQ(record_.MarcRecordModified(), c.modified);
+  }
+}
+
 TEST_F(Fields, FieldWalksAndFinds) {
   Read({{"001", kId}, {"100", "1 \x1F" "aA"}, {"245", "10\x1F" "aT"}, {"650", " 0\x1F" "aS1"},
         {"651", " 0\x1F" "aS2"}, {"700", "1 \x1F" "aB"}});
