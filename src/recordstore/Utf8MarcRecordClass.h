@@ -1022,6 +1022,9 @@ class MARC_API Utf8MarcRecordClass {
   int FldPrevIndex() const;
   void EmptyFieldTable();
   int GrowFieldTable();
+  // GrowFieldTable without the emptying of the slot's texts: the caller
+  // gives each of them its value (a reused slot holds its last field's).
+  recordstore::FieldSlot& TakeFieldSlot();
   int GrowSubfields(recordstore::FieldSlot& slot);
   // Room in `slot` for `count` elements behind its top, as GrowSubfields
   // takes it for one.
@@ -1309,6 +1312,10 @@ class MARC_API Utf8MarcRecordClass {
   void AddField(std::string_view tag, std::string_view indicators, std::string_view text,
                 bool force_first, bool from_record,
                 const std::vector<recordstore::SplitSubfield>* split);
+  // AddField of a field FileReadDataField does not take.
+  void AddFieldAsked(std::string_view tag, std::string_view indicators, std::string_view text,
+                     bool force_first, bool from_record,
+                     const std::vector<recordstore::SplitSubfield>* split);
   // AddField of a data field read under the as-added rule (see
   // reading_keys_as_added_), split, without a link and not an 880: keyed
   // "*" and filed behind the others. False, with nothing done, for any other.
