@@ -1529,6 +1529,10 @@ class MARC_API Utf8MarcRecordClass {
   // The fields of the record being read, views into it; kept between reads
   // only for their storage.
   std::vector<recordstore::Iso2709Field> read_fields_;
+  // Where the views of read_fields_ were made to point: the room of the
+  // kept record and of its directory when they were given.
+  const char* read_record_at_ = nullptr;
+  const char* read_directory_at_ = nullptr;
   // While the fields of a record are filed: the end of the text their texts
   // are views into, all of whose octets may be read.
   const char* read_data_end_ = nullptr;
