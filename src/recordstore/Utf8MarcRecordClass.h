@@ -1022,6 +1022,9 @@ class MARC_API Utf8MarcRecordClass {
   int FldPrevIndex() const;
   void EmptyFieldTable();
   int GrowFieldTable();
+  // GrowFieldTable without the emptying of the slot's texts: the caller
+  // gives each of them its value (a reused slot holds its last field's).
+  recordstore::FieldSlot& TakeFieldSlot();
   int GrowSubfields(recordstore::FieldSlot& slot);
   // Room in `slot` for `count` elements behind its top, as GrowSubfields
   // takes it for one.
@@ -1309,6 +1312,10 @@ class MARC_API Utf8MarcRecordClass {
   void AddField(std::string_view tag, std::string_view indicators, std::string_view text,
                 bool force_first, bool from_record,
                 const std::vector<recordstore::SplitSubfield>* split);
+  // AddField of a field FileReadDataField does not take.
+  void AddFieldAsked(std::string_view tag, std::string_view indicators, std::string_view text,
+                     bool force_first, bool from_record,
+                     const std::vector<recordstore::SplitSubfield>* split);
   // AddField of a data field read under the as-added rule (see
   // reading_keys_as_added_), split, without a link and not an 880: keyed
   // "*" and filed behind the others. False, with nothing done, for any other.
@@ -1526,6 +1533,10 @@ class MARC_API Utf8MarcRecordClass {
   // The fields of the record being read, views into it; kept between reads
   // only for their storage.
   std::vector<recordstore::Iso2709Field> read_fields_;
+  // Where the views of read_fields_ were made to point: the room of the
+  // kept record and of its directory when they were given.
+  const char* read_record_at_ = nullptr;
+  const char* read_directory_at_ = nullptr;
   // While the fields of a record are filed: the end of the text their texts
   // are views into, all of whose octets may be read.
   const char* read_data_end_ = nullptr;

@@ -2,6 +2,7 @@
 // field in record order by its order key.
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -142,6 +143,20 @@ bool assign_keys(FieldSlot& slot, std::string_view key) {
   return true;
 }
 
+// Gives `text` the value `value`. A slot taken again mostly holds a text
+// of the length N of that value already: then its octets are overwritten in
+// place, without the library's call.
+[[gnu::noinline]] void assign_text(std::string& text, std::string_view value) { text.assign(value); }
+
+template <std::size_t N>
+void hold_text(std::string& text, std::string_view value) {
+  if (text.size() == N && value.size() == N) {
+    std::memcpy(text.data(), value.data(), N);
+  } else {
+    assign_text(text, value);
+  }
+}
+
 bool valid_indicator(char c) { return (c >= '0' && c <= '9') || c == ' '; }
 
 // What ForceInvalidIndicatorValues asks: every indicator that is not a digit
@@ -245,6 +260,13 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
                                    bool from_record,
                                    const std::vector<recordstore::SplitSubfield>* split) {
   if (from_record && split != nullptr && FileReadDataField(sNewTag, sNewIndicators, *split)) return;
+  AddFieldAsked(sNewTag, sNewIndicators, sNewFieldText, bForceToFirstPosition, from_record, split);
+}
+
+void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_view sNewIndicators,
+                                        std::string_view sNewFieldText, bool bForceToFirstPosition,
+                                        bool from_record,
+                                        const std::vector<recordstore::SplitSubfield>* split) {
   std::string_view tag = sNewTag;
   const std::string_view indicators = sNewIndicators;
   const std::string_view text =
@@ -355,16 +377,17 @@ bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_vi
       ((&split != &split_scratch_ || split_codes_6_) && linkage_subfield(split) != nullptr)) {
     return false;
   }
-  const int n = GrowFieldTable();
-  FieldSlot& slot = slot_at(table_, n);
-  slot.tag.assign(tag);
-  slot.indicators.assign(indicators);
+  FieldSlot& slot = TakeFieldSlot();
+  const int n = table_.field_count - 1;
+  hold_text<3>(slot.tag, tag);
+  hold_text<2>(slot.indicators, indicators);
   // Nearly every pair read is valid: it is looked at without a loop.
   if (state_.options.force_invalid_indicator_values &&
       !(valid_indicator(indicators[0]) && valid_indicator(indicators[1]))) {
     blank_invalid_indicators(slot.indicators);
   }
-  slot.order_key.assign(1, '*');
+  hold_text<1>(slot.order_key, "*");
+  slot.linkage_key.clear();
   SetFldPointer(n);
   if (!append_keyed_as_added(table_, n)) FileAtEnd(n, false, true, false);
   FileSplitSubfields(n, split);
@@ -380,11 +403,13 @@ bool Utf8MarcRecordClass::FileReadControlField(std::string_view tag, std::string
       (fld008 && (table_.fld008_index != kNone || text.size() != Fixed008Length()))) {
     return false;
   }
-  const int n = GrowFieldTable();
-  FieldSlot& slot = slot_at(table_, n);
-  slot.tag.assign(tag);
+  FieldSlot& slot = TakeFieldSlot();
+  const int n = table_.field_count - 1;
+  hold_text<3>(slot.tag, tag);
+  slot.indicators.clear();
   slot.is_control = true;
-  slot.order_key.assign(1, '*');
+  hold_text<1>(slot.order_key, "*");
+  slot.linkage_key.clear();
   SetFldPointer(n);
   if (fld008) table_.fld008_index = n;
   if (!append_keyed_as_added(table_, n)) FileAtEnd(n, false, true, false);

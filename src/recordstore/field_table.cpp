@@ -61,35 +61,40 @@ void Utf8MarcRecordClass::EmptyFieldTable() {
 }
 
 int Utf8MarcRecordClass::GrowFieldTable() {
+  FieldSlot& slot = TakeFieldSlot();
+  slot.tag.clear();
+  slot.indicators.clear();
+  slot.order_key.clear();
+  slot.linkage_key.clear();
+  return table_.field_count - 1;
+}
+
+FieldSlot& Utf8MarcRecordClass::TakeFieldSlot() {
   if (table_.field_count >= kMaxIndex) overflow();
   const auto n = static_cast<std::size_t>(table_.field_count);
-  if (n < table_.slots.size()) {
-    // Reuse the slot and the storage of its texts and subfields; the room
-    // for subfields made for an earlier field stays room for this one.
-    FieldSlot& slot = table_.slots[n];
-    // A selection due for the field that stood here is made with its tag.
-    if (sfd_order_due_field_ == table_.field_count) SelectDueSfdOrder();
-    slot.tag.clear();
-    slot.indicators.clear();
-    slot.is_control = false;
-    slot.order_key.clear();
-    slot.linkage_key.clear();
-    slot.changed = true;
-    slot.deleted = false;
-    slot.boolean1 = false;
-    slot.boolean2 = false;
-    slot.directory_entry_at = kNone;
-    slot.ascii_as_read = false;
-    slot.next_field = kNone;
-    slot.prev_field = kNone;
-    recordstore::EmptySubfieldOrder(slot);
-    slot.subfield_top = kNone;
-    slot.title_codes = 0;
-  } else {
-    table_.slots.emplace_back();
+  if (n >= table_.slots.size()) {
+    ++table_.field_count;
+    return table_.slots.emplace_back();
   }
+  // Reuse the slot and the storage of its texts and subfields; the room
+  // for subfields made for an earlier field stays room for this one.
+  FieldSlot& slot = table_.slots[n];
+  // A selection due for the field that stood here is made with its tag.
+  if (sfd_order_due_field_ == table_.field_count) SelectDueSfdOrder();
+  slot.is_control = false;
+  slot.changed = true;
+  slot.deleted = false;
+  slot.boolean1 = false;
+  slot.boolean2 = false;
+  slot.directory_entry_at = kNone;
+  slot.ascii_as_read = false;
+  slot.next_field = kNone;
+  slot.prev_field = kNone;
+  recordstore::EmptySubfieldOrder(slot);
+  slot.subfield_top = kNone;
+  slot.title_codes = 0;
   ++table_.field_count;
-  return table_.field_count - 1;
+  return slot;
 }
 
 void Utf8MarcRecordClass::WidenSubfields(FieldSlot& slot) {

@@ -130,6 +130,29 @@ std::string quoted(std::string_view text) {
 
 bool is_record_structure(char c) { return c == kFieldTerminator || c == kRecordTerminator; }
 
+// Whether `text` holds a terminator, eight octets at a time where the
+// machine keeps the first octet lowest.
+bool holds_record_structure(std::string_view text) {
+  std::size_t p = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101U;
+    constexpr std::uint64_t kHighs = 0x8080808080808080U;
+    const auto holds = [](std::uint64_t octets, char c) {
+      const std::uint64_t x = octets ^ (kOnes * static_cast<unsigned char>(c));
+      return ((x - kOnes) & ~x & kHighs) != 0;
+    };
+    for (; text.size() - p >= 8; p += 8) {
+      std::uint64_t octets = 0;
+      std::memcpy(&octets, text.data() + p, 8);
+      if (holds(octets, kFieldTerminator) || holds(octets, kRecordTerminator)) return true;
+    }
+  }
+  for (; p < text.size(); ++p) {
+    if (is_record_structure(text[p])) return true;
+  }
+  return false;
+}
+
 // A field's data without its terminator, nor the terminators right before
 // it: a text that a writer ended with a terminator of its own and then
 // terminated again ends there for every reader, and is written back with
@@ -156,6 +179,7 @@ std::string layout_problem(std::string_view leader) {
     return std::string("Leader/11 gives a subfield code length of ") + code_length +
            "; only records with 2 (delimiter and one octet) can be read";
   }
+  if (!holds_record_structure(leader)) return {};
   for (std::size_t p = 0; p < leader.size(); ++p) {
     if (is_record_structure(leader[p])) {
       return "Leader holds " + readable(leader.substr(p, 1)) + " at position " +
@@ -204,9 +228,54 @@ int length_007(char category) {
   return 0;
 }
 
+// The fields of a record whose directory entries are all well formed and
+// give fields that lie end to end over the whole of `data`, each ending
+// with its terminator, into `fields` as Iso2709Problem gives them, and into
+// `with_terminator` the number of fields of any length; false, with
+// `fields` unspecified, at the first entry that is not so. One step an
+// entry, with nothing a message would need.
+bool walk_end_to_end(std::string_view directory, std::string_view data, const Iso2709Copies& at,
+                     std::vector<Iso2709Field>* fields, std::size_t& with_terminator) {
+  // The copy of the data, which begins where the base address points.
+  const char* const kept_data = at.record + (data.data() - (directory.data() - kLeaderLength));
+  if (directory.size() % kDirectoryEntryLength != 0) return false;
+  const std::size_t entries = directory.size() / kDirectoryEntryLength;
+  Iso2709Field* out = nullptr;
+  if (fields != nullptr) {
+    fields->resize(entries);
+    out = fields->data();
+  }
+  Iso2709Field* const first_out = out;
+  std::size_t next = 0;
+  std::size_t ends = 0;
+  const char* entry = directory.data();
+  for (std::size_t k = 0; k < entries; ++k, entry += kDirectoryEntryLength) {
+    std::size_t length = 0;
+    std::size_t start = 0;
+    if (!read_entry_numbers(entry, length, start) || start != next) return false;
+    next = start + length;
+    if (next > data.size()) return false;
+    if (length == 0) continue;
+    if (data[next - 1] != kFieldTerminator) return false;
+    ++ends;
+    // The terminator is not kept; an entry without text before it adds
+    // nothing.
+    if (out != nullptr && length > 1) {
+      const char* const kept_entry = at.directory + (entry - directory.data());
+      *out++ = {std::string_view(kept_entry, kDirectoryEntryLength), std::string_view(kept_entry, 3),
+                std::string_view(kept_data + start, length - 1)};
+    }
+  }
+  if (next != data.size()) return false;
+  if (fields != nullptr) fields->resize(static_cast<std::size_t>(out - first_out));
+  with_terminator = ends;
+  return true;
+}
+
 }  // namespace
 
-std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields) {
+std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields,
+                           const Iso2709Copies* copies) {
   if (fields != nullptr) fields->clear();
   // The shortest record is a leader, the directory's terminator and the
   // record's: what the writer makes of a record without fields.
@@ -239,90 +308,114 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
 
   const std::string_view directory = text.substr(kLeaderLength, base - 1 - kLeaderLength);
   const std::string_view data = text.substr(base, text.size() - 1 - base);
-  // The first walk leaves out the search for terminators inside the
-  // fields: when the fields lie end to end over the data, which holds no
-  // record terminator and no more field terminators than fields, every
-  // terminator is the one that ends its field. Otherwise, or when an entry
-  // is faulty, the walk is made again with the search, so that the first
-  // fault in directory order is the one reported.
+  // Nearly every record has its fields end to end over the data, which
+  // then holds no record terminator and no more field terminators than
+  // fields: every terminator is the one that ends its field, and no field
+  // needs a search of its own. Any other record, and one with a faulty
+  // entry, is walked again entry by entry, with that search, so that the
+  // first fault in directory order is the one reported.
   std::size_t fields_with_terminator = 0;
-  std::size_t next_start = 0;
-  bool end_to_end = true;
-  const auto walk = [&](bool search_inside) -> std::string {
-    if (fields != nullptr) fields->clear();
-    std::size_t number = 0;
-    for (std::size_t d = 0; d < directory.size(); d += kDirectoryEntryLength) {
-      ++number;
-      const std::string_view entry = directory.substr(d, kDirectoryEntryLength);
-      if (entry.size() < kDirectoryEntryLength) {
-        return entry_problem(number, "only " + std::to_string(entry.size()) + " octets long");
-      }
-      const std::string_view length_digits = entry.substr(3, 4);
-      const std::string_view start_digits = entry.substr(7, 5);
-      std::size_t length = 0;
-      std::size_t start = 0;
-      if (!read_entry_numbers(entry.data(), length, start)) {
-        if (!read_four_digits(length_digits.data(), length)) {
-          return entry_problem(number, "length " + quoted(length_digits) + " is not a number");
-        }
-        return entry_problem(number, "start " + quoted(start_digits) + " is not a number");
-      }
-      if (start + length > data.size()) {
-        return entry_problem(number, "field at " + std::to_string(start) + " of length " +
-                                         std::to_string(length) + " lies outside the data");
-      }
-      if (length > 0 && data[start + length - 1] != kFieldTerminator) {
-        return entry_problem(number, "field does not end with end-of-field character");
-      }
-      end_to_end = end_to_end && start == next_start;
-      next_start = start + length;
-      if (length > 0) ++fields_with_terminator;
-      // A terminator inside a field would end the field, or the record, early
-      // for every reader that looks for it; written back, it would split the
-      // record. Terminators that end the data of a field are its end: a field
-      // with more than one is met by the second walk only, as the first
-      // counts one terminator a field.
-      std::string_view field = data.substr(start, length > 0 ? length - 1 : 0);
-      if (search_inside) {
-        field = without_trailing_terminators(field);
-        const std::size_t inside =
-            std::min(field.find(kFieldTerminator), field.find(kRecordTerminator));
-        if (inside != std::string_view::npos) {
-          return entry_problem(number, "field " + readable(entry.substr(0, 3)) + " holds " +
-                                           readable(field.substr(inside, 1)) + " at position " +
-                                           std::to_string(inside + 1) + " of its data");
-        }
-      }
-      // The terminators are not kept; an entry without text before them adds
-      // nothing.
-      if (fields != nullptr && !field.empty()) fields->push_back({entry, entry.substr(0, 3), field});
-    }
-    return {};
-  };
-  const auto only_field_ends = [data, &fields_with_terminator] {
-    std::size_t field_ends = 0;
-    return CountFieldEnds(data, field_ends) && field_ends == fields_with_terminator;
-  };
-  if (walk(false).empty() && end_to_end && next_start == data.size() && only_field_ends()) {
+  std::size_t field_ends = 0;
+  // Where the fields given lie: in the text, or in the copies.
+  const Iso2709Copies at = copies != nullptr ? *copies : Iso2709Copies{text.data(), directory.data()};
+  if (walk_end_to_end(directory, data, at, fields, fields_with_terminator) &&
+      CountFieldEnds(data, field_ends) && field_ends == fields_with_terminator) {
     return {};
   }
-  return walk(true);
+  if (fields != nullptr) fields->clear();
+  std::size_t number = 0;
+  for (std::size_t d = 0; d < directory.size(); d += kDirectoryEntryLength) {
+    ++number;
+    const std::string_view entry = directory.substr(d, kDirectoryEntryLength);
+    if (entry.size() < kDirectoryEntryLength) {
+      return entry_problem(number, "only " + std::to_string(entry.size()) + " octets long");
+    }
+    const std::string_view length_digits = entry.substr(3, 4);
+    const std::string_view start_digits = entry.substr(7, 5);
+    std::size_t length = 0;
+    std::size_t start = 0;
+    if (!read_entry_numbers(entry.data(), length, start)) {
+      if (!read_four_digits(length_digits.data(), length)) {
+        return entry_problem(number, "length " + quoted(length_digits) + " is not a number");
+      }
+      return entry_problem(number, "start " + quoted(start_digits) + " is not a number");
+    }
+    if (start + length > data.size()) {
+      return entry_problem(number, "field at " + std::to_string(start) + " of length " +
+                                       std::to_string(length) + " lies outside the data");
+    }
+    if (length > 0 && data[start + length - 1] != kFieldTerminator) {
+      return entry_problem(number, "field does not end with end-of-field character");
+    }
+    // A terminator inside a field would end the field, or the record, early
+    // for every reader that looks for it; written back, it would split the
+    // record. Terminators that end the data of a field are its end.
+    std::string_view field =
+        without_trailing_terminators(data.substr(start, length > 0 ? length - 1 : 0));
+    const std::size_t inside = std::min(field.find(kFieldTerminator), field.find(kRecordTerminator));
+    if (inside != std::string_view::npos) {
+      return entry_problem(number, "field " + readable(entry.substr(0, 3)) + " holds " +
+                                       readable(field.substr(inside, 1)) + " at position " +
+                                       std::to_string(inside + 1) + " of its data");
+    }
+    // The terminators are not kept; an entry without text before them adds
+    // nothing.
+    if (fields != nullptr && !field.empty()) {
+      const std::string_view kept_entry(at.directory + d, kDirectoryEntryLength);
+      fields->push_back({kept_entry, kept_entry.substr(0, 3),
+                         std::string_view(at.record + (field.data() - text.data()), field.size())});
+    }
+  }
+  return {};
 }
 
 bool CountFieldEnds(std::string_view data, std::size_t& field_ends) {
   std::size_t count = 0;
   std::size_t p = 0;
 #if defined(__SSE2__)
-  // Sixteen octets at a time, each lane counting in a byte of its own that
-  // is added up before it can overflow.
+  // Sixty-four octets a step in four counts while there are as many, then
+  // sixteen; each lane counts in a byte of its own that is added up before
+  // it can overflow.
   const __m128i field_end = _mm_set1_epi8(kFieldTerminator);
   const __m128i record_end = _mm_set1_epi8(kRecordTerminator);
+  const auto at = [&data](std::size_t from) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data.data() + from));
+  };
   while (data.size() - p >= 16) {
-    const std::size_t blocks = std::min<std::size_t>((data.size() - p) / 16, 255);
     __m128i in_lanes = _mm_setzero_si128();
     __m128i record_ends = _mm_setzero_si128();
-    for (std::size_t b = 0; b < blocks; ++b, p += 16) {
-      const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data.data() + p));
+    const std::size_t steps = std::min<std::size_t>((data.size() - p) / 64, 255);
+    if (steps > 0) {
+      __m128i lanes_1 = _mm_setzero_si128();
+      __m128i lanes_2 = _mm_setzero_si128();
+      __m128i lanes_3 = _mm_setzero_si128();
+      for (std::size_t b = 0; b < steps; ++b, p += 64) {
+        const __m128i a = at(p);
+        const __m128i b1 = at(p + 16);
+        const __m128i c = at(p + 32);
+        const __m128i d = at(p + 48);
+        in_lanes = _mm_sub_epi8(in_lanes, _mm_cmpeq_epi8(a, field_end));
+        lanes_1 = _mm_sub_epi8(lanes_1, _mm_cmpeq_epi8(b1, field_end));
+        lanes_2 = _mm_sub_epi8(lanes_2, _mm_cmpeq_epi8(c, field_end));
+        lanes_3 = _mm_sub_epi8(lanes_3, _mm_cmpeq_epi8(d, field_end));
+        record_ends = _mm_or_si128(
+            record_ends, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, record_end),
+                                                   _mm_cmpeq_epi8(b1, record_end)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(c, record_end),
+                                                   _mm_cmpeq_epi8(d, record_end))));
+      }
+      const __m128i zero = _mm_setzero_si128();
+      // Each count is at most 255 a lane: summed apart.
+      const __m128i sums = _mm_add_epi64(
+          _mm_add_epi64(_mm_sad_epu8(in_lanes, zero), _mm_sad_epu8(lanes_1, zero)),
+          _mm_add_epi64(_mm_sad_epu8(lanes_2, zero), _mm_sad_epu8(lanes_3, zero)));
+      if (_mm_movemask_epi8(record_ends) != 0) return false;
+      count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+               static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+      continue;
+    }
+    for (; data.size() - p >= 16; p += 16) {
+      const __m128i octets = at(p);
       in_lanes = _mm_sub_epi8(in_lanes, _mm_cmpeq_epi8(octets, field_end));
       record_ends = _mm_or_si128(record_ends, _mm_cmpeq_epi8(octets, record_end));
     }

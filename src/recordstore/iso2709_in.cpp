@@ -73,7 +73,18 @@ bool Utf8MarcRecordClass::IsMarc(std::string_view sSuspect) {
 }
 
 bool Utf8MarcRecordClass::IsMarcRead(std::string_view text) {
-  state_.is_marc_message = recordstore::Iso2709Problem(text, &read_fields_);
+  // The fields are given as views into the copies of the record and of its
+  // directory that the read keeps, at the places room is made for them now:
+  // a copy made in that room once the record is taken lies there. The
+  // directory needs no more than the base address the leader gives.
+  const std::size_t base =
+      text.size() >= recordstore::kLeaderLength ? base_address_of(text) : text.size();
+  state_.raw_record.reserve(text.size());
+  state_.directory_text.reserve(std::min(base, text.size()));
+  read_record_at_ = state_.raw_record.data();
+  read_directory_at_ = state_.directory_text.data();
+  const recordstore::Iso2709Copies copies{read_record_at_, read_directory_at_};
+  state_.is_marc_message = recordstore::Iso2709Problem(text, &read_fields_, &copies);
   return state_.is_marc_message.empty();
 }
 
@@ -177,14 +188,12 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     // The fields point into the kept copy, so that the subfield texts read
     // can stay views into it until they are changed, and their entries into
     // the directory kept, where a field's entry is found when asked for.
-    const char* const from = text.data();
+    // The check gave them there (IsMarcRead); copies that came to lie
+    // elsewhere are walked again.
     const char* const to = state_.raw_record.data();
-    const char* const to_directory = state_.directory_text.data() - recordstore::kLeaderLength;
-    const auto kept = [from](const char* to_text, std::string_view part) {
-      return std::string_view(to_text + (part.data() - from), part.size());
-    };
-    for (recordstore::Iso2709Field& field : read_fields_) {
-      field = {kept(to_directory, field.entry), kept(to_directory, field.tag), kept(to, field.text)};
+    if (to != read_record_at_ || state_.directory_text.data() != read_directory_at_) {
+      read_fields_ = recordstore::Iso2709Fields(
+          state_.directory_text, std::string_view(state_.raw_record).substr(base, text.size() - 1 - base));
     }
     // Every octet of the kept record may be read.
     read_data_end_ = to + text.size();

@@ -408,11 +408,21 @@ std::optional<std::string> RepairEntryMap(std::string_view text);
 // terminator.
 std::vector<Iso2709Field> Iso2709Fields(std::string_view directory, std::string_view data);
 
+// Where the views of the fields a record gives point: into `record` at the
+// offsets of the text, and into `directory` at those within the directory.
+struct Iso2709Copies {
+  const char* record;
+  const char* directory;
+};
+
 // "" when `text` is a record the reader can take; otherwise what is wrong
 // with it, naming the first fault found. With `fields`, a record taken also
 // gives its fields there as Iso2709Fields would, from the same walk of the
-// directory (a record refused leaves them unspecified).
-std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields = nullptr);
+// directory (a record refused leaves them unspecified). With `copies`, the
+// views point into copies of the record and of its directory that the
+// caller makes once the record is taken: only their addresses are used.
+std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields = nullptr,
+                           const Iso2709Copies* copies = nullptr);
 
 // The indicators of a data field as its text in the data begins, and the
 // offset at which what follows them begins. In a UTF-8 record a character of

@@ -75,6 +75,10 @@ TEST_F(Iso2709, LeaderPositions22And23BecomeZero) {
 
 TEST_F(Iso2709, StructureMessages) {
   const std::string good = SmallRecord();
+  const auto with_octet = [](std::string text, std::size_t at, char octet) {
+    text[at] = octet;
+    return text;
+  };
   struct Case {
     const char* name;
     std::string text;
@@ -121,6 +125,19 @@ TEST_F(Iso2709, StructureMessages) {
   outside.replace(24 + 48 + 3, 4, "0099");
   std::string unterminated = good;
   unterminated.replace(24 + 3, 4, "0006");
+  // Faults of the last entry, met only at the end of a directory whose
+  // fields lie end to end until then.
+  std::string last_start_letter = good;
+  last_start_letter.replace(24 + 48 + 7, 5, "0008x");
+  const std::size_t data_650 = 85 + 88;
+  std::string field_end_in_last = good;
+  field_end_in_last[data_650 + 5] = '\x1E';
+  std::string record_end_in_last = good;
+  record_end_in_last[data_650 + 5] = '\x1D';
+  // A terminator inside the second field and a faulty last entry: the
+  // first in directory order is told.
+  std::string inside_then_last = last_start_letter;
+  inside_then_last[85 + 7 + 3] = '\x1E';
   const Case kCases[] = {
       // The shortest record written is a leader and two terminators.
       {"short", std::string(25, '0'), "Too short to be a MARC record"},
@@ -145,6 +162,21 @@ TEST_F(Iso2709, StructureMessages) {
       {"outside", outside, "Directory entry 5: field at 88 of length 99 lies outside the data"},
       {"unterminated", unterminated,
        "Directory entry 1: field does not end with end-of-field character"},
+      {"last start letter", last_start_letter, "Directory entry 5: start '0008x' is not a number"},
+      {"field end in the last field", field_end_in_last,
+       "Directory entry 5: field 650 holds <1E> at position 6 of its data"},
+      {"record end in the last field", record_end_in_last,
+       "Directory entry 5: field 650 holds <1D> at position 6 of its data"},
+      {"inside, then the last entry", inside_then_last,
+       "Directory entry 2: field 005 holds <1E> at position 4 of its data"},
+      {"leader 6", with_octet(good, 5, '\x1E'), "Leader holds <1E> at position 6"},
+      {"leader 8", with_octet(good, 7, '\x1D'), "Leader holds <1D> at position 8"},
+      {"leader 9", with_octet(good, 8, '\x1E'), "Leader holds <1E> at position 9"},
+      {"leader 11", with_octet(good, 10, '\x1D'), "Leader holds <1D> at position 11"},
+      {"leader 12", with_octet(good, 11, '\x1E'), "Leader holds <1E> at position 12"},
+      {"leader 18", with_octet(good, 17, '\x1D'), "Leader holds <1D> at position 18"},
+      {"leader 20", with_octet(good, 19, '\x1E'), "Leader holds <1E> at position 20"},
+      {"leader 24", with_octet(good, 23, '\x1D'), "Leader holds <1D> at position 24"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -153,6 +185,52 @@ TEST_F(Iso2709, StructureMessages) {
   }
   EXPECT_TRUE(record_.IsMarc(good));
   EXPECT_EQ(record_.IsMarcErrorText(), "");
+}
+
+TEST(Iso2709Problem, GivesTheFieldsIso2709FieldsGivesWhereTheCopiesLie) {
+  // Fields end to end, an entry of a terminator alone, and the same record
+  // with its entries in another order than their fields (walked entry by
+  // entry): the fields are those of Iso2709Fields, in directory order,
+  // given as views at the same offsets into the copies named.
+  const std::string end_to_end = BuildRecord(
+      kUtf8Leader, {{"001", "ocm1"}, {"500", ""}, {"245", "10\x1F" "aT"}, {"650", " 0\x1F" "aX"}});
+  std::string swapped = end_to_end;
+  const std::size_t third = 24 + 24;
+  const std::string entry_3 = swapped.substr(third, 12);
+  swapped.replace(third, 12, swapped.substr(third + 12, 12));
+  swapped.replace(third + 12, 12, entry_3);
+  for (const std::string& text : {end_to_end, swapped}) {
+    SCOPED_TRACE(text.substr(24, 48));
+    const std::size_t base = std::stoul(text.substr(12, 5));
+    const std::string record_copy = text;
+    const std::string directory_copy = text.substr(24, base - 25);
+    const recordstore::Iso2709Copies copies{record_copy.data(), directory_copy.data()};
+    std::vector<recordstore::Iso2709Field> fields;
+    ASSERT_EQ(recordstore::Iso2709Problem(text, &fields, &copies), "");
+    const std::vector<recordstore::Iso2709Field> want = recordstore::Iso2709Fields(
+        directory_copy, std::string_view(record_copy).substr(base, text.size() - 1 - base));
+    ASSERT_EQ(fields.size(), 3U);
+    ASSERT_EQ(want.size(), 3U);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(fields[i].entry.data(), want[i].entry.data());
+      EXPECT_EQ(fields[i].entry.size(), 12U);
+      EXPECT_EQ(fields[i].tag.data(), want[i].tag.data());
+      EXPECT_EQ(fields[i].tag.size(), 3U);
+      EXPECT_EQ(fields[i].text.data(), want[i].text.data());
+      EXPECT_EQ(fields[i].text.size(), want[i].text.size());
+    }
+    EXPECT_EQ(fields[0].text, "ocm1");
+    // Without copies, the views point into the text itself.
+    ASSERT_EQ(recordstore::Iso2709Problem(text, &fields), "");
+    ASSERT_EQ(fields.size(), 3U);
+    EXPECT_EQ(fields[0].entry.data(), text.data() + 24);
+    EXPECT_EQ(fields[0].text.data(), text.data() + base);
+  }
+  std::vector<recordstore::Iso2709Field> fields;
+  ASSERT_EQ(recordstore::Iso2709Problem(swapped, &fields), "");
+  EXPECT_EQ(fields[1].tag, "650");
+  EXPECT_EQ(fields[1].text, " 0\x1F" "aX");
+  EXPECT_EQ(fields[2].tag, "245");
 }
 
 TEST_F(Iso2709, IncompleteDirectoryEntryIsRefused) {
@@ -484,9 +562,12 @@ TEST(CountFieldEnds, CountsAsOctetByOctetAtEveryLengthAndPlace) {
   }
   // Every octet a field terminator: the byte counters see 255 in a row.
   agree(std::string(16 * 255 * 2 + 7, '\x1E'));
-  std::string long_text(16 * 255 + 40, 'a');
-  for (const std::size_t at : {std::size_t{0}, std::size_t{15}, std::size_t{16}, std::size_t{16 * 255 - 1},
-                               std::size_t{16 * 255}, long_text.size() - 1}) {
+  agree(std::string(64 * 255 * 2 + 40, '\x1E'));
+  std::string long_text(64 * 255 + 40, 'a');
+  for (const std::size_t at :
+       {std::size_t{0}, std::size_t{15}, std::size_t{16}, std::size_t{31}, std::size_t{47}, std::size_t{48},
+        std::size_t{63}, std::size_t{64}, std::size_t{16 * 255 - 1}, std::size_t{16 * 255},
+        std::size_t{64 * 255 - 1}, std::size_t{64 * 255}, std::size_t{64 * 255 + 20}, long_text.size() - 1}) {
     for (const char octet : {'\x1E', '\x1D'}) {
       std::string data = long_text;
       data[at] = octet;
