@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -1296,6 +1297,9 @@ class MARC_API Utf8MarcRecordClass {
   bool FldPassesTests(std::string_view text_in_force);
   void ClearFieldMarks();
   void SkipDeleted(bool forward);
+  // FldMoveNext past its step to an undeleted next field: before the first
+  // field, on no field, at the end, or onto a deleted field to pass over.
+  bool FldMoveNextOther(bool skip_deleted);
   bool FldFindStep(std::string_view tags, std::string_view text, bool forward);
   bool FldTest(std::string_view tag, int direction);
 
@@ -1644,11 +1648,13 @@ inline const recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementOr
 
 inline const recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementIn(
     const recordstore::FieldSlot* slot) const {
+  if (slot == nullptr) return nullptr;
+  // One comparison for both ends: the top is -1 at the least, and a pointer
+  // below 0 is above any top. The array end is compared as a pointer.
   const auto s = static_cast<unsigned>(subfield_cursor_.sfd_pointer);
-  if (slot == nullptr || static_cast<int>(s) > slot->subfield_top || s >= slot->subfields.size()) {
-    return nullptr;
-  }
-  return &slot->subfields[s];
+  if (s >= static_cast<unsigned>(slot->subfield_top + 1)) return nullptr;
+  const recordstore::SubfieldElement* const element = slot->subfields.data() + s;
+  return element < std::to_address(slot->subfields.end()) ? element : nullptr;
 }
 
 inline recordstore::SubfieldElement* Utf8MarcRecordClass::CurrentElementOrNull() {
@@ -1681,15 +1687,60 @@ inline std::string_view Utf8MarcRecordClass::SfdText() const {
   return subfield_store_.Text(*element);
 }
 
+inline bool Utf8MarcRecordClass::FldIsControl() const {
+  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  return slot != nullptr && slot->is_control;
+}
+
+inline bool Utf8MarcRecordClass::FldMoveNext(bool bSkipDeletedFields) {
+  // A walk over the fields steps here: from a field to its next one, when
+  // that one is undeleted (or deleted ones are not passed over), straight
+  // on; everything else takes the longer way.
+  const recordstore::FieldSlot* current = CurrentSlotOrNull();
+  if (current != nullptr && !field_cursor_.before_first_field) {
+    const auto next = static_cast<unsigned>(current->next_field);
+    if (next < static_cast<unsigned>(table_.field_count)) {
+      const recordstore::FieldSlot& slot = table_.slots[next];
+      if (!bSkipDeletedFields || !slot.deleted) {
+        field_cursor_.fld_pointer = static_cast<int>(next);
+        SetSfdPointerIn(&slot, slot.first_subfield);
+        field_cursor_.fld_was_found = true;
+        // The field whose tag a subfield order is selected for when asked.
+        sfd_order_due_field_ = static_cast<int>(next);
+        field_cursor_.before_first_field = false;
+        field_cursor_.after_last_field = false;
+        subfield_cursor_.before_first_subfield = false;
+        subfield_cursor_.after_last_subfield = false;
+        return true;
+      }
+    }
+  }
+  return FldMoveNextOther(bSkipDeletedFields);
+}
+
+inline bool Utf8MarcRecordClass::SfdMoveTop() {
+  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  SetSfdPointerIn(slot, slot == nullptr ? recordstore::kNone : slot->first_subfield);
+  subfield_cursor_.before_first_subfield = slot != nullptr;
+  subfield_cursor_.after_last_subfield = false;
+  return slot != nullptr;
+}
+
 inline bool Utf8MarcRecordClass::SfdMoveNext() {
   // The field is looked up once for the step.
   const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  const int at = subfield_cursor_.sfd_pointer;
   int next = recordstore::kNone;
-  if (slot != nullptr && subfield_cursor_.sfd_pointer != recordstore::kNone) {
+  if (slot != nullptr && at != recordstore::kNone) {
     if (subfield_cursor_.before_first_subfield) {
       next = slot->first_subfield;
+    } else if (!slot->subfield_links_kept) {
+      // Subfields in a row, as a read files them: the next is the element
+      // behind, up to the row's last and the top (the array holds every
+      // element up to the top).
+      if (at >= 0 && at < slot->subfield_row_last && at < slot->subfield_top) next = at + 1;
     } else if (CurrentElementIn(slot) != nullptr) {
-      next = recordstore::NextSubfield(*slot, subfield_cursor_.sfd_pointer);
+      next = recordstore::NextSubfield(*slot, at);
     }
   }
   SetSfdPointerIn(slot, next);

@@ -77,7 +77,14 @@ void Utf8MarcRecordClass::SetFldInd2(std::string_view vNewValue) {
 
 std::string Utf8MarcRecordClass::FldText() const {
   const FieldSlot* slot = CurrentSlotOrNull();
-  return slot == nullptr ? std::string() : recordstore::SlotFieldText(*slot, subfield_store_);
+  if (slot == nullptr) return std::string();
+  // A control field's text is its first element's text, taken as it is.
+  if (recordstore::IsControlTag(slot->tag)) {
+    const auto first = static_cast<std::size_t>(slot->first_subfield);
+    return first < slot->subfields.size() ? std::string(subfield_store_.Text(slot->subfields[first]))
+                                          : std::string();
+  }
+  return recordstore::SlotFieldText(*slot, subfield_store_);
 }
 
 void Utf8MarcRecordClass::SetFldText(std::string_view vNewValue) {
@@ -135,11 +142,6 @@ void Utf8MarcRecordClass::FldGetInfo(std::string& sTag, std::string& sIndicators
 void Utf8MarcRecordClass::FldLoadInfo(std::string& sTag, std::string& sIndicators,
                                       std::string& sField) const {
   FldGetInfo(sTag, sIndicators, sField);
-}
-
-bool Utf8MarcRecordClass::FldIsControl() const {
-  const FieldSlot* slot = CurrentSlotOrNull();
-  return slot != nullptr && slot->is_control;
 }
 
 bool Utf8MarcRecordClass::FldChanged() const {

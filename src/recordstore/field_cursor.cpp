@@ -80,9 +80,9 @@ bool Utf8MarcRecordClass::FldMoveFirst(bool bSkipDeletedFields) {
   return field_cursor_.fld_was_found;
 }
 
-bool Utf8MarcRecordClass::FldMoveNext(bool bSkipDeletedFields) {
-  // A walk over the fields steps here: the current field's next one is
-  // read at once; FldNextIndex answers for a cursor on no field.
+bool Utf8MarcRecordClass::FldMoveNextOther(bool bSkipDeletedFields) {
+  // The current field's next one is read at once; FldNextIndex answers for
+  // a cursor on no field.
   int next = kNone;
   if (field_cursor_.before_first_field) {
     next = table_.first_field;

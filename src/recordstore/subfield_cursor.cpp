@@ -59,12 +59,6 @@ bool Utf8MarcRecordClass::SfdMovePrev() {
   return subfield_cursor_.sfd_was_found;
 }
 
-bool Utf8MarcRecordClass::SfdMoveTop() {
-  const bool found = SfdMoveFirst();
-  subfield_cursor_.before_first_subfield = found;
-  return found;
-}
-
 bool Utf8MarcRecordClass::SfdMoveBottom() {
   const bool found = SfdMoveLast();
   subfield_cursor_.after_last_subfield = found;

@@ -445,6 +445,79 @@ TEST_F(Fields, FieldsWhoseSubfieldsStopBeingPlainHalfWayAreFiledAsAnyOther) {
   }
 }
 
+TEST_F(Fields, FieldStepsPassOverDeletedFieldsOnlyWhenAsked) {
+  Read({{"001", kId}, {"100", "1 \x1F" "aA"}, {"245", "10\x1F" "aT"}, {"500", "  \x1F" "aN"},
+        {"650", " 0\x1F" "aS\x1F" "xX"}});
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  record_.FldDelete();
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.FldDelete();
+  EXPECT_EQ(Tags(), "001 100 650");
+  // Every step lands on the field's first subfield.
+  const auto steps = [this](bool skip) {
+    std::string seen;
+    for (bool more = record_.FldMoveTop() && record_.FldMoveNext(skip); more; more = record_.FldMoveNext(skip)) {
+      seen += record_.FldTag() + ":" + std::to_string(record_.SfdPointer()) +
+              (record_.SfdWasFound() ? "" : "?") + " ";
+    }
+    return seen + std::to_string(record_.FldPointer()) + (record_.FldWasFound() ? "" : "-");
+  };
+  EXPECT_EQ(steps(true), "001:0 100:0 650:0 -1-");
+  EXPECT_EQ(steps(false), "001:0 100:0 245:0 500:0 650:0 -1-");
+  // From a field before deleted ones, and with the last field deleted.
+  ASSERT_TRUE(record_.FldFindFirst("100", ""));
+  ASSERT_TRUE(record_.SfdMoveLast());
+  EXPECT_TRUE(record_.FldMoveNext(true));
+  EXPECT_EQ(record_.FldTag(), "650");
+  EXPECT_EQ(record_.SfdCode(), "a");
+  record_.FldDelete();
+  ASSERT_TRUE(record_.FldFindFirst("100", ""));
+  EXPECT_FALSE(record_.FldMoveNext(true));
+  EXPECT_EQ(record_.FldPointer(), -1);
+  EXPECT_EQ(record_.FldTag(), "");
+  EXPECT_FALSE(record_.FldMoveNext(true));  // from no field
+  EXPECT_EQ(record_.FldPointer(), -1);
+}
+
+TEST_F(Fields, SubfieldStepsSeeEditsMadeBetweenThem) {
+  Read({{"001", kId}, {"245", "10\x1F" "aT\x1F" "bB\x1F" "cC"}});
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  ASSERT_EQ(Subfields(), "$aT$bB$cC");
+  // A text changed, then a subfield deleted, between two steps.
+  ASSERT_TRUE(record_.SfdMoveTop() && record_.SfdMoveNext());
+  record_.SetSfdText("T2");
+  ASSERT_TRUE(record_.SfdMoveNext());
+  EXPECT_EQ(record_.SfdCode() + std::string(record_.SfdText()), "bB");
+  record_.SfdDelete(false);
+  ASSERT_TRUE(record_.SfdMoveNext());
+  EXPECT_EQ(record_.SfdCode() + std::string(record_.SfdText()), "cC");
+  EXPECT_FALSE(record_.SfdMoveNext());
+  EXPECT_EQ(record_.SfdCode(), "");
+  EXPECT_EQ(record_.SfdText(), "");
+  EXPECT_EQ(Subfields(), "$aT2[$bB]$cC");
+  // The field cut to fewer subfields under a cursor on its last one.
+  ASSERT_TRUE(record_.SfdMoveLast());
+  ASSERT_EQ(record_.SfdPointer(), 2);
+  record_.SetFldText("\x1F" "aOne");
+  record_.SetSfdPointer(0);
+  EXPECT_FALSE(record_.SfdMoveNext());
+  EXPECT_EQ(record_.SfdCode(), "");
+  // A subfield added behind the last extends a walk that reached it.
+  ASSERT_TRUE(record_.SfdMoveFirst());
+  record_.SfdAdd("c", "Added");
+  record_.SetSfdPointer(0);
+  ASSERT_TRUE(record_.SfdMoveNext());
+  EXPECT_EQ(record_.SfdCode() + std::string(record_.SfdText()), "cAdded");
+  // A new read between two steps: the old field's elements are gone.
+  record_.SetSfdPointer(0);
+  Read({{"001", kId}, {"245", "10\x1F" "aOther"}});
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  EXPECT_FALSE(record_.SfdMoveNext());
+  EXPECT_EQ(record_.FldText(), "\x1F" "aOther");
+  ASSERT_TRUE(record_.FldFindFirst("001", ""));
+  EXPECT_EQ(record_.FldText(), kId);
+}
+
 TEST_F(Fields, FieldWalksAndFinds) {
   Read({{"001", kId}, {"100", "1 \x1F" "aA"}, {"245", "10\x1F" "aT"}, {"650", " 0\x1F" "aS1"},
         {"651", " 0\x1F" "aS2"}, {"700", "1 \x1F" "aB"}});
