@@ -431,6 +431,24 @@ TEST_F(Iso2709, FieldsAddedPastTheLengthOfTheRecordReadAreWrittenWhole) {
   }
 }
 
+TEST_F(Iso2709, DirectoryNumbersOfEveryWidthAreWritten) {
+  // Field lengths and starts across every change in the count of their
+  // digits, up to the greatest each can hold.
+  const std::size_t kLengths[] = {1,    8,    9,    10,   98,   99,   100,  998,  999, 1000,
+                                  9998, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9000, 1};
+  std::vector<marc::testing::TestField> fields = {{"001", "x"}};
+  for (std::size_t length : kLengths) {
+    // A data field of `length` octets with its terminator: indicators,
+    // delimiter, code and text.
+    fields.push_back({"500", "  \x1F" "a" + std::string(length > 5 ? length - 5 : 1, 'n')});
+  }
+  const std::string raw = BuildRecord(kUtf8Leader, fields);
+  ASSERT_LE(raw.size(), 99999u);
+  record_.SetMarcRecordIn(raw);
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(record_.MarcRecordOut(), raw);
+}
+
 TEST_F(Iso2709, RecordOfOnlyDeletedFields) {
   record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"}, {"245", "00\x1F" "aX"}}));
   record_.FldDelete();
