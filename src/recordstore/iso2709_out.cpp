@@ -1,7 +1,9 @@
 // Writing the record in ISO 2709 from the live field table.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/character_tables.h"
@@ -11,6 +13,56 @@
 namespace marc {
 
 using recordstore::kNone;
+
+namespace {
+
+inline constexpr std::size_t kFirst = std::string::npos;
+
+// The octets of `record` that a data field's subfields stand in as they
+// were read, when writing the subfields (WriteSlotFieldText, as read back)
+// gives exactly those octets: each subfield in order is a delimiter, its
+// code of one octet and its text, right behind the one before, none of them
+// deleted and none without text (the writer leaves such a subfield out, and
+// a text of none lies nowhere in the record). Empty when that is not so, as
+// once a subfield is edited, moved, deleted, trimmed or decomposed: it is
+// found from the subfields as they are now, so no edit has to note it.
+std::string_view SubfieldsAsRead(const recordstore::FieldSlot& slot,
+                                 const recordstore::SubfieldStore& store, std::string_view record) {
+  // Only subfields in the row a read files them in, elements 0 to
+  // subfield_row_last one after the other, can so stand.
+  const int last = slot.subfield_row_last;
+  if (slot.subfield_links_kept || slot.first_subfield != 0 || last < 0 ||
+      static_cast<std::size_t>(last) >= slot.subfields.size()) {
+    return {};
+  }
+  const recordstore::SubfieldElement* element = slot.subfields.data();
+  const recordstore::SubfieldElement* const past_last = element + last + 1;
+  const char* const begin = record.data();
+  const auto begin_address = reinterpret_cast<std::uintptr_t>(begin);
+  const std::size_t size = record.size();
+  // The text of the subfield before ends at `run_end`; the next one's
+  // delimiter must stand there.
+  std::size_t run_end = kFirst;
+  std::size_t run_start = 0;
+  for (; element != past_last; ++element) {
+    if (element->Deleted()) return {};
+    const std::string_view code = store.Code(*element);
+    const std::string_view text = store.Text(*element);
+    // Where the text begins within the record; past its end for a text
+    // that does not lie in it.
+    const std::size_t at = reinterpret_cast<std::uintptr_t>(text.data()) - begin_address;
+    if (text.empty() || code.size() != 1 || at >= size || text.size() > size - at || at < 2 ||
+        (run_end != kFirst && at != run_end + 2) || begin[at - 2] != recordstore::kSubfieldDelimiter ||
+        begin[at - 1] != code.front()) {
+      return {};
+    }
+    if (run_end == kFirst) run_start = at - 2;
+    run_end = at + text.size();
+  }
+  return record.substr(run_start, run_end - run_start);
+}
+
+}  // namespace
 
 std::string Utf8MarcRecordClass::MarcRecordOut() {
   const int pointer = field_cursor_.fld_pointer;
@@ -65,15 +117,40 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
     const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
     f = slot.next_field;
     if (!live(slot)) continue;
-    const std::size_t text_room = recordstore::SlotFieldTextRoom(slot, subfield_store_);
-    // A field whose subfields cannot be followed is left out.
-    if (text_room == recordstore::kBadSubfieldLinks) continue;
     const bool control = slot.is_control || recordstore::IsControlTag(slot.tag);
-    const std::size_t room = (control ? 0 : slot.indicators.size()) + text_room + 1;
-    if (record.size() - end < room) record.resize(std::max(2 * record.size(), end + room));
-    char* const field = record.data() + end;
-    char* const text = control ? field : recordstore::CopyOctets(field, slot.indicators);
-    char* field_end = recordstore::WriteSlotFieldText(slot, subfield_store_, text, true);
+    // The subfields of a data field that stand as they were read are
+    // copied in one piece, with the indicators when those stand in front
+    // of them unchanged.
+    const std::string_view as_read =
+        control ? std::string_view() : SubfieldsAsRead(slot, subfield_store_, state_.raw_record);
+    char* field;
+    char* text;
+    char* field_end;
+    if (!as_read.empty()) {
+      const std::string& indicators = slot.indicators;
+      const char* const run = as_read.data();
+      const bool indicators_in_front = indicators.size() == 2 && run - state_.raw_record.data() >= 2 &&
+                                       run[-2] == indicators[0] && run[-1] == indicators[1];
+      const std::size_t room = indicators.size() + as_read.size() + 1;
+      if (record.size() - end < room) record.resize(std::max(2 * record.size(), end + room));
+      field = record.data() + end;
+      if (indicators_in_front) {
+        text = field + 2;
+        field_end = recordstore::CopyOctets(field, std::string_view(run - 2, as_read.size() + 2));
+      } else {
+        text = recordstore::CopyOctets(field, indicators);
+        field_end = recordstore::CopyOctets(text, as_read);
+      }
+    } else {
+      const std::size_t text_room = recordstore::SlotFieldTextRoom(slot, subfield_store_);
+      // A field whose subfields cannot be followed is left out.
+      if (text_room == recordstore::kBadSubfieldLinks) continue;
+      const std::size_t room = (control ? 0 : slot.indicators.size()) + text_room + 1;
+      if (record.size() - end < room) record.resize(std::max(2 * record.size(), end + room));
+      field = record.data() + end;
+      text = control ? field : recordstore::CopyOctets(field, slot.indicators);
+      field_end = recordstore::WriteSlotFieldText(slot, subfield_store_, text, true);
+    }
     // Indicators alone do not make a field.
     if (field_end == text) continue;
     if (field_end[-1] != recordstore::kFieldTerminator) *field_end++ = recordstore::kFieldTerminator;

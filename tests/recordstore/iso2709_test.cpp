@@ -509,6 +509,172 @@ TEST_F(Iso2709, FieldsAddedPastTheLengthOfTheRecordReadAreWrittenWhole) {
   }
 }
 
+// Puts the cursors on the 245 and its first subfield coded `code`.
+void At245(Utf8MarcRecordClass& r, const char* code) {
+  ASSERT_TRUE(r.FldFindFirst("245", ""));
+  ASSERT_TRUE(r.SfdFindFirst(code, ""));
+}
+
+TEST_F(Iso2709, FieldsReadAreWrittenAsTheyStandAfterEachChange) {
+  // Each field read stands in the record read as it came; every change
+  // after the read must show in the record written, and a field changed
+  // nowhere must come out as it came.
+  const std::string raw = BuildRecord(kUtf8Leader, {{"001", "ocm1"},
+                                                    {"245", "10\x1F" "aTitle :\x1F" "bsub\x1F" "cby me."},
+                                                    {"500", "  \x1F" "aNote."}});
+  struct Case {
+    const char* name;
+    void (*edit)(Utf8MarcRecordClass&);
+    std::vector<marc::testing::TestField> want;
+  };
+  const Case kCases[] = {
+      {"no change", [](Utf8MarcRecordClass&) {},
+       {{"001", "ocm1"}, {"245", "10\x1F" "aTitle :\x1F" "bsub\x1F" "cby me."}, {"500", "  \x1F" "aNote."}}},
+      {"text of the middle subfield", [](Utf8MarcRecordClass& r) { At245(r, "b"); r.SetSfdText("SUB"); },
+       {{"001", "ocm1"}, {"245", "10\x1F" "aTitle :\x1F" "bSUB\x1F" "cby me."}, {"500", "  \x1F" "aNote."}}},
+      {"text of the last subfield made shorter",
+       [](Utf8MarcRecordClass& r) { At245(r, "c"); r.SetSfdText("by"); },
+       {{"001", "ocm1"}, {"245", "10\x1F" "aTitle :\x1F" "bsub\x1F" "cby"}, {"500", "  \x1F" "aNote."}}},
+      {"code of the first subfield", [](Utf8MarcRecordClass& r) { At245(r, "a"); r.SetSfdCode("k"); },
+       {{"001", "ocm1"}, {"245", "10\x1F" "kTitle :\x1F" "bsub\x1F" "cby me."}, {"500", "  \x1F" "aNote."}}},
+      {"code of a field's only subfield",
+       [](Utf8MarcRecordClass& r) {
+         ASSERT_TRUE(r.FldFindFirst("500", ""));
+         r.SfdMoveFirst();
+         r.SetSfdCode("b");
+       },
+       {{"001", "ocm1"}, {"245", "10\x1F" "aTitle :\x1F" "bsub\x1F" "cby me."}, {"500", "  \x1F" "bNote."}}},
+      {"middle subfield deleted", [](Utf8MarcRecordClass& r) { At245(r, "b"); r.SfdDelete(false); },
+       {{"001", "ocm1"}, {"245", "10\x1F" "aTitle :\x1F" "cby me."}, {"500", "  \x1F" "aNote."}}},
+      {"deleted and undeleted",
+       [](Utf8MarcRecordClass& r) {
+         At245(r, "b");
+         r.SfdDelete(false);
+         r.SfdUndelete();
+       },
+       {{"001", "ocm1"}, {"245", "10\x1F" "aTitle :\x1F" "bsub\x1F" "cby me."}, {"500", "  \x1F" "aNote."}}},
+      {"second indicator", [](Utf8MarcRecordClass& r) { At245(r, "a"); r.SetFldInd("14"); },
+       {{"001", "ocm1"}, {"245", "14\x1F" "aTitle :\x1F" "bsub\x1F" "cby me."}, {"500", "  \x1F" "aNote."}}},
+      {"subfield shifted", [](Utf8MarcRecordClass& r) { At245(r, "c"); r.SfdShiftLeft(); },
+       {{"001", "ocm1"}, {"245", "10\x1F" "aTitle :\x1F" "cby me.\x1F" "bsub"}, {"500", "  \x1F" "aNote."}}},
+      {"subfield added behind the last",
+       [](Utf8MarcRecordClass& r) {
+         At245(r, "c");
+         r.SfdInsertAfter("d", "more");
+       },
+       {{"001", "ocm1"},
+        {"245", "10\x1F" "aTitle :\x1F" "bsub\x1F" "cby me.\x1F" "dmore"},
+        {"500", "  \x1F" "aNote."}}},
+      {"field text set to another field's",
+       [](Utf8MarcRecordClass& r) {
+         ASSERT_TRUE(r.FldFindFirst("500", ""));
+         const std::string note = r.FldText();
+         ASSERT_TRUE(r.FldFindFirst("245", ""));
+         r.SetFldText(note);
+       },
+       {{"001", "ocm1"}, {"245", "10\x1F" "aNote."}, {"500", "  \x1F" "aNote."}}},
+      {"field deleted", [](Utf8MarcRecordClass& r) { At245(r, "a"); r.FldDelete(); },
+       {{"001", "ocm1"}, {"500", "  \x1F" "aNote."}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetMarcRecordIn(raw);
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    c.edit(record_);
+    const std::string want = BuildRecord(kUtf8Leader, c.want);
+    EXPECT_EQ(record_.MarcRecordOut(), want);
+    // Written a second time, the record is the same.
+    EXPECT_EQ(record_.MarcRecordOut(), want);
+  }
+}
+
+TEST_F(Iso2709, FieldsReadAreWrittenAsTheirTextStoredOnRead) {
+  // Read, a field keeps its text trimmed, its subfields in order, a first
+  // subfield without text, a text before its first delimiter as an $a;
+  // none of those is the field's text as it came.
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string written;
+  };
+  const Case kCases[] = {
+      {"blanks around a text", "10\x1F" "a  Title  \x1F" "bsub", "10\x1F" "aTitle\x1F" "bsub"},
+      {"first subfield without text", "10\x1F" "a\x1F" "bsub", "10\x1F" "a\x1F" "bsub"},
+      {"later subfield without text", "10\x1F" "aTitle\x1F" "b\x1F" "cby", "10\x1F" "aTitle\x1F" "cby"},
+      {"subfields out of order", "10\x1F" "bsub\x1F" "aTitle", "10\x1F" "aTitle\x1F" "bsub"},
+      {"text before the first delimiter", "10xx\x1F" "aTitle", "10\x1F" "axx\x1F" "aTitle"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"}, {"245", c.body}}));
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    EXPECT_EQ(record_.MarcRecordOut(), BuildRecord(kUtf8Leader, {{"001", "x"}, {"245", c.written}}));
+  }
+}
+
+TEST_F(Iso2709, EachRecordReadIsWrittenFromItsOwnOctets) {
+  // The second record holds its fields where the first held others.
+  const std::string first =
+      BuildRecord(kUtf8Leader, {{"001", "one"}, {"245", "10\x1F" "aFirst\x1F" "bfirst"}});
+  const std::string second =
+      BuildRecord(kUtf8Leader, {{"001", "two"}, {"245", "00\x1F" "aSecond\x1F" "bsecond"}});
+  record_.SetMarcRecordIn(first);
+  EXPECT_EQ(record_.MarcRecordOut(), first);
+  record_.SetMarcRecordIn(second);
+  EXPECT_EQ(record_.MarcRecordOut(), second);
+  record_.SetMarcRecordIn(first);
+  EXPECT_EQ(record_.MarcRecordOut(), first);
+}
+
+TEST(WrittenAfterRead, DecomposedFieldsAreWrittenDecomposed) {
+  TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  // "é" as one character is written as "e" and a combining acute accent;
+  // the fields around it, and its subfields without such a letter, as read.
+  record.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"},
+                                                   {"245", "10\x1F" "aTitle\x1F" "bCaf\xC3\xA9\x1F" "cby"},
+                                                   {"500", "  \x1F" "aNote."}}));
+  ASSERT_EQ(record.IsMarcErrorText(), "");
+  EXPECT_EQ(record.MarcRecordOut(), BuildRecord(kUtf8Leader, {{"001", "x"},
+                                                              {"245", "10\x1F" "aTitle\x1F" "bCafe\xCC\x81\x1F" "cby"},
+                                                              {"500", "  \x1F" "aNote."}}));
+}
+
+TEST(WrittenAfterRead, AMarc8RecordIsWrittenInEitherSet) {
+  TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  // MARC-8 puts the acute accent (E2) before its letter; UTF-8 after it.
+  const std::string marc8 = BuildRecord("00000nam  2200000 a 4500",
+                                        {{"001", "x"}, {"245", "10\x1F" "aCaf\xE2" "e\x1F" "bplain"}});
+  record.SetMarcRecordIn(marc8);
+  ASSERT_EQ(record.IsMarcErrorText(), "");
+  const std::string utf8 = BuildRecord(kUtf8Leader,
+                                       {{"001", "x"}, {"245", "10\x1F" "aCafe\xCC\x81\x1F" "bplain"}});
+  EXPECT_EQ(record.MarcRecordOut(), utf8);
+  record.SetCharacterSetOut("M");
+  EXPECT_EQ(record.MarcRecordOut(), marc8);
+  record.SetCharacterSetOut("U");
+  EXPECT_EQ(record.MarcRecordOut(), utf8);
+}
+
+TEST_F(Iso2709, DirectoryNumbersOfEveryWidthAreWritten) {
+  // Field lengths and starts across every change in the count of their
+  // digits, up to the greatest each can hold.
+  const std::size_t kLengths[] = {1,    8,    9,    10,   98,   99,   100,  998,  999, 1000,
+                                  9998, 9999, 9999, 9999, 9999, 9999, 9999, 9999, 9000, 1};
+  std::vector<marc::testing::TestField> fields = {{"001", "x"}};
+  for (std::size_t length : kLengths) {
+    // A data field of `length` octets with its terminator: indicators,
+    // delimiter, code and text.
+    fields.push_back({"500", "  \x1F" "a" + std::string(length > 5 ? length - 5 : 1, 'n')});
+  }
+  const std::string raw = BuildRecord(kUtf8Leader, fields);
+  ASSERT_LE(raw.size(), 99999u);
+  record_.SetMarcRecordIn(raw);
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(record_.MarcRecordOut(), raw);
+}
+
 TEST_F(Iso2709, RecordOfOnlyDeletedFields) {
   record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"}, {"245", "00\x1F" "aX"}}));
   record_.FldDelete();
