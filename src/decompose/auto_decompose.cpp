@@ -1,6 +1,7 @@
 // The decomposition of the data fields of a UTF-8 record just read, unless the
 // sibling cataloguing tool's preference switches it off.
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <string>
@@ -10,6 +11,7 @@
 #include "decompose/decompose.h"
 #include "decompose/decompose_internal.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/recordstore_internal.h"
 #include "util/profile.h"
 
 namespace marc {
@@ -36,27 +38,6 @@ bool bypass_preference_set() {
 bool is_decomposed_tag(std::string_view tag) {
   if (tag.size() == 3) return tag[0] != '0' || tag[1] != '0' || tag[2] < '0' || tag[2] > '9';
   return tag > "009" || tag < "000";
-}
-
-// Whether rebuilding the field from its own text would give back the same
-// subfields in the same elements: each element links to the next one, none
-// is deleted or empty, and every code is one printable ASCII octet.
-bool rebuilds_in_place(const FieldSlot& slot, const recordstore::SubfieldStore& store) {
-  if (slot.is_control || slot.first_subfield != 0 || slot.subfield_top < 0 ||
-      slot.last_subfield != slot.subfield_top ||
-      static_cast<std::size_t>(slot.subfield_top) >= slot.subfields.size()) {
-    return false;
-  }
-  for (int i = 0; i <= slot.subfield_top; ++i) {
-    const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    const std::string_view code = store.Code(element);
-    if (element.Deleted() || store.Text(element).empty() || code.size() != 1) return false;
-    if (code.front() <= ' ' || code.front() > '~') return false;
-    if (recordstore::PrevSubfield(slot, i) != (i == 0 ? recordstore::kNone : i - 1)) return false;
-    if (recordstore::NextSubfield(slot, i) != (i == slot.subfield_top ? recordstore::kNone : i + 1))
-      return false;
-  }
-  return true;
 }
 
 // Whether the field's text (see SlotFieldText) holds an octet outside
@@ -139,50 +120,83 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
 // rebuild would do at a fraction of its cost.
 bool Utf8MarcRecordClass::DecomposeCurrentField() {
   const FieldSlot& slot = CurrentSlot();
-  std::string& decomposed = decompose_field_text_;
   // A rebuild may do more than store the texts: keep leading numeric
   // subfields, normalize an 035's OCLC number, report a subfield out of
   // order again. Such fields take the rebuild itself.
-  if (!rebuilds_in_place(slot, subfield_store_) || state_.options.preserve_leading_numeric_subfields ||
-      slot.tag == "035" || state_.flds_with_sfds_out_of_order.find(slot.tag) != std::string::npos) {
-    if (!decompose::DecomposeText(FldText(), decomposed)) return false;
-    decomposition_rebuilt_field_ = true;
-    SetFldText(decomposed);
-    return true;
+  if (state_.options.preserve_leading_numeric_subfields || slot.tag == "035" ||
+      state_.flds_with_sfds_out_of_order.find(slot.tag) != std::string::npos) {
+    return RebuildDecomposedField();
   }
+  // The rebuild gives back the same subfields in the same elements when
+  // each element links to the next one, none is deleted or empty, and
+  // every code is one printable ASCII octet; the links of a field read are
+  // its row of elements.
+  if (slot.is_control || slot.first_subfield != 0 || slot.subfield_top < 0 ||
+      slot.last_subfield != slot.subfield_top ||
+      static_cast<std::size_t>(slot.subfield_top) >= slot.subfields.size()) {
+    return RebuildDecomposedField();
+  }
+  const bool linked_in_row = !slot.subfield_links_kept && slot.subfield_row_last == slot.subfield_top;
 
+  // Each text holding a character to replace is decomposed into the room,
+  // one after the other; `places` gives where each stands in it.
   const auto count = static_cast<std::size_t>(slot.subfield_top) + 1;
-  if (decompose_subfield_texts_.size() < count) decompose_subfield_texts_.resize(count);
+  std::string& room = decompose_subfield_room_;
+  auto& places = decompose_subfield_places_;
+  if (places.size() < count) places.resize(count);
+  std::size_t used = 0;
   bool changed = false;
   bool link_changed = false;
   bool texts_kept_whole = true;  // no decomposed text empty or with blanks at its ends
+  std::size_t size = 0;          // the field text's length, decomposed
   for (std::size_t i = 0; i < count; ++i) {
-    auto& [text_changed, text] = decompose_subfield_texts_[i];
-    text_changed = decompose::DecomposeText(subfield_store_.Text(slot.subfields[i]), text);
-    if (!text_changed) continue;
+    const SubfieldElement& element = slot.subfields[i];
+    const std::string_view code = subfield_store_.Code(element);
+    const std::string_view text = subfield_store_.Text(element);
+    if (element.Deleted() || text.empty() || code.size() != 1 || code.front() <= ' ' ||
+        code.front() > '~') {
+      return RebuildDecomposedField();
+    }
+    if (!linked_in_row) {
+      const int at = static_cast<int>(i);
+      if (recordstore::PrevSubfield(slot, at) != (i == 0 ? recordstore::kNone : at - 1) ||
+          recordstore::NextSubfield(slot, at) != (i + 1 == count ? recordstore::kNone : at + 1)) {
+        return RebuildDecomposedField();
+      }
+    }
+    places[i].second = decompose::kNothingReplaced;
+    size += 2 + text.size();
+    const std::size_t from = decompose::NextNonAscii(text, 0);
+    if (from == text.size()) continue;
+    const std::size_t needed = used + decompose::DecompositionRoom(text.size());
+    if (room.size() < needed) room.resize(std::max(needed, 2 * room.size()));
+    const std::size_t length = decompose::DecomposeInto(text, from, room.data() + used);
+    if (length == decompose::kNothingReplaced) continue;
+    places[i] = {used, length};
+    used += length;
+    size += length - text.size();
     changed = true;
-    link_changed = link_changed || subfield_store_.Code(slot.subfields[i]).front() == '6';
-    if (text.empty() || text.front() == ' ' || text.back() == ' ') texts_kept_whole = false;
+    link_changed = link_changed || code.front() == '6';
+    if (length == 0 || room[places[i].first] == ' ' || room[used - 1] == ' ') texts_kept_whole = false;
   }
   if (!changed) return false;
 
-  const auto build_decomposed = [this, &slot, &decomposed, count] {
+  const auto text_of = [this, &slot, &room](std::size_t i) {
+    const auto [at, length] = decompose_subfield_places_[i];
+    return length == decompose::kNothingReplaced ? subfield_store_.Text(slot.subfields[i])
+                                                 : std::string_view(room).substr(at, length);
+  };
+  std::string& decomposed = decompose_field_text_;
+  const auto build_decomposed = [this, &slot, &decomposed, &text_of, count] {
     decomposed.clear();
     for (std::size_t i = 0; i < count; ++i) {
-      const auto& [text_changed, text] = decompose_subfield_texts_[i];
       decomposed.append(1, recordstore::kSubfieldDelimiter).append(subfield_store_.Code(slot.subfields[i]));
-      decomposed.append(text_changed ? std::string_view(text) : subfield_store_.Text(slot.subfields[i]));
+      decomposed.append(text_of(i));
     }
   };
   // A new order key, or a field too long to store, is the rebuild's business.
   // The as-added rule keys the field "*" whatever its text (FldOrderKey);
   // the key of another rule is made from the text decomposed.
-  std::size_t size = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto& [text_changed, text] = decompose_subfield_texts_[i];
-    size += 1 + subfield_store_.Code(slot.subfields[i]).size() +
-            (text_changed ? std::string_view(text) : subfield_store_.Text(slot.subfields[i])).size();
-  }
   const bool fits = 2 + size + 1 <= recordstore::kMaxFieldLength;
   const bool keyed_alike = KeyedAsAdded(slot.tag);
   bool same_key = false;
@@ -209,6 +223,11 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   decomposition_rebuilt_field_ = decomposition_rebuilt_field_ || link_changed;
 
   FieldSlot& field = CurrentSlot();
+  // The decomposed texts go into the store's room at once, and the
+  // elements take theirs from there; nothing stored meanwhile may compact
+  // the room, which would drop the texts not taken yet.
+  const std::size_t room_at = subfield_store_.AppendRoomTexts(std::string_view(room.data(), used));
+  const recordstore::FlagScope no_compaction(subfield_store_.keep_offsets, true);
   // The rebuild stores every subfield afresh: its comparison forms are made
   // again when asked for, by its recipe and scheme at this moment. The
   // subfields of a field share few notes: each is looked up once.
@@ -217,8 +236,11 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   std::uint16_t renoted = 0;
   for (std::size_t i = 0; i < count; ++i) {
     SubfieldElement& element = field.subfields[i];
-    auto& [text_changed, text] = decompose_subfield_texts_[i];
-    if (text_changed) subfield_store_.SetOwnText(element, text);
+    const auto [at, length] = places[i];
+    if (length != decompose::kNothingReplaced &&
+        !subfield_store_.TakeRoomText(element, room_at + at, length)) {
+      subfield_store_.SetOwnText(element, std::string_view(room).substr(at, length));
+    }
     if (subfield_store_.NoteNumberOf(element) != noted) {
       noted = subfield_store_.NoteNumberOf(element);
       const recordstore::FormsNote note = subfield_store_.Note(element);
@@ -228,6 +250,15 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   }
   field.changed = true;
   ++table_.order_changes;
+  return true;
+}
+
+// The field's whole text decomposed and stored back through FldText.
+bool Utf8MarcRecordClass::RebuildDecomposedField() {
+  std::string& decomposed = decompose_field_text_;
+  if (!decompose::DecomposeText(FldText(), decomposed)) return false;
+  decomposition_rebuilt_field_ = true;
+  SetFldText(decomposed);
   return true;
 }
 

@@ -1331,6 +1331,9 @@ class MARC_API Utf8MarcRecordClass {
   // --- Decomposition and substitution: private helpers ---
   // Decomposes the current field; true when it changed.
   bool DecomposeCurrentField();
+  // Decomposes the current field's whole text and stores it back through
+  // SetFldText; true when it changed.
+  bool RebuildDecomposedField();
 
   // --- Character-set conversion: private helpers ---
   // The translators the dispatch chooses between.
@@ -1563,10 +1566,13 @@ class MARC_API Utf8MarcRecordClass {
   // object; "TRUE" then switches the decomposition off for the object's life.
   bool decompose_preference_read_ = false;
   bool decompose_bypass_ = false;
-  // Room for a field's decomposed text and for each subfield's, kept from
-  // field to field.
+  // Room for a field's decomposed text, and for the decomposed texts of its
+  // subfields one after the other with where each stands (offset, length;
+  // the length decompose::kNothingReplaced for a text left as it is), kept
+  // from field to field.
   std::string decompose_field_text_;
-  std::vector<std::pair<bool, std::string>> decompose_subfield_texts_;
+  std::string decompose_subfield_room_;
+  std::vector<std::pair<std::size_t, std::size_t>> decompose_subfield_places_;
   // Set by AutoDecomposeRecord when it rebuilt a field, or rewrote a link in
   // place. Texts changed in place otherwise keep their fields' keys, so the
   // fields stand where the written record, read again, places them.
