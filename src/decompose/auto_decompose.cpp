@@ -34,10 +34,16 @@ bool bypass_preference_set() {
   return value == "TRUE";
 }
 
-// Fields 000 to 009 are control fields, whose octets are positions.
-bool is_decomposed_tag(std::string_view tag) {
+// Fields 000 to 009 are control fields, whose octets are positions. A tag
+// of three octets is told at once.
+[[gnu::noinline]] bool is_decomposed_odd_tag(std::string_view tag) { return tag > "009" || tag < "000"; }
+inline bool is_decomposed_tag(std::string_view tag) {
   if (tag.size() == 3) return tag[0] != '0' || tag[1] != '0' || tag[2] < '0' || tag[2] > '9';
-  return tag > "009" || tag < "000";
+  return is_decomposed_odd_tag(tag);
+}
+
+bool same_moment(const recordstore::FormsMoment& a, const recordstore::FormsMoment& b) {
+  return a.set == b.set && a.format == b.format && a.authority == b.authority;
 }
 
 // Whether the field's text (see SlotFieldText) holds an octet outside
@@ -74,6 +80,8 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
       return;
     }
   }
+  decompose_group_keys_as_added_ = -1;
+  decompose_noted_ = -1;
   if (!FldMoveTop()) return;
   // The walk of FldMoveNext(true) over the fields, but a field with nothing
   // to decompose is passed by without the cursor standing on it: the
@@ -198,11 +206,13 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   // The as-added rule keys the field "*" whatever its text (FldOrderKey);
   // the key of another rule is made from the text decomposed.
   const bool fits = 2 + size + 1 <= recordstore::kMaxFieldLength;
-  const bool keyed_alike = KeyedAsAdded(slot.tag);
+  if (decompose_group_keys_as_added_ < 0) decompose_group_keys_as_added_ = GroupKeysAsAdded() ? 1 : 0;
+  const bool keyed_alike = decompose_group_keys_as_added_ == 1 && TagKeyedAsAdded(slot.tag);
   bool same_key = false;
   if (keyed_alike) {
     same_key = slot.order_key == "*" && slot.linkage_key.empty();
   } else {
+    decompose_group_keys_as_added_ = -1;
     build_decomposed();
     const std::string tag = slot.tag;
     const std::string key = FldOrderKey(tag, slot.indicators, decomposed);
@@ -215,6 +225,7 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   }
   if (!texts_kept_whole || !same_key || !fits) {
     if (keyed_alike) build_decomposed();
+    decompose_group_keys_as_added_ = -1;
     decomposition_rebuilt_field_ = true;
     SetFldText(decomposed);
     return true;
@@ -230,10 +241,13 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   const recordstore::FlagScope no_compaction(subfield_store_.keep_offsets, true);
   // The rebuild stores every subfield afresh: its comparison forms are made
   // again when asked for, by its recipe and scheme at this moment. The
-  // subfields of a field share few notes: each is looked up once.
+  // subfields of a record share few notes: the last one is looked up once
+  // for as long as the moment stays.
   const recordstore::FormsMoment moment = FormsMomentNow();
-  int noted = -1;
-  std::uint16_t renoted = 0;
+  if (!same_moment(moment, decompose_noted_moment_)) {
+    decompose_noted_ = -1;
+    decompose_noted_moment_ = moment;
+  }
   for (std::size_t i = 0; i < count; ++i) {
     SubfieldElement& element = field.subfields[i];
     const auto [at, length] = places[i];
@@ -241,12 +255,12 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
         !subfield_store_.TakeRoomText(element, room_at + at, length)) {
       subfield_store_.SetOwnText(element, std::string_view(room).substr(at, length));
     }
-    if (subfield_store_.NoteNumberOf(element) != noted) {
-      noted = subfield_store_.NoteNumberOf(element);
+    if (subfield_store_.NoteNumberOf(element) != decompose_noted_) {
+      decompose_noted_ = subfield_store_.NoteNumberOf(element);
       const recordstore::FormsNote note = subfield_store_.Note(element);
-      renoted = subfield_store_.NoteNumber(note.recipe, note.scheme, moment);
+      decompose_renoted_ = subfield_store_.NoteNumber(note.recipe, note.scheme, moment);
     }
-    subfield_store_.SetNote(element, renoted);
+    subfield_store_.SetNote(element, decompose_renoted_);
   }
   field.changed = true;
   ++table_.order_changes;
@@ -257,6 +271,7 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
 bool Utf8MarcRecordClass::RebuildDecomposedField() {
   std::string& decomposed = decompose_field_text_;
   if (!decompose::DecomposeText(FldText(), decomposed)) return false;
+  decompose_group_keys_as_added_ = -1;
   decomposition_rebuilt_field_ = true;
   SetFldText(decomposed);
   return true;
