@@ -1,6 +1,7 @@
 // The decomposition of the data fields of a UTF-8 record just read, unless the
 // sibling cataloguing tool's preference switches it off.
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <string>
@@ -10,6 +11,7 @@
 #include "decompose/decompose.h"
 #include "decompose/decompose_internal.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/recordstore_internal.h"
 #include "util/profile.h"
 
 namespace marc {
@@ -32,31 +34,16 @@ bool bypass_preference_set() {
   return value == "TRUE";
 }
 
-// Fields 000 to 009 are control fields, whose octets are positions.
-bool is_decomposed_tag(std::string_view tag) {
+// Fields 000 to 009 are control fields, whose octets are positions. A tag
+// of three octets is told at once.
+[[gnu::noinline]] bool is_decomposed_odd_tag(std::string_view tag) { return tag > "009" || tag < "000"; }
+inline bool is_decomposed_tag(std::string_view tag) {
   if (tag.size() == 3) return tag[0] != '0' || tag[1] != '0' || tag[2] < '0' || tag[2] > '9';
-  return tag > "009" || tag < "000";
+  return is_decomposed_odd_tag(tag);
 }
 
-// Whether rebuilding the field from its own text would give back the same
-// subfields in the same elements: each element links to the next one, none
-// is deleted or empty, and every code is one printable ASCII octet.
-bool rebuilds_in_place(const FieldSlot& slot, const recordstore::SubfieldStore& store) {
-  if (slot.is_control || slot.first_subfield != 0 || slot.subfield_top < 0 ||
-      slot.last_subfield != slot.subfield_top ||
-      static_cast<std::size_t>(slot.subfield_top) >= slot.subfields.size()) {
-    return false;
-  }
-  for (int i = 0; i <= slot.subfield_top; ++i) {
-    const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    const std::string_view code = store.Code(element);
-    if (element.Deleted() || store.Text(element).empty() || code.size() != 1) return false;
-    if (code.front() <= ' ' || code.front() > '~') return false;
-    if (recordstore::PrevSubfield(slot, i) != (i == 0 ? recordstore::kNone : i - 1)) return false;
-    if (recordstore::NextSubfield(slot, i) != (i == slot.subfield_top ? recordstore::kNone : i + 1))
-      return false;
-  }
-  return true;
+bool same_moment(const recordstore::FormsMoment& a, const recordstore::FormsMoment& b) {
+  return a.set == b.set && a.format == b.format && a.authority == b.authority;
 }
 
 // Whether the field's text (see SlotFieldText) holds an octet outside
@@ -93,6 +80,8 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
       return;
     }
   }
+  decompose_group_keys_as_added_ = -1;
+  decompose_noted_ = -1;
   if (!FldMoveTop()) return;
   // The walk of FldMoveNext(true) over the fields, but a field with nothing
   // to decompose is passed by without the cursor standing on it: the
@@ -139,56 +128,91 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
 // rebuild would do at a fraction of its cost.
 bool Utf8MarcRecordClass::DecomposeCurrentField() {
   const FieldSlot& slot = CurrentSlot();
-  std::string& decomposed = decompose_field_text_;
   // A rebuild may do more than store the texts: keep leading numeric
   // subfields, normalize an 035's OCLC number, report a subfield out of
   // order again. Such fields take the rebuild itself.
-  if (!rebuilds_in_place(slot, subfield_store_) || state_.options.preserve_leading_numeric_subfields ||
-      slot.tag == "035" || state_.flds_with_sfds_out_of_order.find(slot.tag) != std::string::npos) {
-    if (!decompose::DecomposeText(FldText(), decomposed)) return false;
-    decomposition_rebuilt_field_ = true;
-    SetFldText(decomposed);
-    return true;
+  if (state_.options.preserve_leading_numeric_subfields || slot.tag == "035" ||
+      state_.flds_with_sfds_out_of_order.find(slot.tag) != std::string::npos) {
+    return RebuildDecomposedField();
   }
+  // The rebuild gives back the same subfields in the same elements when
+  // each element links to the next one, none is deleted or empty, and
+  // every code is one printable ASCII octet; the links of a field read are
+  // its row of elements.
+  if (slot.is_control || slot.first_subfield != 0 || slot.subfield_top < 0 ||
+      slot.last_subfield != slot.subfield_top ||
+      static_cast<std::size_t>(slot.subfield_top) >= slot.subfields.size()) {
+    return RebuildDecomposedField();
+  }
+  const bool linked_in_row = !slot.subfield_links_kept && slot.subfield_row_last == slot.subfield_top;
 
+  // Each text holding a character to replace is decomposed into the room,
+  // one after the other; `places` gives where each stands in it.
   const auto count = static_cast<std::size_t>(slot.subfield_top) + 1;
-  if (decompose_subfield_texts_.size() < count) decompose_subfield_texts_.resize(count);
+  std::string& room = decompose_subfield_room_;
+  auto& places = decompose_subfield_places_;
+  if (places.size() < count) places.resize(count);
+  std::size_t used = 0;
   bool changed = false;
   bool link_changed = false;
   bool texts_kept_whole = true;  // no decomposed text empty or with blanks at its ends
+  std::size_t size = 0;          // the field text's length, decomposed
   for (std::size_t i = 0; i < count; ++i) {
-    auto& [text_changed, text] = decompose_subfield_texts_[i];
-    text_changed = decompose::DecomposeText(subfield_store_.Text(slot.subfields[i]), text);
-    if (!text_changed) continue;
+    const SubfieldElement& element = slot.subfields[i];
+    const std::string_view code = subfield_store_.Code(element);
+    const std::string_view text = subfield_store_.Text(element);
+    if (element.Deleted() || text.empty() || code.size() != 1 || code.front() <= ' ' ||
+        code.front() > '~') {
+      return RebuildDecomposedField();
+    }
+    if (!linked_in_row) {
+      const int at = static_cast<int>(i);
+      if (recordstore::PrevSubfield(slot, at) != (i == 0 ? recordstore::kNone : at - 1) ||
+          recordstore::NextSubfield(slot, at) != (i + 1 == count ? recordstore::kNone : at + 1)) {
+        return RebuildDecomposedField();
+      }
+    }
+    places[i].second = decompose::kNothingReplaced;
+    size += 2 + text.size();
+    const std::size_t from = decompose::NextNonAscii(text, 0);
+    if (from == text.size()) continue;
+    const std::size_t needed = used + decompose::DecompositionRoom(text.size());
+    if (room.size() < needed) room.resize(std::max(needed, 2 * room.size()));
+    const std::size_t length = decompose::DecomposeInto(text, from, room.data() + used);
+    if (length == decompose::kNothingReplaced) continue;
+    places[i] = {used, length};
+    used += length;
+    size += length - text.size();
     changed = true;
-    link_changed = link_changed || subfield_store_.Code(slot.subfields[i]).front() == '6';
-    if (text.empty() || text.front() == ' ' || text.back() == ' ') texts_kept_whole = false;
+    link_changed = link_changed || code.front() == '6';
+    if (length == 0 || room[places[i].first] == ' ' || room[used - 1] == ' ') texts_kept_whole = false;
   }
   if (!changed) return false;
 
-  const auto build_decomposed = [this, &slot, &decomposed, count] {
+  const auto text_of = [this, &slot, &room](std::size_t i) {
+    const auto [at, length] = decompose_subfield_places_[i];
+    return length == decompose::kNothingReplaced ? subfield_store_.Text(slot.subfields[i])
+                                                 : std::string_view(room).substr(at, length);
+  };
+  std::string& decomposed = decompose_field_text_;
+  const auto build_decomposed = [this, &slot, &decomposed, &text_of, count] {
     decomposed.clear();
     for (std::size_t i = 0; i < count; ++i) {
-      const auto& [text_changed, text] = decompose_subfield_texts_[i];
       decomposed.append(1, recordstore::kSubfieldDelimiter).append(subfield_store_.Code(slot.subfields[i]));
-      decomposed.append(text_changed ? std::string_view(text) : subfield_store_.Text(slot.subfields[i]));
+      decomposed.append(text_of(i));
     }
   };
   // A new order key, or a field too long to store, is the rebuild's business.
   // The as-added rule keys the field "*" whatever its text (FldOrderKey);
   // the key of another rule is made from the text decomposed.
-  std::size_t size = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const auto& [text_changed, text] = decompose_subfield_texts_[i];
-    size += 1 + subfield_store_.Code(slot.subfields[i]).size() +
-            (text_changed ? std::string_view(text) : subfield_store_.Text(slot.subfields[i])).size();
-  }
   const bool fits = 2 + size + 1 <= recordstore::kMaxFieldLength;
-  const bool keyed_alike = KeyedAsAdded(slot.tag);
+  if (decompose_group_keys_as_added_ < 0) decompose_group_keys_as_added_ = GroupKeysAsAdded() ? 1 : 0;
+  const bool keyed_alike = decompose_group_keys_as_added_ == 1 && TagKeyedAsAdded(slot.tag);
   bool same_key = false;
   if (keyed_alike) {
     same_key = slot.order_key == "*" && slot.linkage_key.empty();
   } else {
+    decompose_group_keys_as_added_ = -1;
     build_decomposed();
     const std::string tag = slot.tag;
     const std::string key = FldOrderKey(tag, slot.indicators, decomposed);
@@ -201,6 +225,7 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   }
   if (!texts_kept_whole || !same_key || !fits) {
     if (keyed_alike) build_decomposed();
+    decompose_group_keys_as_added_ = -1;
     decomposition_rebuilt_field_ = true;
     SetFldText(decomposed);
     return true;
@@ -209,25 +234,46 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   decomposition_rebuilt_field_ = decomposition_rebuilt_field_ || link_changed;
 
   FieldSlot& field = CurrentSlot();
+  // The decomposed texts go into the store's room at once, and the
+  // elements take theirs from there; nothing stored meanwhile may compact
+  // the room, which would drop the texts not taken yet.
+  const std::size_t room_at = subfield_store_.AppendRoomTexts(std::string_view(room.data(), used));
+  const recordstore::FlagScope no_compaction(subfield_store_.keep_offsets, true);
   // The rebuild stores every subfield afresh: its comparison forms are made
   // again when asked for, by its recipe and scheme at this moment. The
-  // subfields of a field share few notes: each is looked up once.
+  // subfields of a record share few notes: the last one is looked up once
+  // for as long as the moment stays.
   const recordstore::FormsMoment moment = FormsMomentNow();
-  int noted = -1;
-  std::uint16_t renoted = 0;
+  if (!same_moment(moment, decompose_noted_moment_)) {
+    decompose_noted_ = -1;
+    decompose_noted_moment_ = moment;
+  }
   for (std::size_t i = 0; i < count; ++i) {
     SubfieldElement& element = field.subfields[i];
-    auto& [text_changed, text] = decompose_subfield_texts_[i];
-    if (text_changed) subfield_store_.SetOwnText(element, text);
-    if (subfield_store_.NoteNumberOf(element) != noted) {
-      noted = subfield_store_.NoteNumberOf(element);
-      const recordstore::FormsNote note = subfield_store_.Note(element);
-      renoted = subfield_store_.NoteNumber(note.recipe, note.scheme, moment);
+    const auto [at, length] = places[i];
+    if (length != decompose::kNothingReplaced &&
+        !subfield_store_.TakeRoomText(element, room_at + at, length)) {
+      subfield_store_.SetOwnText(element, std::string_view(room).substr(at, length));
     }
-    subfield_store_.SetNote(element, renoted);
+    if (subfield_store_.NoteNumberOf(element) != decompose_noted_) {
+      decompose_noted_ = subfield_store_.NoteNumberOf(element);
+      const recordstore::FormsNote note = subfield_store_.Note(element);
+      decompose_renoted_ = subfield_store_.NoteNumber(note.recipe, note.scheme, moment);
+    }
+    subfield_store_.SetNote(element, decompose_renoted_);
   }
   field.changed = true;
   ++table_.order_changes;
+  return true;
+}
+
+// The field's whole text decomposed and stored back through FldText.
+bool Utf8MarcRecordClass::RebuildDecomposedField() {
+  std::string& decomposed = decompose_field_text_;
+  if (!decompose::DecomposeText(FldText(), decomposed)) return false;
+  decompose_group_keys_as_added_ = -1;
+  decomposition_rebuilt_field_ = true;
+  SetFldText(decomposed);
   return true;
 }
 

@@ -17,6 +17,8 @@ namespace {
 
 using Octet = unsigned char;
 
+static_assert(DecompositionRoom(0) == kReplacementCopyWidth);
+
 // The length of the character that begins with the octet at `at`, which is
 // not ASCII, and in `row` its row (0 for none). Only characters of two octets
 // and characters of three octets led by E1 or E2 can have a row. An octet that
@@ -83,40 +85,39 @@ inline void copy_ascii(const Octet*& at, const Octet* first, const Octet* end, c
   while (at != end && *at < 0x80) *to++ = static_cast<char>(*at++);
 }
 
-// The decomposition of `text` from `from` on, where its first octet that is
-// not ASCII stands; false when nothing is replaced. The walk looks for the
-// first character replaced without writing anything. From there the result
-// is written through a pointer into room made once for the longest result
-// the text can give, and cut to its length at the end. No character gives
-// more than kReplacementGrowth times its octets, so up to any point of the
-// walk the result is at most that many times the octets read; eight octets
-// more let every write be a whole word (ASCII and a replacement eight
-// octets at a time, a character kept four).
-//
-// Kept out of line, so that DecomposeText passing over a text all ASCII
-// makes none of the walk's set-up.
-[[gnu::noinline]] bool decompose_from(std::string_view text, std::size_t from, std::string& out,
-                                      bool (*keep)(std::string_view character)) {
+// The first character from `from` on, where the text's first octet that is
+// not ASCII stands, that is replaced, with its row and length; null when
+// none is. Nothing is written while it is looked for.
+inline const Octet* first_replaced(std::string_view text, std::size_t from,
+                                   bool (*keep)(std::string_view character), DirectRow& row,
+                                   std::size_t& length) {
   const auto* const first = reinterpret_cast<const Octet*>(text.data());
   const Octet* const end = first + text.size();
   const Octet* at = first + from;
-  DirectRow row = 0;
-  std::size_t length = 0;
   for (;;) {
     length = read_character(at, end, row);
-    if (row != 0 && !kept(keep, at, length)) break;
+    if (row != 0 && !kept(keep, at, length)) return at;
     at += length;
-    if (at == end) return false;
+    if (at == end) return nullptr;
     // Characters that are not ASCII come in runs: the next one is read at once.
     if (*at < 0x80) {
       at = first + NextNonAscii(text, static_cast<std::size_t>(at - first));
-      if (at == end) return false;
+      if (at == end) return nullptr;
     }
   }
+}
 
-  out.resize(text.size() * kReplacementGrowth + kReplacementCopyWidth);
-  char* const start = out.data();
-  char* to = start;
+// Writes the decomposition of `text` to `to`: its octets up to `at`, the
+// first character replaced (of `row` and `length`), and the rest; the end
+// of what was written. No character gives more than kReplacementGrowth
+// times its octets, so up to any point of the walk the result is at most
+// that many times the octets read; eight octets of room more let every
+// write be a whole word (ASCII and a replacement eight octets at a time, a
+// character kept four).
+inline char* write_decomposed(std::string_view text, const Octet* at, DirectRow row, std::size_t length,
+                              char* to, bool (*keep)(std::string_view character)) {
+  const auto* const first = reinterpret_cast<const Octet*>(text.data());
+  const Octet* const end = first + text.size();
   std::memcpy(to, first, static_cast<std::size_t>(at - first));
   to += at - first;
   for (;;) {
@@ -125,10 +126,7 @@ inline void copy_ascii(const Octet*& at, const Octet* first, const Octet* end, c
     at += length;
     for (;;) {
       if (at != end && *at < 0x80) copy_ascii(at, first, end, to);
-      if (at == end) {
-        out.resize(static_cast<std::size_t>(to - start));
-        return true;
-      }
+      if (at == end) return to;
       length = read_character(at, end, row);
       if (row != 0 && !kept(keep, at, length)) break;
       if (end - at >= 4) {
@@ -142,6 +140,24 @@ inline void copy_ascii(const Octet*& at, const Octet* first, const Octet* end, c
   }
 }
 
+// The decomposition of `text` from `from` on into `out`, made as large as
+// the longest result the text can give once a character to replace is found,
+// and cut to its length at the end; false when nothing is replaced.
+//
+// Kept out of line, so that DecomposeText passing over a text all ASCII
+// makes none of the walk's set-up.
+[[gnu::noinline]] bool decompose_from(std::string_view text, std::size_t from, std::string& out,
+                                      bool (*keep)(std::string_view character)) {
+  DirectRow row = 0;
+  std::size_t length = 0;
+  const Octet* const at = first_replaced(text, from, keep, row, length);
+  if (at == nullptr) return false;
+  out.resize(DecompositionRoom(text.size()));
+  char* const start = out.data();
+  out.resize(static_cast<std::size_t>(write_decomposed(text, at, row, length, start, keep) - start));
+  return true;
+}
+
 }  // namespace
 
 // A forward walk gives what a walk from the end would give: a replacement
@@ -153,6 +169,14 @@ bool DecomposeText(std::string_view text, std::string& out, bool (*keep)(std::st
   const std::size_t at = NextNonAscii(text, 0);
   if (at == text.size()) return false;
   return decompose_from(text, at, out, keep);
+}
+
+std::size_t DecomposeInto(std::string_view text, std::size_t from, char* room) {
+  DirectRow row = 0;
+  std::size_t length = 0;
+  const Octet* const at = first_replaced(text, from, nullptr, row, length);
+  if (at == nullptr) return kNothingReplaced;
+  return static_cast<std::size_t>(write_decomposed(text, at, row, length, room, nullptr) - room);
 }
 
 }  // namespace marc::decompose

@@ -1083,6 +1083,8 @@ class MARC_API Utf8MarcRecordClass {
   bool GroupKeysAsAdded() const;
   // Whether that rule keys a field of this tag "*", whatever its text.
   bool KeyedAsAdded(std::string_view tag) const;
+  // Whether the tag is one that rule keys "*", when the group keys so.
+  static bool TagKeyedAsAdded(std::string_view tag);
   // FldOrderKey past the as-added rule that keys nearly every field read.
   std::string RuleFldOrderKey(std::string_view tag, std::string_view indicators,
                               std::string_view field_text);
@@ -1342,6 +1344,9 @@ class MARC_API Utf8MarcRecordClass {
   // --- Decomposition and substitution: private helpers ---
   // Decomposes the current field; true when it changed.
   bool DecomposeCurrentField();
+  // Decomposes the current field's whole text and stores it back through
+  // SetFldText; true when it changed.
+  bool RebuildDecomposedField();
 
   // --- Character-set conversion: private helpers ---
   // The translators the dispatch chooses between.
@@ -1582,10 +1587,22 @@ class MARC_API Utf8MarcRecordClass {
   // object; "TRUE" then switches the decomposition off for the object's life.
   bool decompose_preference_read_ = false;
   bool decompose_bypass_ = false;
-  // Room for a field's decomposed text and for each subfield's, kept from
-  // field to field.
+  // Room for a field's decomposed text, and for the decomposed texts of its
+  // subfields one after the other with where each stands (offset, length;
+  // the length decompose::kNothingReplaced for a text left as it is), kept
+  // from field to field.
   std::string decompose_field_text_;
-  std::vector<std::pair<bool, std::string>> decompose_subfield_texts_;
+  std::string decompose_subfield_room_;
+  std::vector<std::pair<std::size_t, std::size_t>> decompose_subfield_places_;
+  // Learned once for the fields a record's decomposition changes in place,
+  // and learned again after anything else it does: whether the record's
+  // group keys its fields as added (-1 for not known), and the note its
+  // subfields were last noted under with the one they are noted under now,
+  // at the moment it was learned.
+  int decompose_group_keys_as_added_ = -1;
+  int decompose_noted_ = -1;
+  std::uint16_t decompose_renoted_ = 0;
+  recordstore::FormsMoment decompose_noted_moment_;
   // Set by AutoDecomposeRecord when it rebuilt a field, or rewrote a link in
   // place. Texts changed in place otherwise keep their fields' keys, so the
   // fields stand where the written record, read again, places them.

@@ -87,8 +87,11 @@ std::string Utf8MarcRecordClass::FldOrderKey(std::string_view tag, std::string_v
 }
 
 bool Utf8MarcRecordClass::KeyedAsAdded(std::string_view tag) const {
-  return GroupKeysAsAdded() && recordstore::TagInRange(tag, "000", "999") &&
-         !recordstore::TagIs(tag, "880");
+  return GroupKeysAsAdded() && TagKeyedAsAdded(tag);
+}
+
+bool Utf8MarcRecordClass::TagKeyedAsAdded(std::string_view tag) {
+  return recordstore::TagInRange(tag, "000", "999") && !recordstore::TagIs(tag, "880");
 }
 
 bool Utf8MarcRecordClass::GroupKeysAsAdded() const {

@@ -230,6 +230,24 @@ class SubfieldStore {
     e.offset_ = static_cast<std::uint32_t>(at);
     e.size_ = static_cast<std::uint16_t>(text.size());
   }
+  // Appends `texts`, several texts one after the other, to the room, for
+  // elements to take with TakeRoomText; where they begin. The room must not
+  // be compacted before every one is taken (see keep_offsets).
+  std::size_t AppendRoomTexts(std::string_view texts) {
+    const std::size_t at = RoomFor(texts.size(), {});
+    room_.append(texts.data(), texts.size());
+    return at;
+  }
+  // Gives `e` the `size` octets at `at` in the room as its text, its code
+  // kept. False, the element as it was, for a text to store with
+  // SetOwnText instead: empty, too long, or of a wide element.
+  bool TakeRoomText(SubfieldElement& e, std::size_t at, std::size_t size) {
+    if (size == 0 || size > kMaxNarrowSize || e.Has(SubfieldElement::kWide)) return false;
+    e.Set(SubfieldElement::kInRoom, true);
+    e.offset_ = static_cast<std::uint32_t>(at);
+    e.size_ = static_cast<std::uint16_t>(size);
+    return true;
+  }
   // Stores `text` as the element's, its code kept.
   void SetText(SubfieldElement& e, std::string_view text) {
     if (e.Has(SubfieldElement::kWide) || text.size() > kMaxNarrowSize) {

@@ -120,6 +120,95 @@ TEST(AutoDecomposeRecord, ALetterAnywhereInAFieldIsFound) {
   }
 }
 
+// The texts of the subfields of one field, in order, read with the cursor.
+std::vector<std::string> SubfieldTexts(Utf8MarcRecordClass& record, const char* tag) {
+  std::vector<std::string> texts;
+  if (!record.FldFindFirst(tag, "") || !record.SfdMoveTop()) return texts;
+  while (record.SfdMoveNext()) texts.push_back(std::string(record.SfdCode()) + "=" + std::string(record.SfdText()));
+  return texts;
+}
+
+TEST(AutoDecomposeRecord, OnlyTheSubfieldsWithALetterToReplaceChange) {
+  // Fields in which some subfields hold octets outside ASCII and only some
+  // of those a character that is replaced; the others come out as they were.
+  struct Case {
+    const char* name;
+    std::string body;
+    std::vector<std::string> want;
+    bool decomposed;
+  };
+  const Case kCases[] = {
+      {"one letter among ASCII subfields", "10\x1F" "aabc\x1F" "bM\xC3\xBCller\x1F" "cdef",
+       {"a=abc", "b=Mu\xCC\x88ller", "c=def"}, true},
+      {"letter in the first subfield", "10\x1F" "a\xC3\xA9t\xC3\xA9\x1F" "bplain\x1F" "cplain too",
+       {"a=e\xCC\x81te\xCC\x81", "b=plain", "c=plain too"}, true},
+      {"letter in the last subfield", "10\x1F" "aplain\x1F" "bplain too\x1F" "cna\xC3\xAFve",
+       {"a=plain", "b=plain too", "c=nai\xCC\x88ve"}, true},
+      {"Greek beside a letter", "10\x1F" "a\xCE\xB1\xCE\xB2\xCE\xB3\x1F" "b\xC3\xA9",
+       {"a=\xCE\xB1\xCE\xB2\xCE\xB3", "b=e\xCC\x81"}, true},
+      {"a letter beside CJK and combining marks",
+       "10\x1F" "a\xE6\x9D\xB1\xE4\xBA\xAC\x1F" "be\xCC\x81\x1F" "c\xC3\xB1" "and\xC3\xBA",
+       {"a=\xE6\x9D\xB1\xE4\xBA\xAC", "b=e\xCC\x81", "c=n\xCC\x83" "andu\xCC\x81"}, true},
+      {"high octets that no row replaces", "10\x1F" "a\xCE\xB1\xCE\xB2\x1F" "bcafe\xCC\x81\x1F" "c\xE6\x9D\xB1",
+       {"a=\xCE\xB1\xCE\xB2", "b=cafe\xCC\x81", "c=\xE6\x9D\xB1"}, false},
+      {"ill-formed octets alone", "10\x1F" "a\x80\xBF\x1F" "bab\xC3",
+       {"a=\x80\xBF", "b=ab\xC3"}, false},
+      {"every subfield changed, the longest replacements",
+       "10\x1F" "a\xC7\xAC\xC7\xAC\x1F" "b\xC7\xAC\x1F" "c\xE1\xBB\x87x\x1F" "d\xC3\x85",
+       {"a=O\xCC\xA8\xCC\x84O\xCC\xA8\xCC\x84", "b=O\xCC\xA8\xCC\x84", "c=e\xCC\x82\xCC\xA3x", "d=A\xCC\x8A"},
+       true},
+      {"beside a linkage subfield", "10\x1F" "6880-01\x1F" "aplain\x1F" "b\xC3\xA9",
+       {"6=880-01", "a=plain", "b=e\xCC\x81"}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    marc::testing::TempSettingsFolder settings;
+    Utf8MarcRecordClass record;
+    record.SetMarcRecordIn(UtfRecord({{"001", "8"},
+                                      {"245", c.body},
+                                      {"500", "  \x1F" "aPlain text of some length."}}));
+    ASSERT_EQ(record.IsMarcErrorText(), "");
+    EXPECT_EQ(record.CharactersDecomposed(), c.decomposed);
+    EXPECT_EQ(SubfieldTexts(record, "245"), c.want);
+    EXPECT_EQ(SubfieldTexts(record, "500"), std::vector<std::string>{"a=Plain text of some length."});
+  }
+}
+
+TEST(AutoDecomposeRecord, TextsKeptWhereTheRoomIsCompactedWhileARecordIsRead) {
+  // Fields whose decomposed texts, together, pass the room the texts of a
+  // record are first kept in, so that it is compacted between two fields,
+  // read twice into one object: every field comes out whole each time.
+  std::vector<TestField> fields = {{"001", "9"}};
+  std::vector<TestField> want = {{"001", "9"}};
+  const auto repeated = [](const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+  };
+  for (int f = 0; f < 10; ++f) {
+    const std::string tag = std::to_string(500 + f);
+    // Four subfields: three letters to replace, the second one ASCII.
+    fields.push_back({tag, "  \x1F" "a" + repeated("\xC3\xA9", 1500) + "\x1F" "b" + tag + "\x1F" "c" +
+                               repeated("x\xC3\xBC", 1000) + "\x1F" "d\xC3\x85" + tag});
+    want.push_back({tag, "  \x1F" "a" + repeated("e\xCC\x81", 1500) + "\x1F" "b" + tag + "\x1F" "c" +
+                             repeated("xu\xCC\x88", 1000) + "\x1F" "dA\xCC\x8A" + tag});
+  }
+  const std::string record_in = UtfRecord(fields);
+  ASSERT_LT(record_in.size(), 99999u);
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  for (int read = 0; read < 2; ++read) {
+    SCOPED_TRACE(read);
+    record.SetMarcRecordIn(record_in);
+    ASSERT_EQ(record.IsMarcErrorText(), "");
+    EXPECT_TRUE(record.CharactersDecomposed());
+    EXPECT_EQ(record.MarcRecordOut(), UtfRecord(want).replace(22, 2, "00"));
+    ASSERT_TRUE(record.FldFindFirst("509", ""));
+    ASSERT_TRUE(record.SfdFindFirst("d", ""));
+    EXPECT_EQ(record.SfdText(), "A\xCC\x8A" "509");
+  }
+}
+
 TEST(AutoDecomposeRecord, NothingToDecomposeLeavesTheFlagDown) {
   marc::testing::TempSettingsFolder settings;
   Utf8MarcRecordClass record;

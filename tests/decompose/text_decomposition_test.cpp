@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "decompose/decompose.h"
 #include "decompose/decompose_internal.h"
@@ -106,8 +108,20 @@ TEST(DecomposeText, ALetterAtEveryPlaceOfTextsOfEveryLength) {
   }
 }
 
-TEST(DecomposeText, Table) {
-  const Case kCases[] = {
+// DecomposeInto of `text` into room of exactly the size it may write, on
+// the heap so that a write past it is caught; nothing when no character is
+// replaced.
+std::optional<std::string> DecomposedInto(std::string_view text) {
+  const std::size_t from = decompose::NextNonAscii(text, 0);
+  if (from == text.size()) return std::nullopt;
+  std::vector<char> room(decompose::DecompositionRoom(text.size()));
+  const std::size_t length = decompose::DecomposeInto(text, from, room.data());
+  if (length == decompose::kNothingReplaced) return std::nullopt;
+  EXPECT_LE(length, text.size() * decompose::kReplacementGrowth);
+  return std::string(room.data(), length);
+}
+
+const Case kTextCases[] = {
       {"every character replaced", "\xC3\xA9\xC3\xA8\xC3\xBC\xC3\xA7", "e\xCC\x81" "e\xCC\x80" "u\xCC\x88" "c\xCC\xA7",
        true},
       // Five octets for two, the most the table gives, many times over.
@@ -126,13 +140,51 @@ TEST(DecomposeText, Table) {
       {"characters of three octets without a row", "\xE1\xB4\x80\xE2\x81\x80\xE1\xBC\x80", "\xE1\xB4\x80\xE2\x81\x80\xE1\xBC\x80", false},
       {"last punctuation with a row and the next", "\xE2\x80\xA6\xE2\x80\xA7", "...\xE2\x80\xA7", true},
       {"continuation octets alone", "\x80\xBF\xA9" "abc", "\x80\xBF\xA9" "abc", false},
-  };
-  for (const auto& c : kCases) {
+      {"letters to replace only past the first high octets", "\xCE\xB1\xCE\xB2 abc \xC3\xBC",
+       "\xCE\xB1\xCE\xB2 abc u\xCC\x88", true},
+      {"soft hyphen at the end of a long text", "abcdefghijklmnop\xC2\xAD", "abcdefghijklmnop", true},
+};
+
+TEST(DecomposeText, Table) {
+  for (const auto& c : kTextCases) {
     SCOPED_TRACE(c.name);
     // An output holding a longer earlier result is cut to this one.
     std::string out(100, '#');
     EXPECT_EQ(decompose::DecomposeText(c.input, out), c.changed);
     EXPECT_EQ(out, c.changed ? c.want : std::string(100, '#'));
+  }
+}
+
+TEST(DecomposeInto, Table) {
+  for (const auto& c : kTextCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecomposedInto(c.input), c.changed ? std::optional<std::string>(c.want) : std::nullopt);
+  }
+}
+
+// A replaced letter at every place of ASCII texts of every length, written
+// into room of exactly the size it may take.
+TEST(DecomposeInto, ALetterAtEveryPlaceOfTextsOfEveryLength) {
+  const std::string letters = "abcdefghijklmnopqrstu";
+  for (std::size_t size = 0; size <= 20; ++size) {
+    for (std::size_t place = 0; place <= size; ++place) {
+      SCOPED_TRACE(std::to_string(size) + " " + std::to_string(place));
+      const std::string front = letters.substr(0, place);
+      const std::string back = letters.substr(place, size - place);
+      EXPECT_EQ(DecomposedInto(front + "\xC3\xA9" + back), front + "e\xCC\x81" + back);
+      EXPECT_EQ(DecomposedInto(front + "\xCE\xB1\xC5\x9F" + back), front + "\xCE\xB1s\xCC\xA7" + back);
+      EXPECT_EQ(DecomposedInto("\xE1\xBB\x87" + front + "\xE6\x9D\xB1" + back),
+                "e\xCC\x82\xCC\xA3" + front + "\xE6\x9D\xB1" + back);
+      EXPECT_EQ(DecomposedInto(front + "\xCE\xB1" + back), std::nullopt);
+      // Letters of five octets replaced for two, the most room a text takes.
+      std::string longest;
+      std::string longest_want;
+      for (std::size_t i = 0; i < size; ++i) {
+        longest += "\xC7\xAC";
+        longest_want += "O\xCC\xA8\xCC\x84";
+      }
+      EXPECT_EQ(DecomposedInto(longest + front), size == 0 ? std::nullopt : std::optional(longest_want + front));
+    }
   }
 }
 
