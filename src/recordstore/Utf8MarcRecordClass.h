@@ -1524,6 +1524,9 @@ class MARC_API Utf8MarcRecordClass {
   // Room for putting a field's subfields in order, kept from field to field.
   std::vector<int> order_scratch_;
   std::vector<std::pair<std::uint64_t, int>> keyed_scratch_;
+  // The elements of a field read, sorted into subfield order before the
+  // field keeps them as its order list.
+  std::vector<std::uint16_t> order_list_scratch_;
   // Room for the subfields of a field being split, kept from field to
   // field; `split_scratch_busy_` while a split files from it.
   std::vector<recordstore::SplitSubfield> split_scratch_;

@@ -74,7 +74,7 @@ inline bool LiesWithin(std::string_view text, std::string_view owner) {
          !before(owner.data() + owner.size(), text.data() + text.size());
 }
 
-// One subfield of a field, in 12 octets. Its code and text are read through
+// One subfield of a field, in 10 octets. Its code and text are read through
 // the record's SubfieldStore, its links through NextSubfield and
 // PrevSubfield, its place in the subfield order through SubfieldOrderOf.
 class SubfieldElement {
@@ -101,18 +101,32 @@ class SubfieldElement {
     kBoolean2 = 32,
     kFormsReady = 64,
   };
+  // The low six bits of `order_` give the order element, the top two its
+  // type.
+  static constexpr std::uint8_t kOrderElementBits = 0x3F;
+  static constexpr int kOrderTypeShift = 6;
   bool Has(Flag flag) const { return (flags_ & flag) != 0; }
   void Set(Flag flag, bool value) {
     flags_ = static_cast<std::uint8_t>(value ? flags_ | flag : flags_ & ~flag);
   }
-  std::uint32_t offset_ = 0;  // where the text (or the WideHead) begins
-  std::uint16_t size_ = 0;    // the text's length, unless wide
-  std::uint16_t note_ = 0;    // the store's note of how to make the forms
-  std::uint16_t order_ = 1 | (2u << 14);  // order element, and its type in the top two bits
+  std::uint32_t Offset() const {
+    std::uint32_t offset;
+    std::memcpy(&offset, offset_, sizeof offset);
+    return offset;
+  }
+  void SetOffset(std::uint32_t offset) { std::memcpy(offset_, &offset, sizeof offset); }
+  // Where the text (or the WideHead) begins, in two halves: the element
+  // needs an alignment of two octets only.
+  std::uint16_t offset_[2] = {0, 0};
+  std::uint16_t size_ = 0;  // the text's length, unless wide
+  // Bit-fields of a wider type than char: storing them does not make the
+  // compiler assume any other memory may have changed.
+  std::uint16_t order_ : 8 = 1 | (2u << kOrderTypeShift);
+  std::uint16_t note_ : 8 = 0;  // the store's note of how to make the forms
   char code_ = 0;
   std::uint8_t flags_ = 0;
 };
-static_assert(sizeof(SubfieldElement) <= 12);
+static_assert(sizeof(SubfieldElement) == 10 && alignof(SubfieldElement) == 2);
 
 // How the comparison forms of a subfield are to be made, as noted when it
 // was stored.
@@ -154,7 +168,7 @@ class SubfieldStore {
   std::string_view Code(const SubfieldElement& e) const {
     if (e.Has(SubfieldElement::kWide)) {
       const WideHead head = HeadOf(e);
-      return std::string_view(room_.data() + e.offset_ + sizeof(WideHead), head.code_size);
+      return std::string_view(room_.data() + e.Offset() + sizeof(WideHead), head.code_size);
     }
     return std::string_view(&e.code_, e.Has(SubfieldElement::kHasCode) ? 1 : 0);
   }
@@ -169,15 +183,15 @@ class SubfieldStore {
   std::string_view Text(const SubfieldElement& e) const {
     if (e.Has(SubfieldElement::kWide)) {
       const WideHead head = HeadOf(e);
-      return std::string_view(room_.data() + e.offset_ + sizeof(WideHead) + head.code_size,
+      return std::string_view(room_.data() + e.Offset() + sizeof(WideHead) + head.code_size,
                               head.text_size);
     }
     const std::string& from = e.Has(SubfieldElement::kInRoom) ? room_ : *record_;
-    return std::string_view(from.data() + e.offset_, e.size_);
+    return std::string_view(from.data() + e.Offset(), e.size_);
   }
   // Stores `code` and `text` as the element's. Either may be the store's own.
   void Set(SubfieldElement& e, std::string_view code, std::string_view text) {
-    if (code.size() > 1 || text.size() > kMaxNarrowSize) {
+    if (code.size() > 1 || text.size() > kMaxNarrowSize || WideNoted(e)) {
       SetWide(e, code, text);
       return;
     }
@@ -189,32 +203,33 @@ class SubfieldStore {
   // Files a subfield read: `element` taken afresh, its code of one octet,
   // its text in the record, its forms noted under `note`, its place in the
   // subfield order already set. False, the element as it was, for a text
-  // elsewhere or too long.
+  // elsewhere or too long, or a note the element cannot hold.
   bool FileRead(SubfieldElement& e, char code, std::string_view text, std::uint16_t note) {
-    if (text.size() > kMaxNarrowSize || record_->size() > kMaxOffset ||
+    if (text.size() > kMaxNarrowSize || record_->size() > kMaxOffset || note >= kWideNote ||
         (!text.empty() && !LiesWithin(text, *record_))) {
       return false;
     }
-    e.offset_ = text.empty() ? 0 : static_cast<std::uint32_t>(text.data() - record_->data());
+    e.SetOffset(text.empty() ? 0 : static_cast<std::uint32_t>(text.data() - record_->data()));
     e.size_ = static_cast<std::uint16_t>(text.size());
-    e.note_ = note;
+    e.note_ = static_cast<std::uint8_t>(note);
     e.code_ = code;
     e.flags_ = SubfieldElement::kHasCode;
     return true;
   }
-  // Whether FileReadWithin may file every text that lies within `texts`:
-  // they lie in the record, each within reach of an element. Asked once for
+  // Whether FileReadWithin may file every text that lies within `texts`
+  // under either of two notes: the texts lie in the record, each within
+  // reach of an element, and an element holds either note. Asked once for
   // all the subfields of a field read.
-  bool CanFileReadWithin(std::string_view texts) const {
-    return texts.size() <= kMaxNarrowSize && record_->size() <= kMaxOffset &&
-           LiesWithin(texts, *record_);
+  bool CanFileReadWithin(std::string_view texts, std::uint16_t note, std::uint16_t other_note) const {
+    return texts.size() <= kMaxNarrowSize && record_->size() <= kMaxOffset && note < kWideNote &&
+           other_note < kWideNote && LiesWithin(texts, *record_);
   }
   // FileRead of a text (empty, or lying within texts that CanFileReadWithin
-  // accepted), without asking again.
+  // accepted) under a note it accepted, without asking again.
   void FileReadWithin(SubfieldElement& e, char code, std::string_view text, std::uint16_t note) {
-    e.offset_ = text.empty() ? 0 : static_cast<std::uint32_t>(text.data() - record_->data());
+    e.SetOffset(text.empty() ? 0 : static_cast<std::uint32_t>(text.data() - record_->data()));
     e.size_ = static_cast<std::uint16_t>(text.size());
-    e.note_ = note;
+    e.note_ = static_cast<std::uint8_t>(note);
     e.code_ = code;
     e.flags_ = SubfieldElement::kHasCode;
   }
@@ -227,7 +242,7 @@ class SubfieldStore {
     const std::size_t at = RoomFor(text.size(), {});
     room_.append(text.data(), text.size());
     e.Set(SubfieldElement::kInRoom, true);
-    e.offset_ = static_cast<std::uint32_t>(at);
+    e.SetOffset(static_cast<std::uint32_t>(at));
     e.size_ = static_cast<std::uint16_t>(text.size());
   }
   // Appends `texts`, several texts one after the other, to the room, for
@@ -244,7 +259,7 @@ class SubfieldStore {
   bool TakeRoomText(SubfieldElement& e, std::size_t at, std::size_t size) {
     if (size == 0 || size > kMaxNarrowSize || e.Has(SubfieldElement::kWide)) return false;
     e.Set(SubfieldElement::kInRoom, true);
-    e.offset_ = static_cast<std::uint32_t>(at);
+    e.SetOffset(static_cast<std::uint32_t>(at));
     e.size_ = static_cast<std::uint16_t>(size);
     return true;
   }
@@ -259,7 +274,8 @@ class SubfieldStore {
   }
   // The note the element's comparison forms are made by.
   FormsNote Note(const SubfieldElement& e) const {
-    return e.note_ < notes_.size() ? notes_[e.note_] : FormsNote();
+    const std::size_t number = NoteNumberOf(e);
+    return number < notes_.size() ? notes_[number] : FormsNote();
   }
   void SetNote(SubfieldElement& e, FormRecipe recipe, char scheme, const FormsMoment& moment) {
     SetNote(e, NoteNumber(recipe, scheme, moment));
@@ -282,10 +298,17 @@ class SubfieldStore {
     other_note_ = last_note_;
     return static_cast<std::uint16_t>(NoteIndex(note));
   }
-  std::uint16_t NoteNumberOf(const SubfieldElement& e) const { return e.note_; }
+  std::uint16_t NoteNumberOf(const SubfieldElement& e) const {
+    if (e.note_ != kWideNote) return e.note_;
+    return WideNoted(e) ? static_cast<std::uint16_t>(HeadOf(e).note) : kNoNote;
+  }
   void SetNote(SubfieldElement& e, std::uint16_t number) {
     e.Set(SubfieldElement::kFormsReady, false);
-    e.note_ = number;
+    if (number < kWideNote) {
+      e.note_ = static_cast<std::uint8_t>(number);
+      return;
+    }
+    SetWideNote(e, number);
   }
   // Forgets every text and note stored: the record's fields are emptied.
   void Empty() {
@@ -302,38 +325,57 @@ class SubfieldStore {
   bool keep_offsets = false;
 
  private:
+  // A wide element's code and text lie behind this in the room; so does
+  // the number of its note when that is too great for the element.
   struct WideHead {
     std::uint32_t code_size;
     std::uint32_t text_size;
+    std::uint32_t note;
   };
   static constexpr std::size_t kMaxNarrowSize = 0xFFFF;
+  // The note of an element whose note number is in its WideHead; the
+  // numbers below it are held in the element. A record's subfields are
+  // stored under a few notes, unless the settings the forms depend on keep
+  // changing between edits.
+  static constexpr std::uint8_t kWideNote = 0xFF;
+  // The note of an element that has none: that of a subfield never stored.
+  static constexpr std::uint16_t kNoNote = 0;
   // Below this the room is never compacted.
   static constexpr std::size_t kCompactionFloor = 1 << 16;
   WideHead HeadOf(const SubfieldElement& e) const {
     WideHead head;
-    std::memcpy(&head, room_.data() + e.offset_, sizeof head);
+    std::memcpy(&head, room_.data() + e.Offset(), sizeof head);
     return head;
+  }
+  static bool WideNoted(const SubfieldElement& e) {
+    return e.note_ == kWideNote && e.Has(SubfieldElement::kWide);
   }
   void PlaceText(SubfieldElement& e, std::string_view text) {
     if (text.empty()) {
       e.Set(SubfieldElement::kInRoom, false);
-      e.offset_ = 0;
+      e.SetOffset(0);
       e.size_ = 0;
       return;
     }
     if (LiesWithin(text, *record_) && record_->size() <= kMaxOffset) {
       e.Set(SubfieldElement::kInRoom, false);
-      e.offset_ = static_cast<std::uint32_t>(text.data() - record_->data());
+      e.SetOffset(static_cast<std::uint32_t>(text.data() - record_->data()));
       e.size_ = static_cast<std::uint16_t>(text.size());
       return;
     }
     const std::size_t at = RoomFor(text.size(), text);
     room_.append(text.data(), text.size());
     e.Set(SubfieldElement::kInRoom, true);
-    e.offset_ = static_cast<std::uint32_t>(at);
+    e.SetOffset(static_cast<std::uint32_t>(at));
     e.size_ = static_cast<std::uint16_t>(text.size());
   }
-  void SetWide(SubfieldElement& e, std::string_view code, std::string_view text);
+  // Stores the element wide, its note kept.
+  void SetWide(SubfieldElement& e, std::string_view code, std::string_view text) {
+    SetWide(e, code, text, NoteNumberOf(e));
+  }
+  // Stores the element wide under note `note`.
+  void SetWide(SubfieldElement& e, std::string_view code, std::string_view text, std::uint16_t note);
+  void SetWideNote(SubfieldElement& e, std::uint16_t note);
   const std::string& LongCode(const SubfieldElement& e) const;
   // Where `size` more octets go in the room: its end, after a compaction
   // when the room has grown well past what was live at the last one. A
@@ -392,21 +434,27 @@ struct FieldSlot {
   int subfield_row_last = kNone;
   bool subfield_links_kept = false;
   // A field whose subfields a read put in order keeps that order as a list
-  // of its elements (subfield_order_listed, with subfield_links_kept): two
-  // octets an element instead of a link pair. The first change of a link
-  // turns the list into link pairs. A step looks for its element at the
-  // place the step before ended, so a walk finds each at once.
+  // of its elements (subfield_order_listed, with subfield_links_kept),
+  // each as its step from the one before: mostly one octet an element
+  // instead of a link pair (see SubfieldLinks::KeepList). The first change
+  // of a link turns the list into link pairs. A step looks for its element
+  // where the step before ended (the hint: an element and the place of its
+  // step), so a walk finds each at once.
   bool subfield_order_listed = false;
-  mutable std::uint16_t subfield_order_hint = 0;
-  std::vector<std::uint16_t> subfield_order_list;
-  // The order elements too great for an element to hold, by element.
-  std::vector<std::pair<int, int>> wide_order_elements;
+  mutable std::uint16_t subfield_order_hint_element = 0;
+  std::vector<std::int8_t> subfield_order_list;
+  // The order elements too great for an element to hold, by element: the
+  // place of each element whose own says it is wide.
+  std::vector<int> wide_order_elements;
   // The comparison forms of the elements, by element, made when first
   // asked for: most subfields read are never compared.
   std::vector<SubfieldForms> subfield_forms;
   // Elements 0 to subfield_top coded "t": lets an insertion behind the last
   // subfield know whether a title subfield precedes it without a walk.
   int title_codes = 0;
+  // The place of the hint's step in subfield_order_list (here, where the
+  // slot has room for it).
+  mutable std::uint32_t subfield_order_hint_at = 0;
 };
 
 // The subfield order of a field's elements: every read of a link goes
@@ -432,35 +480,95 @@ struct SubfieldLinks {
     const auto at = static_cast<std::size_t>(i);
     return at < slot.subfield_links.size() ? slot.subfield_links[at].prev : kNone;
   }
+  // The order list holds, for each element in order, its step from the
+  // element before (from 0 for the first): one octet from -127 to 127, or
+  // kLongStep, the step in two octets (low first) and kLongStep again, so
+  // that the list reads both ways.
+  static constexpr std::int8_t kLongStep = -128;
+  static constexpr std::size_t kLongStepSize = 4;
+  // The step held at `at`, the first octet of one.
+  static int StepAt(const std::vector<std::int8_t>& list, std::size_t at) {
+    if (list[at] != kLongStep) return list[at];
+    const auto low = static_cast<std::uint8_t>(list[at + 1]);
+    const auto high = static_cast<std::uint8_t>(list[at + 2]);
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
+  }
+  static std::size_t StepSize(const std::vector<std::int8_t>& list, std::size_t at) {
+    return list[at] == kLongStep ? kLongStepSize : 1;
+  }
   // The element after (before) element `i` in the field's order list; kNone
   // for none, and for an element not in the list.
   static int ListStep(const FieldSlot& slot, int i, bool forward) {
-    const std::vector<std::uint16_t>& list = slot.subfield_order_list;
+    const std::vector<std::int8_t>& list = slot.subfield_order_list;
     const std::size_t size = list.size();
-    std::size_t at = slot.subfield_order_hint;
-    if (at >= size || list[at] != i) {
-      at = 0;
-      while (at < size && list[at] != i) ++at;
-      if (at == size) return kNone;
+    std::size_t at = slot.subfield_order_hint_at;
+    if (at >= size || slot.subfield_order_hint_element != i) {
+      // The element is looked for from the first.
+      int element = 0;
+      for (at = 0; at < size; at += StepSize(list, at)) {
+        element += StepAt(list, at);
+        if (element == i) break;
+      }
+      if (at >= size) return kNone;
     }
-    if (forward ? at + 1 >= size : at == 0) {
-      slot.subfield_order_hint = static_cast<std::uint16_t>(at);
-      return kNone;
+    int element = i;
+    if (forward) {
+      const std::size_t next = at + StepSize(list, at);
+      if (next >= size) {
+        Hint(slot, i, at);
+        return kNone;
+      }
+      element += StepAt(list, next);
+      at = next;
+    } else {
+      if (at == 0) {
+        Hint(slot, i, at);
+        return kNone;
+      }
+      element -= StepAt(list, at);
+      at -= list[at - 1] == kLongStep ? kLongStepSize : 1;
     }
-    at = forward ? at + 1 : at - 1;
-    slot.subfield_order_hint = static_cast<std::uint16_t>(at);
-    return list[at];
+    Hint(slot, element, at);
+    return element;
   }
-  // The field's elements in order as subfield_order_list gives them, every
-  // one an element of the field.
-  static void KeepList(FieldSlot& slot) {
-    slot.subfield_order_hint = 0;
-    slot.subfield_order_listed = !slot.subfield_order_list.empty();
+  static void Hint(const FieldSlot& slot, int element, std::size_t at) {
+    slot.subfield_order_hint_element = static_cast<std::uint16_t>(element);
+    slot.subfield_order_hint_at = static_cast<std::uint32_t>(at);
+  }
+  // The field's elements in the order `order` gives them, every one an
+  // element of the field, kept as its order list.
+  static void KeepList(FieldSlot& slot, std::span<const std::uint16_t> order) {
+    std::vector<std::int8_t>& list = slot.subfield_order_list;
+    list.clear();
+    std::size_t size = 0;
+    int before = 0;
+    for (const std::uint16_t element : order) {
+      const int step = element - before;
+      size += step < -127 || step > 127 ? kLongStepSize : 1;
+      before = element;
+    }
+    list.reserve(size);
+    before = 0;
+    for (const std::uint16_t element : order) {
+      const int step = element - before;
+      if (step < -127 || step > 127) {
+        const auto octets = static_cast<std::uint16_t>(step);
+        list.push_back(kLongStep);
+        list.push_back(static_cast<std::int8_t>(octets & 0xFF));
+        list.push_back(static_cast<std::int8_t>(octets >> 8));
+        list.push_back(kLongStep);
+      } else {
+        list.push_back(static_cast<std::int8_t>(step));
+      }
+      before = element;
+    }
+    Hint(slot, order.empty() ? 0 : order.front(), 0);
+    slot.subfield_order_listed = !order.empty();
     slot.subfield_links_kept = slot.subfield_order_listed;
     slot.subfield_links.clear();
     slot.subfield_row_last = kNone;
-    slot.first_subfield = slot.subfield_order_listed ? slot.subfield_order_list.front() : kNone;
-    slot.last_subfield = slot.subfield_order_listed ? slot.subfield_order_list.back() : kNone;
+    slot.first_subfield = slot.subfield_order_listed ? order.front() : kNone;
+    slot.last_subfield = slot.subfield_order_listed ? order.back() : kNone;
   }
   // No order kept beyond the row.
   static void ForgetKept(FieldSlot& slot) {
@@ -474,12 +582,17 @@ struct SubfieldLinks {
   // kept first when none are kept yet.
   static FieldSlot::SubfieldLink& Kept(FieldSlot& slot, int i) {
     if (slot.subfield_order_listed) {
-      const std::vector<std::uint16_t>& list = slot.subfield_order_list;
+      const std::vector<std::int8_t>& list = slot.subfield_order_list;
       slot.subfield_links.assign(slot.subfields.size(), FieldSlot::SubfieldLink());
-      for (std::size_t k = 0; k < list.size(); ++k) {
-        FieldSlot::SubfieldLink& link = slot.subfield_links[list[k]];
-        link.next = k + 1 < list.size() ? static_cast<std::int16_t>(list[k + 1]) : std::int16_t{kNone};
-        link.prev = k > 0 ? static_cast<std::int16_t>(list[k - 1]) : std::int16_t{kNone};
+      int before = kNone;
+      int element = 0;
+      for (std::size_t at = 0; at < list.size(); at += StepSize(list, at)) {
+        element += StepAt(list, at);
+        slot.subfield_links[static_cast<std::size_t>(element)].prev = static_cast<std::int16_t>(before);
+        if (before != kNone) {
+          slot.subfield_links[static_cast<std::size_t>(before)].next = static_cast<std::int16_t>(element);
+        }
+        before = element;
       }
       slot.subfield_order_listed = false;
       slot.subfield_order_list.clear();
@@ -534,30 +647,27 @@ inline void SubfieldOrderInRow(FieldSlot& slot, int last) {
 
 // The place of element `i` of `slot` in its tag's subfield order.
 struct SubfieldOrders {
-  static constexpr int kWideElement = 0x3FFF;
+  // An element holds an order element below this; the slot holds the others.
+  static constexpr int kWideElement = SubfieldElement::kOrderElementBits;
   static void Set(FieldSlot& slot, int i, int element, int type) {
     SubfieldElement& e = slot.subfields[static_cast<std::size_t>(i)];
     const bool wide = element < 0 || element >= kWideElement;
-    e.order_ = static_cast<std::uint16_t>((wide ? kWideElement : element) | ((type & 3) << 14));
+    e.order_ = static_cast<std::uint8_t>((wide ? kWideElement : element) |
+                                         ((type & 3) << SubfieldElement::kOrderTypeShift));
     if (!wide) return;
-    for (auto& [index, value] : slot.wide_order_elements) {
-      if (index == i) {
-        value = element;
-        return;
-      }
-    }
-    slot.wide_order_elements.emplace_back(i, element);
+    std::vector<int>& elements = slot.wide_order_elements;
+    const auto at = static_cast<std::size_t>(i);
+    if (elements.size() <= at) elements.resize(at + 1);
+    elements[at] = element;
   }
   static int Element(const FieldSlot& slot, int i) {
     const int element = slot.subfields[static_cast<std::size_t>(i)].order_ & kWideElement;
-    if (element != kWideElement) return element;
-    for (const auto& [index, value] : slot.wide_order_elements) {
-      if (index == i) return value;
-    }
-    return element;
+    const auto at = static_cast<std::size_t>(i);
+    return element != kWideElement || at >= slot.wide_order_elements.size() ? element
+                                                                            : slot.wide_order_elements[at];
   }
   static int Type(const FieldSlot& slot, int i) {
-    return slot.subfields[static_cast<std::size_t>(i)].order_ >> 14;
+    return slot.subfields[static_cast<std::size_t>(i)].order_ >> SubfieldElement::kOrderTypeShift;
   }
 };
 inline void SetSubfieldOrder(FieldSlot& slot, int i, int element, int type) {

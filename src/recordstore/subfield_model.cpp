@@ -144,8 +144,9 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   const recordstore::SplitSubfield& last = subfields.back();
   const char* const from = subfields.front().code().data();
   const char* const to = last.text().data() + last.text().size();
-  const bool within = from <= to && subfield_store_.CanFileReadWithin(
-                                        std::string_view(from, static_cast<std::size_t>(to - from)));
+  const bool within =
+      from <= to && subfield_store_.CanFileReadWithin(
+                        std::string_view(from, static_cast<std::size_t>(to - from)), first_note, later_note);
   // Subfields whose order keys never fall, none of them a title subfield
   // or none of them with a code that a title subfield regroups, are in
   // order as they come.
@@ -547,7 +548,8 @@ const std::string& SubfieldStore::LongCode(const SubfieldElement& e) const {
   return long_code_;
 }
 
-void SubfieldStore::SetWide(SubfieldElement& e, std::string_view code, std::string_view text) {
+void SubfieldStore::SetWide(SubfieldElement& e, std::string_view code, std::string_view text,
+                            std::uint16_t note) {
   if (code.size() > kMaxOffset || text.size() > kMaxOffset) throw std::length_error("subfield too long");
   // A code or text of the room's own is copied first, as the room grows.
   std::string held;
@@ -556,7 +558,8 @@ void SubfieldStore::SetWide(SubfieldElement& e, std::string_view code, std::stri
     code = std::string_view(held).substr(0, code.size());
     text = std::string_view(held).substr(code.size());
   }
-  const WideHead head{static_cast<std::uint32_t>(code.size()), static_cast<std::uint32_t>(text.size())};
+  const WideHead head{static_cast<std::uint32_t>(code.size()), static_cast<std::uint32_t>(text.size()),
+                      note};
   const std::size_t at = RoomFor(sizeof head + code.size() + text.size(), {});
   char head_octets[sizeof head];
   std::memcpy(head_octets, &head, sizeof head);
@@ -564,8 +567,15 @@ void SubfieldStore::SetWide(SubfieldElement& e, std::string_view code, std::stri
   e.flags_ = static_cast<std::uint8_t>((e.flags_ & ~SubfieldElement::kHasCode) | SubfieldElement::kWide |
                                        SubfieldElement::kInRoom);
   e.code_ = '\0';
-  e.offset_ = static_cast<std::uint32_t>(at);
+  e.SetOffset(static_cast<std::uint32_t>(at));
   e.size_ = 0;
+  e.note_ = static_cast<std::uint8_t>(note < kWideNote ? note : kWideNote);
+}
+
+void SubfieldStore::SetWideNote(SubfieldElement& e, std::uint16_t note) {
+  // The code of one octet lies in the element, which keeps it until the
+  // head and texts are in the room.
+  SetWide(e, Code(e), Text(e), note);
 }
 
 std::size_t SubfieldStore::RoomFor(std::size_t size, std::string_view text) {
@@ -588,19 +598,22 @@ void SubfieldStore::Compact() {
       // Elements past a field's top, or of no field, are left from fields
       // gone: their texts go, as may those of elements about to be stored.
       std::size_t size = e.size_;
-      if (e.Has(SubfieldElement::kWide) && e.offset_ + sizeof(WideHead) <= room_.size()) {
+      const std::size_t offset = e.Offset();
+      if (e.Has(SubfieldElement::kWide) && offset + sizeof(WideHead) <= room_.size()) {
         const WideHead head = HeadOf(e);
         size = sizeof head + head.code_size + head.text_size;
       }
-      if (f >= table_->field_count || i > slot.subfield_top || e.offset_ + size > room_.size()) {
+      if (f >= table_->field_count || i > slot.subfield_top || offset + size > room_.size()) {
+        // A note number held in the head goes with it.
+        if (WideNoted(e)) e.note_ = kNoNote;
         e.flags_ = static_cast<std::uint8_t>(e.flags_ & ~(SubfieldElement::kInRoom | SubfieldElement::kWide));
-        e.offset_ = 0;
+        e.SetOffset(0);
         e.size_ = 0;
         continue;
       }
       const std::size_t at = kept.size();
-      kept.append(room_, e.offset_, size);
-      e.offset_ = static_cast<std::uint32_t>(at);
+      kept.append(room_, offset, size);
+      e.SetOffset(static_cast<std::uint32_t>(at));
     }
   }
   room_.swap(kept);

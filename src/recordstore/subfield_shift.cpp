@@ -272,9 +272,9 @@ void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
   // one with a greater key: a stable sort by key, and a report for each
   // subfield that comes after a greater key. Equal keys keep the order they
   // came in by their place in it, so the sort needs no room of its own.
-  // A field read keeps its order as a list of its elements, sorted in
-  // place; another has its links set.
-  std::vector<std::uint16_t>& list = slot.subfield_order_list;
+  // A field read keeps its order as a list of its elements, sorted in room
+  // kept from field to field; another has its links set.
+  std::vector<std::uint16_t>& list = order_list_scratch_;
   std::vector<std::pair<std::uint64_t, int>>& keyed = keyed_scratch_;
   keyed.clear();
   if (row) {
@@ -302,7 +302,7 @@ void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
       const std::uint64_t key_b = key_of(b);
       return key_a != key_b ? key_a < key_b : a < b;
     });
-    recordstore::SubfieldLinks::KeepList(slot);
+    recordstore::SubfieldLinks::KeepList(slot, list);
     return;
   }
   std::sort(keyed.begin(), keyed.end());
