@@ -130,29 +130,6 @@ std::string quoted(std::string_view text) {
 
 bool is_record_structure(char c) { return c == kFieldTerminator || c == kRecordTerminator; }
 
-// Whether `text` holds a terminator, eight octets at a time where the
-// machine keeps the first octet lowest.
-bool holds_record_structure(std::string_view text) {
-  std::size_t p = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101U;
-    constexpr std::uint64_t kHighs = 0x8080808080808080U;
-    const auto holds = [](std::uint64_t octets, char c) {
-      const std::uint64_t x = octets ^ (kOnes * static_cast<unsigned char>(c));
-      return ((x - kOnes) & ~x & kHighs) != 0;
-    };
-    for (; text.size() - p >= 8; p += 8) {
-      std::uint64_t octets = 0;
-      std::memcpy(&octets, text.data() + p, 8);
-      if (holds(octets, kFieldTerminator) || holds(octets, kRecordTerminator)) return true;
-    }
-  }
-  for (; p < text.size(); ++p) {
-    if (is_record_structure(text[p])) return true;
-  }
-  return false;
-}
-
 // A field's data without its terminator, nor the terminators right before
 // it: a text that a writer ended with a terminator of its own and then
 // terminated again ends there for every reader, and is written back with
@@ -179,7 +156,7 @@ std::string layout_problem(std::string_view leader) {
     return std::string("Leader/11 gives a subfield code length of ") + code_length +
            "; only records with 2 (delimiter and one octet) can be read";
   }
-  if (!holds_record_structure(leader)) return {};
+  if (!HoldsRecordStructure(leader)) return {};
   for (std::size_t p = 0; p < leader.size(); ++p) {
     if (is_record_structure(leader[p])) {
       return "Leader holds " + readable(leader.substr(p, 1)) + " at position " +
