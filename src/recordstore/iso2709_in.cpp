@@ -373,10 +373,32 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
           if (split_scratch_.size() == split_scratch_.capacity()) grow(code);
           split_scratch_.emplace_back(code, sub_text);
         };
-        if (note_ascii) {
-          recordstore::ForEachSplitSubfield(field.tag, rest, store, find_noting);
+        // Nearly every field read has plain subfields only: they are split
+        // in one pass, and any other field is split again the general way.
+        const auto store_plain = [this, &code_6](const char* code, const char* from,
+                                                 const char* to) __attribute__((always_inline)) {
+          code_6 = code_6 || *code == '6';
+          split_scratch_.emplace_back(std::string_view(code, 1),
+                                      std::string_view(from, static_cast<std::size_t>(to - from)));
+        };
+        // A plain subfield takes three octets at least.
+        if (split_scratch_.capacity() < rest.size() / 3 + 1) split_scratch_.reserve(rest.size() / 3 + 1);
+        const bool one_pass = readable != nullptr && !recordstore::TagBelow011(field.tag) &&
+                              (note_ascii ? recordstore::SplitPlainSubfields<true>(
+                                                rest, readable, high_bits, store_plain)
+                                          : recordstore::SplitPlainSubfields<false>(
+                                                rest, readable, high_bits, store_plain));
+        if (one_pass) {
+          octets = rest.size();
         } else {
-          recordstore::ForEachSplitSubfield(field.tag, rest, store, find);
+          split_scratch_.clear();
+          high_bits = 0;
+          code_6 = false;
+          if (note_ascii) {
+            recordstore::ForEachSplitSubfield(field.tag, rest, store, find_noting);
+          } else {
+            recordstore::ForEachSplitSubfield(field.tag, rest, store, find);
+          }
         }
         split_whole_ = octets == rest.size();
         split_codes_6_ = code_6;

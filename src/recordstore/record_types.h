@@ -233,6 +233,23 @@ class SubfieldStore {
     e.code_ = code;
     e.flags_ = SubfieldElement::kHasCode;
   }
+  // The element FileReadWithin makes of a text of `size` octets at `offset`
+  // in the record (0 for an empty text), its order octet `order` given:
+  // made in one piece, for the many subfields of a field read.
+  static SubfieldElement ReadElement(std::uint32_t offset, std::size_t size, char code,
+                                     std::uint8_t order, std::uint16_t note) {
+    SubfieldElement e;
+    e.SetOffset(offset);
+    e.size_ = static_cast<std::uint16_t>(size);
+    e.order_ = order;
+    e.note_ = static_cast<std::uint8_t>(note);
+    e.code_ = code;
+    e.flags_ = SubfieldElement::kHasCode;
+    return e;
+  }
+  // Where the record's kept octets begin: a text read lies at its offset
+  // from here.
+  const char* RecordData() const { return record_->data(); }
   // SetText of a text that lies neither in the record nor in the room.
   void SetOwnText(SubfieldElement& e, std::string_view text) {
     if (text.empty() || text.size() > kMaxNarrowSize || e.Has(SubfieldElement::kWide)) {
@@ -298,6 +315,25 @@ class SubfieldStore {
     other_note_ = last_note_;
     return static_cast<std::uint16_t>(NoteIndex(note));
   }
+  // NoteNumber of the note of a field's first subfield stored by a split
+  // (FormRecipe::kFirstSubfield, scheme 'V') into `first`, and of the note
+  // of the subfields behind it (FormRecipe::kInsertedAfter, `scheme`) into
+  // `later`. A note keeps its number until the store is emptied: the two
+  // are looked up once for the fields filed under the same moment.
+  void SplitNoteNumbers(char scheme, const FormsMoment& moment, std::uint16_t& first,
+                        std::uint16_t& later) {
+    const std::uint32_t asked = static_cast<std::uint32_t>(static_cast<unsigned char>(scheme)) |
+                                static_cast<std::uint32_t>(static_cast<unsigned char>(moment.set)) << 8 |
+                                static_cast<std::uint32_t>(static_cast<unsigned char>(moment.format)) << 16 |
+                                static_cast<std::uint32_t>(moment.authority ? 1 : 0) << 24 | 1u << 25;
+    if (asked != split_notes_asked_) {
+      split_first_note_ = NoteNumber(FormRecipe::kFirstSubfield, 'V', moment);
+      split_later_note_ = NoteNumber(FormRecipe::kInsertedAfter, scheme, moment);
+      split_notes_asked_ = asked;
+    }
+    first = split_first_note_;
+    later = split_later_note_;
+  }
   std::uint16_t NoteNumberOf(const SubfieldElement& e) const {
     if (e.note_ != kWideNote) return e.note_;
     return WideNoted(e) ? static_cast<std::uint16_t>(HeadOf(e).note) : kNoNote;
@@ -317,6 +353,7 @@ class SubfieldStore {
     notes_.assign(1, FormsNote());
     last_note_ = 0;
     other_note_ = 0;
+    split_notes_asked_ = 0;
   }
   // Whether `text` lies in the room, where storing a text can move it.
   bool HoldsText(std::string_view text) const { return LiesWithin(text, room_); }
@@ -392,6 +429,11 @@ class SubfieldStore {
   std::vector<FormsNote> notes_{FormsNote()};
   std::size_t last_note_ = 0;
   std::size_t other_note_ = 0;
+  // What SplitNoteNumbers was asked last (0 for nothing since the store
+  // was emptied) and its answers.
+  std::uint32_t split_notes_asked_ = 0;
+  std::uint16_t split_first_note_ = 0;
+  std::uint16_t split_later_note_ = 0;
   mutable std::string long_code_;
 };
 
@@ -649,11 +691,14 @@ inline void SubfieldOrderInRow(FieldSlot& slot, int last) {
 struct SubfieldOrders {
   // An element holds an order element below this; the slot holds the others.
   static constexpr int kWideElement = SubfieldElement::kOrderElementBits;
+  // The order octet of an element below kWideElement.
+  static std::uint8_t Octet(int element, int type) {
+    return static_cast<std::uint8_t>(element | ((type & 3) << SubfieldElement::kOrderTypeShift));
+  }
   static void Set(FieldSlot& slot, int i, int element, int type) {
     SubfieldElement& e = slot.subfields[static_cast<std::size_t>(i)];
     const bool wide = element < 0 || element >= kWideElement;
-    e.order_ = static_cast<std::uint8_t>((wide ? kWideElement : element) |
-                                         ((type & 3) << SubfieldElement::kOrderTypeShift));
+    e.order_ = Octet(wide ? kWideElement : element, type);
     if (!wide) return;
     std::vector<int>& elements = slot.wide_order_elements;
     const auto at = static_cast<std::size_t>(i);

@@ -392,6 +392,63 @@ void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& s
   ForEachSplitSubfield(tag, text, std::forward<Store>(store), SearchDelimiter);
 }
 
+// The split of a text that begins with a delimiter and whose subfields are
+// all plain: every code one octet other than a blank or a delimiter, every
+// text at least one octet long, beginning and ending with no blank. Such a
+// text splits the same for every tag that trims (ForEachSplitSubfield):
+// nothing is trimmed or dropped, and the subfields cover the whole text.
+// `store` is called with each code and text, in order, as they are found;
+// at the first subfield that is not plain, false (what was stored is then
+// to be forgotten and the text split the general way). Every octet up to
+// `readable` may be read. With `kNoteHigh`, the high bits of the text's
+// octets are OR-ed into `high`.
+template <bool kNoteHigh, class Store>
+inline bool SplitPlainSubfields(std::string_view text, const char* readable, unsigned& high,
+                                Store&& store) {
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  if (begin == end || *begin != kSubfieldDelimiter) return false;
+  // The delimiter that begins the subfield being looked at.
+  const char* at = begin;
+  // Stores the subfield from `at` up to the delimiter at `next`, or says it
+  // is not plain. A delimiter taken as a code, or an empty text, puts the
+  // next delimiter within two octets.
+  const auto subfield = [&at, &store](const char* next) __attribute__((always_inline)) {
+    if (next - at < 3 || at[1] == ' ' || at[2] == ' ' || next[-1] == ' ') return false;
+    store(at + 1, at + 2, next);
+    at = next;
+    return true;
+  };
+  unsigned seen = 0;
+  const char* p = begin + 1;
+#if defined(__SSE2__)
+  // Sixteen octets at a time while they may be read; each delimiter found
+  // ends the subfield before it.
+  const __m128i delimiter = _mm_set1_epi8(kSubfieldDelimiter);
+  for (; p < end && readable - p >= 16; p += 16) {
+    const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(octets, delimiter)));
+    [[maybe_unused]] auto high_octets = static_cast<unsigned>(_mm_movemask_epi8(octets));
+    if (end - p < 16) {
+      const unsigned in_text = (1u << static_cast<unsigned>(end - p)) - 1;
+      found &= in_text;
+      high_octets &= in_text;
+    }
+    if constexpr (kNoteHigh) seen |= high_octets;
+    for (; found != 0; found &= found - 1) {
+      if (!subfield(p + std::countr_zero(found))) return false;
+    }
+  }
+#endif
+  for (; p < end; ++p) {
+    if constexpr (kNoteHigh) seen |= static_cast<unsigned char>(*p) & 0x80u;
+    if (*p == kSubfieldDelimiter && !subfield(p)) return false;
+  }
+  if (!subfield(end)) return false;
+  if constexpr (kNoteHigh) high |= seen != 0 ? 0x80u : 0u;
+  return true;
+}
+
 // --- ISO 2709 ---
 
 // The number of field terminators in `data` into `field_ends`; false, with

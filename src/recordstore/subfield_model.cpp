@@ -135,9 +135,9 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   // Each code is asked of the entry's index once; an entry too long for
   // the index is walked for each.
   const bool indexed = entry.elements.size() < recordstore::kNoSfdOrderElement;
-  const recordstore::FormsMoment moment = FormsMomentNow();
-  const std::uint16_t first_note = subfield_store_.NoteNumber(FormRecipe::kFirstSubfield, 'V', moment);
-  const std::uint16_t later_note = subfield_store_.NoteNumber(FormRecipe::kInsertedAfter, scheme, moment);
+  std::uint16_t first_note = 0;
+  std::uint16_t later_note = 0;
+  subfield_store_.SplitNoteNumbers(scheme, FormsMomentNow(), first_note, later_note);
   // The split gives its subfields in the order they lie in one text: when
   // that text from the first code to the last text lies in the record,
   // so does every text, and it is asked once.
@@ -161,8 +161,47 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   RoomForSubfields(slot, count);
   slot.subfield_top = count - 1;
   SubfieldElement* const elements = slot.subfields.data();
+  // Nearly every field read: plain subfields, in the record, each code
+  // placed by the index in an element an element's octet holds, no title
+  // before a repeated code. Each element is made in one piece, and the
+  // order keys compared as the index holds them. At the first subfield
+  // otherwise, the field is filed again the way below.
+  const auto file_plain = [&]() __attribute__((always_inline)) {
+    const recordstore::SplitSubfield* const split = subfields.data();
+    const char* const record = subfield_store_.RecordData();
+    std::uint16_t greatest_key = 0;
+    bool keys_in_order = true;
+    std::uint8_t all_kinds = 0;
+    int title_count = 0;
+    std::uint16_t element_note = first_note;
+    for (int index = 0; index < count; ++index) {
+      const std::string_view code = split[index].code();
+      const std::string_view text = split[index].text();
+      const char c = code.front();
+      const recordstore::SfdOrderCode facts = entry.codes[static_cast<unsigned char>(c)];
+      if (facts.key == recordstore::kNoSfdOrderKey ||
+          facts.element >= recordstore::SubfieldOrders::kWideElement ||
+          (title_count > 0 && facts.Repeated())) {
+        return false;
+      }
+      keys_in_order = keys_in_order & (facts.key >= greatest_key);
+      greatest_key = std::max(greatest_key, facts.key);
+      all_kinds |= facts.kind;
+      title_count += c == 't' ? 1 : 0;
+      const auto offset = text.empty() ? 0u : static_cast<std::uint32_t>(text.data() - record);
+      elements[index] = recordstore::SubfieldStore::ReadElement(
+          offset, text.size(), c, recordstore::SubfieldOrders::Octet(facts.element, facts.Type()),
+          element_note);
+      element_note = later_note;
+    }
+    in_order = keys_in_order;
+    kinds = all_kinds;
+    titles = title_count;
+    return true;
+  };
+  const bool filed_plain = known_plain && !oclc_035 && !trim && indexed && within && file_plain();
   std::uint16_t note = first_note;
-  for (int index = 0; index < count; ++index) {
+  for (int index = 0; !filed_plain && index < count; ++index) {
     const recordstore::SplitSubfield& subfield = subfields[static_cast<std::size_t>(index)];
     const std::string_view code = subfield.code();
     const char c = code.front();

@@ -432,6 +432,9 @@ TEST_F(Fields, FieldsWhoseSubfieldsStopBeingPlainHalfWayAreFiledAsAnyOther) {
       {"put in order", false, {"650", " 0\x1F" "xA\x1F" "vB\x1F" "aC"}, "650", "$aC$xA$vB", "\x1F" "aC\x1F" "xA\x1F" "vB", false},
       {"title before a repeated code", false, {"600", "10\x1F" "aA\x1F" "tB\x1F" "nC\x1F" "dD"}, "600", "$aA$dD$tB$nC", "\x1F" "aA\x1F" "dD\x1F" "tB\x1F" "nC", true},
       {"blanks kept", false, {"010", "  \x1F" "a  85012345 \x1F" "z x "}, "010", "$a  85012345 $z x ", "\x1F" "a  85012345 \x1F" "z x ", false},
+      {"blanks around a text", false, {"650", " 0\x1F" "aA\x1F" "xB \x1F" "z C"}, "650", "$aA$xB$zC", "\x1F" "aA\x1F" "xB\x1F" "zC", false},
+      {"a blank at the end", false, {"650", " 0\x1F" "aA\x1F" "xB "}, "650", "$aA$xB", "\x1F" "aA\x1F" "xB", false},
+      {"no text first", false, {"650", " 0\x1F" "a\x1F" "xB"}, "650", "$a$xB", "\x1F" "a\x1F" "xB", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -797,6 +797,107 @@ TEST(SearchDelimiterNotingHighBits, FindsWhatMemchrFindsAndNotesTheOctetsBefore)
   }
 }
 
+// The subfields SplitPlainSubfields gives, as "code:text" one after the
+// other, or "-" when it finds one that is not plain; with "!" when it noted
+// an octet outside ASCII.
+std::string PlainSplit(std::string_view text, std::size_t readable) {
+  std::string got;
+  unsigned high = 0;
+  const bool plain = recordstore::SplitPlainSubfields<true>(
+      text, text.data() + readable, high,
+      [&got](const char* code, const char* from, const char* to) {
+        got += std::string(code, 1) + ":" + std::string(from, to) + " ";
+      });
+  if (!plain) return "-";
+  return got + (high != 0 ? "!" : "");
+}
+
+TEST(SplitPlainSubfields, GivesPlainSubfieldsOnlyAndTheirHighBits) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* want;
+  };
+  const std::string fourteen(14, 'x');
+  const Case kCases[] = {
+      {"one", "\x1F" "aA", "a:A "},
+      {"two", "\x1F" "aA\x1F" "bBB", "a:A b:BB "},
+      {"nothing", "", "-"},
+      {"no delimiter first", "aA\x1F" "bB", "-"},
+      {"a delimiter alone", "\x1F", "-"},
+      {"a code without text at the end", "\x1F" "aA\x1F" "b", "-"},
+      {"a first code without text", "\x1F" "a\x1F" "bB", "-"},
+      {"a code without text between", "\x1F" "aA\x1F" "b\x1F" "cC", "-"},
+      {"a blank code", "\x1F" "aA\x1F" " B", "-"},
+      {"a blank before a text", "\x1F" "aA\x1F" "b B", "-"},
+      {"a blank after a text", "\x1F" "aA \x1F" "bB", "-"},
+      {"a blank at the end", "\x1F" "aA\x1F" "bB ", "-"},
+      {"a blank inside", "\x1F" "aA A\x1F" "bB", "a:A A b:B "},
+      {"a delimiter as a code", "\x1F" "aA\x1F\x1F" "B", "-"},
+      {"two delimiters at the end", "\x1F" "aA\x1F\x1F", "-"},
+      {"an octet outside ASCII in a text", "\x1F" "aA\x1F" "bCaf\xC3\xA9", "a:A b:Caf\xC3\xA9 !"},
+      {"an octet outside ASCII as a code", "\x1F\xC3" "A", "\xC3:A !"},
+      {"a delimiter at the end of the first window", "\x1F" "a" + fourteen + "\x1F" "bB",
+       "a:xxxxxxxxxxxxxx b:B "},
+      {"a delimiter at the start of the second window", "\x1F" "a" + fourteen + "x\x1F" "bB",
+       "a:xxxxxxxxxxxxxxx b:B "},
+      {"an octet outside ASCII last in the first window", "\x1F" "a" + fourteen + "\xC3\x1F" "bB",
+       "a:xxxxxxxxxxxxxx\xC3 b:B !"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // All that may be read is the text, and then the text with more behind.
+    EXPECT_EQ(PlainSplit(c.text, c.text.size()), c.want);
+    const std::string padded = c.text + std::string(40, '\x80');
+    EXPECT_EQ(PlainSplit(std::string_view(padded).substr(0, c.text.size()), padded.size()), c.want);
+  }
+}
+
+TEST(SplitPlainSubfields, SplitsAsTheGeneralSplitWithADelimiterOrAHighOctetAtEveryPlace) {
+  // Texts around the width of a window: a second delimiter at each place,
+  // an octet outside ASCII at each place, and octets past the end that may
+  // be read, some of them delimiters and octets outside ASCII.
+  for (std::size_t length = 3; length <= 40; ++length) {
+    for (std::size_t place = 3; place <= length; ++place) {
+      for (std::size_t high_at = 1; high_at <= length + 1; ++high_at) {
+        std::string text = "\x1F" "a" + std::string(length - 2, 'x');
+        if (place + 1 < length) text.replace(place, 2, "\x1F" "b");
+        if (high_at < length && text[high_at] != '\x1F') text[high_at] = '\xE9';
+        const std::string around = text + "\x1F\xE9" + std::string(30, 'y');
+        for (const std::size_t readable : {length, around.size()}) {
+          const std::string_view view = std::string_view(around).substr(0, length);
+          std::string want;
+          recordstore::ForEachSplitSubfield("245", view,
+                                            [&want](std::string_view code, std::string_view t) {
+                                              want += std::string(code) + ":" + std::string(t) + " ";
+                                            });
+          if (text.find('\xE9') != std::string::npos) want += "!";
+          // A code at the very end has no text: not plain.
+          if (place + 2 == length) want = "-";
+          EXPECT_EQ(PlainSplit(view, readable), want) << length << " " << place << " " << high_at;
+        }
+      }
+    }
+  }
+}
+
+TEST(Iso2709Read, FieldsWithACharacterToDecomposeAtEveryPlaceAreDecomposed) {
+  // A field is passed by the decomposition only when every octet of its
+  // subfields is ASCII: one "é" at any place in its texts or past a window
+  // of sixteen octets is decomposed.
+  TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  for (std::size_t before = 0; before <= 34; ++before) {
+    const std::string text = std::string(before, 'x') + "\xC3\xA9" + std::string(34 - before, 'y');
+    record.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "abc"}, {"245", "10\x1F" "aT\x1F" "b" + text + "\x1F" "cC"}}));
+    ASSERT_EQ(record.IsMarcErrorText(), "");
+    ASSERT_TRUE(record.FldFindFirst("245", ""));
+    ASSERT_TRUE(record.SfdMoveFirst() && record.SfdMoveNext());
+    ASSERT_EQ(record.SfdCode(), "b");
+    EXPECT_EQ(record.SfdText(), std::string(before, 'x') + "e\xCC\x81" + std::string(34 - before, 'y')) << before;
+  }
+}
+
 TEST_F(Iso2709, EachFieldReadGivesItsOwnDirectoryEntry) {
   // An entry of no text files nothing; a right half ring makes the fields
   // filed from a mended text; a field whose link names its own tag is filed
