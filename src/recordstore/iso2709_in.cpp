@@ -378,8 +378,8 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         const auto store_plain = [this, &code_6](const char* code, const char* from,
                                                  const char* to) __attribute__((always_inline)) {
           code_6 = code_6 || *code == '6';
-          split_scratch_.emplace_back(std::string_view(code, 1),
-                                      std::string_view(from, static_cast<std::size_t>(to - from)));
+          split_scratch_.push_back(recordstore::SplitSubfield(
+              std::string_view(code, 1), std::string_view(from, static_cast<std::size_t>(to - from))));
         };
         // A plain subfield takes three octets at least.
         if (split_scratch_.capacity() < rest.size() / 3 + 1) split_scratch_.reserve(rest.size() / 3 + 1);

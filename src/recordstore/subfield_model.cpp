@@ -129,7 +129,7 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   // The split has trimmed every text already unless the tag keeps blanks;
   // the 010 keeps them all, an authority record's $0 too.
   const bool trim = recordstore::TagBelow011(slot.tag) && !recordstore::TagIs(slot.tag, "010");
-  const bool authority_format = state_.record_format_letter == "A";
+  const bool authority_format = trim && state_.record_format_letter == "A";
   const char scheme = state_.normalization_scheme.front();
   const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
   // Each code is asked of the entry's index once; an entry too long for
