@@ -42,10 +42,6 @@ inline bool is_decomposed_tag(std::string_view tag) {
   return is_decomposed_odd_tag(tag);
 }
 
-bool same_moment(const recordstore::FormsMoment& a, const recordstore::FormsMoment& b) {
-  return a.set == b.set && a.format == b.format && a.authority == b.authority;
-}
-
 }  // namespace
 
 void Utf8MarcRecordClass::AutoDecomposeRecord() {
@@ -103,6 +99,8 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
     if (is_decomposed_tag(CurrentSlot().tag) && DecomposeCurrentField()) {
       state_.characters_decomposed = true;
     }
+    decompose_noted_ = -1;
+    decompose_other_noted_ = -1;
     index = next;
   }
 }
@@ -113,6 +111,8 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
 // texts changed, the texts are changed in place instead, which is what the
 // rebuild would do at a fraction of its cost.
 bool Utf8MarcRecordClass::DecomposeCurrentField() {
+  decompose_noted_ = -1;
+  decompose_other_noted_ = -1;
   std::string& decomposed = decompose_field_text_;
   const auto build_decomposed = [this, &decomposed] {
     const FieldSlot& slot = CurrentSlot();
@@ -236,7 +236,8 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   // The as-added rule keys the field "*" whatever its text (FldOrderKey).
   if (decompose_group_keys_as_added_ < 0) decompose_group_keys_as_added_ = GroupKeysAsAdded() ? 1 : 0;
   if (decompose_group_keys_as_added_ != 1 || !TagKeyedAsAdded(slot.tag)) return DecomposedField::kKeyAsked;
-  if (!texts_kept_whole || slot.order_key != "*" || !slot.linkage_key.empty() || !decompose_facts_.fits) {
+  const bool keyed_star = slot.order_key.size() == 1 && slot.order_key.front() == '*';
+  if (!texts_kept_whole || !keyed_star || !slot.linkage_key.empty() || !decompose_facts_.fits) {
     return DecomposedField::kRebuildFromTexts;
   }
   TakeDecomposedTexts(slot);
@@ -257,13 +258,11 @@ void Utf8MarcRecordClass::TakeDecomposedTexts(FieldSlot& field) {
   // The rebuild stores every subfield afresh: its comparison forms are made
   // again when asked for, by its recipe and scheme at this moment. The
   // subfields of a record share few notes, mostly two: the last two are
-  // looked up once for as long as the moment stays.
-  const recordstore::FormsMoment moment = FormsMomentNow();
-  if (!same_moment(moment, decompose_noted_moment_)) {
-    decompose_noted_ = -1;
-    decompose_other_noted_ = -1;
-    decompose_noted_moment_ = moment;
-  }
+  // looked up once for as long as the moment stays. Texts changed in place
+  // leave the moment as it is, so it is learned again only after anything
+  // else (AutoDecomposeRecord forgets the notes then).
+  if (decompose_noted_ < 0 && decompose_other_noted_ < 0) decompose_noted_moment_ = FormsMomentNow();
+  const recordstore::FormsMoment moment = decompose_noted_moment_;
   std::size_t place = 0;
   for (std::size_t i = 0; i < decompose_facts_.elements; ++i) {
     SubfieldElement& element = field.subfields[i];

@@ -85,6 +85,30 @@ inline void copy_ascii(const Octet*& at, const Octet* first, const Octet* end, c
   while (at != end && *at < 0x80) *to++ = static_cast<char>(*at++);
 }
 
+// Copies `size` octets, as few words as cover them: the texts before a
+// first replacement are short.
+inline void copy_octets(char* to, const Octet* from, std::size_t size) {
+  std::uint64_t word = 0;
+  if (size >= 8) {
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+      std::memcpy(&word, from + at, sizeof word);
+      std::memcpy(to + at, &word, sizeof word);
+    }
+    std::memcpy(&word, from + size - 8, sizeof word);
+    std::memcpy(to + size - 8, &word, sizeof word);
+    return;
+  }
+  std::uint32_t half = 0;
+  if (size >= 4) {
+    std::memcpy(&half, from, sizeof half);
+    std::memcpy(to, &half, sizeof half);
+    std::memcpy(&half, from + size - 4, sizeof half);
+    std::memcpy(to + size - 4, &half, sizeof half);
+    return;
+  }
+  for (std::size_t i = 0; i < size; ++i) to[i] = static_cast<char>(from[i]);
+}
+
 // The first character from `from` on, where the text's first octet that is
 // not ASCII stands, that is replaced, with its row and length; null when
 // none is. Nothing is written while it is looked for.
@@ -118,7 +142,7 @@ inline char* write_decomposed(std::string_view text, const Octet* at, DirectRow 
                               char* to, bool (*keep)(std::string_view character)) {
   const auto* const first = reinterpret_cast<const Octet*>(text.data());
   const Octet* const end = first + text.size();
-  std::memcpy(to, first, static_cast<std::size_t>(at - first));
+  copy_octets(to, first, static_cast<std::size_t>(at - first));
   to += at - first;
   for (;;) {
     std::memcpy(to, replacement_octets(row), kReplacementCopyWidth);
