@@ -42,6 +42,16 @@ inline bool is_decomposed_tag(std::string_view tag) {
   return is_decomposed_odd_tag(tag);
 }
 
+// Whether `tag` stands anywhere in `list`, as list.find(tag) tells; a tag
+// of three octets, as nearly every one is, is looked for without a call.
+bool lists_tag(std::string_view list, std::string_view tag) {
+  if (tag.size() != 3) return list.find(tag) != std::string_view::npos;
+  for (std::size_t at = 0; at + 3 <= list.size(); ++at) {
+    if (list[at] == tag[0] && list[at + 1] == tag[1] && list[at + 2] == tag[2]) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void Utf8MarcRecordClass::AutoDecomposeRecord() {
@@ -171,9 +181,8 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   // A rebuild may do more than store the texts: keep leading numeric
   // subfields, normalize an 035's OCLC number, report a subfield out of
   // order again. Such fields take the rebuild itself.
-  const std::string& out_of_order = state_.flds_with_sfds_out_of_order;
   if (state_.options.preserve_leading_numeric_subfields || recordstore::TagIs(slot.tag, "035") ||
-      (out_of_order.size() >= slot.tag.size() && out_of_order.find(slot.tag) != std::string::npos)) {
+      lists_tag(state_.flds_with_sfds_out_of_order, slot.tag)) {
     return DecomposedField::kRebuildWhole;
   }
   // The rebuild gives back the same subfields in the same elements when
