@@ -42,27 +42,12 @@ inline bool is_decomposed_tag(std::string_view tag) {
   return is_decomposed_odd_tag(tag);
 }
 
-bool same_moment(const recordstore::FormsMoment& a, const recordstore::FormsMoment& b) {
-  return a.set == b.set && a.format == b.format && a.authority == b.authority;
-}
-
-// Whether the field's text (see SlotFieldText) holds an octet outside
-// ASCII, without which it holds no character to decompose. Subfield links
-// that leave the elements count as holding one, so that such a field takes
-// the full way.
-bool holds_non_ascii(const FieldSlot& slot, const recordstore::SubfieldStore& store) {
-  const auto non_ascii = [](std::string_view text) {
-    return decompose::NextNonAscii(text, 0) != text.size();
-  };
-  std::size_t steps = 0;
-  for (int i = slot.first_subfield; i != recordstore::kNone;) {
-    if (i < 0 || static_cast<std::size_t>(i) >= slot.subfields.size() ||
-        ++steps > slot.subfields.size()) {
-      return true;
-    }
-    const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    if (non_ascii(store.Code(element)) || non_ascii(store.Text(element))) return true;
-    i = recordstore::NextSubfield(slot, i);
+// Whether `tag` stands anywhere in `list`, as list.find(tag) tells; a tag
+// of three octets, as nearly every one is, is looked for without a call.
+bool lists_tag(std::string_view list, std::string_view tag) {
+  if (tag.size() != 3) return list.find(tag) != std::string_view::npos;
+  for (std::size_t at = 0; at + 3 <= list.size(); ++at) {
+    if (list[at] == tag[0] && list[at + 1] == tag[1] && list[at + 2] == tag[2]) return true;
   }
   return false;
 }
@@ -82,24 +67,31 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
   }
   decompose_group_keys_as_added_ = -1;
   decompose_noted_ = -1;
+  decompose_other_noted_ = -1;
   if (!FldMoveTop()) return;
-  // The walk of FldMoveNext(true) over the fields, but a field with nothing
-  // to decompose is passed by without the cursor standing on it: the
-  // cursor's steps go only to the fields that may change (and to deleted
-  // ones, which it steps past as ever), and the cursor ends as that walk
-  // leaves it, past the last field with the last field's subfield order.
+  // The walk of FldMoveNext(true) over the fields, but a field the walk
+  // would leave where it stands is passed by without the cursor standing on
+  // it: one with nothing to decompose, and one whose texts change in place
+  // (DecomposeFieldTexts). The cursor's steps go only to the fields a
+  // rebuild may change (and to deleted ones, which it steps past as ever),
+  // and the cursor ends as that walk leaves it, past the last field with
+  // the last field's subfield order.
   int index = table_.first_field;
   int passed = recordstore::kNone;  // the last field passed by since the cursor stood
   for (;;) {
     if (index >= 0 && index < table_.field_count) {
       const FieldSlot& slot = table_.slots[static_cast<std::size_t>(index)];
-      const bool ascii_as_read =
-          slot.ascii_as_read && fields_as_read_ && !decomposition_rebuilt_field_;
-      if (!slot.deleted &&
-          (ascii_as_read || !is_decomposed_tag(slot.tag) || !holds_non_ascii(slot, subfield_store_))) {
-        passed = index;
-        index = slot.next_field;
-        continue;
+      if (!slot.deleted) {
+        const bool ascii_as_read =
+            slot.ascii_as_read && fields_as_read_ && !decomposition_rebuilt_field_;
+        DecomposedField done = DecomposedField::kUnchanged;
+        if (!ascii_as_read && is_decomposed_tag(slot.tag)) done = DecomposeFieldTexts(index);
+        if (done == DecomposedField::kUnchanged || done == DecomposedField::kChanged) {
+          if (done == DecomposedField::kChanged) state_.characters_decomposed = true;
+          passed = index;
+          index = slot.next_field;
+          continue;
+        }
       }
     } else if (passed != recordstore::kNone) {
       SetFldPointer(passed);
@@ -117,6 +109,8 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
     if (is_decomposed_tag(CurrentSlot().tag) && DecomposeCurrentField()) {
       state_.characters_decomposed = true;
     }
+    decompose_noted_ = -1;
+    decompose_other_noted_ = -1;
     index = next;
   }
 }
@@ -127,13 +121,69 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
 // texts changed, the texts are changed in place instead, which is what the
 // rebuild would do at a fraction of its cost.
 bool Utf8MarcRecordClass::DecomposeCurrentField() {
-  const FieldSlot& slot = CurrentSlot();
+  decompose_noted_ = -1;
+  decompose_other_noted_ = -1;
+  std::string& decomposed = decompose_field_text_;
+  const auto build_decomposed = [this, &decomposed] {
+    const FieldSlot& slot = CurrentSlot();
+    const auto& places = decompose_subfield_places_;
+    std::size_t place = 0;
+    decomposed.clear();
+    for (std::size_t i = 0; i < decompose_facts_.elements; ++i) {
+      decomposed.append(1, recordstore::kSubfieldDelimiter).append(subfield_store_.Code(slot.subfields[i]));
+      if (place < places.size() && places[place].element == i) {
+        decomposed.append(decompose_subfield_room_, places[place].at, places[place].length);
+        ++place;
+      } else {
+        decomposed.append(subfield_store_.Text(slot.subfields[i]));
+      }
+    }
+  };
+  switch (DecomposeFieldTexts(field_cursor_.fld_pointer)) {
+    case DecomposedField::kUnchanged:
+      return false;
+    case DecomposedField::kChanged:
+      return true;
+    case DecomposedField::kRebuildWhole:
+      return RebuildDecomposedField();
+    case DecomposedField::kRebuildFromTexts:
+      build_decomposed();
+      break;
+    case DecomposedField::kKeyAsked: {
+      // The key of a rule other than the as-added one is made from the text
+      // decomposed.
+      decompose_group_keys_as_added_ = -1;
+      build_decomposed();
+      const FieldSlot& slot = CurrentSlot();
+      const std::string tag = slot.tag;
+      const std::string key = FldOrderKey(tag, slot.indicators, decomposed);
+      FieldSlot& same_slot = CurrentSlot();
+      const std::size_t marker = key.find(recordstore::kLinkageMarker);
+      const bool same_key = key.compare(0, marker, same_slot.order_key) == 0 &&
+                            (marker == std::string::npos
+                                 ? same_slot.linkage_key.empty()
+                                 : key.compare(marker, std::string::npos, same_slot.linkage_key) == 0);
+      if (decompose_facts_.texts_kept_whole && same_key && decompose_facts_.fits) {
+        TakeDecomposedTexts(same_slot);
+        return true;
+      }
+      break;
+    }
+  }
+  decompose_group_keys_as_added_ = -1;
+  decomposition_rebuilt_field_ = true;
+  SetFldText(decomposed);
+  return true;
+}
+
+Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(int index) {
+  FieldSlot& slot = table_.slots[static_cast<std::size_t>(index)];
   // A rebuild may do more than store the texts: keep leading numeric
   // subfields, normalize an 035's OCLC number, report a subfield out of
   // order again. Such fields take the rebuild itself.
-  if (state_.options.preserve_leading_numeric_subfields || slot.tag == "035" ||
-      state_.flds_with_sfds_out_of_order.find(slot.tag) != std::string::npos) {
-    return RebuildDecomposedField();
+  if (state_.options.preserve_leading_numeric_subfields || recordstore::TagIs(slot.tag, "035") ||
+      lists_tag(state_.flds_with_sfds_out_of_order, slot.tag)) {
+    return DecomposedField::kRebuildWhole;
   }
   // The rebuild gives back the same subfields in the same elements when
   // each element links to the next one, none is deleted or empty, and
@@ -142,7 +192,7 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   if (slot.is_control || slot.first_subfield != 0 || slot.subfield_top < 0 ||
       slot.last_subfield != slot.subfield_top ||
       static_cast<std::size_t>(slot.subfield_top) >= slot.subfields.size()) {
-    return RebuildDecomposedField();
+    return DecomposedField::kRebuildWhole;
   }
   const bool linked_in_row = !slot.subfield_links_kept && slot.subfield_row_last == slot.subfield_top;
 
@@ -151,9 +201,8 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
   const auto count = static_cast<std::size_t>(slot.subfield_top) + 1;
   std::string& room = decompose_subfield_room_;
   auto& places = decompose_subfield_places_;
-  if (places.size() < count) places.resize(count);
+  places.clear();
   std::size_t used = 0;
-  bool changed = false;
   bool link_changed = false;
   bool texts_kept_whole = true;  // no decomposed text empty or with blanks at its ends
   std::size_t size = 0;          // the field text's length, decomposed
@@ -163,16 +212,15 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
     const std::string_view text = subfield_store_.Text(element);
     if (element.Deleted() || text.empty() || code.size() != 1 || code.front() <= ' ' ||
         code.front() > '~') {
-      return RebuildDecomposedField();
+      return DecomposedField::kRebuildWhole;
     }
     if (!linked_in_row) {
       const int at = static_cast<int>(i);
       if (recordstore::PrevSubfield(slot, at) != (i == 0 ? recordstore::kNone : at - 1) ||
           recordstore::NextSubfield(slot, at) != (i + 1 == count ? recordstore::kNone : at + 1)) {
-        return RebuildDecomposedField();
+        return DecomposedField::kRebuildWhole;
       }
     }
-    places[i].second = decompose::kNothingReplaced;
     size += 2 + text.size();
     const std::size_t from = decompose::NextNonAscii(text, 0);
     if (from == text.size()) continue;
@@ -180,91 +228,73 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
     if (room.size() < needed) room.resize(std::max(needed, 2 * room.size()));
     const std::size_t length = decompose::DecomposeInto(text, from, room.data() + used);
     if (length == decompose::kNothingReplaced) continue;
-    places[i] = {used, length};
+    places.push_back({i, used, length});
     used += length;
     size += length - text.size();
-    changed = true;
     link_changed = link_changed || code.front() == '6';
-    if (length == 0 || room[places[i].first] == ' ' || room[used - 1] == ' ') texts_kept_whole = false;
+    if (length == 0 || room[used - length] == ' ' || room[used - 1] == ' ') texts_kept_whole = false;
   }
-  if (!changed) return false;
+  if (places.empty()) return DecomposedField::kUnchanged;
 
-  const auto text_of = [this, &slot, &room](std::size_t i) {
-    const auto [at, length] = decompose_subfield_places_[i];
-    return length == decompose::kNothingReplaced ? subfield_store_.Text(slot.subfields[i])
-                                                 : std::string_view(room).substr(at, length);
-  };
-  std::string& decomposed = decompose_field_text_;
-  const auto build_decomposed = [this, &slot, &decomposed, &text_of, count] {
-    decomposed.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-      decomposed.append(1, recordstore::kSubfieldDelimiter).append(subfield_store_.Code(slot.subfields[i]));
-      decomposed.append(text_of(i));
-    }
-  };
+  decompose_facts_.elements = count;
+  decompose_facts_.room_used = used;
+  decompose_facts_.fits = 2 + size + 1 <= recordstore::kMaxFieldLength;
+  decompose_facts_.texts_kept_whole = texts_kept_whole;
+  decompose_facts_.link_changed = link_changed;
   // A new order key, or a field too long to store, is the rebuild's business.
-  // The as-added rule keys the field "*" whatever its text (FldOrderKey);
-  // the key of another rule is made from the text decomposed.
-  const bool fits = 2 + size + 1 <= recordstore::kMaxFieldLength;
+  // The as-added rule keys the field "*" whatever its text (FldOrderKey).
   if (decompose_group_keys_as_added_ < 0) decompose_group_keys_as_added_ = GroupKeysAsAdded() ? 1 : 0;
-  const bool keyed_alike = decompose_group_keys_as_added_ == 1 && TagKeyedAsAdded(slot.tag);
-  bool same_key = false;
-  if (keyed_alike) {
-    same_key = slot.order_key == "*" && slot.linkage_key.empty();
-  } else {
-    decompose_group_keys_as_added_ = -1;
-    build_decomposed();
-    const std::string tag = slot.tag;
-    const std::string key = FldOrderKey(tag, slot.indicators, decomposed);
-    const FieldSlot& same_slot = CurrentSlot();
-    const std::size_t marker = key.find(recordstore::kLinkageMarker);
-    same_key = key.compare(0, marker, same_slot.order_key) == 0 &&
-               (marker == std::string::npos
-                    ? same_slot.linkage_key.empty()
-                    : key.compare(marker, std::string::npos, same_slot.linkage_key) == 0);
+  if (decompose_group_keys_as_added_ != 1 || !TagKeyedAsAdded(slot.tag)) return DecomposedField::kKeyAsked;
+  const bool keyed_star = slot.order_key.size() == 1 && slot.order_key.front() == '*';
+  if (!texts_kept_whole || !keyed_star || !slot.linkage_key.empty() || !decompose_facts_.fits) {
+    return DecomposedField::kRebuildFromTexts;
   }
-  if (!texts_kept_whole || !same_key || !fits) {
-    if (keyed_alike) build_decomposed();
-    decompose_group_keys_as_added_ = -1;
-    decomposition_rebuilt_field_ = true;
-    SetFldText(decomposed);
-    return true;
-  }
-  // A link rewritten can name the field's own tag once written.
-  decomposition_rebuilt_field_ = decomposition_rebuilt_field_ || link_changed;
+  TakeDecomposedTexts(slot);
+  return DecomposedField::kChanged;
+}
 
-  FieldSlot& field = CurrentSlot();
+void Utf8MarcRecordClass::TakeDecomposedTexts(FieldSlot& field) {
+  // A link rewritten can name the field's own tag once written.
+  decomposition_rebuilt_field_ = decomposition_rebuilt_field_ || decompose_facts_.link_changed;
+  const std::string& room = decompose_subfield_room_;
+  const auto& places = decompose_subfield_places_;
   // The decomposed texts go into the store's room at once, and the
   // elements take theirs from there; nothing stored meanwhile may compact
   // the room, which would drop the texts not taken yet.
-  const std::size_t room_at = subfield_store_.AppendRoomTexts(std::string_view(room.data(), used));
+  const std::size_t room_at =
+      subfield_store_.AppendRoomTexts(std::string_view(room.data(), decompose_facts_.room_used));
   const recordstore::FlagScope no_compaction(subfield_store_.keep_offsets, true);
   // The rebuild stores every subfield afresh: its comparison forms are made
   // again when asked for, by its recipe and scheme at this moment. The
-  // subfields of a record share few notes: the last one is looked up once
-  // for as long as the moment stays.
-  const recordstore::FormsMoment moment = FormsMomentNow();
-  if (!same_moment(moment, decompose_noted_moment_)) {
-    decompose_noted_ = -1;
-    decompose_noted_moment_ = moment;
-  }
-  for (std::size_t i = 0; i < count; ++i) {
+  // subfields of a record share few notes, mostly two: the last two are
+  // looked up once for as long as the moment stays. Texts changed in place
+  // leave the moment as it is, so it is learned again only after anything
+  // else (AutoDecomposeRecord forgets the notes then).
+  if (decompose_noted_ < 0 && decompose_other_noted_ < 0) decompose_noted_moment_ = FormsMomentNow();
+  const recordstore::FormsMoment moment = decompose_noted_moment_;
+  std::size_t place = 0;
+  for (std::size_t i = 0; i < decompose_facts_.elements; ++i) {
     SubfieldElement& element = field.subfields[i];
-    const auto [at, length] = places[i];
-    if (length != decompose::kNothingReplaced &&
-        !subfield_store_.TakeRoomText(element, room_at + at, length)) {
-      subfield_store_.SetOwnText(element, std::string_view(room).substr(at, length));
+    if (place < places.size() && places[place].element == i) {
+      const DecomposedText& text = places[place++];
+      if (!subfield_store_.TakeRoomText(element, room_at + text.at, text.length)) {
+        subfield_store_.SetOwnText(element, std::string_view(room).substr(text.at, text.length));
+      }
     }
-    if (subfield_store_.NoteNumberOf(element) != decompose_noted_) {
-      decompose_noted_ = subfield_store_.NoteNumberOf(element);
-      const recordstore::FormsNote note = subfield_store_.Note(element);
-      decompose_renoted_ = subfield_store_.NoteNumber(note.recipe, note.scheme, moment);
+    const int noted = subfield_store_.NoteNumberOf(element);
+    if (noted != decompose_noted_) {
+      std::swap(decompose_noted_, decompose_other_noted_);
+      std::swap(decompose_renoted_, decompose_other_renoted_);
+      if (noted != decompose_noted_) {
+        decompose_noted_ = noted;
+        const recordstore::FormsNote note = subfield_store_.Note(element);
+        decompose_renoted_ = subfield_store_.NoteNumber(note.recipe, note.scheme, moment);
+      }
     }
     subfield_store_.SetNote(element, decompose_renoted_);
   }
   field.changed = true;
   ++table_.order_changes;
-  return true;
 }
 
 // The field's whole text decomposed and stored back through FldText.

@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "decompose/decompose.h"
 #include "decompose/decompose_internal.h"
 #include "decompose/one_character_table.h"
@@ -49,11 +53,26 @@ inline bool kept(bool (*keep)(std::string_view character), const Octet* at, std:
 }
 
 // Copies the ASCII octets from `at` on to `to`, stepping both past them.
-// Eight octets are read and written at once: the octets written past the
-// ASCII ones are written over later or cut, and `to` has room for them (see
-// decompose_from). The last octets of a text of eight octets or more are
+// Sixteen octets, then eight, are read and written at once: the octets
+// written past the ASCII ones are written over later or cut, and `to` has
+// room for them (see write_decomposed). The last octets of a text of eight octets or more are
 // read as the text's last word, with the octets before `at` shifted out of it.
 inline void copy_ascii(const Octet*& at, const Octet* first, const Octet* end, char*& to) {
+#if defined(__SSE2__)
+  while (end - at >= 16) {
+    const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), octets);
+    const auto high = static_cast<unsigned>(_mm_movemask_epi8(octets));
+    if (high != 0) {
+      const auto ascii = static_cast<std::size_t>(std::countr_zero(high));
+      at += ascii;
+      to += ascii;
+      return;
+    }
+    at += 16;
+    to += 16;
+  }
+#endif
   if constexpr (std::endian::native == std::endian::little) {
     std::uint64_t word = 0;
     while (end - at >= 8) {
@@ -85,6 +104,30 @@ inline void copy_ascii(const Octet*& at, const Octet* first, const Octet* end, c
   while (at != end && *at < 0x80) *to++ = static_cast<char>(*at++);
 }
 
+// Copies `size` octets, as few words as cover them: the texts before a
+// first replacement are short.
+inline void copy_octets(char* to, const Octet* from, std::size_t size) {
+  std::uint64_t word = 0;
+  if (size >= 8) {
+    for (std::size_t at = 0; at + 8 < size; at += 8) {
+      std::memcpy(&word, from + at, sizeof word);
+      std::memcpy(to + at, &word, sizeof word);
+    }
+    std::memcpy(&word, from + size - 8, sizeof word);
+    std::memcpy(to + size - 8, &word, sizeof word);
+    return;
+  }
+  std::uint32_t half = 0;
+  if (size >= 4) {
+    std::memcpy(&half, from, sizeof half);
+    std::memcpy(to, &half, sizeof half);
+    std::memcpy(&half, from + size - 4, sizeof half);
+    std::memcpy(to + size - 4, &half, sizeof half);
+    return;
+  }
+  for (std::size_t i = 0; i < size; ++i) to[i] = static_cast<char>(from[i]);
+}
+
 // The first character from `from` on, where the text's first octet that is
 // not ASCII stands, that is replaced, with its row and length; null when
 // none is. Nothing is written while it is looked for.
@@ -113,12 +156,13 @@ inline const Octet* first_replaced(std::string_view text, std::size_t from,
 // times its octets, so up to any point of the walk the result is at most
 // that many times the octets read; eight octets of room more let every
 // write be a whole word (ASCII and a replacement eight octets at a time, a
-// character kept four).
+// character kept four). ASCII is written sixteen octets at a time only
+// where sixteen remain to be read, which the growth allowed for them covers.
 inline char* write_decomposed(std::string_view text, const Octet* at, DirectRow row, std::size_t length,
                               char* to, bool (*keep)(std::string_view character)) {
   const auto* const first = reinterpret_cast<const Octet*>(text.data());
   const Octet* const end = first + text.size();
-  std::memcpy(to, first, static_cast<std::size_t>(at - first));
+  copy_octets(to, first, static_cast<std::size_t>(at - first));
   to += at - first;
   for (;;) {
     std::memcpy(to, replacement_octets(row), kReplacementCopyWidth);

@@ -1344,6 +1344,21 @@ class MARC_API Utf8MarcRecordClass {
   // --- Decomposition and substitution: private helpers ---
   // Decomposes the current field; true when it changed.
   bool DecomposeCurrentField();
+  // What DecomposeFieldTexts did with a field, or left to the cursor's way.
+  enum class DecomposedField : unsigned char {
+    kUnchanged,         // nothing to replace
+    kChanged,           // its texts changed in place
+    kRebuildWhole,      // to be rebuilt from its whole text (RebuildDecomposedField)
+    kRebuildFromTexts,  // to be rebuilt from the texts decomposed
+    kKeyAsked,          // its order key, made from the texts decomposed, decides
+  };
+  // Decomposes the texts of the field at `index` into the decomposition's
+  // room, and changes them in place where that is all the rebuild would
+  // do and the field's key cannot change; what is left to the rebuild is
+  // not touched. Never moves the cursor.
+  DecomposedField DecomposeFieldTexts(int index);
+  // Stores the texts DecomposeFieldTexts decomposed as those of `field`.
+  void TakeDecomposedTexts(recordstore::FieldSlot& field);
   // Decomposes the current field's whole text and stores it back through
   // SetFldText; true when it changed.
   bool RebuildDecomposedField();
@@ -1591,20 +1606,35 @@ class MARC_API Utf8MarcRecordClass {
   bool decompose_preference_read_ = false;
   bool decompose_bypass_ = false;
   // Room for a field's decomposed text, and for the decomposed texts of its
-  // subfields one after the other with where each stands (offset, length;
-  // the length decompose::kNothingReplaced for a text left as it is), kept
-  // from field to field.
+  // subfields one after the other, kept from field to field.
   std::string decompose_field_text_;
   std::string decompose_subfield_room_;
-  std::vector<std::pair<std::size_t, std::size_t>> decompose_subfield_places_;
+  struct DecomposedText {
+    std::size_t element;
+    std::size_t at;
+    std::size_t length;
+  };
+  // Where each text replaced stands in that room (offset, length), by
+  // element in order, and what was learned of the field along the way.
+  std::vector<DecomposedText> decompose_subfield_places_;
+  struct DecomposedFieldFacts {
+    std::size_t elements = 0;
+    std::size_t room_used = 0;
+    bool fits = false;
+    bool texts_kept_whole = false;
+    bool link_changed = false;
+  };
+  DecomposedFieldFacts decompose_facts_;
   // Learned once for the fields a record's decomposition changes in place,
   // and learned again after anything else it does: whether the record's
-  // group keys its fields as added (-1 for not known), and the note its
-  // subfields were last noted under with the one they are noted under now,
-  // at the moment it was learned.
+  // group keys its fields as added (-1 for not known), and the two notes
+  // its subfields were last noted under, each with the one they are noted
+  // under now, at the moment they were learned.
   int decompose_group_keys_as_added_ = -1;
   int decompose_noted_ = -1;
   std::uint16_t decompose_renoted_ = 0;
+  int decompose_other_noted_ = -1;
+  std::uint16_t decompose_other_renoted_ = 0;
   recordstore::FormsMoment decompose_noted_moment_;
   // Set by AutoDecomposeRecord when it rebuilt a field, or rewrote a link in
   // place. Texts changed in place otherwise keep their fields' keys, so the

@@ -81,14 +81,17 @@ TEST(DecomposeText, KeepsWhatTheCallerHoldsOnTo) {
   EXPECT_EQ(out, "Strasse");
 }
 
-// Texts are read eight octets at a time, the last octets of a text as its
-// last eight, and a short text octet by octet: a replaced character at every
-// place of ASCII texts of every length up to past two words, and the ASCII
-// around it, come out whole.
+// Texts are read sixteen and eight octets at a time, the last octets of a
+// text as its last eight, and a short text octet by octet: a replaced
+// character at every place of ASCII texts of every length up to past two
+// sixteens, and the ASCII around it, come out whole.
+const std::string kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::size_t kLongestText = 40;
+
 TEST(DecomposeText, ALetterAtEveryPlaceOfTextsOfEveryLength) {
-  const std::string letters = "abcdefghijklmnopqrstu";
+  const std::string& letters = kLetters;
   std::string out;
-  for (std::size_t size = 0; size <= 20; ++size) {
+  for (std::size_t size = 0; size <= kLongestText; ++size) {
     for (std::size_t place = 0; place <= size; ++place) {
       SCOPED_TRACE(std::to_string(size) + " " + std::to_string(place));
       const std::string front = letters.substr(0, place);
@@ -101,6 +104,9 @@ TEST(DecomposeText, ALetterAtEveryPlaceOfTextsOfEveryLength) {
       // Ahead of one: the ASCII in between and the character itself stay.
       ASSERT_TRUE(decompose::DecomposeText("\xE1\xBB\x87" + front + "\xE6\x9D\xB1" + back, out));
       EXPECT_EQ(out, "e\xCC\x82\xCC\xA3" + front + "\xE6\x9D\xB1" + back);
+      // Behind another replaced letter and the ASCII between them.
+      ASSERT_TRUE(decompose::DecomposeText("\xC3\xBC" + front + "\xC3\xA9" + back, out));
+      EXPECT_EQ(out, "u\xCC\x88" + front + "e\xCC\x81" + back);
       out = "untouched";
       EXPECT_FALSE(decompose::DecomposeText(front + "\xCE\xB1" + back, out));
       EXPECT_EQ(out, "untouched");
@@ -165,8 +171,8 @@ TEST(DecomposeInto, Table) {
 // A replaced letter at every place of ASCII texts of every length, written
 // into room of exactly the size it may take.
 TEST(DecomposeInto, ALetterAtEveryPlaceOfTextsOfEveryLength) {
-  const std::string letters = "abcdefghijklmnopqrstu";
-  for (std::size_t size = 0; size <= 20; ++size) {
+  const std::string& letters = kLetters;
+  for (std::size_t size = 0; size <= kLongestText; ++size) {
     for (std::size_t place = 0; place <= size; ++place) {
       SCOPED_TRACE(std::to_string(size) + " " + std::to_string(place));
       const std::string front = letters.substr(0, place);
@@ -175,6 +181,7 @@ TEST(DecomposeInto, ALetterAtEveryPlaceOfTextsOfEveryLength) {
       EXPECT_EQ(DecomposedInto(front + "\xCE\xB1\xC5\x9F" + back), front + "\xCE\xB1s\xCC\xA7" + back);
       EXPECT_EQ(DecomposedInto("\xE1\xBB\x87" + front + "\xE6\x9D\xB1" + back),
                 "e\xCC\x82\xCC\xA3" + front + "\xE6\x9D\xB1" + back);
+      EXPECT_EQ(DecomposedInto("\xC3\xBC" + front + "\xC3\xA9" + back), "u\xCC\x88" + front + "e\xCC\x81" + back);
       EXPECT_EQ(DecomposedInto(front + "\xCE\xB1" + back), std::nullopt);
       // Letters of five octets replaced for two, the most room a text takes.
       std::string longest;
