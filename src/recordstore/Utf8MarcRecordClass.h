@@ -1503,6 +1503,8 @@ class MARC_API Utf8MarcRecordClass {
   // The tests of the XML forms reach the private builders through this class.
   friend class XmlOutTestAccess;
 
+  // The room MarcRecordOut writes a record in, kept from record to record.
+  std::string written_record_room_;
   recordstore::RecordState state_;
   // The group of state_.record_format_letter, which every move of the field
   // cursor asks for; both change only through SetRecordFormatLetter.

@@ -4,6 +4,7 @@
 // record object's members instead.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -534,31 +535,31 @@ inline void WritePadded(char* at, std::size_t value, std::size_t width) {
   }
 }
 
-// Writes the four digits of `value`, below 10,000, at `at`: two pairs
-// looked up, without a loop.
+// The numbers 0 to 9,999 as four decimal digits each, one after the other.
+inline constexpr std::array<char, 40000> kFourDigitNumbers = [] {
+  std::array<char, 40000> digits{};
+  for (std::size_t n = 0; n < 10000; ++n) {
+    digits[4 * n] = static_cast<char>('0' + n / 1000);
+    digits[4 * n + 1] = static_cast<char>('0' + n / 100 % 10);
+    digits[4 * n + 2] = static_cast<char>('0' + n / 10 % 10);
+    digits[4 * n + 3] = static_cast<char>('0' + n % 10);
+  }
+  return digits;
+}();
+
+// Writes the four digits of `value`, below 10,000, at `at`: one look-up.
 inline void WriteFourDigits(char* at, std::uint32_t value) {
-  static constexpr char kPairs[] =
-      "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-      "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
-  const std::uint32_t high = value / 100;
-  const std::uint32_t low = value - high * 100;
-  std::memcpy(at, kPairs + 2 * high, 2);
-  std::memcpy(at + 2, kPairs + 2 * low, 2);
+  std::memcpy(at, kFourDigitNumbers.data() + 4 * static_cast<std::size_t>(value), 4);
 }
 
-// Writes the directory entry of a field (tag, length, start within the
-// data) at `at` of `record`; a number too great for its digits gives a
-// record that is not written. Called for every field written, so it is
-// defined here to be inlined.
-inline void WriteDirectoryEntry(std::string& record, std::size_t at, std::string_view tag,
-                                std::size_t length, std::size_t start) {
-  if (tag.size() != 3) record.replace(at, 3, tag);
-  char* entry = record.data() + at;
-  if (tag.size() == 3) {
-    entry[0] = tag[0];
-    entry[1] = tag[1];
-    entry[2] = tag[2];
-  }
+// Writes the directory entry of a field (its tag of three octets, length,
+// start within the data) at `entry`; a number too great for its digits
+// gives a record that is not written. Called for every field written, so it
+// is defined here to be inlined.
+inline void WriteDirectoryEntry(char* entry, std::string_view tag, std::size_t length, std::size_t start) {
+  entry[0] = tag[0];
+  entry[1] = tag[1];
+  entry[2] = tag[2];
   if (length <= kMaxFieldLength && start <= kMaxRecordLength) {
     const auto place = static_cast<std::uint32_t>(start);
     const std::uint32_t ten_thousands = place / 10000;

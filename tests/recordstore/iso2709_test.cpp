@@ -695,6 +695,83 @@ TEST_F(Iso2709, RecordsTooLongForTheFormatAreNotWritten) {
   EXPECT_EQ(record_.MarcRecordOut(), SmallRecord());
 }
 
+// A data field "500" of `length` octets with its terminator: indicators,
+// delimiter, code "a" and a text of "n".
+marc::testing::TestField NoteOfLength(std::size_t length) {
+  return {"500", "  \x1F" "a" + std::string(length - 5, 'n')};
+}
+
+TEST_F(Iso2709, RecordsWrittenOneAfterAnotherEachGiveTheirOwnOctets) {
+  // Each record is written in room kept from the record before, which was
+  // greater or smaller, refused or written.
+  const std::string small = BuildRecord(kUtf8Leader, {{"001", "s"}, {"245", "00\x1F" "aS"}});
+  ASSERT_EQ(small, "00058nam a2200049 a 4500001000200000245000600002\x1Es\x1E" "00\x1F" "aS\x1E\x1D");
+  // 99,999 octets, the greatest record there is: nine fields of 9,999
+  // octets and one of 9,848.
+  std::vector<marc::testing::TestField> fields = {{"001", "x"}};
+  for (int i = 0; i < 9; ++i) fields.push_back(NoteOfLength(9999));
+  fields.push_back(NoteOfLength(9848));
+  const std::string greatest = BuildRecord(kUtf8Leader, fields);
+  ASSERT_EQ(greatest.size(), 99999u);
+  ASSERT_EQ(greatest.substr(0, 5), "99999");
+  // 2,000 octets between the two.
+  const std::string middle = BuildRecord(kUtf8Leader, {{"001", "m"}, NoteOfLength(1948)});
+  ASSERT_EQ(middle.size(), 2000u);
+
+  const auto read = [this](const std::string& raw) {
+    record_.SetMarcRecordIn(raw);
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+  };
+  read(small);
+  EXPECT_EQ(record_.MarcRecordOut(), small);
+  read(greatest);
+  EXPECT_EQ(record_.MarcRecordOut(), greatest);
+  read(small);
+  EXPECT_EQ(record_.MarcRecordOut(), small);
+  read(middle);
+  EXPECT_EQ(record_.MarcRecordOut(), middle);
+  // One octet more than the greatest record is refused: a subfield of one
+  // octet of text takes 12 octets of entry, 5 of field and 1 of text...
+  read(greatest);
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.SfdAdd("b", "c");
+  EXPECT_EQ(record_.MarcRecordOut(), "");
+  read(small);
+  EXPECT_EQ(record_.MarcRecordOut(), small);
+  // ... and so is a field of 10,000 octets, in a record short enough.
+  read(BuildRecord(kUtf8Leader, {{"001", "f"}, NoteOfLength(9996)}));
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.SfdAdd("b", "");
+  EXPECT_EQ(record_.MarcRecordOut(), BuildRecord(kUtf8Leader, {{"001", "f"}, NoteOfLength(9996)}));
+  record_.SfdAdd("c", "cc");
+  EXPECT_EQ(record_.MarcRecordOut(), "");
+  // A record of 250,000 octets grown by edits, far past what may be kept.
+  read(small);
+  for (int i = 0; i < 25; ++i) record_.FldAdd("500", "  ", "\x1F" "a" + std::string(9990, 'x'), false);
+  EXPECT_EQ(record_.MarcRecordOut(), "");
+  read(middle);
+  EXPECT_EQ(record_.MarcRecordOut(), middle);
+  read(small);
+  EXPECT_EQ(record_.MarcRecordOut(), small);
+}
+
+TEST_F(Iso2709, ADissertationNoteMetAfterOtherFieldsIsWrittenRecast) {
+  // The write meets the note behind two fields: the record written holds
+  // the note recast and every field once.
+  record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "t"},
+                                                    {"245", "10\x1F" "aA study."},
+                                                    {"502", " 0\x1F" "aThesis (Ph. D.)--University of X, 1990."},
+                                                    {"650", " 0\x1F" "aTheses."}}));
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(record_.MarcRecordOut(),
+            "00135nam a2200073 a 4500"
+            "001000200000245001300002502003400015650001200049\x1E"
+            "t\x1E"
+            "10\x1F" "aA study.\x1E"
+            " 0\x1F" "bPh. D.\x1F" "cUniversity of X\x1F" "d1990\x1E"
+            " 0\x1F" "aTheses.\x1E\x1D");
+}
+
 TEST_F(Iso2709, Field008LengthAsRead) {
   record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"}, {"008", "240101s2024"}}));
   ASSERT_TRUE(record_.FldFindFirst("008", ""));
