@@ -388,7 +388,10 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         delimiter_code_read_ = true;
       }
       if (!maybe_repeated) {
-        AddField(field.tag, start.indicators, rest, false, true, split);
+        // AddField, without its frame for the fields it files the quick way.
+        if (split == nullptr || !FileReadDataField(field.tag, start.indicators, rest, *split)) {
+          AddFieldAsked(field.tag, start.indicators, rest, false, true, split);
+        }
       } else {
         FileUnlessItRepeatsThe001(field, start.indicators, rest, split, fields);
       }
