@@ -1026,6 +1026,8 @@ class MARC_API Utf8MarcRecordClass {
   // GrowFieldTable without the emptying of the slot's texts: the caller
   // gives each of them its value (a reused slot holds its last field's).
   recordstore::FieldSlot& TakeFieldSlot();
+  // TakeFieldSlot of a slot not yet made, or of one a selection is due for.
+  recordstore::FieldSlot& TakeFieldSlotTheLongWay();
   int GrowSubfields(recordstore::FieldSlot& slot);
   // Room in `slot` for `count` elements behind its top, as GrowSubfields
   // takes it for one.
