@@ -1026,6 +1026,8 @@ class MARC_API Utf8MarcRecordClass {
   // GrowFieldTable without the emptying of the slot's texts: the caller
   // gives each of them its value (a reused slot holds its last field's).
   recordstore::FieldSlot& TakeFieldSlot();
+  // TakeFieldSlot of a slot not yet made, or of one a selection is due for.
+  recordstore::FieldSlot& TakeFieldSlotTheLongWay();
   int GrowSubfields(recordstore::FieldSlot& slot);
   // Room in `slot` for `count` elements behind its top, as GrowSubfields
   // takes it for one.
@@ -1323,9 +1325,10 @@ class MARC_API Utf8MarcRecordClass {
                      bool force_first, bool from_record,
                      const std::vector<recordstore::SplitSubfield>* split);
   // AddField of a data field read under the as-added rule (see
-  // reading_keys_as_added_), split, without a link and not an 880: keyed
-  // "*" and filed behind the others. False, with nothing done, for any other.
-  bool FileReadDataField(std::string_view tag, std::string_view indicators,
+  // reading_keys_as_added_), split, not an 880 and without a link that
+  // names its own tag: keyed "*" and filed behind the others. `text` is the
+  // text the split was made of. False, with nothing done, for any other.
+  bool FileReadDataField(std::string_view tag, std::string_view indicators, std::string_view text,
                          const std::vector<recordstore::SplitSubfield>& split);
   // AddField of a control field read under the as-added rule whose text
   // holds no delimiter, likewise; not a second 008, nor one AddField would

@@ -259,7 +259,10 @@ void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sN
                                    std::string_view sNewFieldText, bool bForceToFirstPosition,
                                    bool from_record,
                                    const std::vector<recordstore::SplitSubfield>* split) {
-  if (from_record && split != nullptr && FileReadDataField(sNewTag, sNewIndicators, *split)) return;
+  if (from_record && split != nullptr &&
+      FileReadDataField(sNewTag, sNewIndicators, sNewFieldText, *split)) {
+    return;
+  }
   AddFieldAsked(sNewTag, sNewIndicators, sNewFieldText, bForceToFirstPosition, from_record, split);
 }
 
@@ -369,12 +372,14 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
 }
 
 bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_view indicators,
+                                            std::string_view text,
                                             const std::vector<recordstore::SplitSubfield>& split) {
   // What AddField does with such a field, without the questions whose
   // answers are known: the tag stays, the text is stored as it came and
-  // fits, the key is "*".
+  // fits, the key is "*" (a link does not key a field read so).
   if (!reading_keys_as_added_ || recordstore::TagIs(tag, "880") || indicators.size() != 2 ||
-      ((&split != &split_scratch_ || split_codes_6_) && linkage_subfield(split) != nullptr)) {
+      ((&split != &split_scratch_ || split_codes_6_) &&
+       link_names_own_tag(tag, text, state_.charset.utf8_output, &split))) {
     return false;
   }
   FieldSlot& slot = TakeFieldSlot();

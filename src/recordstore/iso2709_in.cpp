@@ -410,7 +410,10 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         delimiter_code_read_ = true;
       }
       if (!maybe_repeated) {
-        AddField(field.tag, start.indicators, rest, false, true, split);
+        // AddField, without its frame for the fields it files the quick way.
+        if (split == nullptr || !FileReadDataField(field.tag, start.indicators, rest, *split)) {
+          AddFieldAsked(field.tag, start.indicators, rest, false, true, split);
+        }
       } else {
         FileUnlessItRepeatsThe001(field, start.indicators, rest, split, fields);
       }
@@ -548,7 +551,10 @@ void Utf8MarcRecordClass::CheckSequenceNumbers() {
       state_.marc_record_modified = true;
       return;
     }
-    for (int j = 0; j < slot.subfield_top && static_cast<std::size_t>(j) < slot.subfields.size();
+    // Subfields kept in a row, as a read files them, follow each other
+    // up to the row's last: only kept links can step elsewhere.
+    for (int j = 0; slot.subfield_links_kept && j < slot.subfield_top &&
+                    static_cast<std::size_t>(j) < slot.subfields.size();
          ++j) {
       const int next = recordstore::NextSubfield(slot, j);
       if (next == kNone) break;

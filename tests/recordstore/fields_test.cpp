@@ -430,6 +430,8 @@ TEST_F(Fields, FieldsWhoseSubfieldsStopBeingPlainHalfWayAreFiledAsAnyOther) {
       {"code 6 late", false, {"650", " 0\x1F" "aA\x1F" "xB\x1F" "6880-01"}, "650", "$6880-01$aA$xB", "\x1F" "6880-01\x1F" "aA\x1F" "xB", false},
       {"code 6 naming its own tag", false, {"650", " 0\x1F" "aA\x1F" "6650-01"}, "880", "$aA$6650-01", "\x1F" "aA\x1F" "6650-01", false},
       {"put in order", false, {"650", " 0\x1F" "xA\x1F" "vB\x1F" "aC"}, "650", "$aC$xA$vB", "\x1F" "aC\x1F" "xA\x1F" "vB", false},
+      // Put in order, the first element is followed by the third.
+      {"put in order, out of sequence", false, {"650", " 0\x1F" "xA\x1F" "aC\x1F" "vB"}, "650", "$aC$xA$vB", "\x1F" "aC\x1F" "xA\x1F" "vB", true},
       {"title before a repeated code", false, {"600", "10\x1F" "aA\x1F" "tB\x1F" "nC\x1F" "dD"}, "600", "$aA$dD$tB$nC", "\x1F" "aA\x1F" "dD\x1F" "tB\x1F" "nC", true},
       {"blanks kept", false, {"010", "  \x1F" "a  85012345 \x1F" "z x "}, "010", "$a  85012345 $z x ", "\x1F" "a  85012345 \x1F" "z x ", false},
       {"blanks around a text", false, {"650", " 0\x1F" "aA\x1F" "xB \x1F" "z C"}, "650", "$aA$xB$zC", "\x1F" "aA\x1F" "xB\x1F" "zC", false},

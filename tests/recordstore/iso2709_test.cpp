@@ -1029,6 +1029,16 @@ TEST_F(Iso2709, DataFieldsAreFiledAsTheSplitOfTheirText) {
        "\x1F" "6880-02\x1F" "6650-01\x1F" "aA"},
       {"linkage of blanks at the end", "245", "10\x1F" "aTitle\x1F" "6   ", "245",
        "\x1F" "aTitle"},
+      // The link is read past its leading blanks, and a linkage of blanks
+      // is passed over for the next one.
+      {"linkage naming its own tag behind blanks", "245", "10\x1F" "6  245-01\x1F" "aTitle",
+       "880", "\x1F" "6245-01\x1F" "aTitle"},
+      {"linkage of blanks, then one naming the tag", "650", " 0\x1F" "6  \x1F" "aA\x1F" "6650-01",
+       "880", "\x1F" "6\x1F" "aA\x1F" "6650-01"},
+      {"linkage of blanks, then one naming another", "650", " 0\x1F" "6  \x1F" "aA\x1F" "6880-03",
+       "650", "\x1F" "6\x1F" "6880-03\x1F" "aA"},
+      {"linkage too short for a tag", "245", "10\x1F" "624\x1F" "aTitle", "245",
+       "\x1F" "624\x1F" "aTitle"},
       // As an 880 the field loses the blanks an 010 keeps.
       {"010 naming its own tag", "010", "  \x1F" "a  85000001 \x1F" "6010-01", "880",
        "\x1F" "a85000001\x1F" "6010-01"},
