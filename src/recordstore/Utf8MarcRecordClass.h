@@ -1784,9 +1784,11 @@ inline bool Utf8MarcRecordClass::SfdMoveNext() {
   const recordstore::FieldSlot* slot = CurrentSlotOrNull();
   const int at = subfield_cursor_.sfd_pointer;
   int next = recordstore::kNone;
-  if (slot != nullptr && at != recordstore::kNone) {
+  // A cursor on no subfield (kNone) finds none: the row's step and
+  // CurrentElementIn ask for a pointer of 0 or more anyway.
+  if (slot != nullptr) {
     if (subfield_cursor_.before_first_subfield) {
-      next = slot->first_subfield;
+      if (at != recordstore::kNone) next = slot->first_subfield;
     } else if (!slot->subfield_links_kept) {
       // Subfields in a row, as a read files them: the next is the element
       // behind, up to the row's last and the top.
