@@ -1046,6 +1046,19 @@ class MARC_API Utf8MarcRecordClass {
   // CurrentElementOrNull and SetSfdPointer with the current field's slot
   // (CurrentSlotOrNull) looked up already.
   const recordstore::SubfieldElement* CurrentElementIn(const recordstore::FieldSlot* slot) const;
+  // The current subfield's element, for SfdCode and SfdText: false without
+  // one, or right after SfdMoveTop. Each check is one branch.
+  bool CurrentSubfieldElement(const recordstore::SubfieldElement*& element) const;
+  // Forgets the element a subfield step found (walk_element_). Called
+  // wherever the cursor moves, the field count falls, or the current field's
+  // top falls or its elements move.
+  void ForgetWalkElement() { walk_element_ = nullptr; }
+  // Keeps element `index` (0 to the top) of the current field, `slot`, when
+  // the array holds it.
+  void KeepWalkElement(const recordstore::FieldSlot& slot, int index) {
+    const recordstore::SubfieldElement* const element = slot.subfields.data() + index;
+    walk_element_ = element < std::to_address(slot.subfields.end()) ? element : nullptr;
+  }
   void SetSfdPointerIn(const recordstore::FieldSlot* slot, int vNewValue);
   // What FldChangedClearAll does, the cursor left alike; it yields to the
   // event queue as that walk does only with `yield_per_field`. A record read
@@ -1522,6 +1535,10 @@ class MARC_API Utf8MarcRecordClass {
   recordstore::FieldTable table_;
   recordstore::FieldCursor field_cursor_;
   recordstore::SubfieldCursor subfield_cursor_;
+  // The current subfield's element as SfdMoveNext found it, or null: what
+  // CurrentSubfieldElement would give, kept for SfdCode and SfdText until
+  // ForgetWalkElement.
+  const recordstore::SubfieldElement* walk_element_ = nullptr;
   recordstore::FieldOrderRules field_order_;
   recordstore::SfdOrderTables sfd_order_;
   // The entry selected for the current field's tag. It points into its
@@ -1688,7 +1705,10 @@ inline const recordstore::FieldSlot* Utf8MarcRecordClass::CurrentSlotOrNull() co
   // One comparison for both ends: a pointer below 0 is above any count.
   const auto p = static_cast<unsigned>(field_cursor_.fld_pointer);
   if (p >= static_cast<unsigned>(table_.field_count)) return nullptr;
-  return &table_.slots[p];
+  const recordstore::FieldSlot* const slot = &table_.slots[p];
+  // A slot below the count is never null: callers' tests of it fall away.
+  if (slot == nullptr) __builtin_unreachable();
+  return slot;
 }
 
 inline recordstore::FieldSlot& Utf8MarcRecordClass::CurrentSlot() {
@@ -1730,15 +1750,28 @@ inline const std::string& Utf8MarcRecordClass::FldInd() const {
   return slot->indicators;
 }
 
+inline bool Utf8MarcRecordClass::CurrentSubfieldElement(
+    const recordstore::SubfieldElement*& element) const {
+  const auto p = static_cast<unsigned>(field_cursor_.fld_pointer);
+  if (p >= static_cast<unsigned>(table_.field_count) || subfield_cursor_.before_first_subfield) {
+    return false;
+  }
+  const recordstore::FieldSlot& slot = table_.slots[p];
+  const auto s = static_cast<unsigned>(subfield_cursor_.sfd_pointer);
+  if (s >= static_cast<unsigned>(slot.subfield_top + 1)) return false;
+  element = slot.subfields.data() + s;
+  return element < std::to_address(slot.subfields.end());
+}
+
 inline const std::string& Utf8MarcRecordClass::SfdCode() const {
-  const recordstore::SubfieldElement* element = CurrentElementOrNull();
-  if (element == nullptr || subfield_cursor_.before_first_subfield) return recordstore::kNoText;
+  const recordstore::SubfieldElement* element = walk_element_;
+  if (element == nullptr && !CurrentSubfieldElement(element)) return recordstore::kNoText;
   return subfield_store_.CodeString(*element);
 }
 
 inline std::string_view Utf8MarcRecordClass::SfdText() const {
-  const recordstore::SubfieldElement* element = CurrentElementOrNull();
-  if (element == nullptr || subfield_cursor_.before_first_subfield) return recordstore::kNoText;
+  const recordstore::SubfieldElement* element = walk_element_;
+  if (element == nullptr && !CurrentSubfieldElement(element)) return recordstore::kNoText;
   return subfield_store_.Text(*element);
 }
 
@@ -1786,22 +1819,37 @@ inline bool Utf8MarcRecordClass::SfdMoveNext() {
   const recordstore::FieldSlot* slot = CurrentSlotOrNull();
   const int at = subfield_cursor_.sfd_pointer;
   int next = recordstore::kNone;
-  if (slot != nullptr && at != recordstore::kNone) {
+  // A cursor on no subfield (kNone) finds none: the row's step and
+  // CurrentElementIn ask for a pointer of 0 or more anyway.
+  if (slot != nullptr) {
     if (subfield_cursor_.before_first_subfield) {
-      next = slot->first_subfield;
+      if (at != recordstore::kNone) next = slot->first_subfield;
     } else if (!slot->subfield_links_kept) {
       // Subfields in a row, as a read files them: the next is the element
-      // behind, up to the row's last and the top (the array holds every
-      // element up to the top).
-      if (at >= 0 && at < slot->subfield_row_last && at < slot->subfield_top) next = at + 1;
+      // behind, up to the row's last and the top.
+      if (at >= 0 && at < slot->subfield_row_last && at < slot->subfield_top) {
+        subfield_cursor_.sfd_pointer = at + 1;
+        subfield_cursor_.sfd_was_found = true;
+        subfield_cursor_.after_last_subfield = false;
+        KeepWalkElement(*slot, at + 1);
+        return true;
+      }
     } else if (CurrentElementIn(slot) != nullptr) {
       next = recordstore::NextSubfield(*slot, at);
     }
   }
-  SetSfdPointerIn(slot, next);
   subfield_cursor_.before_first_subfield = false;
   subfield_cursor_.after_last_subfield = false;
-  return subfield_cursor_.sfd_was_found;
+  // What SetSfdPointerIn does, the element found kept for SfdCode and
+  // SfdText when the array holds it.
+  if (slot == nullptr || next < 0 || next > slot->subfield_top) {
+    SetSfdPointerIn(slot, recordstore::kNone);
+    return false;
+  }
+  subfield_cursor_.sfd_pointer = next;
+  subfield_cursor_.sfd_was_found = true;
+  KeepWalkElement(*slot, next);
+  return true;
 }
 
 inline void Utf8MarcRecordClass::StoreForms(recordstore::SubfieldElement& element,
@@ -1852,6 +1900,7 @@ inline void Utf8MarcRecordClass::SetSfdPointer(int vNewValue) {
 
 inline void Utf8MarcRecordClass::SetSfdPointerIn(const recordstore::FieldSlot* slot,
                                                  int vNewValue) {
+  ForgetWalkElement();
   if (slot == nullptr || vNewValue < 0 || vNewValue > slot->subfield_top) {
     subfield_cursor_.sfd_pointer = recordstore::kNone;
     subfield_cursor_.sfd_was_found = false;

@@ -368,6 +368,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   slot.changed = true;
   if (in_place) {
     recordstore::EmptySubfieldOrder(slot);
+    ForgetWalkElement();
     slot.subfield_top = kNone;
     slot.tag = new_tag;
     slot.order_key = key_part;
@@ -388,6 +389,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   // still has one there.
   const FieldSlot* rebuilt = CurrentSlotOrNull();
   if (rebuilt != nullptr && remembered >= 0 && remembered <= rebuilt->subfield_top) {
+    ForgetWalkElement();
     subfield_cursor_.sfd_pointer = remembered;
   } else {
     SetSfdPointer(kNone);

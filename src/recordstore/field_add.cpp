@@ -502,6 +502,7 @@ void Utf8MarcRecordClass::TakeBackLastField() {
   unlink(table_, n);
   if (table_.fld008_index == n) table_.fld008_index = kNone;
   // The slot is made afresh when the table grows again.
+  ForgetWalkElement();
   --table_.field_count;
 }
 

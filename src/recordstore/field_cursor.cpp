@@ -38,6 +38,7 @@ std::string upper_ascii(std::string text) {
 int Utf8MarcRecordClass::FldPointer() const { return field_cursor_.fld_pointer; }
 
 void Utf8MarcRecordClass::SetFldPointer(int vNewValue) {
+  ForgetWalkElement();
   if (vNewValue < 0 || vNewValue >= table_.field_count) {
     field_cursor_.fld_pointer = kNone;
     field_cursor_.fld_was_found = false;

@@ -70,6 +70,7 @@ int Utf8MarcRecordClass::FldPrevIndex() const {
 void Utf8MarcRecordClass::EmptyFieldTable() {
   // The slots stay allocated for the next record; a slot taken again is
   // started afresh by GrowFieldTable.
+  ForgetWalkElement();
   table_.field_count = 0;
   table_.first_field = kNone;
   table_.last_field = kNone;
@@ -104,6 +105,7 @@ FieldSlot& Utf8MarcRecordClass::TakeFieldSlot() {
   if (table_.field_count >= kMaxIndex) overflow();
   const auto n = static_cast<std::size_t>(table_.field_count);
   if (n >= table_.slots.size()) {
+    ForgetWalkElement();
     ++table_.field_count;
     return table_.slots.emplace_back();
   }
@@ -118,7 +120,10 @@ void Utf8MarcRecordClass::WidenSubfields(FieldSlot& slot) {
   if (slot.subfield_bound > kMaxIndex - 5) overflow();
   slot.subfield_bound += 5;
   const auto wanted = static_cast<std::size_t>(slot.subfield_bound) + 1;
-  if (slot.subfields.size() < wanted) slot.subfields.resize(wanted);
+  if (slot.subfields.size() < wanted) {
+    ForgetWalkElement();
+    slot.subfields.resize(wanted);
+  }
 }
 
 void Utf8MarcRecordClass::DumpArray(std::string_view sTagList,

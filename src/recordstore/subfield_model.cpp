@@ -59,6 +59,7 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
   FieldSlot& slot = table_.slots[static_cast<std::size_t>(field_index)];
   if (slot.is_control) {
     recordstore::EmptySubfieldOrder(slot);
+    ForgetWalkElement();
     slot.subfield_top = kNone;
     slot.title_codes = 0;
     FlagScope splitting(state_.splitting);
@@ -85,6 +86,7 @@ void Utf8MarcRecordClass::FileSplitSubfields(
   if (field_index < 0 || field_index >= table_.field_count) subscript_out_of_range();
   FieldSlot& slot = table_.slots[static_cast<std::size_t>(field_index)];
   recordstore::EmptySubfieldOrder(slot);
+  ForgetWalkElement();
   slot.subfield_top = kNone;
   slot.title_codes = 0;
   // Room for every subfield at once: growing by steps would hold the old

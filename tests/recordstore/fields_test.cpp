@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -521,6 +522,59 @@ TEST_F(Fields, SubfieldStepsSeeEditsMadeBetweenThem) {
   EXPECT_EQ(record_.FldText(), "\x1F" "aOther");
   ASSERT_TRUE(record_.FldFindFirst("001", ""));
   EXPECT_EQ(record_.FldText(), kId);
+}
+
+// An edit made between two subfield steps is seen by SfdCode, SfdText and
+// the next SfdMoveNext, whatever the step kept of the subfield it found.
+TEST_F(Fields, SubfieldReadsAfterAStepSeeEveryEdit) {
+  struct Case {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&)> edit;
+    const char* now;   // code and text right after the edit
+    const char* next;  // code and text after the next step, "-" when it finds none
+  };
+  const std::string other =
+      BuildRecord(kLeader, {{"001", "ocm0000000000000000009"}, {"245", "00\x1F" "xX\x1F" "yY"}});
+  const std::vector<Case> cases = {
+      {"text changed", [](Utf8MarcRecordClass& r) { r.SetSfdText("B2"); }, "bB2", "cC"},
+      {"code changed", [](Utf8MarcRecordClass& r) { r.SetSfdCode("d"); }, "dB", "-"},
+      {"deleted", [](Utf8MarcRecordClass& r) { r.SfdDelete(false); }, "bB", "cC"},
+      {"inserted before", [](Utf8MarcRecordClass& r) { r.SfdInsertBefore("a", "New"); }, "aNew", "bB"},
+      {"inserted after", [](Utf8MarcRecordClass& r) { r.SfdInsertAfter("d", "D"); }, "dD", "-"},
+      {"many inserted after",
+       [](Utf8MarcRecordClass& r) {
+         for (int i = 0; i < 12; ++i) r.SfdInsertAfter("e", "E");
+       },
+       "eE", "-"},
+      {"added", [](Utf8MarcRecordClass& r) { r.SfdAdd("e", "E"); }, "eE", "-"},
+      {"field text rewritten", [](Utf8MarcRecordClass& r) { r.SetFldText("\x1F" "aOne"); }, "", "-"},
+      {"field text longer",
+       [](Utf8MarcRecordClass& r) { r.SetFldText("\x1F" "aP\x1F" "bQ\x1F" "cR\x1F" "dS"); }, "bQ", "cR"},
+      {"shifted left", [](Utf8MarcRecordClass& r) { r.SfdShiftLeft(); }, "bB", "cC"},
+      {"shifted right", [](Utf8MarcRecordClass& r) { r.SfdShiftRight(); }, "bB", "-"},
+      {"pointer set", [](Utf8MarcRecordClass& r) { r.SetSfdPointer(2); }, "cC", "-"},
+      {"pointer set out of range", [](Utf8MarcRecordClass& r) { r.SetSfdPointer(7); }, "", "-"},
+      {"moved to top", [](Utf8MarcRecordClass& r) { r.SfdMoveTop(); }, "", "aT"},
+      {"moved back", [](Utf8MarcRecordClass& r) { r.SfdMovePrev(); }, "aT", "bB"},
+      {"next field", [](Utf8MarcRecordClass& r) { r.FldMoveNext(true); }, "aS", "-"},
+      {"field pointer set", [](Utf8MarcRecordClass& r) { r.SetFldPointer(0); }, "9ocm0000000000000000001", "-"},
+      {"field deleted", [](Utf8MarcRecordClass& r) { r.FldDelete(); }, "bB", "cC"},
+      {"new read", [&other](Utf8MarcRecordClass& r) { r.SetMarcRecordIn(other); }, "9ocm0000000000000000009", "-"},
+      {"order ignored", [](Utf8MarcRecordClass& r) { r.SetIgnoreSfdOrder(true); }, "bB", "cC"},
+  };
+  const auto now = [this] {
+    return record_.SfdCode() + std::string(record_.SfdText());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Read({{"001", kId}, {"245", "10\x1F" "aT\x1F" "bB\x1F" "cC"}, {"650", " 0\x1F" "aS"}});
+    ASSERT_TRUE(record_.FldFindFirst("245", ""));
+    ASSERT_TRUE(record_.SfdMoveTop() && record_.SfdMoveNext() && record_.SfdMoveNext());
+    ASSERT_EQ(now(), "bB");
+    c.edit(record_);
+    EXPECT_EQ(now(), c.now);
+    EXPECT_EQ(record_.SfdMoveNext() ? now() : std::string("-"), c.next);
+  }
 }
 
 TEST_F(Fields, FieldWalksAndFinds) {
