@@ -375,14 +375,13 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         };
         // Nearly every field read has plain subfields only: they are split
         // in one pass, and any other field is split again the general way.
-        const auto store_plain = [this, &code_6](const char* code, const char* from,
-                                                 const char* to) __attribute__((always_inline)) {
+        const auto store_plain = [this, &code_6, &grow](const char* code, const char* from,
+                                                        const char* to) __attribute__((always_inline)) {
           code_6 = code_6 || *code == '6';
+          if (split_scratch_.size() == split_scratch_.capacity()) grow(std::string_view(code, 1));
           split_scratch_.push_back(recordstore::SplitSubfield(
               std::string_view(code, 1), std::string_view(from, static_cast<std::size_t>(to - from))));
         };
-        // A plain subfield takes three octets at least.
-        if (split_scratch_.capacity() < rest.size() / 3 + 1) split_scratch_.reserve(rest.size() / 3 + 1);
         const bool one_pass = readable != nullptr && !recordstore::TagBelow011(field.tag) &&
                               (note_ascii ? recordstore::SplitPlainSubfields<true>(
                                                 rest, readable, high_bits, store_plain)
