@@ -1894,6 +1894,23 @@ inline void Utf8MarcRecordClass::StartSubfieldAfresh(recordstore::FieldSlot& slo
   element.SetBoolean2(false);
 }
 
+// A read sets the field pointer for every field it files.
+inline void Utf8MarcRecordClass::SetFldPointer(int vNewValue) {
+  ForgetWalkElement();
+  if (vNewValue < 0 || vNewValue >= table_.field_count) {
+    field_cursor_.fld_pointer = recordstore::kNone;
+    field_cursor_.fld_was_found = false;
+    return;
+  }
+  field_cursor_.fld_pointer = vNewValue;
+  const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(vNewValue)];
+  SetSfdPointerIn(&slot, slot.first_subfield);
+  field_cursor_.fld_was_found = true;
+  // Selected for the field's tag when first needed. A selection due for an
+  // earlier field is passed over: selected then, it would be replaced now.
+  sfd_order_due_field_ = vNewValue;
+}
+
 inline void Utf8MarcRecordClass::SetSfdPointer(int vNewValue) {
   SetSfdPointerIn(CurrentSlotOrNull(), vNewValue);
 }

@@ -37,22 +37,6 @@ std::string upper_ascii(std::string text) {
 
 int Utf8MarcRecordClass::FldPointer() const { return field_cursor_.fld_pointer; }
 
-void Utf8MarcRecordClass::SetFldPointer(int vNewValue) {
-  ForgetWalkElement();
-  if (vNewValue < 0 || vNewValue >= table_.field_count) {
-    field_cursor_.fld_pointer = kNone;
-    field_cursor_.fld_was_found = false;
-    return;
-  }
-  field_cursor_.fld_pointer = vNewValue;
-  const FieldSlot& slot = table_.slots[static_cast<std::size_t>(vNewValue)];
-  SetSfdPointer(slot.first_subfield);
-  field_cursor_.fld_was_found = true;
-  // Selected for the field's tag when first needed. A selection due for an
-  // earlier field is passed over: selected then, it would be replaced now.
-  sfd_order_due_field_ = vNewValue;
-}
-
 bool Utf8MarcRecordClass::FldWasFound() const { return field_cursor_.fld_was_found; }
 
 void Utf8MarcRecordClass::ClearFieldMarks() {
