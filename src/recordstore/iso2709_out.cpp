@@ -17,50 +17,138 @@ using recordstore::kNone;
 
 namespace {
 
-inline constexpr std::size_t kFirst = std::string::npos;
-
-// The octets of `record` that a data field's subfields stand in as they
-// were read, when writing the subfields (WriteSlotFieldText, as read back)
-// gives exactly those octets: each subfield in order is a delimiter, its
-// code of one octet and its text, right behind the one before, none of them
-// deleted and none without text (the writer leaves such a subfield out, and
-// a text of none lies nowhere in the record). Empty when that is not so, as
-// once a subfield is edited, moved, deleted, trimmed or decomposed: it is
-// found from the subfields as they are now, so no edit has to note it.
-std::string_view SubfieldsAsRead(const recordstore::FieldSlot& slot,
-                                 const recordstore::SubfieldStore& store, std::string_view record) {
-  // Only subfields in the row a read files them in, elements 0 to
-  // subfield_row_last one after the other, can so stand.
-  const int last = slot.subfield_row_last;
-  if (slot.subfield_links_kept || slot.first_subfield != 0 || last < 0 ||
-      static_cast<std::size_t>(last) >= slot.subfields.size()) {
-    return {};
+// The room a record is written in, kept by the object from record to record
+// (it only grows, so that no octet is filled before it is written), and a
+// pointer to its octets, which moves when it grows.
+struct WriteRoom {
+  std::string& room;
+  char* out;
+  // Makes room for `wanted` octets from `end` on.
+  void Make(std::size_t end, std::size_t wanted) {
+    if (room.size() - end < wanted) {
+      room.resize(std::max(2 * room.size(), end + wanted));
+      out = room.data();
+    }
   }
-  const recordstore::SubfieldElement* element = slot.subfields.data();
-  const recordstore::SubfieldElement* const past_last = element + last + 1;
+  // Copies `octets` to `at`, where room was made for them; where they end.
+  std::size_t Copy(std::size_t at, std::string_view octets) const {
+    std::memcpy(out + at, octets.data(), octets.size());
+    return at + octets.size();
+  }
+};
+
+// A place in the room or the record not (yet) known.
+inline constexpr std::size_t kNoPlace = std::string::npos;
+// Returned by WriteDataField for a link outside the subfield array.
+inline constexpr std::size_t kBadLinks = kNoPlace;
+
+// Writes a data field at `at` in `room`: its indicators (none for a slot
+// noted a control field), then delimiter, code and text of every undeleted
+// subfield in subfield order, but for the subfields without text that
+// reading the record again would not store (all but a first one and an 853
+// $a that other subfields follow). Gives where the field ends, without its
+// terminator, room made for that; kBadLinks when the links run outside the
+// array or in a circle. One walk: the subfields from the first on that
+// stand in the record read as they are written -- each a delimiter, its
+// code of one octet and its text, right behind the one before -- are
+// copied as one run; from the first that does not on, each is written by
+// itself. Called for every field written: inlined.
+[[gnu::always_inline]] inline std::size_t WriteDataField(const recordstore::FieldSlot& slot, bool control,
+                                                        const recordstore::SubfieldStore& store,
+                                                        std::string_view record, WriteRoom& room, std::size_t at) {
+  // The subfields of a field read stand in a row, elements `first` to the
+  // row's last: no links to follow or check on the way. Any others are
+  // followed by their links, each checked.
+  const std::size_t count = slot.subfields.size();
+  const recordstore::SubfieldElement* const elements = slot.subfields.data();
+  int i = slot.first_subfield;
+  const bool row = !slot.subfield_links_kept && i >= 0;
+  const int row_last = std::max(i, slot.subfield_row_last);
+  if (row && static_cast<std::size_t>(row_last) >= count) return kBadLinks;
+  // A walk longer than the array means the links run in a circle.
+  std::size_t steps = 0;
+  const auto bad_link = [&] {
+    return !row && (i < 0 || static_cast<std::size_t>(i) >= count || steps > count);
+  };
+  const auto step = [&] {
+    i = row ? (i < row_last ? i + 1 : kNone) : recordstore::NextSubfield(slot, i);
+    ++steps;
+  };
+  // The run as read, from the first subfield on.
   const char* const begin = record.data();
   const auto begin_address = reinterpret_cast<std::uintptr_t>(begin);
-  const std::size_t size = record.size();
-  // The text of the subfield before ends at `run_end`; the next one's
-  // delimiter must stand there.
-  std::size_t run_end = kFirst;
-  std::size_t run_start = 0;
-  for (; element != past_last; ++element) {
-    if (element->Deleted()) return {};
-    const std::string_view code = store.Code(*element);
-    const std::string_view text = store.Text(*element);
+  std::size_t run_start = kNoPlace;
+  std::size_t run_end = 0;
+  // Whether the element extends the run; the run extended when it does.
+  const auto extends_run = [&](const recordstore::SubfieldElement& element) __attribute__((always_inline)) {
+    if (element.Deleted()) return false;
+    const std::string_view code = store.Code(element);
+    const std::string_view text = store.Text(element);
     // Where the text begins within the record; past its end for a text
     // that does not lie in it.
-    const std::size_t at = reinterpret_cast<std::uintptr_t>(text.data()) - begin_address;
-    if (text.empty() || code.size() != 1 || at >= size || text.size() > size - at || at < 2 ||
-        (run_end != kFirst && at != run_end + 2) || begin[at - 2] != recordstore::kSubfieldDelimiter ||
-        begin[at - 1] != code.front()) {
-      return {};
+    const std::size_t in_record = reinterpret_cast<std::uintptr_t>(text.data()) - begin_address;
+    if (text.empty() || code.size() != 1 || in_record >= record.size() ||
+        text.size() > record.size() - in_record || in_record < 2 ||
+        (run_start != kNoPlace && in_record != run_end + 2) ||
+        begin[in_record - 2] != recordstore::kSubfieldDelimiter || begin[in_record - 1] != code.front()) {
+      return false;
     }
-    if (run_end == kFirst) run_start = at - 2;
-    run_end = at + text.size();
+    if (run_start == kNoPlace) run_start = in_record - 2;
+    run_end = in_record + text.size();
+    return true;
+  };
+  if (row) {
+    const recordstore::SubfieldElement* element = elements + i;
+    const recordstore::SubfieldElement* const past_last = elements + row_last + 1;
+    while (element != past_last && extends_run(*element)) ++element;
+    i = element == past_last ? kNone : static_cast<int>(element - elements);
+  } else {
+    for (; i != kNone && !bad_link() && extends_run(elements[i]); step()) {
+    }
   }
-  return record.substr(run_start, run_end - run_start);
+  const std::string_view run =
+      run_start == kNoPlace ? std::string_view() : record.substr(run_start, run_end - run_start);
+  const std::string_view indicators = control ? std::string_view() : std::string_view(slot.indicators);
+  room.Make(at, indicators.size() + run.size() + 1);
+  if (indicators.size() == 2) {
+    room.out[at] = indicators[0];
+    room.out[at + 1] = indicators[1];
+    at += 2;
+  } else {
+    at = room.Copy(at, indicators);
+  }
+  const std::size_t start = at;
+  if (!run.empty()) {
+    at = room.Copy(at, run);
+    if (i == kNone) return at;
+  }
+  // The rest, from the subfield that ended the run on. Where the subfields
+  // without text at the end begin, past the first.
+  std::size_t empty_end = kNoPlace;
+  for (; i != kNone; step()) {
+    if (bad_link()) return kBadLinks;
+    const recordstore::SubfieldElement& element = elements[i];
+    if (element.Deleted()) continue;
+    const std::string_view code = store.Code(element);
+    const std::string_view text = store.Text(element);
+    if (text.empty() && at != start) {
+      // Read again, a subfield without text is stored only as its field's
+      // first, or as an 853 $a that other subfields follow.
+      if (!recordstore::TagIs(slot.tag, "853") || code != "a") continue;
+      if (empty_end == kNoPlace) empty_end = at;
+    } else if (!text.empty()) {
+      empty_end = kNoPlace;
+    }
+    room.Make(at, 1 + code.size() + text.size() + 1);
+    room.out[at++] = recordstore::kSubfieldDelimiter;
+    if (code.size() == 1) {
+      room.out[at++] = code.front();
+    } else {
+      at = room.Copy(at, code);
+    }
+    at = room.Copy(at, text);
+  }
+  return empty_end != kNoPlace ? empty_end : at;
 }
 
 }  // namespace
@@ -96,20 +184,11 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
     }
     return count;
   };
-  // The record is written into room the object keeps from record to record
-  // (it only grows), so that no octet is filled before it is written; the
-  // record given back is one copy of the octets written. The record read
-  // again fits the room made at once; a record grown by edits makes more
-  // as it goes. Each field is sized before it is written, so that its
-  // octets go through a pointer of their own.
-  std::string& room = written_record_room_;
-  char* out = room.data();
-  const auto make_room = [&room, &out](std::size_t end, std::size_t wanted) {
-    if (room.size() - end < wanted) {
-      room.resize(std::max(2 * room.size(), end + wanted));
-      out = room.data();
-    }
-  };
+  // The record is written into room the object keeps from record to record;
+  // the record given back is one copy of the octets written. The record
+  // read again fits the room made at once; a record grown by edits makes
+  // more as it goes.
+  WriteRoom room{written_record_room_, written_record_room_.data()};
   std::size_t base_room = 0;
   std::size_t end = 0;
   std::size_t entries = 0;
@@ -117,7 +196,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   for (bool again = true; again;) {
     again = false;
     base_room = recordstore::kLeaderLength + candidates * recordstore::kDirectoryEntryLength + 1;
-    make_room(0, std::max(base_room, state_.raw_record.size()) + 64);
+    room.Make(0, std::max(base_room, state_.raw_record.size()) + 64);
     end = base_room;
     entries = 0;
     fits = true;
@@ -133,29 +212,8 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
         break;
       }
       const bool control = slot.is_control || recordstore::IsControlTag(slot.tag);
-      // The subfields of a data field that stand as they were read are
-      // copied in one piece, with the indicators when those stand in front
-      // of them unchanged.
-      const std::string_view as_read =
-          control ? std::string_view() : SubfieldsAsRead(slot, subfield_store_, state_.raw_record);
-      char* field;
-      char* text;
-      char* field_end;
-      if (!as_read.empty()) {
-        const std::string& indicators = slot.indicators;
-        const char* const run = as_read.data();
-        const bool indicators_in_front = indicators.size() == 2 && run - state_.raw_record.data() >= 2 &&
-                                         run[-2] == indicators[0] && run[-1] == indicators[1];
-        make_room(end, indicators.size() + as_read.size() + 1);
-        field = out + end;
-        if (indicators_in_front) {
-          text = field + 2;
-          field_end = recordstore::CopyOctets(field, std::string_view(run - 2, as_read.size() + 2));
-        } else {
-          text = recordstore::CopyOctets(field, indicators);
-          field_end = recordstore::CopyOctets(text, as_read);
-        }
-      } else if (recordstore::IsControlTag(slot.tag)) {
+      std::size_t field_end;
+      if (recordstore::IsControlTag(slot.tag)) {
         // A control field's text is that of its one subfield; without one
         // it has none.
         const bool has_text =
@@ -163,28 +221,24 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
         const std::string_view control_text =
             has_text ? subfield_store_.Text(slot.subfields[static_cast<std::size_t>(slot.first_subfield)])
                      : std::string_view();
-        make_room(end, control_text.size() + 1);
-        field = out + end;
-        text = field;
-        field_end = has_text ? recordstore::CopyOctets(field, control_text) : field;
+        room.Make(end, control_text.size() + 1);
+        field_end = room.Copy(end, control_text);
+        // Indicators alone do not make a field; nor does no text.
+        if (field_end == end) continue;
       } else {
-        const std::size_t text_room = recordstore::SlotFieldTextRoom(slot, subfield_store_);
-        // A field whose subfields cannot be followed is left out.
-        if (text_room == recordstore::kBadSubfieldLinks) continue;
-        make_room(end, (control ? 0 : slot.indicators.size()) + text_room + 1);
-        field = out + end;
-        text = control ? field : recordstore::CopyOctets(field, slot.indicators);
-        field_end = recordstore::WriteSlotFieldText(slot, subfield_store_, text, true);
+        field_end = WriteDataField(slot, control, subfield_store_, state_.raw_record, room, end);
+        // A field whose subfields cannot be followed is left out; so is one
+        // of indicators alone.
+        if (field_end == kBadLinks || field_end == end + (control ? 0 : slot.indicators.size())) continue;
       }
-      // Indicators alone do not make a field.
-      if (field_end == text) continue;
       if (entries == candidates) {
         candidates = count_live();
         again = true;
         break;
       }
-      if (field_end[-1] != recordstore::kFieldTerminator) *field_end++ = recordstore::kFieldTerminator;
-      const auto length = static_cast<std::size_t>(field_end - field);
+      char* const out = room.out;
+      if (out[field_end - 1] != recordstore::kFieldTerminator) out[field_end++] = recordstore::kFieldTerminator;
+      const std::size_t length = field_end - end;
       fits = fits && length <= recordstore::kMaxFieldLength;
       recordstore::WriteDirectoryEntry(
           out + recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength, slot.tag, length,
@@ -193,6 +247,8 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
       ++entries;
     }
   }
+  room.Make(end, 1);
+  char* const out = room.out;
   if (entries < candidates) {
     // The room of the entries not written is closed up.
     const std::size_t unused = (candidates - entries) * recordstore::kDirectoryEntryLength;
@@ -201,11 +257,12 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   }
   const std::size_t base = recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength + 1;
   out[base - 1] = recordstore::kFieldTerminator;
-  make_room(end, 1);
   out[end++] = recordstore::kRecordTerminator;
   std::string record(out, end);
   // A record much greater than any the format allows is not kept room for.
-  if (room.size() > 2 * (recordstore::kMaxRecordLength + 1)) std::string().swap(room);
+  if (written_record_room_.size() > 2 * (recordstore::kMaxRecordLength + 1)) {
+    std::string().swap(written_record_room_);
+  }
   // The same length, so the directory stays right.
   if (state_.charset.utf8_output &&
       record.find(recordstore::kUtf8RightHalfRing, base) != std::string::npos) {

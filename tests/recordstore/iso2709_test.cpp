@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,11 +10,13 @@
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/recordstore_internal.h"
 #include "support/test_support.h"
+#include "util/marc_error.h"
 
 namespace marc {
 namespace {
 
 using marc::testing::BuildRecord;
+using marc::testing::TestField;
 using marc::testing::TempSettingsFolder;
 
 constexpr const char* kUtf8Leader = "00000nam a2200000 a 4500";
@@ -1096,6 +1100,97 @@ TEST_F(Iso2709, ControlFieldsAreFiledAsTheyCame) {
       EXPECT_FALSE(record_.SfdMoveNext());
     }
     EXPECT_EQ(got, c.want);
+  }
+}
+
+// A field read is written by copying the octets its subfields stand in
+// while they stand there as they are written, and subfield by subfield from
+// the first that does not. Whatever subfield an edit changes, and however,
+// the record read writes what the same record built field by field (its
+// texts held apart from any record read) writes, and so does one whose
+// subfields a read filed under another code or in another order.
+TEST_F(Iso2709, FieldReadAndEditedWrittenAsTheSameFieldBuilt) {
+  struct Edit {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&)> apply;
+  };
+  const std::vector<Edit> edits = {
+      {"none", [](Utf8MarcRecordClass&) {}},
+      {"new text", [](Utf8MarcRecordClass& r) { r.SetSfdText("changed"); }},
+      {"own text", [](Utf8MarcRecordClass& r) { r.SetSfdText(r.SfdText()); }},
+      // A view into the record, but not where this subfield stands.
+      {"text of the next",
+       [](Utf8MarcRecordClass& r) {
+         const int at = r.SfdPointer();
+         if (!r.SfdMoveNext()) r.SfdMoveFirst();
+         const std::string_view next = r.SfdText();
+         r.SetSfdPointer(at);
+         r.SetSfdText(next);
+       }},
+      {"text less its last octet",
+       [](Utf8MarcRecordClass& r) { r.SetSfdText(r.SfdText().substr(0, std::max<std::size_t>(r.SfdText().size(), 1) - 1)); }},
+      {"text less its first octet",
+       [](Utf8MarcRecordClass& r) { r.SetSfdText(r.SfdText().substr(r.SfdText().empty() ? 0 : 1)); }},
+      {"code", [](Utf8MarcRecordClass& r) { r.SetSfdCode("z"); }},
+      {"code of two octets", [](Utf8MarcRecordClass& r) { r.SetSfdCode("zz"); }},
+      {"deleted", [](Utf8MarcRecordClass& r) { r.SfdDelete(false); }},
+      {"deleted and back", [](Utf8MarcRecordClass& r) {
+         r.SfdDelete(false);
+         r.SfdUndelete();
+       }},
+      {"no text", [](Utf8MarcRecordClass& r) { r.SetSfdText(""); }},
+      {"one inserted after", [](Utf8MarcRecordClass& r) { r.SfdInsertAfter("q", "new"); }},
+      {"one inserted before", [](Utf8MarcRecordClass& r) { r.SfdInsertBefore("q", "new"); }},
+      {"one added", [](Utf8MarcRecordClass& r) { r.SfdAdd("q", "new"); }},
+  };
+  const std::vector<TestField> fields = {{"001", "ocm1"},
+                                         {"245", "10\x1F" "aA\x1F" "bbc\x1F" "cdef\x1F" "dx"},
+                                         {"500", "  \x1F" "aOne note."},
+                                         {"853", "20\x1F" "8\x1F" "av.\x1F" "bno."},
+                                         // Read, a subfield of a blank code is filed under "9".
+                                         {"590", "  \x1F" "aNote\x1F" " blank\x1F" "bend"},
+                                         // Read, these subfields are put in order: the
+                                         // order of their octets is not theirs.
+                                         {"650", " 0\x1F" "xHistory\x1F" "aCats\x1F" "vFiction."},
+                                         {"040", "  \x1F" "eRDA\x1F" "cDLC\x1F" "aDLC"}};
+  const std::string raw = BuildRecord(kUtf8Leader, fields);
+  for (const Edit& edit : edits) {
+    for (const char* tag : {"245", "500", "853", "590", "650", "040"}) {
+      for (int place = 0; place < 4; ++place) {
+        SCOPED_TRACE(std::string(edit.name) + " at " + tag + " subfield " + std::to_string(place));
+        std::string written[2];
+        for (const bool read : {false, true}) {
+          Utf8MarcRecordClass r;
+          r.SetDisableUtf8Decomposition(true);
+          if (read) {
+            r.SetMarcRecordIn(raw);
+            ASSERT_EQ(r.IsMarcErrorText(), "");
+          } else {
+            r.NewRecord("a", "m");
+            r.SetLeader(kUtf8Leader);
+            // The fields a new record is given are not those read.
+            for (const char* added : {"005", "008"}) {
+              if (r.FldFindFirst(added, "")) r.FldDelete();
+            }
+            for (const TestField& field : fields) {
+              const bool control = field.tag == "001";
+              r.FldAdd(field.tag, control ? "" : field.body.substr(0, 2),
+                       control ? field.body : field.body.substr(2), false);
+            }
+          }
+          ASSERT_TRUE(r.FldFindFirst(tag, ""));
+          if (!r.SfdMoveFirst()) continue;
+          for (int i = 0; i < place; ++i) r.SfdMoveNext();
+          try {
+            edit.apply(r);
+          } catch (const MarcError& error) {
+            written[read] = "error " + std::to_string(error.number()) + "\n";
+          }
+          written[read] += r.MarcRecordOut();
+        }
+        EXPECT_EQ(written[true], written[false]);
+      }
+    }
   }
 }
 
