@@ -31,9 +31,36 @@ struct WriteRoom {
     }
   }
   // Copies `octets` to `at`, where room was made for them; where they end.
+  // Most texts are short: up to 16 octets are copied in two pieces that may
+  // overlap, each read and written at once, without a call.
   std::size_t Copy(std::size_t at, std::string_view octets) const {
-    std::memcpy(out + at, octets.data(), octets.size());
-    return at + octets.size();
+    char* const to = out + at;
+    const char* const from = octets.data();
+    const std::size_t size = octets.size();
+    if (size > 16) {
+      std::memcpy(to, from, size);
+    } else if (size >= 8) {
+      CopyTwoPieces<std::uint64_t>(to, from, size);
+    } else if (size >= 4) {
+      CopyTwoPieces<std::uint32_t>(to, from, size);
+    } else if (size > 0) {
+      // One to three octets: the first, the middle and the last.
+      to[0] = from[0];
+      to[size / 2] = from[size / 2];
+      to[size - 1] = from[size - 1];
+    }
+    return at + size;
+  }
+  // The first and the last sizeof(Piece) octets of `size`, which is at least
+  // one piece and at most two.
+  template <typename Piece>
+  static void CopyTwoPieces(char* to, const char* from, std::size_t size) {
+    Piece first;
+    Piece last;
+    std::memcpy(&first, from, sizeof first);
+    std::memcpy(&last, from + size - sizeof last, sizeof last);
+    std::memcpy(to, &first, sizeof first);
+    std::memcpy(to + size - sizeof last, &last, sizeof last);
   }
 };
 

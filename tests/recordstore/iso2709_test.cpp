@@ -1194,5 +1194,43 @@ TEST_F(Iso2709, FieldReadAndEditedWrittenAsTheSameFieldBuilt) {
   }
 }
 
+// Texts of every length up to well past those copied without a call are
+// written octet for octet, by a field built and by one read and edited.
+TEST_F(Iso2709, TextsOfEveryLengthWrittenOctetForOctet) {
+  std::string first;
+  std::string second;
+  for (int length = 1; length <= 40; ++length) {
+    std::string text;
+    for (int i = 0; i < length; ++i) text += static_cast<char>('A' + (i + length) % 26);
+    (length <= 20 ? first : second) += "\x1F" "a" + text;
+  }
+  const std::vector<TestField> fields = {{"001", "ocm1"}, {"245", "10" + first}, {"500", "  " + second}};
+  const std::string raw = BuildRecord(kUtf8Leader, fields);
+  Utf8MarcRecordClass built;
+  built.SetDisableUtf8Decomposition(true);
+  built.NewRecord("a", "m");
+  built.SetLeader(kUtf8Leader);
+  for (const char* added : {"005", "008"}) {
+    if (built.FldFindFirst(added, "")) built.FldDelete();
+  }
+  for (const TestField& field : fields) {
+    const bool control = field.tag == "001";
+    built.FldAdd(field.tag, control ? "" : field.body.substr(0, 2), control ? field.body : field.body.substr(2),
+                 false);
+  }
+  EXPECT_EQ(built.MarcRecordOut(), raw);
+  // Read, and its last subfield changed: the rest of the field is copied as
+  // read, the last subfield written by itself.
+  record_.SetMarcRecordIn(raw);
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(record_.MarcRecordOut(), raw);
+  for (const char* tag : {"245", "500"}) {
+    ASSERT_TRUE(record_.FldFindFirst(tag, ""));
+    ASSERT_TRUE(record_.SfdMoveLast());
+    record_.SetSfdText(std::string(record_.SfdText()));
+  }
+  EXPECT_EQ(record_.MarcRecordOut(), raw);
+}
+
 }  // namespace
 }  // namespace marc
