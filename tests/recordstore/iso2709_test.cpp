@@ -1103,6 +1103,22 @@ TEST_F(Iso2709, ControlFieldsAreFiledAsTheyCame) {
   }
 }
 
+// Builds in `r` a record of `fields` field by field, under kUtf8Leader and
+// without the fields a new record is given: its texts are held apart from
+// any record read.
+void BuildFieldByField(Utf8MarcRecordClass& r, const std::vector<TestField>& fields) {
+  r.NewRecord("a", "m");
+  r.SetLeader(kUtf8Leader);
+  for (const char* added : {"005", "008"}) {
+    if (r.FldFindFirst(added, "")) r.FldDelete();
+  }
+  for (const TestField& field : fields) {
+    const bool control = field.tag == "001";
+    r.FldAdd(field.tag, control ? "" : field.body.substr(0, 2), control ? field.body : field.body.substr(2),
+             false);
+  }
+}
+
 // A field read is written by copying the octets its subfields stand in
 // while they stand there as they are written, and subfield by subfield from
 // the first that does not. Whatever subfield an edit changes, and however,
@@ -1166,17 +1182,7 @@ TEST_F(Iso2709, FieldReadAndEditedWrittenAsTheSameFieldBuilt) {
             r.SetMarcRecordIn(raw);
             ASSERT_EQ(r.IsMarcErrorText(), "");
           } else {
-            r.NewRecord("a", "m");
-            r.SetLeader(kUtf8Leader);
-            // The fields a new record is given are not those read.
-            for (const char* added : {"005", "008"}) {
-              if (r.FldFindFirst(added, "")) r.FldDelete();
-            }
-            for (const TestField& field : fields) {
-              const bool control = field.tag == "001";
-              r.FldAdd(field.tag, control ? "" : field.body.substr(0, 2),
-                       control ? field.body : field.body.substr(2), false);
-            }
+            BuildFieldByField(r, fields);
           }
           ASSERT_TRUE(r.FldFindFirst(tag, ""));
           if (!r.SfdMoveFirst()) continue;
@@ -1208,16 +1214,7 @@ TEST_F(Iso2709, TextsOfEveryLengthWrittenOctetForOctet) {
   const std::string raw = BuildRecord(kUtf8Leader, fields);
   Utf8MarcRecordClass built;
   built.SetDisableUtf8Decomposition(true);
-  built.NewRecord("a", "m");
-  built.SetLeader(kUtf8Leader);
-  for (const char* added : {"005", "008"}) {
-    if (built.FldFindFirst(added, "")) built.FldDelete();
-  }
-  for (const TestField& field : fields) {
-    const bool control = field.tag == "001";
-    built.FldAdd(field.tag, control ? "" : field.body.substr(0, 2), control ? field.body : field.body.substr(2),
-                 false);
-  }
+  BuildFieldByField(built, fields);
   EXPECT_EQ(built.MarcRecordOut(), raw);
   // Read, and its last subfield changed: the rest of the field is copied as
   // read, the last subfield written by itself.
