@@ -28,10 +28,7 @@ bool may_change(const recordstore::FieldSlot& slot, const recordstore::SubfieldS
       return true;
     }
   }
-  const auto plain = [](std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return c >= 0x20 && c <= 0x7E && c != '&'; });
-  };
+  const auto plain = [](std::string_view text) { return convert::PlainRunEnd(text, 0) == text.size(); };
   const auto in_use = recordstore::SubfieldsInUse(slot);
   return !std::all_of(in_use.begin(), in_use.end(),
                       [&](const recordstore::SubfieldElement& e) {
