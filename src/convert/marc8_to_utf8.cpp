@@ -234,6 +234,9 @@ void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::str
   const Utf8Octets* const table0 = OctetTable(selector0.table, variant_v);
   const Utf8Octets* const table1 = OctetTable(selector1.table, variant_v);
   const auto is_plain = [](unsigned char o) { return o >= 0x20 && o <= 0x7E && o != '&'; };
+  const Utf8Octets& delimiter_read = table0[static_cast<unsigned char>(kSubfieldDelimiter)];
+  const bool delimiter_as_itself = g0_basic_latin && delimiter_read.combining_class == 0 &&
+                                   delimiter_read.view() == std::string_view(&kSubfieldDelimiter, 1);
 
   std::size_t p = 0;
   const std::size_t n = piece.size();
@@ -245,6 +248,13 @@ void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::str
       pending.FlushTo(out);
       out.append(piece.substr(p + 1, end - p - 1));
       p = end;
+      continue;
+    }
+    if (octet == static_cast<unsigned char>(kSubfieldDelimiter) && delimiter_as_itself) {
+      // What the table gives it, without the look-up.
+      pending.FlushTo(out);
+      out.push_back(kSubfieldDelimiter);
+      ++p;
       continue;
     }
     if (octet == '&' && piece.compare(p, 3, "&#x") == 0) {
