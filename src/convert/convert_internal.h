@@ -164,6 +164,11 @@ struct Marc8Reading {
   PendingMarks& pending;
 };
 
+// Where the run of plain octets of `text` that begins at `from` ends: graphic
+// ASCII other than "&", the octets that Basic Latin reads as themselves and
+// that no reference begins with. `text.size()` when the run reaches its end.
+std::size_t PlainRunEnd(std::string_view text, std::size_t from);
+
 // Translates one piece read with the codes `g0` and `g1` and appends it to
 // `out`, every combining mark behind the character that follows it. Sets
 // `changed` when a character differs from its octets and `error` when octets

@@ -194,8 +194,11 @@ Selector SelectorFor(std::string_view set_code) {
       default: return {};
     }
   }
+  // The final octet tells most rows apart without a comparison of the whole.
   for (const SelectorRow& row : kSelectors) {
-    if (row.code == set_code) return row.selector;
+    if (row.code.size() == set_code.size() && row.code.back() == set_code.back() && row.code == set_code) {
+      return row.selector;
+    }
   }
   return {};
 }

@@ -3,11 +3,17 @@
 // the Latin-only converter of whole strings.
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "charobject/char_codec.h"
 #include "convert/convert_internal.h"
@@ -160,6 +166,39 @@ bool TranslateOneCharacter(std::string_view set_letter, std::string_view set_cod
   return true;
 }
 
+std::size_t PlainRunEnd(std::string_view text, std::size_t from) {
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int o = 0x20; o <= 0x7E; ++o) plain[static_cast<std::size_t>(o)] = o != '&';
+    return plain;
+  }();
+  const std::size_t n = text.size();
+  std::size_t p = std::min(from, n);
+#if defined(__SSE2__)
+  // Adding 0x60 takes 0x20 to 0x7E to -128 to -34 as signed octets, and
+  // every other octet above -34.
+  const auto others = [&text](std::size_t at) {
+    const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i other =
+        _mm_or_si128(_mm_cmpgt_epi8(_mm_add_epi8(octets, _mm_set1_epi8(0x60)), _mm_set1_epi8(-34)),
+                     _mm_cmpeq_epi8(octets, _mm_set1_epi8('&')));
+    return static_cast<unsigned>(_mm_movemask_epi8(other));
+  };
+  for (; n - p >= 16; p += 16) {
+    const unsigned found = others(p);
+    if (found != 0) return p + static_cast<std::size_t>(std::countr_zero(found));
+  }
+  if (p < n && n >= 16) {
+    // The last sixteen octets, of which those before `p` were looked at.
+    const std::size_t window = n - 16;
+    const unsigned found = others(window) >> (p - window);
+    return found != 0 ? p + static_cast<std::size_t>(std::countr_zero(found)) : n;
+  }
+#endif
+  while (p < n && kPlain[static_cast<unsigned char>(text[p])]) ++p;
+  return p;
+}
+
 std::string UntranslatableMarker(std::string_view octets) {
   std::string marker = "[MARC+";
   for (const char c : octets) {
@@ -195,18 +234,27 @@ void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::str
   const Utf8Octets* const table0 = OctetTable(selector0.table, variant_v);
   const Utf8Octets* const table1 = OctetTable(selector1.table, variant_v);
   const auto is_plain = [](unsigned char o) { return o >= 0x20 && o <= 0x7E && o != '&'; };
+  const Utf8Octets& delimiter_read = table0[static_cast<unsigned char>(kSubfieldDelimiter)];
+  const bool delimiter_as_itself = g0_basic_latin && delimiter_read.combining_class == 0 &&
+                                   delimiter_read.view() == std::string_view(&kSubfieldDelimiter, 1);
 
   std::size_t p = 0;
   const std::size_t n = piece.size();
   while (p < n) {
     const auto octet = static_cast<unsigned char>(piece[p]);
     if (g0_basic_latin && is_plain(octet)) {
-      std::size_t end = p + 1;
-      while (end < n && is_plain(static_cast<unsigned char>(piece[end]))) ++end;
+      const std::size_t end = PlainRunEnd(piece, p + 1);
       out.push_back(static_cast<char>(octet));
       pending.FlushTo(out);
       out.append(piece.substr(p + 1, end - p - 1));
       p = end;
+      continue;
+    }
+    if (octet == static_cast<unsigned char>(kSubfieldDelimiter) && delimiter_as_itself) {
+      // What the table gives it, without the look-up.
+      pending.FlushTo(out);
+      out.push_back(kSubfieldDelimiter);
+      ++p;
       continue;
     }
     if (octet == '&' && piece.compare(p, 3, "&#x") == 0) {

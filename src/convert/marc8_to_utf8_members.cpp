@@ -29,8 +29,9 @@ bool may_change(const recordstore::FieldSlot& slot, const recordstore::SubfieldS
     }
   }
   const auto plain = [](std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return c >= 0x20 && c <= 0x7E && c != '&'; });
+    // Codes are mostly one octet.
+    if (text.size() == 1) return text.front() >= 0x20 && text.front() <= 0x7E && text.front() != '&';
+    return convert::PlainRunEnd(text, 0) == text.size();
   };
   const auto in_use = recordstore::SubfieldsInUse(slot);
   return !std::all_of(in_use.begin(), in_use.end(),

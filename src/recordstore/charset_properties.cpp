@@ -1,7 +1,13 @@
 // Character-set and record-format properties of the record object.
 
 #include <array>
+#include <bit>
 #include <string>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/institution_codes.h"
@@ -37,6 +43,34 @@ OctetClass classify(unsigned char o) {
   return OctetClass::kNeutral;
 }
 
+// The octets that can bear on the guess lie below 0x1D or above 0x7E: the
+// others (graphic ASCII and the three separators) are neutral.
+constexpr unsigned char kLastLowTelling = 0x1C;
+constexpr unsigned char kFirstHighTelling = 0x7F;
+
+// Notes in `present` every octet of `text` that can bear on the guess (and
+// maybe some that cannot). Sixteen octets are looked at a time: most are
+// graphic ASCII.
+void note_telling_octets(std::string_view text, std::array<bool, 256>& present) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+#if defined(__SSE2__)
+  // Adding 0x63 takes the neutral octets, 0x1D to 0x7E, to -128 to -31 as
+  // signed octets, and every other one above -31.
+  const __m128i move = _mm_set1_epi8(0x63);
+  const __m128i last_neutral = _mm_set1_epi8(-31);
+  for (; end - p >= 16; p += 16) {
+    const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto telling = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_add_epi8(octets, move), last_neutral)));
+    for (; telling != 0; telling &= telling - 1) {
+      present[static_cast<unsigned char>(p[std::countr_zero(telling)])] = true;
+    }
+  }
+#endif
+  for (; p < end; ++p) present[static_cast<unsigned char>(*p)] = true;
+}
+
 }  // namespace
 
 std::string Utf8MarcRecordClass::CharacterSetIn() const {
@@ -60,53 +94,76 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
   // The output built first recasts the record's notes, which may rewrite a
   // text the value is read from.
   const std::string value(vNewValue);
-  MarcRecordOut();
-  const recordstore::CharacterSetState charset_before = state_.charset;
-  const std::string input_letter = state_.charset.input_letter;
-  const std::string old_letter = state_.charset.character_set_out;
+  // Writing a record recasts its dissertation notes (a 502 among its
+  // fields), puts the leader's fixed entries in place and sets the field
+  // cursor again. A record with no 502, deleted or not, whose leader holds
+  // those entries already, is not written for the cursor alone.
+  if ((table_.field_count >= 1 && table_.first_field != recordstore::kNone) || !state_.raw_record.empty()) {
+    const std::string_view leader = state_.leader_text;
+    bool written = leader.size() != recordstore::kLeaderLength || leader.substr(10, 2) != "22" ||
+                   leader.substr(20, 4) != "4500";
+    for (int f = 0; !written && f < table_.field_count; ++f) {
+      written = recordstore::TagIs(table_.slots[static_cast<std::size_t>(f)].tag, "502");
+    }
+    if (written) {
+      MarcRecordOut();
+    } else {
+      SetFldPointer(field_cursor_.fld_pointer);
+    }
+  }
   const std::string_view trimmed = recordstore::TrimBlanks(value);
   const char c = trimmed.empty() ? '\0' : upper_ascii(trimmed.front());
-  auto& charset = state_.charset;
+  char letter = c;
   switch (c) {
     case 'V':
     case 'O':
     case 'M':
     case 'L':
+      break;
     case 'Y':
-      charset.character_set_out = std::string(1, c == 'Y' ? 'M' : c);
-      charset.utf8_output = false;
-      charset.lc_flag = false;
+      letter = 'M';
       break;
     case 'U':
-      charset.character_set_out.assign(1, 'U');
-      charset.utf8_output = true;
-      charset.lc_flag = value == "ULC";
       break;
     default:
       invalid_property("Invalid value for CharacterSetOut property: " + value);
   }
-  if ((!state_.raw_record.empty() || state_.is_new_record) &&
-      charset.character_set_out != old_letter) {
-    const bool translated_before = state_.marc_record_translated;
-    const recordstore::FieldCursor field_cursor = field_cursor_;
-    const recordstore::SubfieldCursor subfield_cursor = subfield_cursor_;
-    charset.input_letter = old_letter;
-    untranslated_field_.clear();
-    TranslateRecordCharacterSet();
-    charset.input_letter = input_letter;
-    if (untranslated_field_.empty()) {
-      state_.is_marc_message.clear();
-      return;
+  auto& charset = state_.charset;
+  const bool translates = (!state_.raw_record.empty() || state_.is_new_record) &&
+                          !(charset.character_set_out.size() == 1 && charset.character_set_out.front() == letter);
+  if (!translates) {
+    if (charset.character_set_out.size() != 1 || charset.character_set_out.front() != letter) {
+      charset.character_set_out.assign(1, letter);
     }
-    // A field the new set would make longer than a field can hold: the
-    // record stays wholly in its set, as it was, and says why.
-    charset = charset_before;
-    state_.marc_record_translated = translated_before;
-    SetFldPointer(field_cursor.fld_pointer);
-    field_cursor_ = field_cursor;
-    subfield_cursor_ = subfield_cursor;
-    state_.is_marc_message = "Record could not be translated: " + untranslated_field_;
+    charset.utf8_output = letter == 'U';
+    charset.lc_flag = letter == 'U' && value == "ULC";
+    return;
   }
+  const recordstore::CharacterSetState charset_before = charset;
+  const std::string input_letter = charset.input_letter;
+  const std::string old_letter = charset.character_set_out;
+  charset.character_set_out.assign(1, letter);
+  charset.utf8_output = letter == 'U';
+  charset.lc_flag = letter == 'U' && value == "ULC";
+  const bool translated_before = state_.marc_record_translated;
+  const recordstore::FieldCursor field_cursor = field_cursor_;
+  const recordstore::SubfieldCursor subfield_cursor = subfield_cursor_;
+  charset.input_letter = old_letter;
+  untranslated_field_.clear();
+  TranslateRecordCharacterSet();
+  charset.input_letter = input_letter;
+  if (untranslated_field_.empty()) {
+    state_.is_marc_message.clear();
+    return;
+  }
+  // A field the new set would make longer than a field can hold: the
+  // record stays wholly in its set, as it was, and says why.
+  charset = charset_before;
+  state_.marc_record_translated = translated_before;
+  SetFldPointer(field_cursor.fld_pointer);
+  field_cursor_ = field_cursor;
+  subfield_cursor_ = subfield_cursor;
+  state_.is_marc_message = "Record could not be translated: " + untranslated_field_;
 }
 
 std::string Utf8MarcRecordClass::CharacterEncodingScheme() const {
@@ -137,8 +194,8 @@ std::string Utf8MarcRecordClass::CharacterizeCharacterSet(std::string_view sMarc
                                         : sMarcRecord.size() >= 10 && sMarcRecord[9] == 'a';
   if (utf8) return "U";
   std::array<bool, 256> present{};
-  for (std::size_t p = recordstore::kLeaderLength; p < text.size(); ++p) {
-    present[static_cast<unsigned char>(text[p])] = true;
+  if (text.size() > recordstore::kLeaderLength) {
+    note_telling_octets(text.substr(recordstore::kLeaderLength), present);
   }
   bool escape = false;
   bool b = false;
@@ -146,6 +203,7 @@ std::string Utf8MarcRecordClass::CharacterizeCharacterSet(std::string_view sMarc
   bool variant = false;
   std::string illegal;
   for (int o = 0; o < 256; ++o) {
+    if (o == kLastLowTelling + 1) o = kFirstHighTelling;
     if (!present[static_cast<std::size_t>(o)]) continue;
     switch (classify(static_cast<unsigned char>(o))) {
       case OctetClass::kIllegal:

@@ -110,6 +110,34 @@ TEST_F(RecordTranslation, ChangingTheOutputOfAHeldRecordKeepsTheCursor) {
   EXPECT_EQ(Fields(record_)[2].text, "\x1F" "a\xE2\x84\x93");
 }
 
+// A change of the output set writes the record first, whether the set
+// changes or not: its dissertation note is recast and its leader takes the
+// fixed entries of a record written.
+TEST_F(RecordTranslation, AChangeOfTheOutputSetWritesTheRecordFirst) {
+  const std::string kNote = "  \x1F" "aThesis (Ph. D.)--University of X, 1990.";
+  const std::string kRecast = "\x1F" "bPh. D.\x1F" "cUniversity of X\x1F" "d1990";
+  for (const char* set_out : {"M", "U"}) {
+    SCOPED_TRACE(set_out);
+    Read({{"008", k008}, {"245", "10\x1F" "aA study."}, {"502", kNote}}, "M", "M");
+    EXPECT_EQ(Fields(record_)[2].text, kNote.substr(2));
+    record_.SetCharacterSetOut(set_out);
+    EXPECT_EQ(Fields(record_)[2].text, kRecast);
+
+    Read({{"008", k008}, {"245", "10\x1F" "aA study."}}, "M", "M");
+    std::string leader = record_.Leader();
+    leader.replace(10, 2, "33");
+    leader.replace(20, 4, "5600");
+    record_.SetLeader(leader);
+    ASSERT_EQ(record_.Leader().substr(10, 2), "33");
+    record_.SetFldPointer(1);
+    record_.SetCharacterSetOut(set_out);
+    EXPECT_EQ(record_.Leader().substr(10, 2), "22");
+    EXPECT_EQ(record_.Leader().substr(20, 4), "4500");
+    EXPECT_EQ(record_.FldPointer(), 1);
+    record_.SetCharacterSetOut("M");
+  }
+}
+
 TEST_F(RecordTranslation, BetweenTheEightBitSets) {
   Read({{"001", "\xC1"}, {"008", k008}, {"245", "10\x1F" "a\xC1\xC0"}}, "M", "M");
   struct Step {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -492,6 +494,38 @@ TEST(Marc82Utf8, LatinTextWithItsEscapes) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Utf8CharClass::Marc82Utf8(c.in, c.set), c.want);
+  }
+}
+
+// --- Runs of plain octets -----------------------------------------------------------
+
+// Every place of each octet that ends a run, in texts long and short enough
+// for every way the scan takes them (sixteen at a time, the last sixteen, one
+// at a time), from every start. The text lies in a heap block of its own
+// length, so that a read past its end is caught.
+TEST(PlainRunEnd, EndsAtTheFirstOctetThatIsNotPlainFromEveryStart) {
+  const unsigned char kEnders[] = {0x00, 0x1B, 0x1D, 0x1E, 0x1F, '&', 0x7F, 0x80, 0xE1, 0xFF};
+  // Graphic ASCII, with the neighbours of the octets that end a run.
+  const std::string kFiller = " ~%'!az09AZ}{";
+  for (std::size_t length = 0; length <= 40; ++length) {
+    const auto text = std::make_unique<char[]>(length);
+    for (std::size_t i = 0; i < length; ++i) text[i] = kFiller[i % kFiller.size()];
+    const std::string_view view(text.get(), length);
+    for (std::size_t from = 0; from <= length; ++from) {
+      EXPECT_EQ(convert::PlainRunEnd(view, from), length) << length << " " << from;
+    }
+    for (const unsigned char ender : kEnders) {
+      for (std::size_t at = 0; at < length; ++at) {
+        const char kept = text[at];
+        text[at] = static_cast<char>(ender);
+        for (std::size_t from = 0; from <= length; ++from) {
+          const std::size_t want = from <= at ? at : length;
+          ASSERT_EQ(convert::PlainRunEnd(view, from), want)
+              << "octet " << int(ender) << " at " << at << " of " << length << " from " << from;
+        }
+        text[at] = kept;
+      }
+    }
   }
 }
 

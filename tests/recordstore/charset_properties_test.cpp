@@ -100,6 +100,43 @@ TEST(CharacterizeCharacterSet, GuessesTheEightBitSet) {
   EXPECT_EQ(record.CharacterizeCharacterSet("00000nam  2200000   4500"), "M");
 }
 
+// Each octet that bears on the guess, at every place of texts long and
+// short enough for every way the scan takes them, among octets that do not.
+TEST(CharacterizeCharacterSet, FindsEachTellingOctetWhereverItStands) {
+  TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  const std::string leader = "00000nam  2200000   4500";
+  struct Case {
+    char octet;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {'\x00', "M Illegal character(s): 0"},   {'\x1A', "M Illegal character(s): 26"},
+      {'\x1B', "M"},                            {'\x1C', "M Illegal character(s): 28"},
+      {'\x7F', "M Illegal character(s): 127"}, {'\x8F', "M Illegal character(s): 143"},
+      {'\x90', "V"},                            {'\xA0', "V"},
+      {'\xA1', "M"},                            {'\xBE', "X"},
+      {'\xC0', "Y"},                            {'\xC6', "Y"},
+      {'\xDD', "V"},                            {'\xFF', "M Illegal character(s): 255"},
+  };
+  // Graphic ASCII and the separators, none of which bears on the guess.
+  const std::string kNeutral = std::string("a~ \x1D\x1E\x1F", 6) + "!}";
+  for (std::size_t length = 1; length <= 40; ++length) {
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i) text += kNeutral[i % kNeutral.size()];
+    ASSERT_EQ(record.CharacterizeCharacterSet(leader + text), "M") << length;
+    for (const auto& c : kCases) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string with = text;
+        with[at] = c.octet;
+        ASSERT_EQ(record.CharacterizeCharacterSet(leader + with), c.want) << length << " " << at;
+      }
+    }
+  }
+  // Octets far apart are guessed on together.
+  EXPECT_EQ(record.CharacterizeCharacterSet(leader + "\xC1" + std::string(37, 'a') + "\x1B"), "O");
+}
+
 TEST(SetFormatCode, FromTheTypeOfRecord) {
   TempSettingsFolder settings;
   Utf8MarcRecordClass record;
