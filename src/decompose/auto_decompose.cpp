@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -208,12 +210,15 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   std::size_t size = 0;          // the field text's length, decomposed
   for (std::size_t i = 0; i < count; ++i) {
     const SubfieldElement& element = slot.subfields[i];
-    const std::string_view code = subfield_store_.Code(element);
-    const std::string_view text = subfield_store_.Text(element);
-    if (element.Deleted() || text.empty() || code.size() != 1 || code.front() <= ' ' ||
-        code.front() > '~') {
-      return DecomposedField::kRebuildWhole;
+    char code = '\0';
+    std::string_view text;
+    if (!subfield_store_.PlainSubfield(element, code, text)) {
+      const std::string_view wide_code = subfield_store_.Code(element);
+      if (element.Deleted() || wide_code.size() != 1) return DecomposedField::kRebuildWhole;
+      code = wide_code.front();
+      text = subfield_store_.Text(element);
     }
+    if (text.empty() || code <= ' ' || code > '~') return DecomposedField::kRebuildWhole;
     if (!linked_in_row) {
       const int at = static_cast<int>(i);
       if (recordstore::PrevSubfield(slot, at) != (i == 0 ? recordstore::kNone : at - 1) ||
@@ -231,7 +236,7 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
     places.push_back({i, used, length});
     used += length;
     size += length - text.size();
-    link_changed = link_changed || code.front() == '6';
+    link_changed = link_changed || code == '6';
     if (length == 0 || room[used - length] == ' ' || room[used - 1] == ' ') texts_kept_whole = false;
   }
   if (places.empty()) return DecomposedField::kUnchanged;
@@ -271,28 +276,34 @@ void Utf8MarcRecordClass::TakeDecomposedTexts(FieldSlot& field) {
   // leave the moment as it is, so it is learned again only after anything
   // else (AutoDecomposeRecord forgets the notes then).
   if (decompose_noted_ < 0 && decompose_other_noted_ < 0) decompose_noted_moment_ = FormsMomentNow();
-  const recordstore::FormsMoment moment = decompose_noted_moment_;
-  std::size_t place = 0;
-  for (std::size_t i = 0; i < decompose_facts_.elements; ++i) {
-    SubfieldElement& element = field.subfields[i];
-    if (place < places.size() && places[place].element == i) {
-      const DecomposedText& text = places[place++];
-      if (!subfield_store_.TakeRoomText(element, room_at + text.at, text.length)) {
-        subfield_store_.SetOwnText(element, std::string_view(room).substr(text.at, text.length));
-      }
+  for (const DecomposedText& text : places) {
+    SubfieldElement& element = field.subfields[text.element];
+    if (!subfield_store_.TakeRoomText(element, room_at + text.at, text.length)) {
+      subfield_store_.SetOwnText(element, std::string_view(room).substr(text.at, text.length));
     }
-    const int noted = subfield_store_.NoteNumberOf(element);
-    if (noted != decompose_noted_) {
-      std::swap(decompose_noted_, decompose_other_noted_);
-      std::swap(decompose_renoted_, decompose_other_renoted_);
-      if (noted != decompose_noted_) {
-        decompose_noted_ = noted;
-        const recordstore::FormsNote note = subfield_store_.Note(element);
-        decompose_renoted_ = subfield_store_.NoteNumber(note.recipe, note.scheme, moment);
-      }
-    }
-    subfield_store_.SetNote(element, decompose_renoted_);
   }
+  int noted = decompose_noted_;
+  int other_noted = decompose_other_noted_;
+  std::uint16_t renoted = decompose_renoted_;
+  std::uint16_t other_renoted = decompose_other_renoted_;
+  const auto elements = std::span(field.subfields.data(), decompose_facts_.elements);
+  for (SubfieldElement& element : elements) {
+    const int number = subfield_store_.NoteNumberOf(element);
+    if (number != noted) {
+      std::swap(noted, other_noted);
+      std::swap(renoted, other_renoted);
+      if (number != noted) {
+        noted = number;
+        const recordstore::FormsNote note = subfield_store_.Note(element);
+        renoted = subfield_store_.NoteNumber(note.recipe, note.scheme, decompose_noted_moment_);
+      }
+    }
+    subfield_store_.SetNote(element, renoted);
+  }
+  decompose_noted_ = noted;
+  decompose_other_noted_ = other_noted;
+  decompose_renoted_ = renoted;
+  decompose_other_renoted_ = other_renoted;
   field.changed = true;
   ++table_.order_changes;
 }

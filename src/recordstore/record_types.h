@@ -189,6 +189,17 @@ class SubfieldStore {
     const std::string& from = e.Has(SubfieldElement::kInRoom) ? room_ : *record_;
     return std::string_view(from.data() + e.Offset(), e.size_);
   }
+  // The code of one octet and the text of an element neither deleted nor
+  // wide, as Code and Text give them, read at once; false, `code` and `text`
+  // untouched, for any other element.
+  bool PlainSubfield(const SubfieldElement& e, char& code, std::string_view& text) const {
+    constexpr auto kMask = SubfieldElement::kHasCode | SubfieldElement::kWide | SubfieldElement::kDeleted;
+    if ((e.flags_ & kMask) != SubfieldElement::kHasCode) return false;
+    code = e.code_;
+    const std::string& from = e.Has(SubfieldElement::kInRoom) ? room_ : *record_;
+    text = std::string_view(from.data() + e.Offset(), e.size_);
+    return true;
+  }
   // Stores `code` and `text` as the element's. Either may be the store's own.
   void Set(SubfieldElement& e, std::string_view code, std::string_view text) {
     if (code.size() > 1 || text.size() > kMaxNarrowSize || WideNoted(e)) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record_builder.h"
@@ -122,6 +123,51 @@ TEST_F(SubfieldStoreNotes, NotesAndTextsOutliveTheCompactionOfTheRoom) {
     const std::string text =
         k >= 250 ? long_text + std::to_string(k - 250 + 350) : "text " + std::to_string(k);
     EXPECT_EQ(store_.Text(Element(k)), text);
+  }
+}
+
+// PlainSubfield reads what Code and Text give, but only for an element
+// with a code of one octet that is neither deleted nor wide.
+TEST_F(SubfieldStoreNotes, APlainSubfieldIsReadAsCodeAndTextGiveIt) {
+  record_ = "\x1F" "aread text";
+  struct Case {
+    const char* name;
+    int element;
+    const char* code;  // null: stored by a read from the record
+    const char* text;
+    bool deleted;
+    bool plain;
+  };
+  const Case kCases[] = {
+      {"read", 10, nullptr, nullptr, false, true},
+      {"in room", 11, "b", "in the room", false, true},
+      {"empty text", 12, "c", "", false, true},
+      {"note held apart", 280, "d", "wide by its note", false, false},
+      {"long code", 13, "xy", "wide by its code", false, false},
+      {"no code", 14, "", "without a code", false, false},
+      {"deleted", 15, "e", "deleted", true, false},
+      {"deleted read", 16, nullptr, nullptr, true, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    SubfieldElement& e = Element(c.element);
+    if (c.code == nullptr) {
+      ASSERT_TRUE(store_.FileRead(e, 'a', std::string_view(record_).substr(2), numbers_[1]));
+    } else {
+      store_.Set(e, c.code, c.text);
+    }
+    e.SetDeleted(c.deleted);
+    char code = '?';
+    std::string_view text = "untouched";
+    ASSERT_EQ(store_.PlainSubfield(e, code, text), c.plain);
+    if (c.plain) {
+      EXPECT_EQ(std::string_view(&code, 1), store_.Code(e));
+      EXPECT_EQ(text, store_.Text(e));
+      EXPECT_EQ(text.data(), store_.Text(e).data());
+    } else {
+      EXPECT_EQ(code, '?');
+      EXPECT_EQ(text, "untouched");
+    }
   }
 }
 
