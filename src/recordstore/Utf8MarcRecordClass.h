@@ -1285,11 +1285,12 @@ class MARC_API Utf8MarcRecordClass {
   // After a read translated or decomposed the texts: deletes the 035s that
   // repeat the 001 as both are written (repeats_of_001_read_).
   void DeleteThe035sThatRepeatThe001AsWritten();
-  // Files an 035 being read, unless it repeats the 001 as it is stored.
+  // Files an 035 being read, unless it repeats the 001 as it is stored;
+  // `the_001` is the record's 001 as the read finds it, or nullptr.
   void FileUnlessItRepeatsThe001(const recordstore::Iso2709Field& field,
                                  std::string_view indicators, std::string_view rest,
                                  const std::vector<recordstore::SplitSubfield>* split,
-                                 const std::vector<recordstore::Iso2709Field>& fields);
+                                 const recordstore::Iso2709Field* the_001);
   void PlaceByKey(int n, bool force_first);
   void PlaceByPartner(int n, bool from_record);
   void PlaceByLinkage(int n, bool from_record);
@@ -1337,16 +1338,24 @@ class MARC_API Utf8MarcRecordClass {
   void AddFieldAsked(std::string_view tag, std::string_view indicators, std::string_view text,
                      bool force_first, bool from_record,
                      const std::vector<recordstore::SplitSubfield>* split);
-  // AddField of a data field read under the as-added rule (see
-  // reading_keys_as_added_), split, not an 880 and without a link that
-  // names its own tag: keyed "*" and filed behind the others. `text` is the
-  // text the split was made of. False, with nothing done, for any other.
+  // AddField of a data field read, split, not an 880 and without a link
+  // that names its own tag: keyed "*" under the as-added rule (see
+  // reading_keys_as_added_), else by its text, and filed behind the others.
+  // `text` is the text the split was made of. False, with nothing done, for
+  // any other.
   bool FileReadDataField(std::string_view tag, std::string_view indicators, std::string_view text,
                          const std::vector<recordstore::SplitSubfield>& split);
-  // AddField of a control field read under the as-added rule whose text
-  // holds no delimiter, likewise; not a second 008, nor one AddField would
-  // fit to its length.
+  // FileReadDataField of a field read under an order that keys fields by
+  // their texts, kept out of the way of those read under the as-added one.
+  [[gnu::noinline]] void FileReadKeyedDataField(std::string_view tag, std::string_view indicators,
+                                                std::string_view text,
+                                                const std::vector<recordstore::SplitSubfield>& split);
+  // AddField of a control field read whose text holds no delimiter,
+  // likewise; not a second 008, nor one AddField would fit to its length.
   bool FileReadControlField(std::string_view tag, std::string_view text);
+  // The slot of a field read, with its tag, keyed "*" when `as_added`,
+  // else by `key` (see FldOrderKey), made current and placed; its index.
+  int TakeReadSlot(std::string_view tag, bool as_added, std::string_view key);
   // Files the fields of the record being read; their entries are views into
   // state_.directory_text.
   void ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields);

@@ -167,6 +167,16 @@ void blank_invalid_indicators(std::string& indicators) {
   }
 }
 
+// The two indicators of a data field read into its slot.
+[[gnu::always_inline]] inline void hold_indicators(FieldSlot& slot, std::string_view indicators,
+                                                  bool force_valid) {
+  hold_text<2>(slot.indicators, indicators);
+  // Nearly every pair read is valid: it is looked at without a loop.
+  if (force_valid && !(valid_indicator(indicators[0]) && valid_indicator(indicators[1]))) {
+    blank_invalid_indicators(slot.indicators);
+  }
+}
+
 // The linkage subfield of a split text whose codes are no delimiters: such
 // a text has a subfield at each of its delimiters, so the first subfield
 // coded 6 with text other than blanks is the one (see LinkageSubfieldAt).
@@ -371,55 +381,82 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
   }
 }
 
+// Called for every field read: inlined into each filing.
+[[gnu::always_inline]] inline int Utf8MarcRecordClass::TakeReadSlot(std::string_view tag,
+                                                                    bool as_added,
+                                                                    std::string_view key) {
+  FieldSlot& slot = TakeFieldSlot();
+  const int n = table_.field_count - 1;
+  hold_text<3>(slot.tag, tag);
+  if (as_added) {
+    hold_text<1>(slot.order_key, "*");
+    slot.linkage_key.clear();
+  } else {
+    assign_keys(slot, key);
+  }
+  SetFldPointer(n);
+  if (!as_added || !append_keyed_as_added(table_, n)) FileAtEnd(n, false, true, false);
+  return n;
+}
+
 bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_view indicators,
                                             std::string_view text,
                                             const std::vector<recordstore::SplitSubfield>& split) {
   // What AddField does with such a field, without the questions whose
   // answers are known: the tag stays, the text is stored as it came and
-  // fits, the key is "*" (a link does not key a field read so).
-  if (!reading_keys_as_added_ || recordstore::TagIs(tag, "880") || indicators.size() != 2 ||
+  // fits, the key is "*" (a link does not key a field read so) unless the
+  // order keys fields by their texts.
+  if (recordstore::TagIs(tag, "880") || indicators.size() != 2 ||
       ((&split != &split_scratch_ || split_codes_6_) &&
        link_names_own_tag(tag, text, state_.charset.utf8_output, &split))) {
     return false;
   }
-  FieldSlot& slot = TakeFieldSlot();
-  const int n = table_.field_count - 1;
-  hold_text<3>(slot.tag, tag);
-  hold_text<2>(slot.indicators, indicators);
-  // Nearly every pair read is valid: it is looked at without a loop.
-  if (state_.options.force_invalid_indicator_values &&
-      !(valid_indicator(indicators[0]) && valid_indicator(indicators[1]))) {
-    blank_invalid_indicators(slot.indicators);
+  if (!reading_keys_as_added_) {
+    FileReadKeyedDataField(tag, indicators, text, split);
+    return true;
   }
-  hold_text<1>(slot.order_key, "*");
-  slot.linkage_key.clear();
-  SetFldPointer(n);
-  if (!append_keyed_as_added(table_, n)) FileAtEnd(n, false, true, false);
+  const int n = TakeReadSlot(tag, true, {});
+  hold_indicators(slot_at(table_, n), indicators, state_.options.force_invalid_indicator_values);
   FileSplitSubfields(n, split);
   if (!filed_as_they_came_ || !split_whole_) FileAgainAsWritten(n);
   return true;
+}
+
+void Utf8MarcRecordClass::FileReadKeyedDataField(
+    std::string_view tag, std::string_view indicators, std::string_view text,
+    const std::vector<recordstore::SplitSubfield>& split) {
+  // Asked before the slot is taken, as AddField asks it: asking makes the
+  // subfield order selection due for the field before.
+  const std::string key = FldOrderKey(tag, indicators, text);
+  const int n = TakeReadSlot(tag, false, key);
+  hold_indicators(slot_at(table_, n), indicators, state_.options.force_invalid_indicator_values);
+  FileSplitSubfields(n, split);
+  filed_as_they_came_ = filed_as_they_came_ && split_whole_;
+  if (!filed_as_they_came_) FileAgainAsWritten(n);
+  // Read again, the field is keyed by its text as written.
+  const FieldSlot& filed = slot_at(table_, n);
+  if (filed.order_key != "*" && (!filed_as_they_came_ || filed.indicators != indicators)) {
+    KeyAsWritten(n, false, indicators, text);
+  }
 }
 
 bool Utf8MarcRecordClass::FileReadControlField(std::string_view tag, std::string_view text) {
   // Without a delimiter the text is stored as it came, holds no link and
   // is split into the one subfield every control field has.
   const bool fld008 = recordstore::TagIs(tag, "008");
-  if (!reading_keys_as_added_ || !recordstore::IsThreeDigitTag(tag) || !fits_iso2709("", text) ||
+  if (!recordstore::IsThreeDigitTag(tag) || !fits_iso2709("", text) ||
       (fld008 && (table_.fld008_index != kNone || text.size() != Fixed008Length()))) {
     return false;
   }
-  FieldSlot& slot = TakeFieldSlot();
-  const int n = table_.field_count - 1;
-  hold_text<3>(slot.tag, tag);
+  // Asked before the slot is taken, as AddField asks it.
+  const int n = reading_keys_as_added_ ? TakeReadSlot(tag, true, {})
+                                       : TakeReadSlot(tag, false, FldOrderKey(tag, "", text));
+  FieldSlot& slot = slot_at(table_, n);
   slot.indicators.clear();
   slot.is_control = true;
-  hold_text<1>(slot.order_key, "*");
-  slot.linkage_key.clear();
-  SetFldPointer(n);
   if (fld008) table_.fld008_index = n;
-  if (!append_keyed_as_added(table_, n)) FileAtEnd(n, false, true, false);
   if (text.empty()) return true;
-  FileFirstSubfield(slot_at(table_, n), "9", text);
+  FileFirstSubfield(slot, "9", text);
   filed_as_they_came_ = false;
   return true;
 }

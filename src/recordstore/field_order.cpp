@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
 #include "recordstore/delimited_text.h"
 #include "recordstore/octet_string.h"
+#include "recordstore/recordstore_internal.h"
 #include "util/ini.h"
 #include "util/marc_error.h"
 #include "util/text_utils.h"
@@ -17,7 +20,6 @@ namespace {
 
 constexpr const char* kErrorSource = "FieldOrder";
 constexpr char kDelimiter = '\x1F';
-constexpr std::string_view kLinkageMarker = "\x1F" "6";
 // Subfield positions past this cannot be counted by the 16-bit positions the
 // keys are defined with.
 constexpr std::size_t kLastCountablePosition = 32765;
@@ -90,10 +92,17 @@ constexpr BuiltInRule kOtherOrder[] = {
     {"001", "009", kOrderByTag}, {"010", "999", kOrderGeneric},
 };
 
-std::string_view trim_blanks(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+// text.find(kLinkageMarker, from), without a compare of the marker at every
+// delimiter: the octet behind it is looked at.
+std::size_t find_linkage_marker(std::string_view text, std::size_t from) {
+  while (from < text.size()) {
+    const void* const found = std::memchr(text.data() + from, kDelimiter, text.size() - from);
+    if (found == nullptr) return std::string_view::npos;
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
+    if (at + 1 < text.size() && text[at + 1] == kLinkageMarker[1]) return at;
+    from = at + 1;
+  }
+  return std::string_view::npos;
 }
 
 std::string upper_ascii(std::string_view text) {
@@ -144,7 +153,7 @@ std::optional<std::string_view> subfield_text(std::string_view text, char code) 
 // The text after the code of the subfield at `at` to the end of the field,
 // trimmed, cut before the next delimiter and trimmed again.
 std::string_view trimmed_subfield_at(std::string_view text, std::size_t at) {
-  return trim_blanks(LinkageText(text, at));
+  return TrimBlanks(LinkageText(text, at));
 }
 
 // The last three decimal digits of a rule number (never negative).
@@ -183,6 +192,25 @@ std::string_view source_code_key(std::string_view code) {
   for (const Source& s : kSources)
     if (s.code == code) return s.key;
   return code;
+}
+
+// Whether a rule holds the tag, the bounds compared as text as
+// std::string_view compares them. Every field keyed walks the rules: a tag
+// and bounds of three octets each, as nearly all are, are compared as
+// numbers of their octets.
+bool rule_holds(const FldOrderRule& rule, std::string_view tag) {
+  const std::string& begin = rule.begin_tag;
+  const std::string& end = rule.end_tag;
+  if (tag.size() == 3 && begin.size() == 3 && end.size() == 3) {
+    const auto number = [](const char* octets) {
+      return static_cast<std::uint32_t>(static_cast<unsigned char>(octets[0])) << 16 |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(octets[1])) << 8 |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(octets[2]));
+    };
+    const std::uint32_t keyed = number(tag.data());
+    return number(begin.data()) <= keyed && keyed <= number(end.data());
+  }
+  return std::string_view(begin) <= tag && tag <= std::string_view(end);
 }
 
 void append_local_institution(std::string& key, const FieldKeyContext& context,
@@ -473,17 +501,17 @@ std::string FldOrderSortKey(const FieldKeyContext& context, int rule_number, int
 }
 
 std::size_t LinkageSubfieldAt(std::string_view field_text) {
-  for (std::size_t at = field_text.find(kLinkageMarker); at != std::string_view::npos;
-       at = field_text.find(kLinkageMarker, at + 1)) {
+  for (std::size_t at = find_linkage_marker(field_text, 0); at != std::string_view::npos;
+       at = find_linkage_marker(field_text, at + 1)) {
     const std::string_view rest = field_text.substr(at + kLinkageMarker.size());
-    if (!trim_blanks(rest.substr(0, rest.find(kDelimiter))).empty()) return at;
+    if (!TrimBlanks(rest.substr(0, rest.find(kDelimiter))).empty()) return at;
   }
   return std::string_view::npos;
 }
 
 std::string_view LinkageText(std::string_view field_text, std::size_t at) {
   const std::string_view rest =
-      trim_blanks(field_text.substr(std::min(at + kLinkageMarker.size(), field_text.size())));
+      TrimBlanks(field_text.substr(std::min(at + kLinkageMarker.size(), field_text.size())));
   return rest.substr(0, rest.find(kDelimiter));
 }
 
@@ -524,12 +552,10 @@ std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& con
   if (group == FormatGroup::kOther) util::YieldToEvents();
   // Until another order is set one rule keys every field "*": spare the walk.
   if (!table.rules.empty() && table.rules.front().order_type == kOrderAsAdded &&
-      std::string_view(table.rules.front().begin_tag) <= keyed_tag &&
-      keyed_tag <= std::string_view(table.rules.front().end_tag))
+      rule_holds(table.rules.front(), keyed_tag))
     return "*";
-  const auto it = std::ranges::find_if(table.rules, [keyed_tag](const FldOrderRule& r) {
-    return std::string_view(r.begin_tag) <= keyed_tag && keyed_tag <= std::string_view(r.end_tag);
-  });
+  const auto it = std::ranges::find_if(
+      table.rules, [keyed_tag](const FldOrderRule& r) { return rule_holds(r, keyed_tag); });
   std::string key;
   if (it != table.rules.end()) {
     const int number = static_cast<int>(it - table.rules.begin()) + 1;
@@ -575,7 +601,7 @@ void IdentifySubfield6Pieces(std::string_view subfield6_text, std::string& tag,
   const std::size_t end = std::min(rest.find_first_not_of("0123456789"), rest.size());
   sequence = std::string(rest.substr(0, end));
   if (sequence.size() < 2) sequence.insert(0, 2 - sequence.size(), '0');
-  suffix = std::string(trim_blanks(rest.substr(end)));
+  suffix = std::string(TrimBlanks(rest.substr(end)));
   if (!suffix.empty() && suffix.front() != '/') suffix.insert(0, 1, '/');
 }
 

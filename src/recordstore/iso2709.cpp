@@ -20,11 +20,6 @@ namespace marc::recordstore {
 
 namespace {
 
-bool all_digits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::size_t digits_value(std::string_view digits) {
   std::size_t value = 0;
   for (const char c : digits) value = value * 10 + static_cast<std::size_t>(c - '0');
@@ -61,6 +56,15 @@ bool read_four_digits(const char* p, std::size_t& value) {
     value = (octets * 100 + (octets >> 16)) & 0xFFFFU;
     return true;
   }
+}
+
+// The value of the five digits at `p` (a record length or base address);
+// false when any of them is not a digit.
+bool read_five_digits(const char* p, std::size_t& value) {
+  const auto last = static_cast<unsigned>(p[4] - '0');
+  if (!read_four_digits(p, value) || last > 9) return false;
+  value = value * 10 + last;
+  return true;
 }
 
 // The field length and starting position of the directory entry at
@@ -139,6 +143,23 @@ std::string_view without_trailing_terminators(std::string_view field) {
   return field;
 }
 
+// HoldsRecordStructure of the leader of a record read, its 24 octets
+// looked at in two windows of sixteen that overlap.
+bool leader_holds_record_structure(std::string_view leader) {
+#if defined(__SSE2__)
+  static_assert(kLeaderLength == 24);
+  if (leader.size() == kLeaderLength) {
+    const auto holds = [](const char* from) {
+      const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+      return _mm_or_si128(_mm_cmpeq_epi8(octets, _mm_set1_epi8(kFieldTerminator)),
+                          _mm_cmpeq_epi8(octets, _mm_set1_epi8(kRecordTerminator)));
+    };
+    return _mm_movemask_epi8(_mm_or_si128(holds(leader.data()), holds(leader.data() + 8))) != 0;
+  }
+#endif
+  return HoldsRecordStructure(leader);
+}
+
 // Leader/10 and leader/11 give the number of indicators and the length of a
 // subfield code with its delimiter. Fields are held with two indicators and
 // one-octet codes; a record that says otherwise would be misread field by
@@ -156,7 +177,7 @@ std::string layout_problem(std::string_view leader) {
     return std::string("Leader/11 gives a subfield code length of ") + code_length +
            "; only records with 2 (delimiter and one octet) can be read";
   }
-  if (!HoldsRecordStructure(leader)) return {};
+  if (!leader_holds_record_structure(leader)) return {};
   for (std::size_t p = 0; p < leader.size(); ++p) {
     if (is_record_structure(leader[p])) {
       return "Leader holds " + readable(leader.substr(p, 1)) + " at position " +
@@ -257,16 +278,18 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
   // The shortest record is a leader, the directory's terminator and the
   // record's: what the writer makes of a record without fields.
   if (text.size() < kLeaderLength + 2) return "Too short to be a MARC record";
-  if (!all_digits(text.substr(0, 5))) return "First 5 characters not all numeric";
-  const std::size_t declared = digits_value(text.substr(0, 5));
+  std::size_t declared = 0;
+  if (!read_five_digits(text.data(), declared)) return "First 5 characters not all numeric";
   if (text.size() < declared) return "Record length in leader does not match actual record length";
   // The check below looks at the end of the record and of every field before
   // it reads the data in order: when the record is not yet in the cache, ask
   // for all of it at once rather than wait for each of those octets in turn.
   for (std::size_t p = 0; p < declared; p += 64) __builtin_prefetch(text.data() + p);
   const std::string_view base_digits = text.substr(12, 5);
-  if (!all_digits(base_digits)) return "Base address of data not numeric: " + quoted(base_digits);
-  const std::size_t base = digits_value(base_digits);
+  std::size_t base = 0;
+  if (!read_five_digits(base_digits.data(), base)) {
+    return "Base address of data not numeric: " + quoted(base_digits);
+  }
   if (base > declared) return "Base address of data longer than record length";
   // The directory needs at least its terminator after the leader.
   if (base < kLeaderLength + 1) return "Base address of data unacceptable";

@@ -39,28 +39,56 @@ bool repeats(std::string_view the_001, std::string_view rest) {
   return (rest.size() > 2 ? rest.substr(2) : std::string_view()) == the_001;
 }
 
-// Whether the 035 `the_035`, whose text past the indicators is `rest`, only
-// repeats the record's 001, and so adds nothing. The 001 is the first
-// without subfields, wherever its entry stands: an order that files the 001
-// first writes it before the 035s, and the record written must read back
-// with the same fields. A 001 is taken as it is kept and written, without
-// its leading subfield starts (`utf8` for the set the record is held in).
-// Until a 001 is read the text it is compared with is "": an 035 of
-// nothing past its code that comes before the 001, or in a record without
-// one, repeats it. Without a 001 no other 035 repeats it.
-bool repeats_the_001(const std::vector<recordstore::Iso2709Field>& fields, std::string_view rest,
-                     bool utf8, const recordstore::Iso2709Field& the_035) {
-  const bool nothing_past_the_code = rest.size() <= 2;
+// The record's 001, which an 035 may repeat: the first without subfields,
+// wherever its entry stands (an order that files the 001 first writes it
+// before the 035s, and the record written must read back with the same
+// fields); nullptr for none. A 001 is taken as it is kept and written,
+// without its leading subfield starts (`utf8` for the set the record is
+// held in).
+const recordstore::Iso2709Field* find_the_001(const std::vector<recordstore::Iso2709Field>& fields,
+                                              bool utf8) {
   for (const auto& field : fields) {
     if (!recordstore::TagIs(field.tag, "001")) continue;
     const std::string_view kept = recordstore::WithoutSubfieldStarts(field.text, utf8);
-    if (kept.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
-      // Entries are views into the directory, in its order.
-      if (nothing_past_the_code && the_035.entry.data() < field.entry.data()) return true;
-      return repeats(kept, rest);
-    }
+    if (kept.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) return &field;
   }
-  return nothing_past_the_code;
+  return nullptr;
+}
+
+// Whether the 035 `the_035`, whose text past the indicators is `rest`, only
+// repeats the record's 001 `the_001` (find_the_001), and so adds nothing.
+// Until a 001 is read the text it is compared with is "": an 035 of
+// nothing past its code that comes before the 001, or in a record without
+// one, repeats it. Without a 001 no other 035 repeats it.
+bool repeats_the_001(const recordstore::Iso2709Field* the_001, std::string_view rest, bool utf8,
+                     const recordstore::Iso2709Field& the_035) {
+  const bool nothing_past_the_code = rest.size() <= 2;
+  if (the_001 == nullptr) return nothing_past_the_code;
+  // Entries are views into the directory, in its order.
+  if (nothing_past_the_code && the_035.entry.data() < the_001->entry.data()) return true;
+  return repeats(recordstore::WithoutSubfieldStarts(the_001->text, utf8), rest);
+}
+
+// False when the first subfield the filed 035 `slot` writes shows that it
+// does not repeat the 001 `the_001` as written: a text of its own behind a
+// code of one octet, which the 001 (holding no delimiter) is not, or there
+// is no 001 to repeat. True when the whole text must be looked at.
+bool may_repeat_the_001(const recordstore::FieldSlot& slot, const recordstore::SubfieldStore& store,
+                        const recordstore::Iso2709Field* the_001, bool utf8) {
+  std::size_t steps = 0;
+  for (int i = slot.first_subfield; i != kNone; ++steps) {
+    if (i < 0 || static_cast<std::size_t>(i) >= slot.subfields.size() || steps > slot.subfields.size()) {
+      return true;
+    }
+    const recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
+    i = recordstore::NextSubfield(slot, i);
+    if (element.Deleted()) continue;
+    // Written first whatever its text.
+    const std::string_view text = store.Text(element);
+    if (store.Code(element).size() != 1 || text.empty()) return true;
+    return the_001 != nullptr && text == recordstore::WithoutSubfieldStarts(the_001->text, utf8);
+  }
+  return true;
 }
 
 }  // namespace
@@ -321,6 +349,9 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
   const auto find = [readable](const char* from, const char* to) {
     return recordstore::SearchDelimiterBefore(from, to, readable != nullptr ? readable : to);
   };
+  // The 001 an 035 may repeat, looked for at the first 035.
+  bool the_001_found = false;
+  const recordstore::Iso2709Field* the_001 = nullptr;
   for (const auto& field : fields) {
     const int before = field_cursor_.fld_pointer;
     const std::string_view text = field.text;
@@ -331,7 +362,13 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
           recordstore::SplitDataFieldStart(text, utf8_input);
       const std::string_view rest = text.substr(start.rest);
       const bool maybe_repeated = drop_035 && recordstore::TagIs(field.tag, "035");
-      if (maybe_repeated && repeats_the_001(fields, rest, state_.charset.utf8_output, field)) continue;
+      if (maybe_repeated) {
+        if (!the_001_found) {
+          the_001 = find_the_001(fields, state_.charset.utf8_output);
+          the_001_found = true;
+        }
+        if (repeats_the_001(the_001, rest, state_.charset.utf8_output, field)) continue;
+      }
       // The split made here serves the filing and the search for a linkage
       // too; the four digits of a field's length let every text read be
       // split. A delimiter taken as a code hides a delimiter from the
@@ -414,7 +451,7 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
           AddFieldAsked(field.tag, start.indicators, rest, false, true, split);
         }
       } else {
-        FileUnlessItRepeatsThe001(field, start.indicators, rest, split, fields);
+        FileUnlessItRepeatsThe001(field, start.indicators, rest, split, the_001);
       }
     } else {
       bool fixed_length = true;
@@ -446,8 +483,7 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
 
 void Utf8MarcRecordClass::FileUnlessItRepeatsThe001(
     const recordstore::Iso2709Field& field, std::string_view indicators, std::string_view rest,
-    const std::vector<recordstore::SplitSubfield>* split,
-    const std::vector<recordstore::Iso2709Field>& fields) {
+    const std::vector<recordstore::SplitSubfield>* split, const recordstore::Iso2709Field* the_001) {
   // An 035 can come to repeat the 001 only as it is stored (its text
   // trimmed, its OCLC number normalized): written so, it would be dropped
   // when read again. Such a field is taken back as if never filed, with
@@ -464,10 +500,12 @@ void Utf8MarcRecordClass::FileUnlessItRepeatsThe001(
   AddField(field.tag, indicators, rest, false, true, split);
   if (table_.field_count != count + 1) return;
   const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(count)];
+  const bool utf8 = state_.charset.utf8_output;
+  if (!may_repeat_the_001(slot, subfield_store_, the_001, utf8)) return;
   std::string& stored = written_field_text_;
   stored.clear();
   if (!recordstore::AppendSlotFieldText(slot, subfield_store_, stored, true) ||
-      !repeats_the_001(fields, stored, state_.charset.utf8_output, field)) {
+      !repeats_the_001(the_001, stored, utf8, field)) {
     return;
   }
   TakeBackLastField();

@@ -200,6 +200,24 @@ TEST(FldOrderKey, RulesThatMatchNoTag) {
              });
 }
 
+TEST(FldOrderKey, RuleBoundsHoldTagsAsTextOfUnsignedOctets) {
+  FieldOrderRules rules;
+  SetFldOrder(rules, "B", "100", "199", kOrderByTag);
+  SetFldOrder(rules, "B", "1", "2", kOrderByTag);
+  SetFldOrder(rules, "B", "900", "\xFF\xFF\xFF", kOrderGeneric);
+  ExpectKeys(rules, plain_context(),
+             {
+                 {"first of a range", "B", "100", "  ", "\x1F" "aX", "001100"},
+                 {"last of a range", "B", "199", "  ", "\x1F" "aX", "001199"},
+                 {"a short tag before a range of three", "B", "1", "  ", "\x1F" "aX", "0021"},
+                 {"a short bound", "B", "2", "  ", "\x1F" "aX", "0022"},
+                 {"past a short bound", "B", "200", "  ", "\x1F" "aX", "0032"},
+                 {"before every range", "B", "099", "  ", "\x1F" "aX", "0030"},
+                 {"high octets after the digits", "B", "\xC3\xA9x", "  ", "\x1F" "aX", "003\xC3"},
+                 {"a longer tag", "B", "1000", "  ", "\x1F" "aX", "0011000"},
+             });
+}
+
 TEST(FldOrderKey, OtherGroupYieldsOncePerKey) {
   const FieldOrderRules rules = built_in(FormatGroup::kOther);
   marc::testing::YieldCounter yields;

@@ -191,6 +191,58 @@ TEST_F(Iso2709, StructureMessages) {
   EXPECT_EQ(record_.IsMarcErrorText(), "");
 }
 
+// The record length and base address are read five digits at once, and the
+// leader is looked through for terminators sixteen octets at a time: an
+// octet just outside the digits, or a terminator, at every place of the
+// leader is found, and told of as it is met.
+TEST_F(Iso2709, LeaderOctetsAtEveryPlace) {
+  const std::string good = SmallRecord();
+  ASSERT_EQ(good.substr(12, 5), "00085");
+  struct Case {
+    std::size_t at;
+    char octet;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {0, ':', "First 5 characters not all numeric"},
+      {1, '/', "First 5 characters not all numeric"},
+      {2, ':', "First 5 characters not all numeric"},
+      {3, '/', "First 5 characters not all numeric"},
+      {4, ':', "First 5 characters not all numeric"},
+      {4, '/', "First 5 characters not all numeric"},
+      {12, '/', "Base address of data not numeric: '/0085'"},
+      {13, ':', "Base address of data not numeric: '0:085'"},
+      {14, '/', "Base address of data not numeric: '00/85'"},
+      {15, ':', "Base address of data not numeric: '000:5'"},
+      {16, '/', "Base address of data not numeric: '0008/'"},
+      {16, ':', "Base address of data not numeric: '0008:'"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.at) + c.octet);
+    std::string text = good;
+    text[c.at] = c.octet;
+    EXPECT_FALSE(record_.IsMarc(text));
+    EXPECT_EQ(record_.IsMarcErrorText(), c.want);
+  }
+  for (const char terminator : {'\x1E', '\x1D'}) {
+    const std::string shown = terminator == '\x1E' ? "<1E>" : "<1D>";
+    for (std::size_t at = 0; at < 24; ++at) {
+      SCOPED_TRACE(at);
+      std::string text = good;
+      text[at] = terminator;
+      std::string want = "Leader holds " + shown + " at position " + std::to_string(at + 1);
+      if (at < 5) want = "First 5 characters not all numeric";
+      if (at >= 12 && at < 17) {
+        std::string digits = "00085";
+        digits.replace(at - 12, 1, shown);
+        want = "Base address of data not numeric: '" + digits + "'";
+      }
+      EXPECT_FALSE(record_.IsMarc(text));
+      EXPECT_EQ(record_.IsMarcErrorText(), want);
+    }
+  }
+}
+
 TEST(Iso2709Problem, GivesTheFieldsIso2709FieldsGivesWhereTheCopiesLie) {
   // Fields end to end, an entry of a terminator alone, and the same record
   // with its entries in another order than their fields (walked entry by

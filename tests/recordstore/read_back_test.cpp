@@ -286,6 +286,91 @@ TEST_F(ReadBack, The035ThatRepeatsThe001OnceDecomposedGoes) {
             BuildRecord(kLeader, {{"001", "e\xCC\x81" "1"}, {"245", "10\x1F" "aT"}}));
 }
 
+// An 035 goes when it repeats the 001 as it is stored: its first subfield
+// written is the whole text of the 001, or it is left with nothing past its
+// code and stands before the 001 (or there is none).
+TEST_F(ReadBack, The035ThatRepeatsThe001AsStoredGoes) {
+  const TestField title{"245", "10\x1F" "aT"};
+  const Case035 kCases[] = {
+      {"trailing blank trimmed", {{"001", "x1"}, {"035", "  \x1F" "ax1 "}, title},
+       {{"001", "x1"}, title}},
+      {"leading blank trimmed", {{"001", "x1"}, {"035", "  \x1F" "a x1"}, title},
+       {{"001", "x1"}, title}},
+      {"001 after it", {{"035", "  \x1F" "ax1 "}, {"001", "x1"}, title},
+       {{"001", "x1"}, title}},
+      {"the 001's text but another subfield follows",
+       {{"001", "x1"}, {"035", "  \x1F" "ax1\x1F" "bz"}, title},
+       {{"001", "x1"}, {"035", "  \x1F" "ax1\x1F" "bz"}, title}},
+      // Its subfields put in order, the $a comes first.
+      {"the 001's text behind another first subfield",
+       {{"001", "x1"}, {"035", "  \x1F" "bz\x1F" "ax1 "}, title},
+       {{"001", "x1"}, {"035", "  \x1F" "ax1\x1F" "bz"}, title}},
+      {"a longer text", {{"001", "x1"}, {"035", "  \x1F" "ax12 "}, title},
+       {{"001", "x1"}, {"035", "  \x1F" "ax12"}, title}},
+      {"a shorter text", {{"001", "x1"}, {"035", "  \x1F" "ax "}, title},
+       {{"001", "x1"}, {"035", "  \x1F" "ax"}, title}},
+      {"no 001", {{"035", "  \x1F" "ax1 "}, title}, {{"035", "  \x1F" "ax1"}, title}},
+      {"a 001 with subfields is no 001",
+       {{"001", "x1\x1F" "b2"}, {"035", "  \x1F" "ax1 "}, title},
+       {{"001", "x1\x1F" "b2"}, {"035", "  \x1F" "ax1"}, title}},
+      {"the 001 without subfields is the second",
+       {{"001", "x1\x1F" "b2"}, {"001", "y"}, {"035", "  \x1F" "ay "}, title},
+       {{"001", "x1\x1F" "b2"}, {"001", "y"}, title}},
+      {"left empty before the 001", {{"035", "  \x1F" "a \x1F" "b"}, {"001", "x1"}, title},
+       {{"001", "x1"}, title}},
+      {"left empty after the 001 it stays", {{"001", "x1"}, {"035", "  \x1F" "a \x1F" "b"}, title},
+       {{"001", "x1"}, {"035", "  \x1F" "a"}, title}},
+      {"left empty without a 001", {{"035", "  \x1F" "a \x1F" "b"}, title}, {title}},
+  };
+  for (const Case035& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(WrittenTwice(BuildRecord(kLeader, c.in)), BuildRecord(kLeader, c.want));
+  }
+}
+
+// Under an order that keys fields by their texts, every field read, control
+// field or data field, is keyed and placed, and keyed again by its text as
+// written.
+TEST_F(ReadBack, FieldsReadUnderAKeyedOrderArePlacedByTheirKeys) {
+  struct Case {
+    const char* name;
+    bool bibliographic_order;  // else the other group's built-in order
+    std::vector<TestField> in;
+    std::vector<TestField> want;
+  };
+  const Case kCases[] = {
+      {"other group: control fields by tag, then by the first digit of the tag", false,
+       {{"500", "  \x1F" "aNote."}, {"005", "1"}, {"100", "1 \x1F" "aName"}, {"001", "o1"},
+        {"003", "DLC"}},
+       {{"001", "o1"}, {"003", "DLC"}, {"005", "1"}, {"100", "1 \x1F" "aName"},
+        {"500", "  \x1F" "aNote."}}},
+      {"other group: equal keys keep the order read", false,
+       {{"510", "  \x1F" "aB"}, {"100", "1 \x1F" "aName"}, {"500", "  \x1F" "aA"}},
+       {{"100", "1 \x1F" "aName"}, {"510", "  \x1F" "aB"}, {"500", "  \x1F" "aA"}}},
+      // Keyed as read, the source "mesh " is no known one and sorts after
+      // "nal"; written, it is trimmed and sorts before.
+      {"bibliographic: keyed again by the source as written", true,
+       {{"650", " 7\x1F" "aA\x1F" "2nal"}, {"650", " 7\x1F" "aB\x1F" "2mesh "}},
+       {{"650", " 7\x1F" "aB\x1F" "2mesh"}, {"650", " 7\x1F" "aA\x1F" "2nal"}}},
+      {"bibliographic: by the second indicator", true,
+       {{"650", " 7\x1F" "aA\x1F" "2nal"}, {"651", " 0\x1F" "aB"}, {"245", "10\x1F" "aT"}},
+       {{"245", "10\x1F" "aT"}, {"651", " 0\x1F" "aB"}, {"650", " 7\x1F" "aA\x1F" "2nal"}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    record.SetDisableUtf8Decomposition(true);
+    if (c.bibliographic_order) record.SetDefaultFldOrderBib();
+    const std::string leader = c.bibliographic_order ? kLeader : "00000nq  a2200000 a 4500";
+    record.SetMarcRecordIn(BuildRecord(leader, c.in));
+    ASSERT_EQ(record.IsMarcErrorText(), "");
+    const std::string written = record.MarcRecordOut();
+    EXPECT_EQ(written, BuildRecord(leader, c.want));
+    record.SetMarcRecordIn(written);
+    EXPECT_EQ(record.MarcRecordOut(), written) << "written again differently";
+  }
+}
+
 // An 035 whose text translates to nothing past its code repeats the 001 as
 // the written record is read again when it stands before the 001, or in a
 // record without one: it goes as the record is read, not a read later.
