@@ -138,6 +138,26 @@ TEST_F(RecordTranslation, AChangeOfTheOutputSetWritesTheRecordFirst) {
   }
 }
 
+// A field whose texts are plain but whose code is not is translated all the
+// same: its code octet is read like any other.
+TEST_F(RecordTranslation, ACodeThatIsNotPlainIsTranslated) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string want;
+  };
+  const Case kCases[] = {
+      {"plain", "\x1F" "abc", "\x1F" "abc"},
+      {"script l", "\x1F\xC1" "bc", "\x1F\xE2\x84\x93" "bc"},  // U+2113
+      {"reference", "\x1F&#x41;bc", "\x1F" "Abc"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Read({{"008", k008}, {"245", "10" + c.text}}, "M", "U");
+    EXPECT_EQ(Fields(record_)[1].text, c.want);
+  }
+}
+
 TEST_F(RecordTranslation, BetweenTheEightBitSets) {
   Read({{"001", "\xC1"}, {"008", k008}, {"245", "10\x1F" "a\xC1\xC0"}}, "M", "M");
   struct Step {
