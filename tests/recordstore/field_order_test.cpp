@@ -205,14 +205,15 @@ TEST(FldOrderKey, RuleBoundsHoldTagsAsTextOfUnsignedOctets) {
   SetFldOrder(rules, "B", "100", "199", kOrderByTag);
   SetFldOrder(rules, "B", "1", "2", kOrderByTag);
   SetFldOrder(rules, "B", "900", "\xFF\xFF\xFF", kOrderGeneric);
+  SetFldOrder(rules, "B", "A00", "A99", kOrderByTag);
   ExpectKeys(rules, plain_context(),
              {
                  {"first of a range", "B", "100", "  ", "\x1F" "aX", "001100"},
                  {"last of a range", "B", "199", "  ", "\x1F" "aX", "001199"},
                  {"a short tag before a range of three", "B", "1", "  ", "\x1F" "aX", "0021"},
                  {"a short bound", "B", "2", "  ", "\x1F" "aX", "0022"},
-                 {"past a short bound", "B", "200", "  ", "\x1F" "aX", "0032"},
-                 {"before every range", "B", "099", "  ", "\x1F" "aX", "0030"},
+                 {"past a short bound", "B", "200", "  ", "\x1F" "aX", "004200"},
+                 {"before every range", "B", "099", "  ", "\x1F" "aX", "004099"},
                  {"high octets after the digits", "B", "\xC3\xA9x", "  ", "\x1F" "aX", "003\xC3"},
                  {"a longer tag", "B", "1000", "  ", "\x1F" "aX", "0011000"},
              });
