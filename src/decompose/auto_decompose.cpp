@@ -258,7 +258,9 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   return DecomposedField::kChanged;
 }
 
-void Utf8MarcRecordClass::TakeDecomposedTexts(FieldSlot& field) {
+// Made part of each caller: the field's texts are taken in the same call
+// that decomposed them, with what it holds at hand.
+[[gnu::always_inline]] inline void Utf8MarcRecordClass::TakeDecomposedTexts(FieldSlot& field) {
   // A link rewritten can name the field's own tag once written.
   decomposition_rebuilt_field_ = decomposition_rebuilt_field_ || decompose_facts_.link_changed;
   const std::string& room = decompose_subfield_room_;
