@@ -1223,11 +1223,15 @@ class MARC_API Utf8MarcRecordClass {
   // Files one subfield of a field being split behind its last subfield as
   // SfdAdd would; false, with nothing done, for a case left to SfdAdd.
   bool FileSplitSubfield(recordstore::FieldSlot& slot, std::string_view code, std::string_view text);
-  // Files the subfields of a field being split, `slot` the current one,
-  // all at once when each takes the plain way, and puts them in order;
-  // false, with nothing done, when one does not take the plain way.
-  bool FileSplitSubfieldsInRow(recordstore::FieldSlot& slot,
+  // Files the subfields of a field being split, `slot` (field
+  // `field_index`) the current one, all at once when each takes the plain
+  // way, and puts them in order; false, with nothing done, when one does
+  // not take the plain way.
+  bool FileSplitSubfieldsInRow(recordstore::FieldSlot& slot, int field_index,
                                const std::vector<recordstore::SplitSubfield>& subfields);
+  // CurrentSfdOrder for `slot`, field `field_index`, the current one.
+  const recordstore::SfdOrderEntry& SfdOrderOfFiledField(const recordstore::FieldSlot& slot,
+                                                         int field_index);
   // Files the first subfield of `slot`, the current field, and makes it
   // current.
   void FileFirstSubfield(recordstore::FieldSlot& slot, std::string_view code, std::string_view text);

@@ -52,6 +52,20 @@ void link_new_subfield(FieldSlot& slot, int index, int place, bool after) {
   }
 }
 
+// No subfield in `slot`, with room for `count` of them at once: growing by
+// steps would hold the old and the new room together each time, which a
+// field of many subfields feels. The elements grow five at a time, hence
+// the five over.
+__attribute__((always_inline)) inline void start_filing(FieldSlot& slot, std::size_t count) {
+  recordstore::EmptySubfieldOrder(slot);
+  slot.subfield_top = kNone;
+  slot.title_codes = 0;
+  const std::size_t room = count + 6;
+  if (slot.subfields.capacity() < room) slot.subfields.reserve(room);
+}
+
+static_assert(recordstore::kNarrowSfdOrderElements == recordstore::SubfieldOrders::kWideElement);
+
 }  // namespace
 
 void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_view field_text) {
@@ -81,42 +95,46 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
   FileSplitSubfields(field_index, subfields);
 }
 
-void Utf8MarcRecordClass::FileSplitSubfields(
-    int field_index, const std::vector<recordstore::SplitSubfield>& subfields) {
-  if (field_index < 0 || field_index >= table_.field_count) subscript_out_of_range();
-  FieldSlot& slot = table_.slots[static_cast<std::size_t>(field_index)];
-  recordstore::EmptySubfieldOrder(slot);
-  ForgetWalkElement();
-  slot.subfield_top = kNone;
-  slot.title_codes = 0;
-  // Room for every subfield at once: growing by steps would hold the old
-  // and the new room together each time, which a field of many subfields
-  // feels. The elements grow five at a time, hence the five over.
-  const std::size_t room = subfields.size() + 6;
-  if (slot.subfields.capacity() < room) slot.subfields.reserve(room);
-  const bool reorder = !state_.options.ignore_sfd_order && state_.test_subfield_order &&
-                       !state_.make_no_change;
-  filed_as_they_came_ = false;
-  if (reorder && FileSplitSubfieldsInRow(slot, subfields)) return;
-  {
-    FlagScope busy(split_scratch_busy_, true);
-    FlagScope defer(defer_subfield_order_);
-    if (!reorder) defer_subfield_order_ = false;
-    for (const recordstore::SplitSubfield& subfield : subfields) {
-      if (FileSplitSubfield(slot, subfield.code(), subfield.text())) continue;
-      FlagScope splitting(state_.splitting);
-      AddSubfield(subfield.code(), subfield.text());
+inline const recordstore::SfdOrderEntry& Utf8MarcRecordClass::SfdOrderOfFiledField(
+    const FieldSlot& slot, int field_index) {
+  // The selection due for the field being filed, the current one, made at
+  // once: nearly every field read has the tag of the field before, or finds
+  // its entry where the table noted it. Otherwise, and while the selection
+  // in force is of another table, CurrentSfdOrder makes it.
+  const recordstore::SfdOrderTable& table = recordstore::TableOf(sfd_order_, record_format_group_);
+  const std::uint64_t generation = table.generation;
+  if (sfd_order_due_field_ == field_index && generation == selected_sfd_order_generation_ &&
+      generation != 0 && slot.tag.size() == 3 && selected_sfd_order_tag_.size() == 3) {
+    // Both tags of three octets, each with its terminator: compared at once.
+    std::uint32_t tag = 0;
+    std::uint32_t selected = 0;
+    std::memcpy(&tag, slot.tag.c_str(), sizeof tag);
+    std::memcpy(&selected, selected_sfd_order_tag_.c_str(), sizeof selected);
+    if (tag == selected && !sfd_order_lookup_pending_ && current_sfd_order_ != nullptr) {
+      sfd_order_due_field_ = kNone;
+      return *current_sfd_order_;
+    }
+    const int tag_slot = recordstore::SfdOrderTagSlot(slot.tag);
+    if (table.positions_generation == generation && tag_slot >= 0) {
+      const int position = table.positions[static_cast<std::size_t>(tag_slot)];
+      if (position >= 0) {
+        sfd_order_due_field_ = kNone;
+        std::memcpy(selected_sfd_order_tag_.data(), slot.tag.data(), 3);
+        sfd_order_lookup_pending_ = false;
+        current_sfd_order_ = &table.entries[static_cast<std::size_t>(position)];
+        return *current_sfd_order_;
+      }
     }
   }
-  if (reorder) PutSplitSubfieldsInOrder();
+  return CurrentSfdOrder();
 }
 
-bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
-    FieldSlot& slot, const std::vector<recordstore::SplitSubfield>& subfields) {
+__attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
+    FieldSlot& slot, int field_index, const std::vector<recordstore::SplitSubfield>& subfields) {
   // What the filing one subfield at a time gives, when every subfield takes
   // the plain way (see FileSplitSubfield) and their order is settled at the
   // end: the elements in a row, each linked behind the one before.
-  if (subfields.empty() || slot.is_control || CurrentSlotOrNull() != &slot) return false;
+  if (subfields.empty() || slot.is_control || field_cursor_.fld_pointer != field_index) return false;
   const bool oclc_035 =
       state_.options.remove_duplicate_oclc_numbers && recordstore::TagIs(slot.tag, "035");
   // The split of a field read has told already whether its subfields are
@@ -128,12 +146,14 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
         (oclc_035 && code.front() == 'a'))
       return false;
   }
+  start_filing(slot, subfields.size());
+  ForgetWalkElement();
   // The split has trimmed every text already unless the tag keeps blanks;
   // the 010 keeps them all, an authority record's $0 too.
   const bool trim = recordstore::TagBelow011(slot.tag) && !recordstore::TagIs(slot.tag, "010");
   const bool authority_format = trim && state_.record_format_letter == "A";
   const char scheme = state_.normalization_scheme.front();
-  const recordstore::SfdOrderEntry& entry = CurrentSfdOrder();
+  const recordstore::SfdOrderEntry& entry = SfdOrderOfFiledField(slot, field_index);
   // Each code is asked of the entry's index once; an entry too long for
   // the index is walked for each.
   const bool indexed = entry.elements.size() < recordstore::kNoSfdOrderElement;
@@ -149,20 +169,32 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
   const bool within =
       from <= to && subfield_store_.CanFileReadWithin(
                         std::string_view(from, static_cast<std::size_t>(to - from)), first_note, later_note);
-  // Subfields whose order keys never fall, none of them a title subfield
-  // or none of them with a code that a title subfield regroups, are in
-  // order as they come.
-  bool in_order = true;
-  bool as_they_came = true;  // no text trimmed
-  // The kinds of every code together: whether any is a repeated code.
-  std::uint8_t kinds = 0;
-  int titles = 0;
-  std::uint64_t greatest = 0;
   // Room for every element at once (the field holds none yet).
   const int count = static_cast<int>(subfields.size());
   RoomForSubfields(slot, count);
   slot.subfield_top = count - 1;
   SubfieldElement* const elements = slot.subfields.data();
+  // The elements stand in a row, each linked behind the one before.
+  // Subfields whose order keys never fall, none of them a title subfield
+  // or none of them with a code that a title subfield regroups, are in
+  // order as they come; others are put in order.
+  const auto end_row = [this, &slot, count](int titles, bool in_order, bool regroup,
+                                            bool as_they_came) __attribute__((always_inline)) {
+    slot.title_codes = titles;
+    const int top = count - 1;
+    recordstore::SubfieldOrderInRow(slot, top);
+    if (top > 0) {
+      slot.changed = true;
+      subfield_cursor_.before_first_subfield = false;
+      subfield_cursor_.after_last_subfield = false;
+    }
+    SetSfdPointerIn(&slot, top);
+    if (!in_order || regroup) {
+      PutSplitSubfieldsInOrder();
+      as_they_came = false;
+    }
+    filed_as_they_came_ = as_they_came;
+  };
   // Nearly every field read: plain subfields, in the record, each code
   // placed by the index in an element an element's octet holds, no title
   // before a repeated code. Each element is made in one piece, and the
@@ -174,36 +206,43 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
     std::uint16_t greatest_key = 0;
     bool keys_in_order = true;
     std::uint8_t all_kinds = 0;
-    int title_count = 0;
+    int titles = 0;
+    // The marks that send a code the way below: after a title subfield, a
+    // repeated code's too.
+    std::uint8_t off_plain = recordstore::SfdOrderCode::kOutsideOctetSfdOrderCode;
     std::uint16_t element_note = first_note;
     for (int index = 0; index < count; ++index) {
       const std::string_view code = split[index].code();
       const std::string_view text = split[index].text();
       const char c = code.front();
       const recordstore::SfdOrderCode facts = entry.codes[static_cast<unsigned char>(c)];
-      if (facts.key == recordstore::kNoSfdOrderKey ||
-          facts.element >= recordstore::SubfieldOrders::kWideElement ||
-          (title_count > 0 && facts.Repeated())) {
-        return false;
+      if ((facts.kind & off_plain) != 0) return false;
+      if (c == 't') {
+        ++titles;
+        off_plain |= recordstore::SfdOrderCode::kRepeatedSfdOrderCode;
       }
       keys_in_order = keys_in_order & (facts.key >= greatest_key);
       greatest_key = std::max(greatest_key, facts.key);
       all_kinds |= facts.kind;
-      title_count += c == 't' ? 1 : 0;
       const auto offset = text.empty() ? 0u : static_cast<std::uint32_t>(text.data() - record);
       elements[index] = recordstore::SubfieldStore::ReadElement(
           offset, text.size(), c, recordstore::SubfieldOrders::Octet(facts.element, facts.Type()),
           element_note);
       element_note = later_note;
     }
-    in_order = keys_in_order;
-    kinds = all_kinds;
-    titles = title_count;
+    const bool repeated = (all_kinds & recordstore::SfdOrderCode::kRepeatedSfdOrderCode) != 0;
+    end_row(titles, keys_in_order, titles > 0 && repeated, true);
     return true;
   };
-  const bool filed_plain = known_plain && !oclc_035 && !trim && indexed && within && file_plain();
+  if (known_plain && !oclc_035 && !trim && indexed && within && file_plain()) return true;
+  bool in_order = true;
+  bool as_they_came = true;  // no text trimmed
+  // The kinds of every code together: whether any is a repeated code.
+  std::uint8_t kinds = 0;
+  int titles = 0;
+  std::uint64_t greatest = 0;
   std::uint16_t note = first_note;
-  for (int index = 0; !filed_plain && index < count; ++index) {
+  for (int index = 0; index < count; ++index) {
     const recordstore::SplitSubfield& subfield = subfields[static_cast<std::size_t>(index)];
     const std::string_view code = subfield.code();
     const char c = code.front();
@@ -242,22 +281,36 @@ bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
     if (c == 't') ++titles;
   }
   const bool repeated = (kinds & recordstore::SfdOrderCode::kRepeatedSfdOrderCode) != 0;
-  slot.title_codes = titles;
-  const bool title = titles > 0;
-  const int index = count - 1;
-  recordstore::SubfieldOrderInRow(slot, index);
-  if (index > 0) {
-    slot.changed = true;
-    subfield_cursor_.before_first_subfield = false;
-    subfield_cursor_.after_last_subfield = false;
-  }
-  SetSfdPointer(index);
-  if (!in_order || (title && repeated)) {
-    PutSplitSubfieldsInOrder();
-    as_they_came = false;
-  }
-  filed_as_they_came_ = as_they_came;
+  end_row(titles, in_order, titles > 0 && repeated, as_they_came);
   return true;
+}
+
+void Utf8MarcRecordClass::FileSplitSubfields(
+    int field_index, const std::vector<recordstore::SplitSubfield>& subfields) {
+  if (field_index < 0 || field_index >= table_.field_count) subscript_out_of_range();
+  FieldSlot& slot = table_.slots[static_cast<std::size_t>(field_index)];
+  const bool reorder = !state_.options.ignore_sfd_order && state_.test_subfield_order &&
+                       !state_.make_no_change;
+  if (reorder && FileSplitSubfieldsInRow(slot, field_index, subfields)) return;
+  // Apart, so that the filing of nearly every field read keeps no frame
+  // for it.
+  const auto one_by_one = [this, &slot, &subfields, reorder]() __attribute__((noinline)) {
+    start_filing(slot, subfields.size());
+    ForgetWalkElement();
+    filed_as_they_came_ = false;
+    {
+      FlagScope busy(split_scratch_busy_, true);
+      FlagScope defer(defer_subfield_order_);
+      if (!reorder) defer_subfield_order_ = false;
+      for (const recordstore::SplitSubfield& subfield : subfields) {
+        if (FileSplitSubfield(slot, subfield.code(), subfield.text())) continue;
+        FlagScope splitting(state_.splitting);
+        AddSubfield(subfield.code(), subfield.text());
+      }
+    }
+    if (reorder) PutSplitSubfieldsInOrder();
+  };
+  one_by_one();
 }
 
 bool Utf8MarcRecordClass::FileSplitSubfield(FieldSlot& slot, std::string_view code,

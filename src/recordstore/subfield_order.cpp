@@ -32,17 +32,6 @@ void changed(SfdOrderTable& table) {
   table.generation = last_generation.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-// The slot of a three-digit tag in SfdOrderTable::positions.
-std::optional<std::size_t> digit_slot(std::string_view tag) {
-  if (tag.size() != 3) return std::nullopt;
-  std::size_t slot = 0;
-  for (const char c : tag) {
-    if (c < '0' || c > '9') return std::nullopt;
-    slot = slot * 10 + static_cast<std::size_t>(c - '0');
-  }
-  return slot;
-}
-
 bool holds(std::string_view codes, std::string_view code) {
   return codes.find(code) != std::string_view::npos;
 }
@@ -102,26 +91,31 @@ void IndexSfdOrderEntry(SfdOrderEntry& entry) {
     entry.codes[static_cast<unsigned char>(c)].kind |= SfdOrderCode::kRepeatedSfdOrderCode;
   }
   if (entry.elements.size() >= kNoSfdOrderElement) return;
+  constexpr std::uint8_t kept_marks =
+      SfdOrderCode::kRepeatedSfdOrderCode | SfdOrderCode::kOutsideOctetSfdOrderCode;
   for (std::size_t i = entry.elements.size(); i-- > 0;) {
     // Backwards, so that the first element holding a code stays.
     for (const char c : entry.elements[i].codes) {
       SfdOrderCode& code = entry.codes[static_cast<unsigned char>(c)];
       code.element = static_cast<std::uint8_t>(i);
-      code.kind = static_cast<std::uint8_t>((code.kind & SfdOrderCode::kRepeatedSfdOrderCode) |
-                                            (entry.elements[i].type & 0x7F));
+      code.kind = static_cast<std::uint8_t>((code.kind & kept_marks) |
+                                            (entry.elements[i].type & SfdOrderCode::kTypeBits));
     }
   }
   // The keys, from the walk that answers for every code, once the elements
   // are indexed.
   for (const SfdOrderElement& element : entry.elements) {
     for (const char c : element.codes) {
-      std::uint16_t& packed = entry.codes[static_cast<unsigned char>(c)].key;
-      if (packed != kNoSfdOrderKey) continue;
+      SfdOrderCode& code = entry.codes[static_cast<unsigned char>(c)];
+      if (code.key != kNoSfdOrderKey) continue;
       const std::uint64_t key = WalkSfdOrderKey(entry, std::string_view(&c, 1));
       const std::uint64_t k = key >> 32;
       const std::uint64_t within = key & 0xFFFFFFFFu;
       if (k < kNoSfdOrderElement && within <= 0xFF) {
-        packed = static_cast<std::uint16_t>((k << 8) | within);
+        code.key = static_cast<std::uint16_t>((k << 8) | within);
+        if (code.element < kNarrowSfdOrderElements) {
+          code.kind = static_cast<std::uint8_t>(code.kind & ~SfdOrderCode::kOutsideOctetSfdOrderCode);
+        }
       }
     }
   }
@@ -220,18 +214,19 @@ void CompleteSfdOrderTable(SfdOrderTable& table) {
 std::size_t SelectSfdOrderPosition(SfdOrderTable& table, std::string_view tag) {
   if (const SfdOrderEntry* noted = NotedSfdOrderEntry(table, tag))
     return static_cast<std::size_t>(noted - table.entries.data());
-  const auto slot = digit_slot(tag);
+  const int slot = SfdOrderTagSlot(tag);
   CompleteSfdOrderTable(table);
   if (table.positions_generation != table.generation || table.generation == 0) {
     table.positions.fill(-1);
     table.positions_generation = table.generation;
   }
-  if (slot && table.positions[*slot] >= 0) return static_cast<std::size_t>(table.positions[*slot]);
+  const auto noted = static_cast<std::size_t>(slot);
+  if (slot >= 0 && table.positions[noted] >= 0) return static_cast<std::size_t>(table.positions[noted]);
   const auto it = std::find_if(table.entries.begin(), table.entries.end() - 1,
                                [tag](const SfdOrderEntry& e) { return e.tag == tag; });
   const auto at = static_cast<std::size_t>(it - table.entries.begin());
   // A table never holds more than 32,767 entries, so the position fits.
-  if (slot) table.positions[*slot] = static_cast<std::int16_t>(at);
+  if (slot >= 0) table.positions[noted] = static_cast<std::int16_t>(at);
   return at;
 }
 

@@ -48,18 +48,27 @@ inline constexpr std::uint8_t kNoSfdOrderElement = 255;
 // No key in the index: an element index of 255 is never one.
 inline constexpr std::uint16_t kNoSfdOrderKey = 0xFFFF;
 
+// The elements below this are those a subfield element holds in its own
+// order octet.
+inline constexpr std::uint8_t kNarrowSfdOrderElements = 63;
+
 // What the index of an entry tells of a one-octet code, in four octets, so
 // that a subfield filed asks once: its order key (SfdOrderKey) as element *
 // 256 + place, kNoSfdOrderKey for a code no element holds and for a key that
 // does not fit, which the walk over the elements answers; the first element
 // that holds it (kNoSfdOrderElement when none) and that element's type;
-// whether it is one of the repeated codes.
+// whether it is one of the repeated codes; whether the key or the element
+// is missing or too great for a subfield element's order octet, which a
+// field read asks of each code in one test with the repeated mark.
 struct SfdOrderCode {
   std::uint16_t key = kNoSfdOrderKey;
   std::uint8_t element = kNoSfdOrderElement;
-  std::uint8_t kind = kLedGroup;  // the type, with kRepeatedSfdOrderCode
+  // The type, with kRepeatedSfdOrderCode and kOutsideOctetSfdOrderCode.
+  std::uint8_t kind = kLedGroup | kOutsideOctetSfdOrderCode;
   static constexpr std::uint8_t kRepeatedSfdOrderCode = 0x80;
-  int Type() const { return kind & 0x7F; }
+  static constexpr std::uint8_t kOutsideOctetSfdOrderCode = 0x40;
+  static constexpr std::uint8_t kTypeBits = 0x3F;
+  int Type() const { return kind & kTypeBits; }
   bool Repeated() const { return (kind & kRepeatedSfdOrderCode) != 0; }
   friend bool operator==(const SfdOrderCode&, const SfdOrderCode&) = default;
 };
@@ -150,19 +159,27 @@ const SfdOrderEntry& SelectSfdOrderEntry(SfdOrderTable& table, std::string_view 
 // The position in `table.entries` of the entry SelectSfdOrderEntry gives.
 std::size_t SelectSfdOrderPosition(SfdOrderTable& table, std::string_view tag);
 
+// The slot of a three-digit tag in SfdOrderTable::positions; -1 for any
+// other tag.
+inline int SfdOrderTagSlot(std::string_view tag) {
+  if (tag.size() != 3) return -1;
+  // Asked for nearly every field read: no loop, one test of the three.
+  const unsigned hundreds = static_cast<unsigned char>(tag[0]) - unsigned{'0'};
+  const unsigned tens = static_cast<unsigned char>(tag[1]) - unsigned{'0'};
+  const unsigned ones = static_cast<unsigned char>(tag[2]) - unsigned{'0'};
+  if (hundreds > 9 || tens > 9 || ones > 9) return -1;
+  return static_cast<int>(hundreds * 100 + tens * 10 + ones);
+}
+
 // The entry of a three-digit tag when its position was noted in the
 // table's present generation (positions are noted only in a complete table,
 // and every change gives the table a new generation); nullptr otherwise,
 // and SelectSfdOrderEntry answers. Asked for every field read.
 inline const SfdOrderEntry* NotedSfdOrderEntry(const SfdOrderTable& table, std::string_view tag) {
-  if (tag.size() != 3 || table.generation == 0 || table.positions_generation != table.generation)
-    return nullptr;
-  std::size_t slot = 0;
-  for (const char c : tag) {
-    if (c < '0' || c > '9') return nullptr;
-    slot = slot * 10 + static_cast<std::size_t>(c - '0');
-  }
-  const int position = table.positions[slot];
+  if (table.generation == 0 || table.positions_generation != table.generation) return nullptr;
+  const int slot = SfdOrderTagSlot(tag);
+  if (slot < 0) return nullptr;
+  const int position = table.positions[static_cast<std::size_t>(slot)];
   return position < 0 ? nullptr : &table.entries[static_cast<std::size_t>(position)];
 }
 

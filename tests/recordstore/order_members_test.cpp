@@ -48,6 +48,18 @@ class OrderedRecord : public ::testing::Test {
       if (c == '\x1F') c = '$';
     return text;
   }
+  // Every field's tag and text in record order, "$" for each delimiter.
+  std::vector<std::string> Fields() {
+    std::vector<std::string> fields;
+    for (bool more = record_.FldMoveTop() && record_.FldMoveNext(true); more;
+         more = record_.FldMoveNext(true)) {
+      std::string field = record_.FldTag() + " " + record_.FldText();
+      for (char& c : field)
+        if (c == '\x1F') c = '$';
+      fields.push_back(field);
+    }
+    return fields;
+  }
   // Puts the subfield cursor on the first subfield coded `code` of the
   // first field tagged `tag`.
   void On(const char* tag, const char* code) {
@@ -493,6 +505,53 @@ TEST_F(OrderedRecord, PatternsSetBeforeAReadApply) {
   EXPECT_EQ(Text("245"), "$cC$aA$bB");
   EXPECT_EQ(Text("590"), "$bB$aA");
   EXPECT_EQ(record_.SfdMax(), 170);
+}
+
+TEST_F(OrderedRecord, FieldsReadInARowTakeTheOrderOfTheirOwnTag) {
+  record_.SetSfdOrder("B", "590", "ba");
+  record_.SetSfdOrder("B", "591", "ab");
+  record_.SetSfdOrder("B", "592", "6{#ab}");
+  record_.SetSfdOrder("B", "880", "6ab");
+  // Runs of one tag, a tag seen before, a tag without an entry, and an 880
+  // keyed apart from the as-added rule.
+  Read(kBibliographic, {{"001", kId},
+                        {"590", "  \x1F" "aA\x1F" "bB"},
+                        {"590", "  \x1F" "aA2\x1F" "bB2"},
+                        {"591", "  \x1F" "bB\x1F" "aA"},
+                        {"590", "  \x1F" "aA3\x1F" "bB3"},
+                        {"592", "  \x1F" "bB\x1F" "aA\x1F" "66"},
+                        {"593", "  \x1F" "bB\x1F" "aA"},
+                        {"590", "  \x1F" "aA4\x1F" "bB4"},
+                        {"880", "  \x1F" "6591-01\x1F" "bB\x1F" "aA"}});
+  const std::vector<std::string> want = {"001 " + std::string(kId),
+                                         "590 $bB$aA",
+                                         "590 $bB2$aA2",
+                                         "591 $aA$bB",
+                                         "590 $bB3$aA3",
+                                         "592 $66$bB$aA",
+                                         "593 $bB$aA",
+                                         "590 $bB4$aA4",
+                                         "880 $6591-01$aA$bB"};
+  EXPECT_EQ(Fields(), want);
+}
+
+TEST_F(OrderedRecord, AnOrderSetBetweenReadsAppliesToTheNextRead) {
+  // The 590 first: no field before it selects an order.
+  const std::vector<TestField> fields = {{"590", "  \x1F" "aA\x1F" "bB"},
+                                         {"599", std::string("  \x1F") + "a" + kId}};
+  record_.SetSfdOrder("B", "590", "ba");
+  Read(kBibliographic, fields);
+  EXPECT_EQ(Text("590"), "$bB$aA");
+  record_.SetMarcRecordIn("");
+  record_.SetSfdOrder("B", "590", "ab");
+  Read(kBibliographic, fields);
+  EXPECT_EQ(Text("590"), "$aA$bB");
+  // A record of another group, then this one's again.
+  Read(kAuthority,
+       {{"590", "  \x1F" "bB\x1F" "aA"}, {"599", std::string("  \x1F") + "a" + kId}});
+  EXPECT_EQ(Text("590"), "$bB$aA");
+  Read(kBibliographic, fields);
+  EXPECT_EQ(Text("590"), "$aA$bB");
 }
 
 // --- Switches, results and text helpers ---

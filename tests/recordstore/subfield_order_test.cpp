@@ -355,6 +355,64 @@ TEST(LoadSfdOrderFromFile, ReadsNoMoreThanTheSectionRoom) {
 namespace marc::recordstore {
 namespace {
 
+TEST(SfdOrderTagSlot, ThreeDigitTagsOnly) {
+  struct Case {
+    const char* tag;
+    int want;
+  };
+  const Case kCases[] = {
+      {"000", 0},    {"009", 9},    {"090", 90},   {"100", 100},  {"245", 245},
+      {"999", 999},  {"/00", -1},   {"0:0", -1},   {"00/", -1},   {":99", -1},
+      {"00:", -1},   {"24A", -1},   {"24", -1},    {"2450", -1},  {"", -1},
+      {"LDR", -1},   {"2 5", -1},
+      {"\xB2" "45", -1},  // an octet that would pass as a digit taken as signed
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.tag);
+    EXPECT_EQ(SfdOrderTagSlot(c.tag), c.want);
+  }
+}
+
+TEST(IndexSfdOrderEntry, MarksTheCodesASubfieldElementCannotPlaceByItsOwnOctet) {
+  // Seventy elements of one code each: a subfield element's order octet
+  // holds the first 63 of them.
+  const std::string pattern =
+      "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-=+*&%$~";
+  const SfdOrderEntry entry = CompileSfdOrderEntry("500", pattern);
+  ASSERT_EQ(entry.elements.size(), 70u);
+  struct Case {
+    char code;
+    bool outside;
+    int type;
+  };
+  const Case kCases[] = {
+      {'a', false, kOrderedGroup},  // element 0
+      {'Z', false, kOrderedGroup},  // element 61
+      {'-', false, kOrderedGroup},  // element 62, the last an octet holds
+      {'=', true, kOrderedGroup},   // element 63
+      {'~', true, kOrderedGroup},   // element 69
+      {'?', true, kLedGroup},       // in no element
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.code);
+    const SfdOrderCode& code = entry.codes[static_cast<unsigned char>(c.code)];
+    EXPECT_EQ((code.kind & SfdOrderCode::kOutsideOctetSfdOrderCode) != 0, c.outside);
+    EXPECT_EQ(code.Type(), c.type);
+  }
+  // The mark leaves the type and the repeated mark as they are.
+  const SfdOrderEntry free = CompileSfdOrderEntry("500", "{#abca}");
+  EXPECT_EQ(free.codes['a'].Type(), kFreeGroup);
+  EXPECT_TRUE(free.codes['a'].Repeated());
+  EXPECT_EQ(free.codes['a'].kind & SfdOrderCode::kOutsideOctetSfdOrderCode, 0);
+  // An entry too long for the index marks every code.
+  EXPECT_EQ(CompileSfdOrderEntry("500", std::string(254, 'a')).codes['a'].kind &
+                SfdOrderCode::kOutsideOctetSfdOrderCode,
+            0);
+  EXPECT_NE(CompileSfdOrderEntry("500", std::string(255, 'a')).codes['a'].kind &
+                SfdOrderCode::kOutsideOctetSfdOrderCode,
+            0);
+}
+
 TEST(SfdOrderElementOf, FirstHoldingElementElseTheLast) {
   SfdOrderTable table;
   SetDefaultSfdOrder(table, FormatGroup::kAuthority);
