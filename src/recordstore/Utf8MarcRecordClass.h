@@ -1223,6 +1223,11 @@ class MARC_API Utf8MarcRecordClass {
   // Files one subfield of a field being split behind its last subfield as
   // SfdAdd would; false, with nothing done, for a case left to SfdAdd.
   bool FileSplitSubfield(recordstore::FieldSlot& slot, std::string_view code, std::string_view text);
+  // Whether MarcRecordOut has a record to write: fields in the table, or a
+  // record read (one read without fields is written back as it came).
+  bool HoldsARecordToWrite() const {
+    return (table_.field_count >= 1 && table_.first_field != recordstore::kNone) || !state_.raw_record.empty();
+  }
   // Files the subfields of a field being split, `slot` (field
   // `field_index`) the current one, all at once when each takes the plain
   // way, and puts them in order; false, with nothing done, when one does

@@ -98,7 +98,7 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
   // fields), puts the leader's fixed entries in place and sets the field
   // cursor again. A record with no 502, deleted or not, whose leader holds
   // those entries already, is not written for the cursor alone.
-  if ((table_.field_count >= 1 && table_.first_field != recordstore::kNone) || !state_.raw_record.empty()) {
+  if (HoldsARecordToWrite()) {
     const std::string_view leader = state_.leader_text;
     bool written = leader.size() != recordstore::kLeaderLength || leader.substr(10, 2) != "22" ||
                    leader.substr(20, 4) != "4500";

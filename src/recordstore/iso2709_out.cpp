@@ -182,11 +182,7 @@ inline constexpr std::size_t kBadLinks = kNoPlace;
 
 std::string Utf8MarcRecordClass::MarcRecordOut() {
   const int pointer = field_cursor_.fld_pointer;
-  // A record read without fields is still a record, and is written as one:
-  // what was read is written back.
-  if ((table_.field_count < 1 || table_.first_field == kNone) && state_.raw_record.empty()) {
-    return {};
-  }
+  if (!HoldsARecordToWrite()) return {};
 
   // The record is written in place: leader, room for a directory entry per
   // field the table holds, then the data; the entries are filled in as the
