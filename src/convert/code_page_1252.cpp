@@ -15,6 +15,7 @@
 #include "charobject/named_characters.h"
 #include "convert/convert_internal.h"
 #include "convert/held_field_to_utf8.h"
+#include "convert/held_fields.h"
 #include "decompose/decompose.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 

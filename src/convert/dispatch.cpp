@@ -1,8 +1,6 @@
 // The translation of a held record when its output set changes: which
 // translator runs for each pair of the old and the new set letter.
 
-#include <algorithm>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,50 +83,8 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
   if (translator != nullptr) (this->*translator)();
 }
 
-void Utf8MarcRecordClass::ForEachHeldField(const std::function<void(const recordstore::FieldSlot&)>& visit) {
-  // While a record is read, the 035s that the rule for duplicate OCLC
-  // numbers deleted before this walk are visited too, after the others: a
-  // judgement in the written order can let one of them stand
-  // (JudgeOclcDuplicatesAsWritten), and it must then hold its text in the
-  // set of the record. They stay deleted and in their slots (see
-  // ReplaceCurrentField). Those the walk's own rewrites delete were visited.
-  std::vector<int> deleted;
-  if (noting_read_deletions_) {
-    for (const int at : oclc_duplicates_read_) {
-      if (at >= 0 && at < table_.field_count && table_.slots[static_cast<std::size_t>(at)].deleted &&
-          std::find(deleted.begin(), deleted.end(), at) == deleted.end()) {
-        deleted.push_back(at);
-      }
-    }
-  }
-  const int slots = table_.field_count;
-  FldMoveTop();
-  while (FldMoveNext(true)) {
-    const int at = FldPointer();
-    const recordstore::FieldSlot* slot = CurrentSlotOrNull();
-    if (at < slots && slot != nullptr && !slot->deleted) visit(*slot);
-    // The walk goes on in record order from the field just visited, even
-    // when a change placed it in a new slot.
-    SetFldPointer(at);
-  }
-  for (const int at : deleted) {
-    SetFldPointer(at);
-    visit(table_.slots[static_cast<std::size_t>(at)]);
-  }
-}
-
-bool Utf8MarcRecordClass::RewriteHeldFields(
-    const std::function<bool(const recordstore::FieldSlot&, convert::TranslatedField&)>& translate) {
-  // The record is held in one set or the other, never in both: every field
-  // is translated first, and written only once all of them fit.
-  untranslated_field_.clear();
-  std::vector<convert::TranslatedField> rewrites;
-  convert::TranslatedField field;
-  ForEachHeldField([&](const recordstore::FieldSlot& slot) {
-    field.slot = FldPointer();
-    field.control = slot.is_control;
-    if (translate(slot, field)) rewrites.push_back(std::move(field));
-  });
+bool Utf8MarcRecordClass::WriteHeldFieldRewrites(
+    const std::vector<convert::TranslatedField>& rewrites) {
   for (const convert::TranslatedField& rewrite : rewrites) {
     const std::size_t length = (rewrite.control ? 0 : 2) + rewrite.text.size() + 1;
     if (length > recordstore::kMaxFieldLength) {

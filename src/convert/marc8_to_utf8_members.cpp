@@ -8,6 +8,7 @@
 #include "charobject/Utf8CharClass.h"
 #include "convert/convert_internal.h"
 #include "convert/held_field_to_utf8.h"
+#include "convert/held_fields.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
 namespace marc {
@@ -46,12 +47,18 @@ bool convert::Marc8FieldToUtf8(Utf8MarcRecordClass& record, const recordstore::F
                                const recordstore::SubfieldStore& store, std::string_view format,
                                bool code_page, std::string& scratch, TranslatedField& field) {
   if (!may_change(slot, store, format)) return false;
-  record.FldLoadInfo(field.tag, field.indicators, scratch);
-  field.text = scratch;
   bool changed = false;
   bool error = false;
+  if (!code_page) {
+    // The translation says whether the text or an indicator changed.
+    record.FldLoadInfo(field.tag, field.indicators, field.text);
+    record.TranslateMarc2Utf8OneField(format, field.tag, field.indicators, field.text, changed, error);
+    return changed;
+  }
+  record.FldLoadInfo(field.tag, field.indicators, scratch);
+  field.text = scratch;
   record.TranslateMarc2Utf8OneField(format, field.tag, field.indicators, field.text, changed, error);
-  if (code_page) field.text = Utf8ToCodePage1252(field.text, error);
+  field.text = Utf8ToCodePage1252(field.text, error);
   return changed || field.text != scratch;
 }
 
@@ -91,8 +98,11 @@ void Utf8MarcRecordClass::TranslateMarc2Utf8OneField(std::string_view sMarcRecor
                                                      bool& bError) {
   const std::string set_letter = CharacterSetIn();
   const convert::Marc8Reading reading{set_letter, Utf8MarkClasses(), pending_marks_};
-  convert::TranslateFieldToUtf8(reading, sMarcRecordFormat, sTag, sIndicators, sField,
-                                state_.charset.lc_flag, MarcRightToLeftMarker(), bChanged, bError);
+  // The right-to-left mark is asked for only by the pattern of 880 fields.
+  const bool lc_pattern = state_.charset.lc_flag;
+  convert::TranslateFieldToUtf8(reading, sMarcRecordFormat, sTag, sIndicators, sField, lc_pattern,
+                                lc_pattern ? MarcRightToLeftMarker() : std::string(), bChanged,
+                                bError);
 }
 
 void Utf8MarcRecordClass::TranslateMarc2Utf8OneFieldFindBreakAdjustCode(

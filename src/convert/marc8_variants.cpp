@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "convert/convert_internal.h"
+#include "convert/held_fields.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_types.h"
 

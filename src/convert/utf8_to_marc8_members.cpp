@@ -7,6 +7,7 @@
 #include "charobject/Utf8CharClass.h"
 #include "convert/convert.h"
 #include "convert/convert_internal.h"
+#include "convert/held_fields.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "util/false_warnings.h"
 

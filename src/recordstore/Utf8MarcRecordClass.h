@@ -1427,15 +1427,19 @@ class MARC_API Utf8MarcRecordClass {
   // Visits every live field that the record held when the walk began, in
   // record order, with the cursor on it. A visit may rewrite its field, which
   // may move to a new slot: the walk goes on from where the field stood, and
-  // never visits a field that a visit added.
-  void ForEachHeldField(const std::function<void(const recordstore::FieldSlot&)>& visit);
-  // Rewrites the fields a record translation changes: `translate` gives the
-  // new form of the field the cursor is on, or false to keep it. Every new
-  // form is made before any is written. When one would be longer than a
-  // field can hold, none is written, untranslated_field_ names the first
-  // such field, and the result is false.
-  bool RewriteHeldFields(
-      const std::function<bool(const recordstore::FieldSlot&, convert::TranslatedField&)>& translate);
+  // never visits a field that a visit added. Defined, with RewriteHeldFields,
+  // in convert/held_fields.h: the visit is called directly.
+  template <class Visit>
+  void ForEachHeldField(Visit&& visit);
+  // Rewrites the fields a record translation changes: `translate`(slot,
+  // field) gives the new form of the field the cursor is on, or false to
+  // keep it. Every new form is made before any is written. When one would be
+  // longer than a field can hold, none is written, untranslated_field_ names
+  // the first such field, and the result is false.
+  template <class Translate>
+  bool RewriteHeldFields(Translate&& translate);
+  // The writing part of RewriteHeldFields.
+  bool WriteHeldFieldRewrites(const std::vector<convert::TranslatedField>& rewrites);
   // A text of the record, held in its 8-bit output set, to UTF-8 in place
   // octet by octet; `changed` is set when anything was translated.
   void TranslateSpecialScriptCharacters(std::string& text, bool& changed);

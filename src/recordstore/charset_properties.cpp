@@ -91,13 +91,12 @@ std::string Utf8MarcRecordClass::CharacterSetOut() const {
 }
 
 void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
-  // The output built first recasts the record's notes, which may rewrite a
-  // text the value is read from.
-  const std::string value(vNewValue);
+  std::string_view value = vNewValue;
   // Writing a record recasts its dissertation notes (a 502 among its
   // fields), puts the leader's fixed entries in place and sets the field
   // cursor again. A record with no 502, deleted or not, whose leader holds
   // those entries already, is not written for the cursor alone.
+  std::string held_value;
   if (HoldsARecordToWrite()) {
     const std::string_view leader = state_.leader_text;
     bool written = leader.size() != recordstore::kLeaderLength || leader.substr(10, 2) != "22" ||
@@ -106,6 +105,10 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
       written = recordstore::TagIs(table_.slots[static_cast<std::size_t>(f)].tag, "502");
     }
     if (written) {
+      // The output recasts the record's notes, which may rewrite a text the
+      // value is read from.
+      held_value.assign(vNewValue);
+      value = held_value;
       MarcRecordOut();
     } else {
       SetFldPointer(field_cursor_.fld_pointer);
@@ -126,8 +129,10 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
     case 'U':
       break;
     default:
-      invalid_property("Invalid value for CharacterSetOut property: " + value);
+      invalid_property("Invalid value for CharacterSetOut property: " + std::string(value));
   }
+  // Read before the set changes: the value may be a view of the record's.
+  const bool lc = letter == 'U' && value == "ULC";
   auto& charset = state_.charset;
   const bool translates = (!state_.raw_record.empty() || state_.is_new_record) &&
                           !(charset.character_set_out.size() == 1 && charset.character_set_out.front() == letter);
@@ -136,7 +141,7 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
       charset.character_set_out.assign(1, letter);
     }
     charset.utf8_output = letter == 'U';
-    charset.lc_flag = letter == 'U' && value == "ULC";
+    charset.lc_flag = lc;
     return;
   }
   const recordstore::CharacterSetState charset_before = charset;
@@ -144,7 +149,7 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
   const std::string old_letter = charset.character_set_out;
   charset.character_set_out.assign(1, letter);
   charset.utf8_output = letter == 'U';
-  charset.lc_flag = letter == 'U' && value == "ULC";
+  charset.lc_flag = lc;
   const bool translated_before = state_.marc_record_translated;
   const recordstore::FieldCursor field_cursor = field_cursor_;
   const recordstore::SubfieldCursor subfield_cursor = subfield_cursor_;

@@ -25,6 +25,19 @@ std::string char_at(std::string_view text, std::size_t i) {
   return i < text.size() ? std::string(1, text[i]) : std::string();
 }
 
+// Appends the text FldText gives for `slot` (none for no slot) to `out`.
+void append_field_text(const FieldSlot* slot, const recordstore::SubfieldStore& store,
+                       std::string& out) {
+  if (slot == nullptr) return;
+  // A control field's text is its first element's text, taken as it is.
+  if (recordstore::IsControlTag(slot->tag)) {
+    const auto first = static_cast<std::size_t>(slot->first_subfield);
+    if (first < slot->subfields.size()) out.append(store.Text(slot->subfields[first]));
+    return;
+  }
+  recordstore::AppendSlotFieldText(*slot, store, out);
+}
+
 }  // namespace
 
 void Utf8MarcRecordClass::SetFldTag(std::string_view vNewValue) {
@@ -76,15 +89,9 @@ void Utf8MarcRecordClass::SetFldInd2(std::string_view vNewValue) {
 }
 
 std::string Utf8MarcRecordClass::FldText() const {
-  const FieldSlot* slot = CurrentSlotOrNull();
-  if (slot == nullptr) return std::string();
-  // A control field's text is its first element's text, taken as it is.
-  if (recordstore::IsControlTag(slot->tag)) {
-    const auto first = static_cast<std::size_t>(slot->first_subfield);
-    return first < slot->subfields.size() ? std::string(subfield_store_.Text(slot->subfields[first]))
-                                          : std::string();
-  }
-  return recordstore::SlotFieldText(*slot, subfield_store_);
+  std::string text;
+  append_field_text(CurrentSlotOrNull(), subfield_store_, text);
+  return text;
 }
 
 void Utf8MarcRecordClass::SetFldText(std::string_view vNewValue) {
@@ -136,7 +143,9 @@ void Utf8MarcRecordClass::FldGetInfo(std::string& sTag, std::string& sIndicators
                                      std::string& sField) const {
   sTag = FldTag();
   sIndicators = FldInd();
-  sField = FldText();
+  // Into the room the caller's text has already.
+  sField.clear();
+  append_field_text(CurrentSlotOrNull(), subfield_store_, sField);
 }
 
 void Utf8MarcRecordClass::FldLoadInfo(std::string& sTag, std::string& sIndicators,
