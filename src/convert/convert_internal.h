@@ -102,10 +102,47 @@ Selector SelectorFor(std::string_view set_code);
 // ---------------------------------------------------------------------------
 // MARC-8 escape sequences (marc8_escapes.cpp)
 
+// One set code as an escape sequence designates it ("s", "g", "(2", ")!E",
+// "$1", ...): at most three octets, held in place, so that the codes in
+// force are copied at every piece without an allocation or a call.
+class Marc8SetCode {
+ public:
+  Marc8SetCode() = default;
+  explicit Marc8SetCode(std::string_view code) { *this = code; }
+  // The octets beyond room for four are dropped; no designation has so many.
+  Marc8SetCode& operator=(std::string_view code) {
+    size_ = 0;
+    return append(code);
+  }
+  Marc8SetCode& assign(std::string_view code) { return *this = code; }
+  Marc8SetCode& assign(std::size_t count, char octet) {
+    size_ = 0;
+    while (count-- > 0) push_back(octet);
+    return *this;
+  }
+  Marc8SetCode& append(std::string_view code) {
+    for (const char octet : code) push_back(octet);
+    return *this;
+  }
+  void push_back(char octet) {
+    if (size_ < kRoom) octets_[size_++] = octet;
+  }
+  std::string_view view() const { return {octets_, size_}; }
+  operator std::string_view() const { return view(); }
+  operator std::string() const { return std::string(view()); }
+  friend bool operator==(const Marc8SetCode& a, const Marc8SetCode& b) { return a.view() == b.view(); }
+  friend bool operator==(const Marc8SetCode& a, std::string_view b) { return a.view() == b; }
+
+ private:
+  static constexpr std::uint8_t kRoom = 4;
+  char octets_[kRoom] = {'s'};
+  std::uint8_t size_ = 1;
+};
+
 // The codes of the G0 and G1 sets in force.
 struct Marc8Codes {
-  std::string g0 = "s";
-  std::string g1 = "s";
+  Marc8SetCode g0;
+  Marc8SetCode g1;
 };
 
 // "(B" and ")B" read as "s"; every other code as it is.

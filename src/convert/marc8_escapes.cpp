@@ -33,12 +33,15 @@ std::size_t after_leading_delimiter(std::string_view text) {
   return std::min<std::size_t>(2, text.size());
 }
 
+// "(B" and ")B" read as "s"; every other code as it is.
+std::string_view normalized(std::string_view code) {
+  if (code == "(B" || code == ")B") return "s";
+  return code;
+}
+
 }  // namespace
 
-std::string NormalizedSetCode(std::string_view code) {
-  if (code == "(B" || code == ")B") return "s";
-  return std::string(code);
-}
+std::string NormalizedSetCode(std::string_view code) { return std::string(normalized(code)); }
 
 std::size_t ReadDesignation(std::string_view after, Marc8Codes& codes) {
   // A designation is made of graphic ASCII octets: it never takes a
@@ -83,7 +86,7 @@ std::size_t ReadDesignation(std::string_view after, Marc8Codes& codes) {
     return 2;
   }
   const std::size_t length = std::min<std::size_t>(2, after.size());
-  (first == ')' ? codes.g1 : codes.g0) = NormalizedSetCode(after.substr(0, length));
+  (first == ')' ? codes.g1 : codes.g0) = normalized(after.substr(0, length));
   return length;
 }
 
