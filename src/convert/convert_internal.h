@@ -206,12 +206,30 @@ struct Marc8Reading {
 // that no reference begins with. `text.size()` when the run reaches its end.
 std::size_t PlainRunEnd(std::string_view text, std::size_t from);
 
+// What the codes `g0` and `g1` in force make of the octets of a piece, read
+// in the 8-bit set `set_letter`: worked out once for every piece read with
+// them.
+struct PieceSets {
+  Selector selector0;
+  Selector selector1;
+  const Utf8Octets* table0 = nullptr;  // OctetTable of each selector
+  const Utf8Octets* table1 = nullptr;
+  bool three_octets = false;        // G0 is East Asian
+  bool variant_v = false;           // the set letter is "V"
+  bool g0_keeps_delimiter = false;  // G0 is Basic Latin, unshifted
+  bool delimiter_as_itself = false;  // ... and its table gives the delimiter itself
+};
+PieceSets PieceSetsFor(std::string_view g0, std::string_view g1, std::string_view set_letter);
+
 // Translates one piece read with the codes `g0` and `g1` and appends it to
 // `out`, every combining mark behind the character that follows it. Sets
 // `changed` when a character differs from its octets and `error` when octets
 // have no UTF-8 form (they go out as the placeholder).
 void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::string_view g1,
                       std::string_view piece, std::string& out, bool& changed, bool& error);
+// The same with the sets of those codes (PieceSetsFor) made already.
+void TranslatePieceTo(const Marc8Reading& reading, const PieceSets& sets, std::string_view piece,
+                      std::string& out, bool& changed, bool& error);
 
 // Decodes the numeric character references "&#x" digits ";" (in any letter
 // case) that a translated field still holds, scanning from its end.

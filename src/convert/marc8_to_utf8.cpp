@@ -210,33 +210,50 @@ std::string UntranslatableMarker(std::string_view octets) {
   return marker;
 }
 
+PieceSets PieceSetsFor(std::string_view g0, std::string_view g1, std::string_view set_letter) {
+  PieceSets sets;
+  sets.three_octets = g0 == "$1" || g0 == "$,1";
+  sets.selector0 = SelectorFor(g0);
+  sets.selector1 = SelectorFor(g1);
+  sets.variant_v = set_letter == "V";
+  // The subfield delimiter is a control character, not part of any graphic
+  // set: where G0 does not read it as itself, it stays itself all the same,
+  // with its code, which is Basic Latin in every set.
+  sets.g0_keeps_delimiter =
+      !sets.three_octets && sets.selector0.table == Marc8Table::kLatin && sets.selector0.shift == 0;
+  sets.table0 = OctetTable(sets.selector0.table, sets.variant_v);
+  sets.table1 = OctetTable(sets.selector1.table, sets.variant_v);
+  const Utf8Octets& delimiter_read = sets.table0[static_cast<unsigned char>(kSubfieldDelimiter)];
+  sets.delimiter_as_itself = sets.g0_keeps_delimiter && delimiter_read.combining_class == 0 &&
+                             delimiter_read.view() == std::string_view(&kSubfieldDelimiter, 1);
+  return sets;
+}
+
 void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::string_view g1,
                       std::string_view piece, std::string& out, bool& changed, bool& error) {
+  TranslatePieceTo(reading, PieceSetsFor(g0, g1, reading.set_letter), piece, out, changed, error);
+}
+
+void TranslatePieceTo(const Marc8Reading& reading, const PieceSets& sets, std::string_view piece,
+                      std::string& out, bool& changed, bool& error) {
   PendingMarks& pending = reading.pending;
   pending.Clear();
   if (piece.empty()) {
     changed = false;
     return;
   }
-  const bool three_octets = g0 == "$1" || g0 == "$,1";
-  const Selector selector0 = SelectorFor(g0);
-  const Selector selector1 = SelectorFor(g1);
-  const bool variant_v = reading.set_letter == "V";
-  // The subfield delimiter is a control character, not part of any graphic
-  // set: where G0 does not read it as itself, it stays itself all the same,
-  // with its code, which is Basic Latin in every set.
-  const bool g0_keeps_delimiter =
-      !three_octets && selector0.table == Marc8Table::kLatin && selector0.shift == 0;
-
+  const bool three_octets = sets.three_octets;
+  const Selector& selector0 = sets.selector0;
+  const Selector& selector1 = sets.selector1;
+  const bool variant_v = sets.variant_v;
+  const bool g0_keeps_delimiter = sets.g0_keeps_delimiter;
   // Basic Latin in G0 reads the graphic octets as themselves: runs of them
   // go out at once.
   const bool g0_basic_latin = g0_keeps_delimiter;
-  const Utf8Octets* const table0 = OctetTable(selector0.table, variant_v);
-  const Utf8Octets* const table1 = OctetTable(selector1.table, variant_v);
+  const Utf8Octets* const table0 = sets.table0;
+  const Utf8Octets* const table1 = sets.table1;
   const auto is_plain = [](unsigned char o) { return o >= 0x20 && o <= 0x7E && o != '&'; };
-  const Utf8Octets& delimiter_read = table0[static_cast<unsigned char>(kSubfieldDelimiter)];
-  const bool delimiter_as_itself = g0_basic_latin && delimiter_read.combining_class == 0 &&
-                                   delimiter_read.view() == std::string_view(&kSubfieldDelimiter, 1);
+  const bool delimiter_as_itself = sets.delimiter_as_itself;
 
   std::size_t p = 0;
   const std::size_t n = piece.size();
@@ -410,6 +427,11 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
   std::string carried;
   Marc8Codes current;
   Marc8Codes next;
+  // The sets of the default codes, and of the last other codes met: a field
+  // goes back and forth between the two at its subfields.
+  const PieceSets default_sets = PieceSetsFor("s", "s", reading.set_letter);
+  Marc8Codes other_codes;
+  PieceSets other_sets = default_sets;
   std::string_view work = field;
   std::string_view piece;
   std::string_view escape;
@@ -431,7 +453,13 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
     }
     const std::size_t start = out.size();
     bool piece_changed = false;
-    TranslatePieceTo(reading, current.g0, current.g1, piece, out, piece_changed, error);
+    const bool default_codes = current.g0 == "s" && current.g1 == "s";
+    if (!default_codes && !(current.g0 == other_codes.g0 && current.g1 == other_codes.g1)) {
+      other_codes = current;
+      other_sets = PieceSetsFor(current.g0, current.g1, reading.set_letter);
+    }
+    TranslatePieceTo(reading, default_codes ? default_sets : other_sets, piece, out, piece_changed,
+                     error);
     if (!held.empty()) {
       if (out.size() == start || out[start] == kSubfieldDelimiter) {
         // Marks never come between a delimiter and its code: they end the

@@ -318,9 +318,10 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     new_indicators = FldInd();
     new_text = kept + FldText();
   } else {
-    new_tag = std::string(tag);
-    new_indicators = std::string(indicators);
-    new_text = kept + std::string(text);
+    new_tag.assign(tag);
+    new_indicators.assign(indicators);
+    new_text.reserve(kept.size() + text.size());
+    new_text.append(kept).append(text);
   }
   if (!new_text.empty() && new_text.back() == recordstore::kFieldTerminator) new_text.pop_back();
   const bool control = recordstore::IsControlTag(new_tag);
@@ -330,7 +331,12 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     new_text.erase(0, new_text.size() -
                           recordstore::WithoutSubfieldStarts(new_text, state_.charset.utf8_output).size());
   }
-  const std::string stored_indicators = control ? std::string() : (new_indicators + "  ").substr(0, 2);
+  // Two indicators, blanks for those not given.
+  std::string stored_indicators;
+  if (!control) {
+    stored_indicators.assign(new_indicators, 0, 2);
+    stored_indicators.resize(2, ' ');
+  }
   if (stored_indicators.size() + new_text.size() + 1 > recordstore::kMaxFieldLength) return;
   if (recordstore::HoldsRecordStructure(new_tag) ||
       recordstore::HoldsRecordStructure(stored_indicators) ||
@@ -339,10 +345,13 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   }
 
   // A control field is keyed by the text it keeps, as a read keys it.
-  const std::string key = FldOrderKey(tag, indicators, control ? std::string_view(new_text) : text);
-  const auto marker = key.find(recordstore::kLinkageMarker);
-  const std::string key_part = key.substr(0, marker);
-  const std::string linkage_part = marker == std::string::npos ? std::string() : key.substr(marker);
+  // The key up to its linkage marker, and the linkage part from it on.
+  std::string key_part = FldOrderKey(tag, indicators, control ? std::string_view(new_text) : text);
+  std::string linkage_part;
+  if (const auto marker = key_part.find(recordstore::kLinkageMarker); marker != std::string::npos) {
+    linkage_part.assign(key_part, marker);
+    key_part.resize(marker);
+  }
 
   FieldSlot& slot = CurrentSlot();
   bool in_place;
