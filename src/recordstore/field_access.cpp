@@ -25,14 +25,15 @@ std::string char_at(std::string_view text, std::size_t i) {
   return i < text.size() ? std::string(1, text[i]) : std::string();
 }
 
-// Appends the text FldText gives for `slot` (none for no slot) to `out`.
-void append_field_text(const FieldSlot* slot, const recordstore::SubfieldStore& store,
+// `out` becomes the text FldText gives for `slot` ("" for no slot), in the
+// room `out` has already.
+void assign_field_text(const FieldSlot* slot, const recordstore::SubfieldStore& store,
                        std::string& out) {
+  out.clear();
   if (slot == nullptr) return;
-  // A control field's text is its first element's text, taken as it is.
   if (recordstore::IsControlTag(slot->tag)) {
     const auto first = static_cast<std::size_t>(slot->first_subfield);
-    if (first < slot->subfields.size()) out.append(store.Text(slot->subfields[first]));
+    if (first < slot->subfields.size()) out.assign(store.Text(slot->subfields[first]));
     return;
   }
   recordstore::AppendSlotFieldText(*slot, store, out);
@@ -89,9 +90,15 @@ void Utf8MarcRecordClass::SetFldInd2(std::string_view vNewValue) {
 }
 
 std::string Utf8MarcRecordClass::FldText() const {
-  std::string text;
-  append_field_text(CurrentSlotOrNull(), subfield_store_, text);
-  return text;
+  const FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr) return std::string();
+  // A control field's text is its first element's text, taken as it is.
+  if (recordstore::IsControlTag(slot->tag)) {
+    const auto first = static_cast<std::size_t>(slot->first_subfield);
+    return first < slot->subfields.size() ? std::string(subfield_store_.Text(slot->subfields[first]))
+                                          : std::string();
+  }
+  return recordstore::SlotFieldText(*slot, subfield_store_);
 }
 
 void Utf8MarcRecordClass::SetFldText(std::string_view vNewValue) {
@@ -143,9 +150,7 @@ void Utf8MarcRecordClass::FldGetInfo(std::string& sTag, std::string& sIndicators
                                      std::string& sField) const {
   sTag = FldTag();
   sIndicators = FldInd();
-  // Into the room the caller's text has already.
-  sField.clear();
-  append_field_text(CurrentSlotOrNull(), subfield_store_, sField);
+  assign_field_text(CurrentSlotOrNull(), subfield_store_, sField);
 }
 
 void Utf8MarcRecordClass::FldLoadInfo(std::string& sTag, std::string& sIndicators,
