@@ -478,7 +478,8 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
     }
     current = next;
     CutPiece(work, piece, escape, current, next);
-    held.swap(carried);
+    // `held` was emptied above; marks are seldom carried.
+    if (!carried.empty()) held.swap(carried);
   }
 
   if (out.find("&#") != std::string::npos) DecodeNumericReferences(out);
