@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -205,6 +206,39 @@ struct Marc8Reading {
 // ASCII other than "&", the octets that Basic Latin reads as themselves and
 // that no reference begins with. `text.size()` when the run reaches its end.
 std::size_t PlainRunEnd(std::string_view text, std::size_t from);
+
+// Whether eight octets held in a word hold one that is not plain. Exact for
+// the word as a whole: a borrow or carry out of one octet can flag the next
+// only when that one is not plain already.
+inline bool HoldsOctetThatIsNotPlain(std::uint64_t octets) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kHighs = 0x8080808080808080;
+  const std::uint64_t high = octets & kHighs;                            // 0x80 and up
+  const std::uint64_t control = (octets - kOnes * 0x20) & ~octets & kHighs;  // below 0x20
+  const std::uint64_t del = (octets + kOnes) & kHighs;  // 0x7F, where all are below 0x80
+  const std::uint64_t others = octets ^ (kOnes * static_cast<unsigned char>('&'));
+  const std::uint64_t ampersand = (others - kOnes) & ~others & kHighs;
+  return (high | control | del | ampersand) != 0;
+}
+
+// PlainRunEnd(text, 0) == text.size(): whether every octet of `text` is
+// plain, at less cost for the short texts most subfields hold.
+inline bool IsPlainText(std::string_view text) {
+  const std::size_t n = text.size();
+  if (n >= 16) return PlainRunEnd(text, 0) == n;
+  if (n >= 8) {
+    // The first eight octets and the last eight, which cover the others.
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+    std::memcpy(&first, text.data(), sizeof first);
+    std::memcpy(&last, text.data() + n - sizeof last, sizeof last);
+    return !HoldsOctetThatIsNotPlain(first) && !HoldsOctetThatIsNotPlain(last);
+  }
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7E || c == '&') return false;
+  }
+  return true;
+}
 
 // What the codes `g0` and `g1` in force make of the octets of a piece, read
 // in the 8-bit set `set_letter`: worked out once for every piece read with

@@ -29,15 +29,10 @@ bool may_change(const recordstore::FieldSlot& slot, const recordstore::SubfieldS
       return true;
     }
   }
-  const auto plain = [](std::string_view text) {
-    // Codes are mostly one octet.
-    if (text.size() == 1) return text.front() >= 0x20 && text.front() <= 0x7E && text.front() != '&';
-    return convert::PlainRunEnd(text, 0) == text.size();
-  };
   const auto in_use = recordstore::SubfieldsInUse(slot);
   return !std::all_of(in_use.begin(), in_use.end(),
                       [&](const recordstore::SubfieldElement& e) {
-                        return plain(store.Code(e)) && plain(store.Text(e));
+                        return convert::IsPlainText(store.Code(e)) && convert::IsPlainText(store.Text(e));
                       });
 }
 

@@ -158,6 +158,27 @@ TEST_F(RecordTranslation, ACodeThatIsNotPlainIsTranslated) {
   }
 }
 
+// A field is left as it is only when every code and text is plain: one
+// octet to translate, at any place of a subfield text of any length, has the
+// field translated.
+TEST_F(RecordTranslation, AnOctetToTranslateAnywhereInASubfieldIsTranslated) {
+  for (std::size_t length = 1; length <= 20; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const bool second_subfield : {false, true}) {
+        std::string text(length, 'b');
+        std::string want = text;
+        text[at] = '\xC1';                         // script small l
+        want.replace(at, 1, "\xE2\x84\x93");      // U+2113
+        const std::string before = second_subfield ? "\x1F" "axyz\x1F" "b" : "\x1F" "a";
+        SCOPED_TRACE(std::to_string(at) + " of " + std::to_string(length) +
+                     (second_subfield ? " in the second subfield" : ""));
+        Read({{"008", k008}, {"500", "  " + before + text}}, "M", "U");
+        EXPECT_EQ(Fields(record_)[1].text, before + want);
+      }
+    }
+  }
+}
+
 TEST_F(RecordTranslation, BetweenTheEightBitSets) {
   Read({{"001", "\xC1"}, {"008", k008}, {"245", "10\x1F" "a\xC1\xC0"}}, "M", "M");
   struct Step {

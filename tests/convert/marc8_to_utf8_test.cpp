@@ -529,5 +529,52 @@ TEST(PlainRunEnd, EndsAtTheFirstOctetThatIsNotPlainFromEveryStart) {
   }
 }
 
+// The whole-text check gives what the run from the start gives, for every
+// octet at every place of texts up to 40 long: the short texts are read
+// eight octets at a time, the last eight overlapping the first.
+TEST(IsPlainText, AgreesWithThePlainRunForEveryOctetAtEveryPlace) {
+  const std::string kFiller = " ~%'!az09AZ}{";
+  const auto plain_octet = [](unsigned o) { return o >= 0x20 && o <= 0x7E && o != '&'; };
+  for (std::size_t length = 0; length <= 40; ++length) {
+    // A block of exactly the text's length, so that a read past it is caught.
+    const auto text = std::make_unique<char[]>(length);
+    for (std::size_t i = 0; i < length; ++i) text[i] = kFiller[i % kFiller.size()];
+    const std::string_view view(text.get(), length);
+    EXPECT_TRUE(convert::IsPlainText(view)) << length;
+    for (unsigned octet = 0; octet <= 0xFF; ++octet) {
+      for (std::size_t at = 0; at < length; ++at) {
+        const char kept = text[at];
+        text[at] = static_cast<char>(octet);
+        const bool general = convert::PlainRunEnd(view, 0) == length;
+        ASSERT_EQ(convert::IsPlainText(view), general)
+            << "octet " << octet << " at " << at << " of " << length;
+        ASSERT_EQ(general, plain_octet(octet)) << "octet " << octet;
+        text[at] = kept;
+      }
+    }
+  }
+}
+
+// Two octets that are not plain in one word: neither hides the other, and a
+// borrow from one does not make a plain text of them.
+TEST(IsPlainText, TwoOctetsThatAreNotPlain) {
+  const unsigned char kOthers[] = {0x00, 0x1F, '&', 0x7F, 0x80, 0xFF};
+  for (std::size_t length = 2; length <= 16; ++length) {
+    for (const unsigned char first : kOthers) {
+      for (const unsigned char second : kOthers) {
+        for (std::size_t a = 0; a < length; ++a) {
+          for (std::size_t b = a + 1; b < length; ++b) {
+            std::string text(length, 'a');
+            text[a] = static_cast<char>(first);
+            text[b] = static_cast<char>(second);
+            ASSERT_FALSE(convert::IsPlainText(text))
+                << int(first) << " at " << a << ", " << int(second) << " at " << b << " of " << length;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace marc
