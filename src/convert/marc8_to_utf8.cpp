@@ -429,7 +429,9 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
   Marc8Codes next;
   // The sets of the default codes, and of the last other codes met: a field
   // goes back and forth between the two at its subfields.
-  const PieceSets default_sets = PieceSetsFor("s", "s", reading.set_letter);
+  // Those of the default codes depend on the variant alone: made once.
+  static const PieceSets kDefaultSets[] = {PieceSetsFor("s", "s", ""), PieceSetsFor("s", "s", "V")};
+  const PieceSets& default_sets = kDefaultSets[reading.set_letter == "V" ? 1 : 0];
   Marc8Codes other_codes;
   PieceSets other_sets = default_sets;
   std::string_view work = field;
