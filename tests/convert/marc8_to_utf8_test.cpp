@@ -341,6 +341,35 @@ TEST_F(Marc8ToUtf8Record, FieldPiecesAndCarriedMarks) {
   }
 }
 
+// Each piece is read with the sets its own codes name, however the codes
+// change from one piece to the next: only G1, only G0, away from the default
+// sets and back at the subfields. The characters were checked against
+// yaz-iconv.
+TEST_F(Marc8ToUtf8Record, FieldPiecesReadEachWithTheirOwnSets) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string want;
+  };
+  const Case kCases[] = {
+      {"G1 alone changes, and back", "\x1F" "ax\x1B)N\xC1\x1B)!E\xC1\x1B)N\xC1y",
+       "\x1F" "ax\xD0\xB0\xE2\x84\x93\xD0\xB0y"},
+      {"G0 changes from one script to another", "\x1F" "ax\x1B(Nw\x1B(Sw\x1B(Bw",
+       "\x1F" "ax\xD0\x92\xCF\x82w"},
+      {"a script, the default sets at the next subfield, the script again",
+       "\x1F" "a\x1B(Nwo\x1F" "bwo\x1F" "c\x1B(Nwo",
+       "\x1F" "a\xD0\x92\xD0\x9E\x1F" "bwo\x1F" "c\xD0\x92\xD0\x9E"},
+      {"two scripts in turn, each at its own subfields",
+       "\x1F" "a\x1B(Nw\x1F" "b\x1B(Sw\x1F" "c\x1B(Nw\x1F" "d\x1B(Sw",
+       "\x1F" "a\xD0\x92\x1F" "b\xCF\x82\x1F" "c\xD0\x92\x1F" "d\xCF\x82"},
+      {"East Asian and back", "\x1F" "a\x1B$1\x21\x30\x21\x1B(Bz", "\x1F" "a\xE4\xB8\x80z"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Translate("B", "880", "  ", c.text).text, c.want);
+  }
+}
+
 TEST_F(Marc8ToUtf8Record, FieldFlags) {
   const Field ascii = Translate("B", "500", "  ", "\x1F" "aPlain text.");
   EXPECT_FALSE(ascii.changed);
