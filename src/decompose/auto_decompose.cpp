@@ -70,6 +70,9 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
   decompose_group_keys_as_added_ = -1;
   decompose_noted_ = -1;
   decompose_other_noted_ = -1;
+  decompose_pending_fields_.clear();
+  decompose_subfield_places_.clear();
+  decompose_pending_used_ = 0;
   if (!FldMoveTop()) return;
   // The walk of FldMoveNext(true) over the fields, but a field the walk
   // would leave where it stands is passed by without the cursor standing on
@@ -94,8 +97,14 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
           index = slot.next_field;
           continue;
         }
+        // The texts decomposed for the rebuild are made again by it.
+        decompose_subfield_places_.resize(
+            decompose_pending_fields_.empty() ? 0 : decompose_pending_fields_.back().places_end);
       }
-    } else if (passed != recordstore::kNone) {
+    }
+    // The texts left are taken before the cursor stands anywhere.
+    TakeDecomposedTexts();
+    if ((index < 0 || index >= table_.field_count) && passed != recordstore::kNone) {
       SetFldPointer(passed);
     }
     SetFldPointer(index);
@@ -111,6 +120,8 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
     if (is_decomposed_tag(CurrentSlot().tag) && DecomposeCurrentField()) {
       state_.characters_decomposed = true;
     }
+    // What the field left in the room is used up.
+    decompose_subfield_places_.clear();
     decompose_noted_ = -1;
     decompose_other_noted_ = -1;
     index = next;
@@ -166,7 +177,8 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
                                  ? same_slot.linkage_key.empty()
                                  : key.compare(marker, std::string::npos, same_slot.linkage_key) == 0);
       if (decompose_facts_.texts_kept_whole && same_key && decompose_facts_.fits) {
-        TakeDecomposedTexts(same_slot);
+        PendDecomposedTexts(field_cursor_.fld_pointer);
+        TakeDecomposedTexts();
         return true;
       }
       break;
@@ -203,8 +215,8 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   const auto count = static_cast<std::size_t>(slot.subfield_top) + 1;
   std::string& room = decompose_subfield_room_;
   auto& places = decompose_subfield_places_;
-  places.clear();
-  std::size_t used = 0;
+  const std::size_t first_place = places.size();
+  std::size_t used = decompose_pending_used_;
   bool link_changed = false;
   bool texts_kept_whole = true;  // no decomposed text empty or with blanks at its ends
   std::size_t size = 0;          // the field text's length, decomposed
@@ -239,7 +251,7 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
     link_changed = link_changed || code == '6';
     if (length == 0 || room[used - length] == ' ' || room[used - 1] == ' ') texts_kept_whole = false;
   }
-  if (places.empty()) return DecomposedField::kUnchanged;
+  if (places.size() == first_place) return DecomposedField::kUnchanged;
 
   decompose_facts_.elements = count;
   decompose_facts_.room_used = used;
@@ -254,22 +266,33 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   if (!texts_kept_whole || !keyed_star || !slot.linkage_key.empty() || !decompose_facts_.fits) {
     return DecomposedField::kRebuildFromTexts;
   }
-  TakeDecomposedTexts(slot);
+  PendDecomposedTexts(index);
   return DecomposedField::kChanged;
 }
 
-// Made part of each caller: the field's texts are taken in the same call
-// that decomposed them, with what it holds at hand.
-[[gnu::always_inline]] inline void Utf8MarcRecordClass::TakeDecomposedTexts(FieldSlot& field) {
+// Room enough for the texts of the few fields of a record with letters to
+// replace: past it, the texts left are taken at once.
+constexpr std::size_t kPendingRoom = 4096;
+
+// Made part of each caller: a field's texts are left in a few
+// instructions, the taking kept out of line.
+[[gnu::always_inline]] inline void Utf8MarcRecordClass::PendDecomposedTexts(int index) {
   // A link rewritten can name the field's own tag once written.
   decomposition_rebuilt_field_ = decomposition_rebuilt_field_ || decompose_facts_.link_changed;
+  decompose_pending_fields_.push_back({index, decompose_subfield_places_.size(), decompose_facts_.elements});
+  decompose_pending_used_ = decompose_facts_.room_used;
+  if (decompose_pending_used_ > kPendingRoom) TakeDecomposedTexts();
+}
+
+[[gnu::noinline]] void Utf8MarcRecordClass::TakeDecomposedTexts() {
+  if (decompose_pending_fields_.empty()) return;
   const std::string& room = decompose_subfield_room_;
   const auto& places = decompose_subfield_places_;
   // The decomposed texts go into the store's room at once, and the
   // elements take theirs from there; nothing stored meanwhile may compact
   // the room, which would drop the texts not taken yet.
   const std::size_t room_at =
-      subfield_store_.AppendRoomTexts(std::string_view(room.data(), decompose_facts_.room_used));
+      subfield_store_.AppendRoomTexts(std::string_view(room.data(), decompose_pending_used_));
   const recordstore::FlagScope no_compaction(subfield_store_.keep_offsets, true);
   // The rebuild stores every subfield afresh: its comparison forms are made
   // again when asked for, by its recipe and scheme at this moment. The
@@ -278,36 +301,44 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   // leave the moment as it is, so it is learned again only after anything
   // else (AutoDecomposeRecord forgets the notes then).
   if (decompose_noted_ < 0 && decompose_other_noted_ < 0) decompose_noted_moment_ = FormsMomentNow();
-  for (const DecomposedText& text : places) {
-    SubfieldElement& element = field.subfields[text.element];
-    if (!subfield_store_.TakeRoomText(element, room_at + text.at, text.length)) {
-      subfield_store_.SetOwnText(element, std::string_view(room).substr(text.at, text.length));
-    }
-  }
   int noted = decompose_noted_;
   int other_noted = decompose_other_noted_;
   std::uint16_t renoted = decompose_renoted_;
   std::uint16_t other_renoted = decompose_other_renoted_;
-  const auto elements = std::span(field.subfields.data(), decompose_facts_.elements);
-  for (SubfieldElement& element : elements) {
-    const int number = subfield_store_.NoteNumberOf(element);
-    if (number != noted) {
-      std::swap(noted, other_noted);
-      std::swap(renoted, other_renoted);
-      if (number != noted) {
-        noted = number;
-        const recordstore::FormsNote note = subfield_store_.Note(element);
-        renoted = subfield_store_.NoteNumber(note.recipe, note.scheme, decompose_noted_moment_);
+  std::size_t place = 0;
+  for (const PendingDecomposedField& pending : decompose_pending_fields_) {
+    FieldSlot& field = table_.slots[static_cast<std::size_t>(pending.index)];
+    for (; place < pending.places_end; ++place) {
+      const DecomposedText& text = places[place];
+      SubfieldElement& element = field.subfields[text.element];
+      if (!subfield_store_.TakeRoomText(element, room_at + text.at, text.length)) {
+        subfield_store_.SetOwnText(element, std::string_view(room).substr(text.at, text.length));
       }
     }
-    subfield_store_.SetNote(element, renoted);
+    const auto elements = std::span(field.subfields.data(), pending.elements);
+    for (SubfieldElement& element : elements) {
+      const int number = subfield_store_.NoteNumberOf(element);
+      if (number != noted) {
+        std::swap(noted, other_noted);
+        std::swap(renoted, other_renoted);
+        if (number != noted) {
+          noted = number;
+          const recordstore::FormsNote note = subfield_store_.Note(element);
+          renoted = subfield_store_.NoteNumber(note.recipe, note.scheme, decompose_noted_moment_);
+        }
+      }
+      subfield_store_.SetNote(element, renoted);
+    }
+    field.changed = true;
+    ++table_.order_changes;
   }
   decompose_noted_ = noted;
   decompose_other_noted_ = other_noted;
   decompose_renoted_ = renoted;
   decompose_other_renoted_ = other_renoted;
-  field.changed = true;
-  ++table_.order_changes;
+  decompose_pending_fields_.clear();
+  decompose_subfield_places_.clear();
+  decompose_pending_used_ = 0;
 }
 
 // The field's whole text decomposed and stored back through FldText.

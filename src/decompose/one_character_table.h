@@ -176,6 +176,69 @@ static_assert([] {
 inline const char* replacement_octets(DirectRow row) { return kDirectRows.octets.data() + (row >> 3); }
 constexpr std::size_t replacement_length(DirectRow row) { return (row & 7u) - 1u; }
 
+// Every pair of a lead octet from C0 to DF and a continuation octet, by the
+// lead's low five bits and the continuation's low six (the code point of a
+// character of two octets), as one word to write whole: its replacement, or
+// the pair itself where it has none, in the low octets, kTwoOctetReplaced
+// where it has one, and the length in the top octet. C0 and C1 begin no
+// character; their pairs, like those without a row, are copied as they
+// stand, as copying them octet by octet would. The words are laid out for
+// a little-endian machine, whose word written whole gives its low octet
+// first.
+inline constexpr std::uint64_t kTwoOctetReplaced = std::uint64_t{1} << 48;
+inline constexpr std::size_t kTwoOctetWordCount = 0x800;
+
+inline constexpr std::array<std::uint64_t, kTwoOctetWordCount> kTwoOctetWords = [] {
+  std::array<std::uint64_t, kTwoOctetWordCount> words{};
+  for (std::size_t code_point = 0; code_point < words.size(); ++code_point) {
+    const DirectRow row = code_point < 0x80 ? DirectRow{0} : direct_row(static_cast<char32_t>(code_point));
+    std::uint64_t word = 0;
+    if (row == 0) {
+      word = (0xC0u | code_point >> 6) | (0x80u | (code_point & 0x3Fu)) << 8 | std::uint64_t{2} << 56;
+    } else {
+      const std::size_t length = replacement_length(row);
+      for (std::size_t i = 0; i < length; ++i) {
+        word |= std::uint64_t{static_cast<unsigned char>(kDirectRows.octets[(row >> 3) + i])} << (8 * i);
+      }
+      word |= kTwoOctetReplaced | std::uint64_t{length} << 56;
+    }
+    words[code_point] = word;
+  }
+  return words;
+}();
+
+// The word of a lead octet from C0 to DF and a continuation octet.
+constexpr std::uint64_t two_octet_word(unsigned lead, unsigned second) {
+  return kTwoOctetWords[(lead & 0x1Fu) << 6 | (second & 0x3Fu)];
+}
+
+// Each word gives back the replacement of its code point, or the pair.
+static_assert([] {
+  for (unsigned lead = 0xC0; lead <= 0xDF; ++lead) {
+    for (unsigned second = 0x80; second <= 0xBF; ++second) {
+      const std::uint64_t word = two_octet_word(lead, second);
+      const auto length = static_cast<std::size_t>(word >> 56);
+      const char32_t code_point = (lead & 0x1Fu) << 6 | (second & 0x3Fu);
+      const DirectRow row = lead < 0xC2 ? DirectRow{0} : two_octet_row(lead, second);
+      const bool replaced = (word & kTwoOctetReplaced) != 0;
+      if (replaced != (row != 0) || (word >> 49 & 0x7F) != 0) return false;
+      if (row == 0) {
+        if (length != 2 || (word & 0xFF) != lead || (word >> 8 & 0xFF) != second || (word >> 16 & 0xFFFFFFFF) != 0) {
+          return false;
+        }
+        continue;
+      }
+      const std::optional<std::string_view> text = find_text(kOneCharacterTable, code_point);
+      if (!text || text->size() != length || length > 6) return false;
+      for (std::size_t i = 0; i < 6; ++i) {
+        const unsigned want = i < length ? static_cast<unsigned char>((*text)[i]) : 0u;
+        if ((word >> (8 * i) & 0xFF) != want) return false;
+      }
+    }
+  }
+  return true;
+}());
+
 // The replacement of one code point under the one-character table.
 inline std::optional<std::string_view> one_character_replacement(char32_t code_point) {
   const DirectRow row = direct_row(code_point);

@@ -128,6 +128,23 @@ inline void copy_octets(char* to, const Octet* from, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) to[i] = static_cast<char>(from[i]);
 }
 
+// Writes the replacement of `row` to `to`, stepping past it.
+inline void write_replacement(DirectRow row, char*& to) {
+  std::memcpy(to, replacement_octets(row), kReplacementCopyWidth);
+  to += replacement_length(row);
+}
+
+// Copies the character of `length` octets at `at` to `to` as it stands,
+// stepping past it: as four octets where four remain to be read.
+inline void copy_character(const Octet* at, const Octet* end, std::size_t length, char*& to) {
+  if (end - at >= 4) {
+    std::memcpy(to, at, 4);
+  } else {
+    for (std::size_t i = 0; i < length; ++i) to[i] = static_cast<char>(at[i]);
+  }
+  to += length;
+}
+
 // The first character from `from` on, where the text's first octet that is
 // not ASCII stands, that is replaced, with its row and length; null when
 // none is. Nothing is written while it is looked for.
@@ -165,20 +182,14 @@ inline char* write_decomposed(std::string_view text, const Octet* at, DirectRow 
   copy_octets(to, first, static_cast<std::size_t>(at - first));
   to += at - first;
   for (;;) {
-    std::memcpy(to, replacement_octets(row), kReplacementCopyWidth);
-    to += replacement_length(row);
+    write_replacement(row, to);
     at += length;
     for (;;) {
       if (at != end && *at < 0x80) copy_ascii(at, first, end, to);
       if (at == end) return to;
       length = read_character(at, end, row);
       if (row != 0 && !kept(keep, at, length)) break;
-      if (end - at >= 4) {
-        std::memcpy(to, at, 4);
-      } else {
-        for (std::size_t i = 0; i < length; ++i) to[i] = static_cast<char>(at[i]);
-      }
-      to += length;
+      copy_character(at, end, length, to);
       at += length;
     }
   }
@@ -202,6 +213,64 @@ inline char* write_decomposed(std::string_view text, const Octet* at, DirectRow 
   return true;
 }
 
+// The pair of octets at `at`, the low octet first, read when two remain;
+// 0 when one does.
+inline std::uint16_t pair_at(const Octet* at, const Octet* end) {
+  std::uint16_t pair = 0;
+  if (at + 1 != end) std::memcpy(&pair, at, sizeof pair);
+  return pair;
+}
+
+// Whether `pair` is a lead octet from C0 to DF and a continuation octet,
+// which kTwoOctetWords gives as one word.
+constexpr bool is_two_octet_pair(std::uint16_t pair) { return (pair & 0xC0E0u) == 0x80C0u; }
+
+constexpr std::uint64_t word_of_pair(std::uint16_t pair) {
+  return two_octet_word(pair & 0xFFu, static_cast<unsigned>(pair >> 8));
+}
+
+// The walk of write_decomposed without a caller's characters to keep,
+// from the first octet not ASCII at `at` on, writing as it goes and told
+// at the end whether anything was replaced: a text holding a character to
+// replace, as most given here do, is read once. A character of two octets,
+// nearly every one of a catalogue's letters that are not ASCII, is written
+// as its word (kTwoOctetWords) with no test of whether it is replaced; any
+// other goes the way write_decomposed takes. A word is written as eight
+// octets, as a replacement is, and the walk steps past its length only:
+// the room write_decomposed is given covers this walk too. The end of what
+// was written, or null when nothing was replaced.
+inline char* write_decomposed_words(const Octet* at, const Octet* first, const Octet* end, char* to) {
+  copy_octets(to, first, static_cast<std::size_t>(at - first));
+  to += at - first;
+  std::uint64_t replaced = 0;
+  for (;;) {
+    const std::uint16_t pair = pair_at(at, end);
+    if (is_two_octet_pair(pair)) {
+      const std::uint64_t word = word_of_pair(pair);
+      std::memcpy(to, &word, sizeof word);
+      to += word >> 56;
+      replaced |= word;
+      at += 2;
+    } else {
+      DirectRow row = 0;
+      const std::size_t length = read_character(at, end, row);
+      if (row != 0) {
+        write_replacement(row, to);
+        replaced |= kTwoOctetReplaced;
+      } else {
+        copy_character(at, end, length, to);
+      }
+      at += length;
+    }
+    if (at == end) break;
+    if (*at < 0x80) {
+      copy_ascii(at, first, end, to);
+      if (at == end) break;
+    }
+  }
+  return (replaced & kTwoOctetReplaced) != 0 ? to : nullptr;
+}
+
 }  // namespace
 
 // A forward walk gives what a walk from the end would give: a replacement
@@ -215,12 +284,23 @@ bool DecomposeText(std::string_view text, std::string& out, bool (*keep)(std::st
   return decompose_from(text, at, out, keep);
 }
 
+// The text is read as DecomposeText reads it, with the characters of two
+// octets written by their words.
 std::size_t DecomposeInto(std::string_view text, std::size_t from, char* room) {
-  DirectRow row = 0;
-  std::size_t length = 0;
-  const Octet* const at = first_replaced(text, from, nullptr, row, length);
-  if (at == nullptr) return kNothingReplaced;
-  return static_cast<std::size_t>(write_decomposed(text, at, row, length, room, nullptr) - room);
+  const auto* const first = reinterpret_cast<const Octet*>(text.data());
+  const Octet* const end = first + text.size();
+  if constexpr (std::endian::native != std::endian::little) {
+    DirectRow row = 0;
+    std::size_t length = 0;
+    const Octet* const at = first_replaced(text, from, nullptr, row, length);
+    if (at == nullptr) return kNothingReplaced;
+    return static_cast<std::size_t>(write_decomposed(text, at, row, length, room, nullptr) - room);
+  }
+  const Octet* at = first + from;
+  if (at != end && *at < 0x80) at = first + NextNonAscii(text, from);
+  if (at == end) return kNothingReplaced;
+  const char* const written = write_decomposed_words(at, first, end, room);
+  return written != nullptr ? static_cast<std::size_t>(written - room) : kNothingReplaced;
 }
 
 }  // namespace marc::decompose

@@ -1391,8 +1391,11 @@ class MARC_API Utf8MarcRecordClass {
   // do and the field's key cannot change; what is left to the rebuild is
   // not touched. Never moves the cursor.
   DecomposedField DecomposeFieldTexts(int index);
-  // Stores the texts DecomposeFieldTexts decomposed as those of `field`.
-  void TakeDecomposedTexts(recordstore::FieldSlot& field);
+  // Leaves the texts DecomposeFieldTexts decomposed for the field at
+  // `index` to be taken, with those of the fields left before it.
+  void PendDecomposedTexts(int index);
+  // Stores the texts left to be taken as those of their fields.
+  void TakeDecomposedTexts();
   // Decomposes the current field's whole text and stores it back through
   // SetFldText; true when it changed.
   bool RebuildDecomposedField();
@@ -1669,6 +1672,17 @@ class MARC_API Utf8MarcRecordClass {
     bool link_changed = false;
   };
   DecomposedFieldFacts decompose_facts_;
+  // The fields whose texts, decomposed into the room one field after the
+  // other, are left to be taken together: each field's index, the end of
+  // its texts among the places and its number of elements; and the room's
+  // octets they fill. Taken before anything else is done with the record.
+  struct PendingDecomposedField {
+    int index;
+    std::size_t places_end;
+    std::size_t elements;
+  };
+  std::vector<PendingDecomposedField> decompose_pending_fields_;
+  std::size_t decompose_pending_used_ = 0;
   // Learned once for the fields a record's decomposition changes in place,
   // and learned again after anything else it does: whether the record's
   // group keys its fields as added (-1 for not known), and the two notes

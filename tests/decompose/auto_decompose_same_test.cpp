@@ -169,6 +169,40 @@ std::vector<std::string> GeneratedRecords(int count) {
   return records;
 }
 
+// Records of many fields with letters to replace, more than a few fields'
+// worth of decomposed texts, among fields the rebuild takes (035 fields,
+// linked 880 fields, a soft hyphen that leaves a subfield empty), fields of
+// ASCII alone and one field of decomposed texts longer than the others
+// together.
+std::vector<std::string> RecordsOfManyChangedFields() {
+  std::vector<std::string> records;
+  for (int fields : {40, 90}) {
+    std::vector<marc::testing::TestField> record = {{"001", "many" + std::to_string(fields)},
+                                                    {"008", "240101s2024    xx            000 0 eng d"}};
+    for (int f = 0; f < fields; ++f) {
+      std::string letters;
+      for (int i = 0; i <= f % 23; ++i) letters += "Caf\xC3\xA9 M\xC3\xBCller ";
+      if (f % 7 == 3) {
+        record.push_back({"035", "  \x1F" "a(OCoLC)" + std::to_string(f) + "\x1Fz\xC3\xA9"});
+      } else if (f % 11 == 5) {
+        record.push_back({"880", "0 \x1F" "6650-0" + std::to_string(f % 10) + "\x1F" "a" + letters});
+      } else if (f % 13 == 8) {
+        record.push_back({"500", "  \x1F" "aPlain text only"});
+      } else if (f % 17 == 9) {
+        record.push_back({"600", "10\x1F" "a" + letters + "\x1F" "d\xC2\xAD"});
+      } else if (f == fields / 2) {
+        std::string long_text;
+        for (int i = 0; i < 400; ++i) long_text += "\xC3\x85ngstr\xC3\xB6m ";
+        record.push_back({"520", "  \x1F" "a" + long_text + "\x1F" "bend"});
+      } else {
+        record.push_back({f % 2 == 0 ? "650" : "700", " 0\x1F" "a" + letters + "\x1Fx\xC3\x85ngstr\xC3\xB6m"});
+      }
+    }
+    records.push_back(BuildRecord("00000nam a2200000 a 4500", record));
+  }
+  return records;
+}
+
 struct SetUp {
   const char* name;
   void (*apply)(Utf8MarcRecordClass&);
@@ -206,6 +240,7 @@ TEST(AutoDecomposeRecord, SameAsThePassThroughFieldText) {
   // The whole in large_input_tests; a part under the sanitizers.
   constexpr int kGenerated = MARC_LARGE_INPUTS ? 300 : 100;
   std::vector<std::string> records = GeneratedRecords(kGenerated);
+  for (auto& r : RecordsOfManyChangedFields()) records.push_back(std::move(r));
   for (const char* file : {"lc_name_authorities.mrc", "lc_subject_authorities.mrc",
                            "lc_sandburg_bibliographic.mrc"}) {
     for (auto& r : SplitRecords(marc::testing::ReadFileBytes(marc::testing::RecordFixturesDir() / file)))

@@ -11,6 +11,7 @@
 
 #include "decompose/decompose.h"
 #include "decompose/decompose_internal.h"
+#include "decompose/one_character_table.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "python_oracle.h"
 
@@ -192,6 +193,100 @@ TEST(DecomposeInto, ALetterAtEveryPlaceOfTextsOfEveryLength) {
       }
       EXPECT_EQ(DecomposedInto(longest + front), size == 0 ? std::nullopt : std::optional(longest_want + front));
     }
+  }
+}
+
+// DecomposeText's walk, character by character, and what DecomposeInto
+// gives of the same text, which writes a character of two octets whole
+// from a table of its own: both the same, or both nothing replaced.
+std::optional<std::string> DecomposedByTheWalk(std::string_view text) {
+  std::string out;
+  if (!decompose::DecomposeText(text, out)) return std::nullopt;
+  return out;
+}
+
+// The places a character stands in a text: alone, behind ASCII of every
+// length up to past two sixteens, ahead of ASCII, between replaced
+// letters, behind a character without a row, and cut at the text's end.
+std::vector<std::string> TextsAround(const std::string& character) {
+  std::vector<std::string> texts = {
+      character,
+      character + character,
+      character + "abc",
+      "\xC3\xA9" + character + "\xC3\xA9",
+      "\xCE\xB1" + character + "\xCE\xB1",
+      "\xE1\xBB\x87" + character + "x\xE2\x80\x94",
+      character.substr(0, 1),
+      "abcdefghij" + character.substr(0, 1),
+      character.substr(0, 1) + "\xC3\xA9",
+  };
+  for (std::size_t size = 0; size <= kLongestText; ++size) {
+    texts.push_back(kLetters.substr(0, size) + character);
+    texts.push_back(kLetters.substr(0, size) + character + kLetters.substr(0, 3));
+  }
+  return texts;
+}
+
+// Each text is read from a longer one that goes on with a continuation
+// octet, which a character read past the text's end would take in.
+void ExpectTheWalkOf(const std::string& character) {
+  for (const std::string& whole : TextsAround(character)) {
+    const std::string longer = whole + "\xA9\xA9";
+    const std::string_view text(longer.data(), whole.size());
+    const std::optional<std::string> want = DecomposedByTheWalk(text);
+    const std::optional<std::string> got = DecomposedInto(text);
+    if (got != want) {
+      ADD_FAILURE() << "text " << ::testing::PrintToString(whole) << " gives "
+                    << ::testing::PrintToString(got) << ", the walk "
+                    << ::testing::PrintToString(want);
+      return;
+    }
+  }
+}
+
+// Every lead octet of two from C0 to DF with every second octet, the
+// continuation octets (which make the characters of two octets, or pairs
+// that begin none from C0 and C1) and the others (which end the lead octet
+// alone), and every other high octet before a continuation octet.
+TEST(DecomposeInto, EveryPairOfOctetsAsTheWalkGivesIt) {
+  for (unsigned lead = 0x80; lead <= 0xFF; ++lead) {
+    for (unsigned second = 0x00; second <= 0xFF; ++second) {
+      if ((lead < 0xC0 || lead > 0xDF) && (second < 0x80 || second > 0xBF)) continue;
+      SCOPED_TRACE(::testing::Message() << std::hex << lead << " " << second);
+      ExpectTheWalkOf(std::string{static_cast<char>(lead), static_cast<char>(second)});
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
+// Every character of three octets led by E1 or E2, the only ones that
+// may have a row, and one of each other lead of three.
+TEST(DecomposeInto, EveryCharacterOfThreeOctetsWithRowsAsTheWalkGivesIt) {
+  std::vector<std::string> characters;
+  for (unsigned lead = 0xE1; lead <= 0xE2; ++lead) {
+    for (unsigned second = 0x80; second <= 0xBF; ++second) {
+      for (unsigned third = 0x80; third <= 0xBF; ++third) {
+        characters.push_back({static_cast<char>(lead), static_cast<char>(second), static_cast<char>(third)});
+      }
+    }
+  }
+  for (unsigned lead = 0xE0; lead <= 0xEF; ++lead) characters.push_back({static_cast<char>(lead), '\x80', '\x80'});
+  for (const std::string& character : characters) {
+    SCOPED_TRACE(::testing::PrintToString(character));
+    ExpectTheWalkOf(character);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+// Every replaced character of two octets gives its row's replacement.
+TEST(DecomposeInto, EveryCharacterOfTwoOctetsGivesItsReplacement) {
+  for (char32_t code_point = 0x80; code_point < 0x800; ++code_point) {
+    const std::string character{static_cast<char>(0xC0 | code_point >> 6),
+                                static_cast<char>(0x80 | (code_point & 0x3F))};
+    const std::optional<std::string_view> row = decompose::one_character_replacement(code_point);
+    SCOPED_TRACE(::testing::Message() << std::hex << static_cast<unsigned>(code_point));
+    EXPECT_EQ(DecomposedInto("ab" + character + "c"),
+              row ? std::optional<std::string>("ab" + std::string(*row) + "c") : std::nullopt);
   }
 }
 
