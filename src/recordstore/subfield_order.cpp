@@ -1,6 +1,7 @@
 #include "recordstore/subfield_order.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 
@@ -86,7 +87,10 @@ std::optional<std::size_t> indexed_element(const SfdOrderEntry& entry, std::stri
 }  // namespace
 
 void IndexSfdOrderEntry(SfdOrderEntry& entry) {
-  entry.codes.fill(SfdOrderCode());
+  // Every table's entries are indexed when the tables are set and again
+  // when they are completed: the empty index is copied in one piece.
+  static constexpr std::array<SfdOrderCode, 256> kEmptyIndex{};
+  entry.codes = kEmptyIndex;
   for (const char c : entry.repeated_codes) {
     entry.codes[static_cast<unsigned char>(c)].kind |= SfdOrderCode::kRepeatedSfdOrderCode;
   }
@@ -102,20 +106,25 @@ void IndexSfdOrderEntry(SfdOrderEntry& entry) {
                                             (entry.elements[i].type & SfdOrderCode::kTypeBits));
     }
   }
-  // The keys, from the walk that answers for every code, once the elements
-  // are indexed.
-  for (const SfdOrderElement& element : entry.elements) {
-    for (const char c : element.codes) {
-      SfdOrderCode& code = entry.codes[static_cast<unsigned char>(c)];
-      if (code.key != kNoSfdOrderKey) continue;
-      const std::uint64_t key = WalkSfdOrderKey(entry, std::string_view(&c, 1));
-      const std::uint64_t k = key >> 32;
-      const std::uint64_t within = key & 0xFFFFFFFFu;
-      if (k < kNoSfdOrderElement && within <= 0xFF) {
-        code.key = static_cast<std::uint16_t>((k << 8) | within);
-        if (code.element < kNarrowSfdOrderElements) {
-          code.kind = static_cast<std::uint8_t>(code.kind & ~SfdOrderCode::kOutsideOctetSfdOrderCode);
-        }
+  // The keys, as WalkSfdOrderKey gives them: a code's element is the first
+  // that holds it (never past the last), and its place in an ordered or led
+  // group is that of its first occurrence there, both where a walk forward
+  // first meets the code.
+  std::array<bool, 256> met{};
+  for (std::size_t i = 0; i < entry.elements.size(); ++i) {
+    const SfdOrderElement& element = entry.elements[i];
+    for (std::size_t at = 0; at < element.codes.size(); ++at) {
+      const auto octet = static_cast<unsigned char>(element.codes[at]);
+      if (met[octet]) continue;
+      met[octet] = true;
+      std::size_t within = 0;
+      if (i >= 1 && element.type == kOrderedGroup) within = at + 1;
+      if (i >= 1 && element.type == kLedGroup) within = at == 0 ? 0 : 1;
+      if (within > 0xFF) continue;
+      SfdOrderCode& code = entry.codes[octet];
+      code.key = static_cast<std::uint16_t>((i << 8) | within);
+      if (i < kNarrowSfdOrderElements) {
+        code.kind = static_cast<std::uint8_t>(code.kind & ~SfdOrderCode::kOutsideOctetSfdOrderCode);
       }
     }
   }

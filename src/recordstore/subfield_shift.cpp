@@ -3,6 +3,7 @@
 // results the order checks report.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -231,13 +232,32 @@ void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
   bool repeated = false;
   bool title = false;
   bool sorted = true;
+  // A row of few subfields, each code of one octet keyed in the entry's
+  // index, is sorted by the keys as the index holds them (they sort as the
+  // keys they stand for), each with its place below it: sorted as numbers,
+  // they give the order at once, stable, in room of the frame's.
+  constexpr std::size_t kFewSubfields = 32;
+  std::array<std::uint32_t, kFewSubfields> few_keys;
+  bool few = row && count <= kFewSubfields;
+  // The first subfield behind a greater key whose code is reported; `count`
+  // for none.
+  std::size_t reported = count;
   std::uint64_t greatest = 0;
   for (std::size_t k = 0; k < count; ++k) {
     const std::string_view code = subfield_store_.Code(element(slot, added_at(k)));
     repeated = repeated || recordstore::IsRepeatedSfdOrderCode(entry, code);
     title = title || code == "t";
+    if (few) {
+      const std::uint16_t packed =
+          code.size() == 1 ? entry.codes[static_cast<unsigned char>(code.front())].key : recordstore::kNoSfdOrderKey;
+      few = packed != recordstore::kNoSfdOrderKey;
+      few_keys[k] = static_cast<std::uint32_t>(packed) << 16 | static_cast<std::uint32_t>(k);
+    }
     const std::uint64_t key = recordstore::SfdOrderKey(entry, code);
-    sorted = sorted && key >= greatest;
+    if (key < greatest) {
+      sorted = false;
+      if (reported == count && recordstore::IsReportedSubfieldCode(code)) reported = k;
+    }
     greatest = std::max(greatest, key);
   }
   if (repeated && title) {
@@ -270,40 +290,40 @@ void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
   if (sorted) return;
   // Each subfield coming in behind the others would move in front of every
   // one with a greater key: a stable sort by key, and a report for each
-  // subfield that comes after a greater key. Equal keys keep the order they
-  // came in by their place in it, so the sort needs no room of its own.
+  // subfield that comes after a greater key; the reports after the first
+  // name the same tag again, which changes nothing. Equal keys keep the
+  // order they came in by their place in it.
+  if (reported < count) {
+    NoteSubfieldOrder(subfield_store_.Code(element(slot, added_at(reported))), slot.tag, true, true);
+  }
   // A field read keeps its order as a list of its elements, sorted in room
   // kept from field to field; another has its links set.
-  std::vector<std::uint16_t>& list = order_list_scratch_;
-  std::vector<std::pair<std::uint64_t, int>>& keyed = keyed_scratch_;
-  keyed.clear();
   if (row) {
+    std::vector<std::uint16_t>& list = order_list_scratch_;
     list.clear();
     list.reserve(count);
-  }
-  greatest = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    const std::string_view code = subfield_store_.Code(element(slot, added_at(k)));
-    const std::uint64_t key = recordstore::SfdOrderKey(entry, code);
-    if (k > 0 && greatest > key) NoteSubfieldOrder(code, slot.tag, true, true);
-    greatest = std::max(greatest, key);
-    if (row) {
-      list.push_back(static_cast<std::uint16_t>(k));
+    if (few) {
+      std::sort(few_keys.begin(), few_keys.begin() + static_cast<std::ptrdiff_t>(count));
+      for (std::size_t k = 0; k < count; ++k) list.push_back(static_cast<std::uint16_t>(few_keys[k] & 0xFFFF));
     } else {
-      keyed.emplace_back(key, static_cast<int>(k));
+      for (std::size_t k = 0; k < count; ++k) list.push_back(static_cast<std::uint16_t>(k));
+      const auto key_of = [this, &slot, &entry](int i) {
+        return recordstore::SfdOrderKey(entry, subfield_store_.Code(element(slot, i)));
+      };
+      std::sort(list.begin(), list.end(), [&key_of](std::uint16_t a, std::uint16_t b) {
+        const std::uint64_t key_a = key_of(a);
+        const std::uint64_t key_b = key_of(b);
+        return key_a != key_b ? key_a < key_b : a < b;
+      });
     }
-  }
-  if (row) {
-    const auto key_of = [this, &slot, &entry](int i) {
-      return recordstore::SfdOrderKey(entry, subfield_store_.Code(element(slot, i)));
-    };
-    std::sort(list.begin(), list.end(), [&key_of](std::uint16_t a, std::uint16_t b) {
-      const std::uint64_t key_a = key_of(a);
-      const std::uint64_t key_b = key_of(b);
-      return key_a != key_b ? key_a < key_b : a < b;
-    });
     recordstore::SubfieldLinks::KeepList(slot, list);
     return;
+  }
+  std::vector<std::pair<std::uint64_t, int>>& keyed = keyed_scratch_;
+  keyed.clear();
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::string_view code = subfield_store_.Code(element(slot, added[k]));
+    keyed.emplace_back(recordstore::SfdOrderKey(entry, code), static_cast<int>(k));
   }
   std::sort(keyed.begin(), keyed.end());
   int previous = kNone;

@@ -554,6 +554,54 @@ TEST_F(OrderedRecord, AnOrderSetBetweenReadsAppliesToTheNextRead) {
   EXPECT_EQ(Text("590"), "$aA$bB");
 }
 
+TEST_F(OrderedRecord, SubfieldsReadOutOfOrderSortStablyAndReportOnce) {
+  record_.SetSfdOrder("B", "590", "ba");
+  record_.SetSfdOrder("B", "591", "{#ab}c");
+  record_.SetSfdOrder("B", "592", "wab");
+  record_.SetSfdOrder("B", "593", "x{cba}");
+  struct Case {
+    const char* name;
+    const char* tag;
+    const char* text;
+    const char* want;
+    const char* reported;  // FldsWithSfdsOutOfOrder
+  };
+  const Case kCases[] = {
+      {"equal keys keep their order", "590", "  \x1F" "a1\x1F" "b1\x1F" "a2\x1F" "b2\x1F" "a3",
+       "$b1$b2$a1$a2$a3", "590"},
+      {"a free group's codes are equal", "591", "  \x1F" "cC\x1F" "b1\x1F" "aA\x1F" "b2",
+       "$b1$aA$b2$cC", "591"},
+      {"the last subfield alone", "590", "  \x1F" "bB\x1F" "b2\x1F" "aA\x1F" "b3", "$bB$b2$b3$aA", "590"},
+      {"places in an ordered group", "593", "  \x1F" "aA\x1F" "cC\x1F" "bB", "$cC$bB$aA", "593"},
+      {"a $w moves unreported", "592", "  \x1F" "aA\x1F" "wW", "$wW$aA", ""},
+      {"a $w first, then a reported code", "592", "  \x1F" "bB\x1F" "wW\x1F" "aA", "$wW$aA$bB", "592"},
+      {"a code beyond the index", "590", "  \x1F" "AUpper\x1F" "aA\x1F" "bB", "$bB$aA$AUpper", "590"},
+      {"in order", "590", "  \x1F" "bB\x1F" "aA\x1F" "aA2", "$bB$aA$aA2", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Read(kBibliographic, {{"001", kId}, {c.tag, c.text}});
+    EXPECT_EQ(Text(c.tag), c.want);
+    EXPECT_EQ(record_.FldsWithSfdsOutOfOrder(), c.reported);
+    EXPECT_EQ(record_.SfdOrderChanged(), std::string(c.reported) != "");
+  }
+  // Fields of as many subfields as a row sorts at once, and one more.
+  for (const int count : {31, 32, 33, 64}) {
+    SCOPED_TRACE(count);
+    std::string text = "  ";
+    std::string want_b;
+    std::string want_a;
+    for (int i = 0; i < count; ++i) {
+      const std::string number = std::to_string(i);
+      text += std::string("\x1F") + (i % 3 == 0 ? "b" : "a") + number;
+      (i % 3 == 0 ? want_b : want_a) += (i % 3 == 0 ? "$b" : "$a") + number;
+    }
+    Read(kBibliographic, {{"001", kId}, {"590", text}});
+    EXPECT_EQ(Text("590"), want_b + want_a);
+    EXPECT_EQ(record_.FldsWithSfdsOutOfOrder(), "590");
+  }
+}
+
 // --- Switches, results and text helpers ---
 
 TEST_F(OrderedRecord, SwitchesAndResultsOfANewObject) {

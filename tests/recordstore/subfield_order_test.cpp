@@ -413,6 +413,62 @@ TEST(IndexSfdOrderEntry, MarksTheCodesASubfieldElementCannotPlaceByItsOwnOctet) 
             0);
 }
 
+// The index holds the key of every octet an element holds, as the walk
+// gives it, unless the walk's key does not fit: in every built-in entry,
+// complete, and in entries of each group type, of codes repeated inside and
+// across groups, and of places and elements past what the index holds.
+TEST(IndexSfdOrderEntry, HoldsTheWalksKeyOfEveryCodeThatFits) {
+  std::vector<SfdOrderEntry> entries;
+  for (const FormatGroup group : {FormatGroup::kAuthority, FormatGroup::kBibliographic,
+                                  FormatGroup::kHoldings, FormatGroup::kOther}) {
+    SfdOrderTable table;
+    SetDefaultSfdOrder(table, group);
+    entries.insert(entries.end(), table.entries.begin(), table.entries.end());
+    CompleteSfdOrderTable(table);
+    entries.insert(entries.end(), table.entries.begin(), table.entries.end());
+  }
+  for (const char* pattern : {"", "abc", "{abc}{#de}", "{!tfk}{^xy}{@z}", "a{!bcb}{cd}", "{dcba}",
+                              "x{dcba}", "x{!dcbad}{#a}{!ea}", "ab{ba}{ab}", "x{\xFF\x01 \x1F}"})
+    entries.push_back(CompileSfdOrderEntry("999", pattern));
+  // A code at place 255 of its group fits, one at 256 does not; an entry
+  // of 254 elements is indexed, one of 255 not.
+  std::string long_group = "x{";
+  long_group.append(254, 'a').append("bcd}e");
+  entries.push_back(CompileSfdOrderEntry("998", long_group));
+  entries.push_back(CompileSfdOrderEntry("997", std::string(252, 'e').append("fg")));
+  entries.push_back(CompileSfdOrderEntry("996", std::string(253, 'e').append("fg")));
+  int keys = 0;
+  for (const auto& entry : entries) {
+    SCOPED_TRACE(entry.tag);
+    std::string held;
+    for (const SfdOrderElement& element : entry.elements) held += element.codes;
+    for (int octet = 0; octet < 256; ++octet) {
+      const char own = static_cast<char>(octet);
+      const std::string_view code(&own, 1);
+      const std::uint16_t key = entry.codes[static_cast<unsigned char>(own)].key;
+      const std::uint64_t walked = WalkSfdOrderKey(entry, code);
+      const bool fits = held.find(own) != std::string::npos &&
+                        entry.elements.size() < kNoSfdOrderElement && (walked & 0xFFFFFFFFu) <= 0xFF;
+      if (!fits) {
+        EXPECT_EQ(key, kNoSfdOrderKey) << octet;
+        continue;
+      }
+      ++keys;
+      ASSERT_NE(key, kNoSfdOrderKey) << octet;
+      EXPECT_EQ(SfdOrderKeyOf(key), walked) << octet;
+    }
+  }
+  EXPECT_GT(keys, 10000);
+  // The places at the edge, worked out by hand: "b" at 255, "c" at 256.
+  const SfdOrderEntry& edge = entries[entries.size() - 3];
+  EXPECT_EQ(edge.codes['a'].key, (1 << 8) | 1);
+  EXPECT_EQ(edge.codes['b'].key, (1 << 8) | 255);
+  EXPECT_EQ(edge.codes['c'].key, kNoSfdOrderKey);
+  EXPECT_EQ(edge.codes['e'].key, (2 << 8) | 1);
+  EXPECT_EQ(entries[entries.size() - 2].codes['g'].key, (253 << 8) | 1);
+  EXPECT_EQ(entries.back().codes['g'].key, kNoSfdOrderKey);
+}
+
 TEST(SfdOrderElementOf, FirstHoldingElementElseTheLast) {
   SfdOrderTable table;
   SetDefaultSfdOrder(table, FormatGroup::kAuthority);
