@@ -26,54 +26,13 @@ std::size_t digits_value(std::string_view digits) {
   return value;
 }
 
-// The value of a text of digits; false when it is empty or holds another
-// character. Only a machine that keeps the first octet highest calls it.
-[[maybe_unused]] bool read_digits(std::string_view digits, std::size_t& value) {
-  value = 0;
-  for (const char c : digits) {
-    const auto digit = static_cast<unsigned>(c - '0');
-    if (digit > 9) return false;
-    value = value * 10 + digit;
-  }
-  return !digits.empty();
-}
-
-// read_digits of the four digits at `p`, all four at once where the
-// machine keeps the first octet lowest.
-bool read_four_digits(const char* p, std::size_t& value) {
-  if constexpr (std::endian::native != std::endian::little) {
-    return read_digits(std::string_view(p, 4), value);
-  } else {
-    std::uint32_t octets = 0;
-    std::memcpy(&octets, p, 4);
-    // A digit is 0x30 to 0x39: its high half is 3, and stays 3 when 6 is added.
-    if ((octets & 0xF0F0F0F0U) != 0x30303030U ||
-        ((octets + 0x06060606U) & 0xF0F0F0F0U) != 0x30303030U) {
-      return false;
-    }
-    octets -= 0x30303030U;
-    octets = (octets * 10 + (octets >> 8)) & 0x00FF00FFU;  // two numbers of two digits
-    value = (octets * 100 + (octets >> 16)) & 0xFFFFU;
-    return true;
-  }
-}
-
-// The value of the five digits at `p` (a record length or base address);
-// false when any of them is not a digit.
-bool read_five_digits(const char* p, std::size_t& value) {
-  const auto last = static_cast<unsigned>(p[4] - '0');
-  if (!read_four_digits(p, value) || last > 9) return false;
-  value = value * 10 + last;
-  return true;
-}
-
 // The field length and starting position of the directory entry at
 // `entry`, its nine digits read at once where the machine keeps the first
 // octet lowest; false when any of them is not a digit.
 bool read_entry_numbers(const char* entry, std::size_t& length, std::size_t& start) {
   if constexpr (std::endian::native != std::endian::little) {
     const auto lead = static_cast<unsigned>(entry[7] - '0');
-    if (!read_four_digits(entry + 3, length) || lead > 9 || !read_four_digits(entry + 8, start)) {
+    if (!ReadFourDigits(entry + 3, length) || lead > 9 || !ReadFourDigits(entry + 8, start)) {
       return false;
     }
     start += lead * 10000;
@@ -238,12 +197,9 @@ bool walk_end_to_end(std::string_view directory, std::string_view data, const Is
   const char* const kept_data = at.record + (data.data() - (directory.data() - kLeaderLength));
   if (directory.size() % kDirectoryEntryLength != 0) return false;
   const std::size_t entries = directory.size() / kDirectoryEntryLength;
-  Iso2709Field* out = nullptr;
-  if (fields != nullptr) {
-    fields->resize(entries);
-    out = fields->data();
-  }
-  Iso2709Field* const first_out = out;
+  // Room for every entry is made at once, but none is filled before it is
+  // given.
+  if (fields != nullptr) fields->reserve(fields->size() + entries);
   std::size_t next = 0;
   std::size_t ends = 0;
   const char* entry = directory.data();
@@ -258,14 +214,13 @@ bool walk_end_to_end(std::string_view directory, std::string_view data, const Is
     ++ends;
     // The terminator is not kept; an entry without text before it adds
     // nothing.
-    if (out != nullptr && length > 1) {
+    if (fields != nullptr && length > 1) {
       const char* const kept_entry = at.directory + (entry - directory.data());
-      *out++ = {std::string_view(kept_entry, kDirectoryEntryLength), std::string_view(kept_entry, 3),
-                std::string_view(kept_data + start, length - 1)};
+      fields->push_back({std::string_view(kept_entry, kDirectoryEntryLength), std::string_view(kept_entry, 3),
+                         std::string_view(kept_data + start, length - 1)});
     }
   }
   if (next != data.size()) return false;
-  if (fields != nullptr) fields->resize(static_cast<std::size_t>(out - first_out));
   with_terminator = ends;
   return true;
 }
@@ -279,7 +234,7 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
   // record's: what the writer makes of a record without fields.
   if (text.size() < kLeaderLength + 2) return "Too short to be a MARC record";
   std::size_t declared = 0;
-  if (!read_five_digits(text.data(), declared)) return "First 5 characters not all numeric";
+  if (!ReadFiveDigits(text.data(), declared)) return "First 5 characters not all numeric";
   if (text.size() < declared) return "Record length in leader does not match actual record length";
   // The check below looks at the end of the record and of every field before
   // it reads the data in order: when the record is not yet in the cache, ask
@@ -287,7 +242,7 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
   for (std::size_t p = 0; p < declared; p += 64) __builtin_prefetch(text.data() + p);
   const std::string_view base_digits = text.substr(12, 5);
   std::size_t base = 0;
-  if (!read_five_digits(base_digits.data(), base)) {
+  if (!ReadFiveDigits(base_digits.data(), base)) {
     return "Base address of data not numeric: " + quoted(base_digits);
   }
   if (base > declared) return "Base address of data longer than record length";
@@ -335,7 +290,7 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
     std::size_t length = 0;
     std::size_t start = 0;
     if (!read_entry_numbers(entry.data(), length, start)) {
-      if (!read_four_digits(length_digits.data(), length)) {
+      if (!ReadFourDigits(length_digits.data(), length)) {
         return entry_problem(number, "length " + quoted(length_digits) + " is not a number");
       }
       return entry_problem(number, "start " + quoted(start_digits) + " is not a number");
@@ -459,15 +414,17 @@ std::vector<Iso2709Field> Iso2709Fields(std::string_view directory, std::string_
 }
 
 DataFieldStart SplitMultiOctetFieldStart(std::string_view text) {
-  DataFieldStart start{std::string(text.substr(0, 2)), std::min<std::size_t>(2, text.size())};
-  for (std::size_t p = 0; p < start.indicators.size();) {
+  DataFieldStart start;
+  start.count = start.rest = std::min<std::size_t>(2, text.size());
+  std::copy_n(text.begin(), start.count, start.octets.begin());
+  for (std::size_t p = 0; p < start.count;) {
     if (static_cast<unsigned char>(text[p]) < 0x80) {
       ++p;
       continue;
     }
     const auto length = static_cast<std::size_t>(Utf8SequenceLength(text[p]));
-    for (std::size_t q = p; q < p + length && q < start.indicators.size(); ++q) {
-      start.indicators[q] = ' ';
+    for (std::size_t q = p; q < p + length && q < start.count; ++q) {
+      start.octets[q] = ' ';
     }
     while (start.rest < p + length && start.rest < text.size() &&
            (static_cast<unsigned char>(text[start.rest]) & 0xC0) == 0x80) {

@@ -21,8 +21,12 @@ using recordstore::kNone;
 
 namespace {
 
-std::size_t base_address_of(std::string_view text) {
+// The base address of data the leader of `text` gives, read as digits
+// even where it holds another octet.
+[[gnu::always_inline]] inline std::size_t base_address_of(std::string_view text) {
   std::size_t base = 0;
+  if (text.size() >= 17 && recordstore::ReadFiveDigits(text.data() + 12, base)) return base;
+  base = 0;
   for (const char c : text.substr(12, 5)) base = base * 10 + static_cast<std::size_t>(c - '0');
   return base;
 }
@@ -447,15 +451,16 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       }
       if (!maybe_repeated) {
         // AddField, without its frame for the fields it files the quick way.
-        if (split == nullptr || !FileReadDataField(field.tag, start.indicators, rest, *split)) {
-          AddFieldAsked(field.tag, start.indicators, rest, false, true, split);
+        if (split == nullptr || !FileReadDataField(field.tag, start.indicators(), rest, *split)) {
+          AddFieldAsked(field.tag, start.indicators(), rest, false, true, split);
         }
       } else {
-        FileUnlessItRepeatsThe001(field, start.indicators, rest, split, the_001);
+        FileUnlessItRepeatsThe001(field, start.indicators(), rest, split, the_001);
       }
     } else {
       bool fixed_length = true;
-      if (text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
+      const char* const end = text.data() + text.size();
+      if (find(text.data(), end) == nullptr) {
         if (!FileReadControlField(field.tag, text)) {
           AddField(field.tag, "", text, false, true, nullptr);
         }

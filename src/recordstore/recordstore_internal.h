@@ -423,21 +423,59 @@ inline bool SplitPlainSubfields(std::string_view text, const char* readable, uns
   unsigned seen = 0;
   const char* p = begin + 1;
 #if defined(__SSE2__)
-  // Sixteen octets at a time while they may be read; each delimiter found
-  // ends the subfield before it.
+  // Thirty-two octets at a time while they may be read, then sixteen; each
+  // delimiter found ends the subfield before it, and so does the end of the
+  // text in the window it falls in: the last subfield is stored where every
+  // other one is. Most texts end within the first window of thirty-two.
   const __m128i delimiter = _mm_set1_epi8(kSubfieldDelimiter);
-  for (; p < end && readable - p >= 16; p += 16) {
+  // The high bits of the octets of the windows of thirty-two.
+  std::uint64_t seen_wide = 0;
+  for (; readable - p >= 32; p += 32) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i high_half = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    std::uint64_t found =
+        static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, delimiter)))) |
+        static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high_half, delimiter))))
+            << 16;
+    const bool last = end - p <= 32;
+    std::uint64_t in_text = ~std::uint64_t{0};
+    if (last) {
+      const std::uint64_t end_bit = std::uint64_t{1} << static_cast<unsigned>(end - p);
+      in_text = end_bit - 1;
+      found = (found & in_text) | end_bit;
+    }
+    if constexpr (kNoteHigh) {
+      const auto high_octets =
+          static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(low))) |
+          static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(high_half))) << 16;
+      seen_wide |= high_octets & in_text;
+    }
+    for (; found != 0; found &= found - 1) {
+      if (!subfield(p + std::countr_zero(found))) return false;
+    }
+    if (last) {
+      if constexpr (kNoteHigh) high |= seen_wide != 0 ? 0x80u : 0u;
+      return true;
+    }
+  }
+  seen = seen_wide != 0 ? 0x80u : 0u;
+  for (; readable - p >= 16; p += 16) {
     const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(octets, delimiter)));
     [[maybe_unused]] auto high_octets = static_cast<unsigned>(_mm_movemask_epi8(octets));
-    if (end - p < 16) {
-      const unsigned in_text = (1u << static_cast<unsigned>(end - p)) - 1;
-      found &= in_text;
-      high_octets &= in_text;
+    const bool last = end - p <= 16;
+    if (last) {
+      const unsigned end_bit = 1u << static_cast<unsigned>(end - p);
+      found = (found & (end_bit - 1)) | end_bit;
+      high_octets &= end_bit - 1;
     }
     if constexpr (kNoteHigh) seen |= high_octets;
     for (; found != 0; found &= found - 1) {
       if (!subfield(p + std::countr_zero(found))) return false;
+    }
+    if (last) {
+      if constexpr (kNoteHigh) high |= seen != 0 ? 0x80u : 0u;
+      return true;
     }
   }
 #endif
@@ -451,6 +489,47 @@ inline bool SplitPlainSubfields(std::string_view text, const char* readable, uns
 }
 
 // --- ISO 2709 ---
+
+// The value of a text of digits; false when it is empty or holds another
+// character. Only a machine that keeps the first octet highest calls it.
+inline bool ReadDigits(std::string_view digits, std::size_t& value) {
+  value = 0;
+  for (const char c : digits) {
+    const auto digit = static_cast<unsigned>(c - '0');
+    if (digit > 9) return false;
+    value = value * 10 + digit;
+  }
+  return !digits.empty();
+}
+
+// ReadDigits of the four digits at `p`, all four at once where the
+// machine keeps the first octet lowest.
+inline bool ReadFourDigits(const char* p, std::size_t& value) {
+  if constexpr (std::endian::native != std::endian::little) {
+    return ReadDigits(std::string_view(p, 4), value);
+  } else {
+    std::uint32_t octets = 0;
+    std::memcpy(&octets, p, 4);
+    // A digit is 0x30 to 0x39: its high half is 3, and stays 3 when 6 is added.
+    if ((octets & 0xF0F0F0F0U) != 0x30303030U ||
+        ((octets + 0x06060606U) & 0xF0F0F0F0U) != 0x30303030U) {
+      return false;
+    }
+    octets -= 0x30303030U;
+    octets = (octets * 10 + (octets >> 8)) & 0x00FF00FFU;  // two numbers of two digits
+    value = (octets * 100 + (octets >> 16)) & 0xFFFFU;
+    return true;
+  }
+}
+
+// The value of the five digits at `p` (a record length or base address);
+// false when any of them is not a digit.
+inline bool ReadFiveDigits(const char* p, std::size_t& value) {
+  const auto last = static_cast<unsigned>(p[4] - '0');
+  if (!ReadFourDigits(p, value) || last > 9) return false;
+  value = value * 10 + last;
+  return true;
+}
 
 // The number of field terminators in `data` into `field_ends`; false, with
 // `field_ends` unchanged, when `data` holds a record terminator.
@@ -488,8 +567,11 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
 // reads as a blank, and its octets past the indicators go with it, so that
 // none of them is left to begin the subfields.
 struct DataFieldStart {
-  std::string indicators;
+  // The indicators, held here: at most two octets, copied without a string.
+  std::array<char, 2> octets{};
+  std::size_t count = 0;
   std::size_t rest = 0;
+  std::string_view indicators() const { return {octets.data(), count}; }
 };
 // SplitDataFieldStart of a UTF-8 field text that may begin with a character
 // of several octets.
@@ -497,9 +579,15 @@ DataFieldStart SplitMultiOctetFieldStart(std::string_view text);
 // Called for every data field read: two indicators of one octet each, as
 // nearly every field begins, are told apart inline.
 inline DataFieldStart SplitDataFieldStart(std::string_view text, bool utf8) {
-  if (!utf8 || (text.size() >= 2 && ((static_cast<unsigned char>(text[0]) |
-                                      static_cast<unsigned char>(text[1])) & 0x80) == 0)) {
-    return {std::string(text.substr(0, 2)), std::min<std::size_t>(2, text.size())};
+  if (text.size() >= 2 &&
+      (!utf8 || ((static_cast<unsigned char>(text[0]) | static_cast<unsigned char>(text[1])) & 0x80) == 0)) {
+    return {{text[0], text[1]}, 2, 2};
+  }
+  if (!utf8) {
+    DataFieldStart start;
+    start.count = start.rest = text.size();
+    std::copy(text.begin(), text.end(), start.octets.begin());
+    return start;
   }
   return SplitMultiOctetFieldStart(text);
 }

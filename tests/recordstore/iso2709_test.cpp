@@ -986,6 +986,36 @@ TEST(SplitPlainSubfields, GivesPlainSubfieldsOnlyAndTheirHighBits) {
   }
 }
 
+TEST(SplitDataFieldStart, IndicatorsAndWhereTheSubfieldsBegin) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool utf8;
+    std::string indicators;
+    std::size_t rest;
+  };
+  const Case kCases[] = {
+      {"two indicators", "10\x1F" "aX", true, "10", 2},
+      {"two indicators, 8-bit", "10\x1F" "aX", false, "10", 2},
+      {"two octets outside ASCII, 8-bit", "\xC3\xA9\x1F" "aX", false, "\xC3\xA9", 2},
+      {"a character of two octets", "\xC3\xA9\x1F" "aX", true, "  ", 2},
+      {"a character of two octets second", "1\xC3\xA9\x1F" "aX", true, "1 ", 3},
+      {"a character of three octets", "\xE2\x80\x99\x1F" "aX", true, "  ", 3},
+      {"a character of three octets second", "1\xE2\x80\x99\x1F" "aX", true, "1 ", 4},
+      {"one octet", "1", true, "1", 1},
+      {"one octet, 8-bit", "1", false, "1", 1},
+      {"one octet outside ASCII, 8-bit", "\xC3", false, "\xC3", 1},
+      {"the start of a character alone", "\xC3", true, " ", 1},
+      {"a delimiter first", "\x1F" "aX", true, "\x1F" "a", 2},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const recordstore::DataFieldStart start = recordstore::SplitDataFieldStart(c.text, c.utf8);
+    EXPECT_EQ(start.indicators(), c.indicators);
+    EXPECT_EQ(start.rest, c.rest);
+  }
+}
+
 TEST(SplitPlainSubfields, SplitsAsTheGeneralSplitWithADelimiterOrAHighOctetAtEveryPlace) {
   // Texts around the width of a window: a second delimiter at each place,
   // an octet outside ASCII at each place, and octets past the end that may
@@ -1008,6 +1038,40 @@ TEST(SplitPlainSubfields, SplitsAsTheGeneralSplitWithADelimiterOrAHighOctetAtEve
           // A code at the very end has no text: not plain.
           if (place + 2 == length) want = "-";
           EXPECT_EQ(PlainSplit(view, readable), want) << length << " " << place << " " << high_at;
+        }
+      }
+    }
+  }
+}
+
+TEST(SplitPlainSubfields, SplitsAsTheGeneralSplitAcrossWindowsOfEveryWidth) {
+  // Texts that end in the first, second or third window of thirty-two, or
+  // in a window of sixteen after one of thirty-two: a second delimiter at
+  // each place, and apart from it an octet outside ASCII at each place,
+  // with delimiters and octets outside ASCII past the end that may be read.
+  const auto general = [](std::string_view text) {
+    std::string want;
+    recordstore::ForEachSplitSubfield("245", text, [&want](std::string_view code, std::string_view t) {
+      want += std::string(code) + ":" + std::string(t) + " ";
+    });
+    return want;
+  };
+  for (std::size_t length = 28; length <= 100; ++length) {
+    const std::string plain = "\x1F" "a" + std::string(length - 2, 'x');
+    for (std::size_t place = 1; place <= length; ++place) {
+      // A delimiter right behind the first one, or behind its code, makes a
+      // subfield that is not plain; a code at the very end has no text.
+      std::string delimited = plain;
+      if (place + 1 < length) delimited.replace(place, 2, "\x1F" "b");
+      const std::string want = place < 3 || place + 2 == length ? "-" : general(delimited);
+      std::string high = plain;
+      if (place < length) high[place] = '\xE9';
+      const std::string high_want = general(high) + (place < length ? "!" : "");
+      for (const std::size_t more : {std::size_t{0}, std::size_t{16}, std::size_t{31}, std::size_t{32}, std::size_t{48}}) {
+        for (const auto& [text, wanted] : {std::pair{delimited, want}, std::pair{high, high_want}}) {
+          const std::string around = text + "\x1F\xE9\x1F" + std::string(more, '\xE9');
+          const std::string_view view = std::string_view(around).substr(0, length);
+          EXPECT_EQ(PlainSplit(view, length + more), wanted) << length << " " << place << " " << more;
         }
       }
     }
