@@ -1099,7 +1099,11 @@ class MARC_API Utf8MarcRecordClass {
   // Whether that rule keys a field of this tag "*", whatever its text.
   bool KeyedAsAdded(std::string_view tag) const;
   // Whether the tag is one that rule keys "*", when the group keys so.
-  static bool TagKeyedAsAdded(std::string_view tag);
+  static bool TagKeyedAsAdded(std::string_view tag) { return recordstore::TagKeyedAsAdded(tag); }
+  // FldOrderKey of a field read, held in read_order_key_ until the next one.
+  // Without `may_link` the text holds no delimiter followed by "6".
+  std::string_view ReadFieldOrderKey(std::string_view tag, std::string_view indicators,
+                                     std::string_view field_text, bool may_link);
   // FldOrderKey past the as-added rule that keys nearly every field read.
   std::string RuleFldOrderKey(std::string_view tag, std::string_view indicators,
                               std::string_view field_text);
@@ -1347,9 +1351,10 @@ class MARC_API Utf8MarcRecordClass {
   void AddFieldAsked(std::string_view tag, std::string_view indicators, std::string_view text,
                      bool force_first, bool from_record,
                      const std::vector<recordstore::SplitSubfield>* split);
-  // AddField of a data field read, split, not an 880 and without a link
-  // that names its own tag: keyed "*" under the as-added rule (see
-  // reading_keys_as_added_), else by its text, and filed behind the others.
+  // AddField of a data field read, split, without a link that names its own
+  // tag, and not an 880 but under the as-added rule where 880s are not
+  // paired: keyed "*" under the as-added rule (see reading_keys_as_added_),
+  // else by its text, and filed behind the others.
   // `text` is the text the split was made of. False, with nothing done, for
   // any other.
   bool FileReadDataField(std::string_view tag, std::string_view indicators, std::string_view text,
@@ -1625,6 +1630,8 @@ class MARC_API Utf8MarcRecordClass {
   // While a record's fields are filed: the rules of its format group key
   // every field "*" but an 880 (GroupKeysAsAdded), as nearly always.
   bool reading_keys_as_added_ = false;
+  // The key ReadFieldOrderKey gave last; kept from field to field for its room.
+  std::string read_order_key_;
   // Set while a record is read when a later 008 gave its text to the first,
   // which keeps the keys and place of its own text.
   bool later_008_read_ = false;

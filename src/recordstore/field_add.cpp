@@ -405,10 +405,13 @@ bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_vi
   // What AddField does with such a field, without the questions whose
   // answers are known: the tag stays, the text is stored as it came and
   // fits, the key is "*" (a link does not key a field read so) unless the
-  // order keys fields by their texts.
-  if (recordstore::TagIs(tag, "880") || indicators.size() != 2 ||
-      ((&split != &split_scratch_ || split_codes_6_) &&
-       link_names_own_tag(tag, text, state_.charset.utf8_output, &split))) {
+  // order keys fields by their texts. An 880 is filed so too, unless 880s
+  // are paired with their partners: then its link keys and places it.
+  const bool may_link = &split != &split_scratch_ || split_codes_6_;
+  if (indicators.size() != 2) return false;
+  if (recordstore::TagIs(tag, "880")) {
+    if (PairedFieldOrderOfGroup()) return false;
+  } else if (may_link && link_names_own_tag(tag, text, state_.charset.utf8_output, &split)) {
     return false;
   }
   if (!reading_keys_as_added_) {
@@ -427,7 +430,8 @@ void Utf8MarcRecordClass::FileReadKeyedDataField(
     const std::vector<recordstore::SplitSubfield>& split) {
   // Asked before the slot is taken, as AddField asks it: asking makes the
   // subfield order selection due for the field before.
-  const std::string key = FldOrderKey(tag, indicators, text);
+  const std::string_view key =
+      ReadFieldOrderKey(tag, indicators, text, &split != &split_scratch_ || split_codes_6_);
   const int n = TakeReadSlot(tag, false, key);
   hold_indicators(slot_at(table_, n), indicators, state_.options.force_invalid_indicator_values);
   FileSplitSubfields(n, split);
@@ -448,9 +452,11 @@ bool Utf8MarcRecordClass::FileReadControlField(std::string_view tag, std::string
       (fld008 && (table_.fld008_index != kNone || text.size() != Fixed008Length()))) {
     return false;
   }
-  // Asked before the slot is taken, as AddField asks it.
-  const int n = reading_keys_as_added_ ? TakeReadSlot(tag, true, {})
-                                       : TakeReadSlot(tag, false, FldOrderKey(tag, "", text));
+  // Asked before the slot is taken, as AddField asks it; the text holds no
+  // delimiter, and so no link.
+  const int n = reading_keys_as_added_
+                    ? TakeReadSlot(tag, true, {})
+                    : TakeReadSlot(tag, false, ReadFieldOrderKey(tag, "", text, false));
   FieldSlot& slot = slot_at(table_, n);
   slot.indicators.clear();
   slot.is_control = true;

@@ -156,11 +156,47 @@ std::string_view trimmed_subfield_at(std::string_view text, std::size_t at) {
   return TrimBlanks(LinkageText(text, at));
 }
 
-// The last three decimal digits of a rule number (never negative).
-std::string three_digits(int number) {
+// Appends the last three decimal digits of a rule number (never negative).
+void append_three_digits(std::string& key, int number) {
   const auto n = static_cast<unsigned>(number < 0 ? -number : number);
-  return {static_cast<char>('0' + n / 100 % 10), static_cast<char>('0' + n / 10 % 10),
-          static_cast<char>('0' + n % 10)};
+  key.push_back(static_cast<char>('0' + n / 100 % 10));
+  key.push_back(static_cast<char>('0' + n / 10 % 10));
+  key.push_back(static_cast<char>('0' + n % 10));
+}
+
+// Whether order type `order_type` keys a field by its tag and indicators
+// alone, with nothing taken from its text or the record object's settings.
+bool keys_by_tag_alone(int order_type) {
+  switch (order_type) {
+    case kOrderByLcri:
+    case kOrderBySecondIndicator:
+    case kOrderLocalFirst:
+    case kOrderReference:
+    case kOrderByFieldLink:
+    case kOrderRda33x:
+    case kOrderBySubfieldC:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// What such a type adds to the key after the rule number.
+void append_tag_part(std::string& key, int order_type, std::string_view tag,
+                     std::string_view indicators) {
+  switch (order_type) {
+    case kOrderGeneric:
+      key += first_char(tag);
+      break;
+    case kOrderByTag:
+      key += tag;
+      break;
+    case kOrderByFirstIndicator:
+      key += first_char(indicators);
+      break;
+    default:
+      break;
+  }
 }
 
 // The occurrence number at the start of `text` (blanks, a sign, digits) as
@@ -271,6 +307,27 @@ void append_field_link(std::string& key, std::string_view tag, std::string_view 
   // The whole number gets three digits, so 1 and 1.1 sort as 001 and 001.1.
   if (dot < 3) key.append(3 - dot, '0');
   key.append(link).append(tag);
+}
+
+// The rule that keys a field of `tag` in `group`'s table: its number and
+// order type. Where no rule holds the tag, the last rule's type, numbered as
+// the last rule (one further for the other group); an emptied table gives
+// type 0. False when the other group's table never held a rule: its fields
+// get an empty key.
+bool rule_for_tag(const FldOrderTable& table, FormatGroup group, std::string_view tag,
+                  int& number, int& order_type) {
+  const auto it = std::ranges::find_if(
+      table.rules, [tag](const FldOrderRule& r) { return rule_holds(r, tag); });
+  if (it != table.rules.end()) {
+    number = static_cast<int>(it - table.rules.begin()) + 1;
+    order_type = it->order_type;
+    return true;
+  }
+  if (group == FormatGroup::kOther && !table.ever_held_rule) return false;
+  const int count = static_cast<int>(table.rules.size());
+  order_type = table.rules.empty() ? 0 : table.rules.back().order_type;
+  number = group == FormatGroup::kOther ? count + 1 : count;
+  return true;
 }
 
 }  // namespace
@@ -448,13 +505,15 @@ std::string FldOrderSortKey(const FieldKeyContext& context, int rule_number, int
                             std::string_view tag, std::string_view indicators,
                             std::string_view field_text) {
   if (order_type == kOrderAsAdded) return "*";  // the rule number is dropped too
-  std::string key = three_digits(rule_number);
+  std::string key;
+  append_three_digits(key, rule_number);
+  if (keys_by_tag_alone(order_type)) {
+    append_tag_part(key, order_type, tag, indicators);
+    return key;
+  }
   switch (order_type) {
     case kOrderByLcri:
       key += find_subfield(field_text, 't') != std::string_view::npos ? "7T" : "7 ";
-      break;
-    case kOrderGeneric:
-      key += first_char(tag);
       break;
     case kOrderBySecondIndicator: {
       const std::string_view second = second_char(indicators);
@@ -474,14 +533,8 @@ std::string FldOrderSortKey(const FieldKeyContext& context, int rule_number, int
     case kOrderReference:
       append_reference(key, context, tag, field_text);
       break;
-    case kOrderByTag:
-      key += tag;
-      break;
     case kOrderByFieldLink:
       append_field_link(key, tag, field_text);
-      break;
-    case kOrderByFirstIndicator:
-      key += first_char(indicators);
       break;
     case kOrderRda33x: {
       const auto materials = subfield_text(field_text, '3');
@@ -554,22 +607,36 @@ std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& con
   if (!table.rules.empty() && table.rules.front().order_type == kOrderAsAdded &&
       rule_holds(table.rules.front(), keyed_tag))
     return "*";
-  const auto it = std::ranges::find_if(
-      table.rules, [keyed_tag](const FldOrderRule& r) { return rule_holds(r, keyed_tag); });
+  int number = 0;
+  int order_type = 0;
   std::string key;
-  if (it != table.rules.end()) {
-    const int number = static_cast<int>(it - table.rules.begin()) + 1;
-    key = FldOrderSortKey(context, number, it->order_type, keyed_tag, keyed_indicators, field_text);
-  } else if (group != FormatGroup::kOther || table.ever_held_rule) {
-    // No rule holds the tag: the last rule's type, numbered as the last rule
-    // (one further for the other group); an emptied table gives type 0.
-    const int count = static_cast<int>(table.rules.size());
-    const int type = table.rules.empty() ? 0 : table.rules.back().order_type;
-    const int number = group == FormatGroup::kOther ? count + 1 : count;
-    key = FldOrderSortKey(context, number, type, keyed_tag, keyed_indicators, field_text);
+  if (rule_for_tag(table, group, keyed_tag, number, order_type)) {
+    key = FldOrderSortKey(context, number, order_type, keyed_tag, keyed_indicators, field_text);
   }
   if (key == "*") return key;
   return key.append(linkage);
+}
+
+bool FldOrderKeyWithoutLink(const FieldOrderRules& rules, std::string_view format_letter,
+                            std::string_view tag, std::string_view indicators, std::string& key) {
+  // FldOrderKey without a link: the tag and indicators are keyed as they
+  // are, and nothing follows the rule's key.
+  const FormatGroup group = FormatGroupOf(format_letter);
+  const FldOrderTable& table = rules.table(group);
+  int number = 0;
+  int order_type = 0;
+  const bool ruled = rule_for_tag(table, group, tag, number, order_type);
+  if (ruled && !keys_by_tag_alone(order_type)) return false;
+  if (group == FormatGroup::kOther) util::YieldToEvents();
+  key.clear();
+  if (!ruled) return true;
+  if (order_type == kOrderAsAdded) {
+    key.push_back('*');
+    return true;
+  }
+  append_three_digits(key, number);
+  append_tag_part(key, order_type, tag, indicators);
+  return true;
 }
 
 std::string DescribeFldOrderTable(const FldOrderTable& table) {

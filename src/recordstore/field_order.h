@@ -9,6 +9,7 @@
 // comes first in the key, so fields keep the order of the rules.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -152,6 +153,25 @@ std::string_view LinkageText(std::string_view field_text, std::size_t at);
 std::string FldOrderSortKey(const FieldKeyContext& context, int rule_number, int order_type,
                             std::string_view tag, std::string_view indicators,
                             std::string_view field_text);
+
+// Whether the as-added rule 000-999 keys a field of `tag` "*" whatever its
+// text: a tag of three octets from "000" to "999" as text (compared as
+// unsigned octets), but an 880, which a pairing keys by its link. Asked for
+// every field decomposed, so it is inline.
+inline bool TagKeyedAsAdded(std::string_view tag) {
+  if (tag.size() != 3) return false;
+  const std::uint32_t octets = static_cast<std::uint32_t>(static_cast<unsigned char>(tag[0])) << 16 |
+                               static_cast<std::uint32_t>(static_cast<unsigned char>(tag[1])) << 8 |
+                               static_cast<std::uint32_t>(static_cast<unsigned char>(tag[2]));
+  return octets >= 0x303030 && octets <= 0x393939 && octets != 0x383830;
+}
+
+// FldOrderKey of a field whose text holds no delimiter followed by "6", and
+// so no linkage subfield, written over `key`, when the rule that applies
+// keys by the tag and indicators alone (yielding as FldOrderKey does).
+// False, with `key` as it was and no yield, when the key needs the text.
+bool FldOrderKeyWithoutLink(const FieldOrderRules& rules, std::string_view format_letter,
+                            std::string_view tag, std::string_view indicators, std::string& key);
 
 // The order key of a field of a record of `format_letter`: the key of the rule
 // that applies ("*" alone under the as-added rule), followed for a paired

@@ -86,12 +86,26 @@ std::string Utf8MarcRecordClass::FldOrderKey(std::string_view tag, std::string_v
   return RuleFldOrderKey(tag, indicators, field_text);
 }
 
-bool Utf8MarcRecordClass::KeyedAsAdded(std::string_view tag) const {
-  return GroupKeysAsAdded() && TagKeyedAsAdded(tag);
+std::string_view Utf8MarcRecordClass::ReadFieldOrderKey(std::string_view tag,
+                                                        std::string_view indicators,
+                                                        std::string_view field_text,
+                                                        bool may_link) {
+  // A field without a link is keyed by its tag and indicators under most
+  // rules: such a key is made without the text, in the room kept for it.
+  // (Where the as-added rule keys the tag "*", so does that key.)
+  if (!may_link) {
+    SelectSfdOrderForTag(tag);
+    if (recordstore::FldOrderKeyWithoutLink(field_order_, state_.record_format_letter, tag,
+                                            indicators, read_order_key_)) {
+      return read_order_key_;
+    }
+  }
+  read_order_key_ = FldOrderKey(tag, indicators, field_text);
+  return read_order_key_;
 }
 
-bool Utf8MarcRecordClass::TagKeyedAsAdded(std::string_view tag) {
-  return recordstore::TagInRange(tag, "000", "999") && !recordstore::TagIs(tag, "880");
+bool Utf8MarcRecordClass::KeyedAsAdded(std::string_view tag) const {
+  return GroupKeysAsAdded() && TagKeyedAsAdded(tag);
 }
 
 bool Utf8MarcRecordClass::GroupKeysAsAdded() const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "recordstore/recordstore_internal.h"
 #include "support/test_support.h"
 #include "util/marc_error.h"
 
@@ -226,6 +227,120 @@ TEST(FldOrderKey, OtherGroupYieldsOncePerKey) {
   EXPECT_EQ(yields.count(), 1);
   FldOrderKey(built_in(FormatGroup::kBibliographic), plain_context(), "B", "245", "  ", "\x1F" "aX");
   EXPECT_EQ(yields.count(), 1);
+}
+
+// A field without a link is keyed by its tag and indicators alone under the
+// rules that need no text: the key FldOrderKey gives, without its text.
+TEST(FldOrderKeyWithoutLink, KeysAsFldOrderKeyUnderTheRulesThatNeedNoText) {
+  struct RuleCase {
+    const char* name;
+    FieldOrderRules rules;
+    bool answers;  // whether a bibliographic 245 is keyed without its text
+  };
+  const auto one_rule = [](int order_type) {
+    FieldOrderRules rules;
+    SetFldOrder(rules, "B", "100", "399", order_type);
+    SetFldOrder(rules, "B", "600", "699", kOrderByTag);
+    SetFldOrder(rules, "Q", "001", "099", order_type);
+    return rules;
+  };
+  FieldOrderRules emptied = one_rule(kOrderByTag);
+  ClearFldOrder(emptied, "B");
+  ClearFldOrder(emptied, "Q");
+  FieldOrderRules paired = built_in(FormatGroup::kBibliographic);
+  paired.paired_lc[static_cast<std::size_t>(FormatGroup::kBibliographic)] = true;
+  const RuleCase kRules[] = {
+      {"as constructed", as_constructed(), true},
+      {"built-in authority", built_in(FormatGroup::kAuthority), true},
+      {"built-in bibliographic", built_in(FormatGroup::kBibliographic), true},
+      {"built-in bibliographic, paired LC", paired, true},
+      {"built-in holdings", built_in(FormatGroup::kHoldings), true},
+      {"built-in other", built_in(FormatGroup::kOther), true},
+      {"no rules at all", FieldOrderRules{}, true},
+      {"emptied tables", emptied, true},
+      {"type 0", one_rule(0), true},
+      {"by LCRI", one_rule(kOrderByLcri), false},
+      {"generic", one_rule(kOrderGeneric), true},
+      {"by second indicator", one_rule(kOrderBySecondIndicator), false},
+      {"local first", one_rule(kOrderLocalFirst), false},
+      {"reference", one_rule(kOrderReference), false},
+      {"by tag", one_rule(kOrderByTag), true},
+      {"by field link", one_rule(kOrderByFieldLink), false},
+      {"as added", one_rule(kOrderAsAdded), true},
+      {"by first indicator", one_rule(kOrderByFirstIndicator), true},
+      {"RDA 33X", one_rule(kOrderRda33x), false},
+      {"by subfield c", one_rule(kOrderBySubfieldC), false},
+      {"unknown type", one_rule(99), true},
+  };
+  struct FieldCase {
+    const char* letter;
+    const char* tag;
+    const char* indicators;
+    const char* text;
+  };
+  // Texts with every subfield a rule can look at, but no link.
+  const FieldCase kFields[] = {
+      {"B", "245", "14", "\x1F" "aT\x1F" "tX\x1F" "2nal\x1F" "5DLC\x1F" "81.2\x1F" "3 Maps\x1F" "c9 cm"},
+      {"B", "650", " 7", "\x1F" "aA\x1F" "2mesh"},
+      {"B", "700", "1 ", "\x1F" "aN\x1F" "tT"},
+      {"B", "880", "10", "\x1F" "aScript"},
+      {"B", "008", "", "240101s2024"},
+      {"B", "099", "", "x"},
+      {"B", "1", "  ", "\x1F" "aX"},
+      {"B", "\xC3\xA9x", "  ", "\x1F" "aX"},
+      {"A", "400", "1 ", "\x1F" "wnnaa\x1F" "aSmyth"},
+      {"A", "645", "  ", "\x1F" "aA\x1F" "5DLC"},
+      {"H", "863", "  ", "\x1F" "81.1\x1F" "a5"},
+      {"H", "852", "  ", "\x1F" "bMain"},
+      {"Q", "005", "", "20240101"},
+      {"Q", "245", "  ", "\x1F" "aTitle"},
+      {"b", "500", "  ", "\x1F" "aNote"},
+      {"", "100", "1 ", "\x1F" "aN"},
+  };
+  for (const RuleCase& r : kRules) {
+    SCOPED_TRACE(r.name);
+    std::string bib = "kept";
+    EXPECT_EQ(FldOrderKeyWithoutLink(r.rules, "B", "245", "10", bib), r.answers);
+    if (!r.answers) {
+      EXPECT_EQ(bib, "kept") << "a key not given leaves the room as it was";
+    }
+    for (const FieldCase& f : kFields) {
+      SCOPED_TRACE(std::string(f.letter) + " " + f.tag);
+      std::string key = "kept";
+      marc::testing::YieldCounter yields;
+      const bool answered = FldOrderKeyWithoutLink(r.rules, f.letter, f.tag, f.indicators, key);
+      const int yielded = yields.count();
+      const std::string want = FldOrderKey(r.rules, plain_context(), f.letter, f.tag, f.indicators, f.text);
+      if (answered) {
+        EXPECT_EQ(key, want);
+        EXPECT_EQ(yielded, yields.count() - yielded) << "yields as FldOrderKey does";
+      } else {
+        EXPECT_EQ(key, "kept");
+        EXPECT_EQ(yielded, 0);
+      }
+    }
+  }
+}
+
+// The tags the as-added rule keys "*" whatever their text: all that rule's
+// range holds as text, but an 880.
+TEST(TagKeyedAsAdded, TheTagsOfTheAsAddedRangeButAn880) {
+  struct Case {
+    const char* tag;
+    bool want;
+  };
+  const Case kCases[] = {
+      {"000", true},  {"001", true},   {"245", true},   {"999", true},  {"880", false},
+      {"879", true},  {"881", true},   {"0A0", true},   {"9/9", true},  {"99:", false},
+      {"/99", false}, {":00", false},  {"00", false},   {"0000", false}, {"", false},
+      {"\xFF" "00", false}, {"8\x80" "0", true}, {"88\xFF", true}, {"9", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.tag);
+    EXPECT_EQ(TagKeyedAsAdded(c.tag), c.want);
+    // The range as the tag comparisons of the record store read it.
+    EXPECT_EQ(TagKeyedAsAdded(c.tag), TagInRange(c.tag, "000", "999") && !TagIs(c.tag, "880"));
+  }
 }
 
 TEST(FldOrderSortKey, EachOrderType) {

@@ -3,6 +3,7 @@
 // inserted and shifted, and the switches and results of the order checks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -621,6 +622,134 @@ TEST_F(OrderedRecord, SwitchesAndResultsOfANewObject) {
   EXPECT_FALSE(record_.TestSubfieldOrder());
   EXPECT_TRUE(record_.MakeNoChange());
   EXPECT_EQ(record_.SummarizeFieldOrderInstructions("D"), "");
+}
+
+// What a caller sees of the filing of a record's fields: each field and its
+// subfields in record order, the walk back, and the record written.
+std::string Filing(Utf8MarcRecordClass& record) {
+  std::string seen;
+  for (bool more = record.FldMoveFirst(false); more; more = record.FldMoveNext(false)) {
+    seen += std::to_string(record.FldPointer()) + " " + record.FldTag() + " [" + record.FldInd() +
+            "] " + record.FldText() + " ctl=" + std::to_string(record.FldIsControl()) + "\n";
+    for (bool sub = record.SfdMoveFirst(); sub; sub = record.SfdMoveNext()) {
+      seen += "  " + std::to_string(record.SfdPointer()) + " " + record.SfdCode() + " " +
+              std::string(record.SfdText()) + "\n";
+    }
+  }
+  seen += "back";
+  for (bool more = record.FldMoveLast(false); more; more = record.FldMovePrev(false)) {
+    seen += " " + std::to_string(record.FldPointer());
+  }
+  return seen + "\nout " + record.MarcRecordOut() + "\n";
+}
+
+// A field read is filed, keyed and placed as the same field added by a
+// caller is: 880s under the as-added order, control fields and data fields
+// under orders that key them by tag or indicators, and the fields whose keys
+// need their texts. Fields added afterwards find their places among them by
+// the keys the read gave.
+TEST(ReadFiling, FieldsReadAreFiledAsTheSameFieldsAdded) {
+  struct Case {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&)> set_up;
+    const char* leader;
+    std::vector<TestField> fields;
+  };
+  const auto as_added = [](Utf8MarcRecordClass&) {};
+  const auto forced = [](Utf8MarcRecordClass& r) { r.SetForceInvalidIndicatorValues(true); };
+  const auto bibliographic = [](Utf8MarcRecordClass& r) { r.SetDefaultFldOrderBib(); };
+  const auto authority = [](Utf8MarcRecordClass& r) { r.SetDefaultFldOrderAuth(); };
+  const auto holdings = [](Utf8MarcRecordClass& r) { r.SetDefaultFldOrderHold(); };
+  // Keyed by tag, 880s among them, none paired.
+  const auto by_tag = [](Utf8MarcRecordClass& r) {
+    r.ClearFldOrder("B");
+    r.SetFldOrder("B", "001", "999", 6);
+  };
+  const std::vector<TestField> with_880s = {
+      {"880", "1 \x1F" "6100-01/(N\x1F" "aScript first"},
+      {"001", kId},
+      {"100", "1 \x1F" "6880-01\x1F" "aSmith"},
+      {"245", "10\x1F" "6880-02\x1F" "aTitle\x1F" "bSub"},
+      {"880", "10\x1F" "6245-02/(N\x1F" "bScript sub\x1F" "aScript title"},
+      {"650", " 0\x1F" "aSubject"},
+      {"880", "1X\x1F" "aNo link, an indicator not valid"},
+      {"880", "  \x1F" "a Blanks around \x1F" "t\x1F" "tTitle"},
+      {"700", "1 \x1F" "aOther\x1F" "tT"},
+      {"880", "  \x1F" "6700-03\x1F" "aLast"},
+  };
+  const std::vector<TestField> keyed = {
+      {"500", "  \x1F" "aNote"},
+      {"005", "20240101"},
+      {"001", kId},
+      {"700", "1 \x1F" "aName\x1F" "tTitle"},
+      {"245", "1X\x1F" "aTitle"},
+      {"650", " 7\x1F" "aS\x1F" "2mesh"},
+      {"650", " 0\x1F" "aT"},
+      {"100", "1 \x1F" "aName"},
+      {"003", "DLC"},
+      {"740", "0 \x1F" "aAdded"},
+      {"600", "10\x1F" "6880-04\x1F" "aLinked"},
+      {"710", "2 \x1F" "6880-05\x1F" "aBody"},
+      {"655", " 4\x1F" "aForm"},
+      {"020", "  \x1F" "a123"},
+  };
+  const std::vector<TestField> holdings_fields = {
+      {"866", "  \x1F" "81\x1F" "av.1"},
+      {"852", "  \x1F" "bMain"},
+      {"001", kId},
+      {"853", "  \x1F" "81\x1F" "av."},
+      {"004", "x1"},
+      {"900", "  \x1F" "aLocal"},
+  };
+  const Case kCases[] = {
+      {"880s, as added", as_added, kBibliographic, with_880s},
+      {"880s, as added, indicators forced valid", forced, kBibliographic, with_880s},
+      {"880s, by tag, not paired", by_tag, kBibliographic, with_880s},
+      // Paired, an 880 without a link goes behind the one before it, not
+      // behind the field of its key that has a link.
+      {"880s without links, paired", bibliographic, kBibliographic,
+       {{"001", kId},
+        {"880", "1 \x1F" "aNo link A"},
+        {"800", "1 \x1F" "6880-07\x1F" "aSeries"},
+        {"880", "1 \x1F" "aNo link B"}}},
+      {"by tag and generic, bibliographic", bibliographic, kBibliographic, keyed},
+      {"by tag and reference, authority", authority, kAuthority, keyed},
+      {"by tag and field link, holdings", holdings, kHoldings, holdings_fields},
+      {"other group", as_added, kCommunity, keyed},
+      {"other group, indicators forced valid", forced, kCommunity, keyed},
+  };
+  const std::vector<TestField> added = {
+      {"650", " 0\x1F" "aAdded subject"}, {"008", std::string(40, '0')}, {"100", "1 \x1F" "aN2"},
+      {"880", "1 \x1F" "aAdded script"},  {"040", "  \x1F" "aDLC"},      {"999", "  \x1F" "aZ"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    marc::testing::TempSettingsFolder settings;
+    Utf8MarcRecordClass read;
+    Utf8MarcRecordClass built;
+    for (Utf8MarcRecordClass* record : {&read, &built}) {
+      record->SetDisableUtf8Decomposition(true);
+      c.set_up(*record);
+    }
+    read.SetMarcRecordIn(BuildRecord(c.leader, c.fields));
+    ASSERT_EQ(read.IsMarcErrorText(), "");
+    built.SetMarcRecordIn(BuildRecord(c.leader, {}));
+    ASSERT_EQ(built.IsMarcErrorText(), "");
+    for (const TestField& field : c.fields) {
+      const bool control = field.tag < "010";
+      built.FldAdd(field.tag, control ? "" : field.body.substr(0, 2),
+                   control ? field.body : field.body.substr(2), false);
+    }
+    EXPECT_EQ(Filing(read), Filing(built));
+    for (const TestField& field : added) {
+      const bool control = field.tag < "010";
+      for (Utf8MarcRecordClass* record : {&read, &built}) {
+        record->FldAdd(field.tag, control ? "" : field.body.substr(0, 2),
+                       control ? field.body : field.body.substr(2), false);
+      }
+    }
+    EXPECT_EQ(Filing(read), Filing(built)) << "fields added after the read";
+  }
 }
 
 TEST_F(OrderedRecord, SummariesOfTheBuiltInOrders) {
