@@ -1238,6 +1238,13 @@ class MARC_API Utf8MarcRecordClass {
   // not take the plain way.
   bool FileSplitSubfieldsInRow(recordstore::FieldSlot& slot, int field_index,
                                const std::vector<recordstore::SplitSubfield>& subfields);
+  // Readies the filing of the fields of the record being read: whatever
+  // the read fixes for all its fields is asked for once (see
+  // FileSplitSubfieldsInRow).
+  void StartReadFiling() {
+    read_filing_end_ = read_data_end_;
+    read_notes_ready_ = false;
+  }
   // CurrentSfdOrder for `slot`, field `field_index`, the current one.
   const recordstore::SfdOrderEntry& SfdOrderOfFiledField(const recordstore::FieldSlot& slot,
                                                          int field_index);
@@ -1619,6 +1626,15 @@ class MARC_API Utf8MarcRecordClass {
   // While the fields of a record are filed: the end of the text their texts
   // are views into, all of whose octets may be read.
   const char* read_data_end_ = nullptr;
+  // The read_data_end_ of the read StartReadFiling readied: while it is
+  // still the one in force, that read goes on. Nothing a read does changes
+  // the normalization scheme, the output set, the format or the leader, so
+  // the notes of a field's subfields split from it stay those of its first
+  // (read_notes_ready_ once they are asked for).
+  const char* read_filing_end_ = nullptr;
+  bool read_notes_ready_ = false;
+  std::uint16_t read_first_note_ = 0;
+  std::uint16_t read_later_note_ = 0;
   // The record order of the fields filed again (FileFieldsAgain).
   std::vector<int> refile_order_;
   // The text of a field read as it is written (an 035 to compare with the

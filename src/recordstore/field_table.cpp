@@ -78,6 +78,8 @@ void Utf8MarcRecordClass::EmptyFieldTable() {
   table_.highest_order_key.clear();
   ++table_.order_changes;
   subfield_store_.Empty();
+  // The notes a read keeps are numbers in the store just emptied.
+  read_notes_ready_ = false;
 }
 
 int Utf8MarcRecordClass::GrowFieldTable() {

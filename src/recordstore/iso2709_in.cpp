@@ -335,6 +335,7 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
   // The order tables change only while the record holds no fields.
   const recordstore::FlagScope reading(reading_keys_as_added_);
   reading_keys_as_added_ = GroupKeysAsAdded();
+  StartReadFiling();
   const bool utf8_input = state_.charset.input_letter == "U";
   // Every entry is a view into the directory kept.
   const char* const directory = state_.directory_text.data();

@@ -152,14 +152,20 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfiel
   // the 010 keeps them all, an authority record's $0 too.
   const bool trim = recordstore::TagBelow011(slot.tag) && !recordstore::TagIs(slot.tag, "010");
   const bool authority_format = trim && state_.record_format_letter == "A";
-  const char scheme = state_.normalization_scheme.front();
   const recordstore::SfdOrderEntry& entry = SfdOrderOfFiledField(slot, field_index);
   // Each code is asked of the entry's index once; an entry too long for
   // the index is walked for each.
   const bool indexed = entry.elements.size() < recordstore::kNoSfdOrderElement;
-  std::uint16_t first_note = 0;
-  std::uint16_t later_note = 0;
-  subfield_store_.SplitNoteNumbers(scheme, FormsMomentNow(), first_note, later_note);
+  // The notes are asked for at the first field of a read, and kept for the
+  // others.
+  const bool reading = read_filing_end_ == read_data_end_ && read_data_end_ != nullptr;
+  if (!reading || !read_notes_ready_) {
+    subfield_store_.SplitNoteNumbers(state_.normalization_scheme.front(), FormsMomentNow(),
+                                     read_first_note_, read_later_note_);
+    read_notes_ready_ = reading;
+  }
+  const std::uint16_t first_note = read_first_note_;
+  const std::uint16_t later_note = read_later_note_;
   // The split gives its subfields in the order they lie in one text: when
   // that text from the first code to the last text lies in the record,
   // so does every text, and it is asked once.

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "record_builder.h"
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "support/test_support.h"
@@ -30,6 +34,82 @@ class RecordForms : public ::testing::Test {
     return record_.FldFindFirst(tag, "") ? record_.FldText() : "(none)";
   }
 };
+
+// Every subfield's tag, code and two comparison forms, field by field; of
+// the fields of `tags` alone when given.
+std::string AllForms(Utf8MarcRecordClass& record, const std::vector<std::string>& tags = {}) {
+  std::string forms;
+  for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field; field = record.FldMoveNext(true)) {
+    if (!tags.empty() && std::find(tags.begin(), tags.end(), record.FldTag()) == tags.end()) continue;
+    for (bool subfield = record.SfdMoveFirst(); subfield; subfield = record.SfdMoveNext()) {
+      forms += record.FldTag() + record.SfdCode() + " " + record.SfdNorm() + "|" + record.SfdNormNaco() + "\n";
+    }
+  }
+  return forms;
+}
+
+// A read files the subfields of all its fields under the settings it
+// found at its start: an object that read other records under other
+// settings before, or files a field after the read under others again,
+// gives the forms a new object gives.
+TEST_F(RecordForms, SubfieldsReadTakeTheFormsOfTheirOwnRead) {
+  struct Reading {
+    const char* name;
+    const char* leader;
+    const char* scheme;
+  };
+  const Reading kReadings[] = {
+      {"bibliographic V", "00000nam a2200000 a 4500", "V"},
+      {"authority V", "00000nz  a2200000n  4500", "V"},
+      {"bibliographic P", "00000nam a2200000 a 4500", "P"},
+      {"authority P", "00000nz  a2200000n  4500", "P"},
+      {"holdings V", "00000nx  a2200000   4500", "V"},
+  };
+  const std::vector<marc::testing::TestField> fields = {
+      {"001", "ocm0000000000000000001"},
+      {"100", "1 \x1F" "aSmith, John,\x1F" "d1900-"},
+      {"245", "14\x1F" "aThe title @ #1 :\x1F" "bthe rest, \"part\" /\x1F" "cby J. Smith."},
+      {"650", " 0\x1F" "aA subject\x1F" "xTopic @ here."},
+  };
+  const auto read = [&fields](Utf8MarcRecordClass& record, const Reading& reading) {
+    record.SetNormalizationScheme(reading.scheme);
+    record.SetMarcRecordIn(marc::testing::BuildRecord(reading.leader, fields));
+    ASSERT_EQ(record.IsMarcErrorText(), "") << reading.name;
+  };
+  std::vector<std::string> fresh_forms;
+  for (const Reading& reading : kReadings) {
+    Utf8MarcRecordClass fresh;
+    read(fresh, reading);
+    fresh_forms.push_back(AllForms(fresh));
+  }
+  // The settings show in the forms: each reading's differ from the one before.
+  for (std::size_t i = 1; i < fresh_forms.size(); ++i) EXPECT_NE(fresh_forms[i], fresh_forms[i - 1]) << i;
+  // Forwards, backwards, and each reading twice in a row.
+  const std::size_t kOrder[] = {0, 1, 2, 3, 4, 4, 3, 2, 1, 0, 0, 2, 2, 1, 1, 3, 3};
+  for (const std::size_t i : kOrder) {
+    SCOPED_TRACE(kReadings[i].name);
+    read(record_, kReadings[i]);
+    EXPECT_EQ(AllForms(record_), fresh_forms[i]);
+  }
+  // A field filed after the read, once the record is held in MARC-8, takes
+  // its forms under that set, as a field filed in a new record does.
+  for (const std::size_t i : {std::size_t{0}, std::size_t{2}}) {
+    SCOPED_TRACE(kReadings[i].name);
+    read(record_, kReadings[i]);
+    record_.SetCharacterSetOut("M");
+    Utf8MarcRecordClass fresh;
+    fresh.SetCharacterSetOut("M");
+    fresh.SetNormalizationScheme(kReadings[i].scheme);
+    fresh.NewRecord("a", "m");
+    for (Utf8MarcRecordClass* record : {&record_, &fresh}) {
+      // An acute accent before its "e", as MARC-8 writes it.
+      record->FldAdd("600", "10", "\x1F" "aJos\xE2" "e, Ann,\x1F" "d1950-\x1F" "tCaf\xE2" "e", false);
+    }
+    const std::string added = AllForms(record_, {"600"});
+    EXPECT_EQ(added, AllForms(fresh, {"600"}));
+    EXPECT_NE(added.find("600t CAFE|CAFE"), std::string::npos) << added;
+  }
+}
 
 // --- New records and default 008 ---
 
