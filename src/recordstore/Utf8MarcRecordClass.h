@@ -1874,6 +1874,31 @@ inline bool Utf8MarcRecordClass::SfdMoveTop() {
 }
 
 inline bool Utf8MarcRecordClass::SfdMoveNext() {
+  // From a subfield that a step found (walk_element_), in a field that
+  // keeps no links: the current field holds it, and the cursor is on it,
+  // not before the first; the step goes along the row or ends.
+  if (const recordstore::SubfieldElement* const element = walk_element_; element != nullptr) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<unsigned>(field_cursor_.fld_pointer)];
+    if (!slot.subfield_links_kept) {
+      const int at = subfield_cursor_.sfd_pointer;
+      if (at < slot.subfield_row_last && at < slot.subfield_top) {
+        if (element + 1 < std::to_address(slot.subfields.end())) {
+          walk_element_ = element + 1;
+          subfield_cursor_.sfd_pointer = at + 1;
+          subfield_cursor_.sfd_was_found = true;
+          subfield_cursor_.after_last_subfield = false;
+          return true;
+        }
+      } else {
+        subfield_cursor_.before_first_subfield = false;
+        subfield_cursor_.after_last_subfield = false;
+        ForgetWalkElement();
+        subfield_cursor_.sfd_pointer = recordstore::kNone;
+        subfield_cursor_.sfd_was_found = false;
+        return false;
+      }
+    }
+  }
   // The field is looked up once for the step.
   const recordstore::FieldSlot* slot = CurrentSlotOrNull();
   const int at = subfield_cursor_.sfd_pointer;

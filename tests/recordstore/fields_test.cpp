@@ -577,6 +577,105 @@ TEST_F(Fields, SubfieldReadsAfterAStepSeeEveryEdit) {
   }
 }
 
+// A step from a subfield that the step before found goes the short way
+// along the row of a field read. Every step after any edit, from every
+// subfield, must answer as the step that finds the subfield again first
+// (SetSfdPointer to where the cursor stands forgets what a step found).
+TEST_F(Fields, StepsFromAFoundSubfieldAnswerAsStepsThatLookItUpAgain) {
+  struct Edit {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&)> edit;
+  };
+  const std::vector<Edit> edits = {
+      {"none", [](Utf8MarcRecordClass&) {}},
+      {"text changed", [](Utf8MarcRecordClass& r) { r.SetSfdText("New"); }},
+      {"own text again", [](Utf8MarcRecordClass& r) { r.SetSfdText(r.SfdText()); }},
+      {"code changed to a", [](Utf8MarcRecordClass& r) { r.SetSfdCode("a"); }},
+      {"code changed to z", [](Utf8MarcRecordClass& r) { r.SetSfdCode("z"); }},
+      {"code of two octets", [](Utf8MarcRecordClass& r) { r.SetSfdCode("zz"); }},
+      {"deleted", [](Utf8MarcRecordClass& r) { r.SfdDelete(false); }},
+      {"deleted and undeleted",
+       [](Utf8MarcRecordClass& r) {
+         r.SfdDelete(false);
+         r.SfdUndelete();
+       }},
+      {"shifted left", [](Utf8MarcRecordClass& r) { r.SfdShiftLeft(); }},
+      {"shifted right", [](Utf8MarcRecordClass& r) { r.SfdShiftRight(); }},
+      {"shifted right twice",
+       [](Utf8MarcRecordClass& r) {
+         r.SfdShiftRight();
+         r.SfdShiftRight();
+       }},
+      {"inserted after", [](Utf8MarcRecordClass& r) { r.SfdInsertAfter("b", "In"); }},
+      {"inserted before", [](Utf8MarcRecordClass& r) { r.SfdInsertBefore("b", "In"); }},
+      {"added", [](Utf8MarcRecordClass& r) { r.SfdAdd("b", "Added"); }},
+      {"added twice",
+       [](Utf8MarcRecordClass& r) {
+         r.SfdAdd("z", "Z1");
+         r.SfdAdd("a", "A1");
+       }},
+      {"field text with more subfields",
+       [](Utf8MarcRecordClass& r) { r.SetFldText("\x1F" "aP\x1F" "bQ\x1F" "cR\x1F" "dS\x1F" "eT"); }},
+      {"field text with fewer subfields", [](Utf8MarcRecordClass& r) { r.SetFldText("\x1F" "aOne"); }},
+      {"indicators changed", [](Utf8MarcRecordClass& r) { r.SetFldInd("01"); }},
+      {"tag changed", [](Utf8MarcRecordClass& r) { r.SetFldTag("651"); }},
+      {"moved to the bottom", [](Utf8MarcRecordClass& r) { r.SfdMoveBottom(); }},
+      {"moved back", [](Utf8MarcRecordClass& r) { r.SfdMovePrev(); }},
+      {"moved to the top", [](Utf8MarcRecordClass& r) { r.SfdMoveTop(); }},
+      {"code tested", [](Utf8MarcRecordClass& r) { r.SfdTestNext("c"); }},
+      {"order ignored", [](Utf8MarcRecordClass& r) { r.SetIgnoreSfdOrder(true); }},
+  };
+  // Fields in a row as read, and one that the read puts in order.
+  const std::vector<TestField> fields = {
+      {"001", kId},
+      {"245", "10\x1F" "aT\x1F" "bB\x1F" "cC\x1F" "nN"},
+      {"500", "  \x1F" "aOnly"},
+      {"650", " 0\x1F" "xX\x1F" "aA\x1F" "vV\x1F" "zZ"},
+      {"600", "10\x1F" "aA\x1F" "dD"},
+  };
+  // What `f` gives, or the error it raises.
+  const auto answer = [](const std::function<std::string()>& f) {
+    try {
+      return f();
+    } catch (const std::exception& error) {
+      return std::string("!") + error.what();
+    }
+  };
+  // Every step to the field's end: what it answers and leaves.
+  const auto walk_on = [this, &answer](bool look_up_again) {
+    std::string trace;
+    for (int guard = 0; guard < 20; ++guard) {
+      if (look_up_again) record_.SetSfdPointer(record_.SfdPointer());
+      const bool found = record_.SfdMoveNext();
+      trace += std::string(found ? "+" : "-") + std::to_string(record_.SfdPointer()) +
+               (record_.SfdWasFound() ? "f" : "n") + "$" + record_.SfdCode() + std::string(record_.SfdText()) +
+               answer([this] { return std::string(record_.SfdDeleted() ? "[d]" : ""); }) + " ";
+      if (!found) break;
+    }
+    return trace + record_.FldText();
+  };
+  for (const char* tag : {"245", "500", "650", "600"}) {
+    for (int from = 1; from <= 5; ++from) {
+      for (const Edit& e : edits) {
+        SCOPED_TRACE(std::string(tag) + " from subfield " + std::to_string(from) + ", " + e.name);
+        std::string traces[2];
+        for (const bool look_up_again : {false, true}) {
+          Read(fields);
+          ASSERT_TRUE(record_.FldFindFirst(tag, ""));
+          bool on = record_.SfdMoveTop();
+          for (int k = 0; k < from && on; ++k) on = record_.SfdMoveNext();
+          const std::string edited = answer([&e, this] {
+            e.edit(record_);
+            return std::string();
+          });
+          traces[look_up_again ? 1 : 0] = edited + walk_on(look_up_again);
+        }
+        EXPECT_EQ(traces[0], traces[1]);
+      }
+    }
+  }
+}
+
 TEST_F(Fields, FieldWalksAndFinds) {
   Read({{"001", kId}, {"100", "1 \x1F" "aA"}, {"245", "10\x1F" "aT"}, {"650", " 0\x1F" "aS1"},
         {"651", " 0\x1F" "aS2"}, {"700", "1 \x1F" "aB"}});
