@@ -20,6 +20,22 @@ namespace {
 
 using Elements = std::vector<SfdOrderElement>;
 
+// The entries of every group's built-in table once completed, and, where
+// asked, as they stand before completion too.
+std::vector<SfdOrderEntry> BuiltInSfdOrderEntries(bool before_completion_too) {
+  std::vector<SfdOrderEntry> entries;
+  for (const FormatGroup group : {FormatGroup::kAuthority, FormatGroup::kBibliographic,
+                                  FormatGroup::kHoldings, FormatGroup::kOther}) {
+    SfdOrderTable table;
+    SetDefaultSfdOrder(table, group);
+    if (before_completion_too)
+      entries.insert(entries.end(), table.entries.begin(), table.entries.end());
+    CompleteSfdOrderTable(table);
+    entries.insert(entries.end(), table.entries.begin(), table.entries.end());
+  }
+  return entries;
+}
+
 TEST(CompileSfdOrderEntry, PatternsGiveTheirElementsAndRepeatedCodes) {
   struct Case {
     const char* pattern;
@@ -280,14 +296,7 @@ TEST(SfdOrderCheck, PlaceBetweenNeighbours) {
 // Every entry of every built-in table, hand-written entries of each group
 // type, and every pair of codes: the key orders two codes as the check does.
 TEST(SfdOrderKey, OrdersEveryPairOfCodesAsTheCheckDoes) {
-  std::vector<SfdOrderEntry> entries;
-  for (const FormatGroup group : {FormatGroup::kAuthority, FormatGroup::kBibliographic,
-                                  FormatGroup::kHoldings, FormatGroup::kOther}) {
-    SfdOrderTable table;
-    SetDefaultSfdOrder(table, group);
-    CompleteSfdOrderTable(table);
-    entries.insert(entries.end(), table.entries.begin(), table.entries.end());
-  }
+  std::vector<SfdOrderEntry> entries = BuiltInSfdOrderEntries(false);
   for (const char* pattern : {"", "abc", "{abc}{#de}", "{!tfk}{^xy}{@z}", "a{!bcb}{cd}", "{dcba}"})
     entries.push_back(CompileSfdOrderEntry("999", pattern));
   // Past what the index holds: a code at place 261 of its group, and more
@@ -418,15 +427,7 @@ TEST(IndexSfdOrderEntry, MarksTheCodesASubfieldElementCannotPlaceByItsOwnOctet) 
 // complete, and in entries of each group type, of codes repeated inside and
 // across groups, and of places and elements past what the index holds.
 TEST(IndexSfdOrderEntry, HoldsTheWalksKeyOfEveryCodeThatFits) {
-  std::vector<SfdOrderEntry> entries;
-  for (const FormatGroup group : {FormatGroup::kAuthority, FormatGroup::kBibliographic,
-                                  FormatGroup::kHoldings, FormatGroup::kOther}) {
-    SfdOrderTable table;
-    SetDefaultSfdOrder(table, group);
-    entries.insert(entries.end(), table.entries.begin(), table.entries.end());
-    CompleteSfdOrderTable(table);
-    entries.insert(entries.end(), table.entries.begin(), table.entries.end());
-  }
+  std::vector<SfdOrderEntry> entries = BuiltInSfdOrderEntries(true);
   for (const char* pattern : {"", "abc", "{abc}{#de}", "{!tfk}{^xy}{@z}", "a{!bcb}{cd}", "{dcba}",
                               "x{dcba}", "x{!dcbad}{#a}{!ea}", "ab{ba}{ab}", "x{\xFF\x01 \x1F}"})
     entries.push_back(CompileSfdOrderEntry("999", pattern));
