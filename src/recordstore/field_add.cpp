@@ -207,6 +207,18 @@ std::size_t linkage_marker_at(std::string_view text,
 bool link_names_own_tag(std::string_view tag, std::string_view text, bool utf8,
                         const std::vector<recordstore::SplitSubfield>* split) {
   const bool control = recordstore::IsControlTag(tag);
+  if (!control && split != nullptr) {
+    // The link read from the text past the code, as LinkageText reads it:
+    // only its first three characters are compared, so no more is cut.
+    const recordstore::SplitSubfield* linkage = linkage_subfield(*split);
+    if (linkage == nullptr) return false;
+    const char* const from = linkage->code().data() + 1;
+    const std::string_view link =
+        recordstore::TrimBlanks(
+            std::string_view(from, static_cast<std::size_t>(text.data() + text.size() - from)))
+            .substr(0, 3);
+    return link.substr(0, link.find(recordstore::kSubfieldDelimiter)) == tag;
+  }
   const std::string_view linked = control ? recordstore::WithoutSubfieldStarts(text, utf8) : text;
   const auto p = linkage_marker_at(linked, control ? nullptr : split);
   return p != std::string::npos && recordstore::LinkageText(linked, p).substr(0, 3) == tag;

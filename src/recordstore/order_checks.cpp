@@ -6,12 +6,14 @@ void AddTagToSfdsOutOfOrder(std::string& list, std::string_view tag, bool trim) 
   if (list.find(tag) != std::string::npos) return;
   list.append(" ").append(tag);
   if (!trim) return;
-  const std::size_t first = list.find_first_not_of(' ');
-  if (first == std::string::npos) {
+  // Trimmed in place: the blanks go from the end, then from the front.
+  const std::size_t last = list.find_last_not_of(' ');
+  if (last == std::string::npos) {
     list.clear();
     return;
   }
-  list = list.substr(first, list.find_last_not_of(' ') - first + 1);
+  list.erase(last + 1);
+  list.erase(0, list.find_first_not_of(' '));
 }
 
 }  // namespace marc::recordstore

@@ -44,5 +44,30 @@ TEST(AddTagToSfdsOutOfOrder, EachTagOnceBehindABlank) {
   EXPECT_TRUE(IsReportedSubfieldCode("a"));
 }
 
+TEST(AddTagToSfdsOutOfOrder, TrimmedListHasNoBlankAtEitherEnd) {
+  struct Case {
+    const char* name;
+    std::string list;
+    std::string tag;
+    std::string trimmed;
+  };
+  const Case kCases[] = {
+      {"first tag", "", "100", "100"},
+      {"tag behind a listed one", "100", "245", "100 245"},
+      {"blanks before the list", "  100", "245", "100 245"},
+      {"blanks inside the list kept", "100  245", "650", "100  245 650"},
+      {"tag ending in blanks", "100", "24  ", "100 24"},
+      {"tag beginning with blanks", "", "  245", "245"},
+      {"tag of blanks only", "", "  ", ""},
+      {"tag already listed", " 100 ", "100", " 100 "},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string list = c.list;
+    AddTagToSfdsOutOfOrder(list, c.tag, true);
+    EXPECT_EQ(list, c.trimmed);
+  }
+}
+
 }  // namespace
 }  // namespace marc::recordstore
