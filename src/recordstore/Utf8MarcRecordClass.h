@@ -1243,7 +1243,7 @@ class MARC_API Utf8MarcRecordClass {
   // FileSplitSubfieldsInRow).
   void StartReadFiling() {
     read_filing_end_ = read_data_end_;
-    read_notes_ready_ = false;
+    read_notes_ready_ = 0;
   }
   // CurrentSfdOrder for `slot`, field `field_index`, the current one.
   const recordstore::SfdOrderEntry& SfdOrderOfFiledField(const recordstore::FieldSlot& slot,
@@ -1630,9 +1630,12 @@ class MARC_API Utf8MarcRecordClass {
   // still the one in force, that read goes on. Nothing a read does changes
   // the normalization scheme, the output set, the format or the leader, so
   // the notes of a field's subfields split from it stay those of its first
-  // (read_notes_ready_ once they are asked for).
+  // (read_notes_ready_ once they are asked for: kReadFirstNote once the
+  // note of a first subfield is, kReadBothNotes once both are).
   const char* read_filing_end_ = nullptr;
-  bool read_notes_ready_ = false;
+  static constexpr std::uint8_t kReadFirstNote = 1;
+  static constexpr std::uint8_t kReadBothNotes = 2;
+  std::uint8_t read_notes_ready_ = 0;
   std::uint16_t read_first_note_ = 0;
   std::uint16_t read_later_note_ = 0;
   // The record order of the fields filed again (FileFieldsAgain).

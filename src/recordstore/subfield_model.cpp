@@ -159,10 +159,10 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfiel
   // The notes are asked for at the first field of a read, and kept for the
   // others.
   const bool reading = read_filing_end_ == read_data_end_ && read_data_end_ != nullptr;
-  if (!reading || !read_notes_ready_) {
+  if (!reading || read_notes_ready_ != kReadBothNotes) {
     subfield_store_.SplitNoteNumbers(state_.normalization_scheme.front(), FormsMomentNow(),
                                      read_first_note_, read_later_note_);
-    read_notes_ready_ = reading;
+    read_notes_ready_ = reading ? kReadBothNotes : 0;
   }
   const std::uint16_t first_note = read_first_note_;
   const std::uint16_t later_note = read_later_note_;
@@ -434,13 +434,34 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
 void Utf8MarcRecordClass::FileFirstSubfield(FieldSlot& slot, std::string_view code,
                                             std::string_view text) {
   const int index = GrowSubfields(slot);
-  const recordstore::SfdOrderPlace place = SfdOrderLookup(code, false);
+  // The selection is made as for any field being filed when `slot` is the
+  // current field (every caller's); IgnoreSfdOrder asks for none.
+  recordstore::SfdOrderPlace place;
+  if (!state_.options.ignore_sfd_order) {
+    const int field_index = field_cursor_.fld_pointer;
+    const bool current = field_index >= 0 && table_.slots.data() + field_index == &slot;
+    place = recordstore::SfdOrderLookup(
+        current ? SfdOrderOfFiledField(slot, field_index) : CurrentSfdOrder(), code, false);
+  }
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
   recordstore::SetSubfieldOrder(slot, index, place.element, place.type);
   element.SetDeleted(false);
   subfield_store_.Set(element, code, text);
   if (code == "t") ++slot.title_codes;
-  StoreForms(element, FormRecipe::kFirstSubfield, 'V');
+  // A read keeps the note of its fields' first subfields (see
+  // FileSplitSubfieldsInRow).
+  const bool reading = read_filing_end_ == read_data_end_ && read_data_end_ != nullptr;
+  if (!reading || read_notes_ready_ == 0) {
+    const std::uint16_t note =
+        subfield_store_.NoteNumber(FormRecipe::kFirstSubfield, 'V', FormsMomentNow());
+    if (reading) {
+      read_first_note_ = note;
+      read_notes_ready_ = kReadFirstNote;
+    }
+    subfield_store_.SetNote(element, note);
+  } else {
+    subfield_store_.SetNote(element, read_first_note_);
+  }
   recordstore::LinkOnlySubfield(slot, index);
   SetSfdPointer(index);
 }
