@@ -1245,6 +1245,11 @@ class MARC_API Utf8MarcRecordClass {
     read_filing_end_ = read_data_end_;
     read_notes_ready_ = 0;
   }
+  // Whether the fields filed now are those of the read StartReadFiling
+  // readied.
+  bool FilingTheRead() const {
+    return read_filing_end_ == read_data_end_ && read_data_end_ != nullptr;
+  }
   // CurrentSfdOrder for `slot`, field `field_index`, the current one.
   const recordstore::SfdOrderEntry& SfdOrderOfFiledField(const recordstore::FieldSlot& slot,
                                                          int field_index);

@@ -79,7 +79,7 @@ void Utf8MarcRecordClass::EmptyFieldTable() {
   ++table_.order_changes;
   subfield_store_.Empty();
   // The notes a read keeps are numbers in the store just emptied.
-  read_notes_ready_ = false;
+  read_notes_ready_ = 0;
 }
 
 int Utf8MarcRecordClass::GrowFieldTable() {

@@ -158,7 +158,7 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfiel
   const bool indexed = entry.elements.size() < recordstore::kNoSfdOrderElement;
   // The notes are asked for at the first field of a read, and kept for the
   // others.
-  const bool reading = read_filing_end_ == read_data_end_ && read_data_end_ != nullptr;
+  const bool reading = FilingTheRead();
   if (!reading || read_notes_ready_ != kReadBothNotes) {
     subfield_store_.SplitNoteNumbers(state_.normalization_scheme.front(), FormsMomentNow(),
                                      read_first_note_, read_later_note_);
@@ -450,7 +450,7 @@ void Utf8MarcRecordClass::FileFirstSubfield(FieldSlot& slot, std::string_view co
   if (code == "t") ++slot.title_codes;
   // A read keeps the note of its fields' first subfields (see
   // FileSplitSubfieldsInRow).
-  const bool reading = read_filing_end_ == read_data_end_ && read_data_end_ != nullptr;
+  const bool reading = FilingTheRead();
   if (!reading || read_notes_ready_ == 0) {
     const std::uint16_t note =
         subfield_store_.NoteNumber(FormRecipe::kFirstSubfield, 'V', FormsMomentNow());

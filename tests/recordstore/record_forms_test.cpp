@@ -111,6 +111,31 @@ TEST_F(RecordForms, SubfieldsReadTakeTheFormsOfTheirOwnRead) {
   }
 }
 
+// A control field takes the forms of a field's first subfield wherever the
+// read meets it: behind data fields as ahead of them.
+TEST_F(RecordForms, ControlFieldsReadBehindDataFieldsTakeTheFormsOfAFirstSubfield) {
+  const marc::testing::TestField kControl = {"009", "ab, c'd @ #1 - \"e\" / f. (g) [h] !$%&*+;<=>?^_`{|}~ 1,000 \xC3\x9F \xC3\xA6 \xC3\xB8 \xC3\xA9 \xE2\x99\xAD \xC2\xA9 \xCA\xBB"};
+  const std::vector<marc::testing::TestField> kData = {
+      {"100", "1 \x1F" "aSmith, John,\x1F" "d1900-"},
+      {"245", "10\x1F" "aThe title :\x1F" "bthe rest /\x1F" "cby J. Smith."},
+  };
+  for (const char* scheme : {"V", "P"}) {
+    SCOPED_TRACE(scheme);
+    std::vector<std::string> forms;
+    for (const bool control_first : {true, false}) {
+      std::vector<marc::testing::TestField> fields = kData;
+      fields.insert(control_first ? fields.begin() : fields.end(), kControl);
+      Utf8MarcRecordClass record;
+      record.SetNormalizationScheme(scheme);
+      record.SetMarcRecordIn(marc::testing::BuildRecord("00000nam a2200000 a 4500", fields));
+      ASSERT_EQ(record.IsMarcErrorText(), "");
+      forms.push_back(AllForms(record, {"009"}));
+    }
+    EXPECT_FALSE(forms[0].empty());
+    EXPECT_EQ(forms[1], forms[0]);
+  }
+}
+
 // --- New records and default 008 ---
 
 TEST_F(RecordForms, NewRecordUnderUtf8) {
