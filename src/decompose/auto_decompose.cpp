@@ -318,16 +318,18 @@ constexpr std::size_t kPendingRoom = 4096;
     const auto elements = std::span(field.subfields.data(), pending.elements);
     for (SubfieldElement& element : elements) {
       const int number = subfield_store_.NoteNumberOf(element);
-      if (number != noted) {
-        std::swap(noted, other_noted);
-        std::swap(renoted, other_renoted);
-        if (number != noted) {
-          noted = number;
-          const recordstore::FormsNote note = subfield_store_.Note(element);
-          renoted = subfield_store_.NoteNumber(note.recipe, note.scheme, decompose_noted_moment_);
-        }
+      std::uint16_t renumbered = renoted;
+      if (number == other_noted) {
+        renumbered = other_renoted;
+      } else if (number != noted) {
+        other_noted = noted;
+        other_renoted = renoted;
+        noted = number;
+        const recordstore::FormsNote note = subfield_store_.Note(element);
+        renoted = subfield_store_.NoteNumber(note.recipe, note.scheme, decompose_noted_moment_);
+        renumbered = renoted;
       }
-      subfield_store_.SetNote(element, renoted);
+      subfield_store_.SetNote(element, renumbered);
     }
     field.changed = true;
     ++table_.order_changes;

@@ -200,6 +200,17 @@ std::vector<std::string> RecordsOfManyChangedFields() {
     }
     records.push_back(BuildRecord("00000nam a2200000 a 4500", record));
   }
+  // Titles whose first subfield's forms leave out nonfiling characters,
+  // each behind a field whose later subfields are noted otherwise.
+  records.push_back(BuildRecord(
+      "00000nam a2200000 a 4500",
+      {{"001", "nonfiling"},
+       {"008", "240101s2024    xx            000 0 eng d"},
+       {"100", "1 \x1F" "aM\xC3\xBCller, Hans\x1F" "d1900-\xC3\xA9"},
+       {"245", "14\x1F" "aThe caf\xC3\xA9 book /\x1F" "cby M\xC3\xBCller"},
+       {"700", "1 \x1F" "aCaf\xC3\xA9, Ann\x1F" "tLes \xC3\xA9t\xC3\xA9s"},
+       {"740", "03\x1F" "aLe caf\xC3\xA9\x1F" "nI"},
+       {"246", "34\x1F" "aThe \xC3\xA9t\xC3\xA9 book"}}));
   return records;
 }
 
