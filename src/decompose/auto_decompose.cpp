@@ -12,6 +12,7 @@
 
 #include "decompose/decompose.h"
 #include "decompose/decompose_internal.h"
+#include "decompose/text_walk.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/recordstore_internal.h"
 #include "util/profile.h"
@@ -220,6 +221,8 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   bool link_changed = false;
   bool texts_kept_whole = true;  // no decomposed text empty or with blanks at its ends
   std::size_t size = 0;          // the field text's length, decomposed
+  const auto record_at = reinterpret_cast<std::uintptr_t>(state_.raw_record.data());
+  const std::size_t record_size = state_.raw_record.size();
   for (std::size_t i = 0; i < count; ++i) {
     const SubfieldElement& element = slot.subfields[i];
     char code = '\0';
@@ -239,11 +242,16 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
       }
     }
     size += 2 + text.size();
-    const std::size_t from = decompose::NextNonAscii(text, 0);
+    // A text read from the record and followed there by sixteen octets more
+    // is read sixteen octets at a time.
+    const auto offset = reinterpret_cast<std::uintptr_t>(text.data()) - record_at;
+    const bool read_ahead = offset < record_size && record_size - offset >= text.size() + 16;
+    const std::size_t from =
+        read_ahead ? decompose::NextNonAsciiAhead(text) : decompose::NextNonAscii(text, 0);
     if (from == text.size()) continue;
     const std::size_t needed = used + decompose::DecompositionRoom(text.size());
     if (room.size() < needed) room.resize(std::max(needed, 2 * room.size()));
-    const std::size_t length = decompose::DecomposeInto(text, from, room.data() + used);
+    const std::size_t length = decompose::DecomposeInto(text, from, room.data() + used, read_ahead);
     if (length == decompose::kNothingReplaced) continue;
     places.push_back({i, used, length});
     used += length;

@@ -102,17 +102,11 @@ using charobject::Utf8Character;
 inline constexpr std::size_t kReplacementGrowth = 3;
 
 // The room DecomposeInto may write for a text of `size` octets: the longest
-// result, and eight octets more that whole words written at its end take.
-constexpr std::size_t DecompositionRoom(std::size_t size) { return size * kReplacementGrowth + 8; }
+// result, and sixteen octets more that whole words written at its end take.
+constexpr std::size_t DecompositionRoom(std::size_t size) { return size * kReplacementGrowth + 16; }
 
 // What DecomposeInto gives for a text in which nothing is replaced.
 inline constexpr std::size_t kNothingReplaced = static_cast<std::size_t>(-1);
-
-// DecomposeText of `text`, whose first octet that is not ASCII stands at
-// `from`, written to `room` (DecompositionRoom(text.size()) octets): the
-// length of the result, or kNothingReplaced, the room then holding nothing
-// of use. `text` must not overlap the room.
-std::size_t DecomposeInto(std::string_view text, std::size_t from, char* room);
 
 // The plain-letter substitute of one code point.
 std::optional<std::string_view> plain_letter(char32_t code_point);

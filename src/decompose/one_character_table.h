@@ -177,8 +177,9 @@ inline const char* replacement_octets(DirectRow row) { return kDirectRows.octets
 constexpr std::size_t replacement_length(DirectRow row) { return (row & 7u) - 1u; }
 
 // Every pair of a lead octet from C0 to DF and a continuation octet, by the
-// lead's low five bits and the continuation's low six (the code point of a
-// character of two octets), as one word to write whole: its replacement, or
+// pair read as a little-endian number with the bits of neither octet's
+// prefix (kTwoOctetPairBits: the lead's low five bits, the continuation's
+// low six at bit 8), as one word to write whole: its replacement, or
 // the pair itself where it has none, in the low octets, kTwoOctetReplaced
 // where it has one, and the length in the top octet. C0 and C1 begin no
 // character; their pairs, like those without a row, are copied as they
@@ -186,11 +187,18 @@ constexpr std::size_t replacement_length(DirectRow row) { return (row & 7u) - 1u
 // a little-endian machine, whose word written whole gives its low octet
 // first.
 inline constexpr std::uint64_t kTwoOctetReplaced = std::uint64_t{1} << 48;
-inline constexpr std::size_t kTwoOctetWordCount = 0x800;
+inline constexpr unsigned kTwoOctetPairBits = 0x3F1F;
+inline constexpr std::size_t kTwoOctetWordCount = kTwoOctetPairBits + 1;
+
+// The place of the word of a lead octet from C0 to DF and a continuation
+// octet: a pair read is masked to it, with no shift.
+constexpr std::size_t two_octet_place(unsigned lead, unsigned second) {
+  return (second & 0x3Fu) << 8 | (lead & 0x1Fu);
+}
 
 inline constexpr std::array<std::uint64_t, kTwoOctetWordCount> kTwoOctetWords = [] {
   std::array<std::uint64_t, kTwoOctetWordCount> words{};
-  for (std::size_t code_point = 0; code_point < words.size(); ++code_point) {
+  for (std::size_t code_point = 0; code_point < 0x800; ++code_point) {
     const DirectRow row = code_point < 0x80 ? DirectRow{0} : direct_row(static_cast<char32_t>(code_point));
     std::uint64_t word = 0;
     if (row == 0) {
@@ -202,14 +210,14 @@ inline constexpr std::array<std::uint64_t, kTwoOctetWordCount> kTwoOctetWords = 
       }
       word |= kTwoOctetReplaced | std::uint64_t{length} << 56;
     }
-    words[code_point] = word;
+    words[two_octet_place(static_cast<unsigned>(code_point >> 6), static_cast<unsigned>(code_point))] = word;
   }
   return words;
 }();
 
 // The word of a lead octet from C0 to DF and a continuation octet.
 constexpr std::uint64_t two_octet_word(unsigned lead, unsigned second) {
-  return kTwoOctetWords[(lead & 0x1Fu) << 6 | (second & 0x3Fu)];
+  return kTwoOctetWords[two_octet_place(lead, second)];
 }
 
 // Each word gives back the replacement of its code point, or the pair.

@@ -12,6 +12,7 @@
 #include "decompose/decompose.h"
 #include "decompose/decompose_internal.h"
 #include "decompose/one_character_table.h"
+#include "decompose/text_walk.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "python_oracle.h"
 
@@ -117,12 +118,12 @@ TEST(DecomposeText, ALetterAtEveryPlaceOfTextsOfEveryLength) {
 
 // DecomposeInto of `text` into room of exactly the size it may write, on
 // the heap so that a write past it is caught; nothing when no character is
-// replaced.
-std::optional<std::string> DecomposedInto(std::string_view text) {
+// replaced. Read ahead, the text must be followed by sixteen octets.
+std::optional<std::string> DecomposedInto(std::string_view text, bool read_ahead = false) {
   const std::size_t from = decompose::NextNonAscii(text, 0);
   if (from == text.size()) return std::nullopt;
   std::vector<char> room(decompose::DecompositionRoom(text.size()));
-  const std::size_t length = decompose::DecomposeInto(text, from, room.data());
+  const std::size_t length = decompose::DecomposeInto(text, from, room.data(), read_ahead);
   if (length == decompose::kNothingReplaced) return std::nullopt;
   EXPECT_LE(length, text.size() * decompose::kReplacementGrowth);
   return std::string(room.data(), length);
@@ -169,29 +170,42 @@ TEST(DecomposeInto, Table) {
   }
 }
 
+// DecomposedInto of `text` read ahead, followed by ASCII octets that a run
+// read past its end would take in.
+std::optional<std::string> DecomposedReadAhead(const std::string& text) {
+  const std::string ahead = text + std::string(16, 'x');
+  return DecomposedInto(std::string_view(ahead.data(), text.size()), true);
+}
+
 // A replaced letter at every place of ASCII texts of every length, written
-// into room of exactly the size it may take.
+// into room of exactly the size it may take, read to the text's end and
+// read ahead.
 TEST(DecomposeInto, ALetterAtEveryPlaceOfTextsOfEveryLength) {
   const std::string& letters = kLetters;
-  for (std::size_t size = 0; size <= kLongestText; ++size) {
-    for (std::size_t place = 0; place <= size; ++place) {
-      SCOPED_TRACE(std::to_string(size) + " " + std::to_string(place));
-      const std::string front = letters.substr(0, place);
-      const std::string back = letters.substr(place, size - place);
-      EXPECT_EQ(DecomposedInto(front + "\xC3\xA9" + back), front + "e\xCC\x81" + back);
-      EXPECT_EQ(DecomposedInto(front + "\xCE\xB1\xC5\x9F" + back), front + "\xCE\xB1s\xCC\xA7" + back);
-      EXPECT_EQ(DecomposedInto("\xE1\xBB\x87" + front + "\xE6\x9D\xB1" + back),
-                "e\xCC\x82\xCC\xA3" + front + "\xE6\x9D\xB1" + back);
-      EXPECT_EQ(DecomposedInto("\xC3\xBC" + front + "\xC3\xA9" + back), "u\xCC\x88" + front + "e\xCC\x81" + back);
-      EXPECT_EQ(DecomposedInto(front + "\xCE\xB1" + back), std::nullopt);
-      // Letters of five octets replaced for two, the most room a text takes.
-      std::string longest;
-      std::string longest_want;
-      for (std::size_t i = 0; i < size; ++i) {
-        longest += "\xC7\xAC";
-        longest_want += "O\xCC\xA8\xCC\x84";
+  for (const bool read_ahead : {false, true}) {
+    const auto decomposed_into = [read_ahead](const std::string& text) {
+      return read_ahead ? DecomposedReadAhead(text) : DecomposedInto(text);
+    };
+    for (std::size_t size = 0; size <= kLongestText; ++size) {
+      for (std::size_t place = 0; place <= size; ++place) {
+        SCOPED_TRACE(std::to_string(size) + " " + std::to_string(place) + (read_ahead ? " read ahead" : ""));
+        const std::string front = letters.substr(0, place);
+        const std::string back = letters.substr(place, size - place);
+        EXPECT_EQ(decomposed_into(front + "\xC3\xA9" + back), front + "e\xCC\x81" + back);
+        EXPECT_EQ(decomposed_into(front + "\xCE\xB1\xC5\x9F" + back), front + "\xCE\xB1s\xCC\xA7" + back);
+        EXPECT_EQ(decomposed_into("\xE1\xBB\x87" + front + "\xE6\x9D\xB1" + back),
+                  "e\xCC\x82\xCC\xA3" + front + "\xE6\x9D\xB1" + back);
+        EXPECT_EQ(decomposed_into("\xC3\xBC" + front + "\xC3\xA9" + back), "u\xCC\x88" + front + "e\xCC\x81" + back);
+        EXPECT_EQ(decomposed_into(front + "\xCE\xB1" + back), std::nullopt);
+        // Letters of five octets replaced for two, the most room a text takes.
+        std::string longest;
+        std::string longest_want;
+        for (std::size_t i = 0; i < size; ++i) {
+          longest += "\xC7\xAC";
+          longest_want += "O\xCC\xA8\xCC\x84";
+        }
+        EXPECT_EQ(decomposed_into(longest + front), size == 0 ? std::nullopt : std::optional(longest_want + front));
       }
-      EXPECT_EQ(DecomposedInto(longest + front), size == 0 ? std::nullopt : std::optional(longest_want + front));
     }
   }
 }
@@ -227,19 +241,34 @@ std::vector<std::string> TextsAround(const std::string& character) {
   return texts;
 }
 
+// What may follow a text read ahead: octets that a character or a run of
+// ASCII read past the text's end would take in.
+const std::string kOctetsAfter[] = {
+    std::string(16, '\xA9'),
+    std::string(16, 'x'),
+    "xyz\xC3\xA9" + std::string(11, 'x'),
+    "\xA9" + std::string(15, 'x'),
+};
+
 // Each text is read from a longer one that goes on with a continuation
-// octet, which a character read past the text's end would take in.
+// octet, which a character read past the text's end would take in, and
+// read ahead followed by each of kOctetsAfter.
 void ExpectTheWalkOf(const std::string& character) {
   for (const std::string& whole : TextsAround(character)) {
     const std::string longer = whole + "\xA9\xA9";
     const std::string_view text(longer.data(), whole.size());
     const std::optional<std::string> want = DecomposedByTheWalk(text);
-    const std::optional<std::string> got = DecomposedInto(text);
-    if (got != want) {
+    const auto expect = [&](const std::optional<std::string>& got, const char* how) {
+      if (got == want) return true;
       ADD_FAILURE() << "text " << ::testing::PrintToString(whole) << " gives "
-                    << ::testing::PrintToString(got) << ", the walk "
+                    << ::testing::PrintToString(got) << " " << how << ", the walk "
                     << ::testing::PrintToString(want);
-      return;
+      return false;
+    };
+    if (!expect(DecomposedInto(text), "read to its end")) return;
+    for (const std::string& after : kOctetsAfter) {
+      const std::string ahead = whole + after;
+      if (!expect(DecomposedInto(std::string_view(ahead.data(), whole.size()), true), "read ahead")) return;
     }
   }
 }
@@ -315,6 +344,24 @@ TEST(NextNonAscii, Table) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text + " from " + std::to_string(c.from));
     EXPECT_EQ(decompose::NextNonAscii(c.text, c.from), c.want);
+  }
+}
+
+// Read ahead, sixteen octets at a time, the first octet not ASCII is where
+// NextNonAscii finds it: at every place of texts of every length, or none,
+// whatever follows the text.
+TEST(NextNonAscii, ReadAheadAsReadToTheEnd) {
+  for (std::size_t size = 0; size <= kLongestText; ++size) {
+    for (std::size_t place = 0; place <= size; ++place) {
+      std::string whole = kLetters.substr(0, size);
+      if (place < size) whole[place] = '\xC3';
+      for (const std::string& after : kOctetsAfter) {
+        SCOPED_TRACE(::testing::PrintToString(whole) + " then " + ::testing::PrintToString(after));
+        const std::string ahead = whole + after;
+        const std::string_view text(ahead.data(), whole.size());
+        EXPECT_EQ(decompose::NextNonAsciiAhead(text), decompose::NextNonAscii(text, 0));
+      }
+    }
   }
 }
 
