@@ -1058,6 +1058,7 @@ class MARC_API Utf8MarcRecordClass {
   void KeepWalkElement(const recordstore::FieldSlot& slot, int index) {
     const recordstore::SubfieldElement* const element = slot.subfields.data() + index;
     walk_element_ = element < std::to_address(slot.subfields.end()) ? element : nullptr;
+    walk_slot_ = &slot;
   }
   void SetSfdPointerIn(const recordstore::FieldSlot* slot, int vNewValue);
   // What FldChangedClearAll does, the cursor left alike; it yields to the
@@ -1579,8 +1580,17 @@ class MARC_API Utf8MarcRecordClass {
   recordstore::SubfieldCursor subfield_cursor_;
   // The current subfield's element as SfdMoveNext found it, or null: what
   // CurrentSubfieldElement would give, kept for SfdCode and SfdText until
-  // ForgetWalkElement.
+  // ForgetWalkElement. While one is kept, the subfield cursor is on it,
+  // found, neither before the first nor after the last: only SfdMoveTop and
+  // SfdMoveBottom set those marks, SfdTest the found flag, and the cursors
+  // are put back whole only after SetFldPointer, each after a move that
+  // forgets the element.
   const recordstore::SubfieldElement* walk_element_ = nullptr;
+  // The current field's slot, read only while walk_element_ is kept: a step
+  // from that element reads the slot without working it out from the field
+  // pointer again. No slot moves while an element is kept, as none is made
+  // (TakeFieldSlotTheLongWay forgets the element first) and the cursor stays.
+  const recordstore::FieldSlot* walk_slot_ = nullptr;
   recordstore::FieldOrderRules field_order_;
   recordstore::SfdOrderTables sfd_order_;
   // The entry selected for the current field's tag. It points into its
@@ -1858,7 +1868,13 @@ inline bool Utf8MarcRecordClass::FldMoveNext(bool bSkipDeletedFields) {
       const recordstore::FieldSlot& slot = table_.slots[next];
       if (!bSkipDeletedFields || !slot.deleted) {
         field_cursor_.fld_pointer = static_cast<int>(next);
-        SetSfdPointerIn(&slot, slot.first_subfield);
+        // What SetSfdPointerIn does with the field's first subfield.
+        ForgetWalkElement();
+        const int first = slot.first_subfield;
+        // One comparison for both ends, as in CurrentElementIn.
+        const bool on_first = static_cast<unsigned>(first) < static_cast<unsigned>(slot.subfield_top + 1);
+        subfield_cursor_.sfd_pointer = on_first ? first : recordstore::kNone;
+        subfield_cursor_.sfd_was_found = on_first;
         field_cursor_.fld_was_found = true;
         // The field whose tag a subfield order is selected for when asked.
         sfd_order_due_field_ = static_cast<int>(next);
@@ -1884,22 +1900,19 @@ inline bool Utf8MarcRecordClass::SfdMoveTop() {
 inline bool Utf8MarcRecordClass::SfdMoveNext() {
   // From a subfield that a step found (walk_element_), in a field that
   // keeps no links: the current field holds it, and the cursor is on it,
-  // not before the first; the step goes along the row or ends.
+  // found, neither before the first nor after the last, so the step stores
+  // only what it changes. It goes along the row or ends.
   if (const recordstore::SubfieldElement* const element = walk_element_; element != nullptr) {
-    const recordstore::FieldSlot& slot = table_.slots[static_cast<unsigned>(field_cursor_.fld_pointer)];
+    const recordstore::FieldSlot& slot = *walk_slot_;
     if (!slot.subfield_links_kept) {
       const int at = subfield_cursor_.sfd_pointer;
       if (at < slot.subfield_row_last && at < slot.subfield_top) {
         if (element + 1 < std::to_address(slot.subfields.end())) {
           walk_element_ = element + 1;
           subfield_cursor_.sfd_pointer = at + 1;
-          subfield_cursor_.sfd_was_found = true;
-          subfield_cursor_.after_last_subfield = false;
           return true;
         }
       } else {
-        subfield_cursor_.before_first_subfield = false;
-        subfield_cursor_.after_last_subfield = false;
         ForgetWalkElement();
         subfield_cursor_.sfd_pointer = recordstore::kNone;
         subfield_cursor_.sfd_was_found = false;
@@ -2009,12 +2022,13 @@ inline void Utf8MarcRecordClass::SetSfdPointer(int vNewValue) {
 
 inline void Utf8MarcRecordClass::SetSfdPointerIn(const recordstore::FieldSlot* slot,
                                                  int vNewValue) {
-  ForgetWalkElement();
   if (slot == nullptr || vNewValue < 0 || vNewValue > slot->subfield_top) {
+    ForgetWalkElement();
     subfield_cursor_.sfd_pointer = recordstore::kNone;
     subfield_cursor_.sfd_was_found = false;
     return;
   }
+  ForgetWalkElement();
   subfield_cursor_.sfd_pointer = vNewValue;
   subfield_cursor_.sfd_was_found = true;
 }

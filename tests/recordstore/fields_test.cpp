@@ -641,10 +641,19 @@ TEST_F(Fields, StepsFromAFoundSubfieldAnswerAsStepsThatLookItUpAgain) {
       return std::string("!") + error.what();
     }
   };
-  // Every step to the field's end: what it answers and leaves.
-  const auto walk_on = [this, &answer](bool look_up_again) {
+  // Every step to the field's end: what it answers and leaves. After
+  // `probe_after` steps, the marks the steps left show instead: the subfield
+  // looked up again from the pointer alone (before the first, it has no
+  // code), and a step back (after the last, it goes to the last subfield).
+  const auto walk_on = [this, &answer](bool look_up_again, int probe_after) {
     std::string trace;
-    for (int guard = 0; guard < 20; ++guard) {
+    for (int step = 0; step < 20; ++step) {
+      if (step == probe_after) {
+        record_.SetSfdPointer(record_.SfdPointer());
+        trace += "?$" + record_.SfdCode();
+        const bool back = record_.SfdMovePrev();
+        return trace + (back ? "<+" : "<-") + std::to_string(record_.SfdPointer()) + "$" + record_.SfdCode();
+      }
       if (look_up_again) record_.SetSfdPointer(record_.SfdPointer());
       const bool found = record_.SfdMoveNext();
       trace += std::string(found ? "+" : "-") + std::to_string(record_.SfdPointer()) +
@@ -657,21 +666,100 @@ TEST_F(Fields, StepsFromAFoundSubfieldAnswerAsStepsThatLookItUpAgain) {
   for (const char* tag : {"245", "500", "650", "600"}) {
     for (int from = 1; from <= 5; ++from) {
       for (const Edit& e : edits) {
-        SCOPED_TRACE(std::string(tag) + " from subfield " + std::to_string(from) + ", " + e.name);
-        std::string traces[2];
-        for (const bool look_up_again : {false, true}) {
-          Read(fields);
-          ASSERT_TRUE(record_.FldFindFirst(tag, ""));
-          bool on = record_.SfdMoveTop();
-          for (int k = 0; k < from && on; ++k) on = record_.SfdMoveNext();
-          const std::string edited = answer([&e, this] {
-            e.edit(record_);
-            return std::string();
-          });
-          traces[look_up_again ? 1 : 0] = edited + walk_on(look_up_again);
+        // Probed after 1 to 3 steps, or walked to the end.
+        for (const int probe_after : {1, 2, 3, 20}) {
+          SCOPED_TRACE(std::string(tag) + " from subfield " + std::to_string(from) + ", " + e.name +
+                       ", probed after " + std::to_string(probe_after));
+          std::string traces[2];
+          for (const bool look_up_again : {false, true}) {
+            Read(fields);
+            ASSERT_TRUE(record_.FldFindFirst(tag, ""));
+            bool on = record_.SfdMoveTop();
+            for (int k = 0; k < from && on; ++k) on = record_.SfdMoveNext();
+            const std::string edited = answer([&e, this] {
+              e.edit(record_);
+              return std::string();
+            });
+            traces[look_up_again ? 1 : 0] = edited + walk_on(look_up_again, probe_after);
+          }
+          EXPECT_EQ(traces[0], traces[1]);
         }
-        EXPECT_EQ(traces[0], traces[1]);
       }
+    }
+  }
+}
+
+TEST_F(Fields, StepsToTheNextFieldLeaveTheSubfieldCursorAsSettingTheFieldPointerDoes) {
+  // The 650 is put in order, so its first subfield is not its first element.
+  const std::vector<TestField> fields = {
+      {"001", kId},
+      {"245", "10\x1F" "aT\x1F" "bB"},
+      {"500", "  \x1F" "aOnly"},
+      {"650", " 0\x1F" "xX\x1F" "aA"},
+  };
+  struct Edit {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&)> edit;
+    const char* shown;  // what the walk shows of the edit, when it must
+  };
+  const std::vector<Edit> edits = {
+      {"none", [](Utf8MarcRecordClass&) {}, "650:1f$aA>0 "},
+      {"500 $a deleted",
+       [](Utf8MarcRecordClass& r) {
+         r.FldFindFirst("500", "");
+         r.SfdMoveFirst();
+         r.SfdDelete(false);
+       },
+       ""},
+      {"245 text shortened",
+       [](Utf8MarcRecordClass& r) {
+         r.FldFindFirst("245", "");
+         r.SetFldText("\x1F" "aOne");
+       },
+       "245:0f$aOne>- "},
+      {"500 deleted",
+       [](Utf8MarcRecordClass& r) {
+         r.FldFindFirst("500", "");
+         r.FldDelete();
+       },
+       ""},
+      // Fields without any subfield.
+      {"500 emptied",
+       [](Utf8MarcRecordClass& r) {
+         r.FldFindFirst("500", "");
+         r.FldChange("500", "  ", "");
+       },
+       "500:-1n$>- "},
+      {"empty 005 added", [](Utf8MarcRecordClass& r) { r.FldAdd("005", "", "", false); }, "005:-1n$>- "},
+  };
+  // At every field of the walk: the subfield cursor, and a step from it.
+  const auto walk = [this](bool skip_deleted, bool set_again) {
+    std::string trace;
+    for (bool on = record_.FldMoveTop() && record_.FldMoveNext(skip_deleted); on;
+         on = record_.FldMoveNext(skip_deleted)) {
+      const int pointer = record_.FldPointer();
+      if (set_again) record_.SetFldPointer(pointer);
+      trace += record_.FldTag() + ":" + std::to_string(record_.SfdPointer()) +
+               (record_.SfdWasFound() ? "f" : "n") + "$" + record_.SfdCode() + std::string(record_.SfdText());
+      const bool stepped = record_.SfdMoveNext();
+      trace += stepped ? ">" : ">-";
+      if (stepped) trace += std::to_string(record_.SfdPointer());
+      trace += ' ';
+      record_.SetFldPointer(pointer);
+    }
+    return trace;
+  };
+  for (const Edit& e : edits) {
+    for (const bool skip_deleted : {true, false}) {
+      SCOPED_TRACE(std::string(e.name) + (skip_deleted ? ", deleted passed over" : ""));
+      std::string traces[2];
+      for (const bool set_again : {false, true}) {
+        Read(fields);
+        e.edit(record_);
+        traces[set_again ? 1 : 0] = walk(skip_deleted, set_again);
+      }
+      EXPECT_EQ(traces[0], traces[1]);
+      EXPECT_NE(traces[0].find(e.shown), std::string::npos) << traces[0];
     }
   }
 }
