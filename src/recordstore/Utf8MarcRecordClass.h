@@ -1101,10 +1101,11 @@ class MARC_API Utf8MarcRecordClass {
   bool KeyedAsAdded(std::string_view tag) const;
   // Whether the tag is one that rule keys "*", when the group keys so.
   static bool TagKeyedAsAdded(std::string_view tag) { return recordstore::TagKeyedAsAdded(tag); }
-  // FldOrderKey of a field read, held in read_order_key_ until the next one.
-  // Without `may_link` the text holds no delimiter followed by "6".
-  std::string_view ReadFieldOrderKey(std::string_view tag, std::string_view indicators,
-                                     std::string_view field_text, bool may_link);
+  // The rule that keys a field read of `tag` whose text holds no delimiter
+  // followed by "6" by its tag and indicators alone (TagAloneKeyRule), with
+  // the subfield order selected as FldOrderKey selects it; false when the
+  // key needs the text.
+  bool ReadTagAloneRule(std::string_view tag, recordstore::TagAloneRule& rule);
   // FldOrderKey past the as-added rule that keys nearly every field read.
   std::string RuleFldOrderKey(std::string_view tag, std::string_view indicators,
                               std::string_view field_text);
@@ -1380,9 +1381,21 @@ class MARC_API Utf8MarcRecordClass {
   // AddField of a control field read whose text holds no delimiter,
   // likewise; not a second 008, nor one AddField would fit to its length.
   bool FileReadControlField(std::string_view tag, std::string_view text);
-  // The slot of a field read, with its tag, keyed "*" when `as_added`,
-  // else by `key` (see FldOrderKey), made current and placed; its index.
-  int TakeReadSlot(std::string_view tag, bool as_added, std::string_view key);
+  // The slot of a field read, with its tag, made current; its index. The
+  // caller keys and places it.
+  int TakeReadSlot(std::string_view tag);
+  // Keys the field read in slot n "*" and places it.
+  void FileReadAsAdded(int n);
+  // TakeReadSlot of a field read under an order that keys fields by their
+  // texts, keyed (see FldOrderKey) and placed. Without `may_link` the text
+  // holds no delimiter followed by "6".
+  int TakeKeyedReadSlot(std::string_view tag, std::string_view indicators, std::string_view text,
+                        bool may_link);
+  // Whether the text of a field read, split into `split`, may hold a link:
+  // a split whose codes are no delimiters has a subfield at each of them.
+  bool SplitMayLink(const std::vector<recordstore::SplitSubfield>& split) const {
+    return &split != &split_scratch_ || split_codes_6_;
+  }
   // Files the fields of the record being read; their entries are views into
   // state_.directory_text.
   void ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields);
@@ -1664,8 +1677,6 @@ class MARC_API Utf8MarcRecordClass {
   // While a record's fields are filed: the rules of its format group key
   // every field "*" but an 880 (GroupKeysAsAdded), as nearly always.
   bool reading_keys_as_added_ = false;
-  // The key ReadFieldOrderKey gave last; kept from field to field for its room.
-  std::string read_order_key_;
   // Set while a record is read when a later 008 gave its text to the first,
   // which keeps the keys and place of its own text.
   bool later_008_read_ = false;

@@ -109,12 +109,16 @@ bool hint_holds(const FieldTable& table, const recordstore::PlacementHint& hint)
 
 // FileAtEnd of a field read keyed "*", without a link, not paired and not
 // forced first, when the highest key noted is "*" too: such a field stays
-// at the end, where it is linked, and notes no new key. False, with nothing
-// done, when another key has been noted.
-bool append_keyed_as_added(FieldTable& table, int n) {
-  const std::string& highest = table.highest_order_key;
-  if (highest.size() != 1 || highest.front() != '*') return false;
+// at the end, where it is linked, and notes no new key. So it does when no
+// key has been noted yet, as the first field of a record, and notes its
+// own. False, with nothing done, when another key has been noted.
+[[gnu::noinline]] void note_first_key_as_added(std::string& highest) { highest.assign(1, '*'); }
+
+[[gnu::always_inline]] inline bool append_keyed_as_added(FieldTable& table, int n) {
+  std::string& highest = table.highest_order_key;
+  if (highest.size() == 1 ? highest.front() != '*' : !highest.empty()) return false;
   append_at_end(table, n);
+  if (highest.empty()) note_first_key_as_added(highest);
   return true;
 }
 
@@ -394,20 +398,47 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
 }
 
 // Called for every field read: inlined into each filing.
-[[gnu::always_inline]] inline int Utf8MarcRecordClass::TakeReadSlot(std::string_view tag,
-                                                                    bool as_added,
-                                                                    std::string_view key) {
+[[gnu::always_inline]] inline int Utf8MarcRecordClass::TakeReadSlot(std::string_view tag) {
   FieldSlot& slot = TakeFieldSlot();
   const int n = table_.field_count - 1;
   hold_text<3>(slot.tag, tag);
-  if (as_added) {
-    hold_text<1>(slot.order_key, "*");
+  // SetFldPointer(n) of a slot just taken, which holds no subfield yet (its
+  // first subfield is kNone): the subfield pointer is unset without a look.
+  ForgetWalkElement();
+  field_cursor_.fld_pointer = n;
+  field_cursor_.fld_was_found = true;
+  subfield_cursor_.sfd_pointer = kNone;
+  subfield_cursor_.sfd_was_found = false;
+  sfd_order_due_field_ = n;
+  return n;
+}
+
+[[gnu::always_inline]] inline void Utf8MarcRecordClass::FileReadAsAdded(int n) {
+  FieldSlot& slot = slot_at(table_, n);
+  hold_text<1>(slot.order_key, "*");
+  slot.linkage_key.clear();
+  if (!append_keyed_as_added(table_, n)) FileAtEnd(n, false, true, false);
+}
+
+int Utf8MarcRecordClass::TakeKeyedReadSlot(std::string_view tag, std::string_view indicators,
+                                           std::string_view text, bool may_link) {
+  // Asked before the slot is taken, as AddField asks it: asking makes the
+  // subfield order selection due for the field before. A field without a
+  // link is keyed by its tag and indicators under most rules: that key is
+  // written into the slot.
+  recordstore::TagAloneRule rule;
+  const bool tag_alone = !may_link && ReadTagAloneRule(tag, rule);
+  std::string key;
+  if (!tag_alone) key = FldOrderKey(tag, indicators, text);
+  const int n = TakeReadSlot(tag);
+  FieldSlot& slot = slot_at(table_, n);
+  if (tag_alone) {
+    recordstore::WriteTagAloneKey(rule, tag, indicators, slot.order_key);
     slot.linkage_key.clear();
   } else {
     assign_keys(slot, key);
   }
-  SetFldPointer(n);
-  if (!as_added || !append_keyed_as_added(table_, n)) FileAtEnd(n, false, true, false);
+  FileAtEnd(n, false, true, false);
   return n;
 }
 
@@ -419,18 +450,18 @@ bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_vi
   // fits, the key is "*" (a link does not key a field read so) unless the
   // order keys fields by their texts. An 880 is filed so too, unless 880s
   // are paired with their partners: then its link keys and places it.
-  const bool may_link = &split != &split_scratch_ || split_codes_6_;
   if (indicators.size() != 2) return false;
   if (recordstore::TagIs(tag, "880")) {
     if (PairedFieldOrderOfGroup()) return false;
-  } else if (may_link && link_names_own_tag(tag, text, state_.charset.utf8_output, &split)) {
+  } else if (SplitMayLink(split) && link_names_own_tag(tag, text, state_.charset.utf8_output, &split)) {
     return false;
   }
   if (!reading_keys_as_added_) {
     FileReadKeyedDataField(tag, indicators, text, split);
     return true;
   }
-  const int n = TakeReadSlot(tag, true, {});
+  const int n = TakeReadSlot(tag);
+  FileReadAsAdded(n);
   hold_indicators(slot_at(table_, n), indicators, state_.options.force_invalid_indicator_values);
   FileSplitSubfields(n, split);
   if (!filed_as_they_came_ || !split_whole_) FileAgainAsWritten(n);
@@ -440,11 +471,7 @@ bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_vi
 void Utf8MarcRecordClass::FileReadKeyedDataField(
     std::string_view tag, std::string_view indicators, std::string_view text,
     const std::vector<recordstore::SplitSubfield>& split) {
-  // Asked before the slot is taken, as AddField asks it: asking makes the
-  // subfield order selection due for the field before.
-  const std::string_view key =
-      ReadFieldOrderKey(tag, indicators, text, &split != &split_scratch_ || split_codes_6_);
-  const int n = TakeReadSlot(tag, false, key);
+  const int n = TakeKeyedReadSlot(tag, indicators, text, SplitMayLink(split));
   hold_indicators(slot_at(table_, n), indicators, state_.options.force_invalid_indicator_values);
   FileSplitSubfields(n, split);
   filed_as_they_came_ = filed_as_they_came_ && split_whole_;
@@ -464,11 +491,14 @@ bool Utf8MarcRecordClass::FileReadControlField(std::string_view tag, std::string
       (fld008 && (table_.fld008_index != kNone || text.size() != Fixed008Length()))) {
     return false;
   }
-  // Asked before the slot is taken, as AddField asks it; the text holds no
-  // delimiter, and so no link.
-  const int n = reading_keys_as_added_
-                    ? TakeReadSlot(tag, true, {})
-                    : TakeReadSlot(tag, false, ReadFieldOrderKey(tag, "", text, false));
+  // The text holds no delimiter, and so no link.
+  int n;
+  if (reading_keys_as_added_) {
+    n = TakeReadSlot(tag);
+    FileReadAsAdded(n);
+  } else {
+    n = TakeKeyedReadSlot(tag, "", text, false);
+  }
   FieldSlot& slot = slot_at(table_, n);
   slot.indicators.clear();
   slot.is_control = true;
@@ -535,9 +565,15 @@ void Utf8MarcRecordClass::FileAtEnd(int n, bool paired, bool from_record, bool f
   const FieldSlot& slot = slot_at(table_, n);
   // A field keyed as the highest key noted stays at the end, where every
   // field read under the as-added order goes: no field holds a greater key.
-  if (!force_first && !paired && slot.linkage_key.empty() &&
-      compare_keys(slot.order_key, table_.highest_order_key) == 0) {
-    return;
+  // One keyed above it stays there too (PlaceByKey would not move it), and
+  // its key is the highest now.
+  if (!force_first && !paired && slot.linkage_key.empty()) {
+    const int order = compare_keys(slot.order_key, table_.highest_order_key);
+    if (order == 0) return;
+    if (order > 0) {
+      table_.highest_order_key = slot.order_key;
+      return;
+    }
   }
   if (!slot.deleted && slot.prev_field != kNone) {
     if (!slot.linkage_key.empty()) {

@@ -182,20 +182,16 @@ bool keys_by_tag_alone(int order_type) {
 }
 
 // What such a type adds to the key after the rule number.
-void append_tag_part(std::string& key, int order_type, std::string_view tag,
-                     std::string_view indicators) {
+std::string_view tag_part(int order_type, std::string_view tag, std::string_view indicators) {
   switch (order_type) {
     case kOrderGeneric:
-      key += first_char(tag);
-      break;
+      return first_char(tag);
     case kOrderByTag:
-      key += tag;
-      break;
+      return tag;
     case kOrderByFirstIndicator:
-      key += first_char(indicators);
-      break;
+      return first_char(indicators);
     default:
-      break;
+      return {};
   }
 }
 
@@ -508,7 +504,7 @@ std::string FldOrderSortKey(const FieldKeyContext& context, int rule_number, int
   std::string key;
   append_three_digits(key, rule_number);
   if (keys_by_tag_alone(order_type)) {
-    append_tag_part(key, order_type, tag, indicators);
+    key += tag_part(order_type, tag, indicators);
     return key;
   }
   switch (order_type) {
@@ -617,8 +613,8 @@ std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& con
   return key.append(linkage);
 }
 
-bool FldOrderKeyWithoutLink(const FieldOrderRules& rules, std::string_view format_letter,
-                            std::string_view tag, std::string_view indicators, std::string& key) {
+bool TagAloneKeyRule(const FieldOrderRules& rules, std::string_view format_letter,
+                     std::string_view tag, TagAloneRule& rule) {
   // FldOrderKey without a link: the tag and indicators are keyed as they
   // are, and nothing follows the rule's key.
   const FormatGroup group = FormatGroupOf(format_letter);
@@ -628,14 +624,51 @@ bool FldOrderKeyWithoutLink(const FieldOrderRules& rules, std::string_view forma
   const bool ruled = rule_for_tag(table, group, tag, number, order_type);
   if (ruled && !keys_by_tag_alone(order_type)) return false;
   if (group == FormatGroup::kOther) util::YieldToEvents();
-  key.clear();
-  if (!ruled) return true;
-  if (order_type == kOrderAsAdded) {
-    key.push_back('*');
-    return true;
+  rule.number = number;
+  rule.order_type = order_type;
+  rule.ruled = ruled;
+  return true;
+}
+
+void WriteTagAloneKey(const TagAloneRule& rule, std::string_view tag, std::string_view indicators,
+                      std::string& key) {
+  if (!rule.ruled) {
+    key.clear();
+    return;
   }
-  append_three_digits(key, number);
-  append_tag_part(key, order_type, tag, indicators);
+  if (rule.order_type == kOrderAsAdded) {
+    key.assign(1, '*');
+    return;
+  }
+  // The rule's number and the part of a tag of three octets, as nearly all
+  // are, are put together here and written over a key of the same length,
+  // which a slot taken again mostly holds, without a library call.
+  const std::string_view part = tag_part(rule.order_type, tag, indicators);
+  char octets[6];
+  if (part.size() <= sizeof octets - 3) {
+    const auto n = static_cast<unsigned>(rule.number < 0 ? -rule.number : rule.number);
+    octets[0] = static_cast<char>('0' + n / 100 % 10);
+    octets[1] = static_cast<char>('0' + n / 10 % 10);
+    octets[2] = static_cast<char>('0' + n % 10);
+    std::copy(part.begin(), part.end(), octets + 3);
+    const std::size_t size = 3 + part.size();
+    if (key.size() == size) {
+      std::memcpy(key.data(), octets, size);
+    } else {
+      key.assign(octets, size);
+    }
+    return;
+  }
+  key.clear();
+  append_three_digits(key, rule.number);
+  key.append(part);
+}
+
+bool FldOrderKeyWithoutLink(const FieldOrderRules& rules, std::string_view format_letter,
+                            std::string_view tag, std::string_view indicators, std::string& key) {
+  TagAloneRule rule;
+  if (!TagAloneKeyRule(rules, format_letter, tag, rule)) return false;
+  WriteTagAloneKey(rule, tag, indicators, key);
   return true;
 }
 

@@ -173,6 +173,23 @@ inline bool TagKeyedAsAdded(std::string_view tag) {
 bool FldOrderKeyWithoutLink(const FieldOrderRules& rules, std::string_view format_letter,
                             std::string_view tag, std::string_view indicators, std::string& key);
 
+// FldOrderKeyWithoutLink in two steps, so that a read asks for the rule (and
+// yields) before it takes the field's slot, and writes the key into the slot.
+// The rule that keys such a field: its number and order type, or none where
+// the other group's table never held a rule (an empty key).
+struct TagAloneRule {
+  int number = 0;
+  int order_type = 0;
+  bool ruled = false;
+};
+// The rule, yielding as FldOrderKey does; false, with no yield, when the
+// key needs the text.
+bool TagAloneKeyRule(const FieldOrderRules& rules, std::string_view format_letter,
+                     std::string_view tag, TagAloneRule& rule);
+// The key that rule gives, written over `key`.
+void WriteTagAloneKey(const TagAloneRule& rule, std::string_view tag, std::string_view indicators,
+                      std::string& key);
+
 // The order key of a field of a record of `format_letter`: the key of the rule
 // that applies ("*" alone under the as-added rule), followed for a paired
 // field with a subfield 6 by its linkage part: the delimiter, "6", the

@@ -1,9 +1,17 @@
 #include "recordstore/order_checks.h"
 
+#include "recordstore/recordstore_internal.h"
+
 namespace marc::recordstore {
 
 void AddTagToSfdsOutOfOrder(std::string& list, std::string_view tag, bool trim) {
   if (list.find(tag) != std::string::npos) return;
+  // The first tag of a list trimmed is the tag trimmed. (A tag viewing into
+  // the list, empty, was found above.)
+  if (trim && list.empty()) {
+    list.assign(TrimBlanks(tag));
+    return;
+  }
   list.append(" ").append(tag);
   if (!trim) return;
   // Trimmed in place: the blanks go from the end, then from the front.

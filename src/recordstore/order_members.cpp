@@ -86,22 +86,10 @@ std::string Utf8MarcRecordClass::FldOrderKey(std::string_view tag, std::string_v
   return RuleFldOrderKey(tag, indicators, field_text);
 }
 
-std::string_view Utf8MarcRecordClass::ReadFieldOrderKey(std::string_view tag,
-                                                        std::string_view indicators,
-                                                        std::string_view field_text,
-                                                        bool may_link) {
-  // A field without a link is keyed by its tag and indicators under most
-  // rules: such a key is made without the text, in the room kept for it.
-  // (Where the as-added rule keys the tag "*", so does that key.)
-  if (!may_link) {
-    SelectSfdOrderForTag(tag);
-    if (recordstore::FldOrderKeyWithoutLink(field_order_, state_.record_format_letter, tag,
-                                            indicators, read_order_key_)) {
-      return read_order_key_;
-    }
-  }
-  read_order_key_ = FldOrderKey(tag, indicators, field_text);
-  return read_order_key_;
+bool Utf8MarcRecordClass::ReadTagAloneRule(std::string_view tag, recordstore::TagAloneRule& rule) {
+  // FldOrderKey selects the subfield order so before it keys the field.
+  SelectSfdOrderForTag(tag);
+  return recordstore::TagAloneKeyRule(field_order_, state_.record_format_letter, tag, rule);
 }
 
 bool Utf8MarcRecordClass::KeyedAsAdded(std::string_view tag) const {

@@ -244,6 +244,15 @@ TEST(FldOrderKeyWithoutLink, KeysAsFldOrderKeyUnderTheRulesThatNeedNoText) {
     SetFldOrder(rules, "Q", "001", "099", order_type);
     return rules;
   };
+  // Rule numbers of three and four digits: the key keeps the last three.
+  const auto behind_rules = [](int count, int order_type) {
+    FieldOrderRules rules;
+    for (const char* letter : {"B", "Q"}) {
+      for (int i = 0; i < count; ++i) SetFldOrder(rules, letter, "A00", "A00", kOrderByTag);
+      SetFldOrder(rules, letter, "001", "999", order_type);
+    }
+    return rules;
+  };
   FieldOrderRules emptied = one_rule(kOrderByTag);
   ClearFldOrder(emptied, "B");
   ClearFldOrder(emptied, "Q");
@@ -271,6 +280,9 @@ TEST(FldOrderKeyWithoutLink, KeysAsFldOrderKeyUnderTheRulesThatNeedNoText) {
       {"RDA 33X", one_rule(kOrderRda33x), false},
       {"by subfield c", one_rule(kOrderBySubfieldC), false},
       {"unknown type", one_rule(99), true},
+      {"by tag, rule 121", behind_rules(120, kOrderByTag), true},
+      {"generic, rule 1206", behind_rules(1205, kOrderGeneric), true},
+      {"by first indicator, rule 1206", behind_rules(1205, kOrderByFirstIndicator), true},
   };
   struct FieldCase {
     const char* letter;
@@ -296,6 +308,8 @@ TEST(FldOrderKeyWithoutLink, KeysAsFldOrderKeyUnderTheRulesThatNeedNoText) {
       {"Q", "245", "  ", "\x1F" "aTitle"},
       {"b", "500", "  ", "\x1F" "aNote"},
       {"", "100", "1 ", "\x1F" "aN"},
+      {"B", "2450", "10", "\x1F" "aTitle"},
+      {"Q", "0099", "", "x"},
   };
   for (const RuleCase& r : kRules) {
     SCOPED_TRACE(r.name);
@@ -317,6 +331,20 @@ TEST(FldOrderKeyWithoutLink, KeysAsFldOrderKeyUnderTheRulesThatNeedNoText) {
       } else {
         EXPECT_EQ(key, "kept");
         EXPECT_EQ(yielded, 0);
+      }
+      // In two steps, the key written over a room of any length, as a slot
+      // taken again holds: empty, shorter, as long as, and longer than it.
+      TagAloneRule rule;
+      const int before = yields.count();
+      ASSERT_EQ(TagAloneKeyRule(r.rules, f.letter, f.tag, rule), answered);
+      EXPECT_EQ(yields.count() - before, answered ? yielded : 0);
+      if (!answered) continue;
+      for (const std::string& room : {std::string(), std::string("7"), std::string("0123"),
+                                     std::string("012345"), std::string("0123456"),
+                                     std::string(20, 'x')}) {
+        std::string written = room;
+        WriteTagAloneKey(rule, f.tag, f.indicators, written);
+        EXPECT_EQ(written, want) << "over \"" << room << "\"";
       }
     }
   }

@@ -59,6 +59,10 @@ TEST(AddTagToSfdsOutOfOrder, TrimmedListHasNoBlankAtEitherEnd) {
       {"tag ending in blanks", "100", "24  ", "100 24"},
       {"tag beginning with blanks", "", "  245", "245"},
       {"tag of blanks only", "", "  ", ""},
+      {"first tag ending in blanks", "", "24  ", "24"},
+      {"first tag with blanks at both ends and inside", "", " 2 4 ", "2 4"},
+      {"first tag empty", "", "", ""},
+      {"list of blanks", "  ", "245", "245"},
       {"tag already listed", " 100 ", "100", " 100 "},
   };
   for (const Case& c : kCases) {
