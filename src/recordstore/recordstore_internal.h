@@ -531,9 +531,8 @@ inline bool ReadFiveDigits(const char* p, std::size_t& value) {
   return true;
 }
 
-// The number of field terminators in `data` into `field_ends`; false, with
-// `field_ends` unchanged, when `data` holds a record terminator.
-bool CountFieldEnds(std::string_view data, std::size_t& field_ends);
+// The number of octets of `data` that are a field or a record terminator.
+std::size_t CountTerminators(std::string_view data);
 
 // The text with the entry map moved back to leader/20-23 when the last "45"
 // of the leader stands before leader/20; nullopt when no such shift is seen.
@@ -560,6 +559,10 @@ struct Iso2709Copies {
 // caller makes once the record is taken: only their addresses are used.
 std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields = nullptr,
                            const Iso2709Copies* copies = nullptr);
+// Iso2709Problem looking at every entry one by one, as it does for a record
+// whose fields do not lie end to end: the same message, and the same fields.
+std::string Iso2709ProblemEntryByEntry(std::string_view text, std::vector<Iso2709Field>* fields = nullptr,
+                                       const Iso2709Copies* copies = nullptr);
 
 // The indicators of a data field as its text in the data begins, and the
 // offset at which what follows them begins. In a UTF-8 record a character of
