@@ -969,6 +969,41 @@ TEST(CountTerminators, CountsAsOctetByOctetAtEveryLengthAndPlace) {
   }
 }
 
+TEST(TagOctets, TellTagsApartAsTheTestsOfTheirText) {
+  // A tag read is told apart by the number its three octets make: every
+  // octet at each place among digits, octets next to them and high
+  // octets, with the octet after the tag (read with it) set or not.
+  const std::string others("0135789/:\x80\xB9\xBA\xC6\xFF\x00 a", 17);
+  std::vector<std::string> tags;
+  for (int octet = 0; octet < 256; ++octet) {
+    for (const char a : others) {
+      for (const char b : others) {
+        const char c = static_cast<char>(octet);
+        tags.push_back({c, a, b});
+        tags.push_back({a, c, b});
+        tags.push_back({a, b, c});
+      }
+    }
+  }
+  for (const char* literal : {"001", "007", "008", "010", "035", "245", "880"}) tags.emplace_back(literal);
+  for (const std::string& tag : tags) {
+    for (const char after : {'0', '\xFF'}) {
+      const std::string entry = tag + after;
+      const std::uint32_t octets = recordstore::TagOctets(entry.data());
+      ASSERT_EQ(recordstore::TagOctetsOfAControlField(octets), recordstore::IsControlTag(tag)) << tag;
+      ASSERT_EQ(recordstore::TagOctetsAreDigits(octets), recordstore::IsThreeDigitTag(tag)) << tag;
+      ASSERT_EQ(octets == recordstore::LiteralTagOctets("035"), recordstore::TagIs(tag, "035")) << tag;
+      ASSERT_EQ(octets == recordstore::LiteralTagOctets("007"), recordstore::TagIs(tag, "007")) << tag;
+      ASSERT_EQ(octets == recordstore::LiteralTagOctets("008"), recordstore::TagIs(tag, "008")) << tag;
+      // Of the tags of three digits that begin no control field, the 010
+      // alone sorts below "011".
+      if (recordstore::IsThreeDigitTag(tag) && !recordstore::IsControlTag(tag)) {
+        ASSERT_EQ(octets == recordstore::LiteralTagOctets("010"), recordstore::TagBelow011(tag)) << tag;
+      }
+    }
+  }
+}
+
 TEST(SearchDelimiterBefore, FindsWhatMemchrFindsAtEveryLengthAndPlace) {
   // Sixteen octets are compared at once when that many may be read: texts
   // around that length, a delimiter at each place, and one just past the
