@@ -42,14 +42,15 @@ bool read_entry_numbers(const char* entry, std::size_t& length, std::size_t& sta
     std::uint64_t octets = 0;
     std::memcpy(&octets, entry + 3, 8);
     const auto last = static_cast<unsigned>(entry[11] - '0');
-    constexpr std::uint64_t kHighHalves = 0xF0F0F0F0F0F0F0F0U;
-    constexpr std::uint64_t kZeros = 0x3030303030303030U;
-    if ((octets & kHighHalves) != kZeros || ((octets + 0x0606060606060606U) & kHighHalves) != kZeros ||
-        last > 9) {
+    // Each octet less '0' is below 10 when it is a digit. The lowest octet
+    // that is not a digit takes no carry nor borrow from below, and sets its
+    // high bit in the difference (below '0') or in the sum (above '9' up
+    // to 0xB9; above that the difference).
+    const std::uint64_t digits = octets - 0x3030303030303030U;
+    if ((((octets + 0x4646464646464646U) | digits) & 0x8080808080808080U) != 0 || last > 9) {
       return false;
     }
-    octets -= kZeros;
-    octets = (octets * 10 + (octets >> 8)) & 0x00FF00FF00FF00FFU;  // four numbers of two digits
+    octets = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFU;  // four numbers of two digits
     octets = (octets * 100 + (octets >> 16)) & 0x0000FFFF0000FFFFU;  // two of four
     length = static_cast<std::size_t>(octets & 0xFFFFU);
     start = static_cast<std::size_t>((octets >> 32) & 0xFFFFU) * 10 + last;
@@ -187,48 +188,63 @@ int length_007(char category) {
 
 // The fields of a record whose directory entries are all well formed and
 // give fields that lie end to end over the whole of `data`, each ending
-// with its terminator, into `fields` as Iso2709Problem gives them, and into
-// `with_terminator` the number of fields of any length; false, with
-// `fields` unspecified, at the first entry that is not so. One step an
-// entry, with nothing a message would need.
-bool walk_end_to_end(std::string_view directory, std::string_view data, const Iso2709Copies& at,
-                     std::vector<Iso2709Field>* fields, std::size_t& with_terminator) {
-  // The copy of the data, which begins where the base address points.
-  const char* const kept_data = at.record + (data.data() - (directory.data() - kLeaderLength));
+// with its terminator, into `fields` (with `kGive`) as Iso2709Problem gives
+// them, and into `with_terminator` the number of fields of any length;
+// false, with `fields` unspecified, at the first entry that is not so. One
+// step an entry, with nothing a message would need; kept out of line, so
+// that its loop has the registers to itself.
+template <bool kGive>
+[[gnu::noinline]] bool walk_end_to_end(std::string_view directory, std::string_view data,
+                                       const Iso2709Copies& at, std::vector<Iso2709Field>* fields,
+                                       std::size_t& with_terminator) {
   if (directory.size() % kDirectoryEntryLength != 0) return false;
   const std::size_t entries = directory.size() / kDirectoryEntryLength;
+  // Where the copies of the next field and of its entry lie, at the offsets
+  // of the text.
+  const char* kept_field = at.record + (data.data() - (directory.data() - kLeaderLength));
+  const char* kept_entry = at.directory;
   // Room for every entry is made at once, but none is filled before it is
   // given.
-  if (fields != nullptr) fields->reserve(fields->size() + entries);
+  if constexpr (kGive) fields->reserve(fields->size() + entries);
+  const char* const field_data = data.data();
+  const std::size_t data_size = data.size();
   std::size_t next = 0;
-  std::size_t ends = 0;
+  std::size_t without_terminator = 0;
   const char* entry = directory.data();
-  for (std::size_t k = 0; k < entries; ++k, entry += kDirectoryEntryLength) {
+  const char* const entries_end = entry + directory.size();
+  for (; entry != entries_end; entry += kDirectoryEntryLength, kept_entry += kDirectoryEntryLength) {
     std::size_t length = 0;
     std::size_t start = 0;
     if (!read_entry_numbers(entry, length, start) || start != next) return false;
-    next = start + length;
-    if (next > data.size()) return false;
-    if (length == 0) continue;
-    if (data[next - 1] != kFieldTerminator) return false;
-    ++ends;
-    // The terminator is not kept; an entry without text before it adds
-    // nothing.
-    if (fields != nullptr && length > 1) {
-      const char* const kept_entry = at.directory + (entry - directory.data());
+    next += length;
+    if (next > data_size) return false;
+    const char* const kept_text = kept_field;
+    kept_field += length;
+    if (length < 2) [[unlikely]] {
+      // A terminator alone adds nothing; an entry of nothing ends nothing.
+      if (length == 0) {
+        ++without_terminator;
+      } else if (field_data[start] != kFieldTerminator) {
+        return false;
+      }
+      continue;
+    }
+    if (field_data[next - 1] != kFieldTerminator) return false;
+    // The terminator is not kept.
+    if constexpr (kGive) {
       fields->push_back({std::string_view(kept_entry, kDirectoryEntryLength), std::string_view(kept_entry, 3),
-                         std::string_view(kept_data + start, length - 1)});
+                         std::string_view(kept_text, length - 1)});
     }
   }
-  if (next != data.size()) return false;
-  with_terminator = ends;
+  if (next != data_size) return false;
+  with_terminator = entries - without_terminator;
   return true;
 }
 
-}  // namespace
-
-std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields,
-                           const Iso2709Copies* copies) {
+// Iso2709Problem, entry by entry when `fast` is false: the fast pass of a
+// record whose fields lie end to end is left out.
+std::string iso2709_problem(std::string_view text, std::vector<Iso2709Field>* fields,
+                            const Iso2709Copies* copies, bool fast) {
   if (fields != nullptr) fields->clear();
   // The shortest record is a leader, the directory's terminator and the
   // record's: what the writer makes of a record without fields.
@@ -264,17 +280,18 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
   const std::string_view directory = text.substr(kLeaderLength, base - 1 - kLeaderLength);
   const std::string_view data = text.substr(base, text.size() - 1 - base);
   // Nearly every record has its fields end to end over the data, which
-  // then holds no record terminator and no more field terminators than
-  // fields: every terminator is the one that ends its field, and no field
-  // needs a search of its own. Any other record, and one with a faulty
-  // entry, is walked again entry by entry, with that search, so that the
-  // first fault in directory order is the one reported.
+  // then holds no more terminators of either kind than fields: every
+  // terminator is the one that ends its field, and no field needs a search
+  // of its own. Any other record, and one with a faulty entry, is walked
+  // again entry by entry, with that search, so that the first fault in
+  // directory order is the one reported.
   std::size_t fields_with_terminator = 0;
-  std::size_t field_ends = 0;
   // Where the fields given lie: in the text, or in the copies.
   const Iso2709Copies at = copies != nullptr ? *copies : Iso2709Copies{text.data(), directory.data()};
-  if (walk_end_to_end(directory, data, at, fields, fields_with_terminator) &&
-      CountFieldEnds(data, field_ends) && field_ends == fields_with_terminator) {
+  if (fast &&
+      (fields != nullptr ? walk_end_to_end<true>(directory, data, at, fields, fields_with_terminator)
+                         : walk_end_to_end<false>(directory, data, at, fields, fields_with_terminator)) &&
+      CountTerminators(data) == fields_with_terminator) {
     return {};
   }
   if (fields != nullptr) fields->clear();
@@ -324,68 +341,68 @@ std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fie
   return {};
 }
 
-bool CountFieldEnds(std::string_view data, std::size_t& field_ends) {
+}  // namespace
+
+std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields,
+                           const Iso2709Copies* copies) {
+  return iso2709_problem(text, fields, copies, true);
+}
+
+std::string Iso2709ProblemEntryByEntry(std::string_view text, std::vector<Iso2709Field>* fields,
+                                       const Iso2709Copies* copies) {
+  return iso2709_problem(text, fields, copies, false);
+}
+
+std::size_t CountTerminators(std::string_view data) {
   std::size_t count = 0;
   std::size_t p = 0;
+  // Field and record terminators (0x1E, 0x1D) are the two octets that the
+  // sum with 0x61 makes greater than 0x7D as signed octets (0x7F, 0x7E):
+  // one comparison finds both.
+  constexpr char kToTop = 0x61;
+  constexpr char kBelowTop = 0x7D;
+  static_assert(kFieldTerminator + kToTop == 0x7F && kRecordTerminator + kToTop == 0x7E);
 #if defined(__SSE2__)
   // Sixty-four octets a step in four counts while there are as many, then
   // sixteen; each lane counts in a byte of its own that is added up before
   // it can overflow.
-  const __m128i field_end = _mm_set1_epi8(kFieldTerminator);
-  const __m128i record_end = _mm_set1_epi8(kRecordTerminator);
-  const auto at = [&data](std::size_t from) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(data.data() + from));
+  const __m128i to_top = _mm_set1_epi8(kToTop);
+  const __m128i below_top = _mm_set1_epi8(kBelowTop);
+  // All ones in the lanes of a terminator.
+  const auto terminators = [&data, to_top, below_top](std::size_t from) {
+    const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data.data() + from));
+    return _mm_cmpgt_epi8(_mm_add_epi8(octets, to_top), below_top);
   };
-  while (data.size() - p >= 16) {
-    __m128i in_lanes = _mm_setzero_si128();
-    __m128i record_ends = _mm_setzero_si128();
+  const auto lane_sum = [](__m128i lanes) {
+    const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+    return static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+           static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  };
+  while (data.size() - p >= 64) {
+    __m128i lanes_0 = _mm_setzero_si128();
+    __m128i lanes_1 = _mm_setzero_si128();
+    __m128i lanes_2 = _mm_setzero_si128();
+    __m128i lanes_3 = _mm_setzero_si128();
     const std::size_t steps = std::min<std::size_t>((data.size() - p) / 64, 255);
-    if (steps > 0) {
-      __m128i lanes_1 = _mm_setzero_si128();
-      __m128i lanes_2 = _mm_setzero_si128();
-      __m128i lanes_3 = _mm_setzero_si128();
-      for (std::size_t b = 0; b < steps; ++b, p += 64) {
-        const __m128i a = at(p);
-        const __m128i b1 = at(p + 16);
-        const __m128i c = at(p + 32);
-        const __m128i d = at(p + 48);
-        in_lanes = _mm_sub_epi8(in_lanes, _mm_cmpeq_epi8(a, field_end));
-        lanes_1 = _mm_sub_epi8(lanes_1, _mm_cmpeq_epi8(b1, field_end));
-        lanes_2 = _mm_sub_epi8(lanes_2, _mm_cmpeq_epi8(c, field_end));
-        lanes_3 = _mm_sub_epi8(lanes_3, _mm_cmpeq_epi8(d, field_end));
-        record_ends = _mm_or_si128(
-            record_ends, _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a, record_end),
-                                                   _mm_cmpeq_epi8(b1, record_end)),
-                                      _mm_or_si128(_mm_cmpeq_epi8(c, record_end),
-                                                   _mm_cmpeq_epi8(d, record_end))));
-      }
-      const __m128i zero = _mm_setzero_si128();
-      // Each count is at most 255 a lane: summed apart.
-      const __m128i sums = _mm_add_epi64(
-          _mm_add_epi64(_mm_sad_epu8(in_lanes, zero), _mm_sad_epu8(lanes_1, zero)),
-          _mm_add_epi64(_mm_sad_epu8(lanes_2, zero), _mm_sad_epu8(lanes_3, zero)));
-      if (_mm_movemask_epi8(record_ends) != 0) return false;
-      count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
-               static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
-      continue;
+    for (std::size_t b = 0; b < steps; ++b, p += 64) {
+      lanes_0 = _mm_sub_epi8(lanes_0, terminators(p));
+      lanes_1 = _mm_sub_epi8(lanes_1, terminators(p + 16));
+      lanes_2 = _mm_sub_epi8(lanes_2, terminators(p + 32));
+      lanes_3 = _mm_sub_epi8(lanes_3, terminators(p + 48));
     }
-    for (; data.size() - p >= 16; p += 16) {
-      const __m128i octets = at(p);
-      in_lanes = _mm_sub_epi8(in_lanes, _mm_cmpeq_epi8(octets, field_end));
-      record_ends = _mm_or_si128(record_ends, _mm_cmpeq_epi8(octets, record_end));
-    }
-    if (_mm_movemask_epi8(record_ends) != 0) return false;
-    const __m128i sums = _mm_sad_epu8(in_lanes, _mm_setzero_si128());
-    count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
-             static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    // Each count is at most 255 a lane: summed apart.
+    count += lane_sum(lanes_0) + lane_sum(lanes_1) + lane_sum(lanes_2) + lane_sum(lanes_3);
+  }
+  if (data.size() - p >= 16) {
+    __m128i lanes = _mm_setzero_si128();
+    for (; data.size() - p >= 16; p += 16) lanes = _mm_sub_epi8(lanes, terminators(p));
+    count += lane_sum(lanes);
   }
 #endif
   for (; p < data.size(); ++p) {
-    if (data[p] == kRecordTerminator) return false;
-    if (data[p] == kFieldTerminator) ++count;
+    if (data[p] == kFieldTerminator || data[p] == kRecordTerminator) ++count;
   }
-  field_ends = count;
-  return true;
+  return count;
 }
 
 std::optional<std::string> RepairEntryMap(std::string_view text) {

@@ -362,11 +362,13 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
     const std::string_view text = field.text;
     // Whether the text past the indicators is known to hold ASCII alone.
     bool ascii = false;
-    if (!recordstore::IsControlTag(field.tag)) {
+    // Every tag read is the first three octets of its entry of twelve.
+    const std::uint32_t tag = recordstore::TagOctets(field.entry.data());
+    if (!recordstore::TagOctetsOfAControlField(tag)) {
       const recordstore::DataFieldStart start =
           recordstore::SplitDataFieldStart(text, utf8_input);
       const std::string_view rest = text.substr(start.rest);
-      const bool maybe_repeated = drop_035 && recordstore::TagIs(field.tag, "035");
+      const bool maybe_repeated = drop_035 && tag == recordstore::LiteralTagOctets("035");
       if (maybe_repeated) {
         if (!the_001_found) {
           the_001 = find_the_001(fields, state_.charset.utf8_output);
@@ -380,7 +382,7 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       // split: such a field goes the way every field goes.
       const std::vector<recordstore::SplitSubfield>* split = nullptr;
       if (!rest.empty() && rest.front() == recordstore::kSubfieldDelimiter &&
-          recordstore::IsThreeDigitTag(field.tag)) {
+          recordstore::TagOctetsAreDigits(tag)) {
         split_scratch_.clear();
         high_bits = 0;
         bool delimiter_code = false;
@@ -424,7 +426,9 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
           split_scratch_.push_back(recordstore::SplitSubfield(
               std::string_view(code, 1), std::string_view(from, static_cast<std::size_t>(to - from))));
         };
-        const bool one_pass = readable != nullptr && !recordstore::TagBelow011(field.tag) &&
+        // Of the tags of three digits that begin no control field, only the
+        // 010 sorts below "011".
+        const bool one_pass = readable != nullptr && tag != recordstore::LiteralTagOctets("010") &&
                               (note_ascii ? recordstore::SplitPlainSubfields<true>(
                                                 rest, readable, high_bits, store_plain)
                                           : recordstore::SplitPlainSubfields<false>(
@@ -465,7 +469,7 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         if (!FileReadControlField(field.tag, text)) {
           AddField(field.tag, "", text, false, true, nullptr);
         }
-      } else if (!recordstore::TagIs(field.tag, "007")) {
+      } else if (tag != recordstore::LiteralTagOctets("007")) {
         AddField(field.tag, "", text, false, true, nullptr);
       } else if (const auto rebuilt = recordstore::Rebuild007FromSubfields(text)) {
         AddField(field.tag, "", *rebuilt, false, true, nullptr);
@@ -475,7 +479,7 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
                  recordstore::ReplaceCharacters(text, std::string_view("\x1F", 1), "|"), false,
                  true, nullptr);
       }
-      if (fixed_length && recordstore::TagIs(field.tag, "008")) state_.fld008_length = static_cast<int>(text.size());
+      if (fixed_length && tag == recordstore::LiteralTagOctets("008")) state_.fld008_length = static_cast<int>(text.size());
     }
     if (field_cursor_.fld_pointer != before && CurrentSlotOrNull() != nullptr) {
       recordstore::FieldSlot& filed = CurrentSlot();

@@ -61,6 +61,34 @@ inline bool TagInRange(std::string_view tag, const char (&low)[4], const char (&
   return compare(low) >= 0 && compare(high) <= 0;
 }
 
+// The three octets of a tag, the first lowest, as one number, read from
+// the first four octets at `tag` (all of which may be read): every field
+// read is told apart by its tag in one comparison a question.
+inline std::uint32_t TagOctets(const char* tag) {
+  std::uint32_t octets = 0;
+  std::memcpy(&octets, tag, 4);
+  if constexpr (std::endian::native != std::endian::little) {
+    octets = static_cast<std::uint32_t>(static_cast<unsigned char>(tag[0])) |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(tag[1])) << 8 |
+             static_cast<std::uint32_t>(static_cast<unsigned char>(tag[2])) << 16;
+  }
+  return octets & 0xFFFFFFU;
+}
+// TagOctets of a three-character literal.
+constexpr std::uint32_t LiteralTagOctets(const char (&tag)[4]) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(tag[0])) |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(tag[1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(tag[2])) << 16;
+}
+// IsControlTag and IsThreeDigitTag of a tag of three given by TagOctets. A
+// digit less '0' is below 10: the lowest octet that is not a digit takes no
+// borrow nor carry from below and sets its high bit in the difference or in
+// the sum.
+inline bool TagOctetsOfAControlField(std::uint32_t octets) { return (octets & 0xFFFFU) == 0x3030U; }
+inline bool TagOctetsAreDigits(std::uint32_t octets) {
+  return (((octets + 0x464646U) | (octets - 0x303030U)) & 0x808080U) == 0;
+}
+
 // Tags sorting below "011" as text: the control fields and the 010.
 inline bool TagBelow011(std::string_view tag) {
   if (tag.empty()) return true;
@@ -531,9 +559,8 @@ inline bool ReadFiveDigits(const char* p, std::size_t& value) {
   return true;
 }
 
-// The number of field terminators in `data` into `field_ends`; false, with
-// `field_ends` unchanged, when `data` holds a record terminator.
-bool CountFieldEnds(std::string_view data, std::size_t& field_ends);
+// The number of octets of `data` that are a field or a record terminator.
+std::size_t CountTerminators(std::string_view data);
 
 // The text with the entry map moved back to leader/20-23 when the last "45"
 // of the leader stands before leader/20; nullopt when no such shift is seen.
@@ -560,6 +587,10 @@ struct Iso2709Copies {
 // caller makes once the record is taken: only their addresses are used.
 std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields = nullptr,
                            const Iso2709Copies* copies = nullptr);
+// Iso2709Problem looking at every entry one by one, as it does for a record
+// whose fields do not lie end to end: the same message, and the same fields.
+std::string Iso2709ProblemEntryByEntry(std::string_view text, std::vector<Iso2709Field>* fields = nullptr,
+                                       const Iso2709Copies* copies = nullptr);
 
 // The indicators of a data field as its text in the data begins, and the
 // offset at which what follows them begins. In a UTF-8 record a character of

@@ -289,6 +289,104 @@ TEST(Iso2709Problem, GivesTheFieldsIso2709FieldsGivesWhereTheCopiesLie) {
   EXPECT_EQ(fields[2].tag, "245");
 }
 
+TEST(Iso2709Problem, FastPassAgreesWithTheWalkEntryByEntryForEveryOctetChanged) {
+  // Records whose fields lie end to end are taken in one pass over the
+  // directory and a count of the terminators in the data. Every octet of
+  // such records (entries of a terminator alone and of nothing among
+  // them), set to a digit, an octet next to the digits, a terminator or a
+  // high octet, gives the message and the fields the walk entry by entry
+  // gives.
+  const auto with_entry_of_nothing = [](std::string record, std::size_t index) {
+    const std::size_t base = std::stoul(record.substr(12, 5));
+    std::size_t start = 0;
+    if (index * 12 + 24 < base - 1) {
+      start = std::stoul(record.substr(24 + index * 12 + 7, 5));
+    } else {
+      start = record.size() - 1 - base;
+    }
+    std::string number = std::to_string(start);
+    number.insert(0, 5 - number.size(), '0');
+    record.insert(24 + index * 12, "599" "0000" + number);
+    number = std::to_string(base + 12);
+    record.replace(12, 5, std::string(5 - number.size(), '0') + number);
+    number = std::to_string(record.size());
+    record.replace(0, 5, std::string(5 - number.size(), '0') + number);
+    return record;
+  };
+  const std::string small = SmallRecord();
+  const std::string with_empty =
+      BuildRecord(kUtf8Leader, {{"001", "a"}, {"500", ""}, {"245", "10\x1F" "aT"}, {"246", "1"}});
+  std::vector<std::string> records = {
+      small,
+      with_empty,
+      with_entry_of_nothing(with_empty, 0),
+      with_entry_of_nothing(with_empty, 2),
+      with_entry_of_nothing(with_empty, 4),
+  };
+  const std::string octets("09/:\x1E\x1D\x1F a\xB9\xBA\xFF", 12);
+  const auto agree = [](const std::string& text) {
+    std::vector<recordstore::Iso2709Field> fast;
+    std::vector<recordstore::Iso2709Field> slow;
+    const std::string message = recordstore::Iso2709Problem(text, &fast);
+    ASSERT_EQ(message, recordstore::Iso2709ProblemEntryByEntry(text, &slow));
+    if (!message.empty()) return;
+    ASSERT_EQ(fast.size(), slow.size());
+    for (std::size_t i = 0; i < fast.size(); ++i) {
+      EXPECT_EQ(fast[i].entry.data(), slow[i].entry.data());
+      EXPECT_EQ(fast[i].entry.size(), slow[i].entry.size());
+      EXPECT_EQ(fast[i].tag.data(), slow[i].tag.data());
+      EXPECT_EQ(fast[i].tag.size(), slow[i].tag.size());
+      EXPECT_EQ(fast[i].text.data(), slow[i].text.data());
+      EXPECT_EQ(fast[i].text.size(), slow[i].text.size());
+    }
+    // Without fields asked for, the same message.
+    EXPECT_EQ(recordstore::Iso2709Problem(text), message);
+  };
+  // Fields long enough for every digit of an entry to be other than 0.
+  std::vector<TestField> long_fields = {{"001", "x"}};
+  for (const int length : {1234, 2345, 3456, 4567, 5678, 6789, 7891, 8912, 9123}) {
+    long_fields.push_back({"500", "  \x1F" "a" + std::string(static_cast<std::size_t>(length), 'y')});
+  }
+  records.push_back(BuildRecord(kUtf8Leader, long_fields));
+  std::size_t accepted = 0;
+  std::size_t refused = 0;
+  for (const std::string& record : records) {
+    SCOPED_TRACE(record.substr(0, 200));
+    ASSERT_EQ(recordstore::Iso2709Problem(record), "");
+    agree(record);
+    for (std::size_t at = 0; at < record.size() && record.size() < 1000; ++at) {
+      for (const char octet : octets) {
+        if (record[at] == octet) continue;
+        std::string text = record;
+        text[at] = octet;
+        SCOPED_TRACE(at);
+        agree(text);
+        (recordstore::Iso2709Problem(text).empty() ? accepted : refused) += 1;
+      }
+    }
+    // A number of an entry written with an octet past '9' that makes up
+    // for a lower digit before it ("0000:" for "00010", "000" "\x8B" for
+    // "0091") is no number.
+    const std::size_t base = std::stoul(record.substr(12, 5));
+    for (std::size_t entry = 24; entry + 12 < base; entry += 12) {
+      for (std::size_t at = entry + 4; at < entry + 12; ++at) {
+        if (at == entry + 7) continue;  // the first digit of the start
+        for (int taken = 1; taken <= record[at - 1] - '0'; ++taken) {
+          std::string text = record;
+          text[at - 1] = static_cast<char>(text[at - 1] - taken);
+          text[at] = static_cast<char>(text[at] + 10 * taken);
+          SCOPED_TRACE(text.substr(entry, 12));
+          agree(text);
+          EXPECT_NE(recordstore::Iso2709Problem(text), "");
+        }
+      }
+    }
+  }
+  // Both kinds were met.
+  EXPECT_GT(accepted, 100U);
+  EXPECT_GT(refused, 100U);
+}
+
 TEST_F(Iso2709, IncompleteDirectoryEntryIsRefused) {
   std::string raw = BuildRecord(kUtf8Leader, {{"001", "abc"}, {"245", "00\x1F" "aX"}});
   // Cut the last entry to 7 octets and move the base address with it.
@@ -834,31 +932,27 @@ TEST_F(Iso2709, Field008LengthAsRead) {
   EXPECT_EQ(record_.FldText(), "240101s2024" + std::string(29, ' '));
 }
 
-TEST(CountFieldEnds, CountsAsOctetByOctetAtEveryLengthAndPlace) {
+TEST(CountTerminators, CountsAsOctetByOctetAtEveryLengthAndPlace) {
   // The count goes many octets at a time: lengths around its steps (16
-  // octets, 255 steps of them) and a terminator at each place of a text
-  // that crosses them.
-  const auto by_octet = [](std::string_view data, std::size_t& ends) {
+  // octets, 255 steps of 64) and a terminator at each place of a text that
+  // crosses them, next to the octets that are nearly terminators.
+  const auto by_octet = [](std::string_view data) {
     std::size_t n = 0;
-    for (const char c : data) {
-      if (c == '\x1D') return false;
-      n += c == '\x1E' ? 1 : 0;
-    }
-    ends = n;
-    return true;
+    for (const char c : data) n += c == '\x1E' || c == '\x1D' ? 1 : 0;
+    return n;
   };
   const auto agree = [&](const std::string& data) {
-    std::size_t want = 99;
-    std::size_t got = 99;
-    const bool want_ok = by_octet(data, want);
-    EXPECT_EQ(recordstore::CountFieldEnds(data, got), want_ok) << data.size();
-    EXPECT_EQ(got, want) << data.size();
+    EXPECT_EQ(recordstore::CountTerminators(data), by_octet(data)) << data.size();
   };
   for (std::size_t length = 0; length <= 70; ++length) {
     std::string data(length, 'x');
     for (std::size_t i = 0; i < length; i += 3) data[i] = '\x1E';
     agree(data);
   }
+  // Every octet value, from each place of a window on.
+  std::string every_octet(256 + 64, 'x');
+  for (std::size_t i = 0; i < 256; ++i) every_octet[i] = static_cast<char>(i);
+  for (std::size_t from = 0; from < 64; ++from) agree(every_octet.substr(from));
   // Every octet a field terminator: the byte counters see 255 in a row.
   agree(std::string(16 * 255 * 2 + 7, '\x1E'));
   agree(std::string(64 * 255 * 2 + 40, '\x1E'));
@@ -867,10 +961,45 @@ TEST(CountFieldEnds, CountsAsOctetByOctetAtEveryLengthAndPlace) {
        {std::size_t{0}, std::size_t{15}, std::size_t{16}, std::size_t{31}, std::size_t{47}, std::size_t{48},
         std::size_t{63}, std::size_t{64}, std::size_t{16 * 255 - 1}, std::size_t{16 * 255},
         std::size_t{64 * 255 - 1}, std::size_t{64 * 255}, std::size_t{64 * 255 + 20}, long_text.size() - 1}) {
-    for (const char octet : {'\x1E', '\x1D'}) {
+    for (const char octet : {'\x1E', '\x1D', '\x1C', '\x1F', '\x9D', '\x9E', '\x7E', '\x7F', '\xFE'}) {
       std::string data = long_text;
       data[at] = octet;
       agree(data);
+    }
+  }
+}
+
+TEST(TagOctets, TellTagsApartAsTheTestsOfTheirText) {
+  // A tag read is told apart by the number its three octets make: every
+  // octet at each place among digits, octets next to them and high
+  // octets, with the octet after the tag (read with it) set or not.
+  const std::string others("0135789/:\x80\xB9\xBA\xC6\xFF\x00 a", 17);
+  std::vector<std::string> tags;
+  for (int octet = 0; octet < 256; ++octet) {
+    for (const char a : others) {
+      for (const char b : others) {
+        const char c = static_cast<char>(octet);
+        tags.push_back({c, a, b});
+        tags.push_back({a, c, b});
+        tags.push_back({a, b, c});
+      }
+    }
+  }
+  for (const char* literal : {"001", "007", "008", "010", "035", "245", "880"}) tags.emplace_back(literal);
+  for (const std::string& tag : tags) {
+    for (const char after : {'0', '\xFF'}) {
+      const std::string entry = tag + after;
+      const std::uint32_t octets = recordstore::TagOctets(entry.data());
+      ASSERT_EQ(recordstore::TagOctetsOfAControlField(octets), recordstore::IsControlTag(tag)) << tag;
+      ASSERT_EQ(recordstore::TagOctetsAreDigits(octets), recordstore::IsThreeDigitTag(tag)) << tag;
+      ASSERT_EQ(octets == recordstore::LiteralTagOctets("035"), recordstore::TagIs(tag, "035")) << tag;
+      ASSERT_EQ(octets == recordstore::LiteralTagOctets("007"), recordstore::TagIs(tag, "007")) << tag;
+      ASSERT_EQ(octets == recordstore::LiteralTagOctets("008"), recordstore::TagIs(tag, "008")) << tag;
+      // Of the tags of three digits that begin no control field, the 010
+      // alone sorts below "011".
+      if (recordstore::IsThreeDigitTag(tag) && !recordstore::IsControlTag(tag)) {
+        ASSERT_EQ(octets == recordstore::LiteralTagOctets("010"), recordstore::TagBelow011(tag)) << tag;
+      }
     }
   }
 }
