@@ -233,10 +233,15 @@ void Utf8MarcRecordClass::ClearChangedFlags(bool yield_per_field) {
     // over the slots clears the same fields.
     const auto count = static_cast<std::size_t>(std::max(table_.field_count, 0));
     FieldSlot* const slots = table_.slots.data();
-    for (std::size_t i = 0; i < count; ++i) {
-      FieldSlot& slot = slots[i];
-      slot.changed = slot.changed && slot.deleted;
+    const auto clear = [](FieldSlot& slot) { slot.changed &= slot.deleted; };
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+      clear(slots[i]);
+      clear(slots[i + 1]);
+      clear(slots[i + 2]);
+      clear(slots[i + 3]);
     }
+    for (; i < count; ++i) clear(slots[i]);
     LeaveFieldWalkAt(table_.last_field);
     SetFldPointer(pointer);
     return;
