@@ -79,7 +79,7 @@ void Utf8MarcRecordClass::TranslateMarc8Record(bool code_page) {
   });
   if (written) {
     // The sets an 066 names are MARC-8's; the text holds none of them now.
-    while (FldFindFirst("066", "")) FldDelete();
+    while (FldFindFirstOfTag("066")) FldDelete();
     if (!code_page && state_.leader_text.size() > 9) state_.leader_text[9] = 'a';
   }
   SetFldPointer(pointer);

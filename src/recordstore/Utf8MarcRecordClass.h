@@ -1065,6 +1065,10 @@ class MARC_API Utf8MarcRecordClass {
   // event queue as that walk does only with `yield_per_field`. A record read
   // ends with it, without a yield for each of its fields.
   void ClearChangedFlags(bool yield_per_field);
+  // Leaves the cursor as a walk over the fields with FldMoveNext leaves it
+  // when `last` (kNone for none) was the last field it stood on: past the
+  // end, with the subfield cursor and order of that field.
+  void LeaveFieldWalkAt(int last);
 
   // --- Comparison forms ---
   std::string NormStringIn(std::string_view text, bool trim, std::string_view scheme,
@@ -1347,6 +1351,12 @@ class MARC_API Utf8MarcRecordClass {
   bool FldMoveNextOther(bool skip_deleted);
   bool FldFindStep(std::string_view tags, std::string_view text, bool forward);
   bool FldTest(std::string_view tag, int direction);
+  // FldFindFirst(tag, "") in every effect. For a tag of three digits, a
+  // record whose live fields hold no other tag that could match is known to
+  // be without one from its table, without moving the cursor field by field.
+  bool FldFindFirstOfTag(std::string_view tag);
+  // The tests of the field searches reach the private ones through this class.
+  friend class FieldSearchTestAccess;
 
   // --- ISO 2709 input ---
   void ResetForRead();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -48,10 +49,15 @@ OctetClass classify(unsigned char o) {
 constexpr unsigned char kLastLowTelling = 0x1C;
 constexpr unsigned char kFirstHighTelling = 0x7F;
 
+// A set of octets, one bit each.
+using OctetSet = std::array<std::uint64_t, 4>;
+
+void note(OctetSet& set, unsigned char o) { set[o >> 6] |= std::uint64_t{1} << (o & 63); }
+
 // Notes in `present` every octet of `text` that can bear on the guess (and
 // maybe some that cannot). Sixteen octets are looked at a time: most are
 // graphic ASCII.
-void note_telling_octets(std::string_view text, std::array<bool, 256>& present) {
+void note_telling_octets(std::string_view text, OctetSet& present) {
   const char* p = text.data();
   const char* const end = p + text.size();
 #if defined(__SSE2__)
@@ -64,11 +70,14 @@ void note_telling_octets(std::string_view text, std::array<bool, 256>& present) 
     auto telling = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_add_epi8(octets, move), last_neutral)));
     for (; telling != 0; telling &= telling - 1) {
-      present[static_cast<unsigned char>(p[std::countr_zero(telling)])] = true;
+      note(present, static_cast<unsigned char>(p[std::countr_zero(telling)]));
     }
   }
 #endif
-  for (; p < end; ++p) present[static_cast<unsigned char>(*p)] = true;
+  for (; p < end; ++p) note(present, static_cast<unsigned char>(*p));
+  // The neutral octets, 0x1D to 0x7E, are taken out.
+  present[0] &= (std::uint64_t{1} << (kLastLowTelling + 1)) - 1;
+  present[1] &= std::uint64_t{1} << (kFirstHighTelling - 64);
 }
 
 }  // namespace
@@ -198,7 +207,7 @@ std::string Utf8MarcRecordClass::CharacterizeCharacterSet(std::string_view sMarc
   const bool utf8 = sMarcRecord.empty() ? state_.charset.character_encoding_scheme == "a"
                                         : sMarcRecord.size() >= 10 && sMarcRecord[9] == 'a';
   if (utf8) return "U";
-  std::array<bool, 256> present{};
+  OctetSet present{};
   if (text.size() > recordstore::kLeaderLength) {
     note_telling_octets(text.substr(recordstore::kLeaderLength), present);
   }
@@ -207,19 +216,21 @@ std::string Utf8MarcRecordClass::CharacterizeCharacterSet(std::string_view sMarc
   bool c = false;
   bool variant = false;
   std::string illegal;
-  for (int o = 0; o < 256; ++o) {
-    if (o == kLastLowTelling + 1) o = kFirstHighTelling;
-    if (!present[static_cast<std::size_t>(o)]) continue;
-    switch (classify(static_cast<unsigned char>(o))) {
-      case OctetClass::kIllegal:
-        illegal.push_back(' ');
-        illegal += std::to_string(o);
-        break;
-      case OctetClass::kEscape: escape = true; break;
-      case OctetClass::kB: b = true; break;
-      case OctetClass::kC: c = true; break;
-      case OctetClass::kVariant: variant = true; break;
-      case OctetClass::kNeutral: break;
+  // The octets present, in ascending order.
+  for (std::size_t word = 0; word < present.size(); ++word) {
+    for (std::uint64_t bits = present[word]; bits != 0; bits &= bits - 1) {
+      const auto o = static_cast<int>(word * 64) + std::countr_zero(bits);
+      switch (classify(static_cast<unsigned char>(o))) {
+        case OctetClass::kIllegal:
+          illegal.push_back(' ');
+          illegal += std::to_string(o);
+          break;
+        case OctetClass::kEscape: escape = true; break;
+        case OctetClass::kB: b = true; break;
+        case OctetClass::kC: c = true; break;
+        case OctetClass::kVariant: variant = true; break;
+        case OctetClass::kNeutral: break;
+      }
     }
   }
   char guess = 'M';

@@ -1,6 +1,7 @@
 // Reading and changing the current field: tag, indicators, text, flags,
 // deletion, and its place among neighbours with the same order key.
 
+#include <algorithm>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -225,6 +226,26 @@ void Utf8MarcRecordClass::ClearChangedFlags(bool yield_per_field) {
   // field (that step lands on the first field again); every later field
   // yields once.
   const int pointer = field_cursor_.fld_pointer;
+  if (!yield_per_field) {
+    // Without the yields only the fields the walk clears and the field it
+    // ends on count. The record order links every slot below the field
+    // count, and only those, once each, and ends at the last field: one pass
+    // over the slots clears the same fields.
+    const auto count = static_cast<std::size_t>(std::max(table_.field_count, 0));
+    FieldSlot* const slots = table_.slots.data();
+    const auto clear = [](FieldSlot& slot) { slot.changed &= slot.deleted; };
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+      clear(slots[i]);
+      clear(slots[i + 1]);
+      clear(slots[i + 2]);
+      clear(slots[i + 3]);
+    }
+    for (; i < count; ++i) clear(slots[i]);
+    LeaveFieldWalkAt(table_.last_field);
+    SetFldPointer(pointer);
+    return;
+  }
   const bool from_before_first = field_cursor_.before_first_field;
   const auto slot_at = [this](int f) -> FieldSlot& {
     return table_.slots[static_cast<std::size_t>(f)];
@@ -252,12 +273,14 @@ void Utf8MarcRecordClass::ClearChangedFlags(bool yield_per_field) {
       yield();
     }
   }
-  // The cursor ends as that walk left it: past the last field, with the
-  // subfield cursor and order of the last field it stood on.
+  LeaveFieldWalkAt(last);
+  SetFldPointer(pointer);
+}
+
+void Utf8MarcRecordClass::LeaveFieldWalkAt(int last) {
   if (last != kNone) SetFldPointer(last);
   SetFldPointer(kNone);
   ClearFieldMarks();
-  SetFldPointer(pointer);
 }
 
 void Utf8MarcRecordClass::FldShiftUp() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "record_builder.h"
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -135,6 +136,44 @@ TEST(CharacterizeCharacterSet, FindsEachTellingOctetWhereverItStands) {
   }
   // Octets far apart are guessed on together.
   EXPECT_EQ(record.CharacterizeCharacterSet(leader + "\xC1" + std::string(37, 'a') + "\x1B"), "O");
+}
+
+// Every octet alone gives the same guess whether the scan takes it sixteen
+// at a time or one by one, and every pair of illegal octets is named in
+// ascending order, in whichever order and part of the text they stand.
+TEST(CharacterizeCharacterSet, EveryOctetAndEveryPairOfIllegalOnes) {
+  TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  const std::string leader = "00000nam  2200000   4500";
+  const auto guess = [&](const std::string& text) {
+    return record.CharacterizeCharacterSet(leader + text);
+  };
+  std::vector<int> illegal;
+  for (int o = 0; o < 256; ++o) {
+    const char octet = static_cast<char>(o);
+    const std::string alone = guess(std::string(1, octet));
+    EXPECT_EQ(guess("abc" + std::string(1, octet) + "defghijklmnopqrstuvwxyz0123"), alone) << o;
+    EXPECT_EQ(guess(std::string(20, 'a') + std::string(1, octet)), alone) << o;
+    if (o >= 0x1D && o <= 0x7E) {
+      EXPECT_EQ(alone, "M") << o;
+    }
+    if (alone.starts_with("M Illegal")) {
+      EXPECT_EQ(alone, "M Illegal character(s): " + std::to_string(o));
+      illegal.push_back(o);
+    }
+  }
+  ASSERT_EQ(illegal.size(), 62U);
+  for (const int a : illegal) {
+    for (const int b : illegal) {
+      if (a >= b) continue;
+      const std::string want =
+          "M Illegal character(s): " + std::to_string(a) + " " + std::to_string(b);
+      const std::string first(1, static_cast<char>(a));
+      const std::string second(1, static_cast<char>(b));
+      ASSERT_EQ(guess(second + std::string(30, 'a') + first), want) << a << " " << b;
+      ASSERT_EQ(guess(first + "a" + second), want) << a << " " << b;
+    }
+  }
 }
 
 TEST(SetFormatCode, FromTheTypeOfRecord) {
