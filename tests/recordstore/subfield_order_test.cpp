@@ -506,9 +506,9 @@ TEST(IndexAppendedAllCodesGroup, GivesTheIndexOfTheWholeEntry) {
     IndexSfdOrderEntry(whole);
     const SfdOrderEntry before = entry;
     IndexAppendedAllCodesGroup(entry);
-    for (int octet = 0; octet < 256; ++octet) {
+    for (std::size_t octet = 0; octet < 256; ++octet) {
       ASSERT_EQ(entry.codes[octet], whole.codes[octet]) << octet;
-      codes_added += entry.codes[octet] != before.codes[octet];
+      codes_added += entry.codes[octet] != before.codes[octet] ? 1 : 0;
     }
   }
   EXPECT_GT(codes_added, 1000);
