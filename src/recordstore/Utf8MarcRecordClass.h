@@ -1244,6 +1244,21 @@ class MARC_API Utf8MarcRecordClass {
   // not take the plain way.
   bool FileSplitSubfieldsInRow(recordstore::FieldSlot& slot, int field_index,
                                const std::vector<recordstore::SplitSubfield>& subfields);
+  // What FileSplitSubfieldsInRow does with nearly every field of a read,
+  // once kReadRowNotes tells what the read fixes for all its fields; false
+  // when it leaves the field to FileSplitSubfieldsInRow.
+  bool FileReadSubfieldsInRow(recordstore::FieldSlot& slot, int field_index,
+                              const std::vector<recordstore::SplitSubfield>& subfields);
+  // Asks for the notes of the first and the later subfields split from a
+  // field, kept for the fields after it while `reading`.
+  void AskSplitNotes(bool reading);
+  // Ends the filing of the `count` subfields of `slot` in a row: their
+  // order and the cursor, and whether they came as they are filed.
+  void EndSplitRow(recordstore::FieldSlot& slot, int count, int titles, bool in_order,
+                   bool regroup, bool as_they_came);
+  // FileSplitSubfields of any field FileReadSubfieldsInRow leaves.
+  [[gnu::noinline]] void FileSplitSubfieldsApart(recordstore::FieldSlot& slot, int field_index,
+                                                 const std::vector<recordstore::SplitSubfield>& subfields);
   // Readies the filing of the fields of the record being read: whatever
   // the read fixes for all its fields is asked for once (see
   // FileSplitSubfieldsInRow).
@@ -1669,10 +1684,14 @@ class MARC_API Utf8MarcRecordClass {
   // the normalization scheme, the output set, the format or the leader, so
   // the notes of a field's subfields split from it stay those of its first
   // (read_notes_ready_ once they are asked for: kReadFirstNote once the
-  // note of a first subfield is, kReadBothNotes once both are).
+  // note of a first subfield is, kReadBothNotes once both are,
+  // kReadRowNotes once both are and the read also keeps the subfield order,
+  // takes no OCLC number and can file every text within the record under
+  // either note: see FileReadSubfieldsInRow).
   const char* read_filing_end_ = nullptr;
   static constexpr std::uint8_t kReadFirstNote = 1;
   static constexpr std::uint8_t kReadBothNotes = 2;
+  static constexpr std::uint8_t kReadRowNotes = 3;
   std::uint8_t read_notes_ready_ = 0;
   std::uint16_t read_first_note_ = 0;
   std::uint16_t read_later_note_ = 0;

@@ -235,6 +235,19 @@ class SubfieldStore {
     return texts.size() <= kMaxNarrowSize && record_->size() <= kMaxOffset && note < kWideNote &&
            other_note < kWideNote && LiesWithin(texts, *record_);
   }
+  // CanFileReadWithin but for the texts: what holds for every text of a
+  // record held unchanged.
+  bool CanFileReadUnder(std::uint16_t note, std::uint16_t other_note) const {
+    return record_->size() <= kMaxOffset && note < kWideNote && other_note < kWideNote;
+  }
+  // CanFileReadWithin of the texts from `from` to `to` where
+  // CanFileReadUnder holds.
+  bool LiesInRecord(const char* from, const char* to) const {
+    const std::less<const char*> before;
+    const char* const data = record_->data();
+    return before(from, to) && !before(from, data) && !before(data + record_->size(), to) &&
+           static_cast<std::size_t>(to - from) <= kMaxNarrowSize;
+  }
   // FileRead of a text (empty, or lying within texts that CanFileReadWithin
   // accepted) under a note it accepted, without asking again.
   void FileReadWithin(SubfieldElement& e, char code, std::string_view text, std::uint16_t note) {

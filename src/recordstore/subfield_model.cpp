@@ -95,7 +95,7 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
   FileSplitSubfields(field_index, subfields);
 }
 
-inline const recordstore::SfdOrderEntry& Utf8MarcRecordClass::SfdOrderOfFiledField(
+__attribute__((always_inline)) inline const recordstore::SfdOrderEntry& Utf8MarcRecordClass::SfdOrderOfFiledField(
     const FieldSlot& slot, int field_index) {
   // The selection due for the field being filed, the current one, made at
   // once: nearly every field read has the tag of the field before, or finds
@@ -129,6 +129,38 @@ inline const recordstore::SfdOrderEntry& Utf8MarcRecordClass::SfdOrderOfFiledFie
   return CurrentSfdOrder();
 }
 
+void Utf8MarcRecordClass::AskSplitNotes(bool reading) {
+  subfield_store_.SplitNoteNumbers(state_.normalization_scheme.front(), FormsMomentNow(),
+                                   read_first_note_, read_later_note_);
+  // The subfield order is kept (the notes are asked only then) and the
+  // read changes none of what decides the rest.
+  const bool rows = !state_.options.remove_duplicate_oclc_numbers &&
+                    subfield_store_.CanFileReadUnder(read_first_note_, read_later_note_);
+  read_notes_ready_ = !reading ? 0 : rows ? kReadRowNotes : kReadBothNotes;
+}
+
+__attribute__((always_inline)) inline void Utf8MarcRecordClass::EndSplitRow(
+    FieldSlot& slot, int count, int titles, bool in_order, bool regroup, bool as_they_came) {
+  // The elements stand in a row, each linked behind the one before.
+  // Subfields whose order keys never fall, none of them a title subfield
+  // or none of them with a code that a title subfield regroups, are in
+  // order as they come; others are put in order.
+  slot.title_codes = titles;
+  const int top = count - 1;
+  recordstore::SubfieldOrderInRow(slot, top);
+  if (top > 0) {
+    slot.changed = true;
+    subfield_cursor_.before_first_subfield = false;
+    subfield_cursor_.after_last_subfield = false;
+  }
+  SetSfdPointerIn(&slot, top);
+  if (!in_order || regroup) {
+    PutSplitSubfieldsInOrder();
+    as_they_came = false;
+  }
+  filed_as_they_came_ = as_they_came;
+}
+
 __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfieldsInRow(
     FieldSlot& slot, int field_index, const std::vector<recordstore::SplitSubfield>& subfields) {
   // What the filing one subfield at a time gives, when every subfield takes
@@ -159,11 +191,7 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfiel
   // The notes are asked for at the first field of a read, and kept for the
   // others.
   const bool reading = FilingTheRead();
-  if (!reading || read_notes_ready_ != kReadBothNotes) {
-    subfield_store_.SplitNoteNumbers(state_.normalization_scheme.front(), FormsMomentNow(),
-                                     read_first_note_, read_later_note_);
-    read_notes_ready_ = reading ? kReadBothNotes : 0;
-  }
+  if (!reading || read_notes_ready_ < kReadBothNotes) AskSplitNotes(reading);
   const std::uint16_t first_note = read_first_note_;
   const std::uint16_t later_note = read_later_note_;
   // The split gives its subfields in the order they lie in one text: when
@@ -180,67 +208,6 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfiel
   RoomForSubfields(slot, count);
   slot.subfield_top = count - 1;
   SubfieldElement* const elements = slot.subfields.data();
-  // The elements stand in a row, each linked behind the one before.
-  // Subfields whose order keys never fall, none of them a title subfield
-  // or none of them with a code that a title subfield regroups, are in
-  // order as they come; others are put in order.
-  const auto end_row = [this, &slot, count](int titles, bool in_order, bool regroup,
-                                            bool as_they_came) __attribute__((always_inline)) {
-    slot.title_codes = titles;
-    const int top = count - 1;
-    recordstore::SubfieldOrderInRow(slot, top);
-    if (top > 0) {
-      slot.changed = true;
-      subfield_cursor_.before_first_subfield = false;
-      subfield_cursor_.after_last_subfield = false;
-    }
-    SetSfdPointerIn(&slot, top);
-    if (!in_order || regroup) {
-      PutSplitSubfieldsInOrder();
-      as_they_came = false;
-    }
-    filed_as_they_came_ = as_they_came;
-  };
-  // Nearly every field read: plain subfields, in the record, each code
-  // placed by the index in an element an element's octet holds, no title
-  // before a repeated code. Each element is made in one piece, and the
-  // order keys compared as the index holds them. At the first subfield
-  // otherwise, the field is filed again the way below.
-  const auto file_plain = [&]() __attribute__((always_inline)) {
-    const recordstore::SplitSubfield* const split = subfields.data();
-    const char* const record = subfield_store_.RecordData();
-    std::uint16_t greatest_key = 0;
-    bool keys_in_order = true;
-    std::uint8_t all_kinds = 0;
-    int titles = 0;
-    // The marks that send a code the way below: after a title subfield, a
-    // repeated code's too.
-    std::uint8_t off_plain = recordstore::SfdOrderCode::kOutsideOctetSfdOrderCode;
-    std::uint16_t element_note = first_note;
-    for (int index = 0; index < count; ++index) {
-      const std::string_view code = split[index].code();
-      const std::string_view text = split[index].text();
-      const char c = code.front();
-      const recordstore::SfdOrderCode facts = entry.codes[static_cast<unsigned char>(c)];
-      if ((facts.kind & off_plain) != 0) return false;
-      if (c == 't') {
-        ++titles;
-        off_plain |= recordstore::SfdOrderCode::kRepeatedSfdOrderCode;
-      }
-      keys_in_order = keys_in_order & (facts.key >= greatest_key);
-      greatest_key = std::max(greatest_key, facts.key);
-      all_kinds |= facts.kind;
-      const auto offset = text.empty() ? 0u : static_cast<std::uint32_t>(text.data() - record);
-      elements[index] = recordstore::SubfieldStore::ReadElement(
-          offset, text.size(), c, recordstore::SubfieldOrders::Octet(facts.element, facts.Type()),
-          element_note);
-      element_note = later_note;
-    }
-    const bool repeated = (all_kinds & recordstore::SfdOrderCode::kRepeatedSfdOrderCode) != 0;
-    end_row(titles, keys_in_order, titles > 0 && repeated, true);
-    return true;
-  };
-  if (known_plain && !oclc_035 && !trim && indexed && within && file_plain()) return true;
   bool in_order = true;
   bool as_they_came = true;  // no text trimmed
   // The kinds of every code together: whether any is a repeated code.
@@ -287,7 +254,80 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfiel
     if (c == 't') ++titles;
   }
   const bool repeated = (kinds & recordstore::SfdOrderCode::kRepeatedSfdOrderCode) != 0;
-  end_row(titles, in_order, titles > 0 && repeated, as_they_came);
+  EndSplitRow(slot, count, titles, in_order, titles > 0 && repeated, as_they_came);
+  return true;
+}
+
+__attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileReadSubfieldsInRow(
+    FieldSlot& slot, int field_index, const std::vector<recordstore::SplitSubfield>& subfields) {
+  // The read's first data field has told that the subfield order is kept,
+  // no OCLC number is taken, and both notes and the record fit an element
+  // (kReadRowNotes); the split that its subfields are plain. What is left
+  // to ask is asked of this field alone: a data field, the current one, of
+  // a tag that trims no text, its texts in the record, its entry indexed,
+  // each code placed by the index in an element's octet, no title before a
+  // repeated code. Each element is made in one piece, and the order keys
+  // compared as the index holds them. At the first subfield that is not
+  // so, false: FileSplitSubfieldsInRow files the field again.
+  if (read_notes_ready_ != kReadRowNotes || &subfields != &split_scratch_ || !split_plain_ ||
+      slot.is_control || field_cursor_.fld_pointer != field_index || !FilingTheRead() ||
+      recordstore::TagBelow011(slot.tag)) {
+    return false;
+  }
+  const recordstore::SplitSubfield* const split = subfields.data();
+  const int count = static_cast<int>(subfields.size());
+  if (count <= 0) return false;
+  const std::string_view last_text = split[count - 1].text();
+  if (!subfield_store_.LiesInRecord(split[0].code().data(), last_text.data() + last_text.size())) {
+    return false;
+  }
+  start_filing(slot, subfields.size());
+  ForgetWalkElement();
+  const recordstore::SfdOrderEntry& entry = SfdOrderOfFiledField(slot, field_index);
+  if (entry.elements.size() >= recordstore::kNoSfdOrderElement) return false;
+  RoomForSubfields(slot, count);
+  slot.subfield_top = count - 1;
+  SubfieldElement* const elements = slot.subfields.data();
+  const char* const record = subfield_store_.RecordData();
+  // The first subfield, the only one whose text may be empty, takes the
+  // first note; the others the later one.
+  const char first_code = split[0].code().front();
+  const recordstore::SfdOrderCode first = entry.codes[static_cast<unsigned char>(first_code)];
+  if ((first.kind & recordstore::SfdOrderCode::kOutsideOctetSfdOrderCode) != 0) return false;
+  const std::string_view first_text = split[0].text();
+  elements[0] = recordstore::SubfieldStore::ReadElement(
+      first_text.empty() ? 0u : static_cast<std::uint32_t>(first_text.data() - record),
+      first_text.size(), first_code, recordstore::SubfieldOrders::Octet(first.element, first.Type()),
+      read_first_note_);
+  int titles = first_code == 't' ? 1 : 0;
+  // The marks that leave a code to FileSplitSubfieldsInRow: after a title
+  // subfield, a repeated code's too.
+  std::uint8_t off_plain = titles > 0 ? recordstore::SfdOrderCode::kOutsideOctetSfdOrderCode |
+                                            recordstore::SfdOrderCode::kRepeatedSfdOrderCode
+                                      : recordstore::SfdOrderCode::kOutsideOctetSfdOrderCode;
+  std::uint16_t greatest_key = first.key;
+  bool keys_in_order = true;
+  std::uint8_t all_kinds = first.kind;
+  const std::uint16_t later_note = read_later_note_;
+  for (int index = 1; index < count; ++index) {
+    const std::string_view text = split[index].text();
+    const char c = split[index].code().front();
+    const recordstore::SfdOrderCode facts = entry.codes[static_cast<unsigned char>(c)];
+    if ((facts.kind & off_plain) != 0) return false;
+    if (c == 't') {
+      ++titles;
+      off_plain |= recordstore::SfdOrderCode::kRepeatedSfdOrderCode;
+    }
+    keys_in_order = keys_in_order & (facts.key >= greatest_key);
+    greatest_key = std::max(greatest_key, facts.key);
+    all_kinds |= facts.kind;
+    // The split found every text but the first's not empty.
+    elements[index] = recordstore::SubfieldStore::ReadElement(
+        static_cast<std::uint32_t>(text.data() - record), text.size(), c,
+        recordstore::SubfieldOrders::Octet(facts.element, facts.Type()), later_note);
+  }
+  const bool repeated = (all_kinds & recordstore::SfdOrderCode::kRepeatedSfdOrderCode) != 0;
+  EndSplitRow(slot, count, titles, keys_in_order, titles > 0 && repeated, true);
   return true;
 }
 
@@ -295,8 +335,22 @@ void Utf8MarcRecordClass::FileSplitSubfields(
     int field_index, const std::vector<recordstore::SplitSubfield>& subfields) {
   if (field_index < 0 || field_index >= table_.field_count) subscript_out_of_range();
   FieldSlot& slot = table_.slots[static_cast<std::size_t>(field_index)];
+  if (FileReadSubfieldsInRow(slot, field_index, subfields)) return;
+  FileSplitSubfieldsApart(slot, field_index, subfields);
+}
+
+void Utf8MarcRecordClass::FileSplitSubfieldsApart(
+    FieldSlot& slot, int field_index, const std::vector<recordstore::SplitSubfield>& subfields) {
   const bool reorder = !state_.options.ignore_sfd_order && state_.test_subfield_order &&
                        !state_.make_no_change;
+  // The first field of a read that FileSplitSubfieldsInRow would file asks
+  // for the read's notes as it would; then the way of the fields after it
+  // may serve it too.
+  if (reorder && !subfields.empty() && !slot.is_control && field_cursor_.fld_pointer == field_index &&
+      read_notes_ready_ < kReadBothNotes && FilingTheRead()) {
+    AskSplitNotes(true);
+    if (FileReadSubfieldsInRow(slot, field_index, subfields)) return;
+  }
   if (reorder && FileSplitSubfieldsInRow(slot, field_index, subfields)) return;
   // Apart, so that the filing of nearly every field read keeps no frame
   // for it.

@@ -130,6 +130,31 @@ void IndexSfdOrderEntry(SfdOrderEntry& entry) {
   }
 }
 
+void IndexAppendedAllCodesGroup(SfdOrderEntry& entry) {
+  // The group appended last holds each code of its own once. A code an
+  // earlier element holds keeps what it has: the walk meets it there first.
+  // Any other takes the new element, a free group, at place 0; the index
+  // of an entry grown too long for it is made afresh.
+  const std::size_t last = entry.elements.size() - 1;
+  if (entry.elements.size() >= kNoSfdOrderElement || entry.elements[last].type != kFreeGroup ||
+      entry.elements[last].codes != kAllSubfieldCodes) {
+    IndexSfdOrderEntry(entry);
+    return;
+  }
+  constexpr std::uint8_t kept_marks =
+      SfdOrderCode::kRepeatedSfdOrderCode | SfdOrderCode::kOutsideOctetSfdOrderCode;
+  for (const char c : kAllSubfieldCodes) {
+    SfdOrderCode& code = entry.codes[static_cast<unsigned char>(c)];
+    if (code.element != kNoSfdOrderElement) continue;
+    code.element = static_cast<std::uint8_t>(last);
+    code.kind = static_cast<std::uint8_t>((code.kind & kept_marks) | kFreeGroup);
+    code.key = static_cast<std::uint16_t>(last << 8);
+    if (last < kNarrowSfdOrderElements) {
+      code.kind = static_cast<std::uint8_t>(code.kind & ~SfdOrderCode::kOutsideOctetSfdOrderCode);
+    }
+  }
+}
+
 void ClearSfdOrderTable(SfdOrderTable& table) {
   table.entries.clear();
   changed(table);
@@ -214,7 +239,7 @@ void CompleteSfdOrderTable(SfdOrderTable& table) {
     if (!entry.elements.empty() && entry.elements.back().codes == kAllSubfieldCodes) continue;
     util::CheckInt16(entry.elements.size() + 1, kErrorSource);
     entry.elements.push_back({kFreeGroup, std::string(kAllSubfieldCodes)});
-    IndexSfdOrderEntry(entry);
+    IndexAppendedAllCodesGroup(entry);
   }
   table.entries.push_back(
       CompileSfdOrderEntry(kCatchAllSfdOrderTag, "{#abcdefghijklmnopqrstuvwxyz0123456789}"));

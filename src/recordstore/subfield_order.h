@@ -88,6 +88,9 @@ struct SfdOrderEntry {
 
 // Fills `entry.codes` from its elements and repeated codes.
 void IndexSfdOrderEntry(SfdOrderEntry& entry);
+// What IndexSfdOrderEntry gives an entry indexed so far that has just had
+// the all-codes group appended as its last element, made from its index.
+void IndexAppendedAllCodesGroup(SfdOrderEntry& entry);
 
 // Entries in the order their tags were first set. Change them only through
 // the functions below, which keep `generation` and `positions` right.

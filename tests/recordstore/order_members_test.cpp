@@ -3,11 +3,13 @@
 // inserted and shifted, and the switches and results of the order checks.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "record_builder.h"
+#include "record_observables.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "support/test_support.h"
 #include "util/marc_error.h"
@@ -750,6 +752,110 @@ TEST(ReadFiling, FieldsReadAreFiledAsTheSameFieldsAdded) {
     }
     EXPECT_EQ(Filing(read), Filing(built)) << "fields added after the read";
   }
+}
+
+// A read files nearly every data field after its first in one go, asking
+// what the read fixes for all its fields once; the rule for duplicate OCLC
+// numbers has every field filed the general way. Records without an 035
+// must come out alike either way, whatever their fields hold and wherever
+// they stand, read one after another by one object.
+TEST(ReadFiling, FieldsAfterTheFirstAreFiledAsTheGeneralWayFilesThem) {
+  std::string many = "0 ";
+  for (int i = 0; i < 40; ++i) many += std::string("\x1F") + (i % 3 == 0 ? "t" : i % 3 == 1 ? "r" : "g") + "T" + std::to_string(i);
+  std::string backwards = "  ";
+  for (const char c : std::string("zyxwvutsrqponmlkjihgfedcba9876543210")) backwards += std::string("\x1F") + c + "X";
+  const std::vector<TestField> kFields = {
+      {"650", " 0\x1F" "aA\x1F" "xB\x1F" "zC"},           // in order
+      {"650", " 0\x1F" "xA\x1F" "vB\x1F" "aC"},           // put in order
+      {"650", " 0\x1F" "xA\x1F" "aC\x1F" "vB\x1F" "aD"},
+      {"600", "10\x1F" "aA\x1F" "tB\x1F" "nC\x1F" "dD"},  // a title before a repeated code
+      {"600", "10\x1F" "aA\x1F" "tB\x1F" "gC\x1F" "dD"},  // its group changed by the title
+      {"700", "1 \x1F" "aA\x1F" "kB\x1F" "tC\x1F" "kD"},
+      {"600", "10\x1F" "tA\x1F" "aB\x1F" "tC"},           // a title first
+      {"700", "1 \x1F" "aA\x1F" "nB\x1F" "tC"},           // a title last
+      {"245", "10\x1F" "aA\x1F" "XB\x1F" "bC"},           // codes outside the index
+      {"245", "10\x1F" "\xFF" "A\x1F" "bC"},
+      {"245", "10\x1F" "bA\x1F" "!B"},
+      {"650", " 0\x1F" "a\x1F" "xB"},                     // no text first
+      {"650", " 0\x1F" "a"},
+      {"650", " 0\x1F" "aA\x1F" "xB \x1F" "z C"},         // blanks: not plain
+      {"650", " 0\x1F" "aA\x1F" " B"},
+      {"010", "  \x1F" "a  85012345 \x1F" "z x "},        // blanks kept
+      {"020", "  \x1F" "a 123 \x1F" "c x "},
+      {"880", "10\x1F" "6245-01\x1F" "aA"},
+      {"650", " 0\x1F" "6880-02\x1F" "aA"},
+      {"500", "  \x1F" "aA"},                             // one subfield
+      {"505", many},
+      {"999", backwards},
+      {"500", "  \x1F" "a" + std::string(600, 'n') + "\x1F" "5X"},
+      {"650", " 0\x1F" "aA\xCA\xBE" "B\x1F" "xC"},        // a right half ring mended
+      {"245", "14\x1F" "bX\x1F" "aThe end, at last"},     // the forms of a later $a
+      {"100", "1 \x1F" "dD\x1F" "aSmith, J.\x1F" "qQ"},
+  };
+  struct SetUp {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&)> apply;
+  };
+  const SetUp kSetUps[] = {
+      {"defaults", [](Utf8MarcRecordClass&) {}},
+      {"order ignored", [](Utf8MarcRecordClass& r) { r.SetIgnoreSfdOrder(true); }},
+      {"order not tested", [](Utf8MarcRecordClass& r) { r.SetTestSubfieldOrder(false); }},
+      {"no change", [](Utf8MarcRecordClass& r) { r.SetMakeNoChange(true); }},
+      {"decomposition off", [](Utf8MarcRecordClass& r) { r.SetDisableUtf8Decomposition(true); }},
+  };
+  ASSERT_EQ(::setenv("MARC_DUMP_ARRAY", "1", 1), 0);
+  for (const SetUp& set_up : kSetUps) {
+    SCOPED_TRACE(set_up.name);
+    Utf8MarcRecordClass rows;
+    Utf8MarcRecordClass general;
+    set_up.apply(rows);
+    set_up.apply(general);
+    rows.SetRemoveDuplicateOclcNumbers(false);
+    general.SetRemoveDuplicateOclcNumbers(true);
+    for (const char* leader : {kBibliographic, kAuthority, "00000nam  2200000 a 4500"}) {
+      for (const TestField& field : kFields) {
+        SCOPED_TRACE(std::string(leader) + " " + field.tag + " " + field.body);
+        for (const std::vector<TestField>& fields :
+             {std::vector<TestField>{{"001", kId}, field},
+              {{"001", kId}, {"100", "1 \x1F" "aN\x1F" "dD"}, field, field, {"500", "  \x1F" "aZ"}},
+              {{"245", "10\x1F" "aT"}, field, {"008", std::string(40, ' ')}, field}}) {
+          const std::string record = BuildRecord(leader, fields);
+          std::string by_rows;
+          std::string by_general;
+          marc::testing::DumpRead(rows, record, by_rows);
+          marc::testing::DumpRead(general, record, by_general);
+          ASSERT_EQ(by_rows, by_general);
+          // The trace shows each element's place in the subfield order.
+          for (Utf8MarcRecordClass* r : {&rows, &general}) {
+            ::testing::internal::CaptureStderr();
+            r->DumpArray("", true);
+            (r == &rows ? by_rows : by_general) += ::testing::internal::GetCapturedStderr();
+          }
+          ASSERT_EQ(by_rows, by_general);
+          // Subfields added find their places by the order each element
+          // was filed with.
+          for (Utf8MarcRecordClass* r : {&rows, &general}) {
+            std::string& out = r == &rows ? by_rows : by_general;
+            r->SetMarcRecordIn(record);
+            for (bool more = r->FldMoveFirst(false); more; more = r->FldMoveNext(false)) {
+              if (r->FldIsControl()) continue;
+              for (const char* code : {"n", "a", "t", "d", "X"}) r->SfdAdd(code, "N");
+              out += r->FldText() + "\n";
+            }
+          }
+          ASSERT_EQ(by_rows, by_general);
+        }
+      }
+    }
+  }
+  ::unsetenv("MARC_DUMP_ARRAY");
+  // Under the rule an 035 after other data fields has its number taken.
+  Utf8MarcRecordClass oclc;
+  oclc.SetRemoveDuplicateOclcNumbers(true);
+  oclc.SetMarcRecordIn(BuildRecord(kBibliographic, {{"001", kId}, {"100", "1 \x1F" "aN"},
+                                                    {"035", "  \x1F" "a(OCoLC)ocm00012345\x1F" "zX1"}}));
+  ASSERT_TRUE(oclc.FldFindFirst("035", ""));
+  EXPECT_EQ(oclc.FldText(), "\x1F" "a(OCoLC)ocm12345\x1F" "zX1");
 }
 
 TEST_F(OrderedRecord, SummariesOfTheBuiltInOrders) {

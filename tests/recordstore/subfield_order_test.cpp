@@ -470,6 +470,57 @@ TEST(IndexSfdOrderEntry, HoldsTheWalksKeyOfEveryCodeThatFits) {
   EXPECT_EQ(entries.back().codes['g'].key, kNoSfdOrderKey);
 }
 
+// Completing a table indexes only the codes its all-codes group adds: the
+// index must come out as the whole entry indexed afresh gives it, for every
+// built-in entry and for entries whose codes, groups, repeats and lengths
+// reach each edge of the index.
+TEST(IndexAppendedAllCodesGroup, GivesTheIndexOfTheWholeEntry) {
+  std::vector<SfdOrderEntry> entries = BuiltInSfdOrderEntries(false);
+  SfdOrderTable table;
+  for (const FormatGroup group : {FormatGroup::kAuthority, FormatGroup::kBibliographic,
+                                  FormatGroup::kHoldings, FormatGroup::kOther}) {
+    SetDefaultSfdOrder(table, group);
+    entries.insert(entries.end(), table.entries.begin(), table.entries.end());
+  }
+  for (const char* pattern :
+       {"", "abc", "{abc}{#de}", "{!tfk}{^xy}{@z}", "a{!bcb}{cd}", "{dcba}", "x{dcba}",
+        "x{!dcbad}{#a}{!ea}", "ab{ba}{ab}", "x{\xFF\x01 \x1F}", "{#9z}", "{0a}{!9b}{@8c}",
+        "ABC{#XYZ}", "{t}{aa}{#tt}"})
+    entries.push_back(CompileSfdOrderEntry("999", pattern));
+  // Elements 63 and on are outside an element's octet; an entry of 254
+  // elements is indexed, one of 255 not.
+  for (const std::size_t length : {61u, 62u, 63u, 64u, 100u, 252u, 253u, 254u, 255u}) {
+    std::string pattern(length, 'A');
+    pattern[0] = 'a';
+    pattern[length / 2] = 'q';
+    entries.push_back(CompileSfdOrderEntry("998", pattern));
+  }
+  std::string long_group = "x{";
+  long_group.append(254, 'a').append("bcd}e");
+  entries.push_back(CompileSfdOrderEntry("997", long_group));
+  int codes_added = 0;
+  for (SfdOrderEntry entry : entries) {
+    SCOPED_TRACE(entry.tag + " of " + std::to_string(entry.elements.size()));
+    entry.elements.push_back({kFreeGroup, std::string(kAllSubfieldCodes)});
+    SfdOrderEntry whole = entry;
+    IndexSfdOrderEntry(whole);
+    const SfdOrderEntry before = entry;
+    IndexAppendedAllCodesGroup(entry);
+    for (std::size_t octet = 0; octet < 256; ++octet) {
+      ASSERT_EQ(entry.codes[octet], whole.codes[octet]) << octet;
+      codes_added += entry.codes[octet] != before.codes[octet] ? 1 : 0;
+    }
+  }
+  EXPECT_GT(codes_added, 1000);
+  // An entry whose last element is not the all-codes group is indexed whole.
+  SfdOrderEntry other = CompileSfdOrderEntry("500", "ab");
+  other.elements.push_back({kOrderedGroup, "cd"});
+  SfdOrderEntry whole = other;
+  IndexSfdOrderEntry(whole);
+  IndexAppendedAllCodesGroup(other);
+  EXPECT_EQ(other, whole);
+}
+
 TEST(SfdOrderElementOf, FirstHoldingElementElseTheLast) {
   SfdOrderTable table;
   SetDefaultSfdOrder(table, FormatGroup::kAuthority);
