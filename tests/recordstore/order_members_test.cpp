@@ -803,7 +803,10 @@ TEST(ReadFiling, FieldsAfterTheFirstAreFiledAsTheGeneralWayFilesThem) {
       {"no change", [](Utf8MarcRecordClass& r) { r.SetMakeNoChange(true); }},
       {"decomposition off", [](Utf8MarcRecordClass& r) { r.SetDisableUtf8Decomposition(true); }},
   };
-  ASSERT_EQ(::setenv("MARC_DUMP_ARRAY", "1", 1), 0);
+  // The OCLC rule set below is kept in the settings folder: a folder of the
+  // test's own keeps it from the user's settings and from later tests.
+  marc::testing::TempSettingsFolder settings;
+  marc::testing::ScopedEnv dump_array("MARC_DUMP_ARRAY", "1");
   for (const SetUp& set_up : kSetUps) {
     SCOPED_TRACE(set_up.name);
     Utf8MarcRecordClass rows;
@@ -848,7 +851,6 @@ TEST(ReadFiling, FieldsAfterTheFirstAreFiledAsTheGeneralWayFilesThem) {
       }
     }
   }
-  ::unsetenv("MARC_DUMP_ARRAY");
   // Under the rule an 035 after other data fields has its number taken.
   Utf8MarcRecordClass oclc;
   oclc.SetRemoveDuplicateOclcNumbers(true);
