@@ -14,11 +14,6 @@ using recordstore::kNone;
 
 namespace {
 
-bool three_digits(std::string_view tag) {
-  return tag.size() == 3 && tag[0] >= '0' && tag[0] <= '9' && tag[1] >= '0' && tag[1] <= '9' &&
-         tag[2] >= '0' && tag[2] <= '9';
-}
-
 // Whether a search for `tag` (three digits) can stop at a field tagged
 // `field_tag`: one that is not three octets, or whose every octet is the
 // tag's or an "X", which the tag comparison reads as any character.
@@ -33,7 +28,7 @@ bool may_match(std::string_view tag, std::string_view field_tag) {
 }  // namespace
 
 bool Utf8MarcRecordClass::FldFindFirstOfTag(std::string_view tag) {
-  if (!three_digits(tag)) return FldFindFirst(tag, "");
+  if (!recordstore::IsThreeDigitTag(tag)) return FldFindFirst(tag, "");
   // The fields in record order, as FldFindFirst walks them, up to the first
   // that may be found. One whose tag is read as a pattern is left to that
   // walk.
