@@ -156,12 +156,19 @@ std::string_view trimmed_subfield_at(std::string_view text, std::size_t at) {
   return TrimBlanks(LinkageText(text, at));
 }
 
-// Appends the last three decimal digits of a rule number (never negative).
-void append_three_digits(std::string& key, int number) {
+// Writes the last three decimal digits of a rule number (never negative) to
+// `out`.
+void write_three_digits(char* out, int number) {
   const auto n = static_cast<unsigned>(number < 0 ? -number : number);
-  key.push_back(static_cast<char>('0' + n / 100 % 10));
-  key.push_back(static_cast<char>('0' + n / 10 % 10));
-  key.push_back(static_cast<char>('0' + n % 10));
+  out[0] = static_cast<char>('0' + n / 100 % 10);
+  out[1] = static_cast<char>('0' + n / 10 % 10);
+  out[2] = static_cast<char>('0' + n % 10);
+}
+
+void append_three_digits(std::string& key, int number) {
+  char digits[3];
+  write_three_digits(digits, number);
+  key.append(digits, sizeof digits);
 }
 
 // Whether order type `order_type` keys a field by its tag and indicators
@@ -646,10 +653,7 @@ void WriteTagAloneKey(const TagAloneRule& rule, std::string_view tag, std::strin
   const std::string_view part = tag_part(rule.order_type, tag, indicators);
   char octets[6];
   if (part.size() <= sizeof octets - 3) {
-    const auto n = static_cast<unsigned>(rule.number < 0 ? -rule.number : rule.number);
-    octets[0] = static_cast<char>('0' + n / 100 % 10);
-    octets[1] = static_cast<char>('0' + n / 10 % 10);
-    octets[2] = static_cast<char>('0' + n % 10);
+    write_three_digits(octets, rule.number);
     std::copy(part.begin(), part.end(), octets + 3);
     const std::size_t size = 3 + part.size();
     if (key.size() == size) {
