@@ -206,6 +206,8 @@ struct Marc8Reading {
 // ASCII other than "&", the octets that Basic Latin reads as themselves and
 // that no reference begins with. `text.size()` when the run reaches its end.
 std::size_t PlainRunEnd(std::string_view text, std::size_t from);
+// The same run, of which subfield delimiters are part too.
+std::size_t PlainOrDelimiterRunEnd(std::string_view text, std::size_t from);
 
 // Whether eight octets held in a word hold one that is not plain. Exact for
 // the word as a whole: a borrow or carry out of one octet can flag the next
@@ -252,6 +254,9 @@ struct PieceSets {
   bool variant_v = false;           // the set letter is "V"
   bool g0_keeps_delimiter = false;  // G0 is Basic Latin, unshifted
   bool delimiter_as_itself = false;  // ... and its table gives the delimiter itself
+  // Plain octets and delimiters go out in runs (PlainOrDelimiterRunEnd);
+  // where false, each delimiter is a step of its own. Either gives the same.
+  bool runs_take_delimiters = false;
 };
 PieceSets PieceSetsFor(std::string_view g0, std::string_view g1, std::string_view set_letter);
 

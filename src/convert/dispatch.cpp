@@ -83,8 +83,7 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
   if (translator != nullptr) (this->*translator)();
 }
 
-bool Utf8MarcRecordClass::WriteHeldFieldRewrites(
-    const std::vector<convert::TranslatedField>& rewrites) {
+bool Utf8MarcRecordClass::WriteHeldFieldRewrites(std::vector<convert::TranslatedField>& rewrites) {
   for (const convert::TranslatedField& rewrite : rewrites) {
     const std::size_t length = (rewrite.control ? 0 : 2) + rewrite.text.size() + 1;
     if (length > recordstore::kMaxFieldLength) {
@@ -94,9 +93,9 @@ bool Utf8MarcRecordClass::WriteHeldFieldRewrites(
       return false;
     }
   }
-  for (const convert::TranslatedField& rewrite : rewrites) {
+  for (convert::TranslatedField& rewrite : rewrites) {
     SetFldPointer(rewrite.slot);
-    ReplaceCurrentField(rewrite.tag, rewrite.indicators, rewrite.text);
+    ReplaceCurrentField(rewrite.tag, rewrite.indicators, rewrite.text, &rewrite.text);
     state_.marc_record_translated = true;
   }
   return true;

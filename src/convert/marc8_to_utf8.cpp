@@ -166,10 +166,16 @@ bool TranslateOneCharacter(std::string_view set_letter, std::string_view set_cod
   return true;
 }
 
-std::size_t PlainRunEnd(std::string_view text, std::size_t from) {
+namespace {
+
+// Where the run from `from` of octets `kPlain` marks ends; with
+// `delimiters` the subfield delimiter belongs to the runs too.
+template <bool delimiters>
+std::size_t run_end(std::string_view text, std::size_t from) {
   static constexpr auto kPlain = [] {
     std::array<bool, 256> plain{};
     for (int o = 0x20; o <= 0x7E; ++o) plain[static_cast<std::size_t>(o)] = o != '&';
+    if (delimiters) plain[static_cast<unsigned char>(kSubfieldDelimiter)] = true;
     return plain;
   }();
   const std::size_t n = text.size();
@@ -179,9 +185,10 @@ std::size_t PlainRunEnd(std::string_view text, std::size_t from) {
   // every other octet above -34.
   const auto others = [&text](std::size_t at) {
     const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    const __m128i other =
+    __m128i other =
         _mm_or_si128(_mm_cmpgt_epi8(_mm_add_epi8(octets, _mm_set1_epi8(0x60)), _mm_set1_epi8(-34)),
                      _mm_cmpeq_epi8(octets, _mm_set1_epi8('&')));
+    if (delimiters) other = _mm_andnot_si128(_mm_cmpeq_epi8(octets, _mm_set1_epi8(kSubfieldDelimiter)), other);
     return static_cast<unsigned>(_mm_movemask_epi8(other));
   };
   for (; n - p >= 16; p += 16) {
@@ -197,6 +204,14 @@ std::size_t PlainRunEnd(std::string_view text, std::size_t from) {
 #endif
   while (p < n && kPlain[static_cast<unsigned char>(text[p])]) ++p;
   return p;
+}
+
+}  // namespace
+
+std::size_t PlainRunEnd(std::string_view text, std::size_t from) { return run_end<false>(text, from); }
+
+std::size_t PlainOrDelimiterRunEnd(std::string_view text, std::size_t from) {
+  return run_end<true>(text, from);
 }
 
 std::string UntranslatableMarker(std::string_view octets) {
@@ -226,6 +241,7 @@ PieceSets PieceSetsFor(std::string_view g0, std::string_view g1, std::string_vie
   const Utf8Octets& delimiter_read = sets.table0[static_cast<unsigned char>(kSubfieldDelimiter)];
   sets.delimiter_as_itself = sets.g0_keeps_delimiter && delimiter_read.combining_class == 0 &&
                              delimiter_read.view() == std::string_view(&kSubfieldDelimiter, 1);
+  sets.runs_take_delimiters = sets.delimiter_as_itself;
   return sets;
 }
 
@@ -254,11 +270,30 @@ void TranslatePieceTo(const Marc8Reading& reading, const PieceSets& sets, std::s
   const Utf8Octets* const table1 = sets.table1;
   const auto is_plain = [](unsigned char o) { return o >= 0x20 && o <= 0x7E && o != '&'; };
   const bool delimiter_as_itself = sets.delimiter_as_itself;
+  const bool runs_take_delimiters = sets.runs_take_delimiters && delimiter_as_itself;
 
   std::size_t p = 0;
   const std::size_t n = piece.size();
   while (p < n) {
     const auto octet = static_cast<unsigned char>(piece[p]);
+    if (runs_take_delimiters &&
+        (is_plain(octet) || octet == static_cast<unsigned char>(kSubfieldDelimiter))) {
+      // Plain octets and delimiters, each of which goes out as itself: the
+      // marks pending go behind the first octet, or in front of it when it
+      // is a delimiter, as the steps below put them, and none are pending
+      // after it.
+      const std::size_t end = PlainOrDelimiterRunEnd(piece, p + 1);
+      if (octet == static_cast<unsigned char>(kSubfieldDelimiter)) {
+        pending.FlushTo(out);
+        out.push_back(kSubfieldDelimiter);
+      } else {
+        out.push_back(static_cast<char>(octet));
+        pending.FlushTo(out);
+      }
+      out.append(piece.substr(p + 1, end - p - 1));
+      p = end;
+      continue;
+    }
     if (g0_basic_latin && is_plain(octet)) {
       const std::size_t end = PlainRunEnd(piece, p + 1);
       out.push_back(static_cast<char>(octet));

@@ -23,9 +23,13 @@ bool may_change(const recordstore::FieldSlot& slot, const recordstore::SubfieldS
                 std::string_view format) {
   const std::string_view tag = slot.tag;
   if (tag == "005" || tag == "006" || tag == "007" || tag == "008") return false;
-  if (const int which = convert::NonfilingIndicator(format, tag); which != 0) {
-    const std::size_t at = static_cast<std::size_t>(which - 1);
-    if (at < slot.indicators.size() && slot.indicators[at] >= '1' && slot.indicators[at] <= '9') {
+  // The tag is looked up only when an indicator could be a count.
+  const auto count_at = [&slot](std::size_t at) {
+    return at < slot.indicators.size() && slot.indicators[at] >= '1' && slot.indicators[at] <= '9';
+  };
+  if (count_at(0) || count_at(1)) {
+    if (const int which = convert::NonfilingIndicator(format, tag);
+        which != 0 && count_at(static_cast<std::size_t>(which - 1))) {
       return true;
     }
   }

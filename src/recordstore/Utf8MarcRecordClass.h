@@ -1349,6 +1349,10 @@ class MARC_API Utf8MarcRecordClass {
   // --- Field access ---
   void ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                            std::string_view text);
+  // The same, where `own_text`, when given, is the caller's own copy of
+  // `text`, which the rewrite may take (it is left unspecified).
+  void ReplaceCurrentField(std::string_view tag, std::string_view indicators, std::string_view text,
+                           std::string* own_text);
 
   // --- Subfield and field cursors ---
   int SfdNextIndex() const;
@@ -1498,7 +1502,7 @@ class MARC_API Utf8MarcRecordClass {
   template <class Translate>
   bool RewriteHeldFields(Translate&& translate);
   // The writing part of RewriteHeldFields.
-  bool WriteHeldFieldRewrites(const std::vector<convert::TranslatedField>& rewrites);
+  bool WriteHeldFieldRewrites(std::vector<convert::TranslatedField>& rewrites);
   // A text of the record, held in its 8-bit output set, to UTF-8 in place
   // octet by octet; `changed` is set when anything was translated.
   void TranslateSpecialScriptCharacters(std::string& text, bool& changed);

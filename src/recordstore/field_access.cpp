@@ -319,6 +319,11 @@ void Utf8MarcRecordClass::FldShiftDown() {
 
 void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                                               std::string_view text) {
+  ReplaceCurrentField(tag, indicators, text, nullptr);
+}
+
+void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
+                                              std::string_view text, std::string* own_text) {
   const int c = field_cursor_.fld_pointer;
   const int remembered = subfield_cursor_.sfd_pointer;
   // A tag the record could not write is refused before anything changes.
@@ -348,8 +353,16 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   } else {
     new_tag.assign(tag);
     new_indicators.assign(indicators);
-    new_text.reserve(kept.size() + text.size());
-    new_text.append(kept).append(text);
+    if (own_text != nullptr && kept.empty() && !recordstore::IsControlTag(new_tag) &&
+        !(text.empty() || text.back() == recordstore::kFieldTerminator)) {
+      // The caller's own copy is taken as it is: nothing below changes it.
+      // The key is made from it where it now lies.
+      new_text = std::move(*own_text);
+      text = new_text;
+    } else {
+      new_text.reserve(kept.size() + text.size());
+      new_text.append(kept).append(text);
+    }
   }
   if (!new_text.empty() && new_text.back() == recordstore::kFieldTerminator) new_text.pop_back();
   const bool control = recordstore::IsControlTag(new_tag);
@@ -417,12 +430,12 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     ForgetWalkElement();
     slot.subfield_top = kNone;
     slot.tag = new_tag;
-    slot.order_key = key_part;
-    slot.linkage_key = linkage_part;
+    slot.order_key = std::move(key_part);
+    slot.linkage_key = std::move(linkage_part);
     ++table_.order_changes;
     slot.is_control = control;
     slot.indicators = stored_indicators;
-    NoteOrderKey(key_part);
+    NoteOrderKey(slot.order_key);
     FldSplitIntoSubfields(c, new_text);
     if (recordstore::TagIs(new_tag, "008")) table_.fld008_index = c;
   } else {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <string>
@@ -599,6 +600,79 @@ TEST(IsPlainText, TwoOctetsThatAreNotPlain) {
             ASSERT_FALSE(convert::IsPlainText(text))
                 << int(first) << " at " << a << ", " << int(second) << " at " << b << " of " << length;
           }
+        }
+      }
+    }
+  }
+}
+
+// --- Runs that take the delimiters --------------------------------------------------
+
+// A piece read with the default sets goes out in runs of plain octets and
+// delimiters; with those runs switched off, each delimiter is a step of its
+// own. The two give the same text, the same changes and the same errors for
+// every arrangement of delimiters, marks (before a delimiter, a letter or the
+// end), references, letters to translate and octets without a character.
+TEST(TranslatePieceTo, RunsThatTakeDelimitersGiveWhatTheStepsGive) {
+  // Acute 230, cedilla 202, dot below 220: marks of three classes.
+  const convert::MarkClasses classes("\xCC\x81" "230" "\xCC\xA7" "202" "\xCC\xA3" "220");
+  const std::vector<std::string> kTokens = {"a",  "\x1F", "\xE2", "\xF0",   "\xF2",
+                                            "\xC1", "&",  "&#x41;", "\x7F", "\xA0"};
+  const auto hex = [](std::string_view octets) {
+    std::string out;
+    for (const char c : octets) {
+      out += "0123456789ABCDEF"[static_cast<unsigned char>(c) >> 4];
+      out += "0123456789ABCDEF"[static_cast<unsigned char>(c) & 0xF];
+      out += ' ';
+    }
+    return out;
+  };
+  const auto compare = [&](std::string_view piece, std::string_view letter) {
+    const convert::PieceSets runs = convert::PieceSetsFor("s", "s", letter);
+    ASSERT_TRUE(runs.runs_take_delimiters);
+    convert::PieceSets steps = runs;
+    steps.runs_take_delimiters = false;
+    convert::PendingMarks pending_runs;
+    convert::PendingMarks pending_steps;
+    const convert::Marc8Reading reading_runs{letter, classes, pending_runs};
+    const convert::Marc8Reading reading_steps{letter, classes, pending_steps};
+    std::string out_runs = "x";
+    std::string out_steps = "x";
+    bool changed_runs = false, changed_steps = false, error_runs = false, error_steps = false;
+    convert::TranslatePieceTo(reading_runs, runs, piece, out_runs, changed_runs, error_runs);
+    convert::TranslatePieceTo(reading_steps, steps, piece, out_steps, changed_steps, error_steps);
+    ASSERT_EQ(out_runs, out_steps) << hex(piece) << " in " << letter;
+    ASSERT_EQ(changed_runs, changed_steps) << hex(piece) << " in " << letter;
+    ASSERT_EQ(error_runs, error_steps) << hex(piece) << " in " << letter;
+  };
+  // Every text of up to four tokens.
+  std::vector<std::string> texts = {""};
+  for (std::size_t from = 0, length = 0; length < 4; ++length) {
+    const std::size_t to = texts.size();
+    for (std::size_t i = from; i < to; ++i) {
+      for (const std::string& token : kTokens) texts.push_back(texts[i] + token);
+    }
+    from = to;
+  }
+  for (const std::string& text : texts) {
+    // In a block of its own length, so that a read past it is caught.
+    const auto block = std::make_unique<char[]>(std::max<std::size_t>(text.size(), 1));
+    std::copy(text.begin(), text.end(), block.get());
+    for (const char* letter : {"M", "V"}) compare(std::string_view(block.get(), text.size()), letter);
+  }
+  // Texts long enough for the runs to be read sixteen octets at a time: a
+  // delimiter with its code at every place, and a mark, a letter to
+  // translate or an ampersand at every other.
+  for (const std::size_t length : {15u, 16u, 17u, 31u, 32u, 33u, 47u}) {
+    const auto block = std::make_unique<char[]>(length);
+    const std::string_view view(block.get(), length);
+    for (const char other : {'\xE2', '\xC1', '&', '\x1F'}) {
+      for (std::size_t d = 0; d < length; ++d) {
+        for (std::size_t o = 0; o < length; ++o) {
+          for (std::size_t i = 0; i < length; ++i) block[i] = static_cast<char>('b' + i % 20);
+          block[d] = '\x1F';
+          block[o] = other;
+          compare(view, "M");
         }
       }
     }

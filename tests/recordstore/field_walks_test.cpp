@@ -43,6 +43,20 @@ class FieldSearchTestAccess {
            s.find_subfield_text + "] walk=" + walk +
            " due=" + std::to_string(r.sfd_order_due_field_);
   }
+  static void ReplaceCurrentField(Utf8MarcRecordClass& r, std::string_view tag,
+                                  std::string_view indicators, std::string_view text,
+                                  std::string* own_text) {
+    r.ReplaceCurrentField(tag, indicators, text, own_text);
+  }
+  // The order and linkage keys of every slot, in slot order.
+  static std::string SlotKeys(const Utf8MarcRecordClass& r) {
+    std::string out;
+    for (int i = 0; i < r.table_.field_count; ++i) {
+      const recordstore::FieldSlot& slot = r.table_.slots[static_cast<std::size_t>(i)];
+      out += "[" + slot.order_key + "|" + slot.linkage_key + "] ";
+    }
+    return out;
+  }
   // The changed and deleted flags of every slot, in slot order.
   static std::string SlotFlags(const Utf8MarcRecordClass& r) {
     std::string out;
@@ -316,6 +330,76 @@ TEST(FieldSearches, ChangedFlagsClearedWithoutYieldsAsTheWalkClearsThem) {
     EXPECT_EQ(ThenSteps(pass.record, 3), ThenSteps(walk.record, 3));
   }
   EXPECT_TRUE(cleared);
+}
+
+// A rewrite that takes the caller's own copy of the text leaves the record
+// as the rewrite from a view leaves it: for every field, a text short or
+// long, with a linkage, with the terminator behind it, a control field's, a
+// tag that moves the field, a text refused, and with the leading numeric
+// subfields kept.
+TEST(FieldRewrites, TakingTheCallersTextLeavesWhatTheViewLeaves) {
+  struct Rewrite {
+    const char* tag;
+    const char* indicators;
+    std::string text;
+  };
+  const std::vector<Rewrite> kRewrites = {
+      {"650", " 0", "\x1F" "aShort"},
+      {"650", " 0", "\x1F" "aA subject heading long enough for the heap\x1F" "xand more."},
+      {"245", "14", "\x1F" "aThe title \xC3\xA9t\xC3\xA9 :\x1F" "bsubtitle /\x1F" "cAuthor."},
+      {"880", "1 ", "\x1F" "6100-01/(N\x1F" "aName in another script of some length"},
+      {"100", "1 ", "\x1F" "6880-01\x1F" "aAuthor, An,\x1F" "d1900-"},
+      {"880", "1 ", "\x1F" "6100-01"},
+      {"100", "1 ", "\x1F" "6880-02\x1F" "aA"},
+      {"500", "  ", "\x1F" "aNote with the terminator behind it.\x1E"},
+      {"500", "  ", "\x1E"},
+      {"650", " 0", "\x1F" "aSubject\x1E"},
+      {"700", "1 ", "\x1F" "aSomeone else.\x1E"},
+      {"880", "1 ", "\x1F" "6100-01\x1E"},
+      {"001", "", "ocm0000000000000000099 a control number"},
+      {"005", "", "\x1F" "a20240101000000.0"},
+      {"100", "1 ", "\x1F" "aMoved to the front by its tag,\x1F" "d1950-"},
+      {"999", "  ", "\x1F" "aMoved to the end by its tag, long enough for the heap."},
+      {"500", "  ", "\x1F" "aA record terminator \x1D inside."},
+      {"500", "  ", "\x1F" "0(OCoLC)123\x1F" "aWith a numeric subfield first."},
+      {"500", "  ", ""},
+  };
+  bool taken = false;
+  bool keyed_by_text = false;
+  // As added, every key is "*"; the built-in orders key fields by their texts.
+  for (const bool built_in_orders : {false, true}) {
+  for (const bool keep_numeric : {false, true}) {
+    // The first field (control), the first data fields, a field between
+    // two of its tag, and the last.
+    for (const int at : {0, 4, 5, 6, 9}) {
+      for (const Rewrite& rewrite : kRewrites) {
+        SCOPED_TRACE(std::string(rewrite.tag) + " at " + std::to_string(at) + " " +
+                     marc::testing::WithShownDelimiters(rewrite.text) +
+                     (keep_numeric ? " keeping numeric subfields" : ""));
+        Prepared view;
+        Prepared own;
+        for (Prepared* p : {&view, &own}) {
+          p->record.SetPreserveLeadingNumericSubfields(keep_numeric);
+          if (built_in_orders) p->record.SetDefaultFldOrderBib();
+          Prepare(*p, Arrangements().front());
+          p->record.SetFldPointer(at);
+        }
+        Access::ReplaceCurrentField(view.record, rewrite.tag, rewrite.indicators, rewrite.text,
+                                    nullptr);
+        std::string copy = rewrite.text;
+        Access::ReplaceCurrentField(own.record, rewrite.tag, rewrite.indicators, copy, &copy);
+        taken = taken || (copy.empty() && !rewrite.text.empty());
+        const std::string keys = Access::SlotKeys(view.record);
+        keyed_by_text = keyed_by_text || keys.find("[*|") == std::string::npos;
+        EXPECT_EQ(Access::SlotKeys(own.record), keys);
+        EXPECT_EQ(After(own.record), After(view.record));
+        EXPECT_EQ(ThenSteps(own.record, 3), ThenSteps(view.record, 3));
+      }
+    }
+  }
+  }
+  EXPECT_TRUE(taken);
+  EXPECT_TRUE(keyed_by_text);
 }
 
 }  // namespace
