@@ -273,8 +273,15 @@ std::string iso2709_problem(std::string_view text, std::vector<Iso2709Field>* fi
     return "Last field does not end with end-of-field character";
   }
 
-  if (std::string problem = layout_problem(text.substr(0, kLeaderLength)); !problem.empty()) {
-    return problem;
+  // Nearly every leader gives two indicators and codes of one octet, and
+  // holds no terminator: only another is looked at for a message (and
+  // every one, entry by entry).
+  const bool usual_layout = fast && text[10] == '2' && text[11] == '2' &&
+                            !leader_holds_record_structure(text.substr(0, kLeaderLength));
+  if (!usual_layout) {
+    if (std::string problem = layout_problem(text.substr(0, kLeaderLength)); !problem.empty()) {
+      return problem;
+    }
   }
 
   const std::string_view directory = text.substr(kLeaderLength, base - 1 - kLeaderLength);
@@ -324,7 +331,10 @@ std::string iso2709_problem(std::string_view text, std::vector<Iso2709Field>* fi
     // record. Terminators that end the data of a field are its end.
     std::string_view field =
         without_trailing_terminators(data.substr(start, length > 0 ? length - 1 : 0));
-    const std::size_t inside = std::min(field.find(kFieldTerminator), field.find(kRecordTerminator));
+    // Looked for octet by octet only in a field that holds one.
+    const std::size_t inside = CountTerminators(field) == 0
+                                   ? std::string_view::npos
+                                   : std::min(field.find(kFieldTerminator), field.find(kRecordTerminator));
     if (inside != std::string_view::npos) {
       return entry_problem(number, "field " + readable(entry.substr(0, 3)) + " holds " +
                                        readable(field.substr(inside, 1)) + " at position " +
@@ -393,9 +403,19 @@ std::size_t CountTerminators(std::string_view data) {
     // Each count is at most 255 a lane: summed apart.
     count += lane_sum(lanes_0) + lane_sum(lanes_1) + lane_sum(lanes_2) + lane_sum(lanes_3);
   }
-  if (data.size() - p >= 16) {
+  if (data.size() >= 16) {
     __m128i lanes = _mm_setzero_si128();
     for (; data.size() - p >= 16; p += 16) lanes = _mm_sub_epi8(lanes, terminators(p));
+    // The octets left are the last of the window of sixteen that ends the
+    // data: its lanes before them, counted already, are masked out.
+    if (p != data.size()) {
+      alignas(16) static constexpr std::array<unsigned char, 32> kLastLanes = {
+          0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+          0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+      const __m128i left = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLastLanes.data() + (data.size() - p)));
+      lanes = _mm_sub_epi8(lanes, _mm_and_si128(terminators(data.size() - 16), left));
+      p = data.size();
+    }
     count += lane_sum(lanes);
   }
 #endif

@@ -46,17 +46,20 @@ bool repeats(std::string_view the_001, std::string_view rest) {
 // The record's 001, which an 035 may repeat: the first without subfields,
 // wherever its entry stands (an order that files the 001 first writes it
 // before the 035s, and the record written must read back with the same
-// fields); nullptr for none. A 001 is taken as it is kept and written,
-// without its leading subfield starts (`utf8` for the set the record is
-// held in).
-const recordstore::Iso2709Field* find_the_001(const std::vector<recordstore::Iso2709Field>& fields,
-                                              bool utf8) {
+// fields), into `found`; false for none. A 001 is taken as it is kept and
+// written, without its leading subfield starts (`utf8` for the set the
+// record is held in): the text given is that.
+bool find_the_001(const std::vector<recordstore::Iso2709Field>& fields, bool utf8,
+                  recordstore::Iso2709Field& found) {
   for (const auto& field : fields) {
     if (!recordstore::TagIs(field.tag, "001")) continue;
     const std::string_view kept = recordstore::WithoutSubfieldStarts(field.text, utf8);
-    if (kept.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) return &field;
+    if (kept.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) {
+      found = {field.entry, field.tag, kept};
+      return true;
+    }
   }
-  return nullptr;
+  return false;
 }
 
 // Whether the 035 `the_035`, whose text past the indicators is `rest`, only
@@ -64,13 +67,13 @@ const recordstore::Iso2709Field* find_the_001(const std::vector<recordstore::Iso
 // Until a 001 is read the text it is compared with is "": an 035 of
 // nothing past its code that comes before the 001, or in a record without
 // one, repeats it. Without a 001 no other 035 repeats it.
-bool repeats_the_001(const recordstore::Iso2709Field* the_001, std::string_view rest, bool utf8,
+bool repeats_the_001(const recordstore::Iso2709Field* the_001, std::string_view rest,
                      const recordstore::Iso2709Field& the_035) {
   const bool nothing_past_the_code = rest.size() <= 2;
   if (the_001 == nullptr) return nothing_past_the_code;
   // Entries are views into the directory, in its order.
   if (nothing_past_the_code && the_035.entry.data() < the_001->entry.data()) return true;
-  return repeats(recordstore::WithoutSubfieldStarts(the_001->text, utf8), rest);
+  return repeats(the_001->text, rest);
 }
 
 // False when the first subfield the filed 035 `slot` writes shows that it
@@ -78,7 +81,7 @@ bool repeats_the_001(const recordstore::Iso2709Field* the_001, std::string_view 
 // code of one octet, which the 001 (holding no delimiter) is not, or there
 // is no 001 to repeat. True when the whole text must be looked at.
 bool may_repeat_the_001(const recordstore::FieldSlot& slot, const recordstore::SubfieldStore& store,
-                        const recordstore::Iso2709Field* the_001, bool utf8) {
+                        const recordstore::Iso2709Field* the_001) {
   std::size_t steps = 0;
   for (int i = slot.first_subfield; i != kNone; ++steps) {
     if (i < 0 || static_cast<std::size_t>(i) >= slot.subfields.size() || steps > slot.subfields.size()) {
@@ -90,7 +93,7 @@ bool may_repeat_the_001(const recordstore::FieldSlot& slot, const recordstore::S
     // Written first whatever its text.
     const std::string_view text = store.Text(element);
     if (store.Code(element).size() != 1 || text.empty()) return true;
-    return the_001 != nullptr && text == recordstore::WithoutSubfieldStarts(the_001->text, utf8);
+    return the_001 != nullptr && text == the_001->text;
   }
   return true;
 }
@@ -354,8 +357,10 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
   const auto find = [readable](const char* from, const char* to) {
     return recordstore::SearchDelimiterBefore(from, to, readable != nullptr ? readable : to);
   };
-  // The 001 an 035 may repeat, looked for at the first 035.
+  // The 001 an 035 may repeat, looked for at the first 035, with its text
+  // as it is kept (find_the_001).
   bool the_001_found = false;
+  recordstore::Iso2709Field the_001_kept;
   const recordstore::Iso2709Field* the_001 = nullptr;
   for (const auto& field : fields) {
     const int before = field_cursor_.fld_pointer;
@@ -367,14 +372,15 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
     if (!recordstore::TagOctetsOfAControlField(tag)) {
       const recordstore::DataFieldStart start =
           recordstore::SplitDataFieldStart(text, utf8_input);
-      const std::string_view rest = text.substr(start.rest);
+      // The indicators end within the text.
+      const std::string_view rest(text.data() + start.rest, text.size() - start.rest);
       const bool maybe_repeated = drop_035 && tag == recordstore::LiteralTagOctets("035");
       if (maybe_repeated) {
         if (!the_001_found) {
-          the_001 = find_the_001(fields, state_.charset.utf8_output);
+          if (find_the_001(fields, state_.charset.utf8_output, the_001_kept)) the_001 = &the_001_kept;
           the_001_found = true;
         }
-        if (repeats_the_001(the_001, rest, state_.charset.utf8_output, field)) continue;
+        if (repeats_the_001(the_001, rest, field)) continue;
       }
       // The split made here serves the filing and the search for a linkage
       // too; the four digits of a field's length let every text read be
@@ -481,8 +487,10 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       }
       if (fixed_length && tag == recordstore::LiteralTagOctets("008")) state_.fld008_length = static_cast<int>(text.size());
     }
-    if (field_cursor_.fld_pointer != before && CurrentSlotOrNull() != nullptr) {
-      recordstore::FieldSlot& filed = CurrentSlot();
+    // The field filed is the current one (CurrentSlotOrNull), looked up once.
+    const auto now = static_cast<unsigned>(field_cursor_.fld_pointer);
+    if (now != static_cast<unsigned>(before) && now < static_cast<unsigned>(table_.field_count)) {
+      recordstore::FieldSlot& filed = table_.slots[now];
       filed.directory_entry_at = static_cast<int>(field.entry.data() - directory);
       // Every code and text of a data field filed lies in its text past the
       // indicators, or is one the filing adds in ASCII.
@@ -510,12 +518,11 @@ void Utf8MarcRecordClass::FileUnlessItRepeatsThe001(
   AddField(field.tag, indicators, rest, false, true, split);
   if (table_.field_count != count + 1) return;
   const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(count)];
-  const bool utf8 = state_.charset.utf8_output;
-  if (!may_repeat_the_001(slot, subfield_store_, the_001, utf8)) return;
+  if (!may_repeat_the_001(slot, subfield_store_, the_001)) return;
   std::string& stored = written_field_text_;
   stored.clear();
   if (!recordstore::AppendSlotFieldText(slot, subfield_store_, stored, true) ||
-      !repeats_the_001(the_001, stored, utf8, field)) {
+      !repeats_the_001(the_001, stored, field)) {
     return;
   }
   TakeBackLastField();
@@ -592,25 +599,30 @@ void Utf8MarcRecordClass::BlankIndicatorsOutsideAscii() {
 }
 
 void Utf8MarcRecordClass::CheckSequenceNumbers() {
-  for (int i = 0; i < table_.field_count; ++i) {
-    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(i)];
-    if (slot.next_field != i + 1 && slot.next_field != kNone) {
-      state_.marc_record_modified = true;
-      return;
-    }
+  // Called once a record read: a field whose subfields are in a row and
+  // that the next slot follows costs a step of two tests.
+  const int count = table_.field_count;
+  const recordstore::FieldSlot* const slots = table_.slots.data();
+  for (int i = 0; i < count; ++i) {
+    const recordstore::FieldSlot& slot = slots[i];
     // Subfields kept in a row, as a read files them, follow each other
     // up to the row's last: only kept links can step elsewhere.
-    for (int j = 0; slot.subfield_links_kept && j < slot.subfield_top &&
-                    static_cast<std::size_t>(j) < slot.subfields.size();
-         ++j) {
-      const int next = recordstore::NextSubfield(slot, j);
-      if (next == kNone) break;
-      if (next != j + 1) {
-        state_.marc_record_modified = true;
-        return;
+    if (slot.subfield_links_kept) [[unlikely]] {
+      for (int j = 0; j < slot.subfield_top && static_cast<std::size_t>(j) < slot.subfields.size(); ++j) {
+        const int next = recordstore::NextSubfield(slot, j);
+        if (next == kNone) break;
+        if (next != j + 1) {
+          state_.marc_record_modified = true;
+          return;
+        }
       }
     }
-    if (slot.next_field == kNone) return;
+    const int next_field = slot.next_field;
+    if (next_field != i + 1) {
+      // The last field in order ends the walk.
+      if (next_field != kNone) state_.marc_record_modified = true;
+      return;
+    }
   }
 }
 

@@ -1242,6 +1242,10 @@ TEST_F(Iso2709, EachFieldReadGivesItsOwnDirectoryEntry) {
        {"001 001000400000", "245 245001000004"}},
       {"880 of its own tag", {{"001", "abc"}, {"245", "10\x1F" "6245-01\x1F" "aT"}},
        {"001 001000400000", "880 245001400004"}},
+      // Filed, then taken back once stored: it repeats the 001 without its
+      // blank. The field filed before it keeps its own entry.
+      {"035 taken back", {{"001", "12345"}, {"245", "10\x1F" "aTitle"}, {"035", "  \x1F" "a12345 "}},
+       {"001 001000600000", "245 245001000006"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
