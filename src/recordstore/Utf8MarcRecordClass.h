@@ -2025,6 +2025,19 @@ inline int Utf8MarcRecordClass::GrowSubfields(recordstore::FieldSlot& slot) {
   return top;
 }
 
+inline recordstore::FieldSlot& Utf8MarcRecordClass::TakeFieldSlot() {
+  // Nearly every field of a read reuses a slot no selection is due for:
+  // taken inline, without a call.
+  const auto n = static_cast<std::size_t>(table_.field_count);
+  if (n >= table_.slots.size() || sfd_order_due_field_ == table_.field_count) {
+    return TakeFieldSlotTheLongWay();
+  }
+  // No more slots are made than the most a table holds: a reused one is
+  // below it.
+  ++table_.field_count;
+  return recordstore::StartSlotAfresh(table_.slots[n]);
+}
+
 inline void Utf8MarcRecordClass::RoomForSubfields(recordstore::FieldSlot& slot, int count) {
   while (slot.subfield_top + count > slot.subfield_bound || slot.subfield_bound < 1) {
     WidenSubfields(slot);

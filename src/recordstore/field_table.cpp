@@ -27,25 +27,6 @@ constexpr int kMaxIndex = 32767;
 
 [[noreturn]] void overflow() { throw MarcError(kErrOverflow, "Utf8MarcRecordClass", "Overflow"); }
 
-// Reuses a slot and the storage of its texts and subfields: the room for
-// subfields made for an earlier field stays room for this one. Its texts
-// are left to the caller.
-FieldSlot& start_afresh(FieldSlot& slot) {
-  slot.is_control = false;
-  slot.changed = true;
-  slot.deleted = false;
-  slot.boolean1 = false;
-  slot.boolean2 = false;
-  slot.directory_entry_at = kNone;
-  slot.ascii_as_read = false;
-  slot.next_field = kNone;
-  slot.prev_field = kNone;
-  recordstore::EmptySubfieldOrder(slot);
-  slot.subfield_top = kNone;
-  slot.title_codes = 0;
-  return slot;
-}
-
 }  // namespace
 
 void Utf8MarcRecordClass::SlotOutOfRange() { subscript_out_of_range(); }
@@ -91,18 +72,6 @@ int Utf8MarcRecordClass::GrowFieldTable() {
   return table_.field_count - 1;
 }
 
-FieldSlot& Utf8MarcRecordClass::TakeFieldSlot() {
-  // Nearly every field of a read reuses a slot no selection is due for:
-  // taken without a call, the step keeps no registers.
-  const auto n = static_cast<std::size_t>(table_.field_count);
-  if (n >= table_.slots.size() || sfd_order_due_field_ == table_.field_count) {
-    return TakeFieldSlotTheLongWay();
-  }
-  // No more slots are made than kMaxIndex: a reused one is below it.
-  ++table_.field_count;
-  return start_afresh(table_.slots[n]);
-}
-
 [[gnu::noinline]] FieldSlot& Utf8MarcRecordClass::TakeFieldSlotTheLongWay() {
   if (table_.field_count >= kMaxIndex) overflow();
   const auto n = static_cast<std::size_t>(table_.field_count);
@@ -114,7 +83,7 @@ FieldSlot& Utf8MarcRecordClass::TakeFieldSlot() {
   // A selection due for the field that stood here is made with its tag.
   if (sfd_order_due_field_ == table_.field_count) SelectDueSfdOrder();
   ++table_.field_count;
-  return start_afresh(table_.slots[n]);
+  return recordstore::StartSlotAfresh(table_.slots[n]);
 }
 
 void Utf8MarcRecordClass::WidenSubfields(FieldSlot& slot) {

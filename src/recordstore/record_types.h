@@ -702,6 +702,25 @@ inline void EmptySubfieldOrder(FieldSlot& slot) {
   slot.subfield_row_last = kNone;
 }
 
+// Reuses a slot and the storage of its texts and subfields: the room for
+// subfields made for an earlier field stays room for this one. Its texts
+// are left to the caller.
+inline FieldSlot& StartSlotAfresh(FieldSlot& slot) {
+  slot.is_control = false;
+  slot.changed = true;
+  slot.deleted = false;
+  slot.boolean1 = false;
+  slot.boolean2 = false;
+  slot.directory_entry_at = kNone;
+  slot.ascii_as_read = false;
+  slot.next_field = kNone;
+  slot.prev_field = kNone;
+  EmptySubfieldOrder(slot);
+  slot.subfield_top = kNone;
+  slot.title_codes = 0;
+  return slot;
+}
+
 // Elements 0 to `last` in order one after the other, as a field read files
 // them; the field holds no other element in order.
 inline void SubfieldOrderInRow(FieldSlot& slot, int last) {

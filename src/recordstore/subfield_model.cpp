@@ -264,14 +264,15 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileReadSubfield
   // no OCLC number is taken, and both notes and the record fit an element
   // (kReadRowNotes); the split that its subfields are plain. What is left
   // to ask is asked of this field alone: a data field, the current one, of
-  // a tag that trims no text, its texts in the record, its entry indexed,
+  // a tag whose texts are filed as the split gave them (not below 011 but
+  // the 010, which keeps every blank), its texts in the record, its entry indexed,
   // each code placed by the index in an element's octet, no title before a
   // repeated code. Each element is made in one piece, and the order keys
   // compared as the index holds them. At the first subfield that is not
   // so, false: FileSplitSubfieldsInRow files the field again.
   if (read_notes_ready_ != kReadRowNotes || &subfields != &split_scratch_ || !split_plain_ ||
       slot.is_control || field_cursor_.fld_pointer != field_index || !FilingTheRead() ||
-      recordstore::TagBelow011(slot.tag)) {
+      (recordstore::TagBelow011(slot.tag) && !recordstore::TagIs(slot.tag, "010"))) {
     return false;
   }
   const recordstore::SplitSubfield* const split = subfields.data();
@@ -487,7 +488,6 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
 
 void Utf8MarcRecordClass::FileFirstSubfield(FieldSlot& slot, std::string_view code,
                                             std::string_view text) {
-  const int index = GrowSubfields(slot);
   // The selection is made as for any field being filed when `slot` is the
   // current field (every caller's); IgnoreSfdOrder asks for none.
   recordstore::SfdOrderPlace place;
@@ -497,25 +497,42 @@ void Utf8MarcRecordClass::FileFirstSubfield(FieldSlot& slot, std::string_view co
     place = recordstore::SfdOrderLookup(
         current ? SfdOrderOfFiledField(slot, field_index) : CurrentSfdOrder(), code, false);
   }
+  // A read keeps the note of its fields' first subfields (see
+  // FileSplitSubfieldsInRow), asked for at the first.
+  const bool reading = FilingTheRead();
+  if (reading && read_notes_ready_ == 0) {
+    read_first_note_ = subfield_store_.NoteNumber(FormRecipe::kFirstSubfield, 'V', FormsMomentNow());
+    read_notes_ready_ = kReadFirstNote;
+  }
+  // The subfield of nearly every control field read (a code of one octet,
+  // a text in the record, a field with no subfield in order yet, an order
+  // element the element holds) is made in one piece, as the steps further
+  // down make it.
+  if (reading && code.size() == 1 && slot.subfield_top == kNone && slot.subfield_row_last == kNone &&
+      !slot.subfield_links_kept && place.element >= 0 &&
+      place.element < recordstore::SubfieldOrders::kWideElement &&
+      subfield_store_.CanFileReadUnder(read_first_note_, read_first_note_) &&
+      (text.empty() || subfield_store_.LiesInRecord(text.data(), text.data() + text.size()))) {
+    RoomForSubfields(slot, 1);
+    slot.subfield_top = 0;
+    const char c = code.front();
+    slot.subfields.front() = recordstore::SubfieldStore::ReadElement(
+        text.empty() ? 0u : static_cast<std::uint32_t>(text.data() - subfield_store_.RecordData()),
+        text.size(), c, recordstore::SubfieldOrders::Octet(place.element, place.type), read_first_note_);
+    if (c == 't') ++slot.title_codes;
+    recordstore::SubfieldOrderInRow(slot, 0);
+    SetSfdPointer(0);
+    return;
+  }
+  const int index = GrowSubfields(slot);
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
   recordstore::SetSubfieldOrder(slot, index, place.element, place.type);
   element.SetDeleted(false);
   subfield_store_.Set(element, code, text);
   if (code == "t") ++slot.title_codes;
-  // A read keeps the note of its fields' first subfields (see
-  // FileSplitSubfieldsInRow).
-  const bool reading = FilingTheRead();
-  if (!reading || read_notes_ready_ == 0) {
-    const std::uint16_t note =
-        subfield_store_.NoteNumber(FormRecipe::kFirstSubfield, 'V', FormsMomentNow());
-    if (reading) {
-      read_first_note_ = note;
-      read_notes_ready_ = kReadFirstNote;
-    }
-    subfield_store_.SetNote(element, note);
-  } else {
-    subfield_store_.SetNote(element, read_first_note_);
-  }
+  subfield_store_.SetNote(element, reading ? read_first_note_
+                                           : subfield_store_.NoteNumber(FormRecipe::kFirstSubfield, 'V',
+                                                                        FormsMomentNow()));
   recordstore::LinkOnlySubfield(slot, index);
   SetSfdPointer(index);
 }

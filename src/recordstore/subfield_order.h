@@ -164,7 +164,7 @@ std::size_t SelectSfdOrderPosition(SfdOrderTable& table, std::string_view tag);
 
 // The slot of a three-digit tag in SfdOrderTable::positions; -1 for any
 // other tag.
-inline int SfdOrderTagSlot(std::string_view tag) {
+[[gnu::always_inline]] inline int SfdOrderTagSlot(std::string_view tag) {
   if (tag.size() != 3) return -1;
   // Asked for nearly every field read: no loop, one test of the three.
   const unsigned hundreds = static_cast<unsigned char>(tag[0]) - unsigned{'0'};

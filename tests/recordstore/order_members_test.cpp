@@ -3,6 +3,7 @@
 // inserted and shifted, and the switches and results of the order checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -858,6 +859,103 @@ TEST(ReadFiling, FieldsAfterTheFirstAreFiledAsTheGeneralWayFilesThem) {
                                                     {"035", "  \x1F" "a(OCoLC)ocm00012345\x1F" "zX1"}}));
   ASSERT_TRUE(oclc.FldFindFirst("035", ""));
   EXPECT_EQ(oclc.FldText(), "\x1F" "a(OCoLC)ocm12345\x1F" "zX1");
+}
+
+// The subfield of a control field read is filed as that of the same field
+// added outside a read: its code, text, place in the subfield order and
+// comparison forms alike, however many reads the object made before (each
+// read asks its notes afresh) and wherever the control field stands.
+TEST(ReadFiling, FirstSubfieldsReadAreFiledAsThoseOfFieldsAdded) {
+  const std::vector<std::string> kTexts = {
+      "ocm00012345 ",  "DLC",         "20240101120000.0", "ta, Ab.-c/d ",  "a&b [c] (d); e:f",
+      "Caf\xC3\xA9 \xC3\x85sa", "t",  " lead,ing",        "x\x1B(Ny",      std::string(40, '0'),
+  };
+  // A MARC-8 record's texts are translated as they are read, not as they
+  // are added; a record held in MARC-8 has its fields read before it is
+  // translated and fields added after: ASCII texts alone are alike there.
+  struct SetUp {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&)> apply;
+    bool ascii_only;
+  };
+  const SetUp kSetUps[] = {
+      {"defaults", [](Utf8MarcRecordClass&) {}, false},
+      {"scheme P", [](Utf8MarcRecordClass& r) { r.SetNormalizationScheme("P"); }, false},
+      {"MARC-8 out", [](Utf8MarcRecordClass& r) { r.SetCharacterSetOut("M"); }, true},
+      {"order ignored", [](Utf8MarcRecordClass& r) { r.SetIgnoreSfdOrder(true); }, false},
+      {"order not tested", [](Utf8MarcRecordClass& r) { r.SetTestSubfieldOrder(false); }, false},
+      {"no change", [](Utf8MarcRecordClass& r) { r.SetMakeNoChange(true); }, false},
+      {"decomposition off", [](Utf8MarcRecordClass& r) { r.SetDisableUtf8Decomposition(true); }, false},
+  };
+  // Each field's subfields with their forms, and each one's place in the
+  // subfield order as the trace gives it. (Fields whose subfields are filed
+  // one by one, as a read without the order check files them, have their
+  // first filed as a control field's.)
+  const auto controls = [](Utf8MarcRecordClass& r) {
+    std::string seen;
+    for (bool more = r.FldMoveFirst(false); more; more = r.FldMoveNext(false)) {
+      seen += r.FldTag() + " " + r.FldText() + "\n";
+      for (bool sub = r.SfdMoveFirst(); sub; sub = r.SfdMoveNext()) {
+        seen += "  " + std::to_string(r.SfdPointer()) + " " + r.SfdCode() + " " + std::string(r.SfdText()) +
+                " | " + r.SfdNorm() + " | " + r.SfdNormNaco() + "\n";
+      }
+    }
+    ::testing::internal::CaptureStderr();
+    r.DumpArray("", true);
+    return seen + ::testing::internal::GetCapturedStderr();
+  };
+  marc::testing::TempSettingsFolder settings;
+  marc::testing::ScopedEnv dump_array("MARC_DUMP_ARRAY", "1");
+  for (const SetUp& set_up : kSetUps) {
+    SCOPED_TRACE(set_up.name);
+    Utf8MarcRecordClass read;
+    set_up.apply(read);
+    for (const char* leader : {kBibliographic, kAuthority, kHoldings, "00000nam  2200000 a 4500"}) {
+      for (std::size_t t = 0; t < kTexts.size(); ++t) {
+        const std::string& text = kTexts[t];
+        const std::string& other = kTexts[(t + 3) % kTexts.size()];
+        SCOPED_TRACE(std::string(leader) + " " + text);
+        const auto ascii = [](const std::string& s) {
+          return std::all_of(s.begin(), s.end(), [](char c) { return c >= ' ' && c <= '~'; });
+        };
+        if ((set_up.ascii_only || leader[9] == ' ') && !(ascii(text) && ascii(other))) continue;
+        for (const std::vector<TestField>& fields :
+             {std::vector<TestField>{{"001", text}},
+              {{"001", text}, {"003", other}, {"005", text}, {"007", other}},
+              {{"245", "10\x1F" "aT"}, {"001", text}, {"500", "  \x1F" "aN"}, {"007", other}},
+              {{"100", "1 \x1F" "aN"}, {"006", text}, {"245", "10\x1F" "aT\x1F" "bS"}},
+              {{"001", text}, {"600", "10\x1F" "tA\x1F" "aB\x1F" "gC\x1F" "tD\x1F" "nE"}}}) {
+          read.SetMarcRecordIn(BuildRecord(leader, fields));
+          ASSERT_EQ(read.IsMarcErrorText(), "");
+          Utf8MarcRecordClass built;
+          set_up.apply(built);
+          built.SetMarcRecordIn(BuildRecord(leader, {}));
+          ASSERT_EQ(built.IsMarcErrorText(), "");
+          for (const TestField& field : fields) {
+            const bool control = field.tag < "010";
+            built.FldAdd(field.tag, control ? "" : field.body.substr(0, 2),
+                         control ? field.body : field.body.substr(2), false);
+          }
+          ASSERT_EQ(controls(read), controls(built));
+        }
+      }
+    }
+  }
+  // A read that mends a right half ring files texts that lie in a copy of
+  // the record: its control fields come out as those of the record read
+  // as mended.
+  Utf8MarcRecordClass mended;
+  Utf8MarcRecordClass as_mended;
+  for (const char* leader : {kBibliographic, kAuthority}) {
+    SCOPED_TRACE(leader);
+    const auto fields = [](const std::string& ring) {
+      return std::vector<TestField>{{"001", "A" + ring + "B"}, {"005", "20240101"},
+                                    {"245", "10\x1F" "aT" + ring}, {"007", ring + "C"}};
+    };
+    mended.SetMarcRecordIn(BuildRecord(leader, fields("\xCA\xBE")));
+    as_mended.SetMarcRecordIn(BuildRecord(leader, fields("\xCA\xBC")));
+    EXPECT_EQ(controls(mended), controls(as_mended));
+  }
 }
 
 TEST_F(OrderedRecord, SummariesOfTheBuiltInOrders) {
