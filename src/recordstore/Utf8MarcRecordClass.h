@@ -1408,7 +1408,8 @@ class MARC_API Utf8MarcRecordClass {
                                                 std::string_view text,
                                                 const std::vector<recordstore::SplitSubfield>& split);
   // AddField of a control field read whose text holds no delimiter,
-  // likewise; not a second 008, nor one AddField would fit to its length.
+  // likewise; not a second 008. An 008 of another length is fitted to its
+  // own as AddField fits it.
   bool FileReadControlField(std::string_view tag, std::string_view text);
   // The slot of a field read, with its tag, made current; its index. The
   // caller keys and places it.

@@ -2,6 +2,7 @@
 // field in record order by its order key.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -122,6 +123,30 @@ bool hint_holds(const FieldTable& table, const recordstore::PlacementHint& hint)
   return true;
 }
 
+// Whether FileAtEnd, filing the fields of `order` again one by one behind
+// each other in a table emptied of them, leaves each at the end, where it
+// is linked: none is paired or has a linkage key, and no key is below the
+// highest before it. Then the links, which `order` follows, come out as
+// they are, and the highest key noted is the greatest of them, which this
+// notes. False, with nothing done, when a field would be placed elsewhere.
+bool stays_in_key_order(FieldTable& table, const std::vector<int>& order, bool paired_group) {
+  const std::string* highest = &recordstore::kNoText;
+  int before = kNone;
+  for (const int n : order) {
+    const FieldSlot& slot = slot_at(table, n);
+    if (slot.prev_field != before || !slot.linkage_key.empty() ||
+        (paired_group && recordstore::TagIs(slot.tag, "880"))) {
+      return false;
+    }
+    before = n;
+    const int compared = compare_keys(slot.order_key, *highest);
+    if (compared < 0) return false;
+    if (compared > 0) highest = &slot.order_key;
+  }
+  table.highest_order_key = *highest;
+  return true;
+}
+
 void note_hint(FieldTable& table, recordstore::PlacementHint& hint, int placed, int resume) {
   hint.placed = placed;
   hint.resume = resume;
@@ -161,7 +186,16 @@ void hold_text(std::string& text, std::string_view value) {
   }
 }
 
-bool valid_indicator(char c) { return (c >= '0' && c <= '9') || c == ' '; }
+// The octets an indicator may be: a digit or a blank. Every data field read
+// asks of both its indicators, so they are looked up.
+constexpr std::array<bool, 256> kValidIndicators = [] {
+  std::array<bool, 256> valid{};
+  for (char c = '0'; c <= '9'; ++c) valid[static_cast<unsigned char>(c)] = true;
+  valid[static_cast<unsigned char>(' ')] = true;
+  return valid;
+}();
+
+bool valid_indicator(char c) { return kValidIndicators[static_cast<unsigned char>(c)]; }
 
 // What ForceInvalidIndicatorValues asks: every indicator that is not a digit
 // or a blank becomes a blank.
@@ -176,7 +210,7 @@ void blank_invalid_indicators(std::string& indicators) {
                                                   bool force_valid) {
   hold_text<2>(slot.indicators, indicators);
   // Nearly every pair read is valid: it is looked at without a loop.
-  if (force_valid && !(valid_indicator(indicators[0]) && valid_indicator(indicators[1]))) {
+  if (force_valid && !(valid_indicator(indicators[0]) & valid_indicator(indicators[1]))) {
     blank_invalid_indicators(slot.indicators);
   }
 }
@@ -488,8 +522,19 @@ bool Utf8MarcRecordClass::FileReadControlField(std::string_view tag, std::string
   // is split into the one subfield every control field has.
   const bool fld008 = recordstore::TagIs(tag, "008");
   if (!recordstore::IsThreeDigitTag(tag) || !fits_iso2709("", text) ||
-      (fld008 && (table_.fld008_index != kNone || text.size() != Fixed008Length()))) {
+      (fld008 && table_.fld008_index != kNone)) {
     return false;
+  }
+  // The text as stored: an 008 of another length is fitted to its own as
+  // AddField fits it, cut whole and filled with blanks, and is keyed and
+  // filed by that text. An empty one keeps no subfield.
+  std::string_view stored = text;
+  std::array<char, 40> fitted;
+  if (fld008 && text.size() != Fixed008Length()) {
+    const std::string_view cut =
+        recordstore::CutWhole(text, Fixed008Length(), state_.charset.utf8_output);
+    std::fill(std::copy(cut.begin(), cut.end(), fitted.begin()), fitted.end(), ' ');
+    stored = std::string_view(fitted.data(), Fixed008Length());
   }
   // The text holds no delimiter, and so no link.
   int n;
@@ -497,14 +542,14 @@ bool Utf8MarcRecordClass::FileReadControlField(std::string_view tag, std::string
     n = TakeReadSlot(tag);
     FileReadAsAdded(n);
   } else {
-    n = TakeKeyedReadSlot(tag, "", text, false);
+    n = TakeKeyedReadSlot(tag, "", stored, false);
   }
   FieldSlot& slot = slot_at(table_, n);
   slot.indicators.clear();
   slot.is_control = true;
   if (fld008) table_.fld008_index = n;
   if (text.empty()) return true;
-  FileFirstSubfield(slot, "9", text);
+  FileFirstSubfield(slot, "9", stored);
   filed_as_they_came_ = false;
   return true;
 }
@@ -571,7 +616,7 @@ void Utf8MarcRecordClass::FileAtEnd(int n, bool paired, bool from_record, bool f
     const int order = compare_keys(slot.order_key, table_.highest_order_key);
     if (order == 0) return;
     if (order > 0) {
-      table_.highest_order_key = slot.order_key;
+      recordstore::OverwriteKey(table_.highest_order_key, slot.order_key);
       return;
     }
   }
@@ -662,11 +707,12 @@ void Utf8MarcRecordClass::FileFieldsAgain() {
   // Filed again in that order, each placed as a read places it: the order
   // the written record reads back in. A deleted field, which is not
   // written, keeps its place behind the field before it.
+  const bool paired_group = PairedFieldOrderOfGroup();
+  ++table_.order_changes;
+  if (stays_in_key_order(table_, order, paired_group)) return;
   table_.first_field = kNone;
   table_.last_field = kNone;
   table_.highest_order_key.clear();
-  ++table_.order_changes;
-  const bool paired_group = PairedFieldOrderOfGroup();
   for (const int n : order) {
     FileAtEnd(n, paired_group && recordstore::TagIs(slot_at(table_, n).tag, "880"), true, false);
   }
@@ -696,7 +742,7 @@ void Utf8MarcRecordClass::NoteOrderKey(const std::string& key) {
   if (key.size() == 1 && table_.highest_order_key.size() == 1 &&
       key.front() == table_.highest_order_key.front())
     return;
-  if (key > table_.highest_order_key) table_.highest_order_key = key;
+  if (key > table_.highest_order_key) recordstore::OverwriteKey(table_.highest_order_key, key);
 }
 
 void Utf8MarcRecordClass::PlaceByKey(int n, bool force_first) {

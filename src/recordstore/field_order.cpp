@@ -649,18 +649,13 @@ void WriteTagAloneKey(const TagAloneRule& rule, std::string_view tag, std::strin
   }
   // The rule's number and the part of a tag of three octets, as nearly all
   // are, are put together here and written over a key of the same length,
-  // which a slot taken again mostly holds, without a library call.
+  // which a slot taken again mostly holds, or a longer one.
   const std::string_view part = tag_part(rule.order_type, tag, indicators);
   char octets[6];
   if (part.size() <= sizeof octets - 3) {
     write_three_digits(octets, rule.number);
     std::copy(part.begin(), part.end(), octets + 3);
-    const std::size_t size = 3 + part.size();
-    if (key.size() == size) {
-      std::memcpy(key.data(), octets, size);
-    } else {
-      key.assign(octets, size);
-    }
+    OverwriteKey(key, std::string_view(octets, 3 + part.size()));
     return;
   }
   key.clear();

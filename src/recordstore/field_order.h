@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,6 +148,19 @@ std::size_t LinkageSubfieldAt(std::string_view field_text);
 // blanks, up to the next delimiter. A link shorter than a tag takes nothing
 // from the subfield after it, whose code a reading may change.
 std::string_view LinkageText(std::string_view field_text, std::size_t at);
+
+// Writes the key `value` (not a view into `key`) over `key`. A key mostly
+// takes the place of one at least as long, which the read of a record
+// before left in the same slot: its octets are copied over and the rest is
+// cut, without the library's assign.
+inline void OverwriteKey(std::string& key, std::string_view value) {
+  if (key.size() >= value.size()) {
+    if (!value.empty()) std::memcpy(key.data(), value.data(), value.size());
+    key.erase(value.size());
+  } else {
+    key.assign(value);
+  }
+}
 
 // The key that rule `rule_number` of type `order_type` gives a field.
 // Throws error 6 when a subfield it needs starts beyond octet 32,765.

@@ -653,7 +653,7 @@ std::string Filing(Utf8MarcRecordClass& record) {
 // the keys the read gave.
 TEST(ReadFiling, FieldsReadAreFiledAsTheSameFieldsAdded) {
   struct Case {
-    const char* name;
+    std::string name;
     std::function<void(Utf8MarcRecordClass&)> set_up;
     const char* leader;
     std::vector<TestField> fields;
@@ -704,7 +704,7 @@ TEST(ReadFiling, FieldsReadAreFiledAsTheSameFieldsAdded) {
       {"004", "x1"},
       {"900", "  \x1F" "aLocal"},
   };
-  const Case kCases[] = {
+  std::vector<Case> cases = {
       {"880s, as added", as_added, kBibliographic, with_880s},
       {"880s, as added, indicators forced valid", forced, kBibliographic, with_880s},
       {"880s, by tag, not paired", by_tag, kBibliographic, with_880s},
@@ -721,11 +721,51 @@ TEST(ReadFiling, FieldsReadAreFiledAsTheSameFieldsAdded) {
       {"other group", as_added, kCommunity, keyed},
       {"other group, indicators forced valid", forced, kCommunity, keyed},
   };
+  // An 008 read of another length than its format's is fitted to it, cut
+  // whole and filled with blanks, and keyed and filed by that text. The
+  // texts of the records in MARC-8 are ASCII.
+  struct Fitted {
+    const char* name;
+    std::string text;
+    bool utf8_only;
+  };
+  const Fitted kFitted008s[] = {
+      {"short 008", "850101s1985", false},
+      {"long 008", std::string(40, '1') + "23456", false},
+      {"008 of one octet", "x", false},
+      {"008 of 39 octets", std::string(39, 'n'), false},
+      {"008 of 41 octets", std::string(41, 'n'), false},
+      {"008 cut in a character", std::string(39, 'x') + "Ã©" "yy", true},
+      {"008 cut behind a character", std::string(38, 'x') + "Ã©" "yy", true},
+  };
+  const struct {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&)> set_up;
+    const char* leader;
+  } kFittedUnder[] = {
+      {"as added", as_added, kBibliographic},
+      {"bibliographic order", bibliographic, kBibliographic},
+      {"by tag", by_tag, kBibliographic},
+      {"holdings, of 32 octets", holdings, kHoldings},
+      {"holdings as added", as_added, kHoldings},
+      {"other group", as_added, kCommunity},
+  };
+  for (const Fitted& fitted : kFitted008s) {
+    for (const auto& under : kFittedUnder) {
+      if (fitted.utf8_only && under.leader != kBibliographic) continue;
+      cases.push_back({fitted.name + std::string(", ") + under.name, under.set_up, under.leader,
+                       {{"005", "20240101"},
+                        {"001", kId},
+                        {"008", fitted.text},
+                        {"245", "10\x1F" "aTitle"},
+                        {"003", "DLC"}}});
+    }
+  }
   const std::vector<TestField> added = {
       {"650", " 0\x1F" "aAdded subject"}, {"008", std::string(40, '0')}, {"100", "1 \x1F" "aN2"},
       {"880", "1 \x1F" "aAdded script"},  {"040", "  \x1F" "aDLC"},      {"999", "  \x1F" "aZ"},
   };
-  for (const Case& c : kCases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     marc::testing::TempSettingsFolder settings;
     Utf8MarcRecordClass read;
@@ -752,6 +792,110 @@ TEST(ReadFiling, FieldsReadAreFiledAsTheSameFieldsAdded) {
       }
     }
     EXPECT_EQ(Filing(read), Filing(built)) << "fields added after the read";
+  }
+}
+
+// A record in MARC-8 is filed again once its texts are translated, each
+// field keyed by its text as written: a field added afterwards is placed
+// among those keys, as it is in the written record read again. Keyed by
+// their $c, the translation raises the key of a field (MARC-8's L with a
+// stroke, 0xA1, becomes 0xC5 0x81), lowers another's (a combining acute,
+// 0xE2, goes behind its letter), or leaves them in their order; the field
+// added falls between the keys of the MARC-8 texts and those written.
+TEST(ReadFiling, FieldAddedAfterATranslatedReadIsPlacedByTheKeysAsWritten) {
+  constexpr const char* kMarc8 = "00000nam  2200000 a 4500";
+  struct Case {
+    const char* name;
+    std::vector<TestField> fields;
+  };
+  const Case kCases[] = {
+      {"a key raised", {{"001", kId}, {"500", "  \x1F" "aX\x1F" "c\xA1"}}},
+      {"keys raised in a row",
+       {{"001", kId}, {"500", "  \x1F" "c\xA1" "a"}, {"510", "  \x1F" "c\xA1" "b"}}},
+      {"a key lowered", {{"001", kId}, {"500", "  \x1F" "c\xE2" "e"}}},
+      {"a key raised past another",
+       {{"001", kId}, {"500", "  \x1F" "c\xA1"}, {"510", "  \x1F" "c\xB0"}}},
+  };
+  const std::vector<TestField> added = {
+      {"590", "  \x1F" "aAdded\x1F" "c\xC3\xA0"}, {"591", "  \x1F" "c\xC5\x82"},
+      {"592", "  \x1F" "cz"}};
+  // The fields that stand, in record order (the translation replaced some
+  // of the fields read), and the record written.
+  const auto standing = [](Utf8MarcRecordClass& record) {
+    std::string seen;
+    for (bool more = record.FldMoveTop() && record.FldMoveNext(true); more;
+         more = record.FldMoveNext(true)) {
+      seen += record.FldTag() + " " + record.FldText() + "\n";
+    }
+    return seen + "out " + record.MarcRecordOut();
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    marc::testing::TempSettingsFolder settings;
+    Utf8MarcRecordClass read;
+    Utf8MarcRecordClass again;
+    for (Utf8MarcRecordClass* record : {&read, &again}) {
+      record->SetDisableUtf8Decomposition(true);
+      record->ClearFldOrder("B");
+      record->SetFldOrder("B", "001", "999", 13);
+    }
+    read.SetMarcRecordIn(BuildRecord(kMarc8, c.fields));
+    ASSERT_EQ(read.IsMarcErrorText(), "");
+    again.SetMarcRecordIn(read.MarcRecordOut());
+    ASSERT_EQ(again.IsMarcErrorText(), "");
+    for (const TestField& field : added) {
+      for (Utf8MarcRecordClass* record : {&read, &again}) {
+        record->FldAdd(field.tag, field.body.substr(0, 2), field.body.substr(2), false);
+      }
+      EXPECT_EQ(standing(read), standing(again)) << "after the " << field.tag;
+    }
+  }
+}
+
+// The indicators of a data field read are kept as they came, or, where
+// invalid ones are forced valid, each that is not a digit or a blank is
+// made a blank: every ASCII octet a field may hold, in either place, under
+// the as-added order and under one that keys fields by their indicators.
+// (What a record in UTF-8 makes of other octets is its character set's
+// business.)
+TEST(ReadFiling, IndicatorsReadAreForcedValidOctetByOctet) {
+  struct SetUp {
+    const char* name;
+    bool force;
+    bool keyed;
+  };
+  const SetUp kSetUps[] = {
+      {"forced, as added", true, false},
+      {"forced, keyed", true, true},
+      {"kept, as added", false, false},
+      {"kept, keyed", false, true},
+  };
+  for (const SetUp& set_up : kSetUps) {
+    SCOPED_TRACE(set_up.name);
+    marc::testing::TempSettingsFolder settings;
+    Utf8MarcRecordClass record;
+    record.SetDisableUtf8Decomposition(true);
+    record.SetForceInvalidIndicatorValues(set_up.force);
+    if (set_up.keyed) record.SetDefaultFldOrderBib();
+    for (int octet = 1; octet < 128; ++octet) {
+      const char c = static_cast<char>(octet);
+      // The structure's own octets end a field or start a subfield.
+      if (c == '\x1D' || c == '\x1E' || c == '\x1F') continue;
+      const bool valid = (c >= '0' && c <= '9') || c == ' ';
+      const char kept = set_up.force && !valid ? ' ' : c;
+      for (const bool first : {true, false}) {
+        SCOPED_TRACE(::testing::Message() << "octet " << octet << (first ? " first" : " second"));
+        const std::string indicators = first ? std::string{c, '4'} : std::string{'0', c};
+        record.SetMarcRecordIn(BuildRecord(
+            kBibliographic, {{"001", kId}, {"245", indicators + "\x1F" "aTitle"}, {"500", "  \x1F" "aNote"}}));
+        ASSERT_EQ(record.IsMarcErrorText(), "");
+        ASSERT_TRUE(record.FldFindFirst("245", ""));
+        const std::string want = first ? std::string{kept, '4'} : std::string{'0', kept};
+        EXPECT_EQ(record.FldInd(), want);
+        ASSERT_TRUE(record.FldFindFirst("500", ""));
+        EXPECT_EQ(record.FldInd(), "  ");
+      }
+    }
   }
 }
 
