@@ -85,6 +85,11 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
   int index = table_.first_field;
   int passed = recordstore::kNone;  // the last field passed by since the cursor stood
   for (;;) {
+    // What DecomposeFieldTexts gave the field the cursor is to stand on,
+    // where it was asked there (kUnchanged where not), and where the field's
+    // texts begin in the room.
+    DecomposedField decided = DecomposedField::kUnchanged;
+    std::size_t texts_from = 0;
     if (index >= 0 && index < table_.field_count) {
       const FieldSlot& slot = table_.slots[static_cast<std::size_t>(index)];
       if (!slot.deleted) {
@@ -98,19 +103,36 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
           index = slot.next_field;
           continue;
         }
-        // The texts decomposed for the rebuild are made again by it.
-        decompose_subfield_places_.resize(
-            decompose_pending_fields_.empty() ? 0 : decompose_pending_fields_.back().places_end);
+        decided = done;
+        texts_from = decompose_pending_used_;
+        // A field to rebuild whole may have left texts of its first
+        // subfields: they are not the rebuild's.
+        if (done == DecomposedField::kRebuildWhole) {
+          decompose_subfield_places_.resize(
+              decompose_pending_fields_.empty() ? 0 : decompose_pending_fields_.back().places_end);
+        }
       }
     }
-    // The texts left are taken before the cursor stands anywhere.
+    // The texts left are taken before the cursor stands anywhere. Those the
+    // field stood on decomposed for its rebuild stay, moved to the room's
+    // start, where they stand as a decomposition of the field there leaves them.
     TakeDecomposedTexts();
+    if ((decided == DecomposedField::kRebuildFromTexts || decided == DecomposedField::kKeyAsked) &&
+        texts_from != 0) {
+      std::string& room = decompose_subfield_room_;
+      std::copy(room.begin() + static_cast<std::ptrdiff_t>(texts_from),
+                room.begin() + static_cast<std::ptrdiff_t>(decompose_facts_.room_used), room.begin());
+      for (DecomposedText& text : decompose_subfield_places_) text.at -= texts_from;
+      decompose_facts_.room_used -= texts_from;
+    }
     if ((index < 0 || index >= table_.field_count) && passed != recordstore::kNone) {
       SetFldPointer(passed);
     }
     SetFldPointer(index);
-    const FieldSlot* slot = CurrentSlotOrNull();
-    if (slot != nullptr && slot->deleted) SkipDeleted(true);
+    if (decided == DecomposedField::kUnchanged) {
+      const FieldSlot* slot = CurrentSlotOrNull();
+      if (slot != nullptr && slot->deleted) SkipDeleted(true);
+    }
     ClearFieldMarks();
     if (!field_cursor_.fld_was_found) break;
     passed = recordstore::kNone;
@@ -118,8 +140,11 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
     // stood: the fields behind it are decomposed all the same, and a field
     // moved behind them is met again with nothing left to decompose.
     const int next = FldNextIndex();
-    if (is_decomposed_tag(CurrentSlot().tag) && DecomposeCurrentField()) {
-      state_.characters_decomposed = true;
+    if (is_decomposed_tag(CurrentSlot().tag)) {
+      decompose_noted_ = -1;
+      decompose_other_noted_ = -1;
+      if (decided == DecomposedField::kUnchanged) decided = DecomposeFieldTexts(field_cursor_.fld_pointer);
+      if (DecomposeCurrentField(decided)) state_.characters_decomposed = true;
     }
     // What the field left in the room is used up.
     decompose_subfield_places_.clear();
@@ -134,9 +159,7 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
 // the rebuild is known to give back the field as it stands with only its
 // texts changed, the texts are changed in place instead, which is what the
 // rebuild would do at a fraction of its cost.
-bool Utf8MarcRecordClass::DecomposeCurrentField() {
-  decompose_noted_ = -1;
-  decompose_other_noted_ = -1;
+bool Utf8MarcRecordClass::DecomposeCurrentField(DecomposedField decided) {
   std::string& decomposed = decompose_field_text_;
   const auto build_decomposed = [this, &decomposed] {
     const FieldSlot& slot = CurrentSlot();
@@ -153,10 +176,13 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
       }
     }
   };
-  switch (DecomposeFieldTexts(field_cursor_.fld_pointer)) {
+  switch (decided) {
     case DecomposedField::kUnchanged:
       return false;
     case DecomposedField::kChanged:
+      // The texts were changed in place, with the cursor standing on the
+      // field: they are taken at once, before the room is used up behind it.
+      TakeDecomposedTexts();
       return true;
     case DecomposedField::kRebuildWhole:
       return RebuildDecomposedField();
@@ -178,7 +204,7 @@ bool Utf8MarcRecordClass::DecomposeCurrentField() {
                                  ? same_slot.linkage_key.empty()
                                  : key.compare(marker, std::string::npos, same_slot.linkage_key) == 0);
       if (decompose_facts_.texts_kept_whole && same_key && decompose_facts_.fits) {
-        PendDecomposedTexts(field_cursor_.fld_pointer);
+        PendDecomposedTexts(field_cursor_.fld_pointer, decompose_facts_);
         TakeDecomposedTexts();
         return true;
       }
@@ -261,20 +287,26 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   }
   if (places.size() == first_place) return DecomposedField::kUnchanged;
 
-  decompose_facts_.elements = count;
-  decompose_facts_.room_used = used;
-  decompose_facts_.fits = 2 + size + 1 <= recordstore::kMaxFieldLength;
-  decompose_facts_.texts_kept_whole = texts_kept_whole;
-  decompose_facts_.link_changed = link_changed;
-  // A new order key, or a field too long to store, is the rebuild's business.
+  DecomposedFieldFacts facts;
+  facts.elements = count;
+  facts.room_used = used;
+  facts.fits = 2 + size + 1 <= recordstore::kMaxFieldLength;
+  facts.texts_kept_whole = texts_kept_whole;
+  facts.link_changed = link_changed;
+  // A new order key, or a field too long to store, is the rebuild's business,
+  // which reads the facts of the field from decompose_facts_.
   // The as-added rule keys the field "*" whatever its text (FldOrderKey).
   if (decompose_group_keys_as_added_ < 0) decompose_group_keys_as_added_ = GroupKeysAsAdded() ? 1 : 0;
-  if (decompose_group_keys_as_added_ != 1 || !TagKeyedAsAdded(slot.tag)) return DecomposedField::kKeyAsked;
+  if (decompose_group_keys_as_added_ != 1 || !TagKeyedAsAdded(slot.tag)) {
+    decompose_facts_ = facts;
+    return DecomposedField::kKeyAsked;
+  }
   const bool keyed_star = slot.order_key.size() == 1 && slot.order_key.front() == '*';
-  if (!texts_kept_whole || !keyed_star || !slot.linkage_key.empty() || !decompose_facts_.fits) {
+  if (!texts_kept_whole || !keyed_star || !slot.linkage_key.empty() || !facts.fits) {
+    decompose_facts_ = facts;
     return DecomposedField::kRebuildFromTexts;
   }
-  PendDecomposedTexts(index);
+  PendDecomposedTexts(index, facts);
   return DecomposedField::kChanged;
 }
 
@@ -284,11 +316,12 @@ constexpr std::size_t kPendingRoom = 4096;
 
 // Made part of each caller: a field's texts are left in a few
 // instructions, the taking kept out of line.
-[[gnu::always_inline]] inline void Utf8MarcRecordClass::PendDecomposedTexts(int index) {
+[[gnu::always_inline]] inline void Utf8MarcRecordClass::PendDecomposedTexts(int index,
+                                                                          const DecomposedFieldFacts& facts) {
   // A link rewritten can name the field's own tag once written.
-  decomposition_rebuilt_field_ = decomposition_rebuilt_field_ || decompose_facts_.link_changed;
-  decompose_pending_fields_.push_back({index, decompose_subfield_places_.size(), decompose_facts_.elements});
-  decompose_pending_used_ = decompose_facts_.room_used;
+  decomposition_rebuilt_field_ = decomposition_rebuilt_field_ || facts.link_changed;
+  decompose_pending_fields_.push_back({index, decompose_subfield_places_.size(), facts.elements});
+  decompose_pending_used_ = facts.room_used;
   if (decompose_pending_used_ > kPendingRoom) TakeDecomposedTexts();
 }
 
@@ -309,23 +342,36 @@ constexpr std::size_t kPendingRoom = 4096;
   // leave the moment as it is, so it is learned again only after anything
   // else (AutoDecomposeRecord forgets the notes then).
   if (decompose_noted_ < 0 && decompose_other_noted_ < 0) decompose_noted_moment_ = FormsMomentNow();
+  // A third note is rare: it is looked up out of the way.
+  const auto renoted_now = [this](const SubfieldElement& element) __attribute__((noinline)) {
+    const recordstore::FormsNote note = subfield_store_.Note(element);
+    return subfield_store_.NoteNumber(note.recipe, note.scheme, decompose_noted_moment_);
+  };
   int noted = decompose_noted_;
   int other_noted = decompose_other_noted_;
   std::uint16_t renoted = decompose_renoted_;
   std::uint16_t other_renoted = decompose_other_renoted_;
-  std::size_t place = 0;
-  for (const PendingDecomposedField& pending : decompose_pending_fields_) {
-    FieldSlot& field = table_.slots[static_cast<std::size_t>(pending.index)];
-    for (; place < pending.places_end; ++place) {
-      const DecomposedText& text = places[place];
-      SubfieldElement& element = field.subfields[text.element];
-      if (!subfield_store_.TakeRoomText(element, room_at + text.at, text.length)) {
-        subfield_store_.SetOwnText(element, std::string_view(room).substr(text.at, text.length));
+  // What the loop reads is read once: the elements' stores may be taken to
+  // change any memory.
+  FieldSlot* const slots = table_.slots.data();
+  const DecomposedText* const places_at = places.data();
+  const DecomposedText* text = places_at;
+  const PendingDecomposedField* const pending_end =
+      decompose_pending_fields_.data() + decompose_pending_fields_.size();
+  for (const PendingDecomposedField* pending = decompose_pending_fields_.data(); pending != pending_end;
+       ++pending) {
+    FieldSlot& field = slots[pending->index];
+    SubfieldElement* const elements = field.subfields.data();
+    for (const DecomposedText* const texts_end = places_at + pending->places_end; text != texts_end;
+         ++text) {
+      SubfieldElement& element = elements[text->element];
+      if (!subfield_store_.TakeRoomText(element, room_at + text->at, text->length)) {
+        subfield_store_.SetOwnText(element, std::string_view(room).substr(text->at, text->length));
       }
     }
-    const auto elements = std::span(field.subfields.data(), pending.elements);
-    for (SubfieldElement& element : elements) {
-      const int number = subfield_store_.NoteNumberOf(element);
+    SubfieldElement* const elements_end = elements + pending->elements;
+    for (SubfieldElement* element = elements; element != elements_end; ++element) {
+      const int number = subfield_store_.NoteNumberOf(*element);
       std::uint16_t renumbered = renoted;
       if (number == other_noted) {
         renumbered = other_renoted;
@@ -333,21 +379,24 @@ constexpr std::size_t kPendingRoom = 4096;
         other_noted = noted;
         other_renoted = renoted;
         noted = number;
-        const recordstore::FormsNote note = subfield_store_.Note(element);
-        renoted = subfield_store_.NoteNumber(note.recipe, note.scheme, decompose_noted_moment_);
+        renoted = renoted_now(*element);
         renumbered = renoted;
       }
-      subfield_store_.SetNote(element, renumbered);
+      subfield_store_.SetNote(*element, renumbered);
     }
     field.changed = true;
-    ++table_.order_changes;
   }
+  table_.order_changes += decompose_pending_fields_.size();
   decompose_noted_ = noted;
   decompose_other_noted_ = other_noted;
   decompose_renoted_ = renoted;
   decompose_other_renoted_ = other_renoted;
+  // Places behind those taken are a field's still to be rebuilt.
+  decompose_subfield_places_.erase(
+      decompose_subfield_places_.begin(),
+      decompose_subfield_places_.begin() +
+          static_cast<std::ptrdiff_t>(decompose_pending_fields_.back().places_end));
   decompose_pending_fields_.clear();
-  decompose_subfield_places_.clear();
   decompose_pending_used_ = 0;
 }
 

@@ -1437,8 +1437,6 @@ class MARC_API Utf8MarcRecordClass {
   void SaveOption(const char* key, bool value);
 
   // --- Decomposition and substitution: private helpers ---
-  // Decomposes the current field; true when it changed.
-  bool DecomposeCurrentField();
   // What DecomposeFieldTexts did with a field, or left to the cursor's way.
   enum class DecomposedField : unsigned char {
     kUnchanged,         // nothing to replace
@@ -1447,14 +1445,18 @@ class MARC_API Utf8MarcRecordClass {
     kRebuildFromTexts,  // to be rebuilt from the texts decomposed
     kKeyAsked,          // its order key, made from the texts decomposed, decides
   };
+  // Decomposes the current field as DecomposeFieldTexts `decided`, with the
+  // texts it decomposed in the room; true when the field changed.
+  bool DecomposeCurrentField(DecomposedField decided);
   // Decomposes the texts of the field at `index` into the decomposition's
   // room, and changes them in place where that is all the rebuild would
   // do and the field's key cannot change; what is left to the rebuild is
   // not touched. Never moves the cursor.
   DecomposedField DecomposeFieldTexts(int index);
   // Leaves the texts DecomposeFieldTexts decomposed for the field at
-  // `index` to be taken, with those of the fields left before it.
-  void PendDecomposedTexts(int index);
+  // `index`, of `facts`, to be taken, with those of the fields left before it.
+  struct DecomposedFieldFacts;
+  void PendDecomposedTexts(int index, const DecomposedFieldFacts& facts);
   // Stores the texts left to be taken as those of their fields.
   void TakeDecomposedTexts();
   // Decomposes the current field's whole text and stores it back through

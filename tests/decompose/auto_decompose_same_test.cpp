@@ -200,6 +200,19 @@ std::vector<std::string> RecordsOfManyChangedFields() {
     }
     records.push_back(BuildRecord("00000nam a2200000 a 4500", record));
   }
+  // A second 035 with an OCLC number already held, deleted as it is read
+  // where duplicates are removed, ahead of fields with letters to replace:
+  // the walk stands on the deleted field and steps to the next one.
+  records.push_back(BuildRecord(
+      "00000nam a2200000 a 4500",
+      {{"001", "deleted ahead"},
+       {"008", "240101s2024    xx            000 0 eng d"},
+       {"035", "  \x1F" "a(OCoLC)123"},
+       {"035", "  \x1F" "a(OCoLC)0123"},
+       {"650", " 0\x1F" "aCaf\xC3\xA9s\x1Fx\xC3\x85ngstr\xC3\xB6m"},
+       {"700", "1 \x1F" "aM\xC3\xBCller, Hans\x1F" "tLes \xC3\xA9t\xC3\xA9s"},
+       {"880", "1 \x1F" "6700-01\x1F" "aM\xC3\xBCller"},
+       {"740", "02\x1F" "aLe caf\xC3\xA9"}}));
   // Titles whose first subfield's forms leave out nonfiling characters,
   // each behind a field whose later subfields are noted otherwise.
   records.push_back(BuildRecord(
