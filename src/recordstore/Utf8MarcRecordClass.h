@@ -1037,6 +1037,9 @@ class MARC_API Utf8MarcRecordClass {
   // Room for five more subfield elements in `slot`; error 6 past the most a
   // field holds.
   void WidenSubfields(recordstore::FieldSlot& slot);
+  // FldText of a data field's slot: delimiter, code and text of every
+  // undeleted subfield.
+  std::string DataFieldText(const recordstore::FieldSlot& slot) const;
   // The current field's slot; error 9 without a current field.
   recordstore::FieldSlot& CurrentSlot();
   [[noreturn]] static void SlotOutOfRange();
@@ -1049,10 +1052,27 @@ class MARC_API Utf8MarcRecordClass {
   // The current subfield's element, for SfdCode and SfdText: false without
   // one, or right after SfdMoveTop. Each check is one branch.
   bool CurrentSubfieldElement(const recordstore::SubfieldElement*& element) const;
-  // Forgets the element a subfield step found (walk_element_). Called
-  // wherever the cursor moves, the field count falls, or the current field's
-  // top falls or its elements move.
-  void ForgetWalkElement() { walk_element_ = nullptr; }
+  // SfdCode and SfdText without an element kept: the current subfield's
+  // element looked up.
+  [[gnu::noinline]] const std::string& SfdCodeLookedUp() const {
+    const recordstore::SubfieldElement* element = nullptr;
+    return CurrentSubfieldElement(element) ? subfield_store_.CodeString(*element) : recordstore::kNoText;
+  }
+  [[gnu::noinline]] std::string_view SfdTextLookedUp() const {
+    const recordstore::SubfieldElement* element = nullptr;
+    return CurrentSubfieldElement(element) ? subfield_store_.Text(*element) : recordstore::kNoText;
+  }
+  // Forgets the element a subfield step found (walk_element_) and the
+  // current field's slot (walk_slot_). Called wherever the cursor moves, the
+  // field count falls, a slot moves, or the current field's top falls or its
+  // elements move.
+  void ForgetWalkElement() {
+    walk_element_ = nullptr;
+    walk_slot_ = nullptr;
+  }
+  // Forgets the element, not the slot: the subfield cursor moves within the
+  // current field.
+  void ForgetWalkSubfield() { walk_element_ = nullptr; }
   // Keeps element `index` (0 to the top) of the current field, `slot`, when
   // the array holds it.
   void KeepWalkElement(const recordstore::FieldSlot& slot, int index) {
@@ -1631,11 +1651,15 @@ class MARC_API Utf8MarcRecordClass {
   // are put back whole only after SetFldPointer, each after a move that
   // forgets the element.
   const recordstore::SubfieldElement* walk_element_ = nullptr;
-  // The current field's slot, read only while walk_element_ is kept: a step
-  // from that element reads the slot without working it out from the field
-  // pointer again. No slot moves while an element is kept, as none is made
-  // (TakeFieldSlotTheLongWay forgets the element first) and the cursor stays.
+  // The current field's slot, or null: a walk's steps read it without
+  // working it out from the field pointer again. Kept by the moves that set
+  // the field pointer to a field (FldMoveNext, SetFldPointer) and by
+  // KeepWalkElement; never null while walk_element_ is kept. Forgotten by
+  // ForgetWalkElement, so wherever the pointer is set otherwise, the field
+  // count falls or a slot moves (TakeFieldSlotTheLongWay forgets before it
+  // makes a slot): one kept is always the slot the pointer gives.
   const recordstore::FieldSlot* walk_slot_ = nullptr;
+  friend class WalkSlotTestAccess;
   recordstore::FieldOrderRules field_order_;
   recordstore::SfdOrderTables sfd_order_;
   // The entry selected for the current field's tag. It points into its
@@ -1888,15 +1912,25 @@ inline bool Utf8MarcRecordClass::CurrentSubfieldElement(
 }
 
 inline const std::string& Utf8MarcRecordClass::SfdCode() const {
-  const recordstore::SubfieldElement* element = walk_element_;
-  if (element == nullptr && !CurrentSubfieldElement(element)) return recordstore::kNoText;
-  return subfield_store_.CodeString(*element);
+  if (walk_element_ != nullptr) [[likely]] return subfield_store_.CodeString(*walk_element_);
+  return SfdCodeLookedUp();
 }
 
 inline std::string_view Utf8MarcRecordClass::SfdText() const {
-  const recordstore::SubfieldElement* element = walk_element_;
-  if (element == nullptr && !CurrentSubfieldElement(element)) return recordstore::kNoText;
-  return subfield_store_.Text(*element);
+  if (walk_element_ != nullptr) [[likely]] return subfield_store_.Text(*walk_element_);
+  return SfdTextLookedUp();
+}
+
+// A walk reads every control field's text.
+inline std::string Utf8MarcRecordClass::FldText() const {
+  const recordstore::FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr) return std::string();
+  // A tag beginning "00" is a control field's: its text is its first
+  // element's, taken as it is.
+  if (!slot->tag.starts_with("00")) return DataFieldText(*slot);
+  const auto first = static_cast<std::size_t>(slot->first_subfield);
+  return first < slot->subfields.size() ? std::string(subfield_store_.Text(slot->subfields[first]))
+                                        : std::string();
 }
 
 inline bool Utf8MarcRecordClass::FldIsControl() const {
@@ -1908,15 +1942,17 @@ inline bool Utf8MarcRecordClass::FldMoveNext(bool bSkipDeletedFields) {
   // A walk over the fields steps here: from a field to its next one, when
   // that one is undeleted (or deleted ones are not passed over), straight
   // on; everything else takes the longer way.
-  const recordstore::FieldSlot* current = CurrentSlotOrNull();
+  const recordstore::FieldSlot* current = walk_slot_;
+  if (current == nullptr) current = CurrentSlotOrNull();
   if (current != nullptr && !field_cursor_.before_first_field) {
     const auto next = static_cast<unsigned>(current->next_field);
     if (next < static_cast<unsigned>(table_.field_count)) {
       const recordstore::FieldSlot& slot = table_.slots[next];
       if (!bSkipDeletedFields || !slot.deleted) {
         field_cursor_.fld_pointer = static_cast<int>(next);
+        walk_slot_ = &slot;
         // What SetSfdPointerIn does with the field's first subfield.
-        ForgetWalkElement();
+        ForgetWalkSubfield();
         const int first = slot.first_subfield;
         // One comparison for both ends, as in CurrentElementIn.
         const bool on_first = static_cast<unsigned>(first) < static_cast<unsigned>(slot.subfield_top + 1);
@@ -1960,7 +1996,7 @@ inline bool Utf8MarcRecordClass::SfdMoveNext() {
           return true;
         }
       } else {
-        ForgetWalkElement();
+        ForgetWalkSubfield();
         subfield_cursor_.sfd_pointer = recordstore::kNone;
         subfield_cursor_.sfd_was_found = false;
         return false;
@@ -2070,6 +2106,7 @@ inline void Utf8MarcRecordClass::SetFldPointer(int vNewValue) {
   field_cursor_.fld_pointer = vNewValue;
   const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(vNewValue)];
   SetSfdPointerIn(&slot, slot.first_subfield);
+  walk_slot_ = &slot;
   field_cursor_.fld_was_found = true;
   // Selected for the field's tag when first needed. A selection due for an
   // earlier field is passed over: selected then, it would be replaced now.
@@ -2083,12 +2120,12 @@ inline void Utf8MarcRecordClass::SetSfdPointer(int vNewValue) {
 inline void Utf8MarcRecordClass::SetSfdPointerIn(const recordstore::FieldSlot* slot,
                                                  int vNewValue) {
   if (slot == nullptr || vNewValue < 0 || vNewValue > slot->subfield_top) {
-    ForgetWalkElement();
+    ForgetWalkSubfield();
     subfield_cursor_.sfd_pointer = recordstore::kNone;
     subfield_cursor_.sfd_was_found = false;
     return;
   }
-  ForgetWalkElement();
+  ForgetWalkSubfield();
   subfield_cursor_.sfd_pointer = vNewValue;
   subfield_cursor_.sfd_was_found = true;
 }

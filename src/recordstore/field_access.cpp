@@ -90,16 +90,8 @@ void Utf8MarcRecordClass::SetFldInd2(std::string_view vNewValue) {
   ReplaceCurrentField(FldTag(), indicators, FldText());
 }
 
-std::string Utf8MarcRecordClass::FldText() const {
-  const FieldSlot* slot = CurrentSlotOrNull();
-  if (slot == nullptr) return std::string();
-  // A control field's text is its first element's text, taken as it is.
-  if (recordstore::IsControlTag(slot->tag)) {
-    const auto first = static_cast<std::size_t>(slot->first_subfield);
-    return first < slot->subfields.size() ? std::string(subfield_store_.Text(slot->subfields[first]))
-                                          : std::string();
-  }
-  return recordstore::SlotFieldText(*slot, subfield_store_);
+std::string Utf8MarcRecordClass::DataFieldText(const FieldSlot& slot) const {
+  return recordstore::SlotFieldText(slot, subfield_store_);
 }
 
 void Utf8MarcRecordClass::SetFldText(std::string_view vNewValue) {

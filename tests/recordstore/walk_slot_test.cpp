@@ -1,0 +1,177 @@
+// The current field's slot that the cursor keeps for a walk over the fields
+// (walk_slot_), held against the field looked up again from the pointer:
+// after any change of the record, the table or the cursor, a step answers
+// as a step from the field looked up again, and a slot kept is always the
+// one the pointer gives.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "record_builder.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "support/test_support.h"
+
+namespace marc {
+
+class WalkSlotTestAccess {
+ public:
+  // "" when the slot kept is none, or the slot of the field the pointer
+  // gives; what is wrong otherwise.
+  static std::string SlotKeptProblem(const Utf8MarcRecordClass& r) {
+    const recordstore::FieldSlot* kept = r.walk_slot_;
+    if (kept == nullptr) {
+      return r.walk_element_ == nullptr ? "" : "an element kept without its slot";
+    }
+    const int p = r.field_cursor_.fld_pointer;
+    if (p < 0 || p >= r.table_.field_count) return "a slot kept for pointer " + std::to_string(p);
+    if (kept != &r.table_.slots[static_cast<std::size_t>(p)]) {
+      return "the slot kept is not that of field " + std::to_string(p);
+    }
+    return "";
+  }
+};
+
+namespace {
+
+using marc::testing::BuildRecord;
+using marc::testing::TestField;
+
+constexpr const char* kLeader = "00000nam a2200000 a 4500";
+constexpr const char* kId = "ocm0000000000000000001";
+
+class WalkSlot : public ::testing::Test {
+ protected:
+  void Read(const std::vector<TestField>& fields) {
+    record_.SetMarcRecordIn(BuildRecord(kLeader, fields));
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+  }
+
+  marc::testing::TempSettingsFolder settings_;
+  Utf8MarcRecordClass record_;
+};
+
+// A change made while the cursor stands on a field, then a walk on to the
+// end with FldMoveNext. The walk that sets the field pointer to where it
+// stands before each step (the slot looked up again) must see the same.
+TEST_F(WalkSlot, FieldStepsAfterAnyChangeAnswerAsStepsFromTheFieldLookedUpAgain) {
+  struct Edit {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&)> edit;
+  };
+  const std::string shorter = BuildRecord(kLeader, {{"001", "ocm0000000000000000009"}, {"245", "00\x1F" "aS"}});
+  const std::string longer = BuildRecord(
+      kLeader, {{"001", "ocm0000000000000000008"}, {"100", "1 \x1F" "aP"}, {"245", "00\x1F" "aL"},
+                {"500", "  \x1F" "aN1"}, {"500", "  \x1F" "aN2"}, {"650", " 0\x1F" "aS"},
+                {"700", "1 \x1F" "aQ"}, {"710", "2 \x1F" "aC"}});
+  // The 035 repeats the 001, so the read takes back the field it filed.
+  const std::string repeating = BuildRecord(
+      kLeader, {{"001", "ocm0000000000000000007"}, {"035", "  \x1F" "a(OCoLC)ocm0000000000000000007"},
+                {"245", "00\x1F" "aR"}});
+  const std::vector<Edit> edits = {
+      {"none", [](Utf8MarcRecordClass&) {}},
+      // Enough fields that the table makes new slots and moves the old.
+      {"many fields added",
+       [](Utf8MarcRecordClass& r) {
+         for (int i = 0; i < 70; ++i) r.FldAdd("590", "  ", "\x1F" "aNote " + std::to_string(i), false);
+       }},
+      {"many fields added, pointer set back",
+       [](Utf8MarcRecordClass& r) {
+         const int pointer = r.FldPointer();
+         for (int i = 0; i < 70; ++i) r.FldAdd("590", "  ", "\x1F" "aNote " + std::to_string(i), false);
+         r.SetFldPointer(pointer);
+       }},
+      {"field added first", [](Utf8MarcRecordClass& r) { r.FldAdd("020", "  ", "\x1F" "a123", true); }},
+      {"inserted after", [](Utf8MarcRecordClass& r) { r.FldInsertAfter("500", "  ", "\x1F" "aAfter"); }},
+      {"inserted before", [](Utf8MarcRecordClass& r) { r.FldInsertBefore("500", "  ", "\x1F" "aBefore"); }},
+      {"deleted", [](Utf8MarcRecordClass& r) { r.FldDelete(); }},
+      {"deleted and undeleted",
+       [](Utf8MarcRecordClass& r) {
+         r.FldDelete();
+         r.FldUndelete();
+       }},
+      {"text set", [](Utf8MarcRecordClass& r) { r.SetFldText("\x1F" "aNew\x1F" "bMore"); }},
+      {"tag set", [](Utf8MarcRecordClass& r) { r.SetFldTag("690"); }},
+      {"changed", [](Utf8MarcRecordClass& r) { r.FldChange("520", "  ", "\x1F" "aSummary"); }},
+      {"shifted up", [](Utf8MarcRecordClass& r) { r.FldShiftUp(); }},
+      {"shifted down", [](Utf8MarcRecordClass& r) { r.FldShiftDown(); }},
+      {"many subfields added",
+       [](Utf8MarcRecordClass& r) {
+         for (int i = 0; i < 40; ++i) r.SfdAdd("z", "Z");
+       }},
+      {"subfield walk to the end",
+       [](Utf8MarcRecordClass& r) {
+         for (bool on = r.SfdMoveTop() && r.SfdMoveNext(); on; on = r.SfdMoveNext()) {
+         }
+       }},
+      {"subfield pointer set out of range", [](Utf8MarcRecordClass& r) { r.SetSfdPointer(9); }},
+      {"pointer set out of range", [](Utf8MarcRecordClass& r) { r.SetFldPointer(99); }},
+      {"pointer set to the first", [](Utf8MarcRecordClass& r) { r.SetFldPointer(0); }},
+      {"moved to the top", [](Utf8MarcRecordClass& r) { r.FldMoveTop(); }},
+      {"moved to the bottom", [](Utf8MarcRecordClass& r) { r.FldMoveBottom(); }},
+      {"moved back", [](Utf8MarcRecordClass& r) { r.FldMovePrev(true); }},
+      {"found", [](Utf8MarcRecordClass& r) { r.FldFindFirst("650", ""); }},
+      {"tested", [](Utf8MarcRecordClass& r) { r.FldTestNext("700"); }},
+      {"changed flags cleared", [](Utf8MarcRecordClass& r) { r.FldChangedClearAll(); }},
+      {"written", [](Utf8MarcRecordClass& r) { r.MarcRecordOut(); }},
+      {"written as XML", [](Utf8MarcRecordClass& r) { r.XMLRecordOut(1); }},
+      {"output set changed", [](Utf8MarcRecordClass& r) { r.SetCharacterSetOut("M"); }},
+      {"shorter record read", [&shorter](Utf8MarcRecordClass& r) { r.SetMarcRecordIn(shorter); }},
+      {"longer record read", [&longer](Utf8MarcRecordClass& r) { r.SetMarcRecordIn(longer); }},
+      {"record taking a field back read", [&repeating](Utf8MarcRecordClass& r) { r.SetMarcRecordIn(repeating); }},
+      {"record refused", [](Utf8MarcRecordClass& r) { r.SetMarcRecordIn("not a record"); }},
+  };
+  const std::vector<TestField> fields = {
+      {"001", kId},
+      {"005", "20240101000000.0"},
+      {"245", "10\x1F" "aT\x1F" "bB"},
+      {"500", "  \x1F" "aOnly"},
+      {"650", " 0\x1F" "xX\x1F" "aA"},
+      {"700", "1 \x1F" "aName"},
+  };
+  const auto problem = [this] { return WalkSlotTestAccess::SlotKeptProblem(record_); };
+  // Every step on to the end: where it lands and what the field shows.
+  const auto walk_on = [this, &problem](bool skip_deleted, bool look_up_again) {
+    std::string trace;
+    for (int step = 0; step < 100; ++step) {
+      if (look_up_again) record_.SetFldPointer(record_.FldPointer());
+      const bool on = record_.FldMoveNext(skip_deleted);
+      EXPECT_EQ(problem(), "") << "after step " << step;
+      trace += std::string(on ? "+" : "-") + std::to_string(record_.FldPointer()) +
+               (record_.FldWasFound() ? "f" : "n") + record_.FldTag() + "|" + record_.FldInd() + "|" +
+               record_.FldText() + "|" + (record_.FldIsControl() ? "c" : "d");
+      // A step that finds no field leaves the subfield cursor as it was,
+      // and the walk that looks the field up again has set it.
+      if (!on) break;
+      trace += std::to_string(record_.SfdPointer()) + (record_.SfdWasFound() ? "f" : "n");
+      if (record_.SfdMoveTop() && record_.SfdMoveNext()) trace += "$" + record_.SfdCode();
+      trace += ' ';
+    }
+    return trace;
+  };
+  for (const Edit& e : edits) {
+    for (int at = 0; at < static_cast<int>(fields.size()); ++at) {
+      for (const bool skip_deleted : {true, false}) {
+        SCOPED_TRACE(std::string(e.name) + " at field " + std::to_string(at) +
+                     (skip_deleted ? ", deleted passed over" : ""));
+        std::string traces[2];
+        for (const bool look_up_again : {false, true}) {
+          Read(fields);
+          // The cursor comes to the field by a walk, as a program's does.
+          bool on = record_.FldMoveTop() && record_.FldMoveNext(true);
+          for (int k = 0; k < at && on; ++k) on = record_.FldMoveNext(true);
+          ASSERT_TRUE(on);
+          e.edit(record_);
+          EXPECT_EQ(problem(), "") << "after the change";
+          traces[look_up_again ? 1 : 0] = walk_on(skip_deleted, look_up_again);
+        }
+        EXPECT_EQ(traces[0], traces[1]);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace marc
