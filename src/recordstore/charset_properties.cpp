@@ -146,11 +146,7 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
   const bool translates = (!state_.raw_record.empty() || state_.is_new_record) &&
                           !(charset.character_set_out.size() == 1 && charset.character_set_out.front() == letter);
   if (!translates) {
-    if (charset.character_set_out.size() != 1 || charset.character_set_out.front() != letter) {
-      charset.character_set_out.assign(1, letter);
-    }
-    charset.utf8_output = letter == 'U';
-    charset.lc_flag = lc;
+    NoteCharacterSetOut(letter, lc);
     return;
   }
   const recordstore::CharacterSetState charset_before = charset;
@@ -178,6 +174,15 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
   field_cursor_ = field_cursor;
   subfield_cursor_ = subfield_cursor;
   state_.is_marc_message = "Record could not be translated: " + untranslated_field_;
+}
+
+void Utf8MarcRecordClass::NoteCharacterSetOut(char letter, bool lc) {
+  auto& charset = state_.charset;
+  if (charset.character_set_out.size() != 1 || charset.character_set_out.front() != letter) {
+    charset.character_set_out.assign(1, letter);
+  }
+  charset.utf8_output = letter == 'U';
+  charset.lc_flag = lc;
 }
 
 std::string Utf8MarcRecordClass::CharacterEncodingScheme() const {
@@ -247,6 +252,10 @@ std::string Utf8MarcRecordClass::CharacterizeCharacterSet(std::string_view sMarc
 }
 
 std::string Utf8MarcRecordClass::SetFormatCode(std::string_view sMarcLeader) const {
+  return std::string(1, FormatCodeLetter(sMarcLeader));
+}
+
+char Utf8MarcRecordClass::FormatCodeLetter(std::string_view sMarcLeader) const {
   const std::string_view judged = sMarcLeader.empty() ? std::string_view(state_.leader_text) : sMarcLeader;
   char type = '\0';
   if (sMarcLeader.empty() || judged.size() >= recordstore::kLeaderLength) {
@@ -255,18 +264,18 @@ std::string Utf8MarcRecordClass::SetFormatCode(std::string_view sMarcLeader) con
     type = judged.front();
   }
   switch (type) {
-    case 'a': return SerialBibliographicRecord(judged) ? "S" : "B";
-    case 't': return "B";
-    case 'c': case 'd': case 'i': case 'j': return "M";
-    case 'e': case 'f': return "P";
-    case 'g': case 'k': case 'o': case 'r': return "F";
-    case 'm': return "D";
-    case 'b': case 'p': return "U";
-    case 'u': case 'v': case 'x': case 'y': return "H";
-    case 'z': return "A";
-    case 'q': return "Q";
-    case 'w': return "W";
-    default: return "?";
+    case 'a': return SerialBibliographicRecord(judged) ? 'S' : 'B';
+    case 't': return 'B';
+    case 'c': case 'd': case 'i': case 'j': return 'M';
+    case 'e': case 'f': return 'P';
+    case 'g': case 'k': case 'o': case 'r': return 'F';
+    case 'm': return 'D';
+    case 'b': case 'p': return 'U';
+    case 'u': case 'v': case 'x': case 'y': return 'H';
+    case 'z': return 'A';
+    case 'q': return 'Q';
+    case 'w': return 'W';
+    default: return '?';
   }
 }
 

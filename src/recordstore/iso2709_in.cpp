@@ -192,31 +192,36 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     state_.charset.input_letter = state_.charset.character_set_in;
     state_.leader_text.assign(text.substr(0, recordstore::kLeaderLength));
     state_.is_authority = state_.leader_text[6] == 'z';
-    SetRecordFormatLetter(SetFormatCode(state_.leader_text));
+    SetRecordFormatLetter(std::string(1, FormatCodeLetter(state_.leader_text)));
     if (state_.order_tables_changed) {
       state_.order_tables_changed = false;
       state_.order_groups_prepared = 0;
     }
-    const unsigned group_bit =
-        1u << static_cast<unsigned>(recordstore::FormatGroupOf(state_.record_format_letter));
+    const unsigned group_bit = 1u << static_cast<unsigned>(record_format_group_);
     if ((state_.order_groups_prepared & group_bit) == 0) {
       state_.order_groups_prepared |= group_bit;
       PrepareOrderTables();
     }
-    state_.charset.character_encoding_scheme = state_.leader_text.substr(9, 1);
-    if (state_.charset.character_encoding_scheme == "a") {
+    // The check refuses a text shorter than a leader (IsMarcRead).
+    const char scheme = state_.leader_text[9];
+    state_.charset.character_encoding_scheme.assign(1, scheme);
+    if (scheme == 'a') {
       state_.charset.input_letter.assign(1, 'U');
     } else if (state_.charset.input_letter == "U") {
       char letter = CharacterizeCharacterSet(text).front();
       if (letter == 'X') letter = 'V';
       if (letter == 'Y') letter = 'M';
-      state_.charset.input_letter = std::string(1, letter);
+      state_.charset.input_letter.assign(1, letter);
     }
     const std::size_t base = base_address_of(text);
     const std::string saved_out =
         state_.charset.lc_flag ? std::string("ULC") : state_.charset.character_set_out;
-    // While the fields are filed they are held in the set they came in.
-    SetCharacterSetOut(CharacterSetIn());
+    // While the fields are filed they are held in the set they came in. The
+    // input letter is one of "VOMUL" (SetCharacterSetIn takes no other, and
+    // the guess gives "U", "V", "O" or "M"), and the reset above left no
+    // record to write or translate: the set is only noted, as
+    // SetCharacterSetOut(CharacterSetIn()) would note it.
+    NoteCharacterSetOut(state_.charset.input_letter.front(), false);
     state_.raw_record.assign(text);
     state_.directory_text.assign(
         text.substr(recordstore::kLeaderLength, base - 1 - recordstore::kLeaderLength));

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record_builder.h"
@@ -13,6 +14,7 @@ namespace marc {
 namespace {
 
 using marc::testing::BuildRecord;
+using marc::testing::TestField;
 using marc::testing::TempSettingsFolder;
 
 void ExpectError380(const std::function<void()>& call, const std::string& text) {
@@ -189,6 +191,85 @@ TEST(SetFormatCode, FromTheTypeOfRecord) {
       {"m", "D"},  {"p", "U"}, {"x", "H"}, {"z", "A"}, {"q", "Q"}, {"w", "W"}, {"", "?"},
   };
   for (const auto& c : kCases) EXPECT_EQ(record.SetFormatCode(c.leader), c.want) << c.leader;
+}
+
+// A read judges the record's kind as SetFormatCode does from the leader, and
+// files the fields by the order of that kind, whatever kind the record read
+// before it was.
+TEST(SetFormatCode, TheReadJudgesEveryKindOfRecordAlike) {
+  TempSettingsFolder settings;
+  const std::vector<TestField> fields = {{"650", " 0\x1F" "aTopic"}, {"245", "10\x1F" "aTitle"},
+                                         {"100", "1 \x1F" "aName"},  {"020", "  \x1F" "a0"},
+                                         {"001", "n 1"},             {"040", "  \x1F" "aDLC"}};
+  std::vector<std::string> leaders;
+  for (const char type : std::string_view("abcdefgijkmopqrstuvwxyz?0 ")) {
+    for (const char level : std::string_view("smbi ")) {
+      std::string leader = "00000na  a2200000   4500";
+      leader[6] = type;
+      leader[7] = level;
+      leaders.push_back(leader);
+    }
+  }
+  Utf8MarcRecordClass judge;
+  Utf8MarcRecordClass in_turn;
+  for (const auto& leader : leaders) {
+    const std::string text = BuildRecord(leader, fields);
+    Utf8MarcRecordClass alone;
+    alone.SetMarcRecordIn(text);
+    in_turn.SetMarcRecordIn(text);
+    EXPECT_EQ(in_turn.MarcRecordFormat(), judge.SetFormatCode(leader)) << leader;
+    EXPECT_EQ(alone.MarcRecordFormat(), judge.SetFormatCode(leader)) << leader;
+    EXPECT_EQ(in_turn.MarcRecordOut(), alone.MarcRecordOut()) << leader;
+    EXPECT_EQ(in_turn.IsAuthority(), leader[6] == 'z') << leader;
+  }
+}
+
+// A record is read in the set it came in and then put in the set out: as a
+// record read in its own set and then given the set out.
+TEST(CharacterSetOut, TheReadPutsTheRecordInTheSetOut) {
+  TempSettingsFolder settings;
+  struct Input {
+    const char* name;
+    const char* leader;
+    const char* title;
+  };
+  const Input kInputs[] = {
+      {"UTF-8", "00000nam a2200000   4500", "10\x1F" "aCaf\xC3\xA9 d\xE2\x80\x99\xCA\xBE"},
+      {"MARC-8", "00000nam  2200000   4500", "10\x1F" "aCaf\xE2" "e \xB0"},
+      {"ASCII", "00000nam  2200000   4500", "10\x1F" "aCafe"},
+  };
+  for (const auto& input : kInputs) {
+    const std::string text = BuildRecord(input.leader, {{"245", input.title}});
+    for (const char* set_in : {"U", "M", "V", "O", "L"}) {
+      for (const char* set_out : {"U", "ULC", "M", "V", "O", "L"}) {
+        const std::string where = std::string(input.name) + " in " + set_in + " out " + set_out;
+        Utf8MarcRecordClass read;
+        read.SetCharacterSetIn(set_in);
+        read.SetCharacterSetOut(set_out);
+        read.SetMarcRecordIn(text);
+        // The set it came in: the leader's UTF-8, the set in, or the guess.
+        Utf8MarcRecordClass guess;
+        std::string came_in = input.leader[9] == 'a' ? "U" : set_in;
+        if (came_in == "U") {
+          const char letter = guess.CharacterizeCharacterSet(text).front();
+          came_in = letter == 'X' ? "V" : letter == 'Y' ? "M" : std::string(1, letter);
+        }
+        Utf8MarcRecordClass put;
+        put.SetCharacterSetIn(set_in);
+        put.SetCharacterSetOut(came_in);
+        put.SetMarcRecordIn(text);
+        EXPECT_EQ(put.CharacterSetOut(), came_in) << where;
+        put.SetCharacterSetOut(set_out);
+        EXPECT_EQ(read.IsMarcErrorText(), put.IsMarcErrorText()) << where;
+        EXPECT_EQ(read.MarcRecordOut(), put.MarcRecordOut()) << where;
+        EXPECT_EQ(read.CharacterSetOut(), put.CharacterSetOut()) << where;
+        EXPECT_EQ(read.CharacterSetIn(), put.CharacterSetIn()) << where;
+        EXPECT_EQ(read.CharacterEncodingScheme(), std::string(1, input.leader[9])) << where;
+        EXPECT_EQ(read.SafeLen("\xC3\xA9"), put.SafeLen("\xC3\xA9")) << where;
+        EXPECT_EQ(read.MarcRecordTranslated(), put.MarcRecordTranslated()) << where;
+      }
+    }
+  }
 }
 
 TEST(SerialBibliographicRecord, LeaderSixAndSeven) {
