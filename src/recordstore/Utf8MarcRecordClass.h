@@ -423,9 +423,6 @@ class MARC_API Utf8MarcRecordClass {
   // "V", "O", "M", "L", "U" ("ULC" for the LC flag), "Y" as "M"; error 380
   // else. Translates a record held when the letter changes.
   void SetCharacterSetOut(std::string_view vNewValue);
-  // What SetCharacterSetOut does when there is no record to translate:
-  // notes the set out (a letter it takes) and the LC flag.
-  void NoteCharacterSetOut(char letter, bool lc);
   std::string CharacterEncodingScheme() const;
   std::string NormalizationScheme() const;
   // "P" or "V" (trimmed, any case); error 380 else, value kept.
@@ -436,8 +433,6 @@ class MARC_API Utf8MarcRecordClass {
   // Letter of the 8-bit set the octets suggest, with the illegal octets.
   std::string CharacterizeCharacterSet(std::string_view sMarcRecord) const;
   std::string SetFormatCode(std::string_view sMarcLeader) const;
-  // SetFormatCode's letter.
-  char FormatCodeLetter(std::string_view sMarcLeader) const;
   bool SerialBibliographicRecord(std::string_view sLeader) const;
   bool NationalAuthorityRecord(std::string& sReturnedAuthorityStandardNumber);
 
@@ -1018,6 +1013,11 @@ class MARC_API Utf8MarcRecordClass {
 
  private:
   std::string NamedInOutputSet(charobject::NamedChar id) const;
+  // What SetCharacterSetOut does when there is no record to translate:
+  // notes the set out (a letter it takes) and the LC flag.
+  void NoteCharacterSetOut(char letter, bool lc);
+  // SetFormatCode's letter.
+  char FormatCodeLetter(std::string_view sMarcLeader) const;
 
   // --- Octet-string primitives ---
   // Keeps only the octets of `text` that occur in `keep`.
