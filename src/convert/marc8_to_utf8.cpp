@@ -276,26 +276,13 @@ void TranslatePieceTo(const Marc8Reading& reading, const PieceSets& sets, std::s
   const std::size_t n = piece.size();
   while (p < n) {
     const auto octet = static_cast<unsigned char>(piece[p]);
-    if (runs_take_delimiters &&
-        (is_plain(octet) || octet == static_cast<unsigned char>(kSubfieldDelimiter))) {
-      // Plain octets and delimiters, each of which goes out as itself: the
-      // marks pending go behind the first octet, or in front of it when it
-      // is a delimiter, as the steps below put them, and none are pending
-      // after it.
-      const std::size_t end = PlainOrDelimiterRunEnd(piece, p + 1);
-      if (octet == static_cast<unsigned char>(kSubfieldDelimiter)) {
-        pending.FlushTo(out);
-        out.push_back(kSubfieldDelimiter);
-      } else {
-        out.push_back(static_cast<char>(octet));
-        pending.FlushTo(out);
-      }
-      out.append(piece.substr(p + 1, end - p - 1));
-      p = end;
-      continue;
-    }
+    // A run of plain octets (and of delimiters, where the runs take them),
+    // each of which goes out as itself: the marks pending go behind its
+    // first octet, or in front of it when it is a delimiter, and none are
+    // pending after it.
     if (g0_basic_latin && is_plain(octet)) {
-      const std::size_t end = PlainRunEnd(piece, p + 1);
+      const std::size_t end = runs_take_delimiters ? PlainOrDelimiterRunEnd(piece, p + 1)
+                                                   : PlainRunEnd(piece, p + 1);
       out.push_back(static_cast<char>(octet));
       pending.FlushTo(out);
       out.append(piece.substr(p + 1, end - p - 1));
@@ -307,6 +294,11 @@ void TranslatePieceTo(const Marc8Reading& reading, const PieceSets& sets, std::s
       pending.FlushTo(out);
       out.push_back(kSubfieldDelimiter);
       ++p;
+      if (runs_take_delimiters) {
+        const std::size_t end = PlainOrDelimiterRunEnd(piece, p);
+        out.append(piece.substr(p, end - p));
+        p = end;
+      }
       continue;
     }
     if (octet == '&' && piece.compare(p, 3, "&#x") == 0) {
