@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <span>
+#include <utility>
 
 #include "recordstore/delimited_text.h"
 #include "recordstore/octet_string.h"
@@ -17,6 +18,14 @@
 
 namespace marc::recordstore {
 namespace {
+
+// The three octets at `octets` as one number, in the order std::string_view
+// compares them.
+std::uint32_t octets_number(const char* octets) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(octets[0])) << 16 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(octets[1])) << 8 |
+         static_cast<std::uint32_t>(static_cast<unsigned char>(octets[2]));
+}
 
 constexpr const char* kErrorSource = "FieldOrder";
 constexpr char kDelimiter = '\x1F';
@@ -122,6 +131,19 @@ std::size_t pairing_slot(FormatGroup group) {
   return group == FormatGroup::kOther ? static_cast<std::size_t>(FormatGroup::kHoldings)
                                       : static_cast<std::size_t>(group);
 }
+
+}  // namespace
+
+FldOrderRule::FldOrderRule(std::string begin, std::string end, int type)
+    : begin_tag(std::move(begin)), end_tag(std::move(end)), order_type(type) {
+  if (begin_tag.size() == 3 && end_tag.size() == 3) {
+    begin_number = octets_number(begin_tag.data());
+    end_number = octets_number(end_tag.data());
+    packed = true;
+  }
+}
+
+namespace {
 
 void append_rule(FldOrderTable& table, std::string_view begin_tag, std::string_view end_tag,
                  int order_type) {
@@ -235,21 +257,20 @@ std::string_view source_code_key(std::string_view code) {
 
 // Whether a rule holds the tag, the bounds compared as text as
 // std::string_view compares them. Every field keyed walks the rules: a tag
-// and bounds of three octets each, as nearly all are, are compared as
-// numbers of their octets.
+// of three octets is compared as the number of its octets with the numbers
+// its rule packed its bounds of three octets into.
+bool rule_holds_by_text(const FldOrderRule& rule, std::string_view tag) {
+  return std::string_view(rule.begin_tag) <= tag && tag <= std::string_view(rule.end_tag);
+}
+
+bool rule_holds_number(const FldOrderRule& rule, std::string_view tag, std::uint32_t keyed) {
+  if (rule.packed) return rule.begin_number <= keyed && keyed <= rule.end_number;
+  return rule_holds_by_text(rule, tag);
+}
+
 bool rule_holds(const FldOrderRule& rule, std::string_view tag) {
-  const std::string& begin = rule.begin_tag;
-  const std::string& end = rule.end_tag;
-  if (tag.size() == 3 && begin.size() == 3 && end.size() == 3) {
-    const auto number = [](const char* octets) {
-      return static_cast<std::uint32_t>(static_cast<unsigned char>(octets[0])) << 16 |
-             static_cast<std::uint32_t>(static_cast<unsigned char>(octets[1])) << 8 |
-             static_cast<std::uint32_t>(static_cast<unsigned char>(octets[2]));
-    };
-    const std::uint32_t keyed = number(tag.data());
-    return number(begin.data()) <= keyed && keyed <= number(end.data());
-  }
-  return std::string_view(begin) <= tag && tag <= std::string_view(end);
+  if (tag.size() == 3) return rule_holds_number(rule, tag, octets_number(tag.data()));
+  return rule_holds_by_text(rule, tag);
 }
 
 void append_local_institution(std::string& key, const FieldKeyContext& context,
@@ -319,8 +340,14 @@ void append_field_link(std::string& key, std::string_view tag, std::string_view 
 // get an empty key.
 bool rule_for_tag(const FldOrderTable& table, FormatGroup group, std::string_view tag,
                   int& number, int& order_type) {
-  const auto it = std::ranges::find_if(
-      table.rules, [tag](const FldOrderRule& r) { return rule_holds(r, tag); });
+  const auto it =
+      tag.size() == 3
+          ? std::ranges::find_if(table.rules,
+                                 [tag, keyed = octets_number(tag.data())](const FldOrderRule& r) {
+                                   return rule_holds_number(r, tag, keyed);
+                                 })
+          : std::ranges::find_if(
+                table.rules, [tag](const FldOrderRule& r) { return rule_holds_by_text(r, tag); });
   if (it != table.rules.end()) {
     number = static_cast<int>(it - table.rules.begin()) + 1;
     order_type = it->order_type;

@@ -39,10 +39,20 @@ inline constexpr int kOrderBySubfieldC = 13;       // $c, or "00000000"
 inline constexpr std::size_t kMaxFldOrderRules = 32765;
 
 struct FldOrderRule {
+  FldOrderRule() = default;
+  FldOrderRule(std::string begin, std::string end, int type);
+
   std::string begin_tag;
   std::string end_tag;
   int order_type = 0;
-  friend bool operator==(const FldOrderRule&, const FldOrderRule&) = default;
+  // Bounds of three octets each, as nearly all are, packed once as numbers
+  // of their octets, so that a tag of three octets is looked up by numbers.
+  std::uint32_t begin_number = 0;
+  std::uint32_t end_number = 0;
+  bool packed = false;
+  friend bool operator==(const FldOrderRule& a, const FldOrderRule& b) {
+    return a.begin_tag == b.begin_tag && a.end_tag == b.end_tag && a.order_type == b.order_type;
+  }
 };
 
 struct FldOrderTable {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "recordstore/recordstore_internal.h"
@@ -345,6 +348,100 @@ TEST(FldOrderKeyWithoutLink, KeysAsFldOrderKeyUnderTheRulesThatNeedNoText) {
         std::string written = room;
         WriteTagAloneKey(rule, f.tag, f.indicators, written);
         EXPECT_EQ(written, want) << "over \"" << room << "\"";
+      }
+    }
+  }
+}
+
+// The rule a field of `tag` takes, walking the rules with the bounds compared
+// as text: the first that holds it, else the last rule's type numbered as the
+// last rule (one further for the other group), none where the other group's
+// table never held a rule.
+TagAloneRule RuleByWalk(const FldOrderTable& table, FormatGroup group, std::string_view tag) {
+  TagAloneRule rule;
+  for (std::size_t n = 0; n < table.rules.size(); ++n) {
+    const FldOrderRule& r = table.rules[n];
+    if (std::string_view(r.begin_tag) <= tag && tag <= std::string_view(r.end_tag)) {
+      rule.number = static_cast<int>(n) + 1;
+      rule.order_type = r.order_type;
+      rule.ruled = true;
+      return rule;
+    }
+  }
+  if (group == FormatGroup::kOther && !table.ever_held_rule) return rule;
+  const int count = static_cast<int>(table.rules.size());
+  rule.number = group == FormatGroup::kOther ? count + 1 : count;
+  rule.order_type = table.rules.empty() ? 0 : table.rules.back().order_type;
+  rule.ruled = true;
+  return rule;
+}
+
+// The rule found by the bounds packed as numbers is the one the walk finds
+// first, for every tag of three digits and tags of other lengths and octets,
+// under the built-in rules of each group (every rule made to key by the tag,
+// so that each is answered), rules of bounds of other lengths, overlapping
+// and backward ranges, and tables emptied or never set.
+TEST(TagAloneKeyRule, PackedBoundsFindTheRuleTheWalkFinds) {
+  std::vector<std::string> tags;
+  for (int t = 0; t <= 999; ++t) {
+    char digits[4];
+    std::snprintf(digits, sizeof digits, "%03d", t);
+    tags.emplace_back(digits);
+  }
+  for (const char* odd : {"", "1", "10", "1000", "0a0", "00", "0000", "99", "9999", "A00",
+                          "a99", "\xff\xff\xff", "\x80" "00", "5 0", "50 "})
+    tags.emplace_back(odd);
+
+  struct Set {
+    const char* name;
+    FieldOrderRules rules;
+  };
+  std::vector<Set> sets;
+  for (const FormatGroup g : {FormatGroup::kAuthority, FormatGroup::kBibliographic,
+                              FormatGroup::kHoldings, FormatGroup::kOther}) {
+    FieldOrderRules rules = built_in(g);
+    for (FldOrderRule& r : rules.table(g).rules) r = FldOrderRule(r.begin_tag, r.end_tag, kOrderByTag);
+    sets.push_back({"built-in keyed by tag", std::move(rules)});
+    sets.push_back({"built-in", built_in(g)});
+  }
+  FieldOrderRules odd_bounds;
+  for (const char* letter : {"A", "B", "H", "x"}) {
+    SetFldOrder(odd_bounds, letter, "5", "59", kOrderByTag);
+    SetFldOrder(odd_bounds, letter, "100", "050", kOrderGeneric);
+    SetFldOrder(odd_bounds, letter, "", "", kOrderByFirstIndicator);
+    SetFldOrder(odd_bounds, letter, "0a", "2000", kOrderByTag);
+    SetFldOrder(odd_bounds, letter, "300", "399", kOrderByFirstIndicator);
+    SetFldOrder(odd_bounds, letter, "350", "350", kOrderByTag);
+    SetFldOrder(odd_bounds, letter, "6000", "7", kOrderGeneric);
+    SetFldOrder(odd_bounds, letter, "800", "899", kOrderByLcri);
+    SetFldOrder(odd_bounds, letter, "900", "99", kOrderGeneric);
+  }
+  sets.push_back({"bounds of other lengths", std::move(odd_bounds)});
+  FieldOrderRules emptied = built_in(FormatGroup::kOther);
+  for (const char* letter : {"A", "B", "H", "x"}) ClearFldOrder(emptied, letter);
+  sets.push_back({"emptied", std::move(emptied)});
+  sets.push_back({"never set", FieldOrderRules{}});
+
+  for (const Set& set : sets) {
+    for (const char* letter : {"A", "B", "H", "x"}) {
+      const FormatGroup group = FormatGroupOf(letter);
+      for (const std::string& tag : tags) {
+        SCOPED_TRACE(std::string(set.name) + " " + letter + " \"" + tag + "\"");
+        const TagAloneRule want = RuleByWalk(set.rules.table(group), group, tag);
+        TagAloneRule got;
+        const bool answered = TagAloneKeyRule(set.rules, letter, tag, got);
+        if (!answered) {
+          EXPECT_TRUE(want.ruled);
+          EXPECT_TRUE(want.order_type == kOrderByLcri || want.order_type == kOrderBySecondIndicator ||
+                      want.order_type == kOrderLocalFirst || want.order_type == kOrderReference ||
+                      want.order_type == kOrderByFieldLink || want.order_type == kOrderRda33x ||
+                      want.order_type == kOrderBySubfieldC)
+              << "type " << want.order_type;
+          continue;
+        }
+        EXPECT_EQ(got.ruled, want.ruled);
+        EXPECT_EQ(got.number, want.number);
+        EXPECT_EQ(got.order_type, want.order_type);
       }
     }
   }
