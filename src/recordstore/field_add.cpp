@@ -8,6 +8,7 @@
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/octet_string.h"
+#include "recordstore/order_key_compare.h"
 #include "recordstore/recordstore_internal.h"
 #include "util/false_warnings.h"
 
@@ -84,15 +85,15 @@ void append_at_end(FieldTable& table, int n) {
   table.last_field = n;
 }
 
-// The order of two order keys as std::string's compare gives it. Nearly
+// The order of two order keys by sign, as std::string's compare gives it. Nearly
 // every key of a record read is the one-octet key of the as-added order:
 // the placement of every field compares it without a library call.
-int compare_keys(const std::string& a, const std::string& b) {
+[[gnu::always_inline]] inline int compare_keys(const std::string& a, const std::string& b) {
   if (a.size() == 1 && b.size() == 1) {
     return static_cast<int>(static_cast<unsigned char>(a.front())) -
            static_cast<int>(static_cast<unsigned char>(b.front()));
   }
-  return a.compare(b);
+  return recordstore::CompareOrderKeys(a, b);
 }
 
 // Whether the linkage key `linkage` names the link `of` names: the same

@@ -1,6 +1,7 @@
 #include "recordstore/field_order.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -178,13 +179,23 @@ std::string_view trimmed_subfield_at(std::string_view text, std::size_t at) {
   return TrimBlanks(LinkageText(text, at));
 }
 
+// "000" to "999", one after the other: every key made starts with three of
+// them, which are copied, not worked out.
+constexpr std::array<char, 3000> kThreeDigits = [] {
+  std::array<char, 3000> digits{};
+  for (std::size_t n = 0; n < 1000; ++n) {
+    digits[3 * n] = static_cast<char>('0' + n / 100);
+    digits[3 * n + 1] = static_cast<char>('0' + n / 10 % 10);
+    digits[3 * n + 2] = static_cast<char>('0' + n % 10);
+  }
+  return digits;
+}();
+
 // Writes the last three decimal digits of a rule number (never negative) to
 // `out`.
 void write_three_digits(char* out, int number) {
-  const auto n = static_cast<unsigned>(number < 0 ? -number : number);
-  out[0] = static_cast<char>('0' + n / 100 % 10);
-  out[1] = static_cast<char>('0' + n / 10 % 10);
-  out[2] = static_cast<char>('0' + n % 10);
+  const auto n = static_cast<unsigned>(number < 0 ? -number : number) % 1000;
+  std::memcpy(out, kThreeDigits.data() + 3 * n, 3);
 }
 
 void append_three_digits(std::string& key, int number) {
@@ -333,13 +344,22 @@ void append_field_link(std::string& key, std::string_view tag, std::string_view 
   key.append(link).append(tag);
 }
 
-// The rule that keys a field of `tag` in `group`'s table: its number and
-// order type. Where no rule holds the tag, the last rule's type, numbered as
-// the last rule (one further for the other group); an emptied table gives
-// type 0. False when the other group's table never held a rule: its fields
-// get an empty key.
-bool rule_for_tag(const FldOrderTable& table, FormatGroup group, std::string_view tag,
-                  int& number, int& order_type) {
+// Where no rule holds the tag: the last rule's type, numbered as the last
+// rule (one further for the other group); an emptied table gives type 0.
+// False when the other group's table never held a rule.
+bool rule_past_the_last(const FldOrderTable& table, FormatGroup group, int& number,
+                        int& order_type) {
+  if (group == FormatGroup::kOther && !table.ever_held_rule) return false;
+  const int count = static_cast<int>(table.rules.size());
+  order_type = table.rules.empty() ? 0 : table.rules.back().order_type;
+  number = group == FormatGroup::kOther ? count + 1 : count;
+  return true;
+}
+
+// rule_for_tag walking every rule, its bounds compared as numbers where it
+// packed them and the tag is of three octets, else as text.
+[[gnu::noinline]] bool rule_for_tag_by_walk(const FldOrderTable& table, FormatGroup group,
+                                            std::string_view tag, int& number, int& order_type) {
   const auto it =
       tag.size() == 3
           ? std::ranges::find_if(table.rules,
@@ -353,11 +373,34 @@ bool rule_for_tag(const FldOrderTable& table, FormatGroup group, std::string_vie
     order_type = it->order_type;
     return true;
   }
-  if (group == FormatGroup::kOther && !table.ever_held_rule) return false;
-  const int count = static_cast<int>(table.rules.size());
-  order_type = table.rules.empty() ? 0 : table.rules.back().order_type;
-  number = group == FormatGroup::kOther ? count + 1 : count;
-  return true;
+  return rule_past_the_last(table, group, number, order_type);
+}
+
+// The rule that keys a field of `tag` in `group`'s table: its number and
+// order type, the first rule that holds the tag. Where none holds it, see
+// rule_past_the_last; false when the other group's table never held a rule:
+// its fields get an empty key. Every field keyed asks it: a tag of three
+// octets is looked up in the rules whose bounds are packed, as nearly all
+// are, with nothing else in the walk; a rule not packed sends it to the
+// whole walk.
+[[gnu::always_inline]] inline bool rule_for_tag(const FldOrderTable& table, FormatGroup group,
+                                                std::string_view tag, int& number,
+                                                int& order_type) {
+  if (tag.size() == 3) {
+    const std::uint32_t keyed = octets_number(tag.data());
+    const FldOrderRule* const first = table.rules.data();
+    const FldOrderRule* const end = first + table.rules.size();
+    const FldOrderRule* rule = first;
+    for (; rule != end && rule->packed; ++rule) {
+      if (rule->begin_number <= keyed && keyed <= rule->end_number) {
+        number = static_cast<int>(rule - first) + 1;
+        order_type = rule->order_type;
+        return true;
+      }
+    }
+    if (rule == end) return rule_past_the_last(table, group, number, order_type);
+  }
+  return rule_for_tag_by_walk(table, group, tag, number, order_type);
 }
 
 }  // namespace
@@ -674,20 +717,29 @@ void WriteTagAloneKey(const TagAloneRule& rule, std::string_view tag, std::strin
     key.assign(1, '*');
     return;
   }
-  // The rule's number and the part of a tag of three octets, as nearly all
-  // are, are put together here and written over a key of the same length,
-  // which a slot taken again mostly holds, or a longer one.
+  // The rule's number and the part of the tag or indicators are written
+  // over the key octet by octet. A slot taken again mostly holds a key of
+  // that length already, which is not resized.
   const std::string_view part = tag_part(rule.order_type, tag, indicators);
-  char octets[6];
-  if (part.size() <= sizeof octets - 3) {
-    write_three_digits(octets, rule.number);
-    std::copy(part.begin(), part.end(), octets + 3);
-    OverwriteKey(key, std::string_view(octets, 3 + part.size()));
-    return;
+  if (key.size() != 3 + part.size()) key.resize(3 + part.size());
+  char* const out = key.data();
+  write_three_digits(out, rule.number);
+  // The part is a tag, an octet or nothing.
+  switch (part.size()) {
+    case 3:
+      out[5] = part[2];
+      [[fallthrough]];
+    case 2:
+      out[4] = part[1];
+      [[fallthrough]];
+    case 1:
+      out[3] = part[0];
+      [[fallthrough]];
+    case 0:
+      break;
+    default:
+      std::memcpy(out + 3, part.data(), part.size());
   }
-  key.clear();
-  append_three_digits(key, rule.number);
-  key.append(part);
 }
 
 bool FldOrderKeyWithoutLink(const FieldOrderRules& rules, std::string_view format_letter,

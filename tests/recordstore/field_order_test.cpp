@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "recordstore/order_key_compare.h"
 #include "recordstore/recordstore_internal.h"
 #include "support/test_support.h"
 #include "util/marc_error.h"
@@ -351,6 +352,48 @@ TEST(FldOrderKeyWithoutLink, KeysAsFldOrderKeyUnderTheRulesThatNeedNoText) {
       }
     }
   }
+}
+
+// Order keys compared as numbers of four octets order by sign as
+// std::string's compare orders them: keys of every length up to ten, each
+// differing from the others in one octet at any place (by the lowest and the
+// highest octets, and octets about a digit and the sign bit), or in length,
+// one the front of the other.
+TEST(CompareOrderKeys, OrdersAsTheLibraryCompares) {
+  const std::string full = "0011000245";
+  std::vector<std::string> keys;
+  for (std::size_t length = 0; length <= full.size(); ++length) {
+    const std::string base = full.substr(0, length);
+    keys.push_back(base);
+    for (std::size_t at = 0; at < length; ++at) {
+      for (const char octet : {'\x00', '\x01', '/', '1', '\x7F', '\x80', '\xFF'}) {
+        std::string key = base;
+        key[at] = octet;
+        keys.push_back(key);
+      }
+    }
+  }
+  const auto sign = [](int v) { return (v > 0) - (v < 0); };
+  const auto shown = [](const std::string& key) {
+    std::string text;
+    for (const char c : key) {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%02X ", static_cast<unsigned char>(c));
+      text += hex;
+    }
+    return "[" + text + "]";
+  };
+  int wrong = 0;
+  for (const std::string& a : keys) {
+    for (const std::string& b : keys) {
+      const int want = sign(a.compare(b));
+      const int got = sign(CompareOrderKeys(a, b));
+      if (got != want && ++wrong <= 10) {
+        ADD_FAILURE() << shown(a) << " against " << shown(b) << ": " << got << ", not " << want;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "of " << keys.size() * keys.size() << " pairs";
 }
 
 // The rule a field of `tag` takes, walking the rules with the bounds compared
