@@ -430,12 +430,17 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         };
         // Nearly every field read has plain subfields only: they are split
         // in one pass, and any other field is split again the general way.
-        const auto store_plain = [this, &code_6, &grow](const char* code, const char* from,
-                                                        const char* to) __attribute__((always_inline)) {
+        // So is a field whose subfields outgrow the room the scratch has:
+        // the general split makes the same room at the same subfield, and
+        // the one pass calls nothing that would hold its loop's values on
+        // the stack.
+        const auto store_plain = [this, &code_6](const char* code, const char* from,
+                                                 const char* to) __attribute__((always_inline)) {
+          if (split_scratch_.size() == split_scratch_.capacity()) [[unlikely]] return false;
           code_6 = code_6 || *code == '6';
-          if (split_scratch_.size() == split_scratch_.capacity()) grow(std::string_view(code, 1));
           split_scratch_.push_back(recordstore::SplitSubfield(
               std::string_view(code, 1), std::string_view(from, static_cast<std::size_t>(to - from))));
+          return true;
         };
         // Of the tags of three digits that begin no control field, only the
         // 010 sorts below "011".
