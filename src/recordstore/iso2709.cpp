@@ -41,7 +41,7 @@ bool read_entry_numbers(const char* entry, std::size_t& length, std::size_t& sta
     // The four digits of the length and the first four of the start.
     std::uint64_t octets = 0;
     std::memcpy(&octets, entry + 3, 8);
-    const auto last = static_cast<unsigned>(entry[11] - '0');
+    const unsigned last = static_cast<unsigned char>(entry[11]) - unsigned{'0'};
     // Each octet less '0' is below 10 when it is a digit. The lowest octet
     // that is not a digit takes no carry nor borrow from below, and sets its
     // high bit in the difference (below '0') or in the sum (above '9' up
@@ -232,6 +232,8 @@ template <bool kGive>
     if (field_data[next - 1] != kFieldTerminator) return false;
     // The terminator is not kept.
     if constexpr (kGive) {
+      // The room made above holds every entry: the loop calls nothing.
+      if (fields->size() == fields->capacity()) __builtin_unreachable();
       fields->push_back({std::string_view(kept_entry, kDirectoryEntryLength), std::string_view(kept_entry, 3),
                          std::string_view(kept_text, length - 1)});
     }

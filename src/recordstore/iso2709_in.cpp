@@ -400,42 +400,19 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         bool code_6 = false;
         bool plain = true;
         std::size_t octets = 0;
-        // Called for every subfield read: inlined, with the rare growth of
-        // the room kept out of the way.
-        const auto grow = [this, rest](std::string_view code) __attribute__((noinline)) {
-          // Room for exactly the subfields left, at most one a delimiter:
-          // growing by steps would hold up to twice that.
-          const std::size_t from = recordstore::LiesWithin(code, rest)
-                                       ? static_cast<std::size_t>(code.data() - rest.data())
-                                       : 0;
-          const auto left = static_cast<std::size_t>(
-              std::count(rest.begin() + static_cast<std::ptrdiff_t>(from), rest.end(),
-                         recordstore::kSubfieldDelimiter));
-          split_scratch_.reserve(split_scratch_.size() + 1 + left);
-        };
-        const auto store = [this, &delimiter_code, &code_6, &plain, &octets, &high_bits, &grow](
-                               std::string_view code, std::string_view sub_text) __attribute__((always_inline)) {
-          if (!code.empty()) {
-            const char c = code.front();
-            delimiter_code = delimiter_code || c == recordstore::kSubfieldDelimiter;
-            code_6 = code_6 || c == '6';
-            high_bits |= static_cast<unsigned char>(c) & 0x80u;
-            plain = plain && c != ' ' && (!sub_text.empty() || split_scratch_.empty());
-          } else {
-            plain = false;
-          }
-          octets += 1 + code.size() + sub_text.size();
-          if (split_scratch_.size() == split_scratch_.capacity()) grow(code);
-          split_scratch_.emplace_back(code, sub_text);
-        };
         // Nearly every field read has plain subfields only: they are split
         // in one pass, and any other field is split again the general way.
-        const auto store_plain = [this, &code_6, &grow](const char* code, const char* from,
-                                                        const char* to) __attribute__((always_inline)) {
+        // So is a field whose subfields outgrow the room the scratch has:
+        // the general split makes the same room at the same subfield, and
+        // the one pass calls nothing that would hold its loop's values on
+        // the stack.
+        const auto store_plain = [this, &code_6](const char* code, const char* from,
+                                                 const char* to) __attribute__((always_inline)) {
+          if (split_scratch_.size() == split_scratch_.capacity()) [[unlikely]] return false;
           code_6 = code_6 || *code == '6';
-          if (split_scratch_.size() == split_scratch_.capacity()) grow(std::string_view(code, 1));
           split_scratch_.push_back(recordstore::SplitSubfield(
               std::string_view(code, 1), std::string_view(from, static_cast<std::size_t>(to - from))));
+          return true;
         };
         // Of the tags of three digits that begin no control field, only the
         // 010 sorts below "011".
@@ -450,6 +427,35 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
           split_scratch_.clear();
           high_bits = 0;
           code_6 = false;
+          // Called for every subfield split the general way: inlined, with
+          // the growth of the room kept out of the way. Made here, so that
+          // the one pass has no closure to set up.
+          const auto grow = [this, rest](std::string_view code) __attribute__((noinline)) {
+            // Room for exactly the subfields left, at most one a delimiter:
+            // growing by steps would hold up to twice that.
+            const std::size_t from = recordstore::LiesWithin(code, rest)
+                                         ? static_cast<std::size_t>(code.data() - rest.data())
+                                         : 0;
+            const auto left = static_cast<std::size_t>(
+                std::count(rest.begin() + static_cast<std::ptrdiff_t>(from), rest.end(),
+                           recordstore::kSubfieldDelimiter));
+            split_scratch_.reserve(split_scratch_.size() + 1 + left);
+          };
+          const auto store = [this, &delimiter_code, &code_6, &plain, &octets, &high_bits, &grow](
+                                 std::string_view code, std::string_view sub_text) __attribute__((always_inline)) {
+            if (!code.empty()) {
+              const char c = code.front();
+              delimiter_code = delimiter_code || c == recordstore::kSubfieldDelimiter;
+              code_6 = code_6 || c == '6';
+              high_bits |= static_cast<unsigned char>(c) & 0x80u;
+              plain = plain && c != ' ' && (!sub_text.empty() || split_scratch_.empty());
+            } else {
+              plain = false;
+            }
+            octets += 1 + code.size() + sub_text.size();
+            if (split_scratch_.size() == split_scratch_.capacity()) grow(code);
+            split_scratch_.emplace_back(code, sub_text);
+          };
           if (note_ascii) {
             recordstore::ForEachSplitSubfield(field.tag, rest, store, find_noting);
           } else {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -427,8 +428,9 @@ void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& s
 // text splits the same for every tag that trims (ForEachSplitSubfield):
 // nothing is trimmed or dropped, and the subfields cover the whole text.
 // `store` is called with each code and text, in order, as they are found;
-// at the first subfield that is not plain, false (what was stored is then
-// to be forgotten and the text split the general way). Every octet up to
+// at the first subfield that is not plain, or that a `store` giving a bool
+// refuses, false (what was stored is then to be forgotten and the text
+// split the general way). Every octet up to
 // `readable` may be read. With `kNoteHigh`, the high bits of the text's
 // octets are OR-ed into `high`.
 template <bool kNoteHigh, class Store>
@@ -444,7 +446,11 @@ inline bool SplitPlainSubfields(std::string_view text, const char* readable, uns
   // next delimiter within two octets.
   const auto subfield = [&at, &store](const char* next) __attribute__((always_inline)) {
     if (next - at < 3 || at[1] == ' ' || at[2] == ' ' || next[-1] == ' ') return false;
-    store(at + 1, at + 2, next);
+    if constexpr (std::is_same_v<decltype(store(at + 1, at + 2, next)), bool>) {
+      if (!store(at + 1, at + 2, next)) return false;
+    } else {
+      store(at + 1, at + 2, next);
+    }
     at = next;
     return true;
   };

@@ -1207,6 +1207,84 @@ TEST(SplitPlainSubfields, SplitsAsTheGeneralSplitAcrossWindowsOfEveryWidth) {
   }
 }
 
+TEST(SplitPlainSubfields, AStoreThatRefusesASubfieldEndsTheSplit) {
+  // Texts of one to eight plain subfields, short ones and ones whose
+  // subfields cross windows of sixteen and thirty-two: a store that refuses
+  // the subfield at each place ends the split there, false, having been
+  // given the subfields before it as the general split gives them; a store
+  // that refuses none is given all.
+  for (const std::size_t width : {std::size_t{1}, std::size_t{7}, std::size_t{19}}) {
+    for (std::size_t count = 1; count <= 8; ++count) {
+      std::string text;
+      std::vector<std::string> want;
+      for (std::size_t n = 0; n < count; ++n) {
+        const std::string code(1, static_cast<char>('a' + n));
+        const std::string sub_text(width + n, static_cast<char>('A' + n));
+        text += "\x1F" + code + sub_text;
+      }
+      recordstore::ForEachSplitSubfield("245", text, [&want](std::string_view code, std::string_view t) {
+        want.push_back(std::string(code) + ":" + std::string(t));
+      });
+      ASSERT_EQ(want.size(), count);
+      for (std::size_t refused = 0; refused <= count; ++refused) {
+        std::vector<std::string> got;
+        std::size_t asked = 0;
+        unsigned high = 0;
+        const bool whole = recordstore::SplitPlainSubfields<true>(
+            text, text.data() + text.size(), high,
+            [&](const char* code, const char* from, const char* to) {
+              if (asked++ == refused) return false;
+              got.push_back(std::string(code, 1) + ":" + std::string(from, to));
+              return true;
+            });
+        SCOPED_TRACE(std::to_string(width) + " " + std::to_string(count) + " " + std::to_string(refused));
+        EXPECT_EQ(whole, refused == count);
+        EXPECT_EQ(asked, refused == count ? count : refused + 1);
+        EXPECT_EQ(got, std::vector<std::string>(want.begin(), want.begin() + static_cast<std::ptrdiff_t>(
+                                                                 std::min(refused, count))));
+      }
+    }
+  }
+}
+
+TEST(Iso2709Read, FieldsWithMoreSubfieldsThanAnyBeforeThemAreFiledWhole) {
+  // One record object reads records whose field has more subfields than
+  // any it read before, so that the room for a split runs out at each place
+  // within it; every subfield is filed, as a new object files it.
+  TempSettingsFolder settings;
+  Utf8MarcRecordClass record;
+  const auto subfields = [](std::size_t count, std::size_t width) {
+    std::string body = "10";
+    for (std::size_t n = 0; n < count; ++n) {
+      body += "\x1F" + std::string(1, static_cast<char>('a' + n % 26)) +
+              std::string(width, static_cast<char>('A' + n % 26));
+    }
+    return body;
+  };
+  const auto filed = [](Utf8MarcRecordClass& r) {
+    std::vector<std::string> got;
+    for (bool f = r.FldMoveFirst(false); f; f = r.FldMoveNext(false)) {
+      for (bool s = r.SfdMoveFirst(); s; s = r.SfdMoveNext()) {
+        got.push_back(std::string(r.FldTag()) + std::string(r.SfdCode()) + std::string(r.SfdText()));
+      }
+    }
+    return got;
+  };
+  for (const std::size_t width : {std::size_t{2}, std::size_t{20}}) {
+    for (std::size_t count = 1; count <= 40; count += 1 + count / 8) {
+      const std::string text = BuildRecord(
+          kUtf8Leader, {{"001", "abc"}, {"245", subfields(count, width)}, {"500", subfields(count + 3, width)}});
+      record.SetMarcRecordIn(text);
+      ASSERT_EQ(record.IsMarcErrorText(), "");
+      Utf8MarcRecordClass fresh;
+      fresh.SetMarcRecordIn(text);
+      const std::vector<std::string> got = filed(record);
+      EXPECT_EQ(got.size(), 1 + count + count + 3) << width << " " << count;
+      EXPECT_EQ(got, filed(fresh)) << width << " " << count;
+    }
+  }
+}
+
 TEST(Iso2709Read, FieldsWithACharacterToDecomposeAtEveryPlaceAreDecomposed) {
   // A field is passed by the decomposition only when every octet of its
   // subfields is ASCII: one "é" at any place in its texts or past a window
