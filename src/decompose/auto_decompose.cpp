@@ -251,14 +251,15 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   // one after the other; `places` gives where each stands in it.
   std::string& room = decompose_subfield_room_;
   auto& places = decompose_subfield_places_;
-  const std::size_t first_place = places.size();
   std::size_t used = decompose_pending_used_;
-  bool link_changed = false;
+  // Whether a text was replaced, and whether one of a link subfield ($6) was.
+  constexpr int kTextReplaced = 1;
+  constexpr int kLinkReplaced = 2;
+  int replaced = 0;
   bool texts_kept_whole = true;  // no decomposed text empty or with blanks at its ends
   std::size_t size = 0;          // the length of the field's texts, decomposed
   const auto record_at = reinterpret_cast<std::uintptr_t>(state_.raw_record.data());
-  const std::size_t record_size = state_.raw_record.size();
-  const std::uintptr_t record_end = record_at + record_size;
+  const std::uintptr_t record_end = record_at + state_.raw_record.size();
   for (std::size_t i = 0; i < count; ++i) {
     const SubfieldElement& element = slot.subfields[i];
     char code = '\0';
@@ -276,7 +277,7 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
     // A text read from the record and followed there by sixteen octets more
     // is read sixteen octets at a time.
     const auto text_at = reinterpret_cast<std::uintptr_t>(text.data());
-    const bool read_ahead = text_at - record_at < record_size && text_at + text.size() + 16 <= record_end;
+    const bool read_ahead = text_at >= record_at && text_at + text.size() + 16 <= record_end;
     const std::size_t from =
         read_ahead ? decompose::NextNonAsciiAhead(text) : decompose::NextNonAscii(text, 0);
     if (from == text.size()) continue;
@@ -288,10 +289,10 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
     places.push_back({i, used, length});
     used += length;
     size += length - text.size();
-    link_changed = link_changed || code == '6';
+    replaced |= code == '6' ? kTextReplaced | kLinkReplaced : kTextReplaced;
     if (length == 0 || out[0] == ' ' || out[length - 1] == ' ') texts_kept_whole = false;
   }
-  if (places.size() == first_place) return DecomposedField::kUnchanged;
+  if (replaced == 0) return DecomposedField::kUnchanged;
 
   DecomposedFieldFacts facts;
   facts.elements = count;
@@ -300,7 +301,7 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   // and the terminator.
   facts.fits = 2 + 2 * count + size + 1 <= recordstore::kMaxFieldLength;
   facts.texts_kept_whole = texts_kept_whole;
-  facts.link_changed = link_changed;
+  facts.link_changed = replaced > kTextReplaced;
   // A new order key, or a field too long to store, is the rebuild's business,
   // which reads the facts of the field from decompose_facts_.
   // The as-added rule keys the field "*" whatever its text (FldOrderKey).
