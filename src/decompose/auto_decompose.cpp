@@ -235,20 +235,31 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
       static_cast<std::size_t>(slot.subfield_top) >= slot.subfields.size()) {
     return DecomposedField::kRebuildWhole;
   }
-  const bool linked_in_row = !slot.subfield_links_kept && slot.subfield_row_last == slot.subfield_top;
+  // Links other than the row are followed before any text is read.
+  const auto count = static_cast<std::size_t>(slot.subfield_top) + 1;
+  if (slot.subfield_links_kept || slot.subfield_row_last != slot.subfield_top) {
+    for (std::size_t i = 0; i < count; ++i) {
+      const int at = static_cast<int>(i);
+      if (recordstore::PrevSubfield(slot, at) != (i == 0 ? recordstore::kNone : at - 1) ||
+          recordstore::NextSubfield(slot, at) != (i + 1 == count ? recordstore::kNone : at + 1)) {
+        return DecomposedField::kRebuildWhole;
+      }
+    }
+  }
 
   // Each text holding a character to replace is decomposed into the room,
   // one after the other; `places` gives where each stands in it.
-  const auto count = static_cast<std::size_t>(slot.subfield_top) + 1;
   std::string& room = decompose_subfield_room_;
   auto& places = decompose_subfield_places_;
-  const std::size_t first_place = places.size();
   std::size_t used = decompose_pending_used_;
-  bool link_changed = false;
+  // Whether a text was replaced, and whether one of a link subfield ($6) was.
+  constexpr int kTextReplaced = 1;
+  constexpr int kLinkReplaced = 2;
+  int replaced = 0;
   bool texts_kept_whole = true;  // no decomposed text empty or with blanks at its ends
-  std::size_t size = 0;          // the field text's length, decomposed
+  std::size_t size = 0;          // the length of the field's texts, decomposed
   const auto record_at = reinterpret_cast<std::uintptr_t>(state_.raw_record.data());
-  const std::size_t record_size = state_.raw_record.size();
+  const std::uintptr_t record_end = record_at + state_.raw_record.size();
   for (std::size_t i = 0; i < count; ++i) {
     const SubfieldElement& element = slot.subfields[i];
     char code = '\0';
@@ -259,40 +270,38 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
       code = wide_code.front();
       text = subfield_store_.Text(element);
     }
-    if (text.empty() || code <= ' ' || code > '~') return DecomposedField::kRebuildWhole;
-    if (!linked_in_row) {
-      const int at = static_cast<int>(i);
-      if (recordstore::PrevSubfield(slot, at) != (i == 0 ? recordstore::kNone : at - 1) ||
-          recordstore::NextSubfield(slot, at) != (i + 1 == count ? recordstore::kNone : at + 1)) {
-        return DecomposedField::kRebuildWhole;
-      }
-    }
-    size += 2 + text.size();
+    // Two tests, not one of both: the loop then keeps fewer values at hand.
+    if (text.empty()) return DecomposedField::kRebuildWhole;
+    if (code <= ' ' || code > '~') return DecomposedField::kRebuildWhole;
+    size += text.size();
     // A text read from the record and followed there by sixteen octets more
     // is read sixteen octets at a time.
-    const auto offset = reinterpret_cast<std::uintptr_t>(text.data()) - record_at;
-    const bool read_ahead = offset < record_size && record_size - offset >= text.size() + 16;
+    const auto text_at = reinterpret_cast<std::uintptr_t>(text.data());
+    const bool read_ahead = text_at >= record_at && text_at + text.size() + 16 <= record_end;
     const std::size_t from =
         read_ahead ? decompose::NextNonAsciiAhead(text) : decompose::NextNonAscii(text, 0);
     if (from == text.size()) continue;
     const std::size_t needed = used + decompose::DecompositionRoom(text.size());
     if (room.size() < needed) room.resize(std::max(needed, 2 * room.size()));
-    const std::size_t length = decompose::DecomposeInto(text, from, room.data() + used, read_ahead);
+    char* const out = room.data() + used;
+    const std::size_t length = decompose::DecomposeInto(text, from, out, read_ahead);
     if (length == decompose::kNothingReplaced) continue;
     places.push_back({i, used, length});
     used += length;
     size += length - text.size();
-    link_changed = link_changed || code == '6';
-    if (length == 0 || room[used - length] == ' ' || room[used - 1] == ' ') texts_kept_whole = false;
+    replaced |= code == '6' ? kTextReplaced | kLinkReplaced : kTextReplaced;
+    if (length == 0 || out[0] == ' ' || out[length - 1] == ' ') texts_kept_whole = false;
   }
-  if (places.size() == first_place) return DecomposedField::kUnchanged;
+  if (replaced == 0) return DecomposedField::kUnchanged;
 
   DecomposedFieldFacts facts;
   facts.elements = count;
   facts.room_used = used;
-  facts.fits = 2 + size + 1 <= recordstore::kMaxFieldLength;
+  // The field text: the indicators, a delimiter and code before each text,
+  // and the terminator.
+  facts.fits = 2 + 2 * count + size + 1 <= recordstore::kMaxFieldLength;
   facts.texts_kept_whole = texts_kept_whole;
-  facts.link_changed = link_changed;
+  facts.link_changed = replaced > kTextReplaced;
   // A new order key, or a field too long to store, is the rebuild's business,
   // which reads the facts of the field from decompose_facts_.
   // The as-added rule keys the field "*" whatever its text (FldOrderKey).
@@ -347,6 +356,11 @@ constexpr std::size_t kPendingRoom = 4096;
     const recordstore::FormsNote note = subfield_store_.Note(element);
     return subfield_store_.NoteNumber(note.recipe, note.scheme, decompose_noted_moment_);
   };
+  // A text the room cannot take as it is, stored on its own, is rare too.
+  const auto own_text = [this, &room](SubfieldElement& element, const DecomposedText& text)
+                            __attribute__((noinline)) {
+    subfield_store_.SetOwnText(element, std::string_view(room).substr(text.at, text.length));
+  };
   int noted = decompose_noted_;
   int other_noted = decompose_other_noted_;
   std::uint16_t renoted = decompose_renoted_;
@@ -365,9 +379,7 @@ constexpr std::size_t kPendingRoom = 4096;
     for (const DecomposedText* const texts_end = places_at + pending->places_end; text != texts_end;
          ++text) {
       SubfieldElement& element = elements[text->element];
-      if (!subfield_store_.TakeRoomText(element, room_at + text->at, text->length)) {
-        subfield_store_.SetOwnText(element, std::string_view(room).substr(text->at, text->length));
-      }
+      if (!subfield_store_.TakeRoomText(element, room_at + text->at, text->length)) own_text(element, *text);
     }
     SubfieldElement* const elements_end = elements + pending->elements;
     for (SubfieldElement* element = elements; element != elements_end; ++element) {

@@ -109,19 +109,24 @@ inline void copy_ascii(const Octet*& at, const Octet* first, const Octet* end, c
 }
 
 // copy_ascii of a text read ahead: sixteen octets may be read from any of
-// its octets on. Sixteen octets are read and written at a time, which the
-// room allows for (DecompositionRoom); a run that goes on past the text's
-// end is cut back to it.
-inline void copy_ascii_ahead(const Octet*& at, const Octet* end, char*& to) {
+// its octets on, and from its end. Sixteen octets are read and written at
+// a time, which the room allows for (DecompositionRoom); a run that goes on
+// past the text's end is cut back to it. `at` may stand on an octet that is
+// not ASCII, which is then passed by as it stands, or at the end; whether
+// the text has ended.
+inline bool copy_ascii_ahead(const Octet*& at, const Octet* end, char*& to) {
 #if defined(__SSE2__)
   while (copy_sixteen(at, to) && at < end) {
   }
-  if (at > end) {
+  if (at >= end) {
     to -= at - end;
     at = end;
+    return true;
   }
+  return false;
 #else
-  copy_ascii(at, at, end, to);
+  if (at != end && *at < 0x80) copy_ascii(at, at, end, to);
+  return at == end;
 #endif
 }
 
@@ -293,14 +298,16 @@ inline char* write_decomposed_words(const Octet* at, const Octet* first, const O
       }
       at += length;
     }
-    if (at == end) break;
-    if (*at < 0x80) {
-      if constexpr (kReadAhead) {
-        copy_ascii_ahead(at, end, to);
-      } else {
-        copy_ascii(at, first, end, to);
-      }
+    if constexpr (kReadAhead) {
+      // Most characters not ASCII stand alone: the ASCII after one is copied
+      // with no test of whether any, or any octet at all, is there.
+      if (copy_ascii_ahead(at, end, to)) break;
+    } else {
       if (at == end) break;
+      if (*at < 0x80) {
+        copy_ascii(at, first, end, to);
+        if (at == end) break;
+      }
     }
   }
   return (replaced & kTwoOctetReplaced) != 0 ? to : nullptr;

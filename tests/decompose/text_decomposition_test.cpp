@@ -242,12 +242,15 @@ std::vector<std::string> TextsAround(const std::string& character) {
 }
 
 // What may follow a text read ahead: octets that a character or a run of
-// ASCII read past the text's end would take in.
+// ASCII read past the text's end would take in, and letters to replace
+// that a walk going on at the end would replace.
 const std::string kOctetsAfter[] = {
     std::string(16, '\xA9'),
     std::string(16, 'x'),
     "xyz\xC3\xA9" + std::string(11, 'x'),
     "\xA9" + std::string(15, 'x'),
+    "\xC3\xA9" + std::string(14, 'x'),
+    "\xE1\xB8\x80" + std::string(13, 'x'),
 };
 
 // Each text is read from a longer one that goes on with a continuation
