@@ -1279,8 +1279,10 @@ class MARC_API Utf8MarcRecordClass {
   void AskSplitNotes(bool reading);
   // Ends the filing of the `count` subfields of `slot` in a row: their
   // order and the cursor, and whether they came as they are filed.
+  // `read_row`, the entry of a row FileReadSubfieldsInRow filed, lets
+  // PutReadRowInOrder put it in order.
   void EndSplitRow(recordstore::FieldSlot& slot, int count, int titles, bool in_order,
-                   bool regroup, bool as_they_came);
+                   bool regroup, bool as_they_came, const recordstore::SfdOrderEntry* read_row);
   // FileSplitSubfields of any field FileReadSubfieldsInRow leaves.
   [[gnu::noinline]] void FileSplitSubfieldsApart(recordstore::FieldSlot& slot, int field_index,
                                                  const std::vector<recordstore::SplitSubfield>& subfields);
@@ -1321,6 +1323,16 @@ class MARC_API Utf8MarcRecordClass {
   // Puts the subfields of the current field, just split and linked in the
   // order they came, in subfield order as inserting them one by one would.
   void PutSplitSubfieldsInOrder();
+  // PutSplitSubfieldsInOrder of a row FileReadSubfieldsInRow filed under
+  // `entry`, the current selection (each code of one octet keyed in the
+  // entry's index, no title subfield before a repeated code), whose keys
+  // fall somewhere.
+  void PutReadRowInOrder(recordstore::FieldSlot& slot, const recordstore::SfdOrderEntry& entry);
+  // The most subfields of a row sorted in the frame's room.
+  static constexpr std::size_t kFewRowSubfields = 32;
+  // Keeps the row of `slot` in the order of `keys` (each an index key
+  // above its element), which it sorts.
+  void KeepRowInKeyOrder(recordstore::FieldSlot& slot, std::span<std::uint32_t> keys);
   void SfdShift(bool towards_start);
 
   // --- Adding fields ---

@@ -140,7 +140,8 @@ void Utf8MarcRecordClass::AskSplitNotes(bool reading) {
 }
 
 __attribute__((always_inline)) inline void Utf8MarcRecordClass::EndSplitRow(
-    FieldSlot& slot, int count, int titles, bool in_order, bool regroup, bool as_they_came) {
+    FieldSlot& slot, int count, int titles, bool in_order, bool regroup, bool as_they_came,
+    const recordstore::SfdOrderEntry* read_row) {
   // The elements stand in a row, each linked behind the one before.
   // Subfields whose order keys never fall, none of them a title subfield
   // or none of them with a code that a title subfield regroups, are in
@@ -155,7 +156,11 @@ __attribute__((always_inline)) inline void Utf8MarcRecordClass::EndSplitRow(
   }
   SetSfdPointerIn(&slot, top);
   if (!in_order || regroup) {
-    PutSplitSubfieldsInOrder();
+    if (read_row != nullptr && !regroup) {
+      PutReadRowInOrder(slot, *read_row);
+    } else {
+      PutSplitSubfieldsInOrder();
+    }
     as_they_came = false;
   }
   filed_as_they_came_ = as_they_came;
@@ -254,7 +259,7 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfiel
     if (c == 't') ++titles;
   }
   const bool repeated = (kinds & recordstore::SfdOrderCode::kRepeatedSfdOrderCode) != 0;
-  EndSplitRow(slot, count, titles, in_order, titles > 0 && repeated, as_they_came);
+  EndSplitRow(slot, count, titles, in_order, titles > 0 && repeated, as_they_came, nullptr);
   return true;
 }
 
@@ -284,8 +289,9 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileReadSubfield
   }
   start_filing(slot, subfields.size());
   ForgetWalkElement();
+  // An entry too long for its index marks every code outside an element's
+  // octet: the first code's test below leaves it to the general way.
   const recordstore::SfdOrderEntry& entry = SfdOrderOfFiledField(slot, field_index);
-  if (entry.elements.size() >= recordstore::kNoSfdOrderElement) return false;
   RoomForSubfields(slot, count);
   slot.subfield_top = count - 1;
   SubfieldElement* const elements = slot.subfields.data();
@@ -328,7 +334,7 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileReadSubfield
         recordstore::SubfieldOrders::Octet(facts.element, facts.Type()), later_note);
   }
   const bool repeated = (all_kinds & recordstore::SfdOrderCode::kRepeatedSfdOrderCode) != 0;
-  EndSplitRow(slot, count, titles, keys_in_order, titles > 0 && repeated, true);
+  EndSplitRow(slot, count, titles, keys_in_order, titles > 0 && repeated, true, &entry);
   return true;
 }
 

@@ -233,12 +233,10 @@ void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
   bool title = false;
   bool sorted = true;
   // A row of few subfields, each code of one octet keyed in the entry's
-  // index, is sorted by the keys as the index holds them (they sort as the
-  // keys they stand for), each with its place below it: sorted as numbers,
-  // they give the order at once, stable, in room of the frame's.
-  constexpr std::size_t kFewSubfields = 32;
-  std::array<std::uint32_t, kFewSubfields> few_keys;
-  bool few = row && count <= kFewSubfields;
+  // index, is sorted by the keys as the index holds them (see
+  // KeepRowInKeyOrder).
+  std::array<std::uint32_t, kFewRowSubfields> few_keys;
+  bool few = row && count <= kFewRowSubfields;
   // The first subfield behind a greater key whose code is reported; `count`
   // for none.
   std::size_t reported = count;
@@ -298,24 +296,23 @@ void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
   }
   // A field read keeps its order as a list of its elements, sorted in room
   // kept from field to field; another has its links set.
+  if (row && few) {
+    KeepRowInKeyOrder(slot, std::span<std::uint32_t>(few_keys.data(), count));
+    return;
+  }
   if (row) {
     std::vector<std::uint16_t>& list = order_list_scratch_;
     list.clear();
     list.reserve(count);
-    if (few) {
-      std::sort(few_keys.begin(), few_keys.begin() + static_cast<std::ptrdiff_t>(count));
-      for (std::size_t k = 0; k < count; ++k) list.push_back(static_cast<std::uint16_t>(few_keys[k] & 0xFFFF));
-    } else {
-      for (std::size_t k = 0; k < count; ++k) list.push_back(static_cast<std::uint16_t>(k));
-      const auto key_of = [this, &slot, &entry](int i) {
-        return recordstore::SfdOrderKey(entry, subfield_store_.Code(element(slot, i)));
-      };
-      std::sort(list.begin(), list.end(), [&key_of](std::uint16_t a, std::uint16_t b) {
-        const std::uint64_t key_a = key_of(a);
-        const std::uint64_t key_b = key_of(b);
-        return key_a != key_b ? key_a < key_b : a < b;
-      });
-    }
+    for (std::size_t k = 0; k < count; ++k) list.push_back(static_cast<std::uint16_t>(k));
+    const auto key_of = [this, &slot, &entry](int i) {
+      return recordstore::SfdOrderKey(entry, subfield_store_.Code(element(slot, i)));
+    };
+    std::sort(list.begin(), list.end(), [&key_of](std::uint16_t a, std::uint16_t b) {
+      const std::uint64_t key_a = key_of(a);
+      const std::uint64_t key_b = key_of(b);
+      return key_a != key_b ? key_a < key_b : a < b;
+    });
     recordstore::SubfieldLinks::KeepList(slot, list);
     return;
   }
@@ -338,6 +335,42 @@ void Utf8MarcRecordClass::PutSplitSubfieldsInOrder() {
     previous = i;
   }
   slot.last_subfield = previous;
+}
+
+void Utf8MarcRecordClass::KeepRowInKeyOrder(FieldSlot& slot, std::span<std::uint32_t> keys) {
+  // The keys as the index holds them sort as the keys they stand for; each
+  // with its element below it, sorted as numbers they give the order at
+  // once, stable.
+  std::sort(keys.begin(), keys.end());
+  std::vector<std::uint16_t>& list = order_list_scratch_;
+  list.clear();
+  list.reserve(keys.size());
+  for (const std::uint32_t key : keys) list.push_back(static_cast<std::uint16_t>(key & 0xFFFF));
+  recordstore::SubfieldLinks::KeepList(slot, list);
+}
+
+void Utf8MarcRecordClass::PutReadRowInOrder(FieldSlot& slot, const recordstore::SfdOrderEntry& entry) {
+  // What PutSplitSubfieldsInOrder finds of such a row, each code's key
+  // asked of the index once: no title rule to follow, keys that fall, and
+  // the first subfield behind a greater key whose code is reported.
+  const auto count = static_cast<std::size_t>(slot.subfield_top + 1);
+  if (count > kFewRowSubfields) {
+    PutSplitSubfieldsInOrder();
+    return;
+  }
+  std::array<std::uint32_t, kFewRowSubfields> keys;
+  const SubfieldElement* reported = nullptr;
+  std::uint16_t greatest = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const SubfieldElement& e = slot.subfields[k];
+    const std::uint16_t key = entry.codes[static_cast<unsigned char>(subfield_store_.Code(e).front())].key;
+    if (key < greatest && reported == nullptr && recordstore::IsReportedSubfieldCode(subfield_store_.Code(e)))
+      reported = &e;
+    greatest = std::max(greatest, key);
+    keys[k] = static_cast<std::uint32_t>(key) << 16 | static_cast<std::uint32_t>(k);
+  }
+  if (reported != nullptr) NoteSubfieldOrder(subfield_store_.Code(*reported), slot.tag, true, true);
+  KeepRowInKeyOrder(slot, std::span<std::uint32_t>(keys.data(), count));
 }
 
 void Utf8MarcRecordClass::SfdShiftLeft() { SfdShift(true); }

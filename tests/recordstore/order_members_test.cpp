@@ -909,6 +909,14 @@ TEST(ReadFiling, FieldsAfterTheFirstAreFiledAsTheGeneralWayFilesThem) {
   for (int i = 0; i < 40; ++i) many += std::string("\x1F") + (i % 3 == 0 ? "t" : i % 3 == 1 ? "r" : "g") + "T" + std::to_string(i);
   std::string backwards = "  ";
   for (const char c : std::string("zyxwvutsrqponmlkjihgfedcba9876543210")) backwards += std::string("\x1F") + c + "X";
+  // $a and $6 by turns: keys that fall, and equal keys that keep the order
+  // they came in; up to the most subfields a row sorts in its own room and
+  // one past.
+  const auto by_turns = [](int count) {
+    std::string body = "  ";
+    for (int i = 0; i < count; ++i) body += std::string("\x1F") + (i % 2 == 0 ? "a" : "6") + std::to_string(i);
+    return body;
+  };
   const std::vector<TestField> kFields = {
       {"650", " 0\x1F" "aA\x1F" "xB\x1F" "zC"},           // in order
       {"650", " 0\x1F" "xA\x1F" "vB\x1F" "aC"},           // put in order
@@ -936,6 +944,13 @@ TEST(ReadFiling, FieldsAfterTheFirstAreFiledAsTheGeneralWayFilesThem) {
       {"650", " 0\x1F" "aA\xCA\xBE" "B\x1F" "xC"},        // a right half ring mended
       {"245", "14\x1F" "bX\x1F" "aThe end, at last"},     // the forms of a later $a
       {"100", "1 \x1F" "dD\x1F" "aSmith, J.\x1F" "qQ"},
+      {"500", "  \x1F" "aA\x1F" "wB\x1F" "6C"},           // the first to fall a $w (authority)
+      {"500", "  \x1F" "aA\x1F" "wB"},
+      {"700", "1 \x1F" "wA\x1F" "aB\x1F" "3C\x1F" "wD"},
+      {"650", " 0\x1F" "xA\x1F" "aB\x1F" "xC\x1F" "aD\x1F" "bE"},  // equal keys
+      {"500", by_turns(2)},
+      {"500", by_turns(32)},
+      {"500", by_turns(33)},
   };
   struct SetUp {
     const char* name;
@@ -947,6 +962,13 @@ TEST(ReadFiling, FieldsAfterTheFirstAreFiledAsTheGeneralWayFilesThem) {
       {"order not tested", [](Utf8MarcRecordClass& r) { r.SetTestSubfieldOrder(false); }},
       {"no change", [](Utf8MarcRecordClass& r) { r.SetMakeNoChange(true); }},
       {"decomposition off", [](Utf8MarcRecordClass& r) { r.SetDisableUtf8Decomposition(true); }},
+      // An entry of more elements than its index holds.
+      {"a 650 of 300 elements",
+       [](Utf8MarcRecordClass& r) {
+         std::string pattern;
+         while (pattern.size() < 300) pattern += "zyxwvutsrqponmlkjihgfedcba9876543210";
+         r.SetSfdOrder("B", "650", pattern.substr(0, 300));
+       }},
   };
   // The OCLC rule set below is kept in the settings folder: a folder of the
   // test's own keeps it from the user's settings and from later tests.
