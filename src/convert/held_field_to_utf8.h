@@ -32,10 +32,13 @@ bool HeldFieldToUtf8(Utf8MarcRecordClass& record, const recordstore::FieldSlot& 
                      std::string& scratch, TranslatedField& field);
 
 // The MARC-8 family's part of HeldFieldToUtf8; with `code_page` the UTF-8
-// is written on in code page 1252, as the change to "L" stores it.
+// is written on in code page 1252, as the change to "L" stores it. With
+// `unlinked`, it is set when the field is left as it is, is no control
+// field, and holds no subfield coded 6 nor a code of other than one octet.
 bool Marc8FieldToUtf8(Utf8MarcRecordClass& record, const recordstore::FieldSlot& slot,
                       const recordstore::SubfieldStore& store, std::string_view format,
-                      bool code_page, std::string& scratch, TranslatedField& field);
+                      bool code_page, std::string& scratch, TranslatedField& field,
+                      bool* unlinked = nullptr);
 
 // The code page 1252 part of HeldFieldToUtf8.
 bool CodePage1252FieldToUtf8(Utf8MarcRecordClass& record, const recordstore::FieldSlot& slot,

@@ -2,6 +2,7 @@
 // MARC-8: records, fields, pieces and single characters to UTF-8.
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,12 @@ namespace {
 // translated; a field whose codes and texts are all graphic ASCII other than
 // "&" comes out as it went in (no octet to translate, no mark to move, no
 // reference to decode), unless its nonfiling count runs past its end.
+// `unlinked` is set when the answer is no, the field is no control field,
+// and every code (of the elements in use, the subfields among them) is one
+// octet other than "6".
 bool may_change(const recordstore::FieldSlot& slot, const recordstore::SubfieldStore& store,
-                std::string_view format) {
+                std::string_view format, bool& unlinked) {
+  unlinked = false;
   const std::string_view tag = slot.tag;
   if (tag == "005" || tag == "006" || tag == "007" || tag == "008") return false;
   // The tag is looked up only when an indicator could be a count.
@@ -34,18 +39,36 @@ bool may_change(const recordstore::FieldSlot& slot, const recordstore::SubfieldS
     }
   }
   const auto in_use = recordstore::SubfieldsInUse(slot);
-  return !std::all_of(in_use.begin(), in_use.end(),
-                      [&](const recordstore::SubfieldElement& e) {
-                        return convert::IsPlainText(store.Code(e)) && convert::IsPlainText(store.Text(e));
-                      });
+  bool linkable = slot.is_control;
+  const bool plain = std::all_of(in_use.begin(), in_use.end(), [&](const recordstore::SubfieldElement& e) {
+    const std::string_view code = store.Code(e);
+    if (code.size() == 1) {
+      // IsPlainText of one octet.
+      const char c = code.front();
+      if (c < 0x20 || c > 0x7E || c == '&') return false;
+      if (c == '6') linkable = true;
+    } else {
+      linkable = true;
+      if (!convert::IsPlainText(code)) return false;
+    }
+    return convert::IsPlainText(store.Text(e));
+  });
+  unlinked = plain && !linkable;
+  return !plain;
 }
 
 }  // namespace
 
 bool convert::Marc8FieldToUtf8(Utf8MarcRecordClass& record, const recordstore::FieldSlot& slot,
                                const recordstore::SubfieldStore& store, std::string_view format,
-                               bool code_page, std::string& scratch, TranslatedField& field) {
-  if (!may_change(slot, store, format)) return false;
+                               bool code_page, std::string& scratch, TranslatedField& field,
+                               bool* unlinked) {
+  bool left_unlinked = false;
+  if (!may_change(slot, store, format, left_unlinked)) {
+    if (unlinked != nullptr) *unlinked = left_unlinked;
+    return false;
+  }
+  if (unlinked != nullptr) *unlinked = false;
   bool changed = false;
   bool error = false;
   if (!code_page) {
@@ -78,9 +101,22 @@ void Utf8MarcRecordClass::TranslateMarc8Record(bool code_page) {
   const int pointer = FldPointer();
   const std::string format = MarcRecordFormat();
   std::string text;
+  // While a record is read, the fields left as they were that can hold no
+  // link are noted for the filing again as 880s that follows.
+  std::vector<std::uint8_t>& unlinked = read_fields_left_unlinked_;
+  unlinked.clear();
+  if (noting_read_deletions_ && noting_unlinked_read_fields_) {
+    unlinked.resize(static_cast<std::size_t>(table_.field_count), 0);
+  }
   const bool written = RewriteHeldFields([&](const recordstore::FieldSlot& slot, convert::TranslatedField& field) {
-    return convert::Marc8FieldToUtf8(*this, slot, subfield_store_, format, code_page, text, field);
+    bool left_unlinked = false;
+    const bool changes = convert::Marc8FieldToUtf8(*this, slot, subfield_store_, format, code_page, text,
+                                                   field, &left_unlinked);
+    const auto at = static_cast<std::size_t>(field.slot);
+    if (left_unlinked && at < unlinked.size()) unlinked[at] = 1;
+    return changes;
   });
+  if (!written) unlinked.clear();
   if (written) {
     // The sets an 066 names are MARC-8's; the text holds none of them now.
     while (FldFindFirstOfTag("066")) FldDelete();

@@ -1745,6 +1745,14 @@ class MARC_API Utf8MarcRecordClass {
   std::uint16_t read_later_note_ = 0;
   // The record order of the fields filed again (FileFieldsAgain).
   std::vector<int> refile_order_;
+  // While a record is read: 1 for each slot whose field the translation of
+  // its set left as it was, with no subfield coded 6 and every code of one
+  // octet (its text as written links to no tag), 0 for the others; empty
+  // when no translation noted them (FileAgainAs880sOfTheirOwnTag). Emptied
+  // when a read starts (NoteCharacterSetOut).
+  std::vector<std::uint8_t> read_fields_left_unlinked_;
+  // Whether the translation of a read notes them (off, every field is asked).
+  bool noting_unlinked_read_fields_ = true;
   // The text of a field read as it is written (an 035 to compare with the
   // 001, a field to key); kept from field to field for its room.
   std::string written_field_text_;

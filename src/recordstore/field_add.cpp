@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -653,11 +654,16 @@ bool Utf8MarcRecordClass::FileAgainAs880sOfTheirOwnTag() {
   // field 880. Such a field is filed again from its text as written, as
   // that read files it, at the place it stood; the slot it leaves is
   // deleted, and not written.
+  // A field the translation of the read noted as left without a link is
+  // passed by: it is as may_link_own_tag would find it.
   const int fields = table_.field_count;
+  const std::vector<std::uint8_t>& unlinked = read_fields_left_unlinked_;
+  const std::size_t noted = unlinked.size();
   int added = 0;
   std::string text;
   for (int n = 0; n < fields; ++n) {
     const FieldSlot& slot = slot_at(table_, n);
+    if (static_cast<std::size_t>(n) < noted && unlinked[static_cast<std::size_t>(n)] != 0) continue;
     if (slot.deleted || recordstore::TagIs(slot.tag, "880") || !may_link_own_tag(slot, subfield_store_)) continue;
     text.clear();
     if (!recordstore::AppendSlotFieldText(slot, subfield_store_, text, true) ||
@@ -680,6 +686,7 @@ bool Utf8MarcRecordClass::FileAgainAs880sOfTheirOwnTag() {
     LinkBefore(fields + added, n);
     ++added;
   }
+  read_fields_left_unlinked_.clear();
   return added > 0;
 }
 

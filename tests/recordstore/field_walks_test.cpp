@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -42,6 +43,9 @@ class FieldSearchTestAccess {
            std::to_string(s.after_last_subfield) + " codes=[" + s.find_code_list + "] text=[" +
            s.find_subfield_text + "] walk=" + walk +
            " due=" + std::to_string(r.sfd_order_due_field_);
+  }
+  static void NoteUnlinkedReadFields(Utf8MarcRecordClass& r, bool on) {
+    r.noting_unlinked_read_fields_ = on;
   }
   static void ReplaceCurrentField(Utf8MarcRecordClass& r, std::string_view tag,
                                   std::string_view indicators, std::string_view text,
@@ -400,6 +404,87 @@ TEST(FieldRewrites, TakingTheCallersTextLeavesWhatTheViewLeaves) {
   }
   EXPECT_TRUE(taken);
   EXPECT_TRUE(keyed_by_text);
+}
+
+// MARC-8 records whose fields the translation of a read leaves as they were
+// or rewrites, with links naming their own tag as they came, only once
+// translated (an escape in front of the tag), in later subfields, behind a
+// blank link, in control fields, and in 880s; and 035s that repeat each other.
+std::vector<std::string> LinkedMarc8Records() {
+  constexpr const char* kMarc8Leader = "00000nam  2200000 a 4500";
+  const TestField control = {"001", "ocm00012345"};
+  const TestField fixed = {"008", "850101s1985    xxu           000 0 eng d"};
+  const TestField plain_100 = {"100", "1 \x1F" "aAuthor, Plain."};
+  const TestField plain_650 = {"650", " 0\x1F" "aSubject."};
+  std::vector<std::vector<TestField>> records = {
+      // Linked to its own tag once the escape goes: the translation makes it.
+      {control, fixed, plain_100, {"245", "10\x1F" "6\x1B(B245-01\x1F" "aTitle."}, plain_650},
+      {control, fixed, {"100", "1 \x1F" "6\x1B(B100-02\x1F" "a\xE2" "Auteur."}, plain_650},
+      {control, fixed, plain_100, plain_650, {"650", " 0\x1F" "6\x1B(B650-03\x1F" "aLast."}},
+      // Left as they were, linked as they came.
+      {control, fixed, plain_100, {"245", "10\x1F" "6245-01\x1F" "aTitle."}, plain_650},
+      {control, fixed, plain_100, {"245", "10\x1F" "aTitle.\x1F" "6245-01"}, plain_650},
+      {control, fixed, {"245", "10\x1F" "6 \x1F" "6245-01\x1F" "aTitle."}, plain_650},
+      {control, fixed, {"245", "10\x1F" "6880-01\x1F" "6245-02\x1F" "aTitle."}, plain_650},
+      {control, fixed, {"245", "10\x1F" "6880-01\x1F" "aTitle."},
+       {"880", "10\x1F" "6245-01\x1F" "a\xE2" "Titre."}, plain_650},
+      {{"001", "\x1F" "6001-01"}, fixed, plain_100, plain_650},
+      {{"001", "\x1F" "6\x1B(B001-01"}, fixed, plain_100, plain_650},
+      // A delimiter taken as a code, and codes outside plain ASCII.
+      {control, fixed, {"245", "10\x1F\x1F" "6245-01\x1F" "aTitle."}, plain_650},
+      {control, fixed, {"245", "10\x1F\xE2" "6245-01\x1F" "aTitle."}, plain_650},
+      {control, fixed, {"245", "10\x1F&6245-01\x1F" "aTitle."}, plain_650},
+      // 035s that repeat the 001 or each other, one of them translated.
+      {control, fixed, {"035", "  \x1F" "a(OCoLC)12345"}, {"035", "  \x1F" "a(OCoLC)12345"},
+       {"035", "  \x1F" "a(OCoLC)\x1B(B12345"}, plain_100, {"245", "10\x1F" "6245-01\x1F" "aT."}},
+  };
+  std::vector<std::string> out;
+  for (const auto& fields : records) out.push_back(BuildRecord(kMarc8Leader, fields));
+  return out;
+}
+
+TEST(FieldRewrites, FieldsTheTranslationLeftUnlinkedArePassedByAsTheAskFindsThem) {
+  // Every fixture record and the linked MARC-8 ones, read one after the other
+  // in one object that notes the fields its translation leaves without a
+  // link and in one that asks every field, under every set-up.
+  const std::filesystem::path data = marc::testing::TestDataDir();
+  std::vector<std::string> records = LinkedMarc8Records();
+  for (const auto& entry : std::filesystem::directory_iterator(data)) {
+    if (entry.path().extension() != ".mrc") continue;
+    for (std::string& record :
+         marc::testing::SplitRecords(marc::testing::ReadFileBytes(entry.path()))) {
+      records.push_back(std::move(record));
+    }
+  }
+  // The linked records again, behind the others, in the objects they left.
+  for (const std::string& record : LinkedMarc8Records()) records.push_back(record);
+  int retagged = 0;
+  for (const auto& set_up : marc::testing::ObservableSetUps((data / "order").string())) {
+    SCOPED_TRACE(set_up.name);
+    Utf8MarcRecordClass noted;
+    Utf8MarcRecordClass asked;
+    Access::NoteUnlinkedReadFields(asked, false);
+    set_up.apply(noted);
+    set_up.apply(asked);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      SCOPED_TRACE("record " + std::to_string(i));
+      std::string from_noted;
+      std::string from_asked;
+      marc::testing::DumpRead(noted, records[i], from_noted);
+      marc::testing::DumpRead(asked, records[i], from_asked);
+      // The read again of the written record left the same tables behind.
+      ASSERT_EQ(from_noted, from_asked);
+      noted.SetMarcRecordIn(records[i]);
+      asked.SetMarcRecordIn(records[i]);
+      EXPECT_EQ(Access::SlotKeys(noted), Access::SlotKeys(asked));
+      EXPECT_EQ(Access::SlotFlags(noted), Access::SlotFlags(asked));
+      EXPECT_EQ(Access::CursorState(noted), Access::CursorState(asked));
+      // The first is filed again as an 880 once translated.
+      if (i == 0 && Access::SlotFlags(asked).find("880") != std::string::npos) ++retagged;
+    }
+  }
+  // Some read filed a field again as an 880 after its translation.
+  EXPECT_GT(retagged, 0);
 }
 
 }  // namespace
