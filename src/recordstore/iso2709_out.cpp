@@ -79,7 +79,8 @@ inline constexpr std::size_t kBadLinks = kNoPlace;
 // stand in the record read as they are written -- each a delimiter, its
 // code of one octet and its text, right behind the one before -- are
 // copied as one run; from the first that does not on, each is written by
-// itself. Called for every field written: inlined.
+// itself. `record` is the store's kept record, which the offsets of the
+// texts read are into. Called for every field written: inlined.
 [[gnu::always_inline]] inline std::size_t WriteDataField(const recordstore::FieldSlot& slot, bool control,
                                                         const recordstore::SubfieldStore& store,
                                                         std::string_view record, WriteRoom& room, std::size_t at) {
@@ -101,27 +102,25 @@ inline constexpr std::size_t kBadLinks = kNoPlace;
     i = row ? (i < row_last ? i + 1 : kNone) : recordstore::NextSubfield(slot, i);
     ++steps;
   };
-  // The run as read, from the first subfield on.
+  // The run as read, from the first subfield on: where it begins and ends
+  // within the record (no run while it ends at 0).
   const char* const begin = record.data();
-  const auto begin_address = reinterpret_cast<std::uintptr_t>(begin);
-  std::size_t run_start = kNoPlace;
+  const std::size_t record_size = record.size();
+  std::size_t run_start = 0;
   std::size_t run_end = 0;
   // Whether the element extends the run; the run extended when it does.
   const auto extends_run = [&](const recordstore::SubfieldElement& element) __attribute__((always_inline)) {
-    if (element.Deleted()) return false;
-    const std::string_view code = store.Code(element);
-    const std::string_view text = store.Text(element);
-    // Where the text begins within the record; past its end for a text
-    // that does not lie in it.
-    const std::size_t in_record = reinterpret_cast<std::uintptr_t>(text.data()) - begin_address;
-    if (text.empty() || code.size() != 1 || in_record >= record.size() ||
-        text.size() > record.size() - in_record || in_record < 2 ||
-        (run_start != kNoPlace && in_record != run_end + 2) ||
-        begin[in_record - 2] != recordstore::kSubfieldDelimiter || begin[in_record - 1] != code.front()) {
+    char code;
+    std::size_t in_record;
+    std::size_t size;
+    if (!store.SubfieldInRecord(element, code, in_record, size) || size == 0) return false;
+    if (in_record < 2 || in_record >= record_size || size > record_size - in_record ||
+        (run_end != 0 && in_record != run_end + 2) || begin[in_record - 2] != recordstore::kSubfieldDelimiter ||
+        begin[in_record - 1] != code) {
       return false;
     }
-    if (run_start == kNoPlace) run_start = in_record - 2;
-    run_end = in_record + text.size();
+    if (run_end == 0) run_start = in_record - 2;
+    run_end = in_record + size;
     return true;
   };
   if (row) {
@@ -134,12 +133,11 @@ inline constexpr std::size_t kBadLinks = kNoPlace;
     }
   }
   const std::string_view run =
-      run_start == kNoPlace ? std::string_view() : record.substr(run_start, run_end - run_start);
+      run_end == 0 ? std::string_view() : std::string_view(begin + run_start, run_end - run_start);
   const std::string_view indicators = control ? std::string_view() : std::string_view(slot.indicators);
   room.Make(at, indicators.size() + run.size() + 1);
   if (indicators.size() == 2) {
-    room.out[at] = indicators[0];
-    room.out[at + 1] = indicators[1];
+    std::memcpy(room.out + at, indicators.data(), 2);
     at += 2;
   } else {
     at = room.Copy(at, indicators);
@@ -152,28 +150,46 @@ inline constexpr std::size_t kBadLinks = kNoPlace;
   // The rest, from the subfield that ended the run on. Where the subfields
   // without text at the end begin, past the first.
   std::size_t empty_end = kNoPlace;
-  for (; i != kNone; step()) {
-    if (bad_link()) return kBadLinks;
-    const recordstore::SubfieldElement& element = elements[i];
-    if (element.Deleted()) continue;
-    const std::string_view code = store.Code(element);
-    const std::string_view text = store.Text(element);
+  const auto write = [&](const recordstore::SubfieldElement& element) __attribute__((always_inline)) {
+    char one_octet;
+    std::string_view code;
+    std::string_view text;
+    if (store.PlainSubfield(element, one_octet, text)) {
+      code = std::string_view(&one_octet, 1);
+    } else {
+      if (element.Deleted()) return;
+      code = store.Code(element);
+      text = store.Text(element);
+    }
     if (text.empty() && at != start) {
       // Read again, a subfield without text is stored only as its field's
       // first, or as an 853 $a that other subfields follow.
-      if (!recordstore::TagIs(slot.tag, "853") || code != "a") continue;
+      if (!recordstore::TagIs(slot.tag, "853") || code != "a") return;
       if (empty_end == kNoPlace) empty_end = at;
     } else if (!text.empty()) {
       empty_end = kNoPlace;
     }
     room.Make(at, 1 + code.size() + text.size() + 1);
-    room.out[at++] = recordstore::kSubfieldDelimiter;
+    char* const out = room.out;
+    out[at] = recordstore::kSubfieldDelimiter;
     if (code.size() == 1) {
-      room.out[at++] = code.front();
+      out[at + 1] = code.front();
+      at += 2;
     } else {
-      at = room.Copy(at, code);
+      at = room.Copy(at + 1, code);
     }
     at = room.Copy(at, text);
+  };
+  if (row) {
+    const recordstore::SubfieldElement* const past_last = elements + row_last + 1;
+    for (const recordstore::SubfieldElement* element = elements + i; element != past_last; ++element) {
+      write(*element);
+    }
+  } else {
+    for (; i != kNone; step()) {
+      if (bad_link()) return kBadLinks;
+      write(elements[i]);
+    }
   }
   return empty_end != kNoPlace ? empty_end : at;
 }
@@ -223,20 +239,26 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
     end = base_room;
     entries = 0;
     fits = true;
+    // A pass ends where the table may change.
+    const recordstore::FieldSlot* const slots = table_.slots.data();
+    const std::size_t slot_count = table_.slots.size();
     std::size_t steps = 0;
-    for (int f = table_.first_field; f != kNone && steps < table_.slots.size(); ++steps) {
-      const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    for (int f = table_.first_field; f != kNone && steps < slot_count; ++steps) {
+      const recordstore::FieldSlot& slot = slots[static_cast<std::size_t>(f)];
       f = slot.next_field;
       if (!live(slot)) continue;
-      if (!notes_recast && recordstore::TagIs(slot.tag, "502")) {
+      // Held here: each octet written would have the compiler read it again.
+      const std::string_view tag = slot.tag;
+      if (!notes_recast && recordstore::TagIs(tag, "502")) {
         RecastAllThesisNotes();
         notes_recast = true;
         again = true;
         break;
       }
-      const bool control = slot.is_control || recordstore::IsControlTag(slot.tag);
+      const bool control_tag = recordstore::IsControlTag(tag);
+      const bool control = slot.is_control || control_tag;
       std::size_t field_end;
-      if (recordstore::IsControlTag(slot.tag)) {
+      if (control_tag) {
         // A control field's text is that of its one subfield; without one
         // it has none.
         const bool has_text =
@@ -264,7 +286,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
       const std::size_t length = field_end - end;
       fits = fits && length <= recordstore::kMaxFieldLength;
       recordstore::WriteDirectoryEntry(
-          out + recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength, slot.tag, length,
+          out + recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength, tag, length,
           end - base_room);
       end += length;
       ++entries;

@@ -200,6 +200,19 @@ class SubfieldStore {
     text = std::string_view(from.data() + e.Offset(), e.size_);
     return true;
   }
+  // The code of one octet of an element neither deleted nor wide whose text
+  // lies in the record's kept octets (or is empty), and where that text
+  // begins there and its length, read at once; false, the others untouched,
+  // for any other element.
+  bool SubfieldInRecord(const SubfieldElement& e, char& code, std::size_t& offset, std::size_t& size) const {
+    constexpr auto kMask = SubfieldElement::kHasCode | SubfieldElement::kWide | SubfieldElement::kDeleted |
+                           SubfieldElement::kInRoom;
+    if ((e.flags_ & kMask) != SubfieldElement::kHasCode) return false;
+    code = e.code_;
+    offset = e.Offset();
+    size = e.size_;
+    return true;
+  }
   // Stores `code` and `text` as the element's. Either may be the store's own.
   void Set(SubfieldElement& e, std::string_view code, std::string_view text) {
     if (code.size() > 1 || text.size() > kMaxNarrowSize || WideNoted(e)) {

@@ -1556,5 +1556,33 @@ TEST_F(Iso2709, TextsOfEveryLengthWrittenOctetForOctet) {
   EXPECT_EQ(record_.MarcRecordOut(), raw);
 }
 
+// A text stored after the read lies in the store's own room, at an offset
+// there that may be the very offset where the record read holds the text it
+// replaced, behind the same delimiter and code: it is written as stored, not
+// as read. The room is filled first by a text of every length, so that one
+// of them puts the new text at that offset.
+TEST_F(Iso2709, TextStoredAtTheOffsetOfTheTextReadIsWrittenAsStored) {
+  const std::vector<TestField> fields = {{"001", "ocm1"},
+                                         {"245", "10\x1F" "aTitle\x1F" "bsub\x1F" "cby"},
+                                         {"500", "  \x1F" "aNote."}};
+  const std::string raw = BuildRecord(kUtf8Leader, fields);
+  const std::size_t read_at = raw.find("\x1F" "bsub") + 2;
+  for (std::size_t length = 1; length <= read_at + 8; ++length) {
+    SCOPED_TRACE("room filled with " + std::to_string(length) + " octets");
+    const std::string filler(length, 'n');
+    record_.SetMarcRecordIn(raw);
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    ASSERT_TRUE(record_.FldFindFirst("500", ""));
+    ASSERT_TRUE(record_.SfdMoveFirst());
+    record_.SetSfdText(filler);
+    At245(record_, "b");
+    record_.SetSfdText("SUB");
+    EXPECT_EQ(record_.MarcRecordOut(),
+              BuildRecord(kUtf8Leader, {{"001", "ocm1"},
+                                        {"245", "10\x1F" "aTitle\x1F" "bSUB\x1F" "cby"},
+                                        {"500", "  \x1F" "a" + filler}}));
+  }
+}
+
 }  // namespace
 }  // namespace marc
