@@ -461,6 +461,8 @@ TEST(FieldRewrites, FieldsTheTranslationLeftUnlinkedArePassedByAsTheAskFindsThem
   int retagged = 0;
   for (const auto& set_up : marc::testing::ObservableSetUps((data / "order").string())) {
     SCOPED_TRACE(set_up.name);
+    // A set-up saves its options: each in a settings folder of its own.
+    marc::testing::TempSettingsFolder settings;
     Utf8MarcRecordClass noted;
     Utf8MarcRecordClass asked;
     Access::NoteUnlinkedReadFields(asked, false);
