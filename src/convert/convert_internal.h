@@ -223,6 +223,9 @@ inline bool HoldsOctetThatIsNotPlain(std::uint64_t octets) {
   return (high | control | del | ampersand) != 0;
 }
 
+// Whether one octet is plain: graphic ASCII other than "&".
+inline bool IsPlainOctet(char c) { return c >= 0x20 && c <= 0x7E && c != '&'; }
+
 // PlainRunEnd(text, 0) == text.size(): whether every octet of `text` is
 // plain, at less cost for the short texts most subfields hold.
 inline bool IsPlainText(std::string_view text) {
@@ -237,7 +240,7 @@ inline bool IsPlainText(std::string_view text) {
     return !HoldsOctetThatIsNotPlain(first) && !HoldsOctetThatIsNotPlain(last);
   }
   for (const char c : text) {
-    if (c < 0x20 || c > 0x7E || c == '&') return false;
+    if (!IsPlainOctet(c)) return false;
   }
   return true;
 }

@@ -43,10 +43,8 @@ bool may_change(const recordstore::FieldSlot& slot, const recordstore::SubfieldS
   const bool plain = std::all_of(in_use.begin(), in_use.end(), [&](const recordstore::SubfieldElement& e) {
     const std::string_view code = store.Code(e);
     if (code.size() == 1) {
-      // IsPlainText of one octet.
-      const char c = code.front();
-      if (c < 0x20 || c > 0x7E || c == '&') return false;
-      if (c == '6') linkable = true;
+      if (!convert::IsPlainOctet(code.front())) return false;
+      if (code.front() == '6') linkable = true;
     } else {
       linkable = true;
       if (!convert::IsPlainText(code)) return false;
