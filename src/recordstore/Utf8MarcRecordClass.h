@@ -1749,7 +1749,7 @@ class MARC_API Utf8MarcRecordClass {
   // its set left as it was, with no subfield coded 6 and every code of one
   // octet (its text as written links to no tag), 0 for the others; empty
   // when no translation noted them (FileAgainAs880sOfTheirOwnTag). Emptied
-  // when a read starts (NoteCharacterSetOut).
+  // when a read starts or fails (ResetForRead).
   std::vector<std::uint8_t> read_fields_left_unlinked_;
   // Whether the translation of a read notes them (off, every field is asked).
   bool noting_unlinked_read_fields_ = true;

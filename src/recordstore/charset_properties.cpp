@@ -177,9 +177,6 @@ void Utf8MarcRecordClass::SetCharacterSetOut(std::string_view vNewValue) {
 }
 
 void Utf8MarcRecordClass::NoteCharacterSetOut(char letter, bool lc) {
-  // A read notes its set here before it files a field: what the translation
-  // of a read before noted of its fields is no longer true.
-  read_fields_left_unlinked_.clear();
   auto& charset = state_.charset;
   if (charset.character_set_out.size() != 1 || charset.character_set_out.front() != letter) {
     charset.character_set_out.assign(1, letter);

@@ -153,6 +153,8 @@ void Utf8MarcRecordClass::ResetForRead() {
   state_.sfd_order_changed = false;
   state_.characters_decomposed = false;
   state_.is_new_record = false;
+  // What the translation of a read before noted of its fields.
+  read_fields_left_unlinked_.clear();
 }
 
 void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
