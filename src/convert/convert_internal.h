@@ -262,6 +262,10 @@ struct PieceSets {
   bool runs_take_delimiters = false;
 };
 PieceSets PieceSetsFor(std::string_view g0, std::string_view g1, std::string_view set_letter);
+// PieceSetsFor(codes.g0, codes.g1, set_letter), kept from one call to the
+// next for the last few codes asked (in each thread): the reference stays
+// good until four other codes have been asked.
+const PieceSets& RememberedPieceSetsFor(const Marc8Codes& codes, std::string_view set_letter);
 
 // Translates one piece read with the codes `g0` and `g1` and appends it to
 // `out`, every combining mark behind the character that follows it. Sets

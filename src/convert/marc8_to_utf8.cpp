@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -245,6 +246,36 @@ PieceSets PieceSetsFor(std::string_view g0, std::string_view g1, std::string_vie
   return sets;
 }
 
+const PieceSets& RememberedPieceSetsFor(const Marc8Codes& codes, std::string_view set_letter) {
+  // The codes a file's fields designate are few: the sets of the last four
+  // met are kept, the oldest given up for a fifth. A code of at most four
+  // octets is read as one number, with its length and a bit no place left
+  // empty has.
+  const auto number_of = [](std::string_view code) {
+    std::uint64_t number = 0;
+    for (const char octet : code) number = number << 8 | static_cast<unsigned char>(octet);
+    return number << 4 | 8 | code.size();
+  };
+  struct Remembered {
+    std::uint64_t g0 = 0;  // 0: nothing kept here yet
+    std::uint64_t g1 = 0;
+    PieceSets sets;
+  };
+  thread_local std::array<Remembered, 4> remembered;
+  thread_local std::size_t oldest = 0;
+  const std::uint64_t g0 = number_of(codes.g0) << 1 | (set_letter == "V" ? 1 : 0);
+  const std::uint64_t g1 = number_of(codes.g1);
+  for (const Remembered& entry : remembered) {
+    if (entry.g0 == g0 && entry.g1 == g1) return entry.sets;
+  }
+  Remembered& entry = remembered[oldest];
+  oldest = (oldest + 1) % remembered.size();
+  entry.sets = PieceSetsFor(codes.g0, codes.g1, set_letter);
+  entry.g0 = g0;
+  entry.g1 = g1;
+  return entry.sets;
+}
+
 void TranslatePieceTo(const Marc8Reading& reading, std::string_view g0, std::string_view g1,
                       std::string_view piece, std::string& out, bool& changed, bool& error) {
   TranslatePieceTo(reading, PieceSetsFor(g0, g1, reading.set_letter), piece, out, changed, error);
@@ -368,7 +399,7 @@ void TranslatePieceTo(const Marc8Reading& reading, const PieceSets& sets, std::s
       changed = true;
       continue;
     }
-    for (const char c : text) out.push_back(c);
+    out.append(text);
     pending.FlushTo(out);
   }
   pending.FlushTo(out);
@@ -460,7 +491,7 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
   static const PieceSets kDefaultSets[] = {PieceSetsFor("s", "s", ""), PieceSetsFor("s", "s", "V")};
   const PieceSets& default_sets = kDefaultSets[reading.set_letter == "V" ? 1 : 0];
   Marc8Codes other_codes;
-  PieceSets other_sets = default_sets;
+  const PieceSets* other_sets = &default_sets;
   std::string_view work = field;
   std::string_view piece;
   std::string_view escape;
@@ -485,9 +516,9 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
     const bool default_codes = current.g0 == "s" && current.g1 == "s";
     if (!default_codes && !(current.g0 == other_codes.g0 && current.g1 == other_codes.g1)) {
       other_codes = current;
-      other_sets = PieceSetsFor(current.g0, current.g1, reading.set_letter);
+      other_sets = &RememberedPieceSetsFor(current, reading.set_letter);
     }
-    TranslatePieceTo(reading, default_codes ? default_sets : other_sets, piece, out, piece_changed,
+    TranslatePieceTo(reading, default_codes ? default_sets : *other_sets, piece, out, piece_changed,
                      error);
     if (!held.empty()) {
       if (out.size() == start || out[start] == kSubfieldDelimiter) {

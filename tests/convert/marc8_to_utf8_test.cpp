@@ -679,5 +679,64 @@ TEST(TranslatePieceTo, RunsThatTakeDelimitersGiveWhatTheStepsGive) {
   }
 }
 
+// --- The sets kept for the codes met -------------------------------------------------
+
+// The sets kept for the last codes asked are those PieceSetsFor makes, member
+// for member, whatever codes and letters came before: sequences of more codes
+// than are kept, each pair met again after others, in each letter; and a
+// reference handed out stays good while three other codes are asked.
+TEST(PieceSets, RememberedSetsAreThoseTheCodesMake) {
+  const auto same = [](const convert::PieceSets& a, const convert::PieceSets& b) {
+    return a.selector0.table == b.selector0.table && a.selector0.shift == b.selector0.shift &&
+           a.selector1.table == b.selector1.table && a.selector1.shift == b.selector1.shift &&
+           a.table0 == b.table0 && a.table1 == b.table1 && a.three_octets == b.three_octets &&
+           a.variant_v == b.variant_v && a.g0_keeps_delimiter == b.g0_keeps_delimiter &&
+           a.delimiter_as_itself == b.delimiter_as_itself &&
+           a.runs_take_delimiters == b.runs_take_delimiters;
+  };
+  const std::vector<std::string> kG0 = {"s", "(2", "(N", "(3", "$1", "(!E", "b", "p", "g", "(S", "(4"};
+  const std::vector<std::string> kG1 = {"s", ")!E", ")Q", ")4", ")2", "$1"};
+  const std::vector<std::string> kLetters = {"", "V", "M"};
+  struct Asked {
+    convert::Marc8Codes codes;
+    std::string letter;
+  };
+  std::vector<Asked> asked;
+  for (const std::string& g0 : kG0) {
+    for (const std::string& g1 : kG1) {
+      for (const std::string& letter : kLetters) {
+        Asked a;
+        a.codes.g0 = g0;
+        a.codes.g1 = g1;
+        a.letter = letter;
+        asked.push_back(a);
+      }
+    }
+  }
+  // Each code met again after 0 to 6 others, in every letter.
+  for (std::size_t gap = 0; gap <= 6; ++gap) {
+    for (std::size_t i = 0; i + gap < asked.size(); ++i) {
+      for (const std::size_t at : {i, i + gap, i}) {
+        const Asked& a = asked[at];
+        const convert::PieceSets& kept = convert::RememberedPieceSetsFor(a.codes, a.letter);
+        ASSERT_TRUE(same(kept, convert::PieceSetsFor(a.codes.g0, a.codes.g1, a.letter)))
+            << a.codes.g0.view() << " " << a.codes.g1.view() << " in \"" << a.letter << "\" after a gap of "
+            << gap;
+      }
+    }
+  }
+  // A reference outlives three other codes.
+  for (std::size_t i = 0; i + 3 < asked.size(); ++i) {
+    const Asked& first = asked[i];
+    const convert::PieceSets& kept = convert::RememberedPieceSetsFor(first.codes, first.letter);
+    for (std::size_t other = 1; other <= 3; ++other) {
+      const Asked& a = asked[i + other];
+      convert::RememberedPieceSetsFor(a.codes, a.letter);
+    }
+    ASSERT_TRUE(same(kept, convert::PieceSetsFor(first.codes.g0, first.codes.g1, first.letter)))
+        << first.codes.g0.view() << " " << first.codes.g1.view() << " in \"" << first.letter << "\"";
+  }
+}
+
 }  // namespace
 }  // namespace marc
