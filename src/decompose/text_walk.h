@@ -299,6 +299,10 @@ inline char* write_decomposed_words(const Octet* at, const Octet* first, const O
       at += length;
     }
     if constexpr (kReadAhead) {
+      // A character that is not ASCII followed by another, as in a word of
+      // Cyrillic or Greek, goes on to it at once: the sixteen octets read
+      // to find it would make the next step wait on their reading.
+      if (at < end && *at >= 0x80) continue;
       // Most characters not ASCII stand alone: the ASCII after one is copied
       // with no test of whether any, or any octet at all, is there.
       if (copy_ascii_ahead(at, end, to)) break;

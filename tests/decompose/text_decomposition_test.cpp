@@ -196,6 +196,10 @@ TEST(DecomposeInto, ALetterAtEveryPlaceOfTextsOfEveryLength) {
         EXPECT_EQ(decomposed_into("\xE1\xBB\x87" + front + "\xE6\x9D\xB1" + back),
                   "e\xCC\x82\xCC\xA3" + front + "\xE6\x9D\xB1" + back);
         EXPECT_EQ(decomposed_into("\xC3\xBC" + front + "\xC3\xA9" + back), "u\xCC\x88" + front + "e\xCC\x81" + back);
+        // A run of letters, replaced or not, of two octets and of three,
+        // whose octets not ASCII follow each other across sixteen-octet steps.
+        EXPECT_EQ(decomposed_into(front + "\xD0\x9C\xC3\xA9\xD0\xBE\xE1\xBB\x87\xD1\x81\xC3\xBC\xCE\xB1" + back),
+                  front + "\xD0\x9C" "e\xCC\x81" "\xD0\xBE" "e\xCC\x82\xCC\xA3" "\xD1\x81" "u\xCC\x88" "\xCE\xB1" + back);
         EXPECT_EQ(decomposed_into(front + "\xCE\xB1" + back), std::nullopt);
         // Letters of five octets replaced for two, the most room a text takes.
         std::string longest;
