@@ -1439,6 +1439,10 @@ class MARC_API Utf8MarcRecordClass {
   // any other.
   bool FileReadDataField(std::string_view tag, std::string_view indicators, std::string_view text,
                          const std::vector<recordstore::SplitSubfield>& split);
+  // FileReadDataField of any field its inline filing leaves.
+  [[gnu::noinline]] bool FileReadDataFieldTheLongWay(std::string_view tag, std::string_view indicators,
+                                                     std::string_view text,
+                                                     const std::vector<recordstore::SplitSubfield>& split);
   // FileReadDataField of a field read under an order that keys fields by
   // their texts, kept out of the way of those read under the as-added one.
   [[gnu::noinline]] void FileReadKeyedDataField(std::string_view tag, std::string_view indicators,
@@ -1451,6 +1455,8 @@ class MARC_API Utf8MarcRecordClass {
   // The slot of a field read, with its tag, made current; its index. The
   // caller keys and places it.
   int TakeReadSlot(std::string_view tag);
+  // TakeReadSlot of the slot just taken.
+  int HoldReadSlot(recordstore::FieldSlot& slot, std::string_view tag);
   // Keys the field read in slot n "*" and places it.
   void FileReadAsAdded(int n);
   // TakeReadSlot of a field read under an order that keys fields by their

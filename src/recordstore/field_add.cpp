@@ -207,14 +207,28 @@ void blank_invalid_indicators(std::string& indicators) {
   }
 }
 
+// Each octet as an indicator read keeps it: itself, or, forced valid (the
+// second table), a blank where blank_invalid_indicators puts one. Looked
+// up, so that no read branches on its indicators.
+constexpr std::array<std::array<char, 256>, 2> kIndicatorsAsRead = [] {
+  std::array<std::array<char, 256>, 2> kept{};
+  for (std::size_t octet = 0; octet < 256; ++octet) {
+    const auto c = static_cast<char>(octet);
+    kept[0][octet] = c;
+    kept[1][octet] = kValidIndicators[octet] ? c : ' ';
+  }
+  return kept;
+}();
+
 // The two indicators of a data field read into its slot.
 [[gnu::always_inline]] inline void hold_indicators(FieldSlot& slot, std::string_view indicators,
                                                   bool force_valid) {
-  hold_text<2>(slot.indicators, indicators);
-  // Nearly every pair read is valid: it is looked at without a loop.
-  if (force_valid && !(valid_indicator(indicators[0]) & valid_indicator(indicators[1]))) {
-    blank_invalid_indicators(slot.indicators);
-  }
+  const std::array<char, 256>& kept = kIndicatorsAsRead[force_valid ? 1 : 0];
+  const char first = kept[static_cast<unsigned char>(indicators[0])];
+  const char second = kept[static_cast<unsigned char>(indicators[1])];
+  if (slot.indicators.size() != 2) [[unlikely]] assign_text(slot.indicators, indicators);
+  slot.indicators[0] = first;
+  slot.indicators[1] = second;
 }
 
 // The linkage subfield of a split text whose codes are no delimiters: such
@@ -435,7 +449,11 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
 
 // Called for every field read: inlined into each filing.
 [[gnu::always_inline]] inline int Utf8MarcRecordClass::TakeReadSlot(std::string_view tag) {
-  FieldSlot& slot = TakeFieldSlot();
+  return HoldReadSlot(TakeFieldSlot(), tag);
+}
+
+[[gnu::always_inline]] inline int Utf8MarcRecordClass::HoldReadSlot(FieldSlot& slot,
+                                                                   std::string_view tag) {
   const int n = table_.field_count - 1;
   hold_text<3>(slot.tag, tag);
   // SetFldPointer(n) of a slot just taken, which holds no subfield yet (its
@@ -481,6 +499,46 @@ int Utf8MarcRecordClass::TakeKeyedReadSlot(std::string_view tag, std::string_vie
 bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_view indicators,
                                             std::string_view text,
                                             const std::vector<recordstore::SplitSubfield>& split) {
+  // Nearly every field read under the as-added order holds no 880 tag and
+  // no link, and reuses a slot no selection is due for, whose texts are of
+  // the lengths this one's take, while "*" is the highest key noted. Filed
+  // so, it makes no call before that of its subfields; FileReadAsAdded
+  // leaves it at the end, noting no key.
+  const auto at = static_cast<std::size_t>(table_.field_count);
+  if (!reading_keys_as_added_ || indicators.size() != 2 || tag.size() != 3 ||
+      SplitMayLink(split) || at >= table_.slots.size() ||
+      sfd_order_due_field_ == table_.field_count) [[unlikely]] {
+    return FileReadDataFieldTheLongWay(tag, indicators, text, split);
+  }
+  FieldSlot& reused = table_.slots[at];
+  const std::string& highest = table_.highest_order_key;
+  // Whether the tag is 880 is asked of its first two octets at once: tags
+  // that begin with an 8 come and go in no order a branch could learn,
+  // while those that begin with 88 are rare.
+  std::uint16_t front = 0;
+  std::memcpy(&front, tag.data(), 2);
+  const bool tagged_880 =
+      front == static_cast<std::uint16_t>(recordstore::LiteralTagOctets("880")) && tag[2] == '0';
+  if (tagged_880 || reused.tag.size() != 3 || reused.indicators.size() != 2 ||
+      reused.order_key.size() != 1 || highest.size() != 1 || highest.front() != '*') [[unlikely]] {
+    return FileReadDataFieldTheLongWay(tag, indicators, text, split);
+  }
+  // TakeFieldSlot, TakeReadSlot and FileReadAsAdded of such a field.
+  ++table_.field_count;
+  FieldSlot& slot = recordstore::StartSlotAfresh(reused);
+  hold_indicators(slot, indicators, state_.options.force_invalid_indicator_values);
+  const int n = HoldReadSlot(slot, tag);
+  slot.order_key.front() = '*';
+  slot.linkage_key.clear();
+  append_at_end(table_, n);
+  FileSplitSubfields(n, split);
+  if (!filed_as_they_came_ || !split_whole_) FileAgainAsWritten(n);
+  return true;
+}
+
+bool Utf8MarcRecordClass::FileReadDataFieldTheLongWay(
+    std::string_view tag, std::string_view indicators, std::string_view text,
+    const std::vector<recordstore::SplitSubfield>& split) {
   // What AddField does with such a field, without the questions whose
   // answers are known: the tag stays, the text is stored as it came and
   // fits, the key is "*" (a link does not key a field read so) unless the

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "record_builder.h"
@@ -657,6 +658,9 @@ TEST(ReadFiling, FieldsReadAreFiledAsTheSameFieldsAdded) {
     std::function<void(Utf8MarcRecordClass&)> set_up;
     const char* leader;
     std::vector<TestField> fields;
+    // Read, the fields are filed as the same fields added; otherwise the
+    // case only shows that a read into used slots files them alike.
+    bool filed_as_added = true;
   };
   const auto as_added = [](Utf8MarcRecordClass&) {};
   const auto forced = [](Utf8MarcRecordClass& r) { r.SetForceInvalidIndicatorValues(true); };
@@ -667,6 +671,12 @@ TEST(ReadFiling, FieldsReadAreFiledAsTheSameFieldsAdded) {
   const auto by_tag = [](Utf8MarcRecordClass& r) {
     r.ClearFldOrder("B");
     r.SetFldOrder("B", "001", "999", 6);
+  };
+  // Keyed as added, and 880s paired with their partners all the same.
+  const auto as_added_paired = [](Utf8MarcRecordClass& r) {
+    r.ClearFldOrder("B");
+    r.SetFldOrder("B", "000", "999", 9);
+    r.SetFldOrder("B", "880", "880", 8);
   };
   const std::vector<TestField> with_880s = {
       {"880", "1 \x1F" "6100-01/(N\x1F" "aScript first"},
@@ -708,6 +718,22 @@ TEST(ReadFiling, FieldsReadAreFiledAsTheSameFieldsAdded) {
       {"880s, as added", as_added, kBibliographic, with_880s},
       {"880s, as added, indicators forced valid", forced, kBibliographic, with_880s},
       {"880s, by tag, not paired", by_tag, kBibliographic, with_880s},
+      {"880s, as added, paired", as_added_paired, kBibliographic, with_880s, false},
+      // Read second, the 880 is no partner of an 880 added: it keeps its
+      // link. Read after it, the 650 takes its slot, without its link.
+      {"880s first, as added, paired", as_added_paired, kBibliographic,
+       {{"880", "1 \x1F" "6100-01\x1F" "aScript name"},
+        {"880", "10\x1F" "6245-02\x1F" "aScript title"},
+        {"001", kId},
+        {"100", "1 \x1F" "6880-01\x1F" "aName"},
+        {"245", "10\x1F" "6880-02\x1F" "aTitle"}},
+       false},
+      {"an 880 first, as added, paired", as_added_paired, kBibliographic,
+       {{"880", "1 \x1F" "6100-01\x1F" "aScript name"},
+        {"650", " 0\x1F" "aSubject"},
+        {"001", kId},
+        {"100", "1 \x1F" "6880-01\x1F" "aName"}},
+       false},
       // Paired, an 880 without a link goes behind the one before it, not
       // behind the field of its key that has a link.
       {"880s without links, paired", bibliographic, kBibliographic,
@@ -764,18 +790,52 @@ TEST(ReadFiling, FieldsReadAreFiledAsTheSameFieldsAdded) {
   const std::vector<TestField> added = {
       {"650", " 0\x1F" "aAdded subject"}, {"008", std::string(40, '0')}, {"100", "1 \x1F" "aN2"},
       {"880", "1 \x1F" "aAdded script"},  {"040", "  \x1F" "aDLC"},      {"999", "  \x1F" "aZ"},
+      {"880", "10\x1F" "6245-02\x1F" "aAdded linked"},
+      {"246", "1 \x1F" "6880-04\x1F" "aAdded partner"},
   };
-  for (const Case& c : cases) {
+  // A record read into an object that read others before reuses the slots
+  // they left: slots of control fields, of fields keyed otherwise, of 880s.
+  // It is filed as in an object of its own, after every other record read
+  // (and after these: control fields where the others hold data fields,
+  // and data fields alone, their indicators not valid), and last after
+  // the record of the case before.
+  std::vector<std::pair<const char*, std::vector<TestField>>> before;
+  for (const Case& c : cases) before.emplace_back(c.leader, c.fields);
+  before.emplace_back(kBibliographic, std::vector<TestField>{{"001", kId},
+                                                             {"003", "DLC"},
+                                                             {"005", "20240101"},
+                                                             {"006", "a"},
+                                                             {"007", "ta"},
+                                                             {"008", std::string(40, '0')},
+                                                             {"035", "  \x1F" "a(X)1"},
+                                                             {"245", "10\x1F" "aTitle"}});
+  before.emplace_back(kAuthority, std::vector<TestField>{{"100", "1 \x1F" "aName"},
+                                                         {"400", "1 \x1F" "aOther"},
+                                                         {"670", "  \x1F" "aSource"},
+                                                         {"675", "  \x1F" "aNot found"}});
+  before.emplace_back(kBibliographic, std::vector<TestField>{{"245", "X\x7F\x1F" "aTitle"},
+                                                             {"500", "AB\x1F" "aNote"},
+                                                             {"880", "  \x1F" "aScript"},
+                                                             {"650", " 0\x1F" "aS"},
+                                                             {"651", " 0\x1F" "aP"}});
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.name);
     marc::testing::TempSettingsFolder settings;
     Utf8MarcRecordClass read;
     Utf8MarcRecordClass built;
-    for (Utf8MarcRecordClass* record : {&read, &built}) {
+    Utf8MarcRecordClass reused;
+    for (Utf8MarcRecordClass* record : {&read, &built, &reused}) {
       record->SetDisableUtf8Decomposition(true);
       c.set_up(*record);
     }
     read.SetMarcRecordIn(BuildRecord(c.leader, c.fields));
     ASSERT_EQ(read.IsMarcErrorText(), "");
+    for (const auto& [leader, fields] : before) reused.SetMarcRecordIn(BuildRecord(leader, fields));
+    // Last the record of the case before, whose slots this one reuses.
+    if (i > 0) reused.SetMarcRecordIn(BuildRecord(cases[i - 1].leader, cases[i - 1].fields));
+    reused.SetMarcRecordIn(BuildRecord(c.leader, c.fields));
+    ASSERT_EQ(reused.IsMarcErrorText(), "");
     built.SetMarcRecordIn(BuildRecord(c.leader, {}));
     ASSERT_EQ(built.IsMarcErrorText(), "");
     for (const TestField& field : c.fields) {
@@ -783,15 +843,21 @@ TEST(ReadFiling, FieldsReadAreFiledAsTheSameFieldsAdded) {
       built.FldAdd(field.tag, control ? "" : field.body.substr(0, 2),
                    control ? field.body : field.body.substr(2), false);
     }
-    EXPECT_EQ(Filing(read), Filing(built));
+    if (c.filed_as_added) {
+      EXPECT_EQ(Filing(read), Filing(built));
+    }
+    EXPECT_EQ(Filing(reused), Filing(read)) << "read after other records";
     for (const TestField& field : added) {
       const bool control = field.tag < "010";
-      for (Utf8MarcRecordClass* record : {&read, &built}) {
+      for (Utf8MarcRecordClass* record : {&read, &built, &reused}) {
         record->FldAdd(field.tag, control ? "" : field.body.substr(0, 2),
                        control ? field.body : field.body.substr(2), false);
       }
     }
-    EXPECT_EQ(Filing(read), Filing(built)) << "fields added after the read";
+    if (c.filed_as_added) {
+      EXPECT_EQ(Filing(read), Filing(built)) << "fields added after the read";
+    }
+    EXPECT_EQ(Filing(reused), Filing(read)) << "fields added after the read after other records";
   }
 }
 
