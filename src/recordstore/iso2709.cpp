@@ -12,6 +12,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 
 #include "recordstore/octet_string.h"
 #include "recordstore/recordstore_internal.h"
@@ -365,15 +368,45 @@ std::string Iso2709ProblemEntryByEntry(std::string_view text, std::vector<Iso270
   return iso2709_problem(text, fields, copies, false);
 }
 
-std::size_t CountTerminators(std::string_view data) {
+namespace {
+
+// Field and record terminators (0x1E, 0x1D) are the two octets that the sum
+// with 0x61 makes greater than 0x7D as signed octets (0x7F, 0x7E): one
+// comparison finds both.
+constexpr char kToTop = 0x61;
+constexpr char kBelowTop = 0x7D;
+static_assert(kFieldTerminator + kToTop == 0x7F && kRecordTerminator + kToTop == 0x7E);
+
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define MARC_WIDE_COUNT 1
+// Whether this processor has the instructions of CountTerminatorsWide,
+// asked once. Read before it is set (by another file's start-up) it is
+// false, and the count goes sixteen octets at a time.
+const bool kWideCount = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+// All ones in the lanes of a terminator, of the thirty-two octets at `at`.
+[[gnu::target("avx2")]] inline __m256i wide_terminators(const char* at) {
+  const __m256i octets = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  return _mm256_cmpgt_epi8(_mm256_add_epi8(octets, _mm256_set1_epi8(kToTop)), _mm256_set1_epi8(kBelowTop));
+}
+
+// The sum of the thirty-two octets of `lanes`.
+[[gnu::target("avx2")]] inline std::size_t wide_lane_sum(__m256i lanes) {
+  const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+  const __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+  return static_cast<std::size_t>(_mm_cvtsi128_si64(halves)) +
+         static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(halves, halves)));
+}
+#endif
+
+}  // namespace
+
+std::size_t CountTerminatorsNarrow(std::string_view data) {
   std::size_t count = 0;
   std::size_t p = 0;
-  // Field and record terminators (0x1E, 0x1D) are the two octets that the
-  // sum with 0x61 makes greater than 0x7D as signed octets (0x7F, 0x7E):
-  // one comparison finds both.
-  constexpr char kToTop = 0x61;
-  constexpr char kBelowTop = 0x7D;
-  static_assert(kFieldTerminator + kToTop == 0x7F && kRecordTerminator + kToTop == 0x7E);
 #if defined(__SSE2__)
   // Sixty-four octets a step in four counts while there are as many, then
   // sixteen; each lane counts in a byte of its own that is added up before
@@ -426,6 +459,60 @@ std::size_t CountTerminators(std::string_view data) {
   }
   return count;
 }
+
+#if defined(MARC_WIDE_COUNT)
+bool CanCountTerminatorsWide() { return kWideCount; }
+
+[[gnu::target("avx2")]] std::size_t CountTerminatorsWide(std::string_view data) {
+  if (data.size() < 32) return CountTerminatorsNarrow(data);
+  std::size_t count = 0;
+  std::size_t p = 0;
+  // A hundred and twenty-eight octets a step in four counts while there are
+  // as many; each lane counts in a byte of its own, and the four are added
+  // lane by lane before one of them could pass 255.
+  while (data.size() - p >= 128) {
+    __m256i lanes_0 = _mm256_setzero_si256();
+    __m256i lanes_1 = _mm256_setzero_si256();
+    __m256i lanes_2 = _mm256_setzero_si256();
+    __m256i lanes_3 = _mm256_setzero_si256();
+    const std::size_t steps = std::min<std::size_t>((data.size() - p) / 128, 63);
+    for (std::size_t b = 0; b < steps; ++b, p += 128) {
+      lanes_0 = _mm256_sub_epi8(lanes_0, wide_terminators(data.data() + p));
+      lanes_1 = _mm256_sub_epi8(lanes_1, wide_terminators(data.data() + p + 32));
+      lanes_2 = _mm256_sub_epi8(lanes_2, wide_terminators(data.data() + p + 64));
+      lanes_3 = _mm256_sub_epi8(lanes_3, wide_terminators(data.data() + p + 96));
+    }
+    count += wide_lane_sum(
+        _mm256_add_epi8(_mm256_add_epi8(lanes_0, lanes_1), _mm256_add_epi8(lanes_2, lanes_3)));
+  }
+  // At most three windows of thirty-two, and the last one's octets not yet
+  // counted: the last of the window that ends the data, whose lanes before
+  // them are masked out.
+  __m256i lanes = _mm256_setzero_si256();
+  for (; data.size() - p >= 32; p += 32) lanes = _mm256_sub_epi8(lanes, wide_terminators(data.data() + p));
+  if (p != data.size()) {
+    alignas(32) static constexpr std::array<unsigned char, 64> kLastLanes = {
+        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    const __m256i left =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kLastLanes.data() + (data.size() - p)));
+    lanes = _mm256_sub_epi8(lanes, _mm256_and_si256(wide_terminators(data.data() + data.size() - 32), left));
+  }
+  return count + wide_lane_sum(lanes);
+}
+
+std::size_t CountTerminators(std::string_view data) {
+  return kWideCount ? CountTerminatorsWide(data) : CountTerminatorsNarrow(data);
+}
+#else
+bool CanCountTerminatorsWide() { return false; }
+
+std::size_t CountTerminatorsWide(std::string_view data) { return CountTerminatorsNarrow(data); }
+
+std::size_t CountTerminators(std::string_view data) { return CountTerminatorsNarrow(data); }
+#endif
 
 std::optional<std::string> RepairEntryMap(std::string_view text) {
   const int p = Rat(text.substr(0, std::min(text.size(), kLeaderLength)), "45");

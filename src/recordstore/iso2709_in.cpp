@@ -507,7 +507,8 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       filed.directory_entry_at = static_cast<int>(field.entry.data() - directory);
       // Every code and text of a data field filed lies in its text past the
       // indicators, or is one the filing adds in ASCII.
-      filed.ascii_as_read = ascii && !filed.is_control;
+      // A bitwise and: whether a field is ASCII can't be foretold.
+      filed.ascii_as_read = ascii & !filed.is_control;
     }
   }
 }

@@ -566,7 +566,13 @@ inline bool ReadFiveDigits(const char* p, std::size_t& value) {
 }
 
 // The number of octets of `data` that are a field or a record terminator.
+// Thirty-two octets are looked at a time where the processor can
+// (CountTerminatorsWide), sixteen elsewhere (CountTerminatorsNarrow).
 std::size_t CountTerminators(std::string_view data);
+std::size_t CountTerminatorsNarrow(std::string_view data);
+// Only where CanCountTerminatorsWide() holds; elsewhere it counts narrow.
+std::size_t CountTerminatorsWide(std::string_view data);
+bool CanCountTerminatorsWide();
 
 // The text with the entry map moved back to leader/20-23 when the last "45"
 // of the leader stands before leader/20; nullopt when no such shift is seen.

@@ -933,34 +933,51 @@ TEST_F(Iso2709, Field008LengthAsRead) {
 }
 
 TEST(CountTerminators, CountsAsOctetByOctetAtEveryLengthAndPlace) {
-  // The count goes many octets at a time: lengths around its steps (16
-  // octets, 255 steps of 64) and a terminator at each place of a text that
-  // crosses them, next to the octets that are nearly terminators.
+  // The count goes many octets at a time, sixteen or (where the processor
+  // has the instructions) thirty-two: lengths around its steps (16 and 32
+  // octets, 255 steps of 64, 63 steps of 128) and a terminator at each place
+  // of a text that crosses them, next to the octets that are nearly
+  // terminators. Both ways are tested, whichever the read takes.
   const auto by_octet = [](std::string_view data) {
     std::size_t n = 0;
     for (const char c : data) n += c == '\x1E' || c == '\x1D' ? 1 : 0;
     return n;
   };
   const auto agree = [&](const std::string& data) {
-    EXPECT_EQ(recordstore::CountTerminators(data), by_octet(data)) << data.size();
+    const std::size_t want = by_octet(data);
+    EXPECT_EQ(recordstore::CountTerminators(data), want) << data.size();
+    EXPECT_EQ(recordstore::CountTerminatorsNarrow(data), want) << data.size();
+    if (recordstore::CanCountTerminatorsWide()) {
+      EXPECT_EQ(recordstore::CountTerminatorsWide(data), want) << data.size();
+    }
   };
-  for (std::size_t length = 0; length <= 70; ++length) {
+  for (std::size_t length = 0; length <= 300; ++length) {
     std::string data(length, 'x');
     for (std::size_t i = 0; i < length; i += 3) data[i] = '\x1E';
     agree(data);
+    // A terminator alone, at each place.
+    for (std::size_t at = 0; at < length; ++at) {
+      std::string one(length, 'x');
+      one[at] = '\x1D';
+      agree(one);
+    }
   }
   // Every octet value, from each place of a window on.
-  std::string every_octet(256 + 64, 'x');
+  std::string every_octet(256 + 128, 'x');
   for (std::size_t i = 0; i < 256; ++i) every_octet[i] = static_cast<char>(i);
-  for (std::size_t from = 0; from < 64; ++from) agree(every_octet.substr(from));
+  for (std::size_t from = 0; from < 128; ++from) agree(every_octet.substr(from));
   // Every octet a field terminator: the byte counters see 255 in a row.
   agree(std::string(16 * 255 * 2 + 7, '\x1E'));
   agree(std::string(64 * 255 * 2 + 40, '\x1E'));
-  std::string long_text(64 * 255 + 40, 'a');
+  agree(std::string(128 * 63 * 2 + 100, '\x1E'));
+  agree(std::string(128 * 255 + 31, '\x1D'));
+  std::string long_text(128 * 255 + 40, 'a');
   for (const std::size_t at :
-       {std::size_t{0}, std::size_t{15}, std::size_t{16}, std::size_t{31}, std::size_t{47}, std::size_t{48},
-        std::size_t{63}, std::size_t{64}, std::size_t{16 * 255 - 1}, std::size_t{16 * 255},
-        std::size_t{64 * 255 - 1}, std::size_t{64 * 255}, std::size_t{64 * 255 + 20}, long_text.size() - 1}) {
+       {std::size_t{0}, std::size_t{15}, std::size_t{16}, std::size_t{31}, std::size_t{32}, std::size_t{47},
+        std::size_t{48}, std::size_t{63}, std::size_t{64}, std::size_t{95}, std::size_t{127}, std::size_t{128},
+        std::size_t{16 * 255 - 1}, std::size_t{16 * 255}, std::size_t{128 * 63 - 1}, std::size_t{128 * 63},
+        std::size_t{64 * 255 - 1}, std::size_t{64 * 255}, std::size_t{64 * 255 + 20}, std::size_t{128 * 255 - 1},
+        std::size_t{128 * 255}, long_text.size() - 1}) {
     for (const char octet : {'\x1E', '\x1D', '\x1C', '\x1F', '\x9D', '\x9E', '\x7E', '\x7F', '\xFE'}) {
       std::string data = long_text;
       data[at] = octet;
