@@ -1942,13 +1942,29 @@ inline bool Utf8MarcRecordClass::CurrentSubfieldElement(
   return element < std::to_address(slot.subfields.end());
 }
 
+// Nearly every element a walk reads has a code of one octet and is neither
+// deleted nor wide: SfdCode and SfdText read it with the same one test of
+// its flags (PlainSubfield), so that the compiler makes it once for both.
+// Any other element is read as before.
 inline const std::string& Utf8MarcRecordClass::SfdCode() const {
-  if (walk_element_ != nullptr) [[likely]] return subfield_store_.CodeString(*walk_element_);
+  if (const recordstore::SubfieldElement* const element = walk_element_; element != nullptr) [[likely]] {
+    char code = 0;
+    std::string_view text;
+    if (subfield_store_.PlainSubfield(*element, code, text)) [[likely]] {
+      return recordstore::kOneOctetTexts[static_cast<unsigned char>(code)];
+    }
+    return subfield_store_.CodeString(*element);
+  }
   return SfdCodeLookedUp();
 }
 
 inline std::string_view Utf8MarcRecordClass::SfdText() const {
-  if (walk_element_ != nullptr) [[likely]] return subfield_store_.Text(*walk_element_);
+  if (const recordstore::SubfieldElement* const element = walk_element_; element != nullptr) [[likely]] {
+    char code = 0;
+    std::string_view text;
+    if (subfield_store_.PlainSubfield(*element, code, text)) [[likely]] return text;
+    return subfield_store_.Text(*element);
+  }
   return SfdTextLookedUp();
 }
 
@@ -1992,7 +2008,8 @@ inline bool Utf8MarcRecordClass::FldMoveNext(bool bSkipDeletedFields) {
         field_cursor_.fld_was_found = true;
         // The field whose tag a subfield order is selected for when asked.
         sfd_order_due_field_ = static_cast<int>(next);
-        field_cursor_.before_first_field = false;
+        // The field cursor is not before the first field: the step is taken
+        // only then.
         field_cursor_.after_last_field = false;
         subfield_cursor_.before_first_subfield = false;
         subfield_cursor_.after_last_subfield = false;

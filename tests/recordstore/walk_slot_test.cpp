@@ -32,6 +32,8 @@ class WalkSlotTestAccess {
     }
     return "";
   }
+  // Whether a subfield step has kept the element it found (walk_element_).
+  static bool ElementKept(const Utf8MarcRecordClass& r) { return r.walk_element_ != nullptr; }
 };
 
 namespace {
@@ -168,6 +170,96 @@ TEST_F(WalkSlot, FieldStepsAfterAnyChangeAnswerAsStepsFromTheFieldLookedUpAgain)
           traces[look_up_again ? 1 : 0] = walk_on(skip_deleted, look_up_again);
         }
         EXPECT_EQ(traces[0], traces[1]);
+      }
+    }
+  }
+}
+
+// Subfield elements of every kind a program makes (texts in the record's
+// octets and in the store's room, empty, or too long for an element's
+// length; codes changed), at every place of a field read in a row and of
+// one the read puts in order, read by a walk over the field's subfields:
+// the code and text a step's kept element gives must be those of the
+// element looked up again from the pointer.
+TEST_F(WalkSlot, SubfieldReadsOfEveryKindOfElementAnswerAsTheElementLookedUpAgain) {
+  struct Kind {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&)> make;
+    std::string shown;  // what the walk must show of it
+  };
+  const std::string wide_text(70000, 'w');
+  const std::vector<Kind> kinds = {
+      {"as read", [](Utf8MarcRecordClass&) {}, ""},
+      {"text in the room", [](Utf8MarcRecordClass& r) { r.SetSfdText("Room text"); }, "Room text"},
+      {"own text again", [](Utf8MarcRecordClass& r) { r.SetSfdText(std::string(r.SfdText())); }, ""},
+      {"empty text", [](Utf8MarcRecordClass& r) { r.SetSfdText(""); }, ""},
+      {"code of two octets asked for", [](Utf8MarcRecordClass& r) { r.SetSfdCode("zz"); }, ""},
+      {"code of two octets, then one", [](Utf8MarcRecordClass& r) {
+         r.SetSfdCode("zz");
+         r.SetSfdCode("q");
+       }, "$q|"},
+      {"code emptied", [](Utf8MarcRecordClass& r) { r.SetSfdCode(""); }, ""},
+      {"blank code asked for", [](Utf8MarcRecordClass& r) { r.SetSfdCode(" "); }, ""},
+      {"text longer than an element holds", [&wide_text](Utf8MarcRecordClass& r) { r.SetSfdText(wide_text); },
+       wide_text},
+      {"long text, then a short one", [&wide_text](Utf8MarcRecordClass& r) {
+         r.SetSfdText(wide_text);
+         r.SetSfdText("Short");
+       }, "Short"},
+      {"deleted", [](Utf8MarcRecordClass& r) { r.SfdDelete(false); }, ""},
+      {"deleted and undeleted", [](Utf8MarcRecordClass& r) {
+         r.SfdDelete(false);
+         r.SfdUndelete();
+       }, ""},
+  };
+  // A field in a row as read, and one that the read puts in order.
+  const std::vector<TestField> fields = {
+      {"001", kId},
+      {"245", "10\x1F" "aAlpha\x1F" "bBeta\x1F" "cGamma\x1F" "nDelta"},
+      {"650", " 0\x1F" "xX\x1F" "aA\x1F" "vV\x1F" "zZ"},
+      // The code of its second subfield is the first octet of a character
+      // of two octets.
+      {"500", "  \x1F" "aA\x1F" "\xC3\xA9" "Accent\x1F" "bB\x1F" "cC"},
+  };
+  // The walk's code and text of every subfield; with `look_up_again`, each
+  // read after the pointer is set to where it stands, which forgets the
+  // element kept.
+  const auto walk = [this](bool look_up_again) {
+    std::string trace;
+    int steps = 0;
+    for (bool on = record_.SfdMoveTop() && record_.SfdMoveNext(); on && steps < 20;
+         on = record_.SfdMoveNext(), ++steps) {
+      if (look_up_again) {
+        record_.SetSfdPointer(record_.SfdPointer());
+      } else {
+        EXPECT_TRUE(WalkSlotTestAccess::ElementKept(record_)) << "step " << steps;
+      }
+      trace += std::to_string(record_.SfdPointer()) + "$" + record_.SfdCode() + "|" +
+               std::string(record_.SfdText()) + " ";
+    }
+    return trace;
+  };
+  for (const Kind& kind : kinds) {
+    for (int field = 1; field < static_cast<int>(fields.size()); ++field) {
+      for (int place = 0; place < 4; ++place) {
+        SCOPED_TRACE(std::string(kind.name) + ", field " + fields[static_cast<std::size_t>(field)].tag +
+                     ", subfield " + std::to_string(place));
+        std::string traces[2];
+        bool on_subfield = false;
+        for (const bool look_up_again : {false, true}) {
+          // Read as they are, so that the 500's code stays one octet.
+          record_.SetDisableUtf8Decomposition(true);
+          Read(fields);
+          record_.SetFldPointer(field);
+          record_.SetSfdPointer(place);
+          on_subfield = record_.SfdWasFound();
+          if (!on_subfield) break;
+          kind.make(record_);
+          traces[look_up_again ? 1 : 0] = walk(look_up_again);
+        }
+        if (!on_subfield) continue;
+        EXPECT_EQ(traces[0], traces[1]);
+        EXPECT_NE(traces[0].find(kind.shown), std::string::npos) << traces[0].substr(0, 200);
       }
     }
   }
