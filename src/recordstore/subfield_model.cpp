@@ -98,28 +98,24 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
 __attribute__((always_inline)) inline const recordstore::SfdOrderEntry& Utf8MarcRecordClass::SfdOrderOfFiledField(
     const FieldSlot& slot, int field_index) {
   // The selection due for the field being filed, the current one, made at
-  // once: nearly every field read has the tag of the field before, or finds
-  // its entry where the table noted it. Otherwise, and while the selection
-  // in force is of another table, CurrentSfdOrder makes it.
+  // once: nearly every field read finds its entry where the table noted it.
+  // Whether a field has the tag of the one before cannot be foretold, so
+  // the noted entry answers either way: within the selection's generation
+  // it is the entry selected before for that tag, or a copy detached from
+  // it that no change has followed. Otherwise, and while the selection in
+  // force is of another table, CurrentSfdOrder makes it.
   const recordstore::SfdOrderTable& table = recordstore::TableOf(sfd_order_, record_format_group_);
   const std::uint64_t generation = table.generation;
   if (sfd_order_due_field_ == field_index && generation == selected_sfd_order_generation_ &&
-      generation != 0 && slot.tag.size() == 3 && selected_sfd_order_tag_.size() == 3) {
-    // Both tags of three octets, each with its terminator: compared at once.
-    std::uint32_t tag = 0;
-    std::uint32_t selected = 0;
-    std::memcpy(&tag, slot.tag.c_str(), sizeof tag);
-    std::memcpy(&selected, selected_sfd_order_tag_.c_str(), sizeof selected);
-    if (tag == selected && !sfd_order_lookup_pending_ && current_sfd_order_ != nullptr) {
-      sfd_order_due_field_ = kNone;
-      return *current_sfd_order_;
-    }
-    const int tag_slot = recordstore::SfdOrderTagSlot(slot.tag);
-    if (table.positions_generation == generation && tag_slot >= 0) {
+      generation != 0 && table.positions_generation == generation &&
+      selected_sfd_order_tag_.size() == 3) {
+    const int tag_slot = recordstore::SfdOrderTagSlotOfHeld(slot.tag);
+    if (tag_slot >= 0) {
       const int position = table.positions[static_cast<std::size_t>(tag_slot)];
       if (position >= 0) {
         sfd_order_due_field_ = kNone;
-        std::memcpy(selected_sfd_order_tag_.data(), slot.tag.data(), 3);
+        // Three octets and the terminator both strings hold.
+        std::memcpy(selected_sfd_order_tag_.data(), slot.tag.c_str(), 4);
         sfd_order_lookup_pending_ = false;
         current_sfd_order_ = &table.entries[static_cast<std::size_t>(position)];
         return *current_sfd_order_;
@@ -496,12 +492,11 @@ void Utf8MarcRecordClass::FileFirstSubfield(FieldSlot& slot, std::string_view co
                                             std::string_view text) {
   // The selection is made as for any field being filed when `slot` is the
   // current field (every caller's); IgnoreSfdOrder asks for none.
-  recordstore::SfdOrderPlace place;
+  const recordstore::SfdOrderEntry* entry = nullptr;
   if (!state_.options.ignore_sfd_order) {
     const int field_index = field_cursor_.fld_pointer;
     const bool current = field_index >= 0 && table_.slots.data() + field_index == &slot;
-    place = recordstore::SfdOrderLookup(
-        current ? SfdOrderOfFiledField(slot, field_index) : CurrentSfdOrder(), code, false);
+    entry = current ? &SfdOrderOfFiledField(slot, field_index) : &CurrentSfdOrder();
   }
   // A read keeps the note of its fields' first subfields (see
   // FileSplitSubfieldsInRow), asked for at the first.
@@ -513,23 +508,36 @@ void Utf8MarcRecordClass::FileFirstSubfield(FieldSlot& slot, std::string_view co
   // The subfield of nearly every control field read (a code of one octet,
   // a text in the record, a field with no subfield in order yet, an order
   // element the element holds) is made in one piece, as the steps further
-  // down make it.
+  // down make it. The entry's index places the code as SfdOrderLookup
+  // would, unless it marks the code outside an element's octet.
   if (reading && code.size() == 1 && slot.subfield_top == kNone && slot.subfield_row_last == kNone &&
-      !slot.subfield_links_kept && place.element >= 0 &&
-      place.element < recordstore::SubfieldOrders::kWideElement &&
+      !slot.subfield_links_kept &&
       subfield_store_.CanFileReadUnder(read_first_note_, read_first_note_) &&
       (text.empty() || subfield_store_.LiesInRecord(text.data(), text.data() + text.size()))) {
-    RoomForSubfields(slot, 1);
-    slot.subfield_top = 0;
     const char c = code.front();
-    slot.subfields.front() = recordstore::SubfieldStore::ReadElement(
-        text.empty() ? 0u : static_cast<std::uint32_t>(text.data() - subfield_store_.RecordData()),
-        text.size(), c, recordstore::SubfieldOrders::Octet(place.element, place.type), read_first_note_);
-    if (c == 't') ++slot.title_codes;
-    recordstore::SubfieldOrderInRow(slot, 0);
-    SetSfdPointer(0);
-    return;
+    const recordstore::SfdOrderCode facts =
+        entry != nullptr ? entry->codes[static_cast<unsigned char>(c)] : recordstore::SfdOrderCode{};
+    const recordstore::SfdOrderPlace unordered;
+    const bool placed = entry != nullptr
+                            ? (facts.kind & recordstore::SfdOrderCode::kOutsideOctetSfdOrderCode) == 0
+                            : unordered.element < recordstore::SubfieldOrders::kWideElement;
+    if (placed) {
+      const std::uint8_t order =
+          entry != nullptr ? recordstore::SubfieldOrders::Octet(facts.element, facts.Type())
+                           : recordstore::SubfieldOrders::Octet(unordered.element, unordered.type);
+      RoomForSubfields(slot, 1);
+      slot.subfield_top = 0;
+      slot.subfields.front() = recordstore::SubfieldStore::ReadElement(
+          text.empty() ? 0u : static_cast<std::uint32_t>(text.data() - subfield_store_.RecordData()),
+          text.size(), c, order, read_first_note_);
+      if (c == 't') ++slot.title_codes;
+      recordstore::SubfieldOrderInRow(slot, 0);
+      SetSfdPointer(0);
+      return;
+    }
   }
+  const recordstore::SfdOrderPlace place =
+      entry != nullptr ? recordstore::SfdOrderLookup(*entry, code, false) : recordstore::SfdOrderPlace{};
   const int index = GrowSubfields(slot);
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
   recordstore::SetSubfieldOrder(slot, index, place.element, place.type);

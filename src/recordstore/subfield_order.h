@@ -11,9 +11,11 @@
 // "{@...}" free groups of their own kinds. Groups stand in the order written.
 
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -172,6 +174,24 @@ std::size_t SelectSfdOrderPosition(SfdOrderTable& table, std::string_view tag);
   const unsigned ones = static_cast<unsigned char>(tag[2]) - unsigned{'0'};
   if (hundreds > 9 || tens > 9 || ones > 9) return -1;
   return static_cast<int>(hundreds * 100 + tens * 10 + ones);
+}
+
+// SfdOrderTagSlot of a tag held in a string, whose terminator follows its
+// three octets: they are read as one number and tested together, with one
+// branch in place of one for each octet.
+[[gnu::always_inline]] inline int SfdOrderTagSlotOfHeld(const std::string& tag) {
+  if constexpr (std::endian::native != std::endian::little) return SfdOrderTagSlot(tag);
+  if (tag.size() != 3) return -1;
+  std::uint32_t octets = 0;
+  std::memcpy(&octets, tag.c_str(), sizeof octets);
+  // Each octet less '0': a digit leaves 0 to 9 and no borrow; any other
+  // octet leaves its own high bit set, or sets it once 0x76 is added (a
+  // borrow or a carry past it only reaches the octets above).
+  const std::uint32_t digits = (octets & 0xFFFFFFu) - 0x303030u;
+  if (((digits | (digits + 0x767676u)) & 0x808080u) != 0) return -1;
+  // The hundreds and tens as one number below 100 in the low octet.
+  const std::uint32_t leading = (digits * 10u + (digits >> 8)) & 0xFFu;
+  return static_cast<int>(leading * 10u + (digits >> 16));
 }
 
 // The entry of a three-digit tag when its position was noted in the

@@ -1118,6 +1118,20 @@ TEST(ReadFiling, FirstSubfieldsReadAreFiledAsThoseOfFieldsAdded) {
       {"order not tested", [](Utf8MarcRecordClass& r) { r.SetTestSubfieldOrder(false); }, false},
       {"no change", [](Utf8MarcRecordClass& r) { r.SetMakeNoChange(true); }, false},
       {"decomposition off", [](Utf8MarcRecordClass& r) { r.SetDisableUtf8Decomposition(true); }, false},
+      // The control fields' code placed by other entries: past the elements
+      // a subfield element's order octet holds, in an ordered group and in
+      // a led group.
+      {"control tags of their own order",
+       [](Utf8MarcRecordClass& r) {
+         for (const char* format : {"B", "A", "H"}) {
+           r.SetSfdOrder(format, "001",
+                         "abcdefghijklmnopqrstuvwxyz012345678ABCDEFGHIJKLMNOPQRSTUVWXYZ-=+*&%$~9");
+           r.SetSfdOrder(format, "003", "b{a9}");
+           r.SetSfdOrder(format, "005", "{!9a}b");
+           r.SetSfdOrder(format, "007", "{!a9}");
+         }
+       },
+       false},
   };
   // Each field's subfields with their forms, and each one's place in the
   // subfield order as the trace gives it. (Fields whose subfields are filed

@@ -382,6 +382,36 @@ TEST(SfdOrderTagSlot, ThreeDigitTagsOnly) {
   }
 }
 
+TEST(SfdOrderTagSlot, HeldTagsTakeTheSlotOfTheOctetByOctetTest) {
+  // Every octet in each of the three places, the others a digit each (0 or
+  // 9, the ends of the range), and tags of other lengths.
+  std::vector<std::string> tags = {"", "0", "24", "2450", "24 ", "LDR", "999", "000"};
+  for (int place = 0; place < 3; ++place) {
+    for (const char other : {'0', '9'}) {
+      for (int octet = 0; octet < 256; ++octet) {
+        std::string tag(3, other);
+        tag[static_cast<std::size_t>(place)] = static_cast<char>(octet);
+        tags.push_back(tag);
+      }
+    }
+  }
+  // Octets out of range in two places at once, below and above: a borrow
+  // or a carry from one reaches the other.
+  for (const char low : {'\0', '/', ':', '\x7F', '\x80', '\xAF', '\xB0', '\xFF'}) {
+    for (const char high : {'\0', '/', '0', '5', '9', ':', '\x80', '\xFF'}) {
+      tags.push_back(std::string{high, low, '1'});
+      tags.push_back(std::string{high, '1', low});
+      tags.push_back(std::string{'1', high, low});
+      tags.push_back(std::string{low, high, '1'});
+    }
+  }
+  for (int slot = 0; slot < 1000; ++slot) tags.push_back(std::to_string(1000 + slot).substr(1));
+  for (const std::string& tag : tags) {
+    SCOPED_TRACE(::testing::PrintToString(tag));
+    EXPECT_EQ(SfdOrderTagSlotOfHeld(tag), SfdOrderTagSlot(tag));
+  }
+}
+
 TEST(IndexSfdOrderEntry, MarksTheCodesASubfieldElementCannotPlaceByItsOwnOctet) {
   // Seventy elements of one code each: a subfield element's order octet
   // holds the first 63 of them.
