@@ -1033,6 +1033,9 @@ class MARC_API Utf8MarcRecordClass {
   recordstore::FieldSlot& TakeFieldSlot();
   // TakeFieldSlot of a slot not yet made, or of one a selection is due for.
   recordstore::FieldSlot& TakeFieldSlotTheLongWay();
+  // Whether TakeFieldSlot takes the next slot inline, as it stands: one made
+  // already that no selection is due for.
+  bool NextSlotReusable() const;
   int GrowSubfields(recordstore::FieldSlot& slot);
   // Room in `slot` for `count` elements behind its top, as GrowSubfields
   // takes it for one.
@@ -2112,17 +2115,18 @@ inline int Utf8MarcRecordClass::GrowSubfields(recordstore::FieldSlot& slot) {
   return top;
 }
 
+inline bool Utf8MarcRecordClass::NextSlotReusable() const {
+  return static_cast<std::size_t>(table_.field_count) < table_.slots.size() &&
+         sfd_order_due_field_ != table_.field_count;
+}
+
 inline recordstore::FieldSlot& Utf8MarcRecordClass::TakeFieldSlot() {
   // Nearly every field of a read reuses a slot no selection is due for:
   // taken inline, without a call.
-  const auto n = static_cast<std::size_t>(table_.field_count);
-  if (n >= table_.slots.size() || sfd_order_due_field_ == table_.field_count) {
-    return TakeFieldSlotTheLongWay();
-  }
+  if (!NextSlotReusable()) return TakeFieldSlotTheLongWay();
   // No more slots are made than the most a table holds: a reused one is
   // below it.
-  ++table_.field_count;
-  return recordstore::StartSlotAfresh(table_.slots[n]);
+  return recordstore::StartSlotAfresh(table_.slots[static_cast<std::size_t>(table_.field_count++)]);
 }
 
 inline void Utf8MarcRecordClass::RoomForSubfields(recordstore::FieldSlot& slot, int count) {

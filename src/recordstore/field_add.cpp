@@ -504,13 +504,11 @@ bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_vi
   // the lengths this one's take, while "*" is the highest key noted. Filed
   // so, it makes no call before that of its subfields; FileReadAsAdded
   // leaves it at the end, noting no key.
-  const auto at = static_cast<std::size_t>(table_.field_count);
   if (!reading_keys_as_added_ || indicators.size() != 2 || tag.size() != 3 ||
-      SplitMayLink(split) || at >= table_.slots.size() ||
-      sfd_order_due_field_ == table_.field_count) [[unlikely]] {
+      SplitMayLink(split) || !NextSlotReusable()) [[unlikely]] {
     return FileReadDataFieldTheLongWay(tag, indicators, text, split);
   }
-  FieldSlot& reused = table_.slots[at];
+  FieldSlot& reused = table_.slots[static_cast<std::size_t>(table_.field_count)];
   const std::string& highest = table_.highest_order_key;
   // Whether the tag is 880 is asked of its first two octets at once: tags
   // that begin with an 8 come and go in no order a branch could learn,
