@@ -5,6 +5,8 @@
 // translation takes for a field is called directly, field by field.
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -52,14 +54,35 @@ bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate) {
   // The record is held in one set or the other, never in both: every field
   // is translated first, and written only once all of them fit.
   untranslated_field_.clear();
-  std::vector<convert::TranslatedField> rewrites;
+  // Kept on this thread from record to record: the list, and the room of
+  // the texts it held, which a rewrite gives back (ReplaceCurrentField). A
+  // field whose text went to the list takes one of them for the next field,
+  // so that reading a field's text seldom allocates. Only a few rooms of
+  // common sizes are kept.
+  constexpr std::size_t kKeptRooms = 32;
+  constexpr std::size_t kKeptRoomSize = 2048;
+  thread_local std::vector<convert::TranslatedField> rewrites;
+  thread_local std::vector<std::string> rooms;
+  rewrites.clear();
   convert::TranslatedField field;
   ForEachHeldField([&](const recordstore::FieldSlot& slot) {
     field.slot = FldPointer();
     field.control = slot.is_control;
+    if (field.text.empty() && !rooms.empty() && field.text.capacity() < rooms.back().capacity()) {
+      field.text.swap(rooms.back());
+      rooms.pop_back();
+    }
     if (translate(slot, field)) rewrites.push_back(std::move(field));
   });
-  return WriteHeldFieldRewrites(rewrites);
+  const bool written = WriteHeldFieldRewrites(rewrites);
+  for (convert::TranslatedField& rewrite : rewrites) {
+    if (rooms.size() < kKeptRooms && rewrite.text.capacity() <= kKeptRoomSize) {
+      rewrite.text.clear();
+      rooms.push_back(std::move(rewrite.text));
+    }
+  }
+  rewrites.clear();
+  return written;
 }
 
 }  // namespace marc

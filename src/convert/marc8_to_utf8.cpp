@@ -479,7 +479,11 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
     }
   }
 
-  std::string out;
+  // The translation is written into room kept on this thread from field to
+  // field: a changed field takes it, and leaves it the room it held.
+  thread_local std::string kept_room;
+  std::string& out = kept_room;
+  out.clear();
   out.reserve(field.size() + field.size() / 4 + 8);
   std::string held;
   std::string carried;
@@ -545,7 +549,7 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
   if (out.find("&#") != std::string::npos) DecodeNumericReferences(out);
   if (lc_pattern) out = LcPattern(tag, out, rlm);
   if (out != field) {
-    field = std::move(out);
+    field.swap(out);
     changed = true;
   }
 }

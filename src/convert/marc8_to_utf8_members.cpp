@@ -27,7 +27,8 @@ bool may_change(const recordstore::FieldSlot& slot, const recordstore::SubfieldS
                 std::string_view format, bool& unlinked) {
   unlinked = false;
   const std::string_view tag = slot.tag;
-  if (tag == "005" || tag == "006" || tag == "007" || tag == "008") return false;
+  // "005" to "008", read octet by octet.
+  if (tag.size() == 3 && tag[0] == '0' && tag[1] == '0' && tag[2] >= '5' && tag[2] <= '8') return false;
   // The tag is looked up only when an indicator could be a count.
   const auto count_at = [&slot](std::size_t at) {
     return at < slot.indicators.size() && slot.indicators[at] >= '1' && slot.indicators[at] <= '9';

@@ -338,6 +338,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   std::string new_tag;
   std::string new_indicators;
   std::string new_text;
+  bool text_taken = false;
   if (tag.empty()) {
     new_tag = FldTag();
     new_indicators = FldInd();
@@ -351,6 +352,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
       // The key is made from it where it now lies.
       new_text = std::move(*own_text);
       text = new_text;
+      text_taken = true;
     } else {
       new_text.reserve(kept.size() + text.size());
       new_text.append(kept).append(text);
@@ -444,6 +446,11 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     subfield_cursor_.sfd_pointer = remembered;
   } else {
     SetSfdPointer(kNone);
+  }
+  // The room of the caller's copy goes back to it, for its next text.
+  if (text_taken) {
+    new_text.clear();
+    own_text->swap(new_text);
   }
 }
 

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
+#include "recordstore/record_observables.h"
 #include "support/test_support.h"
 
 namespace marc {
@@ -498,6 +500,62 @@ TEST_F(HeldRecordSetChange, TheNextChangeThatIsMadeClearsTheReason) {
   EXPECT_EQ(record_.CharacterSetOut(), "U");
   ASSERT_TRUE(record_.FldFindFirst("505", ""));
   EXPECT_EQ(record_.FldText(), "\x1F" "aZoe\xCC\x88");
+}
+
+// The rewrite of a translated record keeps, on its thread, the room of the
+// texts it wrote for the fields of the records after it. Each MARC-8 record
+// read after the others in one object gives what it gives read first, in an
+// object of its own on a thread of its own: real records, records of many
+// rewritten fields (more than the rooms kept), of long fields (rooms too
+// large to keep) and of short ones, an 035 the rule for duplicate OCLC
+// numbers deletes, fields the rewrite moves, and one left as it was.
+TEST(HeldRecordRooms, ARecordReadAfterOthersGivesWhatItGivesFirst) {
+  testing::TempSettingsFolder settings;
+  std::vector<std::string> records = testing::SplitRecords(
+      testing::ReadFileBytes(testing::RecordFixturesDir() / "zebra_marc8_sample.mrc"));
+  ASSERT_EQ(records.size(), 10u);
+  std::vector<TestField> many = {{"001", "m1"}, {"008", k008}};
+  for (int n = 0; n < 45; ++n) {
+    many.push_back({n % 3 == 0 ? "650" : "500",
+                    " 0\x1F" "a" + std::string(static_cast<std::size_t>(n * 7), 'q') + "\xE2" "e " +
+                        std::to_string(n) + "\x1F" "xZo\xE8" "e"});
+  }
+  records.push_back(BuildRecord(kMarc8Leader, many));
+  records.push_back(BuildRecord(
+      kMarc8Leader, {{"001", "ocm7"},
+                     {"008", k008},
+                     {"035", "  \x1F" "a(OCoLC)7"},
+                     {"035", "  \x1F" "a(OCoLC)ocm7\xE2"},
+                     {"245", "10\x1F" "a" + std::string(5000, 'L') + "\xE2" "e"},
+                     {"500", "  \x1F" "a" + std::string(1500, 'l') + "\xF0" "c"},
+                     {"700", "1 \x1F" "aZ\xE8" "ola\x1F" "6880-01"},
+                     {"100", "1 \x1F" "a\xE2" "Ab"},
+                     {"880", "1 \x1F" "6100-01/(N\x1F" "a\x1B(Nwoj\x1B(B"}}));
+  records.push_back(BuildRecord(kMarc8Leader, {{"001", "p"}, {"008", k008}, {"500", "  \x1F" "aPlain."}}));
+  records.push_back(BuildRecord(kMarc8Leader, {{"008", k008}, {"245", "00\x1F" "a\xE2" "e"}, {"500", "  \x1F" "a\xE8" "e"}}));
+  const auto read = [](Utf8MarcRecordClass& record, const std::string& raw) {
+    std::string out;
+    record.SetCharacterSetIn("M");
+    testing::DumpRead(record, raw, out);
+    return out;
+  };
+  std::vector<std::string> alone;
+  for (const std::string& raw : records) {
+    std::thread([&] {
+      Utf8MarcRecordClass record;
+      alone.push_back(read(record, raw));
+    }).join();
+  }
+  ASSERT_EQ(alone.size(), records.size());
+  EXPECT_NE(alone[10].find("Zo"), std::string::npos);
+  Utf8MarcRecordClass record;
+  for (const bool backwards : {false, true, false}) {
+    for (std::size_t n = 0; n < records.size(); ++n) {
+      const std::size_t i = backwards ? records.size() - 1 - n : n;
+      SCOPED_TRACE("record " + std::to_string(i) + (backwards ? " backwards" : ""));
+      EXPECT_EQ(read(record, records[i]), alone[i]);
+    }
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "charobject/Utf8CharClass.h"
@@ -735,6 +736,69 @@ TEST(PieceSets, RememberedSetsAreThoseTheCodesMake) {
     }
     ASSERT_TRUE(same(kept, convert::PieceSetsFor(first.codes.g0, first.codes.g1, first.letter)))
         << first.codes.g0.view() << " " << first.codes.g1.view() << " in \"" << first.letter << "\"";
+  }
+}
+
+// Fields translated one after another on one thread, where the translation
+// keeps its room from field to field, give what each gives on a thread of
+// its own: longer and shorter than the one before, changed and not, with the
+// nonfiling count changed, with the 880 pattern, an escape, references and
+// marks carried to the end.
+TEST(TranslateFieldToUtf8, FieldsAfterOthersGiveWhatEachGivesAlone) {
+  const convert::MarkClasses classes("\xCC\x81" "230" "\xCC\xA7" "202" "\xCC\xA3" "220");
+  struct Case {
+    std::string tag;
+    std::string indicators;
+    std::string text;
+    bool lc_pattern = false;
+  };
+  const std::string long_plain = "\x1F" "a" + std::string(300, 'p');
+  const std::vector<Case> kCases = {
+      {"245", "10", "\x1F" "a\xE2" "Ecole" + std::string(200, 'x') + "\x1F" "c\xF0" "c."},
+      {"500", "  ", "\x1F" "aPlain."},
+      {"500", "  ", "\x1F" "a\xE2" "e"},
+      {"245", "14", "\x1F" "aThe\xE2" " title"},
+      {"500", "  ", long_plain},
+      {"880", "  ", "\x1F" "6245-01/(2/r\x1F" "a\x1B(2" "abc\x1B(B", true},
+      {"500", "  ", "\x1F" "a&#x41;&#X42 b"},
+      {"500", "  ", "\x1F" "a" + std::string(40, 'y') + "\x1B(N" "wo\x1B(B" "\xE2"},
+      {"100", "1 ", "\x1F" "aM\xF2" "uller,\x1F" "d1900-"},
+      {"500", "  ", ""},
+      {"500", "  ", "\x1F" "a\x80"},
+      {"245", "00", long_plain + "\xE5"},
+  };
+  struct Result {
+    std::string indicators;
+    std::string text;
+    bool changed = false;
+    bool error = false;
+    bool operator==(const Result&) const = default;
+  };
+  const auto translate = [&](const Case& c) {
+    convert::PendingMarks pending;
+    const convert::Marc8Reading reading{"M", classes, pending};
+    Result r{c.indicators, c.text};
+    convert::TranslateFieldToUtf8(reading, "B", c.tag, r.indicators, r.text, c.lc_pattern, kRlm,
+                                  r.changed, r.error);
+    return r;
+  };
+  std::vector<Result> alone;
+  for (const Case& c : kCases) {
+    std::thread([&] { alone.push_back(translate(c)); }).join();
+  }
+  ASSERT_EQ(alone.size(), kCases.size());
+  // Some change, some do not; the long ones change too.
+  EXPECT_TRUE(alone[0].changed);
+  EXPECT_FALSE(alone[1].changed);
+  EXPECT_TRUE(alone[11].changed);
+  for (const bool backwards : {false, true, false}) {
+    for (std::size_t n = 0; n < kCases.size(); ++n) {
+      const std::size_t i = backwards ? kCases.size() - 1 - n : n;
+      SCOPED_TRACE("case " + std::to_string(i) + (backwards ? " backwards" : ""));
+      const Result r = translate(kCases[i]);
+      EXPECT_EQ(r.text, alone[i].text);
+      EXPECT_EQ(r, alone[i]);
+    }
   }
 }
 
