@@ -31,6 +31,15 @@ namespace {
   return base;
 }
 
+// Makes `text` the one octet `c`, in place where it holds one already.
+void assign_one_octet(std::string& text, char c) {
+  if (text.size() == 1) {
+    text.front() = c;
+  } else {
+    text.assign(1, c);
+  }
+}
+
 // How often a read judges the rule for duplicate OCLC numbers again at
 // most: a judgement that changes which 035s stand is followed by one more,
 // in the order the fields are then placed in, until the rule stands.
@@ -144,7 +153,7 @@ void Utf8MarcRecordClass::ResetForRead() {
   subfield_cursor_.sfd_pointer = kNone;
   subfield_cursor_.sfd_was_found = false;
   state_.is_authority = false;
-  state_.charset.character_encoding_scheme.assign(1, ' ');
+  assign_one_octet(state_.charset.character_encoding_scheme, ' ');
   state_.flds_with_sfds_out_of_order.clear();
   state_.flds_out_of_order = false;
   state_.subfields_out_of_order = false;
@@ -186,15 +195,30 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
   }
   const std::string_view text = repaired ? std::string_view(*repaired) : sMarcRecord;
 
-  const recordstore::CharacterSetState charset_before = state_.charset;
+  // What a read that fails puts back of the character sets: the set every
+  // text is held in and the set of the record read last. A read changes
+  // no other (the declared input set stays, and the scheme is the blank
+  // of the reset, which the failure repeats). The set held in is asked
+  // for again once the fields are filed.
+  std::string letter_before = state_.charset.input_letter;
+  std::string out_before = state_.charset.character_set_out;
+  const bool utf8_output_before = state_.charset.utf8_output;
+  const bool lc_before = state_.charset.lc_flag;
   const int fld008_length_before = state_.fld008_length;
   const bool translated_before = state_.marc_record_translated;
   try {
     field_cursor_.find_tag_list.clear();
-    state_.charset.input_letter = state_.charset.character_set_in;
-    state_.leader_text.assign(text.substr(0, recordstore::kLeaderLength));
+    // The check refuses a text shorter than a leader (IsMarcRead).
+    state_.leader_text.assign(text.data(), recordstore::kLeaderLength);
     state_.is_authority = state_.leader_text[6] == 'z';
-    SetRecordFormatLetter(std::string(1, FormatCodeLetter(state_.leader_text)));
+    // A record of the kind of the one before keeps its letter, and so its
+    // group: only the selection the letter's change would make first is.
+    const char format = FormatCodeLetter(state_.leader_text);
+    if (state_.record_format_letter.size() == 1 && state_.record_format_letter.front() == format) {
+      SelectDueSfdOrder();
+    } else {
+      SetRecordFormatLetter(std::string(1, format));
+    }
     if (state_.order_tables_changed) {
       state_.order_tables_changed = false;
       state_.order_groups_prepared = 0;
@@ -204,20 +228,25 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
       state_.order_groups_prepared |= group_bit;
       PrepareOrderTables();
     }
-    // The check refuses a text shorter than a leader (IsMarcRead).
     const char scheme = state_.leader_text[9];
-    state_.charset.character_encoding_scheme.assign(1, scheme);
-    if (scheme == 'a') {
-      state_.charset.input_letter.assign(1, 'U');
-    } else if (state_.charset.input_letter == "U") {
-      char letter = CharacterizeCharacterSet(text).front();
-      if (letter == 'X') letter = 'V';
-      if (letter == 'Y') letter = 'M';
-      state_.charset.input_letter.assign(1, letter);
+    assign_one_octet(state_.charset.character_encoding_scheme, scheme);
+    // The record's own set where it declares UTF-8; else the declared one,
+    // or the guess where that is UTF-8. The guess gives no "U": the input
+    // letter is "U" exactly where the record declares UTF-8.
+    const bool utf8_in = scheme == 'a';
+    if (utf8_in) {
+      assign_one_octet(state_.charset.input_letter, 'U');
+    } else {
+      state_.charset.input_letter = state_.charset.character_set_in;
+      if (state_.charset.input_letter == "U") {
+        char letter = CharacterizeCharacterSet(text).front();
+        if (letter == 'X') letter = 'V';
+        if (letter == 'Y') letter = 'M';
+        state_.charset.input_letter.assign(1, letter);
+      }
     }
     const std::size_t base = base_address_of(text);
-    const std::string saved_out =
-        state_.charset.lc_flag ? std::string("ULC") : state_.charset.character_set_out;
+    const std::string_view saved_out = lc_before ? std::string_view("ULC") : std::string_view(out_before);
     // While the fields are filed they are held in the set they came in. The
     // input letter is one of "VOMUL" (SetCharacterSetIn takes no other, and
     // the guess gives "U", "V", "O" or "M"), and the reset above left no
@@ -244,8 +273,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     // same length, so the directory still fits).
     std::string mended_data;
     const std::string_view data = text.substr(base, text.size() - 1 - base);
-    if (state_.charset.input_letter == "U" &&
-        data.find(recordstore::kUtf8RightHalfRing) != std::string_view::npos) {
+    if (utf8_in && data.find(recordstore::kUtf8RightHalfRing) != std::string_view::npos) {
       mended_data = recordstore::ReplaceCharacters(data, recordstore::kUtf8RightHalfRing,
                                                    recordstore::kUtf8ModifierApostrophe);
       read_fields_ = recordstore::Iso2709Fields(state_.directory_text, mended_data);
@@ -321,7 +349,10 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     read_fields_.clear();
     read_data_end_ = nullptr;
     ResetForRead();
-    state_.charset = charset_before;
+    state_.charset.input_letter = std::move(letter_before);
+    state_.charset.character_set_out = std::move(out_before);
+    state_.charset.utf8_output = utf8_output_before;
+    state_.charset.lc_flag = lc_before;
     state_.fld008_length = fld008_length_before;
     state_.marc_record_translated = translated_before;
     HoldRefusedLeader(sMarcRecord);

@@ -537,6 +537,61 @@ TEST_F(Iso2709, RecordRefusedInTranslationLeavesTheTranslationFlag) {
   EXPECT_FALSE(record_.MarcRecordTranslated());
 }
 
+TEST(RefusedRead, ARecordRefusedInTranslationLeavesTheCharacterSetsAsTheyWere) {
+  // After every set in and set out, with no record read before or one of
+  // either set, a read refused once its fields were filed puts back the
+  // sets: the set of the record read last, the set held in with its LC
+  // flag, and the scheme of no record. The records read next read as they
+  // would without the refused one.
+  TempSettingsFolder settings;
+  std::string devanagari;
+  for (int i = 0; i < 1300; ++i) devanagari += "\xE0\xA4\x95";
+  const std::string utf8 = BuildRecord(kUtf8Leader, {{"001", "u"}, {"245", "10\x1F" "aCaf\xC3\xA9"}});
+  const std::string marc8 =
+      BuildRecord("00000nam  2200000 a 4500", {{"001", "m"}, {"245", "10\x1F" "aCaf\xE2" "e \xB0"}});
+  const std::string too_long_in_marc8 =
+      BuildRecord(kUtf8Leader, {{"001", "x"}, {"245", "10\x1F" "a" + devanagari}});
+  const std::string too_long_in_utf8 = BuildRecord(
+      "00000nam  2200000 a 4500", {{"001", "x"}, {"245", "10\x1F" "a" + std::string(1200, '\x80')}});
+  const auto sets = [](Utf8MarcRecordClass& r) {
+    return "in " + r.CharacterSetIn() + " out " + r.CharacterSetOut() + " scheme [" +
+           r.CharacterEncodingScheme() + "] length " + std::to_string(r.SafeLen("\xC3\xA9"));
+  };
+  const auto read = [](Utf8MarcRecordClass& r, const std::string& text) {
+    r.SetMarcRecordIn(text);
+    return r.IsMarcErrorText() + "\n" + r.MarcRecordOut() + "\n" + r.CharacterSetIn() + " " +
+           r.CharacterSetOut() + " " + r.CharacterEncodingScheme() + " " +
+           std::to_string(r.MarcRecordTranslated());
+  };
+  for (const char* set_in : {"U", "M", "V"}) {
+    for (const char* set_out : {"U", "ULC", "M"}) {
+      const std::string& refused = *set_out == 'M' ? too_long_in_marc8 : too_long_in_utf8;
+      for (const std::string* before : {static_cast<const std::string*>(nullptr), &utf8, &marc8}) {
+        SCOPED_TRACE(std::string("in ") + set_in + " out " + set_out + " after " +
+                     (before == nullptr ? "none" : before == &utf8 ? "UTF-8" : "MARC-8"));
+        Utf8MarcRecordClass r;
+        Utf8MarcRecordClass unrefused;
+        for (Utf8MarcRecordClass* each : {&r, &unrefused}) {
+          each->SetDisableUtf8Decomposition(true);
+          each->SetCharacterSetIn(set_in);
+          each->SetCharacterSetOut(set_out);
+          if (before == nullptr) continue;
+          each->SetMarcRecordIn(*before);
+          ASSERT_EQ(each->IsMarcErrorText(), "");
+        }
+        std::string want = sets(r);
+        want.replace(want.find('[') + 1, want.find(']') - want.find('[') - 1, " ");
+        r.SetMarcRecordIn(refused);
+        ASSERT_NE(r.IsMarcErrorText().find("Record could not be read"), std::string::npos);
+        EXPECT_EQ(sets(r), want);
+        for (const std::string* next : {&marc8, &utf8, &marc8}) {
+          EXPECT_EQ(read(r, *next), read(unrefused, *next));
+        }
+      }
+    }
+  }
+}
+
 TEST_F(Iso2709, EmptyTextRunsNoTest) {
   record_.IsMarc("short");
   record_.SetMarcRecordIn("");
