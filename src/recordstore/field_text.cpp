@@ -8,9 +8,54 @@
 
 namespace marc::recordstore {
 
+namespace {
+
+// AppendSlotFieldText of a data field whose subfields stand in a row as a
+// read files them (no links kept), each element either deleted or with a
+// code of one octet and a narrow text (that, with `as_read_back`, is not
+// empty): the row's elements are read straight from the array, once for the
+// room and once to write, with no link followed and no subfield left out.
+// False, `out` untouched, for any other field, which takes the general way.
+bool append_row_text(const FieldSlot& slot, const SubfieldStore& store, std::string& out,
+                     bool as_read_back) {
+  const int first = slot.first_subfield;
+  if (slot.subfield_links_kept || first < 0 || IsControlTag(slot.tag)) return false;
+  // The row goes from the first element to its last; a first at or past the
+  // last is the only one.
+  const auto last = static_cast<std::size_t>(std::max(first, slot.subfield_row_last));
+  if (last >= slot.subfields.size()) return false;
+  const SubfieldElement* const begin = slot.subfields.data() + first;
+  const SubfieldElement* const end = slot.subfields.data() + last + 1;
+  std::size_t room = 0;
+  for (const SubfieldElement* e = begin; e != end; ++e) {
+    char code = 0;
+    std::string_view text;
+    if (store.PlainSubfield(*e, code, text)) {
+      if (as_read_back && text.empty()) return false;
+      room += 2 + text.size();
+    } else if (!e->Deleted()) {
+      return false;
+    }
+  }
+  const std::size_t start = out.size();
+  out.resize(start + room);
+  char* at = out.data() + start;
+  for (const SubfieldElement* e = begin; e != end; ++e) {
+    char code = 0;
+    std::string_view text;
+    if (!store.PlainSubfield(*e, code, text)) continue;
+    at[0] = kSubfieldDelimiter;
+    at[1] = code;
+    at = CopyOctets(at + 2, text);
+  }
+  return true;
+}
+
+}  // namespace
 
 bool AppendSlotFieldText(const FieldSlot& slot, const SubfieldStore& store, std::string& out,
                          bool as_read_back) {
+  if (append_row_text(slot, store, out, as_read_back)) return true;
   const std::size_t room = SlotFieldTextRoom(slot, store);
   if (room == kBadSubfieldLinks) return false;
   const std::size_t start = out.size();

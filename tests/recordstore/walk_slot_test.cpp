@@ -2,7 +2,9 @@
 // (walk_slot_), held against the field looked up again from the pointer:
 // after any change of the record, the table or the cursor, a step answers
 // as a step from the field looked up again, and a slot kept is always the
-// one the pointer gives.
+// one the pointer gives. And the text of a field joined from its slot
+// (AppendSlotFieldText), held against the text joined by following the
+// links.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 
 #include "record_builder.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/recordstore_internal.h"
 #include "support/test_support.h"
 
 namespace marc {
@@ -34,6 +37,13 @@ class WalkSlotTestAccess {
   }
   // Whether a subfield step has kept the element it found (walk_element_).
   static bool ElementKept(const Utf8MarcRecordClass& r) { return r.walk_element_ != nullptr; }
+  // The fields the table holds, the slot of field `n` (below that count)
+  // and the record's store.
+  static int FieldCount(const Utf8MarcRecordClass& r) { return r.table_.field_count; }
+  static const recordstore::FieldSlot& Slot(const Utf8MarcRecordClass& r, int n) {
+    return r.table_.slots[static_cast<std::size_t>(n)];
+  }
+  static const recordstore::SubfieldStore& Store(const Utf8MarcRecordClass& r) { return r.subfield_store_; }
 };
 
 namespace {
@@ -260,6 +270,103 @@ TEST_F(WalkSlot, SubfieldReadsOfEveryKindOfElementAnswerAsTheElementLookedUpAgai
         if (!on_subfield) continue;
         EXPECT_EQ(traces[0], traces[1]);
         EXPECT_NE(traces[0].find(kind.shown), std::string::npos) << traces[0].substr(0, 200);
+      }
+    }
+  }
+}
+
+// The text of every field joined by AppendSlotFieldText, with subfields of
+// every kind a program makes at every place of fields read in a row, put in
+// order by the read, or holding subfields without text, must be the text
+// the general way gives: the room summed over the links, then the text
+// written along them (SlotFieldTextRoom, WriteSlotFieldText), appended
+// behind what the string holds, with and without the subfields a read would
+// not store again.
+TEST_F(WalkSlot, FieldTextsJoinedFromTheSlotAreThoseJoinedAlongTheLinks) {
+  struct Kind {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&)> make;
+    std::string shown;  // what the texts must show of it
+  };
+  const std::string wide_text(70000, 'w');
+  const std::vector<Kind> kinds = {
+      {"as read", [](Utf8MarcRecordClass&) {}, "\x1F" "bBeta"},
+      {"text in the room", [](Utf8MarcRecordClass& r) { r.SetSfdText("Room text"); }, "Room text"},
+      {"empty text", [](Utf8MarcRecordClass& r) { r.SetSfdText(""); }, ""},
+      {"code of two octets asked for", [](Utf8MarcRecordClass& r) { r.SetSfdCode("zz"); }, ""},
+      {"code emptied", [](Utf8MarcRecordClass& r) { r.SetSfdCode(""); }, ""},
+      {"text longer than an element holds", [&wide_text](Utf8MarcRecordClass& r) { r.SetSfdText(wide_text); },
+       wide_text},
+      {"long text, then a short one", [&wide_text](Utf8MarcRecordClass& r) {
+         r.SetSfdText(wide_text);
+         r.SetSfdText("Short");
+       }, "Short"},
+      {"deleted", [](Utf8MarcRecordClass& r) { r.SfdDelete(false); }, ""},
+      {"deleted and undeleted", [](Utf8MarcRecordClass& r) {
+         r.SfdDelete(false);
+         r.SfdUndelete();
+       }, ""},
+      {"inserted before", [](Utf8MarcRecordClass& r) { r.SfdInsertBefore("q", "Before"); }, "\x1F" "qBefore"},
+      {"inserted after", [](Utf8MarcRecordClass& r) { r.SfdInsertAfter("q", "After"); }, "\x1F" "qAfter"},
+      {"inserted after without text", [](Utf8MarcRecordClass& r) { r.SfdInsertAfter("a", ""); }, ""},
+      {"added", [](Utf8MarcRecordClass& r) { r.SfdAdd("q", "Added"); }, "\x1F" "qAdded"},
+      {"added without text", [](Utf8MarcRecordClass& r) { r.SfdAdd("a", ""); }, ""},
+      {"every subfield deleted", [](Utf8MarcRecordClass& r) { r.SetFldText(""); }, ""},
+      // A text set whole is filed as it stands.
+      {"field text with a first subfield without code",
+       [](Utf8MarcRecordClass& r) { r.SetFldText("\x1F\x1F" "bB\x1F" "cC"); }, "\x1F\x1F" "bB"},
+  };
+  const std::vector<TestField> fields = {
+      {"001", kId},
+      {"005", "20240101000000.0"},
+      {"245", "10\x1F" "aAlpha\x1F" "bBeta\x1F" "cGamma\x1F" "nDelta"},
+      {"650", " 0\x1F" "xX\x1F" "aA\x1F" "vV\x1F" "zZ"},
+      // A first subfield without text is stored, and an 853 $a without
+      // text that other subfields follow.
+      {"500", "  \x1F" "a\x1F" "bB\x1F" "cC"},
+      {"853", "20\x1F" "81\x1F" "a\x1F" "bv."},
+      {"520", "  \x1F" "aOnly"},
+  };
+  // Every field's text both ways, each behind `prefix`, with and without
+  // the subfields a read would not store again.
+  const auto texts = [this](const std::string& prefix) {
+    std::string joined[2];
+    for (int n = 0; n < WalkSlotTestAccess::FieldCount(record_); ++n) {
+      const recordstore::FieldSlot& slot = WalkSlotTestAccess::Slot(record_, n);
+      const recordstore::SubfieldStore& store = WalkSlotTestAccess::Store(record_);
+      for (const bool as_read_back : {false, true}) {
+        std::string text = prefix;
+        const bool good = recordstore::AppendSlotFieldText(slot, store, text, as_read_back);
+        joined[0] += (good ? "+" : "-") + text + "|";
+        std::string general = prefix;
+        const std::size_t room = recordstore::SlotFieldTextRoom(slot, store);
+        if (room != recordstore::kBadSubfieldLinks) {
+          const std::size_t start = general.size();
+          general.resize(start + room);
+          const char* end = recordstore::WriteSlotFieldText(slot, store, general.data() + start, as_read_back);
+          general.resize(static_cast<std::size_t>(end - general.data()));
+        }
+        joined[1] += (room != recordstore::kBadSubfieldLinks ? "+" : "-") + general + "|";
+      }
+      joined[0] += "\n";
+      joined[1] += "\n";
+    }
+    EXPECT_EQ(joined[0], joined[1]);
+    return joined[0];
+  };
+  for (const Kind& kind : kinds) {
+    for (int field = 2; field < static_cast<int>(fields.size()); ++field) {
+      for (int place = 0; place < 4; ++place) {
+        SCOPED_TRACE(std::string(kind.name) + ", field " + fields[static_cast<std::size_t>(field)].tag +
+                     ", subfield " + std::to_string(place));
+        record_.SetDisableUtf8Decomposition(true);
+        Read(fields);
+        record_.SetFldPointer(field);
+        record_.SetSfdPointer(place);
+        if (!record_.SfdWasFound()) continue;
+        kind.make(record_);
+        EXPECT_NE(texts("").find(kind.shown), std::string::npos);
+        EXPECT_NE(texts("Held ").find(kind.shown), std::string::npos);
       }
     }
   }
