@@ -260,7 +260,16 @@ std::string iso2709_problem(std::string_view text, std::vector<Iso2709Field>* fi
   // The check below looks at the end of the record and of every field before
   // it reads the data in order: when the record is not yet in the cache, ask
   // for all of it at once rather than wait for each of those octets in turn.
-  for (std::size_t p = 0; p < declared; p += 64) __builtin_prefetch(text.data() + p);
+  // Four lines a step, then those left, one a step.
+  constexpr std::size_t kLine = 64;
+  std::size_t p = 0;
+  for (; p + 4 * kLine <= declared; p += 4 * kLine) {
+    __builtin_prefetch(text.data() + p);
+    __builtin_prefetch(text.data() + p + kLine);
+    __builtin_prefetch(text.data() + p + 2 * kLine);
+    __builtin_prefetch(text.data() + p + 3 * kLine);
+  }
+  for (; p < declared; p += kLine) __builtin_prefetch(text.data() + p);
   const std::string_view base_digits = text.substr(12, 5);
   std::size_t base = 0;
   if (!ReadFiveDigits(base_digits.data(), base)) {
