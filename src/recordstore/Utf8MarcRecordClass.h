@@ -1455,6 +1455,8 @@ class MARC_API Utf8MarcRecordClass {
   // likewise; not a second 008. An 008 of another length is fitted to its
   // own as AddField fits it.
   bool FileReadControlField(std::string_view tag, std::string_view text);
+  // FileReadControlField of any field its inline filing leaves.
+  [[gnu::noinline]] bool FileReadControlFieldTheLongWay(std::string_view tag, std::string_view text);
   // The slot of a field read, with its tag, made current; its index. The
   // caller keys and places it.
   int TakeReadSlot(std::string_view tag);

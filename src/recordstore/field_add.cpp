@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -24,6 +25,15 @@ namespace {
 
 FieldSlot& slot_at(FieldTable& table, int index) {
   return table.slots[static_cast<std::size_t>(index)];
+}
+
+// !NextSlotReusable, asked by the address of the slot at the count of
+// fields, without a division of the table's length by the size of a slot:
+// the count never passes the slots made, so that slot is made unless its
+// address is the end of the table. Every field read asks it.
+bool next_slot_taken_otherwise(const FieldTable& table, int due_field) {
+  return table.slots.data() + table.field_count >= std::to_address(table.slots.end()) ||
+         due_field == table.field_count;
 }
 
 // Takes slot n out of record order, mending the links around it.
@@ -505,7 +515,7 @@ bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_vi
   // so, it makes no call before that of its subfields; FileReadAsAdded
   // leaves it at the end, noting no key.
   if (!reading_keys_as_added_ || indicators.size() != 2 || tag.size() != 3 ||
-      SplitMayLink(split) || !NextSlotReusable()) [[unlikely]] {
+      SplitMayLink(split) || next_slot_taken_otherwise(table_, sfd_order_due_field_)) [[unlikely]] {
     return FileReadDataFieldTheLongWay(tag, indicators, text, split);
   }
   FieldSlot& reused = table_.slots[static_cast<std::size_t>(table_.field_count)];
@@ -576,6 +586,45 @@ void Utf8MarcRecordClass::FileReadKeyedDataField(
 }
 
 bool Utf8MarcRecordClass::FileReadControlField(std::string_view tag, std::string_view text) {
+  // Nearly every control field read under the as-added order has text, is
+  // no 008 or the first of its length, and reuses a slot no selection is
+  // due for, whose tag and key are of the lengths this one's take, while
+  // "*" is the highest key noted or none is yet. Filed so, it makes no call
+  // before that of its subfield.
+  if (!reading_keys_as_added_ || tag.size() != 3 || text.empty() || !fits_iso2709("", text) ||
+      next_slot_taken_otherwise(table_, sfd_order_due_field_)) [[unlikely]] {
+    return FileReadControlFieldTheLongWay(tag, text);
+  }
+  // The tag is asked of as one number of its three octets (see TagOctets).
+  const std::uint32_t octets = static_cast<std::uint32_t>(static_cast<unsigned char>(tag[0])) |
+                               static_cast<std::uint32_t>(static_cast<unsigned char>(tag[1])) << 8 |
+                               static_cast<std::uint32_t>(static_cast<unsigned char>(tag[2])) << 16;
+  const bool fld008 = octets == recordstore::LiteralTagOctets("008");
+  FieldSlot& reused = table_.slots[static_cast<std::size_t>(table_.field_count)];
+  std::string& highest = table_.highest_order_key;
+  if (!recordstore::TagOctetsAreDigits(octets) ||
+      (fld008 && (table_.fld008_index != kNone || text.size() != Fixed008Length())) ||
+      reused.tag.size() != 3 || reused.order_key.size() != 1 || highest.size() > 1 ||
+      (highest.size() == 1 && highest.front() != '*')) [[unlikely]] {
+    return FileReadControlFieldTheLongWay(tag, text);
+  }
+  // TakeFieldSlot, TakeReadSlot and FileReadAsAdded of such a field.
+  ++table_.field_count;
+  FieldSlot& slot = recordstore::StartSlotAfresh(reused);
+  const int n = HoldReadSlot(slot, tag);
+  slot.order_key.front() = '*';
+  slot.linkage_key.clear();
+  append_at_end(table_, n);
+  if (highest.empty()) note_first_key_as_added(highest);
+  slot.indicators.clear();
+  slot.is_control = true;
+  if (fld008) table_.fld008_index = n;
+  FileFirstSubfield(slot, "9", text);
+  filed_as_they_came_ = false;
+  return true;
+}
+
+bool Utf8MarcRecordClass::FileReadControlFieldTheLongWay(std::string_view tag, std::string_view text) {
   // Without a delimiter the text is stored as it came, holds no link and
   // is split into the one subfield every control field has.
   const bool fld008 = recordstore::TagIs(tag, "008");

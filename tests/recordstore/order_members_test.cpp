@@ -741,6 +741,16 @@ TEST(ReadFiling, FieldsReadAreFiledAsTheSameFieldsAdded) {
         {"880", "1 \x1F" "aNo link A"},
         {"800", "1 \x1F" "6880-07\x1F" "aSeries"},
         {"880", "1 \x1F" "aNo link B"}}},
+      // Control fields first in the record (no key noted yet), a second
+      // 008, a tag that is not three digits, among others.
+      {"control fields, as added", as_added, kBibliographic,
+       {{"008", std::string(40, '8')},
+        {"001", kId},
+        {"00A", "not a tag"},
+        {"005", "20240101"},
+        {"008", std::string(40, '9')},
+        {"245", "10\x1F" "aTitle"},
+        {"007", "ta"}}},
       {"by tag and generic, bibliographic", bibliographic, kBibliographic, keyed},
       {"by tag and reference, authority", authority, kAuthority, keyed},
       {"by tag and field link, holdings", holdings, kHoldings, holdings_fields},
