@@ -2118,7 +2118,11 @@ inline int Utf8MarcRecordClass::GrowSubfields(recordstore::FieldSlot& slot) {
 }
 
 inline bool Utf8MarcRecordClass::NextSlotReusable() const {
-  return static_cast<std::size_t>(table_.field_count) < table_.slots.size() &&
+  // Asked by the address of the slot at the count of fields, without a
+  // division of the table's length by the size of a slot: the count never
+  // passes the slots made, so that slot is made unless its address is the
+  // end of the table. Every field read asks it.
+  return table_.slots.data() + table_.field_count < std::to_address(table_.slots.end()) &&
          sfd_order_due_field_ != table_.field_count;
 }
 

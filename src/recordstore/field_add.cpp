@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -25,15 +24,6 @@ namespace {
 
 FieldSlot& slot_at(FieldTable& table, int index) {
   return table.slots[static_cast<std::size_t>(index)];
-}
-
-// !NextSlotReusable, asked by the address of the slot at the count of
-// fields, without a division of the table's length by the size of a slot:
-// the count never passes the slots made, so that slot is made unless its
-// address is the end of the table. Every field read asks it.
-bool next_slot_taken_otherwise(const FieldTable& table, int due_field) {
-  return table.slots.data() + table.field_count >= std::to_address(table.slots.end()) ||
-         due_field == table.field_count;
 }
 
 // Takes slot n out of record order, mending the links around it.
@@ -515,7 +505,7 @@ bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_vi
   // so, it makes no call before that of its subfields; FileReadAsAdded
   // leaves it at the end, noting no key.
   if (!reading_keys_as_added_ || indicators.size() != 2 || tag.size() != 3 ||
-      SplitMayLink(split) || next_slot_taken_otherwise(table_, sfd_order_due_field_)) [[unlikely]] {
+      SplitMayLink(split) || !NextSlotReusable()) [[unlikely]] {
     return FileReadDataFieldTheLongWay(tag, indicators, text, split);
   }
   FieldSlot& reused = table_.slots[static_cast<std::size_t>(table_.field_count)];
@@ -592,7 +582,7 @@ bool Utf8MarcRecordClass::FileReadControlField(std::string_view tag, std::string
   // "*" is the highest key noted or none is yet. Filed so, it makes no call
   // before that of its subfield.
   if (!reading_keys_as_added_ || tag.size() != 3 || text.empty() || !fits_iso2709("", text) ||
-      next_slot_taken_otherwise(table_, sfd_order_due_field_)) [[unlikely]] {
+      !NextSlotReusable()) [[unlikely]] {
     return FileReadControlFieldTheLongWay(tag, text);
   }
   // The tag is asked of as one number of its three octets (see TagOctets).
