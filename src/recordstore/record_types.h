@@ -565,6 +565,8 @@ struct SubfieldLinks {
   // that the list reads both ways.
   static constexpr std::int8_t kLongStep = -128;
   static constexpr std::size_t kLongStepSize = 4;
+  // A field of no more elements than this has no long step.
+  static constexpr int kShortStepElements = 128;
   // The step held at `at`, the first octet of one.
   static int StepAt(const std::vector<std::int8_t>& list, std::size_t at) {
     if (list[at] != kLongStep) return list[at];
@@ -616,39 +618,7 @@ struct SubfieldLinks {
   }
   // The field's elements in the order `order` gives them, every one an
   // element of the field, kept as its order list.
-  static void KeepList(FieldSlot& slot, std::span<const std::uint16_t> order) {
-    std::vector<std::int8_t>& list = slot.subfield_order_list;
-    list.clear();
-    std::size_t size = 0;
-    int before = 0;
-    for (const std::uint16_t element : order) {
-      const int step = element - before;
-      size += step < -127 || step > 127 ? kLongStepSize : 1;
-      before = element;
-    }
-    list.reserve(size);
-    before = 0;
-    for (const std::uint16_t element : order) {
-      const int step = element - before;
-      if (step < -127 || step > 127) {
-        const auto octets = static_cast<std::uint16_t>(step);
-        list.push_back(kLongStep);
-        list.push_back(static_cast<std::int8_t>(octets & 0xFF));
-        list.push_back(static_cast<std::int8_t>(octets >> 8));
-        list.push_back(kLongStep);
-      } else {
-        list.push_back(static_cast<std::int8_t>(step));
-      }
-      before = element;
-    }
-    Hint(slot, order.empty() ? 0 : order.front(), 0);
-    slot.subfield_order_listed = !order.empty();
-    slot.subfield_links_kept = slot.subfield_order_listed;
-    slot.subfield_links.clear();
-    slot.subfield_row_last = kNone;
-    slot.first_subfield = slot.subfield_order_listed ? order.front() : kNone;
-    slot.last_subfield = slot.subfield_order_listed ? order.back() : kNone;
-  }
+  static void KeepList(FieldSlot& slot, std::span<const std::uint16_t> order);
   // No order kept beyond the row.
   static void ForgetKept(FieldSlot& slot) {
     if (!slot.subfield_links_kept) return;

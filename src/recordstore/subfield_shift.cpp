@@ -343,9 +343,8 @@ void Utf8MarcRecordClass::KeepRowInKeyOrder(FieldSlot& slot, std::span<std::uint
   // once, stable.
   std::sort(keys.begin(), keys.end());
   std::vector<std::uint16_t>& list = order_list_scratch_;
-  list.clear();
-  list.reserve(keys.size());
-  for (const std::uint32_t key : keys) list.push_back(static_cast<std::uint16_t>(key & 0xFFFF));
+  list.resize(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) list[k] = static_cast<std::uint16_t>(keys[k] & 0xFFFF);
   recordstore::SubfieldLinks::KeepList(slot, list);
 }
 
@@ -403,3 +402,49 @@ void Utf8MarcRecordClass::SfdShift(bool towards_start) {
 }
 
 }  // namespace marc
+
+namespace marc::recordstore {
+
+void SubfieldLinks::KeepList(FieldSlot& slot, std::span<const std::uint16_t> order) {
+  std::vector<std::int8_t>& list = slot.subfield_order_list;
+  // Elements 0 to 127 step by one octet each; a field of more may take
+  // long steps, counted first.
+  std::size_t size = order.size();
+  int before = 0;
+  if (slot.subfield_top >= kShortStepElements) {
+    size = 0;
+    for (const std::uint16_t element : order) {
+      const int step = element - before;
+      size += step < -127 || step > 127 ? kLongStepSize : 1;
+      before = element;
+    }
+  }
+  // Sized once and written in place: the steps fill it exactly.
+  list.clear();
+  list.resize(size);
+  std::int8_t* at = list.data();
+  before = 0;
+  for (const std::uint16_t element : order) {
+    const int step = element - before;
+    if (step < -127 || step > 127) {
+      const auto octets = static_cast<std::uint16_t>(step);
+      at[0] = kLongStep;
+      at[1] = static_cast<std::int8_t>(octets & 0xFF);
+      at[2] = static_cast<std::int8_t>(octets >> 8);
+      at[3] = kLongStep;
+      at += kLongStepSize;
+    } else {
+      *at++ = static_cast<std::int8_t>(step);
+    }
+    before = element;
+  }
+  Hint(slot, order.empty() ? 0 : order.front(), 0);
+  slot.subfield_order_listed = !order.empty();
+  slot.subfield_links_kept = slot.subfield_order_listed;
+  slot.subfield_links.clear();
+  slot.subfield_row_last = kNone;
+  slot.first_subfield = slot.subfield_order_listed ? order.front() : kNone;
+  slot.last_subfield = slot.subfield_order_listed ? order.back() : kNone;
+}
+
+}  // namespace marc::recordstore

@@ -590,20 +590,35 @@ TEST_F(OrderedRecord, SubfieldsReadOutOfOrderSortStablyAndReportOnce) {
     EXPECT_EQ(record_.FldsWithSfdsOutOfOrder(), c.reported);
     EXPECT_EQ(record_.SfdOrderChanged(), std::string(c.reported) != "");
   }
-  // Fields of as many subfields as a row sorts at once, and one more.
-  for (const int count : {31, 32, 33, 64}) {
-    SCOPED_TRACE(count);
+  // Fields of as many subfields as a row sorts at once, and one more; and
+  // fields whose order steps back or on by 127 elements at once, or more
+  // (every third a $b among 200; a $b behind 127, 128 or 150 $a), walked
+  // both ways.
+  struct Row {
+    int count;
+    int b_every;  // subfield i is a $b when i % b_every == b_at
+    int b_at;
+  };
+  for (const Row row : {Row{31, 3, 0}, Row{32, 3, 0}, Row{33, 3, 0}, Row{64, 3, 0}, Row{200, 3, 0},
+                        Row{128, 128, 127}, Row{129, 129, 128}, Row{151, 151, 150}}) {
+    SCOPED_TRACE(row.count);
     std::string text = "  ";
     std::string want_b;
     std::string want_a;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < row.count; ++i) {
       const std::string number = std::to_string(i);
-      text += std::string("\x1F") + (i % 3 == 0 ? "b" : "a") + number;
-      (i % 3 == 0 ? want_b : want_a) += (i % 3 == 0 ? "$b" : "$a") + number;
+      const bool b = i % row.b_every == row.b_at;
+      text += std::string("\x1F") + (b ? "b" : "a") + number;
+      (b ? want_b : want_a) += (b ? "$b" : "$a") + number;
     }
     Read(kBibliographic, {{"001", kId}, {"590", text}});
     EXPECT_EQ(Text("590"), want_b + want_a);
     EXPECT_EQ(record_.FldsWithSfdsOutOfOrder(), "590");
+    std::string back;
+    ASSERT_TRUE(record_.FldFindFirst("590", ""));
+    for (bool on = record_.SfdMoveLast(); on; on = record_.SfdMovePrev())
+      back.insert(0, "$" + record_.SfdCode() + std::string(record_.SfdText()));
+    EXPECT_EQ(back, want_b + want_a);
   }
 }
 
