@@ -411,7 +411,8 @@ void SubfieldLinks::KeepList(FieldSlot& slot, std::span<const std::uint16_t> ord
   // long steps, counted first.
   std::size_t size = order.size();
   int before = 0;
-  if (slot.subfield_top >= kShortStepElements) {
+  const bool counted = slot.subfield_top >= kShortStepElements;
+  if (counted) {
     size = 0;
     for (const std::uint16_t element : order) {
       const int step = element - before;
@@ -427,6 +428,13 @@ void SubfieldLinks::KeepList(FieldSlot& slot, std::span<const std::uint16_t> ord
   for (const std::uint16_t element : order) {
     const int step = element - before;
     if (step < -127 || step > 127) {
+      if (!counted) {
+        // Only an element past the field's top gives a long step here:
+        // room is made for it rather than written past the list.
+        const auto done = static_cast<std::size_t>(at - list.data());
+        list.resize(list.size() + kLongStepSize - 1);
+        at = list.data() + done;
+      }
       const auto octets = static_cast<std::uint16_t>(step);
       at[0] = kLongStep;
       at[1] = static_cast<std::int8_t>(octets & 0xFF);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -288,6 +289,34 @@ TEST_F(OrderList, OneOctetStepsAtTheirLimitsReadBothWays) {
   record_.SetSfdPointer(254);
   record_.SfdDelete(false);
   EXPECT_EQ(Forward(), expected);
+}
+
+// An order list read both ways gives the elements it was kept from, in a
+// short field and a long one, and where an element lies past the field's
+// top (a long step the short field's list did not count on).
+TEST(SubfieldOrderList, KeptOrdersReadBackBothWays) {
+  const std::vector<std::vector<std::uint16_t>> orders = {
+      {2, 0, 3, 1}, {0}, {127, 0, 126, 1}, {2, 0, 200, 1}, {300, 0, 3, 299, 1}};
+  for (const int top : {3, 127, 400}) {
+    for (const std::vector<std::uint16_t>& order : orders) {
+      recordstore::FieldSlot slot;
+      slot.subfield_top = top;
+      recordstore::SubfieldLinks::KeepList(slot, order);
+      std::vector<int> forward;
+      for (int e = slot.first_subfield; e != recordstore::kNone; e = recordstore::SubfieldLinks::ListStep(slot, e, true)) {
+        forward.push_back(e);
+        ASSERT_LE(forward.size(), order.size());
+      }
+      std::vector<int> backward;
+      for (int e = slot.last_subfield; e != recordstore::kNone; e = recordstore::SubfieldLinks::ListStep(slot, e, false)) {
+        backward.insert(backward.begin(), e);
+        ASSERT_LE(backward.size(), order.size());
+      }
+      const std::vector<int> expected(order.begin(), order.end());
+      EXPECT_EQ(forward, expected) << "top " << top << ", " << order.size() << " elements";
+      EXPECT_EQ(backward, expected) << "top " << top << ", " << order.size() << " elements";
+    }
+  }
 }
 
 }  // namespace
