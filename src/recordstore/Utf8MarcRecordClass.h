@@ -1462,6 +1462,9 @@ class MARC_API Utf8MarcRecordClass {
   int TakeReadSlot(std::string_view tag);
   // TakeReadSlot of the slot just taken.
   int HoldReadSlot(recordstore::FieldSlot& slot, std::string_view tag);
+  // The inline filings' TakeReadSlot and FileReadAsAdded of the slot at the
+  // count of fields, reused as it stands; its index.
+  int FileReadIntoReusedSlot(recordstore::FieldSlot& reused, std::string_view tag);
   // Keys the field read in slot n "*" and places it.
   void FileReadAsAdded(int n);
   // TakeReadSlot of a field read under an order that keys fields by their

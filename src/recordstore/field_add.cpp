@@ -467,6 +467,20 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
   return n;
 }
 
+[[gnu::always_inline]] inline int Utf8MarcRecordClass::FileReadIntoReusedSlot(FieldSlot& reused,
+                                                                             std::string_view tag) {
+  // TakeFieldSlot, TakeReadSlot and FileReadAsAdded of a field read into
+  // the slot at the count of fields, reused as it stands, whose key is of
+  // one octet, with "*" the highest key: its key is "*" and it goes last.
+  ++table_.field_count;
+  FieldSlot& slot = recordstore::StartSlotAfresh(reused);
+  const int n = HoldReadSlot(slot, tag);
+  slot.order_key.front() = '*';
+  slot.linkage_key.clear();
+  append_at_end(table_, n);
+  return n;
+}
+
 [[gnu::always_inline]] inline void Utf8MarcRecordClass::FileReadAsAdded(int n) {
   FieldSlot& slot = slot_at(table_, n);
   hold_text<1>(slot.order_key, "*");
@@ -521,14 +535,8 @@ bool Utf8MarcRecordClass::FileReadDataField(std::string_view tag, std::string_vi
       reused.order_key.size() != 1 || highest.size() != 1 || highest.front() != '*') [[unlikely]] {
     return FileReadDataFieldTheLongWay(tag, indicators, text, split);
   }
-  // TakeFieldSlot, TakeReadSlot and FileReadAsAdded of such a field.
-  ++table_.field_count;
-  FieldSlot& slot = recordstore::StartSlotAfresh(reused);
-  hold_indicators(slot, indicators, state_.options.force_invalid_indicator_values);
-  const int n = HoldReadSlot(slot, tag);
-  slot.order_key.front() = '*';
-  slot.linkage_key.clear();
-  append_at_end(table_, n);
+  const int n = FileReadIntoReusedSlot(reused, tag);
+  hold_indicators(reused, indicators, state_.options.force_invalid_indicator_values);
   FileSplitSubfields(n, split);
   if (!filed_as_they_came_ || !split_whole_) FileAgainAsWritten(n);
   return true;
@@ -598,13 +606,8 @@ bool Utf8MarcRecordClass::FileReadControlField(std::string_view tag, std::string
       (highest.size() == 1 && highest.front() != '*')) [[unlikely]] {
     return FileReadControlFieldTheLongWay(tag, text);
   }
-  // TakeFieldSlot, TakeReadSlot and FileReadAsAdded of such a field.
-  ++table_.field_count;
-  FieldSlot& slot = recordstore::StartSlotAfresh(reused);
-  const int n = HoldReadSlot(slot, tag);
-  slot.order_key.front() = '*';
-  slot.linkage_key.clear();
-  append_at_end(table_, n);
+  const int n = FileReadIntoReusedSlot(reused, tag);
+  FieldSlot& slot = reused;
   if (highest.empty()) note_first_key_as_added(highest);
   slot.indicators.clear();
   slot.is_control = true;
