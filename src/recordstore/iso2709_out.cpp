@@ -109,27 +109,35 @@ inline constexpr std::size_t kBadLinks = kNoPlace;
   std::size_t run_start = 0;
   std::size_t run_end = 0;
   // Whether the element extends the run; the run extended when it does.
-  const auto extends_run = [&](const recordstore::SubfieldElement& element) __attribute__((always_inline)) {
+  // `first` says there is no run yet (run_end is 0): the first subfield may
+  // stand anywhere in the record, each later one only right behind the run.
+  // A text of one octet or more ends within the record exactly when its
+  // offset and size add up to no more than the record's size.
+  const auto extends_run = [&](const recordstore::SubfieldElement& element, bool first)
+                               __attribute__((always_inline)) {
     char code;
     std::size_t in_record;
     std::size_t size;
     if (!store.SubfieldInRecord(element, code, in_record, size) || size == 0) return false;
-    if (in_record < 2 || in_record >= record_size || size > record_size - in_record ||
-        (run_end != 0 && in_record != run_end + 2) || begin[in_record - 2] != recordstore::kSubfieldDelimiter ||
-        begin[in_record - 1] != code) {
-      return false;
-    }
-    if (run_end == 0) run_start = in_record - 2;
+    if (first ? in_record < 2 : in_record != run_end + 2) return false;
+    if (in_record + size > record_size) return false;
+    // Delimiter and code, compared as one piece.
+    const char written[2] = {recordstore::kSubfieldDelimiter, code};
+    if (std::memcmp(begin + in_record - 2, written, sizeof written) != 0) return false;
+    if (first) run_start = in_record - 2;
     run_end = in_record + size;
     return true;
   };
   if (row) {
     const recordstore::SubfieldElement* element = elements + i;
     const recordstore::SubfieldElement* const past_last = elements + row_last + 1;
-    while (element != past_last && extends_run(*element)) ++element;
+    if (element != past_last && extends_run(*element, true)) {
+      ++element;
+      while (element != past_last && extends_run(*element, false)) ++element;
+    }
     i = element == past_last ? kNone : static_cast<int>(element - elements);
   } else {
-    for (; i != kNone && !bad_link() && extends_run(elements[i]); step()) {
+    for (; i != kNone && !bad_link() && extends_run(elements[i], run_end == 0); step()) {
     }
   }
   const std::string_view run =
