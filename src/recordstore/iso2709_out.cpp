@@ -87,15 +87,17 @@ inline constexpr std::size_t kBadLinks = kNoPlace;
   // The subfields of a field read stand in a row, elements `first` to the
   // row's last: no links to follow or check on the way. Any others are
   // followed by their links, each checked.
-  const std::size_t count = slot.subfields.size();
   const recordstore::SubfieldElement* const elements = slot.subfields.data();
   int i = slot.first_subfield;
   const bool row = !slot.subfield_links_kept && i >= 0;
   const int row_last = std::max(i, slot.subfield_row_last);
-  if (row && static_cast<std::size_t>(row_last) >= count) return kBadLinks;
+  // Asked as an address, without dividing the array's length in octets by
+  // the size of an element.
+  if (row && elements + row_last >= std::to_address(slot.subfields.end())) return kBadLinks;
   // A walk longer than the array means the links run in a circle.
   std::size_t steps = 0;
   const auto bad_link = [&] {
+    const std::size_t count = slot.subfields.size();
     return !row && (i < 0 || static_cast<std::size_t>(i) >= count || steps > count);
   };
   const auto step = [&] {

@@ -131,5 +131,28 @@ TEST_F(RecordOutRuns, ATextChangedInTheMiddleIsWrittenAndTheRestCopied) {
   }
 }
 
+TEST_F(RecordOutRuns, FieldsOfEveryNumberOfSubfieldsComeBackAsTheyCame) {
+  // Whatever room for elements a field's array has left, up to none, its
+  // last subfield is written: fields of 1 to 24 subfields, each read into a
+  // fresh object and into one that held the longer fields before.
+  Utf8MarcRecordClass reused;
+  reused.SetDisableUtf8Decomposition(true);
+  for (int round = 0; round < 2; ++round) {
+    for (int count = 1; count <= 24; ++count) {
+      SCOPED_TRACE(std::to_string(count) + " subfields, round " + std::to_string(round));
+      std::string body = "  ";
+      for (int s = 0; s < count; ++s) body += std::string("\x1F") + "a" + std::to_string(s);
+      const std::string raw = BuildRecord(kLeader, {{"001", "x"}, {"500", body}});
+      Utf8MarcRecordClass fresh;
+      fresh.SetDisableUtf8Decomposition(true);
+      for (Utf8MarcRecordClass* record : {&fresh, &reused}) {
+        record->SetMarcRecordIn(raw);
+        ASSERT_EQ(record->IsMarcErrorText(), "");
+        EXPECT_EQ(record->MarcRecordOut(), raw);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace marc
