@@ -1286,15 +1286,37 @@ class MARC_API Utf8MarcRecordClass {
   // PutReadRowInOrder put it in order.
   void EndSplitRow(recordstore::FieldSlot& slot, int count, int titles, bool in_order,
                    bool regroup, bool as_they_came, const recordstore::SfdOrderEntry* read_row);
+  // Whether a field's split subfields are put in subfield order once filed.
+  bool PutsSplitSubfieldsInOrder() const {
+    return !state_.options.ignore_sfd_order && state_.test_subfield_order && !state_.make_no_change;
+  }
   // FileSplitSubfields of any field FileReadSubfieldsInRow leaves.
   [[gnu::noinline]] void FileSplitSubfieldsApart(recordstore::FieldSlot& slot, int field_index,
                                                  const std::vector<recordstore::SplitSubfield>& subfields);
   // Readies the filing of the fields of the record being read: whatever
   // the read fixes for all its fields is asked for once (see
-  // FileSplitSubfieldsInRow).
+  // FileSplitSubfieldsInRow), or kept from the reads before it while
+  // ReadNotesKey stays.
   void StartReadFiling() {
     read_filing_end_ = read_data_end_;
-    read_notes_ready_ = 0;
+    const std::uint64_t key = ReadNotesKey();
+    if (key != read_notes_key_) {
+      read_notes_key_ = key;
+      read_notes_kept_ = 0;
+    }
+    read_notes_ready_ = read_notes_kept_;
+  }
+  // Everything the notes a read asks for, and how far a read may file its
+  // fields in rows under them (read_notes_ready_), depend on: the
+  // normalization scheme, the moment, the OCLC rule, whether subfields are
+  // put in order, whether the record fits an element's offset, and the
+  // numbering of the store's notes. Never 0.
+  std::uint64_t ReadNotesKey() const;
+  // read_notes_ready_ raised to `ready` by the read, kept for the reads
+  // after it.
+  void NoteReadNotesReady(std::uint8_t ready) {
+    read_notes_ready_ = ready;
+    read_notes_kept_ = ready;
   }
   // Whether the fields filed now are those of the read StartReadFiling
   // readied.
@@ -1757,6 +1779,12 @@ class MARC_API Utf8MarcRecordClass {
   std::uint8_t read_notes_ready_ = 0;
   std::uint16_t read_first_note_ = 0;
   std::uint16_t read_later_note_ = 0;
+  // The ReadNotesKey of the last read, and how far the notes were asked
+  // for under it (a read_notes_ready_): a read under the same key starts
+  // from there. 0, none kept, once the notes above are asked for outside a
+  // read.
+  std::uint64_t read_notes_key_ = 0;
+  std::uint8_t read_notes_kept_ = 0;
   // The record order of the fields filed again (FileFieldsAgain).
   std::vector<int> refile_order_;
   // While a record is read: 1 for each slot whose field the translation of

@@ -355,7 +355,7 @@ class SubfieldStore {
   // NoteNumber of the note of a field's first subfield stored by a split
   // (FormRecipe::kFirstSubfield, scheme 'V') into `first`, and of the note
   // of the subfields behind it (FormRecipe::kInsertedAfter, `scheme`) into
-  // `later`. A note keeps its number until the store is emptied: the two
+  // `later`. A note keeps its number until the notes are forgotten: the two
   // are looked up once for the fields filed under the same moment.
   void SplitNoteNumbers(char scheme, const FormsMoment& moment, std::uint16_t& first,
                         std::uint16_t& later) {
@@ -383,15 +383,23 @@ class SubfieldStore {
     }
     SetWideNote(e, number);
   }
-  // Forgets every text and note stored: the record's fields are emptied.
+  // Forgets every text stored: the record's fields are emptied. The notes
+  // keep their numbers while they are few, as the records read one after
+  // another are mostly filed under the same few; past kKeptNotes they are
+  // forgotten too, and NotesRenumbered tells so.
   void Empty() {
     room_.clear();
     compacted_size_ = 0;
+    if (notes_.size() <= kKeptNotes) return;
     notes_.assign(1, FormsNote());
     last_note_ = 0;
     other_note_ = 0;
     split_notes_asked_ = 0;
+    ++notes_renumbered_;
   }
+  // How many times the notes were forgotten: a note number asked for stays
+  // that note's while this stays.
+  std::uint32_t NotesRenumbered() const { return notes_renumbered_; }
   // Whether `text` lies in the room, where storing a text can move it.
   bool HoldsText(std::string_view text) const { return LiesWithin(text, room_); }
   // While set, the room is not compacted: a copy of a slot taken to be put
@@ -416,6 +424,9 @@ class SubfieldStore {
   static constexpr std::uint16_t kNoNote = 0;
   // Below this the room is never compacted.
   static constexpr std::size_t kCompactionFloor = 1 << 16;
+  // The most notes Empty keeps: well below kWideNote, so that every note
+  // kept stays one an element holds.
+  static constexpr std::size_t kKeptNotes = 64;
   WideHead HeadOf(const SubfieldElement& e) const {
     WideHead head;
     std::memcpy(&head, room_.data() + e.Offset(), sizeof head);
@@ -466,9 +477,10 @@ class SubfieldStore {
   std::vector<FormsNote> notes_{FormsNote()};
   std::size_t last_note_ = 0;
   std::size_t other_note_ = 0;
-  // What SplitNoteNumbers was asked last (0 for nothing since the store
-  // was emptied) and its answers.
+  // What SplitNoteNumbers was asked last (0 for nothing since the notes
+  // were last forgotten) and its answers.
   std::uint32_t split_notes_asked_ = 0;
+  std::uint32_t notes_renumbered_ = 0;
   std::uint16_t split_first_note_ = 0;
   std::uint16_t split_later_note_ = 0;
   mutable std::string long_code_;

@@ -126,13 +126,36 @@ __attribute__((always_inline)) inline const recordstore::SfdOrderEntry& Utf8Marc
 }
 
 void Utf8MarcRecordClass::AskSplitNotes(bool reading) {
-  subfield_store_.SplitNoteNumbers(state_.normalization_scheme.front(), FormsMomentNow(),
-                                   read_first_note_, read_later_note_);
+  std::uint16_t first = 0;
+  std::uint16_t later = 0;
+  subfield_store_.SplitNoteNumbers(state_.normalization_scheme.front(), FormsMomentNow(), first, later);
+  // Notes asked outside a read under another moment are not those the
+  // reads keep.
+  if (first != read_first_note_ || (read_notes_kept_ >= kReadBothNotes && later != read_later_note_)) {
+    read_notes_kept_ = 0;
+  }
+  read_first_note_ = first;
+  read_later_note_ = later;
+  if (!reading) {
+    read_notes_ready_ = 0;
+    return;
+  }
   // The subfield order is kept (the notes are asked only then) and the
   // read changes none of what decides the rest.
   const bool rows = !state_.options.remove_duplicate_oclc_numbers &&
                     subfield_store_.CanFileReadUnder(read_first_note_, read_later_note_);
-  read_notes_ready_ = !reading ? 0 : rows ? kReadRowNotes : kReadBothNotes;
+  NoteReadNotesReady(rows ? kReadRowNotes : kReadBothNotes);
+}
+
+std::uint64_t Utf8MarcRecordClass::ReadNotesKey() const {
+  const recordstore::FormsMoment moment = FormsMomentNow();
+  const auto octet = [](char c) { return static_cast<std::uint64_t>(static_cast<unsigned char>(c)); };
+  return octet(state_.normalization_scheme.front()) | octet(moment.set) << 8 | octet(moment.format) << 16 |
+         std::uint64_t{moment.authority} << 24 |
+         std::uint64_t{state_.options.remove_duplicate_oclc_numbers} << 25 |
+         std::uint64_t{PutsSplitSubfieldsInOrder()} << 26 |
+         std::uint64_t{subfield_store_.CanFileReadUnder(0, 0)} << 27 |
+         std::uint64_t{subfield_store_.NotesRenumbered()} << 32 | 1u << 28;
 }
 
 __attribute__((always_inline)) inline void Utf8MarcRecordClass::EndSplitRow(
@@ -344,8 +367,7 @@ void Utf8MarcRecordClass::FileSplitSubfields(
 
 void Utf8MarcRecordClass::FileSplitSubfieldsApart(
     FieldSlot& slot, int field_index, const std::vector<recordstore::SplitSubfield>& subfields) {
-  const bool reorder = !state_.options.ignore_sfd_order && state_.test_subfield_order &&
-                       !state_.make_no_change;
+  const bool reorder = PutsSplitSubfieldsInOrder();
   // The first field of a read that FileSplitSubfieldsInRow would file asks
   // for the read's notes as it would; then the way of the fields after it
   // may serve it too.
@@ -503,7 +525,7 @@ void Utf8MarcRecordClass::FileFirstSubfield(FieldSlot& slot, std::string_view co
   const bool reading = FilingTheRead();
   if (reading && read_notes_ready_ == 0) {
     read_first_note_ = subfield_store_.NoteNumber(FormRecipe::kFirstSubfield, 'V', FormsMomentNow());
-    read_notes_ready_ = kReadFirstNote;
+    NoteReadNotesReady(kReadFirstNote);
   }
   // The subfield of nearly every control field read (a code of one octet,
   // a text in the record, a field with no subfield in order yet, an order

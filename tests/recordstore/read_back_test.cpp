@@ -710,6 +710,76 @@ TEST(ReadAfterAnotherGroup, HoldingsAndOtherRecordsFiledAsByAFreshObject) {
   }
 }
 
+// What a read asks for once for all its fields is kept for the reads after
+// it: a record read after another, with a setting changed between the two
+// reads or none, reads, walks, edits and writes as in a fresh object with
+// the settings of the second read.
+TEST(ReadAfterAnotherRecord, FiledAsByAFreshObjectWhateverChangedBetween) {
+  TempSettingsFolder settings;
+  const std::string bibliographic =
+      BuildRecord("00000cam a2200000 a 4500",
+                  {{"001", "ocm00000123"},
+                   {"035", "  \x1F" "a(OCoLC)ocm00000123"},
+                   {"035", "  \x1F" "a(OCoLC)123"},
+                   {"100", "1 \x1F" "aMu\xCC\x88ller, Jo\xCC\x81n\x1F" "d1900-"},
+                   {"245", "10\x1F" "aThe title /\x1F" "cby me."},
+                   {"650", " 0\x1F" "xSub\x1F" "aMain \xC5\x81o\xCC\x81" "d\xC5\xBA."}});
+  const std::string authority =
+      BuildRecord("00000nz  a2200000n  4500",
+                  {{"001", "n00000001"},
+                   {"100", "1 \x1F" "aMu\xCC\x88ller, Jo\xCC\x81n\x1F" "d1900-"},
+                   {"400", "1 \x1F" "dX\x1F" "aOther, Name"}});
+  std::string marc8 = bibliographic;
+  marc8[9] = ' ';
+  std::string holdings = bibliographic;
+  holdings[6] = 'x';
+  struct Case {
+    const char* name;
+    const std::string& before;
+    void (*change)(Utf8MarcRecordClass&);
+    const std::string& record;
+  };
+  const auto none = [](Utf8MarcRecordClass&) {};
+  const Case kCases[] = {
+      {"same record", bibliographic, none, bibliographic},
+      {"bibliographic after authority", authority, none, bibliographic},
+      {"authority after bibliographic", bibliographic, none, authority},
+      {"bibliographic after holdings", holdings, none, bibliographic},
+      {"UTF-8 after MARC-8", marc8, none, bibliographic},
+      {"MARC-8 after UTF-8", bibliographic, none, marc8},
+      {"other scheme", bibliographic, [](Utf8MarcRecordClass& r) { r.SetNormalizationScheme("P"); },
+       bibliographic},
+      {"output set", bibliographic, [](Utf8MarcRecordClass& r) { r.SetCharacterSetOut("M"); }, bibliographic},
+      {"subfield order untested", bibliographic, [](Utf8MarcRecordClass& r) { r.SetTestSubfieldOrder(false); },
+       bibliographic},
+      {"subfield order ignored", bibliographic, [](Utf8MarcRecordClass& r) { r.SetIgnoreSfdOrder(true); },
+       bibliographic},
+      {"no change made", bibliographic, [](Utf8MarcRecordClass& r) { r.SetMakeNoChange(true); }, bibliographic},
+      {"duplicate OCLC numbers removed", bibliographic,
+       [](Utf8MarcRecordClass& r) { r.SetRemoveDuplicateOclcNumbers(true); }, bibliographic},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string dumps[2];
+    for (int after = 0; after < 2; ++after) {
+      Utf8MarcRecordClass r;
+      r.SetDisableUtf8Decomposition(true);
+      if (after) r.SetMarcRecordIn(c.before);
+      c.change(r);
+      marc::testing::DumpReadAndEdit(r, c.record, 7, dumps[after]);
+      // And once more, the same again.
+      marc::testing::DumpReadAndEdit(r, c.record, 8, dumps[after]);
+      // MarcRecordTranslated tells of the last translation, which a read
+      // that translates nothing leaves as the read before left it.
+      for (std::size_t at = dumps[after].find(" translated="); at != std::string::npos;
+           at = dumps[after].find(" translated=", at)) {
+        dumps[after].erase(at, std::string_view(" translated=0").size());
+      }
+    }
+    EXPECT_EQ(dumps[1], dumps[0]);
+  }
+}
+
 TEST_F(ReadBack, TextOfALater008KeyedAndPlacedAsReadAgain) {
   // A later 008 gives its text to the first, whose slot was keyed and
   // placed by its own text. In a record of no known type, whose fields are

@@ -127,6 +127,45 @@ TEST_F(SubfieldStoreNotes, NotesAndTextsOutliveTheCompactionOfTheRoom) {
   }
 }
 
+// Emptied for the next record, the store keeps a few notes under their
+// numbers; many it forgets, and numbers afresh from the note of no recipe.
+TEST(SubfieldStoreEmptied, KeepsTheNumbersOfFewNotesAndForgetsMany) {
+  struct Case {
+    const char* name;
+    int notes;          // asked for before the store is emptied
+    int renumbered;     // NotesRenumbered after
+    int number_of_40;   // the number NoteOfNumber(40) is given after
+  };
+  const Case kCases[] = {
+      {"one", 1, 0, 1},
+      {"few", 41, 0, 40},
+      {"the most kept", 64, 0, 40},
+      {"one past", 65, 1, 1},
+      {"many", 300, 1, 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string record;
+    FieldTable table;
+    SubfieldStore store(record, table);
+    for (int k = 0; k < c.notes; ++k) {
+      const FormsNote note = NoteOfNumber(k);
+      ASSERT_EQ(store.NoteNumber(note.recipe, note.scheme, note.moment), k);
+    }
+    store.Empty();
+    EXPECT_EQ(store.NotesRenumbered(), static_cast<std::uint32_t>(c.renumbered));
+    const FormsNote forty = NoteOfNumber(40);
+    EXPECT_EQ(store.NoteNumber(forty.recipe, forty.scheme, forty.moment), c.number_of_40);
+    const FormsNote first = NoteOfNumber(0);
+    EXPECT_EQ(store.NoteNumber(first.recipe, first.scheme, first.moment), 0);
+    // A note kept reads back as the note of its number.
+    SubfieldElement e;
+    store.Set(e, "a", "text");
+    store.SetNote(e, static_cast<std::uint16_t>(c.number_of_40));
+    EXPECT_EQ(Described(store.Note(e)), Described(forty));
+  }
+}
+
 // PlainSubfield reads what Code and Text give, but only for an element
 // with a code of one octet that is neither deleted nor wide.
 TEST_F(SubfieldStoreNotes, APlainSubfieldIsReadAsCodeAndTextGiveIt) {
