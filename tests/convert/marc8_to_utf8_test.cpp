@@ -561,12 +561,13 @@ TEST(PlainRunEnd, EndsAtTheFirstOctetThatIsNotPlainFromEveryStart) {
 }
 
 // The whole-text check gives what the run from the start gives, for every
-// octet at every place of texts up to 40 long: the short texts are read
-// eight octets at a time, the last eight overlapping the first.
+// octet at every place of texts up to 72 long: the shortest texts are read
+// as their first, middle and last octets, the others four, eight or sixteen
+// octets at a time, the last block overlapping those before it.
 TEST(IsPlainText, AgreesWithThePlainRunForEveryOctetAtEveryPlace) {
   const std::string kFiller = " ~%'!az09AZ}{";
   const auto plain_octet = [](unsigned o) { return o >= 0x20 && o <= 0x7E && o != '&'; };
-  for (std::size_t length = 0; length <= 40; ++length) {
+  for (std::size_t length = 0; length <= 72; ++length) {
     // A block of exactly the text's length, so that a read past it is caught.
     const auto text = std::make_unique<char[]>(length);
     for (std::size_t i = 0; i < length; ++i) text[i] = kFiller[i % kFiller.size()];
