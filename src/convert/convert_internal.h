@@ -12,6 +12,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "convert/convert.h"
 #include "convert/convert_state.h"
 
@@ -226,23 +230,59 @@ inline bool HoldsOctetThatIsNotPlain(std::uint64_t octets) {
 // Whether one octet is plain: graphic ASCII other than "&".
 inline bool IsPlainOctet(char c) { return c >= 0x20 && c <= 0x7E && c != '&'; }
 
+#if defined(__SSE2__)
+// The sixteen octets from `at`, each all ones where it is not plain.
+inline __m128i OctetsThatAreNotPlain(const char* at) {
+  // Adding 0x60 takes 0x20 to 0x7E to -128 to -34 as signed octets, and
+  // every other octet above -34.
+  const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  return _mm_or_si128(_mm_cmpgt_epi8(_mm_add_epi8(octets, _mm_set1_epi8(0x60)), _mm_set1_epi8(-34)),
+                      _mm_cmpeq_epi8(octets, _mm_set1_epi8('&')));
+}
+#endif
+
 // PlainRunEnd(text, 0) == text.size(): whether every octet of `text` is
-// plain, at less cost for the short texts most subfields hold.
+// plain, at less cost for the short texts most subfields hold. No octet
+// outside the text is read.
 inline bool IsPlainText(std::string_view text) {
   const std::size_t n = text.size();
-  if (n >= 16) return PlainRunEnd(text, 0) == n;
+  const char* const p = text.data();
+  if (n >= 16) {
+#if defined(__SSE2__)
+    // Sixteen octets at a time, the last sixteen overlapping those before;
+    // one answer for all of them.
+    __m128i others = OctetsThatAreNotPlain(p + n - 16);
+    for (std::size_t at = 0; at + 16 < n; at += 16) others = _mm_or_si128(others, OctetsThatAreNotPlain(p + at));
+    return _mm_movemask_epi8(others) == 0;
+#else
+    return PlainRunEnd(text, 0) == n;
+#endif
+  }
+  std::uint64_t octets = 0;
   if (n >= 8) {
     // The first eight octets and the last eight, which cover the others.
     std::uint64_t first = 0;
     std::uint64_t last = 0;
-    std::memcpy(&first, text.data(), sizeof first);
-    std::memcpy(&last, text.data() + n - sizeof last, sizeof last);
+    std::memcpy(&first, p, sizeof first);
+    std::memcpy(&last, p + n - sizeof last, sizeof last);
     return !HoldsOctetThatIsNotPlain(first) && !HoldsOctetThatIsNotPlain(last);
   }
-  for (const char c : text) {
-    if (!IsPlainOctet(c)) return false;
+  if (n >= 4) {
+    // The first four and the last four, in one word.
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::memcpy(&first, p, sizeof first);
+    std::memcpy(&last, p + n - sizeof last, sizeof last);
+    octets = first | std::uint64_t{last} << 32;
+  } else if (n > 0) {
+    // The first, the middle and the last octet (of one to three) in a word
+    // of blanks.
+    const auto octet = [p](std::size_t at) { return std::uint64_t{static_cast<unsigned char>(p[at])}; };
+    octets = 0x2020202020000000 | octet(0) | octet(n / 2) << 8 | octet(n - 1) << 16;
+  } else {
+    return true;
   }
-  return true;
+  return !HoldsOctetThatIsNotPlain(octets);
 }
 
 // What the codes `g0` and `g1` in force make of the octets of a piece, read

@@ -36,7 +36,7 @@ void Utf8MarcRecordClass::ForEachHeldField(Visit&& visit) {
   const int slots = table_.field_count;
   FldMoveTop();
   while (FldMoveNext(true)) {
-    const int at = FldPointer();
+    const int at = field_cursor_.fld_pointer;
     const recordstore::FieldSlot* slot = CurrentSlotOrNull();
     if (at < slots && slot != nullptr && !slot->deleted) visit(*slot);
     // The walk goes on in record order from the field just visited, even
@@ -66,7 +66,7 @@ bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate) {
   rewrites.clear();
   convert::TranslatedField field;
   ForEachHeldField([&](const recordstore::FieldSlot& slot) {
-    field.slot = FldPointer();
+    field.slot = field_cursor_.fld_pointer;
     field.control = slot.is_control;
     if (field.text.empty() && !rooms.empty() && field.text.capacity() < rooms.back().capacity()) {
       field.text.swap(rooms.back());

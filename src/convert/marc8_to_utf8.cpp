@@ -182,14 +182,12 @@ std::size_t run_end(std::string_view text, std::size_t from) {
   const std::size_t n = text.size();
   std::size_t p = std::min(from, n);
 #if defined(__SSE2__)
-  // Adding 0x60 takes 0x20 to 0x7E to -128 to -34 as signed octets, and
-  // every other octet above -34.
   const auto others = [&text](std::size_t at) {
-    const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    __m128i other =
-        _mm_or_si128(_mm_cmpgt_epi8(_mm_add_epi8(octets, _mm_set1_epi8(0x60)), _mm_set1_epi8(-34)),
-                     _mm_cmpeq_epi8(octets, _mm_set1_epi8('&')));
-    if (delimiters) other = _mm_andnot_si128(_mm_cmpeq_epi8(octets, _mm_set1_epi8(kSubfieldDelimiter)), other);
+    __m128i other = OctetsThatAreNotPlain(text.data() + at);
+    if (delimiters) {
+      const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+      other = _mm_andnot_si128(_mm_cmpeq_epi8(octets, _mm_set1_epi8(kSubfieldDelimiter)), other);
+    }
     return static_cast<unsigned>(_mm_movemask_epi8(other));
   };
   for (; n - p >= 16; p += 16) {

@@ -42,15 +42,21 @@ bool may_change(const recordstore::FieldSlot& slot, const recordstore::SubfieldS
   const auto in_use = recordstore::SubfieldsInUse(slot);
   bool linkable = slot.is_control;
   const bool plain = std::all_of(in_use.begin(), in_use.end(), [&](const recordstore::SubfieldElement& e) {
-    const std::string_view code = store.Code(e);
-    if (code.size() == 1) {
-      if (!convert::IsPlainOctet(code.front())) return false;
-      if (code.front() == '6') linkable = true;
-    } else {
-      linkable = true;
-      if (!convert::IsPlainText(code)) return false;
+    char one = 0;
+    std::string_view text;
+    // Most elements have a code of one octet and a text read at once.
+    if (!store.PlainSubfield(e, one, text)) {
+      const std::string_view code = store.Code(e);
+      text = store.Text(e);
+      if (code.size() != 1) {
+        linkable = true;
+        return convert::IsPlainText(code) && convert::IsPlainText(text);
+      }
+      one = code.front();
     }
-    return convert::IsPlainText(store.Text(e));
+    if (!convert::IsPlainOctet(one)) return false;
+    if (one == '6') linkable = true;
+    return convert::IsPlainText(text);
   });
   unlinked = plain && !linkable;
   return !plain;

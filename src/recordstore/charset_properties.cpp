@@ -65,14 +65,29 @@ void note_telling_octets(std::string_view text, OctetSet& present) {
   // signed octets, and every other one above -31.
   const __m128i move = _mm_set1_epi8(0x63);
   const __m128i last_neutral = _mm_set1_epi8(-31);
-  for (; end - p >= 16; p += 16) {
-    const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    auto telling = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_add_epi8(octets, move), last_neutral)));
-    for (; telling != 0; telling &= telling - 1) {
-      note(present, static_cast<unsigned char>(p[std::countr_zero(telling)]));
+  const auto telling_at = [&](const char* at) {
+    const __m128i octets = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return _mm_cmpgt_epi8(_mm_add_epi8(octets, move), last_neutral);
+  };
+  const auto note_block = [&](const char* at, __m128i telling_octets) {
+    for (auto telling = static_cast<unsigned>(_mm_movemask_epi8(telling_octets)); telling != 0;
+         telling &= telling - 1) {
+      note(present, static_cast<unsigned char>(at[std::countr_zero(telling)]));
     }
+  };
+  // Sixty-four octets are passed over at once where none of them tells.
+  for (; end - p >= 64; p += 64) {
+    const __m128i t0 = telling_at(p);
+    const __m128i t1 = telling_at(p + 16);
+    const __m128i t2 = telling_at(p + 32);
+    const __m128i t3 = telling_at(p + 48);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(t0, t1), _mm_or_si128(t2, t3))) == 0) continue;
+    note_block(p, t0);
+    note_block(p + 16, t1);
+    note_block(p + 32, t2);
+    note_block(p + 48, t3);
   }
+  for (; end - p >= 16; p += 16) note_block(p, telling_at(p));
 #endif
   for (; p < end; ++p) note(present, static_cast<unsigned char>(*p));
   // The neutral octets, 0x1D to 0x7E, are taken out.

@@ -86,6 +86,55 @@ TEST_F(RecordTranslation, Marc8RecordReadAsUtf8) {
   EXPECT_EQ(out.find("066"), std::string::npos);
 }
 
+// A field of graphic ASCII alone keeps its text, and its nonfiling count
+// unless that runs past the text: then the count is lowered to the text's
+// length, and the record is translated for it.
+TEST_F(RecordTranslation, PlainFieldsKeepTheirNonfilingCountUnlessItRunsPastTheEnd) {
+  Read({{"008", k008},
+        {"130", "4 \x1F" "aA"},
+        {"222", " 3\x1F" "aabc"},
+        {"240", "19\x1F" "aabc"},
+        {"245", "14\x1F" "aThe title"},
+        {"500", "  \x1F" "aPlain."},
+        {"830", " 2\x1F" "a"}},
+       "M", "U");
+  const std::vector<HeldField> want = {
+      {"008", "", k008},
+      {"130", "1 ", "\x1F" "aA"},
+      {"222", " 3", "\x1F" "aabc"},
+      {"240", "13", "\x1F" "aabc"},
+      {"245", "14", "\x1F" "aThe title"},
+      {"500", "  ", "\x1F" "aPlain."},
+      {"830", " 0", "\x1F" "a"},
+  };
+  EXPECT_EQ(Fields(record_), want);
+  EXPECT_TRUE(record_.MarcRecordTranslated());
+
+  struct Case {
+    const char* name;
+    std::string indicators;
+    std::string want_indicators;
+    bool translated;
+  };
+  // "The end" follows the code: seven characters.
+  const Case kCases[] = {
+      {"a count within the text", "14", "14", false},
+      {"a count to the text's end", "17", "17", false},
+      {"one past the end", "18", "17", true},
+      {"two past the end", "19", "17", true},
+      {"no count", "10", "10", false},
+      {"a blank", "1 ", "1 ", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Read({{"008", k008}, {"245", c.indicators + "\x1F" "aThe end"}, {"500", "  \x1F" "aPlain."}}, "M", "U");
+    ASSERT_TRUE(record_.FldFindFirst("245", ""));
+    EXPECT_EQ(record_.FldInd(), c.want_indicators);
+    EXPECT_EQ(record_.FldText(), "\x1F" "aThe end");
+    EXPECT_EQ(record_.MarcRecordTranslated(), c.translated);
+  }
+}
+
 TEST_F(RecordTranslation, LcPatternAppliesTo880FieldsUnderUlc) {
   Read({{"008", k008},
         {"245", "10\x1F" "6880-01\x1F" "aTitle"},

@@ -283,6 +283,47 @@ TEST(Marc8ToUtf8References, RemainingReferencesOfAField) {
 
 // --- Fields --------------------------------------------------------------------
 
+// The indicator that counts nonfiling characters, for every tag of three
+// digits in each kind of record, and none for a tag of any other shape.
+TEST(Marc8ToUtf8NonfilingIndicator, EveryTagInEachFormat) {
+  struct Case {
+    const char* format;
+    std::vector<std::string> first;   // tags counted by the first indicator
+    std::vector<std::string> second;  // by the second
+  };
+  const std::vector<std::string> kBibliographicFirst = {"130", "430", "630", "730"};
+  const std::vector<std::string> kBibliographicSecond = {"222", "240", "242", "243", "245", "440", "830"};
+  const Case kCases[] = {
+      {"A", {}, {"130", "430", "530"}},
+      {"H", {}, {}},
+      {"B", kBibliographicFirst, kBibliographicSecond},
+      {"S", kBibliographicFirst, kBibliographicSecond},
+      {"M", kBibliographicFirst, kBibliographicSecond},
+      {"", kBibliographicFirst, kBibliographicSecond},
+      {"AA", kBibliographicFirst, kBibliographicSecond},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string("format \"") + c.format + "\"");
+    int counted = 0;
+    for (int number = 0; number <= 999; ++number) {
+      std::string tag = std::to_string(number);
+      tag.insert(0, 3 - tag.size(), '0');
+      const auto in = [&tag](const std::vector<std::string>& tags) {
+        return std::find(tags.begin(), tags.end(), tag) != tags.end();
+      };
+      const int want = in(c.first) ? 1 : in(c.second) ? 2 : 0;
+      ASSERT_EQ(convert::NonfilingIndicator(c.format, tag), want) << tag;
+      counted += want != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(counted, static_cast<int>(c.first.size() + c.second.size()));
+    const std::string_view kOthers[] = {"",    "13",  "1300", "13a", "a30",
+                                        "X45", " 245", "24 ", std::string_view("\0" "30", 3)};
+    for (const std::string_view other : kOthers) {
+      EXPECT_EQ(convert::NonfilingIndicator(c.format, other), 0) << other;
+    }
+  }
+}
+
 TEST_F(Marc8ToUtf8Record, FieldRecountsNonfilingCharactersEndingInMarks) {
   struct Case {
     const char* name;
@@ -561,12 +602,13 @@ TEST(PlainRunEnd, EndsAtTheFirstOctetThatIsNotPlainFromEveryStart) {
 }
 
 // The whole-text check gives what the run from the start gives, for every
-// octet at every place of texts up to 40 long: the short texts are read
-// eight octets at a time, the last eight overlapping the first.
+// octet at every place of texts up to 72 long: the shortest texts are read
+// as their first, middle and last octets, the others four, eight or sixteen
+// octets at a time, the last block overlapping those before it.
 TEST(IsPlainText, AgreesWithThePlainRunForEveryOctetAtEveryPlace) {
   const std::string kFiller = " ~%'!az09AZ}{";
   const auto plain_octet = [](unsigned o) { return o >= 0x20 && o <= 0x7E && o != '&'; };
-  for (std::size_t length = 0; length <= 40; ++length) {
+  for (std::size_t length = 0; length <= 72; ++length) {
     // A block of exactly the text's length, so that a read past it is caught.
     const auto text = std::make_unique<char[]>(length);
     for (std::size_t i = 0; i < length; ++i) text[i] = kFiller[i % kFiller.size()];

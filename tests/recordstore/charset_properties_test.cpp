@@ -104,7 +104,8 @@ TEST(CharacterizeCharacterSet, GuessesTheEightBitSet) {
 }
 
 // Each octet that bears on the guess, at every place of texts long and
-// short enough for every way the scan takes them, among octets that do not.
+// short enough for every way the scan takes them (sixty-four octets at a
+// time, sixteen, and one by one), among octets that do not.
 TEST(CharacterizeCharacterSet, FindsEachTellingOctetWhereverItStands) {
   TempSettingsFolder settings;
   Utf8MarcRecordClass record;
@@ -124,7 +125,7 @@ TEST(CharacterizeCharacterSet, FindsEachTellingOctetWhereverItStands) {
   };
   // Graphic ASCII and the separators, none of which bears on the guess.
   const std::string kNeutral = std::string("a~ \x1D\x1E\x1F", 6) + "!}";
-  for (std::size_t length = 1; length <= 40; ++length) {
+  for (std::size_t length = 1; length <= 150; ++length) {
     std::string text;
     for (std::size_t i = 0; i < length; ++i) text += kNeutral[i % kNeutral.size()];
     ASSERT_EQ(record.CharacterizeCharacterSet(leader + text), "M") << length;
