@@ -202,14 +202,18 @@ int length_007(char category) {
   constexpr std::size_t kMostSorted = 256;
   if (fields.size() > kMostSorted) return false;
   // A start of at most five digits above a length of at most four with its
-  // terminator: sorted as numbers, by the start.
+  // terminator: sorted as numbers, by the start. Each is put in place as it
+  // is taken: the fields of such a record are mostly in order, with a few
+  // that lie further on, and those move a place for each field put before.
   std::array<std::uint64_t, kMostSorted> spans;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const auto start = static_cast<std::uint64_t>(fields[i].text.data() - kept_data);
-    spans[i] = (start << 32) | (fields[i].text.size() + 1);
+    const std::uint64_t span = (start << 32) | (fields[i].text.size() + 1);
+    std::size_t at = i;
+    for (; at > 0 && spans[at - 1] > span; --at) spans[at] = spans[at - 1];
+    spans[at] = span;
   }
   const auto spans_end = spans.begin() + static_cast<std::ptrdiff_t>(fields.size());
-  std::sort(spans.begin(), spans_end);
   std::uint64_t next = 0;
   for (auto span = spans.begin(); span != spans_end; ++span) {
     if (*span >> 32 != next) return false;
