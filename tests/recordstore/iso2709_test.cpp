@@ -479,6 +479,47 @@ TEST(Iso2709Problem, FieldsEndToEndInAnotherOrderThanTheirEntries) {
   }
 }
 
+TEST_F(Iso2709, TheReadEndsOnItsFirstFieldWithNoFieldChanged) {
+  // Read after a record with more fields whose cursor stood on its last
+  // field, with that field changed: the cursor stands on the first field
+  // read and its first subfield, and no field is marked changed. A record
+  // whose first entry the read drops (an 035 that repeats the 001) ends on
+  // the first field filed.
+  struct Case {
+    const char* name;
+    std::string text;
+    int pointer;
+    const char* tag;
+    int subfield;
+    const char* code;
+  };
+  const Case kCases[] = {
+      {"DataFieldFirst",
+       BuildRecord(kUtf8Leader, {{"245", "10\x1F" "aT\x1F" "bU"}, {"650", " 0\x1F" "vX"}}), 0, "245", 0, "a"},
+      // A control field's text is held as one subfield coded "9".
+      {"ControlFieldFirst", BuildRecord(kUtf8Leader, {{"001", "ocm1"}, {"245", "10\x1F" "aT"}}), 0, "001", 0, "9"},
+      {"RepeatOfThe001First",
+       BuildRecord(kUtf8Leader, {{"035", "  \x1F" "aocm1"}, {"001", "ocm1"}, {"245", "10\x1F" "aT"}}), 0,
+       "001", 0, "9"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetMarcRecordIn(SmallRecord());
+    ASSERT_TRUE(record_.FldFindFirst("650", ""));
+    record_.SetSfdCode("x");
+    ASSERT_TRUE(record_.FldChanged());
+    record_.SetMarcRecordIn(c.text);
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    EXPECT_EQ(record_.FldPointer(), c.pointer);
+    EXPECT_EQ(record_.FldTag(), c.tag);
+    EXPECT_EQ(record_.SfdPointer(), c.subfield);
+    EXPECT_EQ(record_.SfdCode(), c.code);
+    for (bool more = record_.FldMoveFirst(true); more; more = record_.FldMoveNext(true)) {
+      EXPECT_FALSE(record_.FldChanged()) << record_.FldTag();
+    }
+  }
+}
+
 TEST_F(Iso2709, IncompleteDirectoryEntryIsRefused) {
   std::string raw = BuildRecord(kUtf8Leader, {{"001", "abc"}, {"245", "00\x1F" "aX"}});
   // Cut the last entry to 7 octets and move the base address with it.
