@@ -234,7 +234,13 @@ void Utf8MarcRecordClass::ClearChangedFlags(bool yield_per_field) {
       clear(slots[i + 3]);
     }
     for (; i < count; ++i) clear(slots[i]);
-    LeaveFieldWalkAt(table_.last_field);
+    // The cursor put back on a field sets every part of it that the walk's
+    // end on the last field set, but the marks.
+    if (pointer >= 0 && pointer < table_.field_count) {
+      ClearFieldMarks();
+    } else {
+      LeaveFieldWalkAt(table_.last_field);
+    }
     SetFldPointer(pointer);
     return;
   }

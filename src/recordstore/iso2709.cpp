@@ -189,42 +189,84 @@ int length_007(char category) {
   return 0;
 }
 
+// Whether the fields given, of a record with no entry shorter than a
+// terminator and its text, lie end to end over the whole of the data of
+// `data_size` octets that starts at `kept_data` in some order of their own:
+// sorted by where they start, each starts where the one before ends. A
+// record that added a field to the end of its data and its entry among the
+// others has its directory in another order than its data. Kept out of
+// line, as few records need it; one with more entries than are sorted here
+// is walked entry by entry.
+[[gnu::noinline]] bool lie_end_to_end_in_some_order(const std::vector<Iso2709Field>& fields,
+                                                    const char* kept_data, std::size_t data_size) {
+  constexpr std::size_t kMostSorted = 256;
+  if (fields.size() > kMostSorted) return false;
+  // A start of at most five digits above a length of at most four with its
+  // terminator: sorted as numbers, by the start. Each is put in place as it
+  // is taken: the fields of such a record are mostly in order, with a few
+  // that lie further on, and those move a place for each field put before.
+  std::array<std::uint64_t, kMostSorted> spans;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const auto start = static_cast<std::uint64_t>(fields[i].text.data() - kept_data);
+    const std::uint64_t span = (start << 32) | (fields[i].text.size() + 1);
+    std::size_t at = i;
+    for (; at > 0 && spans[at - 1] > span; --at) spans[at] = spans[at - 1];
+    spans[at] = span;
+  }
+  const auto spans_end = spans.begin() + static_cast<std::ptrdiff_t>(fields.size());
+  std::uint64_t next = 0;
+  for (auto span = spans.begin(); span != spans_end; ++span) {
+    if (*span >> 32 != next) return false;
+    next += *span & 0xFFFFFFFFU;
+  }
+  return next == data_size;
+}
+
 // The fields of a record whose directory entries are all well formed and
-// give fields that lie end to end over the whole of `data`, each ending
-// with its terminator, into `fields` (with `kGive`) as Iso2709Problem gives
-// them, and into `with_terminator` the number of fields of any length;
-// false, with `fields` unspecified, at the first entry that is not so. One
-// step an entry, with nothing a message would need; kept out of line, so
-// that its loop has the registers to itself.
+// give fields that lie end to end over the whole of `data`, in directory
+// order or (with `kGive`) in another (lie_end_to_end_in_some_order), each
+// ending with its terminator, into `fields` (with `kGive`) as
+// Iso2709Problem gives them, and into `with_terminator` the number of
+// fields of any length; false, with `fields` unspecified, at the first
+// entry that is not so. One step an entry, with nothing a message would
+// need; kept out of line, so that its loop has the registers to itself.
 template <bool kGive>
 [[gnu::noinline]] bool walk_end_to_end(std::string_view directory, std::string_view data,
                                        const Iso2709Copies& at, std::vector<Iso2709Field>* fields,
                                        std::size_t& with_terminator) {
   if (directory.size() % kDirectoryEntryLength != 0) return false;
   const std::size_t entries = directory.size() / kDirectoryEntryLength;
-  // Where the copies of the next field and of its entry lie, at the offsets
+  // Where the copies of the data and of the next entry lie, at the offsets
   // of the text.
-  const char* kept_field = at.record + (data.data() - (directory.data() - kLeaderLength));
+  const char* const kept_data = at.record + (data.data() - (directory.data() - kLeaderLength));
   const char* kept_entry = at.directory;
   // Room for every entry is made at once, but none is filled before it is
   // given.
   if constexpr (kGive) fields->reserve(fields->size() + entries);
   const char* const field_data = data.data();
   const std::size_t data_size = data.size();
+  // Where the field before ends; any octet of `unordered` set once a field
+  // starts elsewhere.
   std::size_t next = 0;
+  std::size_t unordered = 0;
   std::size_t without_terminator = 0;
+  std::size_t shorter_than_two = 0;
   const char* entry = directory.data();
   const char* const entries_end = entry + directory.size();
   for (; entry != entries_end; entry += kDirectoryEntryLength, kept_entry += kDirectoryEntryLength) {
     std::size_t length = 0;
     std::size_t start = 0;
-    if (!read_entry_numbers(entry, length, start) || start != next) return false;
-    next += length;
+    if (!read_entry_numbers(entry, length, start)) return false;
+    if constexpr (kGive) {
+      unordered |= start ^ next;
+    } else if (start != next) {
+      return false;
+    }
+    next = start + length;
     if (next > data_size) return false;
-    const char* const kept_text = kept_field;
-    kept_field += length;
     if (length < 2) [[unlikely]] {
       // A terminator alone adds nothing; an entry of nothing ends nothing.
+      ++shorter_than_two;
       if (length == 0) {
         ++without_terminator;
       } else if (field_data[start] != kFieldTerminator) {
@@ -238,10 +280,17 @@ template <bool kGive>
       // The room made above holds every entry: the loop calls nothing.
       if (fields->size() == fields->capacity()) __builtin_unreachable();
       fields->push_back({std::string_view(kept_entry, kDirectoryEntryLength), std::string_view(kept_entry, 3),
-                         std::string_view(kept_text, length - 1)});
+                         std::string_view(kept_data + start, length - 1)});
     }
   }
-  if (next != data_size) return false;
+  // The fields given leave out the entries shorter than two, whose places
+  // the sort would not see: a record out of order with any is walked entry
+  // by entry.
+  if (unordered == 0) {
+    if (next != data_size) return false;
+  } else if (shorter_than_two != 0 || !lie_end_to_end_in_some_order(*fields, kept_data, data_size)) {
+    return false;
+  }
   with_terminator = entries - without_terminator;
   return true;
 }
@@ -300,12 +349,13 @@ std::string iso2709_problem(std::string_view text, std::vector<Iso2709Field>* fi
 
   const std::string_view directory = text.substr(kLeaderLength, base - 1 - kLeaderLength);
   const std::string_view data = text.substr(base, text.size() - 1 - base);
-  // Nearly every record has its fields end to end over the data, which
-  // then holds no more terminators of either kind than fields: every
-  // terminator is the one that ends its field, and no field needs a search
-  // of its own. Any other record, and one with a faulty entry, is walked
-  // again entry by entry, with that search, so that the first fault in
-  // directory order is the one reported.
+  // Nearly every record has its fields end to end over the data, in the
+  // order of their entries or in another, and the data then holds no more
+  // terminators of either kind than fields: every terminator is the one
+  // that ends its field, and no field needs a search of its own. Any other
+  // record, and one with a faulty entry, is walked again entry by entry,
+  // with that search, so that the first fault in directory order is the
+  // one reported.
   std::size_t fields_with_terminator = 0;
   // Where the fields given lie: in the text, or in the copies.
   const Iso2709Copies at = copies != nullptr ? *copies : Iso2709Copies{text.data(), directory.data()};

@@ -371,7 +371,8 @@ void Utf8MarcRecordClass::HoldRefusedLeader(std::string_view text) {
 }
 
 void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields) {
-  EmptyFieldTable();
+  // The field table is empty: SetMarcRecordIn, the only caller, emptied it
+  // (ResetForRead) and has filed nothing since.
   const bool drop_035 = state_.options.remove_duplicative_035_fields;
   // The order tables change only while the record holds no fields.
   const recordstore::FlagScope reading(reading_keys_as_added_);

@@ -289,9 +289,40 @@ TEST(Iso2709Problem, GivesTheFieldsIso2709FieldsGivesWhereTheCopiesLie) {
   EXPECT_EQ(fields[2].tag, "245");
 }
 
+// Iso2709Problem gives `text` the message, and the fields, that the walk
+// entry by entry gives; without fields asked for, the same message.
+void ExpectTheFastPassAgrees(const std::string& text) {
+  std::vector<recordstore::Iso2709Field> fast;
+  std::vector<recordstore::Iso2709Field> slow;
+  const std::string message = recordstore::Iso2709Problem(text, &fast);
+  ASSERT_EQ(message, recordstore::Iso2709ProblemEntryByEntry(text, &slow));
+  if (!message.empty()) return;
+  ASSERT_EQ(fast.size(), slow.size());
+  for (std::size_t i = 0; i < fast.size(); ++i) {
+    EXPECT_EQ(fast[i].entry.data(), slow[i].entry.data());
+    EXPECT_EQ(fast[i].entry.size(), slow[i].entry.size());
+    EXPECT_EQ(fast[i].tag.data(), slow[i].tag.data());
+    EXPECT_EQ(fast[i].tag.size(), slow[i].tag.size());
+    EXPECT_EQ(fast[i].text.data(), slow[i].text.data());
+    EXPECT_EQ(fast[i].text.size(), slow[i].text.size());
+  }
+  EXPECT_EQ(recordstore::Iso2709Problem(text), message);
+}
+
+// `record` with the entries of its directory in the order `order` gives by
+// their numbers from 0; its data stays as it is.
+std::string WithEntriesInOrder(const std::string& record, const std::vector<std::size_t>& order) {
+  std::string reordered = record;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    reordered.replace(24 + i * 12, 12, record.substr(24 + order[i] * 12, 12));
+  }
+  return reordered;
+}
+
 TEST(Iso2709Problem, FastPassAgreesWithTheWalkEntryByEntryForEveryOctetChanged) {
-  // Records whose fields lie end to end are taken in one pass over the
-  // directory and a count of the terminators in the data. Every octet of
+  // Records whose fields lie end to end, in the order of their entries or
+  // in another, are taken in one pass over the directory and a count of
+  // the terminators in the data. Every octet of
   // such records (entries of a terminator alone and of nothing among
   // them), set to a digit, an octet next to the digits, a terminator or a
   // high octet, gives the message and the fields the walk entry by entry
@@ -322,26 +353,12 @@ TEST(Iso2709Problem, FastPassAgreesWithTheWalkEntryByEntryForEveryOctetChanged) 
       with_entry_of_nothing(with_empty, 0),
       with_entry_of_nothing(with_empty, 2),
       with_entry_of_nothing(with_empty, 4),
+      // Entries in another order than their fields.
+      WithEntriesInOrder(small, {3, 0, 4, 1, 2}),
+      WithEntriesInOrder(with_empty, {2, 0, 3, 1}),
   };
   const std::string octets("09/:\x1E\x1D\x1F a\xB9\xBA\xFF", 12);
-  const auto agree = [](const std::string& text) {
-    std::vector<recordstore::Iso2709Field> fast;
-    std::vector<recordstore::Iso2709Field> slow;
-    const std::string message = recordstore::Iso2709Problem(text, &fast);
-    ASSERT_EQ(message, recordstore::Iso2709ProblemEntryByEntry(text, &slow));
-    if (!message.empty()) return;
-    ASSERT_EQ(fast.size(), slow.size());
-    for (std::size_t i = 0; i < fast.size(); ++i) {
-      EXPECT_EQ(fast[i].entry.data(), slow[i].entry.data());
-      EXPECT_EQ(fast[i].entry.size(), slow[i].entry.size());
-      EXPECT_EQ(fast[i].tag.data(), slow[i].tag.data());
-      EXPECT_EQ(fast[i].tag.size(), slow[i].tag.size());
-      EXPECT_EQ(fast[i].text.data(), slow[i].text.data());
-      EXPECT_EQ(fast[i].text.size(), slow[i].text.size());
-    }
-    // Without fields asked for, the same message.
-    EXPECT_EQ(recordstore::Iso2709Problem(text), message);
-  };
+  const auto agree = ExpectTheFastPassAgrees;
   // Fields long enough for every digit of an entry to be other than 0.
   std::vector<TestField> long_fields = {{"001", "x"}};
   for (const int length : {1234, 2345, 3456, 4567, 5678, 6789, 7891, 8912, 9123}) {
@@ -385,6 +402,122 @@ TEST(Iso2709Problem, FastPassAgreesWithTheWalkEntryByEntryForEveryOctetChanged) 
   // Both kinds were met.
   EXPECT_GT(accepted, 100U);
   EXPECT_GT(refused, 100U);
+}
+
+TEST(Iso2709Problem, FieldsEndToEndInAnotherOrderThanTheirEntries) {
+  // A record whose entries come in another order than their fields in the
+  // data (as where a field was added at the end of the data and its entry
+  // among the others) is read as every other, and a fault in it is the one
+  // the walk entry by entry meets first.
+  const std::string small = SmallRecord();  // 001 005 008 245 650
+  // Entries: 001 of length 7 at 0, 005 17 at 7, 008 41 at 24, 245 23 at
+  // 65, 650 20 at 88; the data is 108 octets long. Most cases below begin
+  // with the 650's entry.
+  const auto with_entry = [](std::string record, std::size_t number, const std::string& entry) {
+    record.replace(24 + number * 12, 12, entry);
+    return record;
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* want;
+    std::vector<std::string> tags;  // of the fields given, in directory order
+  };
+  std::vector<Case> cases = {
+      {"LastFieldFirst", WithEntriesInOrder(small, {4, 0, 1, 2, 3}), "",
+       {"650", "001", "005", "008", "245"}},
+      {"SecondFieldLast", WithEntriesInOrder(small, {0, 2, 3, 4, 1}), "",
+       {"001", "008", "245", "650", "005"}},
+      {"Reversed", WithEntriesInOrder(small, {4, 3, 2, 1, 0}), "", {"650", "245", "008", "005", "001"}},
+      // The 650's entry given twice, the 005's field given by none: a gap
+      // in the data, which every reader passes by.
+      {"OneFieldTwiceAnotherNever", with_entry(WithEntriesInOrder(small, {4, 0, 1, 2, 3}), 2, "650002000088"),
+       "", {"650", "001", "650", "008", "245"}},
+      // A field that ends where another does, and the part of the 650
+      // before its second subfield in no field.
+      {"OverlapEndingTogether", with_entry(WithEntriesInOrder(small, {4, 0, 1, 2, 3}), 0, "650001000098"),
+       "", {"650", "001", "005", "008", "245"}},
+      // The 245 taken to run on over the 650: the 245's terminator lies
+      // inside it, met at its entry, the fifth.
+      {"OverlapHidingATerminator", with_entry(WithEntriesInOrder(small, {4, 0, 1, 2, 3}), 4, "245004300065"),
+       "Directory entry 5: field 245 holds <1E> at position 23 of its data", {}},
+      // The 005 taken to run on over the 008, hiding the 005's terminator;
+      // the 008's entry given the 005's field, and the 245 and the 650 begun
+      // later by as many octets as the 005 gained: the lengths add up to
+      // the data's, and every terminator ends an entry's field.
+      {"OverlapAndGapsOfTheSameLength",
+       with_entry(with_entry(with_entry(with_entry(small, 1, "005005800007"), 2, "008001700007"), 3,
+                             "245001600072"),
+                  4, "650001000098"),
+       "Directory entry 2: field 005 holds <1E> at position 17 of its data", {}},
+      // Out of order, and a start past the data at the third entry.
+      {"FaultAtALaterEntry", with_entry(WithEntriesInOrder(small, {4, 0, 1, 2, 3}), 2, "005001700099"),
+       "Directory entry 3: field at 99 of length 17 lies outside the data", {}},
+      {"FaultAtTheFirstEntry", with_entry(WithEntriesInOrder(small, {4, 0, 1, 2, 3}), 0, "6500020000x8"),
+       "Directory entry 1: start '000x8' is not a number", {}},
+  };
+  // An entry of a terminator alone that stands for one inside another
+  // field: the 500's octet at the end of the data is cut off and its entry
+  // points at the terminator the 245 holds. The other fields lie end to
+  // end, and the data holds as many terminators as the entries end.
+  std::string alone_inside = BuildRecord(
+      kUtf8Leader, {{"001", "a"}, {"245", "10\x1E" "aT"}, {"246", "1"}, {"500", ""}});
+  alone_inside.erase(alone_inside.size() - 2, 1);
+  alone_inside.replace(0, 5, "00084");
+  alone_inside.replace(24 + 3 * 12, 12, "500000100004");
+  cases.push_back({"TerminatorAloneInsideAField", WithEntriesInOrder(alone_inside, {3, 0, 1, 2}),
+                    "Directory entry 3: field 245 holds <1E> at position 3 of its data", {}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectTheFastPassAgrees(c.text);
+    std::vector<recordstore::Iso2709Field> fields;
+    ASSERT_EQ(recordstore::Iso2709Problem(c.text, &fields), c.want);
+    if (*c.want != '\0') continue;  // the fields of a refused record are unspecified
+    std::vector<std::string> tags;
+    for (const auto& field : fields) tags.emplace_back(field.tag);
+    EXPECT_EQ(tags, c.tags);
+  }
+}
+
+TEST_F(Iso2709, TheReadEndsOnItsFirstFieldWithNoFieldChanged) {
+  // Read after a record with more fields whose cursor stood on its last
+  // field, with that field changed: the cursor stands on the first field
+  // read and its first subfield, and no field is marked changed. A record
+  // whose first entry the read drops (an 035 that repeats the 001) ends on
+  // the first field filed.
+  struct Case {
+    const char* name;
+    std::string text;
+    int pointer;
+    const char* tag;
+    int subfield;
+    const char* code;
+  };
+  const Case kCases[] = {
+      {"DataFieldFirst",
+       BuildRecord(kUtf8Leader, {{"245", "10\x1F" "aT\x1F" "bU"}, {"650", " 0\x1F" "vX"}}), 0, "245", 0, "a"},
+      // A control field's text is held as one subfield coded "9".
+      {"ControlFieldFirst", BuildRecord(kUtf8Leader, {{"001", "ocm1"}, {"245", "10\x1F" "aT"}}), 0, "001", 0, "9"},
+      {"RepeatOfThe001First",
+       BuildRecord(kUtf8Leader, {{"035", "  \x1F" "aocm1"}, {"001", "ocm1"}, {"245", "10\x1F" "aT"}}), 0,
+       "001", 0, "9"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetMarcRecordIn(SmallRecord());
+    ASSERT_TRUE(record_.FldFindFirst("650", ""));
+    record_.SetSfdCode("x");
+    ASSERT_TRUE(record_.FldChanged());
+    record_.SetMarcRecordIn(c.text);
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    EXPECT_EQ(record_.FldPointer(), c.pointer);
+    EXPECT_EQ(record_.FldTag(), c.tag);
+    EXPECT_EQ(record_.SfdPointer(), c.subfield);
+    EXPECT_EQ(record_.SfdCode(), c.code);
+    for (bool more = record_.FldMoveFirst(true); more; more = record_.FldMoveNext(true)) {
+      EXPECT_FALSE(record_.FldChanged()) << record_.FldTag();
+    }
+  }
 }
 
 TEST_F(Iso2709, IncompleteDirectoryEntryIsRefused) {
