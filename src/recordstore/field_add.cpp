@@ -601,9 +601,13 @@ void Utf8MarcRecordClass::FileReadKeyedDataField(
   FileSplitSubfields(n, split);
   filed_as_they_came_ = filed_as_they_came_ && split_whole_;
   if (!filed_as_they_came_) FileAgainAsWritten(n);
-  // Read again, the field is keyed by its text as written.
+  // Read again, the field is keyed by its text as written. Its indicators
+  // are two, kept or blanked: they are compared octet by octet.
   const FieldSlot& filed = slot_at(table_, n);
-  if (filed.order_key != "*" && (!filed_as_they_came_ || filed.indicators != indicators)) {
+  const std::string& key = filed.order_key;
+  const std::string& kept = filed.indicators;
+  if ((key.size() != 1 || key.front() != '*') &&
+      (!filed_as_they_came_ || kept.size() != 2 || kept[0] != indicators[0] || kept[1] != indicators[1])) {
     KeyAsWritten(n, false, indicators, text);
   }
 }

@@ -972,6 +972,53 @@ TEST(ReadFiling, RecordsReadOneAfterAnotherAreFiledAsEachAlone) {
   }
 }
 
+// Read under an order by an indicator with indicators forced valid, a
+// field is keyed by the indicator it is written with: one not valid is read
+// as a blank, and the field stands where the written record, read again,
+// puts it.
+TEST(ReadFiling, IndicatorForcedValidKeysTheFieldAsWritten) {
+  struct Case {
+    const char* name;
+    int order_type;
+    std::vector<TestField> want;
+  };
+  const Case kCases[] = {
+      {"by first indicator", 11,
+       {{"001", kId},
+        {"500", "  \x1F" "aNote"},
+        {"246", " 0\x1F" "aVariant"},
+        {"130", "0 \x1F" "aUniform"},
+        {"100", "1 \x1F" "aName"}}},
+      // A blank second indicator keys after every digit.
+      {"by second indicator", 3,
+       {{"001", kId},
+        {"246", " 0\x1F" "aVariant"},
+        {"500", "  \x1F" "aNote"},
+        {"130", "0 \x1F" "aUniform"},
+        {"100", "1 \x1F" "aName"}}},
+  };
+  const char* leader = "00000nw  a2200000n  4500";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    marc::testing::TempSettingsFolder settings;
+    Utf8MarcRecordClass record;
+    record.SetDisableUtf8Decomposition(true);
+    record.SetForceInvalidIndicatorValues(true);
+    record.ClearFldOrder("O");
+    record.SetFldOrder("O", "001", "999", c.order_type);
+    record.SetMarcRecordIn(BuildRecord(leader, {{"500", "  \x1F" "aNote"},
+                                                {"246", "X0\x1F" "aVariant"},
+                                                {"001", kId},
+                                                {"130", "0X\x1F" "aUniform"},
+                                                {"100", "1 \x1F" "aName"}}));
+    ASSERT_EQ(record.IsMarcErrorText(), "");
+    const std::string written = record.MarcRecordOut();
+    EXPECT_EQ(written, BuildRecord(leader, c.want));
+    record.SetMarcRecordIn(written);
+    EXPECT_EQ(record.MarcRecordOut(), written) << "written again differently";
+  }
+}
+
 // Keying a field of an other-group record yields to the event queue once,
 // however the key is made: a read of such a record yields once more for
 // each field more, data or control field, with a link or without, while a
