@@ -1122,6 +1122,9 @@ class MARC_API Utf8MarcRecordClass {
   // their built-in order: the state of a new object.
   void InitOrderTables();
   void SetDefaultFldOrder(recordstore::FormatGroup group);
+  // field_order_ to be changed: every change goes through here, which
+  // forgets the keys of the fields read kept in read_keys_.
+  recordstore::FieldOrderRules& ChangeFieldOrder();
   // The order key of a field under the rules of the record's format group;
   // selects the subfield order of `tag` on the way.
   std::string FldOrderKey(std::string_view tag, std::string_view indicators,
@@ -1133,11 +1136,6 @@ class MARC_API Utf8MarcRecordClass {
   bool KeyedAsAdded(std::string_view tag) const;
   // Whether the tag is one that rule keys "*", when the group keys so.
   static bool TagKeyedAsAdded(std::string_view tag) { return recordstore::TagKeyedAsAdded(tag); }
-  // The rule that keys a field read of `tag` whose text holds no delimiter
-  // followed by "6" by its tag and indicators alone (TagAloneKeyRule), with
-  // the subfield order selected as FldOrderKey selects it; false when the
-  // key needs the text.
-  bool ReadTagAloneRule(std::string_view tag, recordstore::TagAloneRule& rule);
   // FldOrderKey past the as-added rule that keys nearly every field read.
   std::string RuleFldOrderKey(std::string_view tag, std::string_view indicators,
                               std::string_view field_text);
@@ -1365,6 +1363,9 @@ class MARC_API Utf8MarcRecordClass {
   // places it as its keys ask: by its link, behind its partner, or by its
   // order key (a deleted field stays behind the last); notes its key.
   void FileAtEnd(int n, bool paired, bool from_record, bool force_first);
+  // FileAtEnd of a field linked last that does not stay there, past the
+  // link.
+  [[gnu::noinline]] void PlaceFiledAtEnd(int n, bool paired, bool from_record, bool force_first);
   // Files the fields again in their record order, each placed by its
   // present keys as a read places it: after a read rewrote texts in place,
   // a field whose key changed (a field with a link keeps its place when its
@@ -1912,6 +1913,13 @@ class MARC_API Utf8MarcRecordClass {
 
   // --- XML output: state ---
   // (data members of this group are declared here)
+
+  // --- Field order: kept keys ---
+  // The keys the rules of field_order_ give the fields read of each tag;
+  // made by the first ChangeFieldOrder, which the constructor makes, and
+  // forgotten by every later one. Held apart, so that the room it takes
+  // leaves the object as compact as the walks and reads found it.
+  std::unique_ptr<recordstore::ReadKeyCache> read_keys_;
 };
 
 // The cursor accessors run for every field and subfield touched; they are

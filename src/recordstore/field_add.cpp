@@ -12,6 +12,7 @@
 #include "recordstore/order_key_compare.h"
 #include "recordstore/recordstore_internal.h"
 #include "util/false_warnings.h"
+#include "util/yield.h"
 
 namespace marc {
 
@@ -147,6 +148,16 @@ bool stays_in_key_order(FieldTable& table, const std::vector<int>& order, bool p
   }
   table.highest_order_key = *highest;
   return true;
+}
+
+// Whether a field linked last, without a link, not paired and not forced
+// first, stays there: keyed as the highest key noted, where every field
+// read under the as-added order goes, no field holds a greater key; keyed
+// above it, PlaceByKey would not move it, and its key is the highest now.
+[[gnu::always_inline]] inline bool stays_last(FieldTable& table, const FieldSlot& slot) {
+  const int order = compare_keys(slot.order_key, table.highest_order_key);
+  if (order > 0) recordstore::OverwriteKey(table.highest_order_key, slot.order_key);
+  return order >= 0;
 }
 
 void note_hint(FieldTable& table, recordstore::PlacementHint& hint, int placed, int resume) {
@@ -490,22 +501,36 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
 
 int Utf8MarcRecordClass::TakeKeyedReadSlot(std::string_view tag, std::string_view indicators,
                                            std::string_view text, bool may_link) {
-  // Asked before the slot is taken, as AddField asks it: asking makes the
-  // subfield order selection due for the field before. A field without a
-  // link is keyed by its tag and indicators under most rules: that key is
-  // written into the slot.
-  recordstore::TagAloneRule rule;
-  const bool tag_alone = !may_link && ReadTagAloneRule(tag, rule);
+  // A field without a link is keyed by its tag and indicators under most
+  // rules: the key its tag was given before is written into the slot. Its
+  // subfield order is selected as the split comes to it, as under the
+  // as-added order (FldOrderKey would select it now, to have it made
+  // again then). A key that needs the text is asked for before the slot is
+  // taken, as AddField asks it: asking makes the subfield order selection
+  // due for the field before.
+  const recordstore::ReadTagKey* tag_key = nullptr;
+  if (!may_link && tag.size() == 3) {
+    tag_key = &read_keys_->Find(field_order_, record_format_group_, tag);
+    if (!tag_key->tag_alone) tag_key = nullptr;
+  }
   std::string key;
-  if (!tag_alone) key = FldOrderKey(tag, indicators, text);
+  if (tag_key != nullptr) {
+    // FldOrderKey yields so.
+    if (record_format_group_ == recordstore::FormatGroup::kOther) util::YieldToEvents();
+  } else {
+    key = FldOrderKey(tag, indicators, text);
+  }
   const int n = TakeReadSlot(tag);
   FieldSlot& slot = slot_at(table_, n);
-  if (tag_alone) {
-    recordstore::WriteTagAloneKey(rule, tag, indicators, slot.order_key);
+  if (tag_key != nullptr) {
+    recordstore::WriteReadTagKey(*tag_key, indicators, slot.order_key);
     slot.linkage_key.clear();
-  } else {
-    assign_keys(slot, key);
+    // FileAtEnd of a field without a link, inline.
+    append_at_end(table_, n);
+    if (!stays_last(table_, slot)) PlaceFiledAtEnd(n, false, true, false);
+    return n;
   }
+  assign_keys(slot, key);
   FileAtEnd(n, false, true, false);
   return n;
 }
@@ -576,9 +601,13 @@ void Utf8MarcRecordClass::FileReadKeyedDataField(
   FileSplitSubfields(n, split);
   filed_as_they_came_ = filed_as_they_came_ && split_whole_;
   if (!filed_as_they_came_) FileAgainAsWritten(n);
-  // Read again, the field is keyed by its text as written.
+  // Read again, the field is keyed by its text as written. Its indicators
+  // are two, kept or blanked: they are compared octet by octet.
   const FieldSlot& filed = slot_at(table_, n);
-  if (filed.order_key != "*" && (!filed_as_they_came_ || filed.indicators != indicators)) {
+  const std::string& key = filed.order_key;
+  const std::string& kept = filed.indicators;
+  if ((key.size() != 1 || key.front() != '*') &&
+      (!filed_as_they_came_ || kept.size() != 2 || kept[0] != indicators[0] || kept[1] != indicators[1])) {
     KeyAsWritten(n, false, indicators, text);
   }
 }
@@ -708,18 +737,12 @@ void Utf8MarcRecordClass::KeyAsWritten(int n, bool paired, std::string_view keye
 void Utf8MarcRecordClass::FileAtEnd(int n, bool paired, bool from_record, bool force_first) {
   append_at_end(table_, n);
   const FieldSlot& slot = slot_at(table_, n);
-  // A field keyed as the highest key noted stays at the end, where every
-  // field read under the as-added order goes: no field holds a greater key.
-  // One keyed above it stays there too (PlaceByKey would not move it), and
-  // its key is the highest now.
-  if (!force_first && !paired && slot.linkage_key.empty()) {
-    const int order = compare_keys(slot.order_key, table_.highest_order_key);
-    if (order == 0) return;
-    if (order > 0) {
-      recordstore::OverwriteKey(table_.highest_order_key, slot.order_key);
-      return;
-    }
-  }
+  if (!force_first && !paired && slot.linkage_key.empty() && stays_last(table_, slot)) return;
+  PlaceFiledAtEnd(n, paired, from_record, force_first);
+}
+
+void Utf8MarcRecordClass::PlaceFiledAtEnd(int n, bool paired, bool from_record, bool force_first) {
+  const FieldSlot& slot = slot_at(table_, n);
   if (!slot.deleted && slot.prev_field != kNone) {
     if (!slot.linkage_key.empty()) {
       PlaceByLinkage(n, from_record);

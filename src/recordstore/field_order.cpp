@@ -690,21 +690,46 @@ std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& con
   return key.append(linkage);
 }
 
-bool TagAloneKeyRule(const FieldOrderRules& rules, std::string_view format_letter,
-                     std::string_view tag, TagAloneRule& rule) {
+bool TagAloneRuleOf(const FieldOrderRules& rules, FormatGroup group, std::string_view tag,
+                    TagAloneRule& rule) {
   // FldOrderKey without a link: the tag and indicators are keyed as they
   // are, and nothing follows the rule's key.
-  const FormatGroup group = FormatGroupOf(format_letter);
   const FldOrderTable& table = rules.table(group);
   int number = 0;
   int order_type = 0;
   const bool ruled = rule_for_tag(table, group, tag, number, order_type);
   if (ruled && !keys_by_tag_alone(order_type)) return false;
-  if (group == FormatGroup::kOther) util::YieldToEvents();
   rule.number = number;
   rule.order_type = order_type;
   rule.ruled = ruled;
   return true;
+}
+
+bool TagAloneKeyRule(const FieldOrderRules& rules, std::string_view format_letter,
+                     std::string_view tag, TagAloneRule& rule) {
+  const FormatGroup group = FormatGroupOf(format_letter);
+  if (!TagAloneRuleOf(rules, group, tag, rule)) return false;
+  if (group == FormatGroup::kOther) util::YieldToEvents();
+  return true;
+}
+
+const ReadTagKey& ReadKeyCache::Make(ReadTagKey& entry, std::uint32_t keyed, std::uint64_t version,
+                                     const FieldOrderRules& rules, FormatGroup group,
+                                     std::string_view tag) {
+  entry = ReadTagKey{};
+  entry.version = version;
+  entry.tag = keyed;
+  TagAloneRule rule;
+  entry.tag_alone = TagAloneRuleOf(rules, group, tag, rule);
+  if (!entry.tag_alone) return entry;
+  // Without indicators the key is the rule's all but the first indicator
+  // that a rule by the first indicator puts behind its number.
+  std::string key;
+  WriteTagAloneKey(rule, tag, "", key);
+  entry.first_indicator = rule.ruled && rule.order_type == kOrderByFirstIndicator;
+  entry.size = static_cast<std::uint8_t>(key.size());
+  std::memcpy(entry.text, key.data(), key.size());
+  return entry;
 }
 
 void WriteTagAloneKey(const TagAloneRule& rule, std::string_view tag, std::string_view indicators,

@@ -213,6 +213,59 @@ bool TagAloneKeyRule(const FieldOrderRules& rules, std::string_view format_lette
 // The key that rule gives, written over `key`.
 void WriteTagAloneKey(const TagAloneRule& rule, std::string_view tag, std::string_view indicators,
                       std::string& key);
+// TagAloneKeyRule of a record of `group`, without the yield.
+bool TagAloneRuleOf(const FieldOrderRules& rules, FormatGroup group, std::string_view tag,
+                    TagAloneRule& rule);
+
+// What the tag-alone rule of one tag gives the fields read of that tag: the
+// key written for a field without indicators, which a field's first
+// indicator follows under a rule by the first indicator. Kept in a
+// ReadKeyCache.
+struct ReadTagKey {
+  std::uint64_t version = 0;  // the cache's when made; 0 for none
+  std::uint32_t tag = 0;      // the tag's three octets and the format group
+  bool tag_alone = false;     // false: the key needs the field's text
+  bool first_indicator = false;
+  std::uint8_t size = 0;
+  char text[7] = {};
+};
+
+// The ReadTagKey of each tag lately read, by format group and tag. The rules
+// change seldom while thousands of fields of a few tags are read: each tag
+// is looked up in them once. Forget() must follow every change of the rules.
+class ReadKeyCache {
+ public:
+  void Forget() { ++version_; }
+  // The ReadTagKey of `tag`, of three octets, in `group`'s table of `rules`.
+  const ReadTagKey& Find(const FieldOrderRules& rules, FormatGroup group, std::string_view tag) {
+    const std::uint32_t keyed = static_cast<std::uint32_t>(static_cast<unsigned char>(tag[0])) |
+                                static_cast<std::uint32_t>(static_cast<unsigned char>(tag[1])) << 8 |
+                                static_cast<std::uint32_t>(static_cast<unsigned char>(tag[2])) << 16 |
+                                static_cast<std::uint32_t>(group) << 24;
+    ReadTagKey& entry = entries_[(keyed * 0x9E3779B1u) >> (32 - kEntryBits)];
+    if (entry.version == version_ && entry.tag == keyed) return entry;
+    return Make(entry, keyed, version_, rules, group, tag);
+  }
+
+ private:
+  static constexpr int kEntryBits = 6;
+  // Fills `entry` for the tag and gives it.
+  static const ReadTagKey& Make(ReadTagKey& entry, std::uint32_t keyed, std::uint64_t version,
+                                const FieldOrderRules& rules, FormatGroup group, std::string_view tag);
+  std::array<ReadTagKey, std::size_t{1} << kEntryBits> entries_{};
+  std::uint64_t version_ = 1;
+};
+
+// The key of a field read of `indicators` under `entry`, whose rule keys by
+// the tag alone, written over `key`: the key WriteTagAloneKey writes.
+inline void WriteReadTagKey(const ReadTagKey& entry, std::string_view indicators, std::string& key) {
+  const bool indicator = entry.first_indicator && !indicators.empty();
+  const std::size_t size = entry.size + (indicator ? 1u : 0u);
+  // A slot taken again mostly holds a key of that length already.
+  if (key.size() != size) key.resize(size);
+  std::memcpy(key.data(), entry.text, entry.size);
+  if (indicator) key[entry.size] = indicators.front();
+}
 
 // The order key of a field of a record of `format_letter`: the key of the rule
 // that applies ("*" alone under the as-added rule), followed for a paired

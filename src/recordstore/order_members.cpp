@@ -3,6 +3,7 @@
 // work is done by the free functions of field_order, subfield_order,
 // order_checks and delimited_text.
 
+#include <memory>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -19,10 +20,19 @@ using recordstore::FormatGroupOf;
 
 // --- Field order ---
 
+recordstore::FieldOrderRules& Utf8MarcRecordClass::ChangeFieldOrder() {
+  if (read_keys_ == nullptr) {
+    read_keys_ = std::make_unique<recordstore::ReadKeyCache>();
+  } else {
+    read_keys_->Forget();
+  }
+  return field_order_;
+}
+
 void Utf8MarcRecordClass::InitOrderTables() {
   for (const char* letter : {"A", "B", "H"}) {
-    recordstore::ClearFldOrder(field_order_, letter);
-    recordstore::SetFldOrder(field_order_, letter, "000", "999", recordstore::kOrderAsAdded);
+    recordstore::ClearFldOrder(ChangeFieldOrder(), letter);
+    recordstore::SetFldOrder(ChangeFieldOrder(), letter, "000", "999", recordstore::kOrderAsAdded);
   }
   for (const FormatGroup group : {FormatGroup::kAuthority, FormatGroup::kBibliographic,
                                   FormatGroup::kHoldings, FormatGroup::kOther})
@@ -33,19 +43,19 @@ void Utf8MarcRecordClass::InitOrderTables() {
 void Utf8MarcRecordClass::ClearFldOrder(std::string_view sMarcFormat) {
   if (table_.field_count != 0) return;
   state_.order_tables_changed = true;
-  recordstore::ClearFldOrder(field_order_, sMarcFormat);
+  recordstore::ClearFldOrder(ChangeFieldOrder(), sMarcFormat);
 }
 
 void Utf8MarcRecordClass::SetFldOrder(std::string_view sMarcFormat, std::string_view sBeginTag,
                                       std::string_view sEndTag, int iSortMethod) {
   if (table_.field_count != 0) return;
-  recordstore::SetFldOrder(field_order_, sMarcFormat, sBeginTag, sEndTag, iSortMethod);
+  recordstore::SetFldOrder(ChangeFieldOrder(), sMarcFormat, sBeginTag, sEndTag, iSortMethod);
 }
 
 void Utf8MarcRecordClass::SetDefaultFldOrder(FormatGroup group) {
   if (table_.field_count != 0) return;
   state_.order_tables_changed = true;
-  recordstore::SetDefaultFldOrder(field_order_, group);
+  recordstore::SetDefaultFldOrder(ChangeFieldOrder(), group);
 }
 
 void Utf8MarcRecordClass::SetDefaultFldOrderAuth() { SetDefaultFldOrder(FormatGroup::kAuthority); }
@@ -63,9 +73,9 @@ void Utf8MarcRecordClass::SetFldOrderFolder(std::string_view vNewValue) {
   state_.order_tables_changed = true;
   DetachCurrentSfdOrder();
   if (folder.empty()) {
-    recordstore::RestoreBuiltInFieldOrders(field_order_);
+    recordstore::RestoreBuiltInFieldOrders(ChangeFieldOrder());
   } else {
-    recordstore::LoadOrderInstructions(field_order_, sfd_order_, folder);
+    recordstore::LoadOrderInstructions(ChangeFieldOrder(), sfd_order_, folder);
   }
 }
 
@@ -84,12 +94,6 @@ std::string Utf8MarcRecordClass::FldOrderKey(std::string_view tag, std::string_v
   // alike; this is the order key of nearly every field read.
   if (KeyedAsAdded(tag)) return "*";
   return RuleFldOrderKey(tag, indicators, field_text);
-}
-
-bool Utf8MarcRecordClass::ReadTagAloneRule(std::string_view tag, recordstore::TagAloneRule& rule) {
-  // FldOrderKey selects the subfield order so before it keys the field.
-  SelectSfdOrderForTag(tag);
-  return recordstore::TagAloneKeyRule(field_order_, state_.record_format_letter, tag, rule);
 }
 
 bool Utf8MarcRecordClass::KeyedAsAdded(std::string_view tag) const {
@@ -125,13 +129,13 @@ void Utf8MarcRecordClass::PrepareOrderTables() {
   DetachCurrentSfdOrder();
   // Built-in tables set here are the preparation itself, not a change that
   // would call for preparing the group again.
-  recordstore::PrepareOrderTables(field_order_, sfd_order_,
+  recordstore::PrepareOrderTables(ChangeFieldOrder(), sfd_order_,
                                   FormatGroupOf(state_.record_format_letter));
 }
 
 void Utf8MarcRecordClass::PrepareFldOrderForNewRecord() {
   const FormatGroup group = FormatGroupOf(state_.record_format_letter);
-  if (recordstore::PrepareFieldOrder(field_order_, group)) state_.order_tables_changed = true;
+  if (recordstore::PrepareFieldOrder(ChangeFieldOrder(), group)) state_.order_tables_changed = true;
 }
 
 void Utf8MarcRecordClass::PlaceAgainForLocalCode(std::string_view code_text) {

@@ -315,8 +315,12 @@ TEST(FldOrderKeyWithoutLink, KeysAsFldOrderKeyUnderTheRulesThatNeedNoText) {
       {"B", "2450", "10", "\x1F" "aTitle"},
       {"Q", "0099", "", "x"},
   };
+  // One cache for all the rules, forgotten at each change of them, as the
+  // record object keeps it.
+  ReadKeyCache kept;
   for (const RuleCase& r : kRules) {
     SCOPED_TRACE(r.name);
+    kept.Forget();
     std::string bib = "kept";
     EXPECT_EQ(FldOrderKeyWithoutLink(r.rules, "B", "245", "10", bib), r.answers);
     if (!r.answers) {
@@ -351,7 +355,82 @@ TEST(FldOrderKeyWithoutLink, KeysAsFldOrderKeyUnderTheRulesThatNeedNoText) {
         EXPECT_EQ(written, want) << "over \"" << room << "\"";
       }
     }
+    // A read keys a field of a tag of three octets by the key kept for its
+    // tag, made on the first look, found on the second.
+    for (int look = 0; look < 2; ++look) {
+      for (const FieldCase& f : kFields) {
+        if (std::string_view(f.tag).size() != 3) continue;
+        SCOPED_TRACE(std::string(f.letter) + " " + f.tag + (look == 0 ? ", made" : ", found"));
+        std::string key = "kept";
+        const bool answered = FldOrderKeyWithoutLink(r.rules, f.letter, f.tag, f.indicators, key);
+        const ReadTagKey& entry = kept.Find(r.rules, FormatGroupOf(f.letter), f.tag);
+        ASSERT_EQ(entry.tag_alone, answered);
+        if (!answered) continue;
+        for (const std::string& room : {std::string(), std::string("7"), std::string("0123"),
+                                       std::string("012345"), std::string(20, 'x')}) {
+          std::string written = room;
+          WriteReadTagKey(entry, f.indicators, written);
+          EXPECT_EQ(written, key) << "over \"" << room << "\"";
+        }
+      }
+    }
   }
+}
+
+// The keys kept for the tags read are those of their group's rules: every
+// tag of three digits in every group, each group keyed otherwise, looked up
+// in turn in one cache (whose few entries each tag shares with others) and
+// looked up again, with indicators and without.
+TEST(ReadKeyCache, KeepsTheKeyOfEachTagInEachGroup) {
+  FieldOrderRules rules;
+  SetDefaultFldOrder(rules, FormatGroup::kAuthority);
+  SetFldOrder(rules, "B", "001", "499", kOrderByFirstIndicator);
+  SetFldOrder(rules, "B", "500", "999", kOrderGeneric);
+  SetFldOrder(rules, "H", "000", "999", kOrderAsAdded);
+  SetDefaultFldOrder(rules, FormatGroup::kOther);
+  ReadKeyCache cache;
+  int compared = 0;
+  for (int look = 0; look < 2; ++look) {
+    for (int t = 0; t <= 999; ++t) {
+      char tag[4];
+      std::snprintf(tag, sizeof tag, "%03d", t);
+      for (const char* letter : {"A", "B", "H", "x"}) {
+        for (const char* indicators : {"", "7 ", " 4"}) {
+          SCOPED_TRACE(std::string(letter) + " " + tag + " [" + indicators + "]");
+          std::string want;
+          const bool answered = FldOrderKeyWithoutLink(rules, letter, tag, indicators, want);
+          const ReadTagKey& entry = cache.Find(rules, FormatGroupOf(letter), tag);
+          ASSERT_EQ(entry.tag_alone, answered);
+          if (!answered) continue;
+          std::string written = "room";
+          WriteReadTagKey(entry, indicators, written);
+          ASSERT_EQ(written, want);
+          ++compared;
+        }
+      }
+    }
+  }
+  // The authority rules by reference, local $5 and second indicator need
+  // the text; every other rule keys by the tag alone.
+  EXPECT_GT(compared, 2 * 3 * 3500);
+}
+
+// Told to forget, the cache gives the keys of the rules as they are now.
+TEST(ReadKeyCache, ForgottenAfterAChangeOfTheRules) {
+  FieldOrderRules rules = built_in(FormatGroup::kOther);
+  ReadKeyCache cache;
+  std::string key;
+  WriteReadTagKey(cache.Find(rules, FormatGroup::kOther, "153"), "1 ", key);
+  EXPECT_EQ(key, "0021");
+  ClearFldOrder(rules, "x");
+  SetFldOrder(rules, "x", "001", "999", kOrderByFirstIndicator);
+  cache.Forget();
+  WriteReadTagKey(cache.Find(rules, FormatGroup::kOther, "153"), "1 ", key);
+  EXPECT_EQ(key, "0011");
+  ClearFldOrder(rules, "x");
+  SetFldOrder(rules, "x", "100", "199", kOrderReference);
+  cache.Forget();
+  EXPECT_FALSE(cache.Find(rules, FormatGroup::kOther, "153").tag_alone);
 }
 
 // Order keys compared as numbers of four octets order by sign as

@@ -687,6 +687,14 @@ TEST(ReadFiling, FieldsReadAreFiledAsTheSameFieldsAdded) {
     r.ClearFldOrder("B");
     r.SetFldOrder("B", "001", "999", 6);
   };
+  // Keyed by the first indicator: the key of a field read is that of its
+  // tag and its own first indicator.
+  const auto by_first_indicator = [](Utf8MarcRecordClass& r) {
+    for (const char* letter : {"B", "O"}) {
+      r.ClearFldOrder(letter);
+      r.SetFldOrder(letter, "001", "999", 11);
+    }
+  };
   // Keyed as added, and 880s paired with their partners all the same.
   const auto as_added_paired = [](Utf8MarcRecordClass& r) {
     r.ClearFldOrder("B");
@@ -771,6 +779,8 @@ TEST(ReadFiling, FieldsReadAreFiledAsTheSameFieldsAdded) {
       {"by tag and field link, holdings", holdings, kHoldings, holdings_fields},
       {"other group", as_added, kCommunity, keyed},
       {"other group, indicators forced valid", forced, kCommunity, keyed},
+      {"by first indicator, bibliographic", by_first_indicator, kBibliographic, keyed},
+      {"by first indicator, other group", by_first_indicator, kCommunity, keyed},
   };
   // An 008 read of another length than its format's is fitted to it, cut
   // whole and filled with blanks, and keyed and filed by that text. The
@@ -883,6 +893,157 @@ TEST(ReadFiling, FieldsReadAreFiledAsTheSameFieldsAdded) {
       EXPECT_EQ(Filing(read), Filing(built)) << "fields added after the read";
     }
     EXPECT_EQ(Filing(reused), Filing(read)) << "fields added after the read after other records";
+  }
+}
+
+// Records of every group read one after the other into one object, the
+// field orders changed between some of them, are filed as each record read
+// alone by an object given the same orders: the keys a read gives the
+// fields of a tag hold for that group and those rules only. The same tags
+// come in each group, in and out of key order, repeated, with indicators
+// that key them, with links, and with control fields among them.
+TEST(ReadFiling, RecordsReadOneAfterAnotherAreFiledAsEachAlone) {
+  using SetUp = std::function<void(Utf8MarcRecordClass&)>;
+  struct Step {
+    const char* name;
+    SetUp change;  // applied to the empty record before the read
+    const char* leader;
+    std::vector<TestField> fields;
+  };
+  const SetUp none = [](Utf8MarcRecordClass&) {};
+  // The group of `letter` ordered by one rule from `begin` to 999.
+  const auto one_rule = [](const char* letter, const char* begin, int type) -> SetUp {
+    return [=](Utf8MarcRecordClass& r) {
+      r.ClearFldOrder(letter);
+      r.SetFldOrder(letter, begin, "999", type);
+    };
+  };
+  // Fields of tags every group keys, most of them by tag or indicator.
+  const std::vector<TestField> mixed = {
+      {"680", "0 \x1F" "aNote"},
+      {"100", "9 \x1F" "aName"},
+      {"005", "20240101"},
+      {"153", "1 \x1F" "aA1"},
+      {"001", kId},
+      {"153", "0 \x1F" "aA0"},
+      {"008", std::string(40, '8')},
+      {"453", "  \x1F" "wnnaa\x1F" "aRef"},
+      {"700", " 0\x1F" "aX"},
+      {"680", "  \x1F" "61\x1F" "aLinked"},
+      {"153", "2 \x1F" "81.1\x1F" "aLinked field"},
+      {"008", std::string(40, '9')},
+      {"100", "1 \x1F" "aLater"},
+  };
+  const std::vector<TestField> short_008 = {
+      {"153", "1 \x1F" "aA"}, {"008", "short"}, {"001", kId}, {"100", "0 \x1F" "aN"}};
+  const Step kSteps[] = {
+      {"other group, built-in order", none, "00000nw  a2200000n  4500", mixed},
+      {"authority, built-in order", [](Utf8MarcRecordClass& r) { r.SetDefaultFldOrderAuth(); },
+       kAuthority, mixed},
+      {"bibliographic, as added", none, kBibliographic, mixed},
+      {"other group, by first indicator", one_rule("O", "001", 11), "00000nw  a2200000n  4500", mixed},
+      {"bibliographic, by first indicator", one_rule("B", "001", 11), kBibliographic, mixed},
+      {"authority again", none, kAuthority, mixed},
+      {"other group, by tag from 100 on", one_rule("O", "100", 6), "00000nw  a2200000n  4500", mixed},
+      {"bibliographic, built-in order", [](Utf8MarcRecordClass& r) { r.SetDefaultFldOrderBib(); },
+       kBibliographic, mixed},
+      {"authority, as added", [](Utf8MarcRecordClass& r) { r.ClearFldOrder("A"); },
+       kAuthority, short_008},
+      {"other group, short 008", none, "00000nw  a2200000n  4500", short_008},
+      {"bibliographic, generic from 001 on", one_rule("B", "001", 2), kBibliographic, mixed},
+  };
+  marc::testing::TempSettingsFolder settings;
+  Utf8MarcRecordClass reused;
+  reused.SetDisableUtf8Decomposition(true);
+  for (std::size_t i = 0; i < std::size(kSteps); ++i) {
+    const Step& step = kSteps[i];
+    SCOPED_TRACE(step.name);
+    reused.SetMarcRecordIn("");
+    step.change(reused);
+    const std::string raw = BuildRecord(step.leader, step.fields);
+    reused.SetMarcRecordIn(raw);
+    ASSERT_EQ(reused.IsMarcErrorText(), "");
+    Utf8MarcRecordClass alone;
+    alone.SetDisableUtf8Decomposition(true);
+    for (std::size_t k = 0; k <= i; ++k) kSteps[k].change(alone);
+    alone.SetMarcRecordIn(raw);
+    ASSERT_EQ(alone.IsMarcErrorText(), "");
+    EXPECT_EQ(Filing(reused), Filing(alone));
+  }
+}
+
+// Read under an order by an indicator with indicators forced valid, a
+// field is keyed by the indicator it is written with: one not valid is read
+// as a blank, and the field stands where the written record, read again,
+// puts it.
+TEST(ReadFiling, IndicatorForcedValidKeysTheFieldAsWritten) {
+  struct Case {
+    const char* name;
+    int order_type;
+    std::vector<TestField> want;
+  };
+  const Case kCases[] = {
+      {"by first indicator", 11,
+       {{"001", kId},
+        {"500", "  \x1F" "aNote"},
+        {"246", " 0\x1F" "aVariant"},
+        {"130", "0 \x1F" "aUniform"},
+        {"100", "1 \x1F" "aName"}}},
+      // A blank second indicator keys after every digit.
+      {"by second indicator", 3,
+       {{"001", kId},
+        {"246", " 0\x1F" "aVariant"},
+        {"500", "  \x1F" "aNote"},
+        {"130", "0 \x1F" "aUniform"},
+        {"100", "1 \x1F" "aName"}}},
+  };
+  const char* leader = "00000nw  a2200000n  4500";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    marc::testing::TempSettingsFolder settings;
+    Utf8MarcRecordClass record;
+    record.SetDisableUtf8Decomposition(true);
+    record.SetForceInvalidIndicatorValues(true);
+    record.ClearFldOrder("O");
+    record.SetFldOrder("O", "001", "999", c.order_type);
+    record.SetMarcRecordIn(BuildRecord(leader, {{"500", "  \x1F" "aNote"},
+                                                {"246", "X0\x1F" "aVariant"},
+                                                {"001", kId},
+                                                {"130", "0X\x1F" "aUniform"},
+                                                {"100", "1 \x1F" "aName"}}));
+    ASSERT_EQ(record.IsMarcErrorText(), "");
+    const std::string written = record.MarcRecordOut();
+    EXPECT_EQ(written, BuildRecord(leader, c.want));
+    record.SetMarcRecordIn(written);
+    EXPECT_EQ(record.MarcRecordOut(), written) << "written again differently";
+  }
+}
+
+// Keying a field of an other-group record yields to the event queue once,
+// however the key is made: a read of such a record yields once more for
+// each field more, data or control field, with a link or without, while a
+// record of a group keyed as added yields alike whatever its fields.
+TEST(ReadFiling, EachFieldKeyedForAnOtherGroupRecordYieldsOnce) {
+  marc::testing::TempSettingsFolder settings;
+  const std::vector<TestField> base = {{"001", kId}, {"153", "  \x1F" "aA"}};
+  std::vector<TestField> more = base;
+  more.push_back({"005", "20240101"});
+  more.push_back({"680", "  \x1F" "aNote"});
+  more.push_back({"153", "  \x1F" "61\x1F" "aLinked"});
+  more.push_back({"453", "0 \x1F" "aRef"});
+  for (const char* leader : {"00000nw  a2200000n  4500", kBibliographic}) {
+    SCOPED_TRACE(leader);
+    int yields[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+      Utf8MarcRecordClass record;
+      record.SetDisableUtf8Decomposition(true);
+      const std::string raw = BuildRecord(leader, i == 0 ? base : more);
+      marc::testing::YieldCounter counter;
+      record.SetMarcRecordIn(raw);
+      ASSERT_EQ(record.IsMarcErrorText(), "");
+      yields[i] = counter.count();
+    }
+    EXPECT_EQ(yields[1] - yields[0], leader == kBibliographic ? 0 : 4);
   }
 }
 
