@@ -12,7 +12,6 @@
 #include "recordstore/order_key_compare.h"
 #include "recordstore/recordstore_internal.h"
 #include "util/false_warnings.h"
-#include "util/yield.h"
 
 namespace marc {
 
@@ -515,8 +514,7 @@ int Utf8MarcRecordClass::TakeKeyedReadSlot(std::string_view tag, std::string_vie
   }
   std::string key;
   if (tag_key != nullptr) {
-    // FldOrderKey yields so.
-    if (record_format_group_ == recordstore::FormatGroup::kOther) util::YieldToEvents();
+    recordstore::YieldAsFieldKeyed(record_format_group_);
   } else {
     key = FldOrderKey(tag, indicators, text);
   }

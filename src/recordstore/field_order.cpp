@@ -15,7 +15,6 @@
 #include "util/ini.h"
 #include "util/marc_error.h"
 #include "util/text_utils.h"
-#include "util/yield.h"
 
 namespace marc::recordstore {
 namespace {
@@ -675,7 +674,7 @@ std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& con
   }
 
   const FldOrderTable& table = rules.table(group);
-  if (group == FormatGroup::kOther) util::YieldToEvents();
+  YieldAsFieldKeyed(group);
   // Until another order is set one rule keys every field "*": spare the walk.
   if (!table.rules.empty() && table.rules.front().order_type == kOrderAsAdded &&
       rule_holds(table.rules.front(), keyed_tag))
@@ -709,7 +708,7 @@ bool TagAloneKeyRule(const FieldOrderRules& rules, std::string_view format_lette
                      std::string_view tag, TagAloneRule& rule) {
   const FormatGroup group = FormatGroupOf(format_letter);
   if (!TagAloneRuleOf(rules, group, tag, rule)) return false;
-  if (group == FormatGroup::kOther) util::YieldToEvents();
+  YieldAsFieldKeyed(group);
   return true;
 }
 

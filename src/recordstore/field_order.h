@@ -17,6 +17,7 @@
 
 #include "recordstore/order_groups.h"
 #include "recordstore/subfield_order.h"
+#include "util/yield.h"
 
 namespace marc::recordstore {
 
@@ -197,10 +198,16 @@ inline bool TagKeyedAsAdded(std::string_view tag) {
 bool FldOrderKeyWithoutLink(const FieldOrderRules& rules, std::string_view format_letter,
                             std::string_view tag, std::string_view indicators, std::string& key);
 
-// FldOrderKeyWithoutLink in two steps, so that a read asks for the rule (and
-// yields) before it takes the field's slot, and writes the key into the slot.
-// The rule that keys such a field: its number and order type, or none where
-// the other group's table never held a rule (an empty key).
+// FldOrderKey yields once for every field of a record of the other group
+// it keys; a key found another way yields so too.
+inline void YieldAsFieldKeyed(FormatGroup group) {
+  if (group == FormatGroup::kOther) util::YieldToEvents();
+}
+
+// FldOrderKeyWithoutLink in two steps: the rule, then the key it gives.
+// (A read keeps each tag's key in a ReadKeyCache instead.) The rule that
+// keys such a field: its number and order type, or none where the other
+// group's table never held a rule (an empty key).
 struct TagAloneRule {
   int number = 0;
   int order_type = 0;
