@@ -15,6 +15,7 @@
 #include "util/ini.h"
 #include "util/marc_error.h"
 #include "util/text_utils.h"
+#include "util/yield.h"
 
 namespace marc::recordstore {
 namespace {
@@ -687,6 +688,10 @@ std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& con
   }
   if (key == "*") return key;
   return key.append(linkage);
+}
+
+void YieldAsFieldKeyed(FormatGroup group) {
+  if (group == FormatGroup::kOther) util::YieldToEvents();
 }
 
 bool TagAloneRuleOf(const FieldOrderRules& rules, FormatGroup group, std::string_view tag,

@@ -17,7 +17,6 @@
 
 #include "recordstore/order_groups.h"
 #include "recordstore/subfield_order.h"
-#include "util/yield.h"
 
 namespace marc::recordstore {
 
@@ -200,9 +199,7 @@ bool FldOrderKeyWithoutLink(const FieldOrderRules& rules, std::string_view forma
 
 // FldOrderKey yields once for every field of a record of the other group
 // it keys; a key found another way yields so too.
-inline void YieldAsFieldKeyed(FormatGroup group) {
-  if (group == FormatGroup::kOther) util::YieldToEvents();
-}
+void YieldAsFieldKeyed(FormatGroup group);
 
 // FldOrderKeyWithoutLink in two steps: the rule, then the key it gives.
 // (A read keeps each tag's key in a ReadKeyCache instead.) The rule that
