@@ -156,8 +156,24 @@ struct SendWatch {
   // Set once libcurl has read the last octet of the message: from then on
   // the server may get it whole, and only its answer says whether it took it.
   bool message_handed_over = false;
+  bool end_answered = false;     // the server has answered the end of the message
+  bool message_accepted = false;  // with a 2xx: the mail is on its way
   bool gave_up = false;
 };
+
+// libcurl hands over every line the server answers with. The first last line
+// of an answer after the whole message went out answers its end.
+std::size_t note_answer(char* line, std::size_t size, std::size_t count, void* watch) {
+  auto& send = *static_cast<SendWatch*>(watch);
+  const std::size_t length = size * count;
+  // The last line of an answer has no "-" after its three digits.
+  const bool last_line = length >= 3 && (length == 3 || line[3] != '-');
+  if (send.message_handed_over && !send.end_answered && last_line) {
+    send.end_answered = true;
+    send.message_accepted = line[0] == '2';
+  }
+  return length;
+}
 
 int note_socket(void* watch, curl_socket_t socket, curlsocktype) {
   struct stat status {};
@@ -183,8 +199,8 @@ void cut_connections(const SendWatch& watch) {
 }
 
 // libcurl calls this about once a second whatever it waits for: the
-// connection, the server's answers, room to send, and the server's answer to
-// the end of the message.
+// connection, the server's answers, room to send, the server's answer to the
+// end of the message, and its answer to the goodbye (QUIT).
 int give_up_when_stopped(void* watch, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   if (!stop_requested()) return 0;
   auto& send = *static_cast<SendWatch*>(watch);
@@ -331,6 +347,13 @@ CURLcode send_mail(const MailOrder& order) {
   set(CURLOPT_XFERINFODATA, static_cast<void*>(&watch));
   set(CURLOPT_SOCKOPTFUNCTION, &note_socket);
   set(CURLOPT_SOCKOPTDATA, static_cast<void*>(&watch));
+  set(CURLOPT_HEADERFUNCTION, &note_answer);
+  set(CURLOPT_HEADERDATA, static_cast<void*>(&watch));
+  // A connection kept for reuse says goodbye when the handle is cleaned up,
+  // outside the transfer, where nothing sees a stop: a server that withholds
+  // its answer to QUIT would hold the mailing up to the response timeout. The
+  // goodbye of a connection closed at once belongs to the transfer.
+  set(CURLOPT_FORBID_REUSE, 1L);
   if (order.user_name) {
     set(CURLOPT_USERNAME, order.user_name->c_str());
     if (order.password) set(CURLOPT_PASSWORD, order.password->c_str());
@@ -341,7 +364,10 @@ CURLcode send_mail(const MailOrder& order) {
   set(CURLOPT_MIMEPOST, mime.get());
   if (result != CURLE_OK) return result;
   result = curl_easy_perform(handle);
-  if (watch.gave_up) {
+  if (watch.message_accepted) {
+    // The server took the mail; a stop during the goodbye does not undo that.
+    result = CURLE_OK;
+  } else if (watch.gave_up) {
     // Once a stop has cut the connection, any failure that follows is the stop's.
     result = CURLE_ABORTED_BY_CALLBACK;
     note_stopped_while_confirming(watch.message_handed_over);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -339,19 +340,26 @@ struct StopCase {
   const char* name;
   const char* server;  // "full" (no connection), "silent" (no greeting), else the sink's --stall
   bool signs_on;
-  bool big_attachment;         // more than the connection holds unread
-  bool server_has_the_message;  // the stop comes while the server is confirming it
+  bool big_attachment;  // more than the connection holds unread
+  // What the server had of the message when the stop came.
+  enum { kNothing, kUnconfirmed, kAccepted } message;
 };
 
 const StopCase kStopCases[] = {
-    {"Connecting", "full", false, false, false},
-    {"WaitingForTheGreeting", "silent", false, false, false},
-    {"SigningOn", "auth", true, false, false},
-    {"GivingTheSender", "mail", false, false, false},
-    {"GivingTheRecipient", "rcpt", false, false, false},
-    {"StartingTheMessage", "data", false, false, false},
-    {"SendingTheMessage", "body", false, true, false},
-    {"WaitingForTheServerToConfirm", "end", false, false, true},
+    {"Connecting", "full", false, false, StopCase::kNothing},
+    {"WaitingForTheGreeting", "silent", false, false, StopCase::kNothing},
+    {"SayingHello", "ehlo", false, false, StopCase::kNothing},
+    {"AskingForTls", "starttls", false, false, StopCase::kNothing},
+    {"StartingTls", "tls", false, false, StopCase::kNothing},
+    {"SigningOn", "auth", true, false, StopCase::kNothing},
+    {"GivingTheSender", "mail", false, false, StopCase::kNothing},
+    {"GivingTheRecipient", "rcpt", false, false, StopCase::kNothing},
+    {"StartingTheMessage", "data", false, false, StopCase::kNothing},
+    {"SendingTheMessage", "body", false, true, StopCase::kNothing},
+    {"WaitingForTheServerToConfirm", "end", false, false, StopCase::kUnconfirmed},
+    {"SayingGoodbye", "quit", false, false, StopCase::kAccepted},
+    // The server answers QUIT and keeps the connection: nothing waits for it.
+    {"Closing", "close", false, false, StopCase::kAccepted},
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
@@ -359,7 +367,8 @@ void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 class StopDuringASend : public ::testing::TestWithParam<StopCase> {};
 
 // Whatever the send waits for, a stop gives it up within about a second, and
-// says whether the server had the whole message by then.
+// says whether the server had the whole message by then; once the server has
+// accepted the message, the send counts as done whatever comes after.
 TEST_P(StopDuringASend, GivesUpWithinAboutASecond) {
   const StopCase& c = GetParam();
   std::optional<testing::FullServer> full;
@@ -396,12 +405,16 @@ TEST_P(StopDuringASend, GivesUpWithinAboutASecond) {
                                          files.attachment_file());
   const auto ended = std::chrono::steady_clock::now();
   stopper.join();
-  EXPECT_EQ(status, 42);  // aborted by callback
-  // The server would have kept it waiting 30 seconds or more.
-  EXPECT_LT(ended - stopped_at, std::chrono::seconds(2));
-  EXPECT_EQ(signal.StoppedWhileConfirming(), c.server_has_the_message);
+  EXPECT_EQ(status, c.message == StopCase::kAccepted ? 0 : 42);  // 42: aborted by callback
+  // The server would have kept it waiting 30 seconds or more. (A send that
+  // ended before the stop shows a time below 0.)
+  const auto stop_to_return =
+      std::chrono::duration_cast<std::chrono::milliseconds>(ended - stopped_at);
+  EXPECT_LT(stop_to_return, std::chrono::seconds(2));
+  std::cout << c.name << ": " << stop_to_return.count() << " ms from the stop to the return\n";
+  EXPECT_EQ(signal.StoppedWhileConfirming(), c.message == StopCase::kUnconfirmed);
   if (sink) {
-    EXPECT_EQ(sink->message_count(), c.server_has_the_message ? 1 : 0);
+    EXPECT_EQ(sink->message_count(), c.message == StopCase::kNothing ? 0 : 1);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ class FakeReviewView : public ReviewView {
   bool maximized = false;
   std::optional<std::string> stop_mail_at;  // the progress text at which to press Stop
   std::chrono::milliseconds stop_mail_after{0};  // once that text has shown this long
+  std::function<bool()> stop_mail_when;  // and, when set, once this holds
 
   // --- What was shown ---
   std::vector<std::string> captions;
@@ -119,7 +121,8 @@ class FakeReviewView : public ReviewView {
         shown_since = std::chrono::steady_clock::now();
       }
       if (!stopped && stop_mail_at == text &&
-          std::chrono::steady_clock::now() - shown_since >= stop_mail_after) {
+          std::chrono::steady_clock::now() - shown_since >= stop_mail_after &&
+          (!stop_mail_when || stop_mail_when())) {
         progress.Stop();
         mail_stopped_at = std::chrono::steady_clock::now();
         stopped = true;

@@ -1148,6 +1148,36 @@ TEST_F(ReviewFlow, StopWhileTheServerConfirmsSaysTheMailMayHaveArrived) {
   EXPECT_EQ(FileNamesIn(scratch), std::vector<std::string>{"Successes.$$$"});
 }
 
+// A server that has accepted the mail to the second recipient and withholds
+// its answer to the goodbye (QUIT) for 30 seconds: Stop ends the wait within
+// about a second, and the message says that mail was sent.
+TEST_F(ReviewFlow, StopWhileTheServerWithholdsItsGoodbyeSaysTheMailWasSent) {
+  testing::SmtpSink slow({"--stall", "quit", "--stall-after", "1"});
+  const fs::path scratch = configure_mail(
+      slow.port(), "lead@example.test; first@example.test; second@example.test");
+  start_and_open(copy_fixture("four_pairs.bna"));
+  core.VoteOk();
+  view.stop_mail_at = "Mailing 2 of 3";
+  view.stop_mail_when = [&slow] { return slow.stalled(); };
+  view.stop_mail_after = std::chrono::milliseconds(300);
+  EXPECT_TRUE(core.Exit());
+  const auto ended = std::chrono::steady_clock::now();
+  ASSERT_TRUE(view.mail_stopped_at.has_value());
+  const auto stop_to_return =
+      std::chrono::duration_cast<std::chrono::milliseconds>(ended - *view.mail_stopped_at);
+  EXPECT_LT(stop_to_return, std::chrono::seconds(2));
+  std::cout << "goodbye of the second recipient: " << stop_to_return.count()
+            << " ms from Stop to the end of Exit\n";
+  EXPECT_EQ(slow.message_count(), 2);
+  EXPECT_EQ(slow.piece(2, "rcpt_to"), "first@example.test\n");
+  EXPECT_EQ(view.messages,
+            std::vector<std::string>{
+                "The mail was sent to lead@example.test, first@example.test.\n"
+                "The mailing was stopped before it reached second@example.test.\n\n"
+                "The report stays in the scratch folder: " + scratch.string() + "/Successes.$$$."});
+  EXPECT_EQ(FileNamesIn(scratch), std::vector<std::string>{"Successes.$$$"});
+}
+
 // No server at all: one message at the end names every recipient and why.
 TEST_F(ReviewFlow, UnreachableServerGivesOneMessage) {
   const fs::path scratch =

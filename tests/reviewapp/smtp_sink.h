@@ -127,11 +127,14 @@ class SmtpSink {
     return ReadFileBytes(file);
   }
 
+  // Whether a sink started with "--stall" hangs (or has hung).
+  bool stalled() const { return fs::exists(folder_.path() / "stalled"); }
+
   // Waits until a sink started with "--stall" hangs; false when it has not
   // within `limit`.
   bool wait_until_stalled(std::chrono::milliseconds limit) const {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!fs::exists(folder_.path() / "stalled")) {
+    while (!stalled()) {
       if (std::chrono::steady_clock::now() >= deadline) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

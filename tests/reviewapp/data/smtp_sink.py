@@ -2,7 +2,7 @@
 """A mail server for the mailer tests: it listens on 127.0.0.1 and keeps what it receives.
 
 Usage: smtp_sink.py FOLDER [--refuse rcpt|data] [--login USER:PASSWORD]
-                    [--stall auth|mail|rcpt|data|body|end [--stall-after N]]
+                    [--stall POINT [--stall-after N]]
 
 It binds a free port and writes its number to FOLDER/port once it accepts connections.
 Each message it accepts becomes a folder FOLDER/message-N holding:
@@ -13,11 +13,15 @@ Each message it accepts becomes a folder FOLDER/message-N holding:
   part-N.data (the content with its transfer encoding undone).
 --refuse answers RCPT TO or DATA with 550; --login offers AUTH LOGIN and PLAIN without
 TLS, accepts only the given pair, and refuses mail from a client that has not signed on.
---stall makes the server hang for 30 seconds at one point of the session,
-as a server that has hung there: before it answers AUTH, MAIL FROM, RCPT TO or DATA; after
-its 354 answer to DATA, reading nothing of the message (body); or, having received and
-stored the whole message, before it answers its end (end). With --stall-after it hangs only
-once it has accepted that many messages. It writes FOLDER/stalled when the stall begins.
+--stall makes the server hang for 30 seconds at one point of the session, as a server that
+has hung there, the POINT being: ehlo, auth, mail, rcpt or data, before it answers that
+command; starttls, offering STARTTLS and hanging before it answers it; tls, offering
+STARTTLS, answering it and then saying nothing, so that the client's TLS handshake waits;
+body, after its 354 answer to DATA, reading nothing of the message; end, having received and
+stored the whole message, before it answers its end; quit, having answered the end of the
+message, before it answers QUIT; close, having answered QUIT, keeping the connection open
+without reading. With --stall-after it hangs only in a session that begins once it has
+accepted that many messages. It writes FOLDER/stalled when the stall begins.
 The server ends when its parent process goes away, and after two minutes in any case.
 """
 
@@ -80,8 +84,15 @@ class Handler:
         self.stall_after = stall_after
         self.count = 0
 
-    def stalls_at(self, point):
-        return self.stall_at == point and self.count >= self.stall_after
+    def stalls_at(self, point, server):
+        """Whether the session of `server` hangs at `point`."""
+        return self.stall_at == point and server.accepted_before >= self.stall_after
+
+    async def handle_EHLO(self, server, session, envelope, hostname, responses):
+        session.host_name = hostname
+        if self.stalls_at("starttls", server) or self.stalls_at("tls", server):
+            responses.insert(len(responses) - 1, "250-STARTTLS")
+        return responses
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if self.refuse == "rcpt":
@@ -92,7 +103,7 @@ class Handler:
     async def handle_DATA(self, server, session, envelope):
         if self.refuse == "data":
             return "550 5.7.1 Message refused"
-        stalls = self.stalls_at("end")
+        stalls = self.stalls_at("end", server)
         self.count += 1
         login = None
         if session.authenticated and isinstance(session.auth_data, LoginPassword):
@@ -106,9 +117,28 @@ class Handler:
 class StallingSMTP(SMTP):
     """The server, hanging where its handler says."""
 
+    def connection_made(self, transport):
+        # Each session mails one message: the count at its start tells sessions apart.
+        self.accepted_before = self.event_handler.count
+        super().connection_made(transport)
+
+    def stalls_at(self, point):
+        return self.event_handler.stalls_at(point, self)
+
     async def hang_at(self, point):
-        if self.event_handler.stalls_at(point):
+        if self.stalls_at(point):
             await stall(self.event_handler.folder)
+
+    async def smtp_EHLO(self, hostname):
+        await self.hang_at("ehlo")
+        return await super().smtp_EHLO(hostname)
+
+    async def smtp_STARTTLS(self, arg):
+        # Offered only by a session that hangs here; the server speaks no TLS.
+        await self.hang_at("starttls")
+        await self.push("220 Ready to start TLS")
+        await self.hang_at("tls")
+        self.transport.close()
 
     async def smtp_AUTH(self, arg):
         await self.hang_at("auth")
@@ -124,12 +154,21 @@ class StallingSMTP(SMTP):
 
     async def smtp_DATA(self, arg):
         await self.hang_at("data")
-        if self.event_handler.stalls_at("body"):
+        if self.stalls_at("body"):
             await self.push("354 End data with <CR><LF>.<CR><LF>")
             await stall(self.event_handler.folder)
             self.transport.close()
             return
         return await super().smtp_DATA(arg)
+
+    async def smtp_QUIT(self, arg):
+        await self.hang_at("quit")
+        if self.stalls_at("close"):
+            await self.push("221 Bye")
+            await stall(self.event_handler.folder)
+            self.transport.close()
+            return
+        return await super().smtp_QUIT(arg)
 
 
 def make_authenticator(user, password):
@@ -156,7 +195,8 @@ async def main():
     parser.add_argument("folder")
     parser.add_argument("--refuse", choices=["rcpt", "data"])
     parser.add_argument("--login", help="USER:PASSWORD")
-    parser.add_argument("--stall", choices=["auth", "mail", "rcpt", "data", "body", "end"])
+    parser.add_argument("--stall", choices=["ehlo", "starttls", "tls", "auth", "mail", "rcpt",
+                                            "data", "body", "end", "quit", "close"])
     parser.add_argument("--stall-after", type=int, default=0)
     args = parser.parse_args()
 
