@@ -45,8 +45,9 @@ std::string MailStatusText(int status);
 
 // While an object lives, SendMailThroughBlat on the thread that made it
 // gives up as soon as `stop` is set: a send under way ends within about a
-// second with status 42 (CURLE_ABORTED_BY_CALLBACK), whatever it is waiting
-// for, and none starts.
+// second, whatever it is waiting for, and none starts. A send given up ends
+// with status 42 (CURLE_ABORTED_BY_CALLBACK), unless the server had accepted
+// the message by then (it was waiting for the goodbye): that one ends with 0.
 class MailStopSignal {
  public:
   explicit MailStopSignal(const std::atomic<bool>& stop);
