@@ -64,6 +64,13 @@ std::string folder_of(std::string_view path) {
 
 std::string stamp_now() { return util::FormatTime(util::Now(), "yyyymmdd.hhnnss"); }
 
+// Whether the remaining pairs are still under the name they were written to.
+bool remainder_still_there(const ReviewOutputs& outputs) {
+  if (outputs.remainder_hold) return outputs.remainder_hold->Names(outputs.remainder);
+  struct stat status {};
+  return ::stat(outputs.remainder.c_str(), &status) == 0;
+}
+
 // Renames `from` to `wanted`, or to the first free name after it (see
 // FreeFileName), never over an existing file. "" on success, with the name
 // taken in `taken`.
@@ -132,6 +139,7 @@ class ReviewWriter {
     outputs.report = report_.Path();
     outputs.review = review_.Path();
     outputs.remainder = remainder_.Path();
+    outputs.remainder_hold = remainder_.Hold();
     return true;
   }
 
@@ -283,13 +291,20 @@ Placement PlaceRemainingPairs(const OpenedFile& opened, const ReviewOutputs& out
   if (same_file) {
     util::YieldToEvents();
     // One step: the opened file has either all its pairs or the remaining ones.
-    if (::rename(outputs.remainder.c_str(), opened.path.c_str()) == 0) {
+    if (remainder_still_there(outputs) &&
+        ::rename(outputs.remainder.c_str(), opened.path.c_str()) == 0) {
       sync_folder(opened.path);
       return {};
     }
     why = "The file " + opened.name + " could not be replaced (" +
           FileFailure("cannot replace", opened.path) + "), so it was left as it is.";
   }
+  // The program's own runs leave a held file alone; another program need not.
+  if (!remainder_still_there(outputs))
+    return {"the temporary file " + outputs.remainder + ", which held the remaining pairs, was "
+            "removed or replaced by another program before it could take the place of " +
+                opened.name,
+            ""};
   // The remaining pairs stay beside the opened file, under a name of their own.
   std::string kept;
   const std::string error = rename_to_free_name(
@@ -303,8 +318,10 @@ Placement PlaceRemainingPairs(const OpenedFile& opened, const ReviewOutputs& out
 }
 
 void DiscardReviewFiles(const ReviewOutputs& outputs) {
-  for (const std::string* path : {&outputs.report, &outputs.review, &outputs.remainder})
+  for (const std::string* path : {&outputs.report, &outputs.review})
     if (!path->empty()) ::unlink(path->c_str());
+  if (!outputs.remainder.empty() && remainder_still_there(outputs))
+    ::unlink(outputs.remainder.c_str());
 }
 
 }  // namespace marc::reviewapp

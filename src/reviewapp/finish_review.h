@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 // of the pairs found wrong with their comments, and the pairs not yet rated,
 // which take the place of the opened file.
 namespace marc::reviewapp {
+
+class TemporaryHold;
 
 // The names of the report and the review file of one finish.
 struct ReviewFileNames {
@@ -81,6 +84,9 @@ struct ReviewOutputs {
   // place; otherwise the opened file's folder cannot be written, and the
   // remainder is in the reports folder under a name of its own.
   bool remainder_beside = false;
+  // The finish's hold on that temporary file, kept until it has taken the
+  // opened file's place: no other run of the program takes it for a leftover.
+  std::shared_ptr<const TemporaryHold> remainder_hold;
   std::string beside_failure;  // why no file could be made beside the opened file
   int ok = 0;
   int not_ok = 0;
@@ -113,10 +119,12 @@ struct Placement {
 // Puts the remaining pairs in place of the opened file in one step (a rename
 // over it), or deletes the opened file when every pair was rated. When the
 // opened file is no longer the one that was read, it is left alone, and the
-// remaining pairs keep a name of their own beside it.
+// remaining pairs keep a name of their own beside it. When another program
+// took their temporary file away meanwhile, the error says so.
 Placement PlaceRemainingPairs(const OpenedFile& opened, const ReviewOutputs& outputs);
 
-// Removes the files a finish wrote, when it cannot complete.
+// Removes the files a finish wrote, when it cannot complete; a temporary
+// file that another program took away is not looked for under its name.
 void DiscardReviewFiles(const ReviewOutputs& outputs);
 
 }  // namespace marc::reviewapp

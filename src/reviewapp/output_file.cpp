@@ -1,11 +1,14 @@
 #include "reviewapp/output_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -26,6 +29,89 @@ constexpr std::string_view kUniqueTemplate = "XXXXXX";  // filled in by mkostemp
 
 bool is_ascii_letter_or_digit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// The six letters and digits that end the name of the temporary file whose
+// inode is `inode`. They tell a file the program made from one that merely
+// has a name of that form: a user's own, or a copy, has an inode of its own.
+std::string inode_mark(std::uint64_t inode) {
+  static constexpr std::string_view kDigits =
+      "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  // Mixed (splitmix64's finalizer), so that neighbouring inodes differ in
+  // every character.
+  std::uint64_t mixed = inode + 0x9E3779B97F4A7C15u;
+  mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9u;
+  mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBu;
+  mixed ^= mixed >> 31;
+  std::string mark;
+  for (std::size_t i = 0; i < kUniqueTemplate.size(); ++i) {
+    mark += kDigits[mixed % kDigits.size()];
+    mixed /= kDigits.size();
+  }
+  return mark;
+}
+
+// Locks the file of `descriptor` for the program that writes it. A file
+// system that cannot lock leaves it unlocked; RemoveTemporariesBeside then
+// cannot lock it either, and leaves it alone.
+void lock_for_writing(int descriptor) { ::flock(descriptor, LOCK_EX | LOCK_NB); }
+
+std::string name_with_mark(const std::string& stem, int descriptor) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) return "";
+  return stem + inode_mark(static_cast<std::uint64_t>(status.st_ino));
+}
+
+// Creates a file named `stem` followed by its inode mark, locked; its
+// descriptor, with the name in `name`, or -1 with errno set.
+int create_marked_file(const std::string& stem, std::string& name) {
+  // At first without a name: nothing can be seen of it until it is locked
+  // and named with its mark, and a program killed before that leaves nothing.
+  std::filesystem::path folder = std::filesystem::path(stem).parent_path();
+  if (folder.empty()) folder = ".";
+  int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (descriptor >= 0) {
+    lock_for_writing(descriptor);
+    name = name_with_mark(stem, descriptor);
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+    if (!name.empty() &&
+        ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return descriptor;
+    ::close(descriptor);
+  }
+  // A file system without unnamed files: a new file under a name of its own,
+  // locked, then given its mark. Killed in between, the program leaves an
+  // empty file without the mark, which stays.
+  name = stem + std::string(kUniqueTemplate);
+  descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  lock_for_writing(descriptor);
+  const std::string marked = name_with_mark(stem, descriptor);
+  if (!marked.empty() &&
+      ::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, marked.c_str(), RENAME_NOREPLACE) == 0)
+    name = marked;
+  // Otherwise (the name taken, or no such rename) the file is written under
+  // the first name, unmarked: a leftover of it stays, nothing else changes.
+  return descriptor;
+}
+
+// Removes `path`, named `name`, when it is a leftover: a regular file that
+// carries the mark of its inode and that no program holds.
+void remove_if_leftover(const std::filesystem::path& path, std::string_view name) {
+  // Neither a link, whatever it points to, nor a pipe that would keep the open waiting.
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) return;
+  struct stat opened {};
+  struct stat named {};
+  if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
+      name.ends_with(inode_mark(static_cast<std::uint64_t>(opened.st_ino))) &&
+      ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
+      // The name still leads to the file tested, and the lock keeps any
+      // program that would make it a file of its own away until it is gone.
+      ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+      named.st_ino == opened.st_ino)
+    ::unlink(path.c_str());
+  ::close(descriptor);
 }
 
 }  // namespace
@@ -52,16 +138,24 @@ void RemoveTemporariesBeside(std::string_view path) {
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
-    if (!IsTemporaryNameOf(entry->path().filename().string(), file_name)) continue;
-    // Only a file as the program makes it: no folder, and no link, whatever it points to.
-    std::error_code type_error;
-    if (entry->symlink_status(type_error).type() != fs::file_type::regular) continue;
-    ::unlink(entry->path().c_str());
+    const std::string name = entry->path().filename().string();
+    if (IsTemporaryNameOf(name, file_name)) remove_if_leftover(entry->path(), name);
   }
 }
 
-OutputFile::~OutputFile() {
+TemporaryHold::~TemporaryHold() {
   if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+bool TemporaryHold::Names(std::string_view path) const {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(descriptor_, &held) == 0 && ::stat(std::string(path).c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+OutputFile::~OutputFile() {
+  if (descriptor_ >= 0 && !hold_) ::close(descriptor_);
 }
 
 bool OutputFile::CreateNew(std::string_view name, std::string& error) {
@@ -80,13 +174,12 @@ bool OutputFile::CreateNew(std::string_view name, std::string& error) {
 }
 
 bool OutputFile::CreateTemporaryBeside(std::string_view path, mode_t mode, std::string& error) {
-  std::string name = std::string(path);
-  name.append(kTemporaryMark).append(kUniqueTemplate);
-  descriptor_ = ::mkostemp(name.data(), O_CLOEXEC);
+  std::string name;
+  descriptor_ = create_marked_file(std::string(path).append(kTemporaryMark), name);
   if (descriptor_ >= 0 && ::fchmod(descriptor_, mode) != 0) {
     const int reason = errno;
-    ::close(descriptor_);
     ::unlink(name.c_str());
+    ::close(descriptor_);
     descriptor_ = -1;
     errno = reason;
   }
@@ -95,6 +188,7 @@ bool OutputFile::CreateTemporaryBeside(std::string_view path, mode_t mode, std::
     return false;
   }
   path_ = name;
+  hold_ = std::make_shared<const TemporaryHold>(descriptor_);
   return true;
 }
 
@@ -110,7 +204,8 @@ bool OutputFile::Close(std::string& error, bool sync) {
     error = FileFailure("cannot write", path_);
     ok = false;
   }
-  if (::close(descriptor_) != 0 && ok) {
+  // A held file stays open, and locked, until its hold goes.
+  if (!hold_ && ::close(descriptor_) != 0 && ok) {
     error = FileFailure("cannot write", path_);
     ok = false;
   }

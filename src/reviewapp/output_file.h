@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -12,16 +13,41 @@ namespace marc::reviewapp {
 // "<what> <path> (<reason of the last system call>)".
 std::string FileFailure(std::string_view what, std::string_view path);
 
-// Whether `name` is a name OutputFile::CreateTemporaryBeside gives to a file
-// beside one named `file_name`: `file_name`, ".tallyglass-", then six ASCII
-// letters or digits, letter case counting.
+// Whether `name` has the form of a name OutputFile::CreateTemporaryBeside
+// gives to a file beside one named `file_name`: `file_name`, ".tallyglass-",
+// then six ASCII letters or digits, letter case counting.
 bool IsTemporaryNameOf(std::string_view name, std::string_view file_name);
 
 // Removes the temporary files beside `path` that a program killed while it
-// wrote them has left: the regular files in its folder whose names
-// IsTemporaryNameOf says are its own. Nothing else is touched; a file that
-// cannot be removed stays.
+// wrote them has left: the regular files in its folder that the program made
+// (their names have the form IsTemporaryNameOf tests, with the six letters
+// and digits the program gives that very file) and that no program still
+// holds (see TemporaryHold). Nothing else is touched: not a file of that form
+// that the program did not make ("records.bna.tallyglass-backup"), nor a
+// copy of a leftover; a file that cannot be removed stays.
 void RemoveTemporariesBeside(std::string_view path);
+
+// The claim of a running program on a temporary file it made beside another:
+// from the file's creation until the last copy of this object goes, no
+// RemoveTemporariesBeside, in this program or another, takes the file for a
+// leftover. (It is a lock on the open file, which the system lets go when
+// the program ends, however it ends.)
+class TemporaryHold {
+ public:
+  // Takes over `descriptor`, an open descriptor of the file, locked.
+  explicit TemporaryHold(int descriptor) : descriptor_(descriptor) {}
+  ~TemporaryHold();
+  TemporaryHold(const TemporaryHold&) = delete;
+  TemporaryHold& operator=(const TemporaryHold&) = delete;
+
+  int Descriptor() const { return descriptor_; }
+  // Whether `path` still names the held file: false once another program
+  // removed it or put another file under its name.
+  bool Names(std::string_view path) const;
+
+ private:
+  int descriptor_;
+};
 
 // One output file. Every call reports a failure through `error`.
 class OutputFile {
@@ -40,8 +66,12 @@ class OutputFile {
   bool CreateNew(std::string_view name, std::string& error);
   // Creates a file of a name no other file has, beside `path` (in its
   // folder), with the permissions `mode`: the name of `path`, then
-  // ".tallyglass-" and six letters or digits ("records.bna.tallyglass-a1B2c3").
+  // ".tallyglass-" and six letters or digits ("records.bna.tallyglass-a1B2c3"),
+  // held (see Hold) from the start.
   bool CreateTemporaryBeside(std::string_view path, mode_t mode, std::string& error);
+  // The hold on a file made by CreateTemporaryBeside, which outlasts Close
+  // for as long as a copy of it is kept; null for other files.
+  const std::shared_ptr<const TemporaryHold>& Hold() const { return hold_; }
 
   // Adds `text` and CR LF.
   bool Line(std::string_view text, std::string& error);
@@ -52,10 +82,11 @@ class OutputFile {
  private:
   bool flush(std::string& error);
 
-  int descriptor_ = -1;
+  int descriptor_ = -1;  // owned by hold_ when there is one
   bool closed_ = false;
   std::string path_;
   std::string buffer_;
+  std::shared_ptr<const TemporaryHold> hold_;
 };
 
 }  // namespace marc::reviewapp

@@ -248,6 +248,7 @@ FinishResult ReviewCore::FinishReview() {
     error = placement.error;
     if (!error.empty()) DiscardReviewFiles(outputs);
   }
+  outputs.remainder_hold.reset();  // its file has its place, or is gone
   if (error.empty()) {
     if (!placement.notice.empty()) view_.ShowMessage(placement.notice, "");
     // Last, once every file is safe: a failure can no longer follow a mail,

@@ -1,11 +1,14 @@
 #include "reviewapp/output_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/test_support.h"
@@ -51,29 +54,39 @@ TEST(IsTemporaryNameOf, TheFileNameTheMarkAndSixLettersOrDigits) {
   }
 }
 
+// A temporary file beside `opened` as a finish makes it, written and then
+// left, as by a finish killed before its end; its name.
+std::string leftover_beside(const fs::path& opened, std::string_view content) {
+  OutputFile leftover;
+  std::string error;
+  EXPECT_TRUE(leftover.CreateTemporaryBeside(opened.string(), 0644, error)) << error;
+  EXPECT_TRUE(leftover.Line(content, error)) << error;
+  EXPECT_TRUE(leftover.Close(error, false)) << error;
+  return fs::path(leftover.Path()).filename().string();
+}
+
 // What a finish killed while it wrote the remaining pairs leaves, and files
-// of names like it: only the leftovers of the opened file go.
+// of names like it: only the leftovers of the opened file go, and only those
+// the program made.
 TEST(RemoveTemporariesBeside, RemovesTheLeftoversOfThatFileOnly) {
   TempDir dir;
   const fs::path opened = dir.path() / "records.bna";
   WriteFileBytes(opened, "pairs\r\n");
-  // A leftover as the program makes it: created, written, never renamed.
-  std::string made;
-  {
-    OutputFile leftover;
-    std::string error;
-    ASSERT_TRUE(leftover.CreateTemporaryBeside(opened.string(), 0644, error)) << error;
-    ASSERT_TRUE(leftover.Line("half of the remaining pairs", error)) << error;
-    made = fs::path(leftover.Path()).filename();
-  }
+  const std::string made = leftover_beside(opened, "half of the remaining pairs");
   ASSERT_TRUE(IsTemporaryNameOf(made, "records.bna")) << made;
+  EXPECT_EQ(ReadFileBytes(dir.path() / made), "half of the remaining pairs\r\n");
+  const std::string second = leftover_beside(opened, "");
+  ASSERT_TRUE(fs::exists(dir.path() / second));
   for (const char* name :
-       {"records.bna.tallyglass-ZZZZZZ", "other.bna", "other.bna.tallyglass-a1B2c3",
-        "records.bna.tallyglass-a1B2c", "records.bna.tallyglass-a1B2c3d",
-        "records.bna.tallyglass-a1B2c_", "records.bna.backup", "records.bna.a1B2c3",
-        "Records.bna.tallyglass-a1B2c3", "records.bna.tallyglass-a1B2c3.bak"})
+       {"records.bna.tallyglass-ZZZZZZ", "records.bna.tallyglass-backup", "other.bna",
+        "other.bna.tallyglass-a1B2c3", "records.bna.tallyglass-a1B2c",
+        "records.bna.tallyglass-a1B2c3d", "records.bna.tallyglass-a1B2c_", "records.bna.backup",
+        "records.bna.a1B2c3", "Records.bna.tallyglass-a1B2c3",
+        "records.bna.tallyglass-a1B2c3.bak"})
     WriteFileBytes(dir.path() / name, "kept\r\n");
-  // A folder and a link of such a name are no files the program made.
+  // A copy of a leftover under another name of the form is no file the program made.
+  fs::copy_file(dir.path() / made, dir.path() / "records.bna.tallyglass-c0PY00");
+  // Nor are a folder and a link of such a name.
   fs::create_directory(dir.path() / "records.bna.tallyglass-d4E5f6");
   fs::create_symlink(dir.path() / "other.bna", dir.path() / "records.bna.tallyglass-g7H8i9");
 
@@ -82,23 +95,91 @@ TEST(RemoveTemporariesBeside, RemovesTheLeftoversOfThatFileOnly) {
             (std::vector<std::string>{
                 "Records.bna.tallyglass-a1B2c3", "other.bna", "other.bna.tallyglass-a1B2c3",
                 "records.bna", "records.bna.a1B2c3", "records.bna.backup",
-                "records.bna.tallyglass-a1B2c", "records.bna.tallyglass-a1B2c3.bak",
-                "records.bna.tallyglass-a1B2c3d", "records.bna.tallyglass-a1B2c_",
-                "records.bna.tallyglass-d4E5f6", "records.bna.tallyglass-g7H8i9"}));
+                "records.bna.tallyglass-ZZZZZZ", "records.bna.tallyglass-a1B2c",
+                "records.bna.tallyglass-a1B2c3.bak", "records.bna.tallyglass-a1B2c3d",
+                "records.bna.tallyglass-a1B2c_", "records.bna.tallyglass-backup",
+                "records.bna.tallyglass-c0PY00", "records.bna.tallyglass-d4E5f6",
+                "records.bna.tallyglass-g7H8i9"}));
   EXPECT_EQ(ReadFileBytes(opened), "pairs\r\n");
   EXPECT_EQ(ReadFileBytes(dir.path() / "other.bna"), "kept\r\n");
+  EXPECT_EQ(ReadFileBytes(dir.path() / "records.bna.tallyglass-backup"), "kept\r\n");
+}
+
+// A temporary file is held from its creation for as long as its hold is
+// kept, past the closing of the file: no removal, in this program or in
+// another, takes it for a leftover until then.
+TEST(RemoveTemporariesBeside, LeavesAFileAProgramStillHolds) {
+  TempDir dir;
+  const fs::path opened = dir.path() / "records.bna";
+  WriteFileBytes(opened, "pairs\r\n");
+  std::shared_ptr<const TemporaryHold> hold;
+  std::string name;
+  {
+    OutputFile remainder;
+    std::string error;
+    ASSERT_TRUE(remainder.CreateTemporaryBeside(opened.string(), 0644, error)) << error;
+    name = remainder.Path();
+    RemoveTemporariesBeside(opened.string());  // being written
+    EXPECT_TRUE(fs::exists(name));
+    ASSERT_TRUE(remainder.Line("remaining pairs", error)) << error;
+    ASSERT_TRUE(remainder.Close(error)) << error;
+    hold = remainder.Hold();
+  }
+  ASSERT_NE(hold, nullptr);
+  EXPECT_TRUE(hold->Names(name));
+  RemoveTemporariesBeside(opened.string());  // written, its place not yet taken
+  EXPECT_EQ(ReadFileBytes(name), "remaining pairs\r\n");
+
+  // Another program, which has its own descriptors and locks.
+  const pid_t other = ::fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    RemoveTemporariesBeside(opened.string());
+    ::_exit(fs::exists(name) ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(fs::exists(name));
+
+  hold.reset();  // the program ends, or its file has taken its place
+  RemoveTemporariesBeside(opened.string());
+  EXPECT_FALSE(fs::exists(name));
+  EXPECT_EQ(FileNamesIn(dir.path()), std::vector<std::string>{"records.bna"});
+}
+
+TEST(TemporaryHold, NamesItsFileUntilItIsRemovedOrReplaced) {
+  TempDir dir;
+  const fs::path opened = dir.path() / "records.bna";
+  WriteFileBytes(opened, "pairs\r\n");
+  OutputFile remainder;
+  std::string error;
+  ASSERT_TRUE(remainder.CreateTemporaryBeside(opened.string(), 0644, error)) << error;
+  ASSERT_NE(remainder.Hold(), nullptr);
+  const std::string name = remainder.Path();
+  EXPECT_TRUE(remainder.Hold()->Names(name));
+  EXPECT_FALSE(remainder.Hold()->Names(opened.string()));
+  fs::rename(name, name + "x");
+  WriteFileBytes(name, "another file\r\n");
+  EXPECT_FALSE(remainder.Hold()->Names(name));
+  fs::remove(name);
+  EXPECT_FALSE(remainder.Hold()->Names(name));
+  // A file made another way has none.
+  OutputFile report;
+  ASSERT_TRUE(report.CreateNew((dir.path() / "report.txt").string(), error)) << error;
+  EXPECT_EQ(report.Hold(), nullptr);
 }
 
 // A bare file name means the current folder; a missing folder is no error.
 TEST(RemoveTemporariesBeside, BareNameAndMissingFolder) {
   TempDir dir;
-  WriteFileBytes(dir.path() / "a.bna.tallyglass-q1w2e3", "");
-  WriteFileBytes(dir.path() / "b.bna.tallyglass-q1w2e3", "");
+  const std::string of_a = leftover_beside(dir.path() / "a.bna", "");
+  const std::string of_b = leftover_beside(dir.path() / "b.bna", "");
   const fs::path previous = fs::current_path();
   fs::current_path(dir.path());
   RemoveTemporariesBeside("a.bna");
   fs::current_path(previous);
-  EXPECT_EQ(FileNamesIn(dir.path()), std::vector<std::string>{"b.bna.tallyglass-q1w2e3"});
+  EXPECT_EQ(FileNamesIn(dir.path()), std::vector<std::string>{of_b});
   RemoveTemporariesBeside((dir.path() / "missing" / "a.bna").string());
   RemoveTemporariesBeside("");
 }

@@ -20,6 +20,7 @@
 #include "reviewapp/blat_mailer.h"
 #include "smtp_sink.h"
 #include "reviewapp/main_window_logic.h"
+#include "reviewapp/output_file.h"
 #include "reviewapp/reviewapp_internal.h"
 #include "reviewapp/rtf_reader.h"
 #include "support/test_support.h"
@@ -1368,28 +1369,128 @@ TEST(ReviewKilled, NoPairIsLostWhereverTheFinishIsKilled) {
   EXPECT_EQ(untouched + finished, kKills);
 }
 
+// A temporary file beside `opened` as a finish makes it, left as a finish cut
+// off while it wrote the remaining pairs leaves it; its name.
+std::string leftover_beside(const std::string& opened, const std::string& content) {
+  OutputFile leftover;
+  std::string error;
+  EXPECT_TRUE(leftover.CreateTemporaryBeside(opened, 0644, error)) << error;
+  EXPECT_TRUE(leftover.Line(content, error)) << error;
+  EXPECT_TRUE(leftover.Close(error, false)) << error;
+  return fs::path(leftover.Path()).filename().string();
+}
+
+// The names of the temporary files beside `opened`.
+std::vector<std::string> temporaries_beside(const std::string& opened) {
+  std::vector<std::string> found;
+  const std::string file_name = fs::path(opened).filename().string();
+  for (const std::string& name : FileNamesIn(fs::path(opened).parent_path()))
+    if (IsTemporaryNameOf(name, file_name)) found.push_back(name);
+  return found;
+}
+
 // Opening a file removes the temporary files a finish of it cut off has
-// left beside it, and no other file.
+// left beside it, and no other file: not one that merely has a name of that
+// form, nor a copy of a leftover.
 TEST_F(ReviewFlow, OpeningAFileRemovesTheLeftoversOfACutOffFinish) {
   write_settings();
   const std::string opened = copy_fixture("four_pairs.bna");
   const std::vector<std::string> others = {
       "four_pairs.bna.a1B2c3",                // a name a user may give a copy
       "four_pairs.bna.backup",
+      "four_pairs.bna.tallyglass-backup",     // a name of the form, not made by the program
+      "four_pairs.bna.tallyglass-a1B2c3",
       "four_pairs.bna.tallyglass-a1B2c",      // five
       "four_pairs.bna.tallyglass-a1B2c3.bak",
       "other.bna.tallyglass-a1B2c3",          // another file's
   };
   for (const std::string& name : others) WriteFileBytes(dir.path() / name, "kept\r\n");
-  WriteFileBytes(dir.path() / "four_pairs.bna.tallyglass-a1B2c3", fixture_lines[2] + "\r\n");
-  WriteFileBytes(dir.path() / "four_pairs.bna.tallyglass-Q9r8S7", "");
+  const std::string leftover = leftover_beside(opened, fixture_lines[2]);
+  const std::string second_leftover = leftover_beside(opened, "");
+  ASSERT_TRUE(fs::exists(dir.path() / second_leftover));
+  // A copy of a leftover under another name of the form is the user's.
+  std::vector<std::string> kept = others;
+  std::string copy = leftover;
+  copy.back() = copy.back() == 'x' ? 'y' : 'x';
+  fs::copy_file(dir.path() / leftover, dir.path() / copy);
+  kept.push_back(copy);
   start_and_open(opened);
   EXPECT_EQ(core.PairCount(), 4);
-  std::vector<std::string> want = others;
+  std::vector<std::string> want = kept;
   want.insert(want.end(), {"four_pairs.bna", "reports"});
   std::sort(want.begin(), want.end());
   EXPECT_EQ(FileNamesIn(dir.path()), want);
   for (const std::string& name : others) EXPECT_EQ(ReadFileBytes(dir.path() / name), "kept\r\n");
+  EXPECT_EQ(ReadFileBytes(dir.path() / copy), fixture_lines[2] + "\r\n");
+}
+
+// A second run of the program opens the file while the first one finishes
+// it, at each point of the finish at which the remaining pairs are in their
+// temporary file: it leaves that file alone, and the first finish completes
+// as it would alone.
+TEST_F(ReviewFlow, ASecondRunOpeningTheFileDuringAFinishLeavesItsTemporaryFile) {
+  write_settings();
+  const std::string opened = copy_fixture("four_pairs.bna");
+  start_and_open(opened);
+  core.VoteOk();
+  FakeReviewView second_view;
+  ReviewCore second(second_view);
+  second.Start();
+  int opens = 0;
+  bool inside = false;
+  std::optional<ScopedYieldHook> hook;
+  hook.emplace([&] {
+    if (inside || temporaries_beside(opened).empty()) return;
+    inside = true;
+    second_view.files.push_back(opened);
+    EXPECT_TRUE(second.OpenFile(opened));
+    EXPECT_EQ(second.PairCount(), 4);
+    EXPECT_EQ(temporaries_beside(opened).size(), 1u);
+    ++opens;
+    inside = false;
+  });
+  EXPECT_EQ(core.FinishReview(), FinishResult::kFinished);
+  hook.reset();
+  EXPECT_GE(opens, 3);  // while the pairs are written, once they are, before the rename
+  EXPECT_EQ(view.messages, std::vector<std::string>{});
+  EXPECT_EQ(lines_of(ReadFileBytes(opened)),
+            (std::vector<std::string>(fixture_lines.begin() + 2, fixture_lines.end())));
+  EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
+  EXPECT_EQ(FileNamesIn(reports()),
+            std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt"});
+  EXPECT_EQ(second_view.messages, std::vector<std::string>{});
+}
+
+// Another program removes the temporary file while the finish runs: the
+// finish cannot complete, and says why.
+TEST_F(ReviewFlow, AFinishWhoseTemporaryFileIsTakenAwaySaysSo) {
+  write_settings();
+  const std::string opened = copy_fixture("four_pairs.bna");
+  start_and_open(opened);
+  core.VoteOk();
+  std::string removed;
+  std::optional<ScopedYieldHook> hook;
+  hook.emplace([&] {
+    const std::vector<std::string> temporaries = temporaries_beside(opened);
+    if (!removed.empty() || temporaries.empty()) return;
+    removed = (dir.path() / temporaries.front()).string();
+    fs::remove(removed);
+  });
+  EXPECT_EQ(core.FinishReview(), FinishResult::kFailed);
+  hook.reset();
+  ASSERT_FALSE(removed.empty());
+  EXPECT_EQ(view.messages,
+            std::vector<std::string>{
+                "The review of four_pairs.bna could not be finished: the temporary file " +
+                removed + ", which held the remaining pairs, was removed or replaced by another "
+                "program before it could take the place of four_pairs.bna.\n\nThe opened file is "
+                "unchanged and every vote is still held. Correct the problem and finish again "
+                "with File, Open or Exit."});
+  EXPECT_EQ(lines_of(ReadFileBytes(opened)), fixture_lines);
+  EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
+  EXPECT_TRUE(FileNamesIn(reports()).empty());
+  EXPECT_TRUE(core.ReviewDirty());
+  EXPECT_EQ(core.Pair(1).Verdict, kVerdictOk);
 }
 
 // --- Search within file ---
