@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "left_over_file.h"
 #include "support/test_support.h"
 
 namespace marc::reviewapp {
@@ -54,17 +55,6 @@ TEST(IsTemporaryNameOf, TheFileNameTheMarkAndSixLettersOrDigits) {
   }
 }
 
-// A temporary file beside `opened` as a finish makes it, written and then
-// left, as by a finish killed before its end; its name.
-std::string leftover_beside(const fs::path& opened, std::string_view content) {
-  OutputFile leftover;
-  std::string error;
-  EXPECT_TRUE(leftover.CreateTemporaryBeside(opened.string(), 0644, error)) << error;
-  EXPECT_TRUE(leftover.Line(content, error)) << error;
-  EXPECT_TRUE(leftover.Close(error, false)) << error;
-  return fs::path(leftover.Path()).filename().string();
-}
-
 // What a finish killed while it wrote the remaining pairs leaves, and files
 // of names like it: only the leftovers of the opened file go, and only those
 // the program made.
@@ -72,10 +62,10 @@ TEST(RemoveTemporariesBeside, RemovesTheLeftoversOfThatFileOnly) {
   TempDir dir;
   const fs::path opened = dir.path() / "records.bna";
   WriteFileBytes(opened, "pairs\r\n");
-  const std::string made = leftover_beside(opened, "half of the remaining pairs");
+  const std::string made = testing::LeftOverFileBeside(opened, "half of the remaining pairs");
   ASSERT_TRUE(IsTemporaryNameOf(made, "records.bna")) << made;
   EXPECT_EQ(ReadFileBytes(dir.path() / made), "half of the remaining pairs\r\n");
-  const std::string second = leftover_beside(opened, "");
+  const std::string second = testing::LeftOverFileBeside(opened, "");
   ASSERT_TRUE(fs::exists(dir.path() / second));
   for (const char* name :
        {"records.bna.tallyglass-ZZZZZZ", "records.bna.tallyglass-backup", "other.bna",
@@ -173,8 +163,8 @@ TEST(TemporaryHold, NamesItsFileUntilItIsRemovedOrReplaced) {
 // A bare file name means the current folder; a missing folder is no error.
 TEST(RemoveTemporariesBeside, BareNameAndMissingFolder) {
   TempDir dir;
-  const std::string of_a = leftover_beside(dir.path() / "a.bna", "");
-  const std::string of_b = leftover_beside(dir.path() / "b.bna", "");
+  const std::string of_a = testing::LeftOverFileBeside(dir.path() / "a.bna", "");
+  const std::string of_b = testing::LeftOverFileBeside(dir.path() / "b.bna", "");
   const fs::path previous = fs::current_path();
   fs::current_path(dir.path());
   RemoveTemporariesBeside("a.bna");

@@ -17,6 +17,7 @@
 
 #include "fake_review_view.h"
 #include "file_faults.h"
+#include "left_over_file.h"
 #include "reviewapp/blat_mailer.h"
 #include "smtp_sink.h"
 #include "reviewapp/main_window_logic.h"
@@ -1369,17 +1370,6 @@ TEST(ReviewKilled, NoPairIsLostWhereverTheFinishIsKilled) {
   EXPECT_EQ(untouched + finished, kKills);
 }
 
-// A temporary file beside `opened` as a finish makes it, left as a finish cut
-// off while it wrote the remaining pairs leaves it; its name.
-std::string leftover_beside(const std::string& opened, const std::string& content) {
-  OutputFile leftover;
-  std::string error;
-  EXPECT_TRUE(leftover.CreateTemporaryBeside(opened, 0644, error)) << error;
-  EXPECT_TRUE(leftover.Line(content, error)) << error;
-  EXPECT_TRUE(leftover.Close(error, false)) << error;
-  return fs::path(leftover.Path()).filename().string();
-}
-
 // The names of the temporary files beside `opened`.
 std::vector<std::string> temporaries_beside(const std::string& opened) {
   std::vector<std::string> found;
@@ -1405,8 +1395,8 @@ TEST_F(ReviewFlow, OpeningAFileRemovesTheLeftoversOfACutOffFinish) {
       "other.bna.tallyglass-a1B2c3",          // another file's
   };
   for (const std::string& name : others) WriteFileBytes(dir.path() / name, "kept\r\n");
-  const std::string leftover = leftover_beside(opened, fixture_lines[2]);
-  const std::string second_leftover = leftover_beside(opened, "");
+  const std::string leftover = testing::LeftOverFileBeside(opened, fixture_lines[2]);
+  const std::string second_leftover = testing::LeftOverFileBeside(opened, "");
   ASSERT_TRUE(fs::exists(dir.path() / second_leftover));
   // A copy of a leftover under another name of the form is the user's.
   std::vector<std::string> kept = others;
