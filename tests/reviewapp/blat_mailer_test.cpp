@@ -358,7 +358,7 @@ const StopCase kStopCases[] = {
     {"SendingTheMessage", "body", false, true, StopCase::kNothing},
     {"WaitingForTheServerToConfirm", "end", false, false, StopCase::kUnconfirmed},
     {"SayingGoodbye", "quit", false, false, StopCase::kAccepted},
-    // The server answers QUIT and keeps the connection: nothing waits for it.
+    // The server answers QUIT and keeps the connection open.
     {"Closing", "close", false, false, StopCase::kAccepted},
 };
 
