@@ -1060,12 +1060,11 @@ class MARC_API Utf8MarcRecordClass {
   // The current subfield's element, for SfdCode and SfdText: false without
   // one, or right after SfdMoveTop. Each check is one branch.
   bool CurrentSubfieldElement(const recordstore::SubfieldElement*& element) const;
-  // SfdCode and SfdText without an element kept: the current subfield's
-  // element looked up.
-  [[gnu::noinline]] const std::string& SfdCodeLookedUp() const {
-    const recordstore::SubfieldElement* element = nullptr;
-    return CurrentSubfieldElement(element) ? subfield_store_.CodeString(*element) : recordstore::kNoText;
-  }
+  // SfdCode of any subfield but a plain one kept by a walk: the kept element
+  // not plain, or the current subfield's element looked up. Out of line: the
+  // long code it may read is kept inside a shared library.
+  const std::string& SfdCodeLookedUp() const;
+  // SfdText without an element kept: the current subfield's element looked up.
   [[gnu::noinline]] std::string_view SfdTextLookedUp() const {
     const recordstore::SubfieldElement* element = nullptr;
     return CurrentSubfieldElement(element) ? subfield_store_.Text(*element) : recordstore::kNoText;
@@ -1997,7 +1996,6 @@ inline const std::string& Utf8MarcRecordClass::SfdCode() const {
     if (subfield_store_.PlainSubfield(*element, code, text)) [[likely]] {
       return recordstore::kOneOctetTexts[static_cast<unsigned char>(code)];
     }
-    return subfield_store_.CodeString(*element);
   }
   return SfdCodeLookedUp();
 }
