@@ -8,8 +8,8 @@ is the program compiled without optimization, so that every member it calls
 stands in its symbol table: undefined when the library defines it, defined
 (weak) when the header does. The members are those the installed headers
 declare public in marc::Utf8MarcRecordClass and marc::Utf8CharClass, read
-from clang's syntax tree of the headers with their mangled names, which GCC
-and clang share. Deleted members are left out; a public member of a kind
+from clang's syntax tree of the headers (clang++, or $CLANGXX) with their
+mangled names, which GCC and clang share. Deleted members are left out; a public member of a kind
 this script does not know (a data member) fails it.
 """
 

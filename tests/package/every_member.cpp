@@ -34,7 +34,7 @@ using Record = marc::Utf8MarcRecordClass;
 int failures = 0;
 int checks = 0;
 
-void Check(bool holds, std::string_view what) {
+void check(bool holds, std::string_view what) {
   ++checks;
   if (!holds) {
     ++failures;
@@ -45,12 +45,12 @@ void Check(bool holds, std::string_view what) {
 // Runs `call`, which must throw MarcError with `number`: the library's error
 // type is caught here, outside the library, as its users catch it.
 template <class Call>
-void CheckThrows(int number, std::string_view what, Call&& call) {
+void check_throws(int number, std::string_view what, Call&& call) {
   try {
     call();
-    Check(false, what);
+    check(false, what);
   } catch (const marc::MarcError& error) {
-    Check(error.number() == number, what);
+    check(error.number() == number, what);
   }
 }
 
@@ -129,71 +129,71 @@ constexpr std::string (*kCharNamedInSet[])(std::string_view) = {
     &Char::Marc8SubscriptParensRight
 };
 
-void CharacterObject() {
+void character_object() {
   Char ch;
-  Check(ch.Utf8Char().empty(), "a new character object holds nothing");
+  check(ch.Utf8Char().empty(), "a new character object holds nothing");
   ch.SetUtf8Char("\xC3\xA9tude");
-  Check(ch.Utf8Char() == "\xC3\xA9", "Utf8Char holds the first character");
-  Check(ch.UcsChar() == std::string("\x00\xE9", 2), "UcsChar of U+00E9");
-  Check(ch.UcsHex() == "00E9", "UcsHex of U+00E9");
-  Check(ch.Utf8CharAsc() == 0xC3A9, "Utf8CharAsc of U+00E9");
-  Check(ch.Utf8CharOctets("") == 2, "Utf8CharOctets of the held character");
-  Check(ch.Utf8CharHex() == "C3A9", "Utf8CharHex of U+00E9");
-  Check(!ch.Utf8CharNonRoman(), "U+00E9 is Roman");
-  Check(ch.Utf8CharCategory() == "Ll", "Utf8CharCategory of U+00E9");
-  Check(ch.Utf8CharUCase() == "\xC3\x89", "Utf8CharUCase of U+00E9");
-  Check(ch.Utf8CharLCase() == "\xC3\xA9", "Utf8CharLCase of U+00E9");
+  check(ch.Utf8Char() == "\xC3\xA9", "Utf8Char holds the first character");
+  check(ch.UcsChar() == std::string("\x00\xE9", 2), "UcsChar of U+00E9");
+  check(ch.UcsHex() == "00E9", "UcsHex of U+00E9");
+  check(ch.Utf8CharAsc() == 0xC3A9, "Utf8CharAsc of U+00E9");
+  check(ch.Utf8CharOctets("") == 2, "Utf8CharOctets of the held character");
+  check(ch.Utf8CharHex() == "C3A9", "Utf8CharHex of U+00E9");
+  check(!ch.Utf8CharNonRoman(), "U+00E9 is Roman");
+  check(ch.Utf8CharCategory() == "Ll", "Utf8CharCategory of U+00E9");
+  check(ch.Utf8CharUCase() == "\xC3\x89", "Utf8CharUCase of U+00E9");
+  check(ch.Utf8CharLCase() == "\xC3\xA9", "Utf8CharLCase of U+00E9");
   // MARC-8 has no precomposed letters.
-  Check(ch.Utf8CharCategoryMarc8() == "?", "U+00E9 is not of MARC-8");
+  check(ch.Utf8CharCategoryMarc8() == "?", "U+00E9 is not of MARC-8");
   ch.SetUtf8Char("e");
-  Check(ch.Utf8CharNorm("V") == "E", "Utf8CharNorm of e");
-  Check(ch.Utf8CharCategoryMarc8() == "1", "e is of MARC-8 Latin");
+  check(ch.Utf8CharNorm("V") == "E", "Utf8CharNorm of e");
+  check(ch.Utf8CharCategoryMarc8() == "1", "e is of MARC-8 Latin");
   ch.SetUcsChar(std::string("\x03\xB1", 2));
-  Check(ch.Utf8Char() == "\xCE\xB1", "SetUcsChar sets Utf8Char");
-  Check(ch.Utf8CharNonRoman(), "U+03B1 is not Roman");
+  check(ch.Utf8Char() == "\xCE\xB1", "SetUcsChar sets Utf8Char");
+  check(ch.Utf8CharNonRoman(), "U+03B1 is not Roman");
   ch.SetUcsHex("05D0");
-  Check(ch.Utf8Char() == "\xD7\x90", "SetUcsHex sets Utf8Char");
+  check(ch.Utf8Char() == "\xD7\x90", "SetUcsHex sets Utf8Char");
   ch.SetUtf8CharAsc(0x41);
-  Check(ch.Utf8Char() == "A", "SetUtf8CharAsc sets Utf8Char");
-  CheckThrows(marc::kErrInvalidPropertyValue, "SetUtf8CharAsc refuses a negative value",
-              [&] { ch.SetUtf8CharAsc(-1); });
+  check(ch.Utf8Char() == "A", "SetUtf8CharAsc sets Utf8Char");
+  check_throws(marc::kErrInvalidPropertyValue, "SetUtf8CharAsc refuses a negative value",
+               [&] { ch.SetUtf8CharAsc(-1); });
   ch.SetNormalizationScheme("P");
-  Check(ch.NormalizationScheme() == "P", "SetNormalizationScheme P");
+  check(ch.NormalizationScheme() == "P", "SetNormalizationScheme P");
   ch.SetNormalizationScheme("X");
-  Check(ch.NormalizationScheme() == "V", "SetNormalizationScheme turns X into V");
-  Check(ch.Utf8CharVal("7") == 7, "Utf8CharVal of 7");
+  check(ch.NormalizationScheme() == "V", "SetNormalizationScheme turns X into V");
+  check(ch.Utf8CharVal("7") == 7, "Utf8CharVal of 7");
   std::string replacement;
-  Check(ch.SubstituteUtf8Char("\xC3\xA9", replacement) && replacement == "e\xCC\x81",
+  check(ch.SubstituteUtf8Char("\xC3\xA9", replacement) && replacement == "e\xCC\x81",
         "SubstituteUtf8Char splits U+00E9");
   ch.SetMarc8Char("A");
-  Check(ch.Utf8Char() == "A", "SetMarc8Char of A");
+  check(ch.Utf8Char() == "A", "SetMarc8Char of A");
 
-  Check(Char::Ucs2Utf8(std::string("\x00\xE9", 2)) == "\xC3\xA9", "Ucs2Utf8");
-  Check(Char::Utf82Ucs("\xC3\xA9") == std::string("\x00\xE9", 2), "Utf82Ucs");
-  Check(Char::Utf8Asc("\xC3\xA9") == 0xC3A9, "Utf8Asc");
-  Check(Char::UcsHex2Utf8("E9") == "\xC3\xA9", "UcsHex2Utf8");
-  Check(Char::UcsNumericToUtf8(0xE9) == "\xC3\xA9", "UcsNumericToUtf8");
-  Check(Char::Char2Hex("A") == "41", "Char2Hex");
-  Check(Char::Hex2Char("41") == "A", "Hex2Char");
-  Check(Char::Utf8CharFindFirstOctet("a\xC3\xA9", 3) == 2, "Utf8CharFindFirstOctet");
-  Check(Char::Marc82Utf8("\xE2" "e", "M") == "e\xCC\x81", "Marc82Utf8 puts the mark behind its letter");
+  check(Char::Ucs2Utf8(std::string("\x00\xE9", 2)) == "\xC3\xA9", "Ucs2Utf8");
+  check(Char::Utf82Ucs("\xC3\xA9") == std::string("\x00\xE9", 2), "Utf82Ucs");
+  check(Char::Utf8Asc("\xC3\xA9") == 0xC3A9, "Utf8Asc");
+  check(Char::UcsHex2Utf8("E9") == "\xC3\xA9", "UcsHex2Utf8");
+  check(Char::UcsNumericToUtf8(0xE9) == "\xC3\xA9", "UcsNumericToUtf8");
+  check(Char::Char2Hex("A") == "41", "Char2Hex");
+  check(Char::Hex2Char("41") == "A", "Hex2Char");
+  check(Char::Utf8CharFindFirstOctet("a\xC3\xA9", 3) == 2, "Utf8CharFindFirstOctet");
+  check(Char::Marc82Utf8("\xE2" "e", "M") == "e\xCC\x81", "Marc82Utf8 puts the mark behind its letter");
   std::string utf8;
   bool changed = false;
   bool error = false;
   Char::TranslateMarc2Utf8OneCharacter("M", "1", "A", utf8, changed, error);
-  Check(utf8 == "A" && !error, "TranslateMarc2Utf8OneCharacter of A");
+  check(utf8 == "A" && !error, "TranslateMarc2Utf8OneCharacter of A");
   std::string table;
   std::string marc8;
   changed = false;
   error = false;
   Char::TranslateUtf82MarcOneCharacter("M", table, "\xCC\x81", marc8, changed, error);
-  Check(marc8 == "\xE2" && !error, "TranslateUtf82MarcOneCharacter of the acute");
+  check(marc8 == "\xE2" && !error, "TranslateUtf82MarcOneCharacter of the acute");
 
-  Check(Char::Utf8Umlaut() == "\xCC\x88", "Utf8Umlaut");
-  Check(Char::Marc8Copyright("V") == "\x93", "Marc8Copyright in V");
-  for (const auto named : kCharNamed) Check(!named().empty(), "a named character");
+  check(Char::Utf8Umlaut() == "\xCC\x88", "Utf8Umlaut");
+  check(Char::Marc8Copyright("V") == "\x93", "Marc8Copyright in V");
+  for (const auto named : kCharNamed) check(!named().empty(), "a named character");
   for (const auto named : kCharNamedInSet) {
-    Check(!named("").empty() && !named("V").empty(), "a named character in a set");
+    check(!named("").empty() && !named("V").empty(), "a named character in a set");
   }
 }
 
@@ -272,34 +272,34 @@ constexpr std::string (Record::*kSeriesPolicies[])(std::int32_t&) = {
     &Record::SeriesNumberingPatternDpcc,    &Record::SeriesNumberingPatternLocal,
 };
 
-void Options(Record& record) {
+void options(Record& record) {
   for (const Switch& option : kSwitches) {
     const bool was = (record.*option.get)();
     (record.*option.set)(!was);
-    Check((record.*option.get)() == !was, option.name);
+    check((record.*option.get)() == !was, option.name);
     (record.*option.set)(was);
-    Check((record.*option.get)() == was, option.name);
+    check((record.*option.get)() == was, option.name);
   }
   record.SetSortingIndicatorFor653Field("5");
-  Check(record.SortingIndicatorFor653Field() == "5", "SortingIndicatorFor653Field");
+  check(record.SortingIndicatorFor653Field() == "5", "SortingIndicatorFor653Field");
   record.SetSortingIndicatorFor653Field("9");
   record.SetNationalAuthorityInstitutions("dlc");
-  Check(record.NationalAuthorityInstitutions() == "DLC", "NationalAuthorityInstitutions in comparison form");
+  check(record.NationalAuthorityInstitutions() == "DLC", "NationalAuthorityInstitutions in comparison form");
   record.SetNationalAuthorityInstitutions("");
-  Check(!record.CharactersDecomposed(), "nothing decomposed before a read");
+  check(!record.CharactersDecomposed(), "nothing decomposed before a read");
   record.DisplayWithStack();
-  Check(record.CountWithStack() == 0, "CountWithStack counts nothing");
+  check(record.CountWithStack() == 0, "CountWithStack counts nothing");
   record.SetFieldsToTestForEmptySubfieldsAuth("*");
   record.SetFieldsToTestForEmptySubfieldsBib("*");
   record.SetFieldsToTestForEmptySubfieldsHold("*");
-  Check(record.FieldsToTestForEmptySubfieldsAuth() == "*" && record.FieldsToTestForEmptySubfieldsBib() == "*" &&
+  check(record.FieldsToTestForEmptySubfieldsAuth() == "*" && record.FieldsToTestForEmptySubfieldsBib() == "*" &&
             record.FieldsToTestForEmptySubfieldsHold() == "*",
         "FieldsToTestForEmptySubfields");
   record.SetNuc("DLC");
-  Check(record.Nuc() == "DLC", "Nuc");
+  check(record.Nuc() == "DLC", "Nuc");
   record.SetFldOrderFolder("");
-  Check(record.FldOrderFolder().empty(), "the built-in orders");
-  Check(!record.SummarizeFieldOrderInstructions("B").empty(), "SummarizeFieldOrderInstructions B");
+  check(record.FldOrderFolder().empty(), "the built-in orders");
+  check(!record.SummarizeFieldOrderInstructions("B").empty(), "SummarizeFieldOrderInstructions B");
   // The order tables change while the object holds no fields.
   record.ClearFldOrder("B");
   record.SetFldOrder("B", "001", "999", 1);
@@ -309,148 +309,148 @@ void Options(Record& record) {
   record.ClearSfdOrder("B");
   record.SetSfdOrder("B", "100", "a,d");
   record.SetSfdOrder("B", "100", "");
-  Check(record.SfdMax() >= 0, "SfdMax");
+  check(record.SfdMax() >= 0, "SfdMax");
   record.SetNormalizationScheme("P");
-  Check(record.NormalizationScheme() == "P", "SetNormalizationScheme P");
+  check(record.NormalizationScheme() == "P", "SetNormalizationScheme P");
   record.SetNormalizationScheme("V");
-  CheckThrows(marc::kErrInvalidPropertyValue, "SetCharacterSetIn refuses X",
-              [&] { record.SetCharacterSetIn("X"); });
+  check_throws(marc::kErrInvalidPropertyValue, "SetCharacterSetIn refuses X",
+               [&] { record.SetCharacterSetIn("X"); });
   record.SetCharacterSetIn("U");
   record.SetCharacterSetOut("U");
-  Check(record.CharacterSetIn() == "U" && record.CharacterSetOut() == "U", "the character sets");
+  check(record.CharacterSetIn() == "U" && record.CharacterSetOut() == "U", "the character sets");
 }
 
-void Strings(Record& record) {
-  Check(!record.SafeStuff("abcdef", 2, 2, "XY").empty(), "SafeStuff");
-  Check(record.Rat("abcabc", "b") == 5, "Rat finds the last");
-  Check(record.RatExtended("abcabc", "B", 1) >= 0, "RatExtended");
-  Check(record.SafeMid("a\xC3\xA9z", 2, 1, true) == "\xC3\xA9", "SafeMid counts characters");
-  Check(record.SafeRight("abc", 2) == "bc", "SafeRight");
-  Check(record.SafeLen("a\xC3\xA9") == 2, "SafeLen counts characters");
-  Check(record.LengthInCharacters("a\xC3\xA9") == 2, "LengthInCharacters");
-  Check(record.CLCL("abc", "abd") >= 0, "CLCL");
-  Check(record.LesserNonZero(0, 5) == 5 && record.LesserNonZero(3, 5) == 3, "LesserNonZero");
-  Check(record.ReplaceCharacters("a-b", "-", " ", false) == "a b", "ReplaceCharacters");
-  Check(record.RemoveRepeatedCharacters("a  b", " ") == "a b", "RemoveRepeatedCharacters");
-  Check(!record.RemoveLeadingCharacter("xab", "x").starts_with("x"), "RemoveLeadingCharacter");
-  Check(!record.RemoveTrailingCharacter("abx", "x").ends_with("x"), "RemoveTrailingCharacter");
-  Check(record.LeftPad("7", 3, "0") == "007", "LeftPad");
-  Check(record.LeftPadNumber(7, 3, "0") == "007", "LeftPadNumber");
+void texts(Record& record) {
+  check(!record.SafeStuff("abcdef", 2, 2, "XY").empty(), "SafeStuff");
+  check(record.Rat("abcabc", "b") == 5, "Rat finds the last");
+  check(record.RatExtended("abcabc", "B", 1) >= 0, "RatExtended");
+  check(record.SafeMid("a\xC3\xA9z", 2, 1, true) == "\xC3\xA9", "SafeMid counts characters");
+  check(record.SafeRight("abc", 2) == "bc", "SafeRight");
+  check(record.SafeLen("a\xC3\xA9") == 2, "SafeLen counts characters");
+  check(record.LengthInCharacters("a\xC3\xA9") == 2, "LengthInCharacters");
+  check(record.CLCL("abc", "abd") >= 0, "CLCL");
+  check(record.LesserNonZero(0, 5) == 5 && record.LesserNonZero(3, 5) == 3, "LesserNonZero");
+  check(record.ReplaceCharacters("a-b", "-", " ", false) == "a b", "ReplaceCharacters");
+  check(record.RemoveRepeatedCharacters("a  b", " ") == "a b", "RemoveRepeatedCharacters");
+  check(!record.RemoveLeadingCharacter("xab", "x").starts_with("x"), "RemoveLeadingCharacter");
+  check(!record.RemoveTrailingCharacter("abx", "x").ends_with("x"), "RemoveTrailingCharacter");
+  check(record.LeftPad("7", 3, "0") == "007", "LeftPad");
+  check(record.LeftPadNumber(7, 3, "0") == "007", "LeftPadNumber");
   (void)record.FindDateInString("published 1993");
-  Check(record.NormString("The  cat!", true, "V") == "THE CAT", "NormString");
-  Check(record.IsTrue("yes") && !record.IsTrue("no"), "IsTrue");
+  check(record.NormString("The  cat!", true, "V") == "THE CAT", "NormString");
+  check(record.IsTrue("yes") && !record.IsTrue("no"), "IsTrue");
   std::string text = "The cat sat";
-  Check(record.RemoveTextFromFront("the cat", text, false) && text == "sat", "RemoveTextFromFront");
+  check(record.RemoveTextFromFront("the cat", text, false) && text == "sat", "RemoveTextFromFront");
   const std::string field = std::string(kDelimiter) + "aOne" + std::string(kDelimiter) + "bTwo";
-  Check(record.AddSpacesAroundDelimiters(field) != field, "AddSpacesAroundDelimiters");
-  Check(record.RemoveSpacesAroundDelimiters(record.AddSpacesAroundDelimiters(field)) == field,
+  check(record.AddSpacesAroundDelimiters(field) != field, "AddSpacesAroundDelimiters");
+  check(record.RemoveSpacesAroundDelimiters(record.AddSpacesAroundDelimiters(field)) == field,
         "RemoveSpacesAroundDelimiters");
-  Check(record.RemoveSpaces("a b c") == "abc", "RemoveSpaces");
-  Check(record.RemoveDelimiters(field, " ") == " One Two", "RemoveDelimiters");
+  check(record.RemoveSpaces("a b c") == "abc", "RemoveSpaces");
+  check(record.RemoveDelimiters(field, " ") == " One Two", "RemoveDelimiters");
   std::string subfield;
-  Check(record.ExtractSubfield(field, "b", subfield, 1) > 0 && subfield == "Two", "ExtractSubfield");
+  check(record.ExtractSubfield(field, "b", subfield, 1) > 0 && subfield == "Two", "ExtractSubfield");
   std::string tag;
   std::string sequence;
   std::string suffix;
   record.IdentifySubfield6Pieces("245-01/(N", tag, sequence, suffix);
-  Check(tag == "245" && sequence == "01" && suffix == "/(N", "IdentifySubfield6Pieces");
-  Check(record.SfdDelim("a") == std::string(kDelimiter) + "a", "SfdDelim");
+  check(tag == "245" && sequence == "01" && suffix == "/(N", "IdentifySubfield6Pieces");
+  check(record.SfdDelim("a") == std::string(kDelimiter) + "a", "SfdDelim");
   std::string code = " a";
   std::string value = "Text";
-  Check(record.SfdMake(code, value) == std::string(kDelimiter) + "aText", "SfdMake");
-  Check(record.CharCategory("A") == "Lu", "CharCategory");
+  check(record.SfdMake(code, value) == std::string(kDelimiter) + "aText", "SfdMake");
+  check(record.CharCategory("A") == "Lu", "CharCategory");
   int digit = 0;
-  Check(record.CharIsNumeric("7", digit) && digit == 7, "CharIsNumeric");
-  Check(record.CharIsAlpha("a") && record.CharIsUpper("A") && record.CharIsLower("a"), "CharIsAlpha, -Upper, -Lower");
-  Check(record.StringIsNumeric("1993", "") && !record.StringIsNumeric("19a3", ""), "StringIsNumeric");
-  Check(record.LastNondiacriticCharacter("ae\xCC\x81") == "e", "LastNondiacriticCharacter");
-  Check(record.SafeUCase("abc") == "ABC" && record.SafeLCase("ABC") == "abc", "SafeUCase, SafeLCase");
-  Check(!record.UCaseFirstWord("abc def", false).empty(), "UCaseFirstWord");
-  Check(!record.LCaseFirstWord("ABC DEF").empty(), "LCaseFirstWord");
+  check(record.CharIsNumeric("7", digit) && digit == 7, "CharIsNumeric");
+  check(record.CharIsAlpha("a") && record.CharIsUpper("A") && record.CharIsLower("a"), "CharIsAlpha, -Upper, -Lower");
+  check(record.StringIsNumeric("1993", "") && !record.StringIsNumeric("19a3", ""), "StringIsNumeric");
+  check(record.LastNondiacriticCharacter("ae\xCC\x81") == "e", "LastNondiacriticCharacter");
+  check(record.SafeUCase("abc") == "ABC" && record.SafeLCase("ABC") == "abc", "SafeUCase, SafeLCase");
+  check(!record.UCaseFirstWord("abc def", false).empty(), "UCaseFirstWord");
+  check(!record.LCaseFirstWord("ABC DEF").empty(), "LCaseFirstWord");
   std::string indicators = "04";
-  Check(record.RemoveNonfilingCharacters("B", "245", indicators, std::string(kDelimiter) + "aThe title", false) ==
+  check(record.RemoveNonfilingCharacters("B", "245", indicators, std::string(kDelimiter) + "aThe title", false) ==
                 std::string(kDelimiter) + "atitle" &&
             indicators == "00",
         "RemoveNonfilingCharacters");
   std::string zone = "\xC2\x98The \xC2\x9Ctitle";
-  Check(record.RemoveNonfilingZone(zone) && zone.find("The") == std::string::npos, "RemoveNonfilingZone");
+  check(record.RemoveNonfilingZone(zone) && zone.find("The") == std::string::npos, "RemoveNonfilingZone");
   bool changed = false;
-  Check(record.DecomposeUnicodeCharactersInString("\xC3\xA9", changed) == "e\xCC\x81" && changed,
+  check(record.DecomposeUnicodeCharactersInString("\xC3\xA9", changed) == "e\xCC\x81" && changed,
         "DecomposeUnicodeCharactersInString");
-  Check(record.SubstituteRegularCharacters("\xC5\x8B") == "n", "SubstituteRegularCharacters");
-  Check(record.RemoveDiacritics("e\xCC\x81") == "e", "RemoveDiacritics");
-  Check(record.Hex2CharString("4142") == "AB", "Hex2CharString");
-  Check(record.Utf8TextContainsOnlyMarc8Characters("abc"), "Utf8TextContainsOnlyMarc8Characters");
-  Check(!record.MsoftAscii2Marc("caf\xE9").empty(), "MsoftAscii2Marc");
-  Check(record.TranslateUtf82MarcShortCodeToLong("6") == "(N", "TranslateUtf82MarcShortCodeToLong");
+  check(record.SubstituteRegularCharacters("\xC5\x8B") == "n", "SubstituteRegularCharacters");
+  check(record.RemoveDiacritics("e\xCC\x81") == "e", "RemoveDiacritics");
+  check(record.Hex2CharString("4142") == "AB", "Hex2CharString");
+  check(record.Utf8TextContainsOnlyMarc8Characters("abc"), "Utf8TextContainsOnlyMarc8Characters");
+  check(!record.MsoftAscii2Marc("caf\xE9").empty(), "MsoftAscii2Marc");
+  check(record.TranslateUtf82MarcShortCodeToLong("6") == "(N", "TranslateUtf82MarcShortCodeToLong");
   std::string scripts;
-  Check(record.VernacularDataCharacterize("\xCE\xB1", scripts) && !scripts.empty(), "VernacularDataCharacterize");
-  Check(record.VernacularDataPresent("\xCE\xB1") && !record.VernacularDataPresent("abc"), "VernacularDataPresent");
-  Check(record.ContainsRightToLeftCharacters("\xD7\x90"), "ContainsRightToLeftCharacters");
-  Check(!record.NormalizeCallNumber("QA76.73 .C15", "0").empty(), "NormalizeCallNumber");
-  Check(record.RomanNumberValue("XIV") == 14 && record.IsThisARomanNumeral("XIV"), "Roman numerals");
-  Check(!record.ReduceSeriesNumberingToPattern1("v. 3").empty(), "ReduceSeriesNumberingToPattern1");
-  Check(!record.ReduceSeriesNumberingToPattern2("v. 3").empty(), "ReduceSeriesNumberingToPattern2");
-  Check(!record.NormalizeStandardNumber("020", "0-306-40615-2").empty(), "NormalizeStandardNumber");
-  Check(record.CheckISXN("0306406152") && !record.CheckISXN("0306406153"), "CheckISXN");
-  Check(record.ConvertISBN10To13("0306406152") == "9780306406157", "ConvertISBN10To13");
-  Check(record.ConvertISBN13To10("9780306406157") == "0306406152", "ConvertISBN13To10");
-  Check(!record.NormalizeSeriesNumberForSorting(2, "", "", "v. 3").empty(), "NormalizeSeriesNumberForSorting");
-  Check(!record.SfdSortingFormD("1878-1967").empty(), "SfdSortingFormD");
+  check(record.VernacularDataCharacterize("\xCE\xB1", scripts) && !scripts.empty(), "VernacularDataCharacterize");
+  check(record.VernacularDataPresent("\xCE\xB1") && !record.VernacularDataPresent("abc"), "VernacularDataPresent");
+  check(record.ContainsRightToLeftCharacters("\xD7\x90"), "ContainsRightToLeftCharacters");
+  check(!record.NormalizeCallNumber("QA76.73 .C15", "0").empty(), "NormalizeCallNumber");
+  check(record.RomanNumberValue("XIV") == 14 && record.IsThisARomanNumeral("XIV"), "Roman numerals");
+  check(!record.ReduceSeriesNumberingToPattern1("v. 3").empty(), "ReduceSeriesNumberingToPattern1");
+  check(!record.ReduceSeriesNumberingToPattern2("v. 3").empty(), "ReduceSeriesNumberingToPattern2");
+  check(!record.NormalizeStandardNumber("020", "0-306-40615-2").empty(), "NormalizeStandardNumber");
+  check(record.CheckISXN("0306406152") && !record.CheckISXN("0306406153"), "CheckISXN");
+  check(record.ConvertISBN10To13("0306406152") == "9780306406157", "ConvertISBN10To13");
+  check(record.ConvertISBN13To10("9780306406157") == "0306406152", "ConvertISBN13To10");
+  check(!record.NormalizeSeriesNumberForSorting(2, "", "", "v. 3").empty(), "NormalizeSeriesNumberForSorting");
+  check(!record.SfdSortingFormD("1878-1967").empty(), "SfdSortingFormD");
   (void)record.SfdSortingFormDExtension("Jan. 5");
-  Check(!record.SfdSortingFormY("1990-1999").empty(), "SfdSortingFormY");
-  Check(!record.Convert533Sfd7To539("s1993    nyun a").empty(), "Convert533Sfd7To539");
-  Check(record.Convert539To533Sfd7(std::string(kDelimiter) + "as" + std::string(kDelimiter) + "b1993").size() == 15,
+  check(!record.SfdSortingFormY("1990-1999").empty(), "SfdSortingFormY");
+  check(!record.Convert533Sfd7To539("s1993    nyun a").empty(), "Convert533Sfd7To539");
+  check(record.Convert539To533Sfd7(std::string(kDelimiter) + "as" + std::string(kDelimiter) + "b1993").size() == 15,
         "Convert539To533Sfd7");
-  Check(!record.GenerateNacoFormFromRaw("100", std::string(kDelimiter) + "aSandburg, Carl").empty(),
+  check(!record.GenerateNacoFormFromRaw("100", std::string(kDelimiter) + "aSandburg, Carl").empty(),
         "GenerateNacoFormFromRaw");
   const std::int16_t judgement = record.IsTheFullStopAtTheEndProbablyIntegral("Jr.");
-  Check(judgement >= Record::FullStopIntegral && judgement <= Record::FullStopUndecided,
+  check(judgement >= Record::FullStopIntegral && judgement <= Record::FullStopUndecided,
         "IsTheFullStopAtTheEndProbablyIntegral");
   std::string larger = "Calif.";
   std::string place_field = std::string(kDelimiter) + "zCalif." + std::string(kDelimiter) + "zSan Diego";
   record.ExpandPlaceAbbreviation(larger, place_field, place_field);
-  Check(!record.IndirectSubdivisionForm("San Diego (Calif.)").empty(), "IndirectSubdivisionForm");
+  check(!record.IndirectSubdivisionForm("San Diego (Calif.)").empty(), "IndirectSubdivisionForm");
   (void)record.IndirectSubdivisionFormIsJurisdiction("San Diego (Calif.)");
-  Check(!record.AbbreviatePlaceName("California", false).empty(), "AbbreviatePlaceName");
-  Check(record.SafeTitleCase("the old man", "of*the") != "", "SafeTitleCase");
-  Check(record.SafeSentenceCase("THE OLD MAN. A TALE") == "The old man. A tale", "SafeSentenceCase");
+  check(!record.AbbreviatePlaceName("California", false).empty(), "AbbreviatePlaceName");
+  check(record.SafeTitleCase("the old man", "of*the") != "", "SafeTitleCase");
+  check(record.SafeSentenceCase("THE OLD MAN. A TALE") == "The old man. A tale", "SafeSentenceCase");
   std::string degree;
   std::string institution;
   std::string date;
   std::string miscellaneous;
-  Check(record.ParseThesisNote(std::string(kDelimiter) + "aThesis (Ph. D.)--Harvard University, 1990.", "1990", degree,
+  check(record.ParseThesisNote(std::string(kDelimiter) + "aThesis (Ph. D.)--Harvard University, 1990.", "1990", degree,
                                institution, date, miscellaneous, false) == 1 &&
             !degree.empty() && !institution.empty(),
         "ParseThesisNote");
-  Check(!record.Marc2HexDisplay("a\x1F" "b").empty(), "Marc2HexDisplay");
-  Check(record.HexDisplay2Marc(record.Marc2HexDisplay("abc")) == "abc", "HexDisplay2Marc");
-  Check(!record.TranslateMarc2RTF("abc", true, 10).empty(), "TranslateMarc2RTF");
-  Check(record.TranslateRTF2Marc("abc", 0) == "abc", "TranslateRTF2Marc");
-  Check(!record.Marc2SacoProposal("abc").empty(), "Marc2SacoProposal");
-  Check(record.Marc2PlainText("abc") == "abc", "Marc2PlainText");
-  Check(record.Marc2MsoftAscii("abc", 1) == "abc", "Marc2MsoftAscii");
-  Check(!record.BreakLongLinesForPrinter("abc").empty(), "BreakLongLinesForPrinter");
+  check(!record.Marc2HexDisplay("a\x1F" "b").empty(), "Marc2HexDisplay");
+  check(record.HexDisplay2Marc(record.Marc2HexDisplay("abc")) == "abc", "HexDisplay2Marc");
+  check(!record.TranslateMarc2RTF("abc", true, 10).empty(), "TranslateMarc2RTF");
+  check(record.TranslateRTF2Marc("abc", 0) == "abc", "TranslateRTF2Marc");
+  check(!record.Marc2SacoProposal("abc").empty(), "Marc2SacoProposal");
+  check(record.Marc2PlainText("abc") == "abc", "Marc2PlainText");
+  check(record.Marc2MsoftAscii("abc", 1) == "abc", "Marc2MsoftAscii");
+  check(!record.BreakLongLinesForPrinter("abc").empty(), "BreakLongLinesForPrinter");
   const std::string labelled = record.TranslateDiacriticsIntoLabels("e\xCC\x81");
-  Check(labelled != "e\xCC\x81", "TranslateDiacriticsIntoLabels");
-  Check(record.TranslateLabelsIntoDiacritics(labelled) == "e\xCC\x81", "TranslateLabelsIntoDiacritics");
+  check(labelled != "e\xCC\x81", "TranslateDiacriticsIntoLabels");
+  check(record.TranslateLabelsIntoDiacritics(labelled) == "e\xCC\x81", "TranslateLabelsIntoDiacritics");
   Char hebrew;
   hebrew.SetUtf8Char("\xD7\x90");
-  Check(!record.TranslateDiacriticsIntoLabels_OneHebrewCharacter(hebrew).empty(), "the label of a Hebrew character");
+  check(!record.TranslateDiacriticsIntoLabels_OneHebrewCharacter(hebrew).empty(), "the label of a Hebrew character");
   Char arabic;
   arabic.SetUtf8Char("\xD8\xA7");
-  Check(!record.TranslateDiacriticsIntoLabels_OneArabicCharacter(arabic).empty(), "the label of an Arabic character");
-  Check(record.XmlConditionText("<a&b>") == "&lt;a&amp;b&gt;", "XmlConditionText");
-  Check(record.AddQuotes("x") == "\"x\"", "AddQuotes");
-  Check(record.XmlTags("b", "T") == "<b>T</b>", "XmlTags");
-  Check(record.XmlUnconditionText("a&amp;b", false) == "a&b", "XmlUnconditionText");
+  check(!record.TranslateDiacriticsIntoLabels_OneArabicCharacter(arabic).empty(), "the label of an Arabic character");
+  check(record.XmlConditionText("<a&b>") == "&lt;a&amp;b&gt;", "XmlConditionText");
+  check(record.AddQuotes("x") == "\"x\"", "AddQuotes");
+  check(record.XmlTags("b", "T") == "<b>T</b>", "XmlTags");
+  check(record.XmlUnconditionText("a&amp;b", false) == "a&b", "XmlUnconditionText");
   for (const auto named : kRecordNamed) (void)(record.*named)();
-  Check(record.MarcUmlaut() == "\xCC\x88", "MarcUmlaut in UTF-8");
-  Check(record.MarcDelimiter() == kDelimiter, "MarcDelimiter");
+  check(record.MarcUmlaut() == "\xCC\x88", "MarcUmlaut in UTF-8");
+  check(record.MarcDelimiter() == kDelimiter, "MarcDelimiter");
 }
 
 // Conversions of MARC-8 text, with the single-octet tables set up.
-void Conversions(Record& record) {
+void conversions(Record& record) {
   record.SetUpTranslation(0);
   std::string piece = "abc";
   bool changed = false;
@@ -459,7 +459,7 @@ void Conversions(Record& record) {
   std::string indicators = "10";
   std::string field = std::string(kDelimiter) + "a\xE2" "etude";
   record.TranslateMarc2Utf8OneField("B", "245", indicators, field, changed, error);
-  Check(field == std::string(kDelimiter) + "ae\xCC\x81tude" && changed && !error, "TranslateMarc2Utf8OneField");
+  check(field == std::string(kDelimiter) + "ae\xCC\x81tude" && changed && !error, "TranslateMarc2Utf8OneField");
   std::string next_set;
   std::string work = "\x1B(NABC";
   record.TranslateMarc2Utf8OneFieldFindBreakAdjustCode(next_set, 1, work);
@@ -469,249 +469,249 @@ void Conversions(Record& record) {
   changed = false;
   error = false;
   record.TranslateMarc2Utf8Text(g0, g1, "245", text, changed, error);
-  Check(text == "e\xCC\x81" && changed, "TranslateMarc2Utf8Text");
+  check(text == "e\xCC\x81" && changed, "TranslateMarc2Utf8Text");
   std::string saved = field;
   record.TranslateMarc2Utf8OneField_Save("B", "245", indicators, saved, changed, error);
-  Check(saved == field, "TranslateMarc2Utf8OneField_Save changes nothing");
+  check(saved == field, "TranslateMarc2Utf8OneField_Save changes nothing");
   std::string piece_out;
   std::string set;
   record.TranslateMarc2Utf8OneFieldFindBreak_Save(work, piece_out, set, next_set);
-  Check(record.TranslateMarc2Utf8OneFieldLcPattern("245", "abc") == "abc", "TranslateMarc2Utf8OneFieldLcPattern");
+  check(record.TranslateMarc2Utf8OneFieldLcPattern("245", "abc") == "abc", "TranslateMarc2Utf8OneFieldLcPattern");
   std::string sets;
   std::string utf8 = std::string(kDelimiter) + "ae\xCC\x81tude";
   changed = false;
   error = false;
   record.TranslateUtf82MarcOneField(sets, "245", utf8, changed, error);
-  Check(utf8 == std::string(kDelimiter) + "a\xE2" "etude" && changed && !error, "TranslateUtf82MarcOneField");
+  check(utf8 == std::string(kDelimiter) + "a\xE2" "etude" && changed && !error, "TranslateUtf82MarcOneField");
   std::string in = "abc";
   std::string out;
   record.TranslateUtf8Text2Marc(in, out);
-  Check(in == "abc", "TranslateUtf8Text2Marc changes nothing");
-  Check(record.OclcScreenFont2Marc(record.Marc2OclcScreenFont("abc")) == "abc", "the OCLC screen font and back");
+  check(in == "abc", "TranslateUtf8Text2Marc changes nothing");
+  check(record.OclcScreenFont2Marc(record.Marc2OclcScreenFont("abc")) == "abc", "the OCLC screen font and back");
 }
 
 // The walk of a program reading a record: every field, every subfield.
-int Walk(Record& record) {
+int walk(Record& record) {
   int subfields = 0;
   for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field; field = record.FldMoveNext(true)) {
     if (record.FldIsControl()) {
-      Check(!record.FldText().empty() && record.FldInd().empty(), "a control field");
+      check(!record.FldText().empty() && record.FldInd().empty(), "a control field");
       continue;
     }
-    Check(record.FldInd().size() == 2, "the indicators of a data field");
+    check(record.FldInd().size() == 2, "the indicators of a data field");
     for (bool sub = record.SfdMoveTop() && record.SfdMoveNext(); sub; sub = record.SfdMoveNext()) {
       ++subfields;
-      Check(record.SfdCode().size() == 1, "a subfield code");
+      check(record.SfdCode().size() == 1, "a subfield code");
     }
   }
   return subfields;
 }
 
-void ReadAndWalk(Record& record, const std::string& raw) {
+void read_and_walk(Record& record, const std::string& raw) {
   record.SetMarcRecordIn(raw);
-  Check(record.IsMarcErrorText().empty(), "the record reads");
-  Check(record.MarcRecordIn() == raw, "MarcRecordIn");
-  Check(record.IsMarc(raw), "IsMarc");
-  Check(!record.Directory().empty(), "Directory");
-  Check(!record.IsAuthority() && !record.MarcRecordFormat().empty(), "a bibliographic record");
-  Check(!record.MarcRecordTranslated(), "MarcRecordTranslated");
-  Check(!record.CharacterEncodingScheme().empty(), "CharacterEncodingScheme");
-  Check(record.Fld008Length() == 40, "Fld008Length");
-  Check(!record.CharacterizeCharacterSet(raw).empty(), "CharacterizeCharacterSet");
-  Check(record.SetFormatCode(record.Leader()) == record.MarcRecordFormat(), "SetFormatCode");
-  Check(!record.SerialBibliographicRecord(record.Leader()), "SerialBibliographicRecord");
+  check(record.IsMarcErrorText().empty(), "the record reads");
+  check(record.MarcRecordIn() == raw, "MarcRecordIn");
+  check(record.IsMarc(raw), "IsMarc");
+  check(!record.Directory().empty(), "Directory");
+  check(!record.IsAuthority() && !record.MarcRecordFormat().empty(), "a bibliographic record");
+  check(!record.MarcRecordTranslated(), "MarcRecordTranslated");
+  check(!record.CharacterEncodingScheme().empty(), "CharacterEncodingScheme");
+  check(record.Fld008Length() == 40, "Fld008Length");
+  check(!record.CharacterizeCharacterSet(raw).empty(), "CharacterizeCharacterSet");
+  check(record.SetFormatCode(record.Leader()) == record.MarcRecordFormat(), "SetFormatCode");
+  check(!record.SerialBibliographicRecord(record.Leader()), "SerialBibliographicRecord");
   std::string authority_number;
-  Check(!record.NationalAuthorityRecord(authority_number), "NationalAuthorityRecord");
-  Check(Walk(record) > 20, "the walk visits the subfields");
-  Check(!record.FldsOutOfOrder() && !record.SubfieldsOutOfOrder() && record.FldsWithSfdsOutOfOrder().empty(),
+  check(!record.NationalAuthorityRecord(authority_number), "NationalAuthorityRecord");
+  check(walk(record) > 20, "the walk visits the subfields");
+  check(!record.FldsOutOfOrder() && !record.SubfieldsOutOfOrder() && record.FldsWithSfdsOutOfOrder().empty(),
         "the record is in order");
-  Check(!record.MarcRecordModified() && !record.FldOrderChanged() && !record.SfdOrderChanged(), "nothing changed");
+  check(!record.MarcRecordModified() && !record.FldOrderChanged() && !record.SfdOrderChanged(), "nothing changed");
 
   // The field cursor.
-  Check(record.FldMoveFirst(true) && record.FldTag() == "001", "FldMoveFirst");
-  Check(record.FldMoveLast(true) && record.FldTag() == "700", "FldMoveLast");
-  Check(record.FldMovePrev(true) && record.FldTag() == "650", "FldMovePrev");
-  Check(record.FldMoveBottom() && !record.FldMoveNext(true), "FldMoveBottom");
+  check(record.FldMoveFirst(true) && record.FldTag() == "001", "FldMoveFirst");
+  check(record.FldMoveLast(true) && record.FldTag() == "700", "FldMoveLast");
+  check(record.FldMovePrev(true) && record.FldTag() == "650", "FldMovePrev");
+  check(record.FldMoveBottom() && !record.FldMoveNext(true), "FldMoveBottom");
   record.SetFldPointer(0);
-  Check(record.FldPointer() == 0 && record.FldTag() == "001", "SetFldPointer");
-  Check(record.TagCompare("2XX", "245", 3), "TagCompare");
-  Check(record.FldFindFirst("650", "") && record.FldWasFound(), "FldFindFirst");
-  Check(record.FldFindNext("", "") && record.FldTag() == "650", "FldFindNext");
-  Check(record.FldFindLast("6XX", "") && record.FldFindPrev("", ""), "FldFindLast, FldFindPrev");
-  Check(record.FldTestFirst("245") && record.FldTestLast("700"), "FldTestFirst, FldTestLast");
-  Check(record.FldTestNext("650") && record.FldTestPrev("245"), "FldTestNext, FldTestPrev");
-  Check(!record.FldNextTag().empty() && !record.FldPrevTag().empty(), "FldNextTag, FldPrevTag");
+  check(record.FldPointer() == 0 && record.FldTag() == "001", "SetFldPointer");
+  check(record.TagCompare("2XX", "245", 3), "TagCompare");
+  check(record.FldFindFirst("650", "") && record.FldWasFound(), "FldFindFirst");
+  check(record.FldFindNext("", "") && record.FldTag() == "650", "FldFindNext");
+  check(record.FldFindLast("6XX", "") && record.FldFindPrev("", ""), "FldFindLast, FldFindPrev");
+  check(record.FldTestFirst("245") && record.FldTestLast("700"), "FldTestFirst, FldTestLast");
+  check(record.FldTestNext("650") && record.FldTestPrev("245"), "FldTestNext, FldTestPrev");
+  check(!record.FldNextTag().empty() && !record.FldPrevTag().empty(), "FldNextTag, FldPrevTag");
 
   // The subfield cursor, on the 245.
-  Check(record.FldFindFirst("245", ""), "the 245");
-  Check(!record.FldDirectory().empty(), "FldDirectory");
-  Check(record.FldInd1() == "1" && record.FldInd2() == "0", "FldInd1, FldInd2");
-  Check(record.FldTagTrue() == "245", "FldTagTrue");
-  Check(record.SfdMoveFirst() && record.SfdCode() == "a" && record.SfdText() == "Arithmetic /", "SfdMoveFirst");
-  Check(record.SfdMoveLast() && record.SfdCode() == "c", "SfdMoveLast");
-  Check(record.SfdMovePrev() && record.SfdCode() == "a", "SfdMovePrev");
-  Check(record.SfdMoveBottom() && !record.SfdMoveNext(), "SfdMoveBottom");
+  check(record.FldFindFirst("245", ""), "the 245");
+  check(!record.FldDirectory().empty(), "FldDirectory");
+  check(record.FldInd1() == "1" && record.FldInd2() == "0", "FldInd1, FldInd2");
+  check(record.FldTagTrue() == "245", "FldTagTrue");
+  check(record.SfdMoveFirst() && record.SfdCode() == "a" && record.SfdText() == "Arithmetic /", "SfdMoveFirst");
+  check(record.SfdMoveLast() && record.SfdCode() == "c", "SfdMoveLast");
+  check(record.SfdMovePrev() && record.SfdCode() == "a", "SfdMovePrev");
+  check(record.SfdMoveBottom() && !record.SfdMoveNext(), "SfdMoveBottom");
   record.SetSfdPointer(0);
-  Check(record.SfdPointer() == 0 && record.SfdCode() == "a", "SetSfdPointer");
-  Check(record.SfdFindFirst("c", "") && record.SfdWasFound(), "SfdFindFirst");
-  Check(!record.SfdFindNext("c", "") && record.SfdFindLast("a", "") && !record.Sfdfindprev("c", ""),
+  check(record.SfdPointer() == 0 && record.SfdCode() == "a", "SetSfdPointer");
+  check(record.SfdFindFirst("c", "") && record.SfdWasFound(), "SfdFindFirst");
+  check(!record.SfdFindNext("c", "") && record.SfdFindLast("a", "") && !record.Sfdfindprev("c", ""),
         "SfdFindNext, SfdFindLast, Sfdfindprev");
-  Check(record.SfdFindFirst("c", "") && record.SfdTestFirst("c") && !record.SfdTestNext("c") &&
+  check(record.SfdFindFirst("c", "") && record.SfdTestFirst("c") && !record.SfdTestNext("c") &&
             record.SfdTestPrev("a"),
         "the subfield tests");
-  Check(record.FldTextWithOnlyCertainSubfields("a", "") == std::string(kDelimiter) + "aArithmetic /",
+  check(record.FldTextWithOnlyCertainSubfields("a", "") == std::string(kDelimiter) + "aArithmetic /",
         "FldTextWithOnlyCertainSubfields");
   std::string tag;
   std::string indicators;
   std::string text;
   record.FldGetInfo(tag, indicators, text);
-  Check(tag == "245" && indicators == "10" && text == record.FldText(), "FldGetInfo");
+  check(tag == "245" && indicators == "10" && text == record.FldText(), "FldGetInfo");
   record.FldLoadInfo(tag, indicators, text);
-  Check(tag == "245", "FldLoadInfo");
+  check(tag == "245", "FldLoadInfo");
   record.FldLoadInfoNormalizable(tag, indicators, text);
-  Check(!record.FldTextNormalizable().empty(), "FldTextNormalizable");
-  Check(!record.FldNorm().empty() && !record.FldNormNaco().empty() && !record.FldNormNacoAlmost().empty(),
+  check(!record.FldTextNormalizable().empty(), "FldTextNormalizable");
+  check(!record.FldNorm().empty() && !record.FldNormNaco().empty() && !record.FldNormNacoAlmost().empty(),
         "the comparison forms of the 245");
   std::string not_normalized;
-  Check(!record.NormalizeWholeField("V", "B", "245", "10", record.FldText(), not_normalized).empty(),
+  check(!record.NormalizeWholeField("V", "B", "245", "10", record.FldText(), not_normalized).empty(),
         "NormalizeWholeField");
-  Check(!record.ListSubfieldsForNormalization("B", "245").empty(), "ListSubfieldsForNormalization");
-  Check(!record.NormStringNaco("Sandburg, Carl", true, "P", "B", "100", "a").empty(), "NormStringNaco");
-  Check(!record.FldSortingForm(false).empty(), "FldSortingForm");
+  check(!record.ListSubfieldsForNormalization("B", "245").empty(), "ListSubfieldsForNormalization");
+  check(!record.NormStringNaco("Sandburg, Carl", true, "P", "B", "100", "a").empty(), "NormStringNaco");
+  check(!record.FldSortingForm(false).empty(), "FldSortingForm");
   record.SfdMoveFirst();
-  Check(!record.SfdSortingForm(false).empty(), "SfdSortingForm");
-  Check(!record.SfdNorm().empty() && !record.SfdNormNaco().empty(), "SfdNorm, SfdNormNaco");
-  Check(!record.FldTextFormatted(0, false, 10, "", "").empty(), "FldTextFormatted");
+  check(!record.SfdSortingForm(false).empty(), "SfdSortingForm");
+  check(!record.SfdNorm().empty() && !record.SfdNormNaco().empty(), "SfdNorm, SfdNormNaco");
+  check(!record.FldTextFormatted(0, false, 10, "", "").empty(), "FldTextFormatted");
   record.SfdMoveFirst();
-  Check(!record.SfdTextFormatted(0).empty(), "SfdTextFormatted");
-  Check(!record.FldContainsVernacularData() && !record.SfdContainsVernacularData(), "no vernacular data");
+  check(!record.SfdTextFormatted(0).empty(), "SfdTextFormatted");
+  check(!record.FldContainsVernacularData() && !record.SfdContainsVernacularData(), "no vernacular data");
   std::string scripts;
-  Check(!record.FldCharacterizeVernacularData(scripts), "FldCharacterizeVernacularData");
+  check(!record.FldCharacterizeVernacularData(scripts), "FldCharacterizeVernacularData");
   record.DumpArray("245", true);
 
   // Leader, 008 and the fixed-field positions.
-  Check(record.GetLeaderValue(6, 2) == "am", "GetLeaderValue");
-  Check(record.Get008Value(35, 3) == "eng", "Get008Value");
-  Check(record.FldFindFirst("008", "") && record.GetFixedField(35, 3) == "eng", "GetFixedField");
-  Check(record.Default008("B", "930521").size() == 40, "Default008");
+  check(record.GetLeaderValue(6, 2) == "am", "GetLeaderValue");
+  check(record.Get008Value(35, 3) == "eng", "Get008Value");
+  check(record.FldFindFirst("008", "") && record.GetFixedField(35, 3) == "eng", "GetFixedField");
+  check(record.Default008("B", "930521").size() == 40, "Default008");
 
   // Texts of the whole record.
-  Check(record.XMLRecordOut(0).find("<marc:record>") != std::string::npos, "XMLRecordOut MARCXML");
-  Check(record.XMLRecordOut(1).find("<mods") != std::string::npos, "XMLRecordOut MODS");
-  Check(record.TextRaw().find("Arithmetic") != std::string::npos, "TextRaw");
-  Check(record.TextFormatted(0, 0, "245", false, 10).find("Arithmetic") != std::string::npos, "TextFormatted");
+  check(record.XMLRecordOut(0).find("<marc:record>") != std::string::npos, "XMLRecordOut MARCXML");
+  check(record.XMLRecordOut(1).find("<mods") != std::string::npos, "XMLRecordOut MODS");
+  check(record.TextRaw().find("Arithmetic") != std::string::npos, "TextRaw");
+  check(record.TextFormatted(0, 0, "245", false, 10).find("Arithmetic") != std::string::npos, "TextFormatted");
   std::string messages;
-  Check(!record.TestRecordForEmptySubfields(messages), "TestRecordForEmptySubfields");
-  Check(!record.TestRecordForLeadingSubfield(messages), "TestRecordForLeadingSubfield");
-  Check(!record.TestRecordForBlankSubfieldCodes(messages), "TestRecordForBlankSubfieldCodes");
-  Check(!record.RdaRecord(), "RdaRecord");
-  Check(record.TestForCallNumber("0 ", std::string(kDelimiter) + "hPS3537.A618", "") &&
+  check(!record.TestRecordForEmptySubfields(messages), "TestRecordForEmptySubfields");
+  check(!record.TestRecordForLeadingSubfield(messages), "TestRecordForLeadingSubfield");
+  check(!record.TestRecordForBlankSubfieldCodes(messages), "TestRecordForBlankSubfieldCodes");
+  check(!record.RdaRecord(), "RdaRecord");
+  check(record.TestForCallNumber("0 ", std::string(kDelimiter) + "hPS3537.A618", "") &&
             !record.TestForCallNumber("  ", std::string(kDelimiter) + "hON ORDER", "TGLDB"),
         "TestForCallNumber");
 
   // MODS pieces of the 100.
-  Check(record.FldFindFirst("100", ""), "the 100");
+  check(record.FldFindFirst("100", ""), "the 100");
   std::string mods;
   record.XmlModsAssembleNamePersonal(mods, "", "personal", "\r\n\t\t", "");
-  Check(mods.find("Sandburg") != std::string::npos, "XmlModsAssembleNamePersonal");
+  check(mods.find("Sandburg") != std::string::npos, "XmlModsAssembleNamePersonal");
   record.XmlModsAssembleNameCorporate(mods, "", "corporate", "\r\n\t\t", "");
   record.XmlModsAssembleNameConference(mods, "", "conference", "\r\n\t\t", "");
   std::string generic;
   record.XmlModsAssembleNameGeneric(generic, "<namePart>x</namePart>", "personal", "", "\r\n\t\t", "");
-  Check(!generic.empty(), "XmlModsAssembleNameGeneric");
+  check(!generic.empty(), "XmlModsAssembleNameGeneric");
   std::string genre;
   (void)record.XmlRecordOutGenreSection(genre, "\r\n\t\t");
 }
 
-void Edit(Record& record, const std::string& raw) {
+void edit(Record& record, const std::string& raw) {
   record.SetMarcRecordIn(raw);
   const std::string note = std::string(kDelimiter) + "aA note.";
   record.FldAdd("500", "  ", note, false);
-  Check(record.FldTag() == "500" && record.FldText() == note, "FldAdd");
+  check(record.FldTag() == "500" && record.FldText() == note, "FldAdd");
   record.SfdMoveFirst();
   record.SfdInsertAfter("a", "After.");
   record.SfdInsertBefore("a", "Before.");
   record.SfdAdd("a", "Added.");
-  Check(record.SfdMax() >= 0, "SfdMax");
+  check(record.SfdMax() >= 0, "SfdMax");
   record.SfdMoveFirst();
   record.SfdChange("b", "Changed.");
-  Check(record.SfdCode() == "b" && record.SfdText() == "Changed.", "SfdChange");
+  check(record.SfdCode() == "b" && record.SfdText() == "Changed.", "SfdChange");
   record.SetSfdCode("a");
   record.SetSfdText("Set.");
-  Check(record.SfdCode() == "a" && record.SfdText() == "Set.", "SetSfdCode, SetSfdText");
+  check(record.SfdCode() == "a" && record.SfdText() == "Set.", "SetSfdCode, SetSfdText");
   record.SetSfdBoolean1(true);
   record.SetSfdboolean2(true);
-  Check(record.SfdBoolean1() && record.Sfdboolean2(), "the subfield flags");
+  check(record.SfdBoolean1() && record.Sfdboolean2(), "the subfield flags");
   record.SfdShiftRight();
   record.SfdShiftLeft();
   record.SfdDelete(false);
-  Check(record.SfdDeleted(), "SfdDelete");
-  Check(record.SfdCode() == "a", "SfdCode of a deleted subfield");
+  check(record.SfdDeleted(), "SfdDelete");
+  check(record.SfdCode() == "a", "SfdCode of a deleted subfield");
   record.SfdUndelete();
-  Check(!record.SfdDeleted(), "SfdUndelete");
+  check(!record.SfdDeleted(), "SfdUndelete");
   record.SetFldText(note);
   record.SetFldInd(" 1");
   record.SetFldInd1("0");
   record.SetFldInd2("0");
-  Check(record.FldInd() == "00", "the indicators set");
+  check(record.FldInd() == "00", "the indicators set");
   record.SetFldTag("501");
-  Check(record.FldTag() == "501", "SetFldTag");
+  check(record.FldTag() == "501", "SetFldTag");
   record.SetFldChanged(true);
   record.SetFldBoolean1(true);
   record.SetFldBoolean2(true);
-  Check(record.FldChanged() && record.FldBoolean1() && record.FldBoolean2(), "the field flags");
+  check(record.FldChanged() && record.FldBoolean1() && record.FldBoolean2(), "the field flags");
   record.FldChangedClearAll();
-  Check(!record.FldChanged(), "FldChangedClearAll");
+  check(!record.FldChanged(), "FldChangedClearAll");
   record.FldInsertAfter("500", "  ", note);
   record.FldInsertBefore("500", "  ", note);
   record.FldAddGeneric("599", "  ", note, 3);
   record.FldShiftUp();
   record.FldShiftDown();
   record.FldDelete();
-  Check(record.FldDeleted(), "FldDelete");
+  check(record.FldDeleted(), "FldDelete");
   record.FldUndelete();
-  Check(!record.FldDeleted(), "FldUndelete");
+  check(!record.FldDeleted(), "FldUndelete");
   record.FldChange("500", "  ", note);
   record.FldReset("500", "  ", note);
-  Check(record.FldFindFirst("245", ""), "the 245 to edit");
+  check(record.FldFindFirst("245", ""), "the 245 to edit");
   record.FldInsertSubfieldH("[sound recording]");
-  Check(record.FldText().find("[sound recording]") != std::string::npos, "FldInsertSubfieldH");
+  check(record.FldText().find("[sound recording]") != std::string::npos, "FldInsertSubfieldH");
   record.ChangeLeaderValue(17, "7");
-  Check(record.GetLeaderValue(17, 1) == "7", "ChangeLeaderValue");
+  check(record.GetLeaderValue(17, 1) == "7", "ChangeLeaderValue");
   record.Change008Value(35, "fre");
-  Check(record.Get008Value(35, 3) == "fre", "Change008Value");
-  Check(record.FldFindFirst("008", ""), "the 008 to edit");
+  check(record.Get008Value(35, 3) == "fre", "Change008Value");
+  check(record.FldFindFirst("008", ""), "the 008 to edit");
   record.ChangeFixedField(35, 3, "ger");
-  Check(record.GetFixedField(35, 3) == "ger", "ChangeFixedField");
+  check(record.GetFixedField(35, 3) == "ger", "ChangeFixedField");
   std::string leader = record.Leader();
   leader[5] = 'c';
   record.SetLeader(leader);
-  Check(record.GetLeaderValue(5, 1) == "c", "SetLeader");
-  Check(record.MarcRecordModified(), "MarcRecordModified");
+  check(record.GetLeaderValue(5, 1) == "c", "SetLeader");
+  check(record.MarcRecordModified(), "MarcRecordModified");
 
   // What the record writes reads back as it was written, in MARC-8 as well.
   const std::string written = record.MarcRecordOut();
   Record again;
   again.SetMarcRecordIn(written);
-  Check(again.IsMarcErrorText().empty() && again.MarcRecordOut() == written, "the written record reads back");
+  check(again.IsMarcErrorText().empty() && again.MarcRecordOut() == written, "the written record reads back");
   again.SetCharacterSetOut("M");
-  Check(again.CharacterSetOut() == "M" && again.GetLeaderValue(9, 1) == " ", "the record in MARC-8");
-  Check(again.MarcUmlaut() == "\xE8", "MarcUmlaut in MARC-8");
+  check(again.CharacterSetOut() == "M" && again.GetLeaderValue(9, 1) == " ", "the record in MARC-8");
+  check(again.MarcUmlaut() == "\xE8", "MarcUmlaut in MARC-8");
 }
 
 // A new authority record, written and read, for the members that answer for
 // authority records read.
-void Authority() {
+void authority_record() {
   Record record;
   record.NewRecord("z", " ");
-  Check(record.MarcRecordFormat() == "A", "NewRecord z");
+  check(record.MarcRecordFormat() == "A", "NewRecord z");
   record.FldAdd("130", " 0", std::string(kDelimiter) + "aTallyglass series", false);
   record.FldAdd("410", "2 ", std::string(kDelimiter) + "aTallyglass" + std::string(kDelimiter) + "wnnaa", false);
   record.SetMarcRecordIn(record.MarcRecordOut());
-  Check(record.IsAuthority(), "the authority record read");
-  Check(record.FldFindFirst("410", ""), "the 410");
-  Check(record.FldFormerHeading() && record.FldIsFormerHeading(), "FldFormerHeading, FldIsFormerHeading");
-  Check(record.FldIsSuppressedReference(), "FldIsSuppressedReference");
+  check(record.IsAuthority(), "the authority record read");
+  check(record.FldFindFirst("410", ""), "the 410");
+  check(record.FldFormerHeading() && record.FldIsFormerHeading(), "FldFormerHeading, FldIsFormerHeading");
+  check(record.FldIsSuppressedReference(), "FldIsSuppressedReference");
   for (const auto policy : kSeriesPolicies) {
     std::int32_t pointer = -1;
     (void)(record.*policy)(pointer);
@@ -736,16 +736,16 @@ int main(int argc, char** argv) {
     std::cerr << "every_member: no record in " << argv[1] << "\n";
     return 2;
   }
-  CharacterObject();
+  character_object();
   {
     Record record;
-    Options(record);
-    Strings(record);
-    Conversions(record);
-    ReadAndWalk(record, raw);
-    Edit(record, raw);
+    options(record);
+    texts(record);
+    conversions(record);
+    read_and_walk(record, raw);
+    edit(record, raw);
   }
-  Authority();
+  authority_record();
   std::cout << "every_member: " << checks - failures << " of " << checks << " checks hold" << std::endl;
   return failures == 0 ? 0 : 1;
 }
