@@ -69,11 +69,11 @@ echo "package: ${#headers[@]} headers compile alone as <tallyglass/...>, beside 
 
 # A shared library exports the public classes and nothing else of ours: the
 # inline code of the installed headers calls only members of those classes,
-# which every_member below proves by linking.
+# as every_member below shows.
+public_classes=' (typeinfo (name )?for |vtable for )?marc::(Utf8MarcRecordClass|Utf8CharClass|MarcError)(::|$)'
 for so in "$libdir"/libtallyglass.so*; do
   [ -f "$so" ] && [ ! -L "$so" ] || continue
-  leaked=$(nm -DC --defined-only "$so" | grep -F 'marc::' |
-             grep -vE ' (typeinfo (name )?for |vtable for )?marc::(Utf8MarcRecordClass|Utf8CharClass|MarcError)(::|$)' || true)
+  leaked=$(nm -DC --defined-only "$so" | grep -F 'marc::' | grep -vE "$public_classes" || true)
   if [ -n "$leaked" ]; then
     echo "package: $(basename "$so") exports more than the public classes:" >&2
     echo "$leaked" | head -20 >&2
@@ -167,6 +167,14 @@ step "$work/every_member-link.log" c++ "$work/every_member.o" $(pkg-config --lib
   -o "$work/every_member"
 run_every_member "$work/every_member"
 "$top/tools/check_public_members.py" "$includedir" "$work/every_member.o"
+# What the headers' inline code calls of the library is what a shared library
+# must export: members of the public classes only, static build or shared.
+reached=$(nm -uC "$work/every_member.o" | grep -F 'marc::' | grep -vE "$public_classes" || true)
+if [ -n "$reached" ]; then
+  echo "package: inline code of the installed headers calls what a shared library hides:" >&2
+  echo "$reached" >&2
+  exit 1
+fi
 # shellcheck disable=SC2046
 step "$work/short_form.log" c++ -Wall -Wextra -Werror $(pkg-config --cflags tallyglass) \
   -c "$top/tests/package/short_form.cpp" -o "$work/short_form.o"
