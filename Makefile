@@ -25,6 +25,7 @@ BENCH_DIR := build/bench
 FUZZ_DIR := build/fuzz
 TSAN_DIR := build/tsan
 SHARED_DIR := build/shared
+WERROR_DIR := build/release-werror
 
 # Seconds each fuzz target runs in `make test`.
 FUZZ_SECONDS ?= 30
@@ -34,7 +35,8 @@ TIMED := $(CURDIR)/tools/stage_time.sh
 SUBMAKE := $(MAKE) --no-print-directory
 
 .PHONY: deps test unit unit-build tsan build run bench fuzz fuzz-smoke large consumer consumer-shared clean \
-  packages sanitizer-build unit-tests tsan-build tsan-run fuzz-build fuzz-runs large-tests consumer-check
+  packages sanitizer-build unit-tests tsan-build tsan-run fuzz-build fuzz-runs large-tests consumer-check \
+  shared-build consumer-shared-check release-warnings release-warnings-build
 
 deps:
 	@$(TIMED) "packages" $(SUBMAKE) packages
@@ -52,12 +54,14 @@ packages:
 # The unit tests under the sanitizers, the record objects on several threads
 # under ThreadSanitizer, the long tests on their whole inputs in the fuzz
 # tree, every fuzz target for a short run from its committed corpus, so a
-# regression in a reader of outside input shows, and last the library as its
-# users meet it (consumer). The time of each stage is printed at the end, also
-# when one fails.
+# regression in a reader of outside input shows, then the library as its
+# users meet it, static (consumer) and shared (consumer-shared), and last the
+# release build, warnings as errors. The time of each stage is printed at the
+# end, also when one fails.
 test:
 	@mkdir -p build && rm -f build/stage-times.txt
-	@MARC_STAGE_TIMES=$(CURDIR)/build/stage-times.txt $(SUBMAKE) unit tsan large fuzz-smoke consumer; status=$$?; \
+	@MARC_STAGE_TIMES=$(CURDIR)/build/stage-times.txt $(SUBMAKE) unit tsan large fuzz-smoke consumer \
+	  consumer-shared release-warnings; status=$$?; \
 	  MARC_STAGE_TIMES=$(CURDIR)/build/stage-times.txt $(TIMED) --report; exit $$status
 
 unit: unit-build
@@ -98,9 +102,10 @@ tsan-run:
 	  $(TSAN_DIR)/tests/recordstore/recordstore_thread_tests
 
 # The library installed from the unit build into a temporary folder; the
-# README's programs built outside the tree against it with find_package and
-# with pkg-config, the examples with find_package, all run on the sample
-# records (tools/check_package.sh).
+# README's programs and tests/package/every_member, which calls every public
+# member, built outside the tree against it with find_package and with
+# pkg-config, the examples with find_package, all run on the sample records
+# (tools/check_package.sh).
 consumer: unit
 	@$(TIMED) "consumer" $(SUBMAKE) consumer-check
 
@@ -108,13 +113,29 @@ consumer-check:
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  JOBS=$(JOBS) tools/check_package.sh $(TEST_DIR)
 
-# The same with the library alone built as a shared object (not part of
-# `make test`: it compiles the library once more). Warnings are judged in the
-# unit build.
+# The same with the library alone built as a shared object, in a release
+# build with warnings as errors, as the README builds it.
 consumer-shared: deps
-	cmake -S . -B $(SHARED_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
+	@$(TIMED) "shared build" $(SUBMAKE) shared-build
+	@$(TIMED) "consumer (shared)" $(SUBMAKE) consumer-shared-check
+
+shared-build:
+	cmake -S . -B $(SHARED_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DMARC_WERROR=ON
 	cmake --build $(SHARED_DIR) -j $(JOBS)
+
+consumer-shared-check:
 	JOBS=$(JOBS) tools/check_package.sh $(SHARED_DIR)
+
+# The release builds the README names (`make run`'s, `make bench`'s, the
+# library alone) in one tree that holds them all, compiled as they compile
+# it, with warnings as errors.
+release-warnings: deps
+	@$(TIMED) "release build, warnings as errors" $(SUBMAKE) release-warnings-build
+
+release-warnings-build:
+	cmake -S . -B $(WERROR_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMARC_BUILD_TESTS=OFF \
+	  -DMARC_BUILD_BENCH=ON -DMARC_BUILD_EXAMPLES=ON -DMARC_WERROR=ON
+	cmake --build $(WERROR_DIR) -j $(JOBS)
 
 build: deps
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DMARC_BUILD_TESTS=OFF

@@ -17,9 +17,10 @@
 #include <string>
 #include <string_view>
 
+#include <tallyglass/recordstore/Utf8MarcRecordClass.h>
+#include <tallyglass/util/marc_error.h>
+
 #include "record_file.h"
-#include "recordstore/Utf8MarcRecordClass.h"
-#include "util/marc_error.h"
 
 namespace {
 

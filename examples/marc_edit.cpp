@@ -14,9 +14,10 @@
 #include <iostream>
 #include <string>
 
+#include <tallyglass/recordstore/Utf8MarcRecordClass.h>
+#include <tallyglass/util/marc_error.h>
+
 #include "record_file.h"
-#include "recordstore/Utf8MarcRecordClass.h"
-#include "util/marc_error.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "recordstore/Utf8MarcRecordClass.h"
+#include <tallyglass/recordstore/Utf8MarcRecordClass.h>
 
 namespace examples {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "util/marc_export.h"
+#include "../util/marc_export.h"
 
 namespace marc {
 

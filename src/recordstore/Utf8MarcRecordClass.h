@@ -13,13 +13,16 @@
 #include <string_view>
 #include <utility>
 
-#include "charobject/Utf8CharClass.h"
-#include "convert/convert_state.h"
-#include "recordstore/field_order.h"
-#include "recordstore/record_types.h"
-#include "recordstore/subfield_order.h"
-#include "recordstore/text_path.h"
-#include "util/marc_export.h"
+// The installed headers include each other relative to themselves: so they
+// find each other alike in the tree and installed, whatever the include
+// path, and never a program's own header of the same name (util/...).
+#include "../charobject/Utf8CharClass.h"
+#include "../convert/convert_state.h"
+#include "../util/marc_export.h"
+#include "field_order.h"
+#include "record_types.h"
+#include "subfield_order.h"
+#include "text_path.h"
 
 namespace marc::charobject {
 enum class NamedChar : std::uint8_t;
@@ -1060,12 +1063,11 @@ class MARC_API Utf8MarcRecordClass {
   // The current subfield's element, for SfdCode and SfdText: false without
   // one, or right after SfdMoveTop. Each check is one branch.
   bool CurrentSubfieldElement(const recordstore::SubfieldElement*& element) const;
-  // SfdCode and SfdText without an element kept: the current subfield's
-  // element looked up.
-  [[gnu::noinline]] const std::string& SfdCodeLookedUp() const {
-    const recordstore::SubfieldElement* element = nullptr;
-    return CurrentSubfieldElement(element) ? subfield_store_.CodeString(*element) : recordstore::kNoText;
-  }
+  // SfdCode of any subfield but a plain one kept by a walk: the kept element
+  // not plain, or the current subfield's element looked up. Out of line: the
+  // long code it may read is kept inside a shared library.
+  const std::string& SfdCodeLookedUp() const;
+  // SfdText without an element kept: the current subfield's element looked up.
   [[gnu::noinline]] std::string_view SfdTextLookedUp() const {
     const recordstore::SubfieldElement* element = nullptr;
     return CurrentSubfieldElement(element) ? subfield_store_.Text(*element) : recordstore::kNoText;
@@ -1989,7 +1991,7 @@ inline bool Utf8MarcRecordClass::CurrentSubfieldElement(
 // Nearly every element a walk reads has a code of one octet and is neither
 // deleted nor wide: SfdCode and SfdText read it with the same one test of
 // its flags (PlainSubfield), so that the compiler makes it once for both.
-// Any other element is read as before.
+// Any other element is read as before; SfdCode reads it out of line.
 inline const std::string& Utf8MarcRecordClass::SfdCode() const {
   if (const recordstore::SubfieldElement* const element = walk_element_; element != nullptr) [[likely]] {
     char code = 0;
@@ -1997,7 +1999,6 @@ inline const std::string& Utf8MarcRecordClass::SfdCode() const {
     if (subfield_store_.PlainSubfield(*element, code, text)) [[likely]] {
       return recordstore::kOneOctetTexts[static_cast<unsigned char>(code)];
     }
-    return subfield_store_.CodeString(*element);
   }
   return SfdCodeLookedUp();
 }

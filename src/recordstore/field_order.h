@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "recordstore/order_groups.h"
-#include "recordstore/subfield_order.h"
+#include "order_groups.h"
+#include "subfield_order.h"
 
 namespace marc::recordstore {
 

@@ -15,6 +15,12 @@ int Utf8MarcRecordClass::SfdPointer() const { return subfield_cursor_.sfd_pointe
 
 bool Utf8MarcRecordClass::SfdWasFound() const { return subfield_cursor_.sfd_was_found; }
 
+const std::string& Utf8MarcRecordClass::SfdCodeLookedUp() const {
+  const SubfieldElement* element = walk_element_;
+  if (element == nullptr && !CurrentSubfieldElement(element)) return recordstore::kNoText;
+  return subfield_store_.CodeString(*element);
+}
+
 int Utf8MarcRecordClass::SfdNextIndex() const {
   const SubfieldElement* element = CurrentElementOrNull();
   return element == nullptr ? kNone : recordstore::NextSubfield(*CurrentSlotOrNull(), subfield_cursor_.sfd_pointer);

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "recordstore/order_groups.h"
+#include "order_groups.h"
 
 namespace marc::recordstore {
 

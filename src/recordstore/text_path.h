@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "recordstore/record_types.h"
+#include "record_types.h"
 
 namespace marc::recordstore {
 

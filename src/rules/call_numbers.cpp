@@ -81,7 +81,10 @@ std::string dewey_key(const TextPath& path, const CallNumberReaders& readers,
     } else if (ch == ".") {
       if (!is_digit_char(*readers.next, CharAt(work, p, true))) {
         key += ' ';
+        // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
+        MARC_FALSE_WARNING_OFF("-Wrestrict")
         previous = "A";
+        MARC_FALSE_WARNING_ON
       } else {
         key += is_digit_char(*readers.previous, previous) ? "." : " .";
         // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "util/marc_export.h"
+#include "marc_export.h"
 
 namespace marc {
 
