@@ -361,11 +361,11 @@ constexpr char32_t half_mark_character(char octet) {
   }
 }
 
-// A character that belongs to the base character in front of it: a
-// nonspacing, spacing or enclosing combining mark.
-bool is_combining(std::string_view octets) {
-  const std::string_view category = charprops::general_category(charobject::utf8_key(octets));
-  return category == "Mn" || category == "Mc" || category == "Me";
+// A mark that waits for the base character in front of it: a nonspacing
+// mark. Spacing and enclosing marks stand where they are, like letters: no
+// mark after one is moved in front of it.
+bool is_nonspacing_mark(std::string_view octets) {
+  return charprops::general_category(charobject::utf8_key(octets)) == "Mn";
 }
 
 // The walk of one subfield from its last character to its first.
@@ -378,8 +378,11 @@ bool is_combining(std::string_view octets) {
 //
 // A numeric reference stands for one character and must reach the reader
 // whole: no mark is ever written in front of one. The marks of a character
-// written as its reference follow it as references of their own; a mark
-// written as its reference leaves the marks around it to its base.
+// written as its reference follow it as references of their own. A mark
+// without a MARC-8 form is its reference right behind its base, the base's
+// other marks in front of the base as ever: the reader gives the same text
+// back, but for the order of marks of one combining class on either side of
+// the reference (no mark MARC-8 has shares the class of the horn).
 class SubfieldWriter {
  public:
   SubfieldWriter(const Marc8Writing& writing, bool is_880, std::string& scratch,
@@ -417,7 +420,7 @@ class SubfieldWriter {
       changed_ = true;
       return;
     }
-    if (is_combining(octets)) {
+    if (is_nonspacing_mark(octets)) {
       // Waits for its base like any mark.
       latin_marks_.push_back({0, 0, cp});
       latin_marks_pending_ = true;
@@ -464,9 +467,10 @@ class SubfieldWriter {
       MarksAsReferences();
       return;
     }
-    const auto without_form = std::ranges::stable_partition(latin_marks_, &HeldMark::has_octet);
-    std::vector<HeldMark> references(without_form.begin(), without_form.end());
-    latin_marks_.erase(without_form.begin(), without_form.end());
+    const auto without_form = std::stable_partition(latin_marks_.begin(), latin_marks_.end(),
+                                                    [](const HeldMark& mark) { return mark.has_octet(); });
+    std::vector<HeldMark> references(without_form, latin_marks_.end());
+    latin_marks_.erase(without_form, latin_marks_.end());
     FlushLatinMarks();
     latin_marks_ = std::move(references);
     MarksAsReferences();
