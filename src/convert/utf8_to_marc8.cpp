@@ -424,6 +424,7 @@ class SubfieldWriter {
       // Waits for its base like any mark.
       latin_marks_.push_back({0, 0, cp});
       latin_marks_pending_ = true;
+      ++held_without_form_;
       return;
     }
     error_ = true;
@@ -467,13 +468,21 @@ class SubfieldWriter {
       MarksAsReferences();
       return;
     }
-    const auto without_form = std::stable_partition(latin_marks_.begin(), latin_marks_.end(),
-                                                    [](const HeldMark& mark) { return mark.has_octet(); });
-    std::vector<HeldMark> references(without_form, latin_marks_.end());
-    latin_marks_.erase(without_form, latin_marks_.end());
+    std::string references;
+    if (held_without_form_ != 0) {
+      // Met last first: the last one met is the first in the text.
+      for (std::size_t i = latin_marks_.size(); i-- > 0;) {
+        if (!latin_marks_[i].has_octet()) references += NumericReference(latin_marks_[i].ucs);
+      }
+      held_without_form_ = 0;
+    }
     FlushLatinMarks();
-    latin_marks_ = std::move(references);
-    MarksAsReferences();
+    if (!references.empty()) {
+      error_ = true;
+      text_.PutFront(references);
+      front_reference_size_ = references.size();
+      front_carries_ = false;
+    }
   }
 
   // Every mark still waiting as its reference, in the order of the text:
@@ -486,6 +495,7 @@ class SubfieldWriter {
     }
     latin_marks_.clear();
     latin_marks_pending_ = false;
+    held_without_form_ = 0;
   }
 
   // Ends the walk: marks that opened the text, and an escape into the set of
@@ -509,6 +519,10 @@ class SubfieldWriter {
   // The waiting marks without a MARC-8 form as their references, in the
   // order of the text, in front of what is written.
   void PutMarksWithoutFormFront() {
+    if (held_without_form_ != 0) PutHeldMarksWithoutFormFront();
+  }
+  [[gnu::noinline]] void PutHeldMarksWithoutFormFront() {
+    held_without_form_ = 0;
     // Met last first: each is put in front of the one after it.
     for (const HeldMark& mark : latin_marks_) {
       if (mark.has_octet()) continue;
@@ -579,13 +593,18 @@ class SubfieldWriter {
   // o or u (either case) with a horn waiting for it: the letter with horn.
   // Any other base leaves the horn to be written as its reference.
   Marc8Form WithHeldHorn(const Marc8Form& form) {
-    if (!latin_marks_pending_ || form.set_code != '1' || form.size != 1) return form;
+    if (held_without_form_ == 0 || form.set_code != '1' || form.size != 1) return form;
+    return WithHeldHornTaken(form);
+  }
+  // Kept out of line: most letters have no mark that MARC-8 lacks.
+  [[gnu::noinline]] Marc8Form WithHeldHornTaken(const Marc8Form& form) {
     const auto horn = std::ranges::find(latin_marks_, kCombiningHorn, &HeldMark::ucs);
     if (horn == latin_marks_.end()) return form;
     for (const HornLetter& letter : kHornLetters) {
       Marc8Form with_horn;
       if (letter.base == form.octets[0] && CodePointToMarc8(letter.letter, writing_.set_letter, with_horn)) {
         latin_marks_.erase(horn);
+        --held_without_form_;
         changed_ = true;
         return with_horn;
       }
@@ -624,7 +643,7 @@ class SubfieldWriter {
 
   void Base(char set_code, std::string_view octets) {
     // The marks without a MARC-8 form follow their base as references.
-    if (latin_marks_pending_) PutMarksWithoutFormFront();
+    PutMarksWithoutFormFront();
     if (current_ == 0) current_ = set_code;
     if (set_code != current_) {
       text_.PutEscapeFront(current_);
@@ -674,6 +693,7 @@ class SubfieldWriter {
   // collected in text order, so that it gives them back as they came.
   void FlushInTextOrder(std::vector<HeldMark>& marks, std::string& out) {
     for (std::size_t i = marks.size(); i-- > 0;) {
+      if (!marks[i].has_octet()) continue;
       writing_.pending.Collect(std::string_view(&marks[i].octet, 1), marks[i].combining_class);
     }
     writing_.pending.FlushTo(out);
@@ -742,6 +762,7 @@ class SubfieldWriter {
   std::size_t front_reference_size_ = 0;
   bool latin_marks_pending_ = false;
   std::vector<HeldMark> latin_marks_;   // met since the last base, last first
+  std::size_t held_without_form_ = 0;   // how many of them have no MARC-8 form
   std::vector<HeldMark> script_marks_;  // likewise, of one other script's set
   char script_marks_set_ = 0;
   std::string walk_codes_;  // set codes of the base characters, last first
@@ -881,8 +902,20 @@ void TranslateTextToMarc8(const Marc8Writing& writing, bool is_880, std::string_
                           std::string* sequence) {
   thread_local std::string scratch;
   SubfieldWriter writer(writing, is_880, scratch, distinct, sequence, changed, error);
-  // The characters from `first` up to `end`, last first.
-  const auto walk = [&](std::size_t first, std::size_t end) {
+  // A subfield's delimiter and code are no text: the marks that open its
+  // data never go in front of them. The code is one character (a character
+  // of several octets whole); should it be a mark itself, it has no base and
+  // is its reference. The walk stops at the start of the data, then at the
+  // code, then at the start of the text.
+  std::size_t data = 0;
+  if (utf8.size() > 1 && utf8.front() == kSubfieldDelimiter) {
+    const std::size_t code =
+        static_cast<unsigned char>(utf8[1]) < 0x80 ? 1 : std::max<std::size_t>(charobject::read_utf8(utf8, 1).length, 1);
+    data = 1 + code;
+  }
+  std::size_t first = data;
+  std::size_t end = utf8.size();
+  for (;;) {
     while (end > first) {
       const auto last = static_cast<unsigned char>(utf8[end - 1]);
       if (last >= 0x20 && last <= 0x7E) {
@@ -914,22 +947,14 @@ void TranslateTextToMarc8(const Marc8Writing& writing, bool is_880, std::string_
         --end;
       }
     }
-  };
-  // A subfield's delimiter and code are no text: the marks that open its
-  // data never go in front of them. The code is one character (a character
-  // of several octets whole); should it be a mark itself, it has no base and
-  // is its reference.
-  std::size_t data = 0;
-  if (utf8.size() > 1 && utf8.front() == kSubfieldDelimiter) {
-    const std::size_t code = charobject::read_utf8(utf8, 1).length;
-    data = 1 + std::max<std::size_t>(code, 1);
-  }
-  walk(data, utf8.size());
-  if (data != 0) {
-    writer.StartOfText();
-    walk(1, data);
-    writer.MarksAsReferences();
-    walk(0, 1);
+    if (first == 0) break;
+    if (first == data) {
+      writer.StartOfText();
+      first = 1;
+    } else {
+      writer.MarksAsReferences();
+      first = 0;
+    }
   }
   writer.Finish(out);
 }
