@@ -96,6 +96,33 @@ class HornLetters : public ::testing::Test {
   testing::TempSettingsFolder settings_;
 };
 
+// Python's unicodedata.ucd_3_2_0 as the outside check of the table: the
+// three forms of each letter, and so what every step gives, are canonically
+// the same text.
+TEST_F(HornLetters, TheFormsAreCanonicallyTheSameText) {
+  std::string lines;
+  for (const HornLetter& letter : kHornLetters) {
+    lines += testing::Hex(letter.precomposed) + " " + testing::Hex(letter.decomposed) + " " +
+             testing::Hex(letter.with_horn) + "\n";
+  }
+  const testing::TempDir dir;
+  testing::WriteFileBytes(dir.path() / "forms.txt", lines);
+  testing::WriteFileBytes(dir.path() / "forms.py",
+                          "import sys, unicodedata\n"
+                          "d = unicodedata.ucd_3_2_0\n"
+                          "for line in open(sys.argv[1]):\n"
+                          "    forms = [bytes.fromhex(h).decode('utf-8') for h in line.split()]\n"
+                          "    nfd = set(d.normalize('NFD', f) for f in forms)\n"
+                          "    nfc = set(d.normalize('NFC', f) for f in forms)\n"
+                          "    print('same' if len(nfd) == 1 and nfc == {forms[0]} else 'differ')\n");
+  const std::string answers = testing::RunCommand("/usr/bin/python3 '" + (dir.path() / "forms.py").string() + "' '" +
+                                                  (dir.path() / "forms.txt").string() + "' 2>/dev/null");
+  if (answers.empty()) GTEST_SKIP() << "/usr/bin/python3 not available";
+  std::string want;
+  for (std::size_t i = 0; i < std::size(kHornLetters); ++i) want += "same\n";
+  EXPECT_EQ(answers, want);
+}
+
 TEST_F(HornLetters, OneCharacterDecomposesToTheLetterWithHornAndTheTone) {
   Utf8CharClass character;
   for (const HornLetter& letter : kHornLetters) {

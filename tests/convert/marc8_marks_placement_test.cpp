@@ -26,6 +26,7 @@ struct Case {
   std::string marc8;  // what it is written as
   bool error;         // a character was written as its numeric reference
   std::string back;   // what the reader of MARC-8 makes of it
+  const char* tag = "245";
 };
 
 // U+0300 grave, U+0301 acute, U+0303 tilde, U+0323 dot below, U+031B horn.
@@ -94,7 +95,7 @@ const Case kCases[] = {
     {"acute in front of Cyrillic", "\x1F" "a\xCC\x81\xD0\xB1", "\x1F" "a\xE2\x1B(NB\x1B(B", false,
      "\x1F" "a\xD0\xB1\xCC\x81"},
     {"acute of subfield 6 in an 880", "\x1F" "6\xCC\x81" "880-01", "\x1F" "6\xE2" "880-01", false,
-     "\x1F" "68\xCC\x81" "80-01"},
+     "\x1F" "68\xCC\x81" "80-01", "880"},
     // Nothing follows that can carry the mark: its reference.
     {"acute alone in the subfield", "\x1F" "a\xCC\x81", "\x1F" "a&#x0301;", true, "\x1F" "a\xCC\x81"},
     {"acute before the next delimiter", "\x1F" "a\xCC\x81\x1F" "bx", "\x1F" "a&#x0301;\x1F" "bx", true,
@@ -128,7 +129,7 @@ class MarksPlacement : public ::testing::Test {
 TEST_F(MarksPlacement, FieldToMarc8AndBack) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const std::string tag = c.name == std::string("acute of subfield 6 in an 880") ? "880" : "245";
+    const std::string tag = c.tag;
     record_.SetCharacterSetOut("M");
     std::string codes;
     std::string text = c.utf8;
