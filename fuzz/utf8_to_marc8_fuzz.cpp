@@ -4,7 +4,8 @@
 // escape of a subfield is closed back to the default sets (an escape in the
 // input goes out as its reference); and well-formed UTF-8 without NUL comes
 // back as the same characters (the marks on one letter in any order, a mark
-// over two letters as its two halves). The same octets also go through code
+// over two letters as its two halves, o and u with a horn as the letters
+// with horn, the marks that open a subfield on its first letter). The same octets also go through code
 // page 1252, the screen-font forms and script detection. As field 505 of a
 // UTF-8 record, they go to every 8-bit set: the record ends wholly in the
 // set its leader names, or the change is refused and nothing changed.
@@ -70,26 +71,57 @@ std::optional<std::string> GreekDecomposition(std::string_view c) {
 // The text as characters, precomposed letters as their base letter and
 // marks, each base character followed by its nonspacing marks in a fixed
 // order: MARC-8 writes letters decomposed, and the marks of one letter may
-// come back in another order.
+// come back in another order. o and u with a horn among their marks are the
+// letters with horn, which MARC-8 holds. A subfield's code is no base: marks
+// that open a subfield's data belong to its first base character, which
+// carries them in MARC-8.
 std::vector<std::string> Characters(std::string_view text) {
   static marc::Utf8CharClass ch;
   std::vector<std::string> out;
   std::vector<std::string> marks;
+  std::vector<std::string> leading;  // marks of the data before its first base
+  enum { kCode, kNoBaseYet, kBaseMet } place = kBaseMet;
   const auto flush = [&] {
+    static const char* const kHornLetters[][2] = {
+        {"O", "\xC6\xA0"}, {"o", "\xC6\xA1"}, {"U", "\xC6\xAF"}, {"u", "\xC6\xB0"}};
+    const auto horn = std::find(marks.begin(), marks.end(), "\xCC\x9B");
+    for (const auto& letter : kHornLetters) {
+      if (horn == marks.end() || out.empty() || out.back() != letter[0]) continue;
+      out.back() = letter[1];
+      marks.erase(horn);
+      break;
+    }
     std::sort(marks.begin(), marks.end());
     for (std::string& m : marks) out.push_back(std::move(m));
     marks.clear();
+  };
+  const auto flush_leading = [&] {
+    std::sort(leading.begin(), leading.end());
+    for (std::string& m : leading) out.push_back(std::move(m));
+    leading.clear();
   };
   const auto is_mark = [&](std::string_view c) {
     ch.SetUtf8Char(c);
     return ch.Utf8CharCategory() == "Mn";
   };
   const auto add = [&](std::string_view c) {
-    if (is_mark(c) && !out.empty()) {
+    if (c == "\x1F") {
+      flush();
+      flush_leading();
+      out.emplace_back(c);
+      place = kCode;
+    } else if (place == kCode) {
+      out.emplace_back(c);
+      place = kNoBaseYet;
+    } else if (is_mark(c) && place == kNoBaseYet) {
+      leading.emplace_back(c);
+    } else if (is_mark(c) && !out.empty()) {
       marks.emplace_back(c);
     } else {
       flush();
       out.emplace_back(c);
+      marks.swap(leading);
+      place = kBaseMet;
     }
   };
   for (std::size_t p = 0; p < text.size();) {
@@ -118,6 +150,7 @@ std::vector<std::string> Characters(std::string_view text) {
     for (const std::string& part : parts) add(part);
   }
   flush();
+  flush_leading();
   return out;
 }
 

@@ -74,8 +74,10 @@ CYRILLIC = [0x0419, 0x0439]
 # rather than the macron below.
 LINE_BELOW = [0x1E06, 0x1E07, 0x1E0E, 0x1E0F, 0x1E34, 0x1E35, 0x1E3A, 0x1E3B, 0x1E48, 0x1E49,
               0x1E5E, 0x1E5F, 0x1E6E, 0x1E6F, 0x1E94, 0x1E95, 0x1E96]
-# Vietnamese letters with horn and a second mark: the horn is written as the
-# hook (ogonek) right after the base letter.
+# Vietnamese letters with horn and a second mark: the letter with horn, which
+# stays whole (above), followed by the second mark. The horn is never split off
+# the letter, and never becomes another mark: an ogonek would make another
+# letter of it.
 HORN = list(range(0x1EDA, 0x1EE4)) + list(range(0x1EE8, 0x1EF2))
 # A mark above and a cedilla or dot below: the mark above comes first.
 ABOVE_FIRST = [0x1E08, 0x1E09, 0x1E1C, 0x1E1D, 0x1E38, 0x1E39, 0x1E5C, 0x1E5D, 0x1E68, 0x1E69,
@@ -102,7 +104,7 @@ def decomposition_of(c):
     if c in LINE_BELOW:
         text = text.replace("\u0331", "\u0332")
     if c in HORN:
-        text = text.replace("\u031B", "\u0328")
+        text = UCD.normalize("NFC", text[:2]) + text[2:]
     if c in ABOVE_FIRST:
         text = text[0] + text[2] + text[1]
     return text
@@ -129,11 +131,23 @@ def check_decompositions():
           "rows with the macron below differ from the line-below list")
     check(sorted(c for c, t in nfd.items() if "\u031B" in t) == HORN,
           "rows with the horn differ from the horn list")
+    # No row splits off the horn, and an ogonek stands only where Unicode has
+    # one.
+    check(not any("\u031B" in t for t in decompositions.values()), "a row holds the horn")
+    check(sorted(c for c, t in decompositions.items() if "\u0328" in t) ==
+          sorted(c for c, t in nfd.items() if "\u0328" in t),
+          "rows with the ogonek differ from those whose decomposition has one")
+    # The letter with horn and its second mark mean what the letter means.
+    for c in HORN:
+        text = decompositions[c]
+        check(ord(text[0]) in KEPT_WHOLE and len(text) == 2, "%s: %s" % (u(c), us(text)))
+        check(UCD.normalize("NFD", text) == nfd[c], "%s: not canonically equivalent" % u(c))
     check(sorted(c for c, t in nfd.items() if len(t) == 3 and t[1] in "\u0323\u0327") ==
           ABOVE_FIRST, "rows with a cedilla or dot below first differ from the order list")
     for c, text in decompositions.items():
         base, marks = ord(text[0]), [ord(m) for m in text[1:]]
-        check(base < 0x80 or base in NON_ASCII_BASES, "%s: base %s" % (u(c), u(base)))
+        check(base < 0x80 or base in NON_ASCII_BASES or (c in HORN and base in KEPT_WHOLE),
+              "%s: base %s" % (u(c), u(base)))
         check(1 <= len(marks) <= 2 and all(m in MARKS for m in marks),
               "%s: marks %s" % (u(c), us(text[1:])))
         if c not in LINE_BELOW + HORN + ABOVE_FIRST:
@@ -145,13 +159,14 @@ def check_decompositions():
         check(c not in decompositions, "%s must have no decomposition row" % u(c))
     for c, want in [
             (0x00E9, "e\u0301"), (0x00C5, "A\u030A"), (0x01D5, "U\u0308\u0304"),
-            (0x1E08, "C\u0301\u0327"), (0x1E06, "B\u0332"), (0x1EDA, "O\u0328\u0301"),
+            (0x1E08, "C\u0301\u0327"), (0x1E06, "B\u0332"), (0x1EDA, "\u01A0\u0301"),
+            (0x1EDD, "\u01A1\u0300"), (0x1EE8, "\u01AF\u0301"), (0x1EEF, "\u01B0\u0303"),
             (0x1E38, "L\u0304\u0323"), (0x1EAC, "A\u0302\u0323"), (0x01EC, "O\u0328\u0304"),
-            (0x1EE2, "O\u0328\u0323"), (0x0419, "\u0418\u0306"), (0x0439, "\u0438\u0306"),
+            (0x1EE2, "\u01A0\u0323"), (0x0419, "\u0418\u0306"), (0x0439, "\u0438\u0306"),
             (0x01E2, "\u00C6\u0304"), (0x01FD, "\u00E6\u0301"), (0x01FE, "\u00D8\u0301"),
             (0x1E9B, "\u017F\u0307"), (0x01EE, "\u01B7\u030C"), (0x01EF, "\u0292\u030C"),
             (0x1E96, "h\u0332"), (0x0219, "s\u0326"), (0x020B, "i\u0311"),
-            (0x0200, "A\u030F"), (0x1EF1, "u\u0328\u0323")]:
+            (0x0200, "A\u030F"), (0x1EF1, "\u01B0\u0323"), (0x01EB, "o\u0328")]:
         check(decompositions.get(c) == want,
               "%s gives %s, not %s" % (u(c), us(decompositions.get(c, "")), us(want)))
 

@@ -18,6 +18,7 @@
 #include "convert/held_fields.h"
 #include "decompose/decompose.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/record_types.h"
 
 namespace marc {
 
@@ -208,8 +209,10 @@ std::string Utf8ToCodePage1252(std::string_view utf8, bool& error) {
       ++p;
       continue;
     }
+    // A subfield's code is no letter a mark could belong to.
+    const bool is_code = p > 0 && utf8[p - 1] == recordstore::kSubfieldDelimiter;
     p += c.length;
-    if (c.code_point < 0x80 && p < utf8.size()) {
+    if (c.code_point < 0x80 && p < utf8.size() && !is_code) {
       // A letter and its mark become the precomposed letter, where there is one.
       const charobject::Utf8Character mark = charobject::read_utf8(utf8, p);
       const auto it = compositions.find({static_cast<char>(c.code_point), mark.code_point});

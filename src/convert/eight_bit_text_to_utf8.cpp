@@ -11,6 +11,7 @@
 #include "charobject/char_codec.h"
 #include "convert/convert_internal.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/record_types.h"
 
 namespace marc {
 
@@ -92,6 +93,9 @@ void SpecialScriptToUtf8(const Marc8Reading& reading, std::string& text, bool& c
       for (const char c : piece) {
         const auto octet = static_cast<unsigned char>(c);
         if (octet < 0x80) {
+          // Marks in front of a delimiter end the subfield before it: they
+          // never come between the delimiter and its code.
+          if (c == recordstore::kSubfieldDelimiter) flush();
           out.push_back(c);
           flush();
           continue;

@@ -659,6 +659,8 @@ std::string LatinMarc8ToUtf8(std::string_view in, std::string_view set_letter) {
     }
     ++p;
     if (octet < 0x80) {
+      // Marks in front of a delimiter end the subfield before it.
+      if (octet == static_cast<unsigned char>(kSubfieldDelimiter)) flush();
       out.push_back(static_cast<char>(octet));
       flush();
     } else if (octet < 0xE0) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "charobject/char_codec.h"
+#include "charprops/char_properties.h"
 #include "convert/convert.h"
 #include "convert/convert_internal.h"
 #include "decompose/decompose.h"
@@ -313,6 +314,10 @@ class BackwardText {
     for (std::size_t i = octets.size(); i-- > 0;) reversed_.push_back(octets[i]);
   }
   void PutFront(char octet) { reversed_.push_back(octet); }
+  // `octets` behind the first `front_size` octets of the text.
+  void PutBehindFront(std::size_t front_size, std::string_view octets) {
+    reversed_.insert(reversed_.size() - front_size, std::string(octets.rbegin(), octets.rend()));
+  }
   void PutEscapeFront(char set_code) {
     PutFront(written_designation(set_code));
     PutFront(kEscape);
@@ -323,11 +328,45 @@ class BackwardText {
   std::string& reversed_;
 };
 
-// A combining mark met on the walk, waiting for its base character.
+// A combining mark met on the walk, waiting for its base character: its
+// MARC-8 octet and class, and the character it stands for, which is written
+// as its reference where no base can carry the mark. A mark without a
+// MARC-8 form has no octet (0): it is written as its reference behind its
+// base, but for the horn, which o and u take as the letters with horn.
 struct HeldMark {
   char octet;
   int combining_class;
+  char32_t ucs;
+  bool has_octet() const { return octet != 0; }
 };
+
+constexpr char32_t kCombiningHorn = 0x031B;
+
+// The letters with horn, which MARC-8 holds as letters of their own, by the
+// letter they are built on.
+struct HornLetter {
+  char base;
+  char32_t letter;
+};
+constexpr HornLetter kHornLetters[] = {
+    {'O', 0x01A0}, {'o', 0x01A1}, {'U', 0x01AF}, {'u', 0x01B0}};
+
+// What the halves of the marks over two letters read as.
+constexpr char32_t half_mark_character(char octet) {
+  switch (octet) {
+    case '\xEB': return 0xFE20;
+    case '\xEC': return 0xFE21;
+    case '\xFA': return 0xFE22;
+    default: return 0xFE23;
+  }
+}
+
+// A mark that waits for the base character in front of it: a nonspacing
+// mark. Spacing and enclosing marks stand where they are, like letters: no
+// mark after one is moved in front of it.
+bool is_nonspacing_mark(std::string_view octets) {
+  return charprops::general_category(charobject::utf8_key(octets)) == "Mn";
+}
 
 // The walk of one subfield from its last character to its first.
 //
@@ -336,38 +375,59 @@ struct HeldMark {
 // base character's set as well; the marks of another script's own set
 // (Hebrew points, Arabic vowels, Greek breathings) go right in front of the
 // base, inside its run.
+//
+// A numeric reference stands for one character and must reach the reader
+// whole: no mark is ever written in front of one. The marks of a character
+// written as its reference follow it as references of their own. A mark
+// without a MARC-8 form is its reference right behind its base, the base's
+// other marks in front of the base as ever: the reader gives the same text
+// back, but for the order of marks of one combining class on either side of
+// the reference (no mark MARC-8 has shares the class of the horn).
 class SubfieldWriter {
  public:
   SubfieldWriter(const Marc8Writing& writing, bool is_880, std::string& scratch,
-                 std::string* distinct, std::string* sequence)
-      : writing_(writing), is_880_(is_880), text_(scratch), distinct_(distinct), sequence_(sequence) {}
+                 std::string* distinct, std::string* sequence, bool& changed, bool& error)
+      : writing_(writing),
+        is_880_(is_880),
+        text_(scratch),
+        distinct_(distinct),
+        sequence_(sequence),
+        changed_(changed),
+        error_(error) {}
 
   // One character read from the input (its octets and code point).
-  void Character(std::string_view octets, char32_t cp, bool& changed, bool& error) {
+  void Character(std::string_view octets, char32_t cp) {
     // An escape in the data would open an escape sequence in MARC-8 and
     // change the set of the text after it: its reference reads back as it.
     if (cp == static_cast<unsigned char>(kEscape)) {
-      error = true;
+      error_ = true;
       Reference(cp);
       return;
     }
     if (const DoubleMark* mark = double_mark(cp)) {
       WriteDoubleMark(*mark);
-      changed = true;
+      changed_ = true;
       return;
     }
     Marc8Form form;
     if (CodePointToMarc8(cp, writing_.set_letter, form)) {
-      if (form.view() != octets) changed = true;
-      Written(form, octets);
+      if (form.view() != octets) changed_ = true;
+      Written(form, octets, cp);
       return;
     }
     // A precomposed letter is written as its base letter and marks.
     if (WriteDecomposed(octets, cp)) {
-      changed = true;
+      changed_ = true;
       return;
     }
-    error = true;
+    if (is_nonspacing_mark(octets)) {
+      // Waits for its base like any mark.
+      latin_marks_.push_back({0, 0, cp});
+      latin_marks_pending_ = true;
+      ++held_without_form_;
+      return;
+    }
+    error_ = true;
     Reference(cp);
   }
 
@@ -378,6 +438,8 @@ class SubfieldWriter {
     if (latin_marks_pending_ || !script_marks_.empty() || (current_ != 0 && current_ != '1')) return false;
     current_ = '1';
     text_.PutFront(run);
+    front_reference_size_ = 0;
+    front_carries_ = true;
     if (is_880_) {
       if (distinct_ != nullptr && distinct_->find(" 1 ") == std::string::npos) distinct_->append(" 1 ");
       walk_codes_.append(run.size(), '1');
@@ -386,16 +448,60 @@ class SubfieldWriter {
   }
 
   // Octets that are no well-formed UTF-8, one at a time.
-  void IllFormedOctet(unsigned char octet, bool& error) {
-    error = true;
+  void IllFormedOctet(unsigned char octet) {
+    error_ = true;
     Reference(octet);
+  }
+
+  // The start of a text (of a subfield's data, or of the text in front of a
+  // field's first delimiter) is reached: the marks still waiting have no
+  // base in front of them. As MARC-8 writes a mark in front of its base,
+  // they go in front of the first character of the text, which then carries
+  // them. Where nothing follows that can carry a mark (the text is empty or
+  // holds marks alone, or it begins with a reference, which a mark would
+  // break up), they are written as their references instead; so are the
+  // marks without a MARC-8 form, in front of the others.
+  void StartOfText() {
+    WriteScriptMarksInPlace();
+    if (!latin_marks_pending_) return;
+    if (!front_carries_) {
+      MarksAsReferences();
+      return;
+    }
+    std::string references;
+    if (held_without_form_ != 0) {
+      // Met last first: the last one met is the first in the text.
+      for (std::size_t i = latin_marks_.size(); i-- > 0;) {
+        if (!latin_marks_[i].has_octet()) references += NumericReference(latin_marks_[i].ucs);
+      }
+      held_without_form_ = 0;
+    }
+    FlushLatinMarks();
+    if (!references.empty()) {
+      error_ = true;
+      text_.PutFront(references);
+      front_reference_size_ = references.size();
+      front_carries_ = false;
+    }
+  }
+
+  // Every mark still waiting as its reference, in the order of the text:
+  // there is no base it could go in front of.
+  void MarksAsReferences() {
+    // Met last first: each is put in front of the one after it.
+    for (const HeldMark& mark : latin_marks_) {
+      error_ = true;
+      PutReferenceFront(mark.ucs);
+    }
+    latin_marks_.clear();
+    latin_marks_pending_ = false;
+    held_without_form_ = 0;
   }
 
   // Ends the walk: marks that opened the text, and an escape into the set of
   // the leftmost run when it is not Basic Latin.
   void Finish(std::string& out) {
-    WriteScriptMarksInPlace();
-    FlushLatinMarks();
+    StartOfText();
     if (current_ != 0 && current_ != '1') text_.PutEscapeFront(current_);
     const std::size_t start = out.size();
     text_.AppendTo(out);
@@ -410,6 +516,22 @@ class SubfieldWriter {
   }
 
  private:
+  // The waiting marks without a MARC-8 form as their references, in the
+  // order of the text, in front of what is written.
+  void PutMarksWithoutFormFront() {
+    if (held_without_form_ != 0) PutHeldMarksWithoutFormFront();
+  }
+  [[gnu::noinline]] void PutHeldMarksWithoutFormFront() {
+    held_without_form_ = 0;
+    // Met last first: each is put in front of the one after it.
+    for (const HeldMark& mark : latin_marks_) {
+      if (mark.has_octet()) continue;
+      error_ = true;
+      PutReferenceFront(mark.ucs);
+    }
+    std::erase_if(latin_marks_, [](const HeldMark& mark) { return !mark.has_octet(); });
+  }
+
   // The letter's decomposition, when it is a base character followed by
   // marks, each with a MARC-8 form; false, nothing written, otherwise (the
   // plain forms of typographic characters lose what the character was, so
@@ -421,6 +543,7 @@ class SubfieldWriter {
     const std::string_view text = *replacement;
     struct Part {
       std::string_view utf8;
+      char32_t ucs;
       Marc8Form form;
     };
     Part parts[8];
@@ -430,13 +553,14 @@ class SubfieldWriter {
       if (c.length == 0 || count == std::size(parts)) return false;
       Part& part = parts[count];
       part.utf8 = text.substr(p, c.length);
+      part.ucs = c.code_point;
       if (!CodePointToMarc8(c.code_point, writing_.set_letter, part.form)) return false;
       const bool mark = is_marc8_mark(part.form) || part.form.combining_class != 0;
       if (mark != (count > 0)) return false;
       p += c.length;
     }
     if (count < 2) return false;
-    for (std::size_t i = count; i-- > 0;) Written(parts[i].form, parts[i].utf8);
+    for (std::size_t i = count; i-- > 0;) Written(parts[i].form, parts[i].utf8, parts[i].ucs);
     return true;
   }
 
@@ -446,23 +570,46 @@ class SubfieldWriter {
     return form.combining_class != 0 ? form.combining_class : 230;
   }
 
-  void Written(const Marc8Form& form, std::string_view utf8) {
+  void Written(const Marc8Form& form, std::string_view utf8, char32_t cp) {
     if (form.size == 0 || is_marc8_mark(form)) {
       // A mark of Extended Latin waits for its base character; the direction
       // marks, which MARC-8 lacks, leave nothing but the wait.
-      if (form.size != 0) latin_marks_.push_back({form.octets[0], ClassOf(form, utf8)});
+      if (form.size != 0) latin_marks_.push_back({form.octets[0], ClassOf(form, utf8), cp});
       latin_marks_pending_ = true;
       return;
     }
     if (form.combining_class != 0) {
       if (!script_marks_.empty() && script_marks_set_ != form.set_code) WriteScriptMarksInPlace();
-      script_marks_.push_back({form.octets[0], ClassOf(form, utf8)});
+      script_marks_.push_back({form.octets[0], ClassOf(form, utf8), cp});
       script_marks_set_ = form.set_code;
       return;
     }
     if (!script_marks_.empty() && script_marks_set_ != form.set_code) WriteScriptMarksInPlace();
-    Listed(form.set_code);
-    Base(form.set_code, form.view());
+    const Marc8Form base = WithHeldHorn(form);
+    Listed(base.set_code);
+    Base(base.set_code, base.view());
+  }
+
+  // o or u (either case) with a horn waiting for it: the letter with horn.
+  // Any other base leaves the horn to be written as its reference.
+  Marc8Form WithHeldHorn(const Marc8Form& form) {
+    if (held_without_form_ == 0 || form.set_code != '1' || form.size != 1) return form;
+    return WithHeldHornTaken(form);
+  }
+  // Kept out of line: most letters have no mark that MARC-8 lacks.
+  [[gnu::noinline]] Marc8Form WithHeldHornTaken(const Marc8Form& form) {
+    const auto horn = std::ranges::find(latin_marks_, kCombiningHorn, &HeldMark::ucs);
+    if (horn == latin_marks_.end()) return form;
+    for (const HornLetter& letter : kHornLetters) {
+      Marc8Form with_horn;
+      if (letter.base == form.octets[0] && CodePointToMarc8(letter.letter, writing_.set_letter, with_horn)) {
+        latin_marks_.erase(horn);
+        --held_without_form_;
+        changed_ = true;
+        return with_horn;
+      }
+    }
+    return form;
   }
 
   void Listed(char set_code) {
@@ -472,20 +619,39 @@ class SubfieldWriter {
     walk_codes_.push_back(set_code);
   }
 
-  // A character without a MARC-8 form: its reference, in Basic Latin, so
-  // that it reads back as the character whatever set stands around it.
+  // A base character without a MARC-8 form: its reference, and behind it
+  // the references of the marks that belong to it.
   void Reference(char32_t cp) {
     WriteScriptMarksInPlace();
-    Base('1', NumericReference(cp));
+    MarksAsReferences();
+    PutReferenceFront(cp);
+  }
+
+  // A reference in Basic Latin, so that it reads back as the character
+  // whatever set stands around it.
+  void PutReferenceFront(char32_t cp) {
+    if (current_ == 0) current_ = '1';
+    if (current_ != '1') {
+      text_.PutEscapeFront(current_);
+      current_ = '1';
+    }
+    const std::string reference = NumericReference(cp);
+    text_.PutFront(reference);
+    front_reference_size_ = reference.size();
+    front_carries_ = false;
   }
 
   void Base(char set_code, std::string_view octets) {
+    // The marks without a MARC-8 form follow their base as references.
+    PutMarksWithoutFormFront();
     if (current_ == 0) current_ = set_code;
     if (set_code != current_) {
       text_.PutEscapeFront(current_);
       current_ = set_code;
     }
     PutOctetsFront(set_code, octets);
+    front_reference_size_ = 0;
+    front_carries_ = true;
     if (!script_marks_.empty()) {
       flushed_.clear();
       FlushInTextOrder(script_marks_, flushed_);
@@ -520,12 +686,14 @@ class SubfieldWriter {
       Listed(set_code);
       Base(set_code, std::string_view(&mark.octet, 1));
     }
+    front_carries_ = false;
   }
 
   // The marks go out as the MARC-8 reader orders what it collects,
   // collected in text order, so that it gives them back as they came.
   void FlushInTextOrder(std::vector<HeldMark>& marks, std::string& out) {
     for (std::size_t i = marks.size(); i-- > 0;) {
+      if (!marks[i].has_octet()) continue;
       writing_.pending.Collect(std::string_view(&marks[i].octet, 1), marks[i].combining_class);
     }
     writing_.pending.FlushTo(out);
@@ -535,13 +703,19 @@ class SubfieldWriter {
   // A mark over two letters: its first half is a mark of the letter to the
   // left, its second half one of the letter already written to the right,
   // in front of it and of the escape that leads into its set, before the
-  // marks of its own.
+  // marks of its own. A letter written as its reference takes the second
+  // half as a reference behind it.
   void WriteDoubleMark(const DoubleMark& mark) {
     WriteScriptMarksInPlace();
-    if (current_ != 0 && current_ != '1') text_.PutEscapeFront(current_);
-    current_ = '1';
-    text_.PutFront(mark.second_half);
-    latin_marks_.push_back({mark.first_half, kDoubleMarkClass});
+    if (front_reference_size_ != 0) {
+      error_ = true;
+      text_.PutBehindFront(front_reference_size_, NumericReference(half_mark_character(mark.second_half)));
+    } else {
+      if (current_ != 0 && current_ != '1') text_.PutEscapeFront(current_);
+      current_ = '1';
+      text_.PutFront(mark.second_half);
+    }
+    latin_marks_.push_back({mark.first_half, kDoubleMarkClass, half_mark_character(mark.first_half)});
     latin_marks_pending_ = true;
   }
 
@@ -579,9 +753,16 @@ class SubfieldWriter {
   BackwardText text_;
   std::string* distinct_;
   std::string* sequence_;
+  bool& changed_;
+  bool& error_;
   char current_ = 0;  // the set of the text already written to the right
+  // What the text written so far begins with: a character that can carry
+  // the marks in front of it, or (when its size is not 0) a reference.
+  bool front_carries_ = false;
+  std::size_t front_reference_size_ = 0;
   bool latin_marks_pending_ = false;
   std::vector<HeldMark> latin_marks_;   // met since the last base, last first
+  std::size_t held_without_form_ = 0;   // how many of them have no MARC-8 form
   std::vector<HeldMark> script_marks_;  // likewise, of one other script's set
   char script_marks_set_ = 0;
   std::string walk_codes_;  // set codes of the base characters, last first
@@ -720,39 +901,59 @@ void TranslateTextToMarc8(const Marc8Writing& writing, bool is_880, std::string_
                           std::string& out, bool& changed, bool& error, std::string* distinct,
                           std::string* sequence) {
   thread_local std::string scratch;
-  SubfieldWriter writer(writing, is_880, scratch, distinct, sequence);
+  SubfieldWriter writer(writing, is_880, scratch, distinct, sequence, changed, error);
+  // A subfield's delimiter and code are no text: the marks that open its
+  // data never go in front of them. The code is one character (a character
+  // of several octets whole); should it be a mark itself, it has no base and
+  // is its reference. The walk stops at the start of the data, then at the
+  // code, then at the start of the text.
+  std::size_t data = 0;
+  if (utf8.size() > 1 && utf8.front() == kSubfieldDelimiter) {
+    const std::size_t code =
+        static_cast<unsigned char>(utf8[1]) < 0x80 ? 1 : std::max<std::size_t>(charobject::read_utf8(utf8, 1).length, 1);
+    data = 1 + code;
+  }
+  std::size_t first = data;
   std::size_t end = utf8.size();
-  while (end > 0) {
-    const auto last = static_cast<unsigned char>(utf8[end - 1]);
-    if (last >= 0x20 && last <= 0x7E) {
-      std::size_t start = end - 1;
-      while (start > 0 && utf8[start - 1] >= 0x20 && utf8[start - 1] <= 0x7E) --start;
-      // Marks met so far belong to the run's last character: then it goes
-      // character by character.
-      if (writer.AsciiRun(utf8.substr(start, end - start))) {
-        end = start;
+  for (;;) {
+    while (end > first) {
+      const auto last = static_cast<unsigned char>(utf8[end - 1]);
+      if (last >= 0x20 && last <= 0x7E) {
+        std::size_t start = end - 1;
+        while (start > first && utf8[start - 1] >= 0x20 && utf8[start - 1] <= 0x7E) --start;
+        // Marks met so far belong to the run's last character: then it goes
+        // character by character.
+        if (writer.AsciiRun(utf8.substr(start, end - start))) {
+          end = start;
+          continue;
+        }
+      }
+      if (last < 0x80) {
+        // Basic Latin and the structural characters write themselves.
+        writer.Character(utf8.substr(end - 1, 1), last);
+        --end;
         continue;
       }
+      std::size_t lead = end - 1;
+      while (lead > first && end - lead < 4 && charobject::is_continuation(static_cast<unsigned char>(utf8[lead]))) {
+        --lead;
+      }
+      const charobject::Utf8Character c = charobject::read_utf8(utf8, lead);
+      if (c.length == end - lead) {
+        writer.Character(utf8.substr(lead, c.length), c.code_point);
+        end = lead;
+      } else {
+        writer.IllFormedOctet(last);
+        --end;
+      }
     }
-    if (last < 0x80) {
-      // Basic Latin and the structural characters write themselves.
-      const char32_t cp = last;
-      const std::string_view octets = utf8.substr(end - 1, 1);
-      writer.Character(octets, cp, changed, error);
-      --end;
-      continue;
-    }
-    std::size_t lead = end - 1;
-    while (lead > 0 && end - lead < 4 && charobject::is_continuation(static_cast<unsigned char>(utf8[lead]))) {
-      --lead;
-    }
-    const charobject::Utf8Character c = charobject::read_utf8(utf8, lead);
-    if (c.length == end - lead) {
-      writer.Character(utf8.substr(lead, c.length), c.code_point, changed, error);
-      end = lead;
+    if (first == 0) break;
+    if (first == data) {
+      writer.StartOfText();
+      first = 1;
     } else {
-      writer.IllFormedOctet(last, error);
-      --end;
+      writer.MarksAsReferences();
+      first = 0;
     }
   }
   writer.Finish(out);

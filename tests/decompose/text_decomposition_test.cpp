@@ -384,14 +384,15 @@ const std::map<unsigned, std::string> kExpectedDifferences = {
     {0x1E48, "N\xCC\xB2"}, {0x1E49, "n\xCC\xB2"}, {0x1E5E, "R\xCC\xB2"}, {0x1E5F, "r\xCC\xB2"},
     {0x1E6E, "T\xCC\xB2"}, {0x1E6F, "t\xCC\xB2"}, {0x1E94, "Z\xCC\xB2"}, {0x1E95, "z\xCC\xB2"},
     {0x1E96, "h\xCC\xB2"},
-    // The horn of a letter with a second mark is the ogonek.
-    {0x1EDA, "O\xCC\xA8\xCC\x81"}, {0x1EDB, "o\xCC\xA8\xCC\x81"}, {0x1EDC, "O\xCC\xA8\xCC\x80"},
-    {0x1EDD, "o\xCC\xA8\xCC\x80"}, {0x1EDE, "O\xCC\xA8\xCC\x89"}, {0x1EDF, "o\xCC\xA8\xCC\x89"},
-    {0x1EE0, "O\xCC\xA8\xCC\x83"}, {0x1EE1, "o\xCC\xA8\xCC\x83"}, {0x1EE2, "O\xCC\xA8\xCC\xA3"},
-    {0x1EE3, "o\xCC\xA8\xCC\xA3"}, {0x1EE8, "U\xCC\xA8\xCC\x81"}, {0x1EE9, "u\xCC\xA8\xCC\x81"},
-    {0x1EEA, "U\xCC\xA8\xCC\x80"}, {0x1EEB, "u\xCC\xA8\xCC\x80"}, {0x1EEC, "U\xCC\xA8\xCC\x89"},
-    {0x1EED, "u\xCC\xA8\xCC\x89"}, {0x1EEE, "U\xCC\xA8\xCC\x83"}, {0x1EEF, "u\xCC\xA8\xCC\x83"},
-    {0x1EF0, "U\xCC\xA8\xCC\xA3"}, {0x1EF1, "u\xCC\xA8\xCC\xA3"},
+    // A letter with horn and a second mark is the letter with horn, which
+    // stays whole, and the mark.
+    {0x1EDA, "\xC6\xA0\xCC\x81"}, {0x1EDB, "\xC6\xA1\xCC\x81"}, {0x1EDC, "\xC6\xA0\xCC\x80"},
+    {0x1EDD, "\xC6\xA1\xCC\x80"}, {0x1EDE, "\xC6\xA0\xCC\x89"}, {0x1EDF, "\xC6\xA1\xCC\x89"},
+    {0x1EE0, "\xC6\xA0\xCC\x83"}, {0x1EE1, "\xC6\xA1\xCC\x83"}, {0x1EE2, "\xC6\xA0\xCC\xA3"},
+    {0x1EE3, "\xC6\xA1\xCC\xA3"}, {0x1EE8, "\xC6\xAF\xCC\x81"}, {0x1EE9, "\xC6\xB0\xCC\x81"},
+    {0x1EEA, "\xC6\xAF\xCC\x80"}, {0x1EEB, "\xC6\xB0\xCC\x80"}, {0x1EEC, "\xC6\xAF\xCC\x89"},
+    {0x1EED, "\xC6\xB0\xCC\x89"}, {0x1EEE, "\xC6\xAF\xCC\x83"}, {0x1EEF, "\xC6\xB0\xCC\x83"},
+    {0x1EF0, "\xC6\xAF\xCC\xA3"}, {0x1EF1, "\xC6\xB0\xCC\xA3"},
     // A mark above comes before a cedilla or dot below.
     {0x1E08, "C\xCC\x81\xCC\xA7"}, {0x1E09, "c\xCC\x81\xCC\xA7"}, {0x1E1C, "E\xCC\x86\xCC\xA7"},
     {0x1E1D, "e\xCC\x86\xCC\xA7"}, {0x1E38, "L\xCC\x84\xCC\xA3"}, {0x1E39, "l\xCC\x84\xCC\xA3"},
