@@ -223,6 +223,19 @@ inline std::vector<std::string> ShapeTexts(const std::vector<std::size_t>& lengt
       {"", " $a ", ""},
       {"   ", "\x1F" "a  ", "   "},
       {"", "\x1F\x1F ", ""},
+      {"", "<-", ""},
+      {"", "->", ""},
+      {"", "<-x->", ""},
+      {"", "\x1B(2a\x1B(B", "<-Hebrew letter alef->"},
+      {"x", " ", "x"},
+      {"", "\x1F" "a", ""},
+      {"1900 ", "JAN ", ""},
+      {"", "a. \x1F" "6", ""},
+      {"A:", "1. ", ""},
+      {"", ":", "1"},
+      {"QA1", ".", ""},
+      {"QA76", " .A1", ""},
+      {"813", ".5", ""},
   };
   std::vector<std::string> texts;
   for (const std::size_t length : lengths) {
