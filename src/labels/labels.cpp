@@ -180,9 +180,10 @@ std::string CharactersToLabels(std::string_view text, const LabelSetting& settin
 
 std::string LabelsToCharacters(std::string_view text, const LabelSetting& setting) {
   if (text.size() < kLabelOpen.size() + kLabelClose.size()) return std::string(text);
-  // The octets before a label are those of `text` when it is replaced.
+  // The octets before a label are those of `text` when it is replaced. The
+  // text is cut into its MARC-8 pieces when a label first needs them.
+  const bool marc8_forms = !setting.utf8_output && setting.marc8_form;
   std::optional<Marc8Writer> marc8;
-  if (!setting.utf8_output && setting.marc8_form) marc8.emplace(text);
   // The working text is text[0, pos] followed by `rest`: labels are
   // replaced at pos and to its right only.
   util::BackwardText rest(text.size());
@@ -213,10 +214,11 @@ std::string LabelsToCharacters(std::string_view text, const LabelSetting& settin
       prepend(octet);
       continue;
     }
+    const bool in_marc8_form = marc8_forms && entry->kind == LabelKind::kCodePoint;
+    if (in_marc8_form && !marc8) marc8.emplace(text);
     const std::string character =
-        marc8 && entry->kind == LabelKind::kCodePoint
-            ? marc8->CharacterAt(pos, setting.marc8_form(charobject::code_point_to_utf8(entry->code_point)))
-            : character_of(*entry, setting);
+        in_marc8_form ? marc8->CharacterAt(pos, setting.marc8_form(charobject::code_point_to_utf8(entry->code_point)))
+                      : character_of(*entry, setting);
     // The closing marks the label held go with it; one the character
     // makes, or an empty one makes of the text on its two sides, is found
     // as it is put in front.
