@@ -14,6 +14,7 @@
 #include "charobject/named_characters.h"
 #include "convert/marc8_graphic_sets.h"
 #include "labels/label_table.h"
+#include "util/backward_text.h"
 
 namespace marc::labels {
 namespace {
@@ -75,12 +76,16 @@ std::string character_of(const LabelEntry& entry, const LabelSetting& setting) {
 // The character of a Hebrew or Arabic label in an 8-bit set, at 0-based
 // `at` of `text`, whose octets before `at` are those of the text given: the
 // MARC-8 form inside escapes to its set and back, where the sets in force
-// there differ from it.
+// there differ from it. The labels are asked for from the end of the text
+// to its start, so the piece that holds `at` is looked for from the one the
+// label before it was in, backwards.
 class Marc8Writer {
  public:
-  explicit Marc8Writer(std::string_view text) : text_(text), pieces_(convert::Marc8Pieces(text)) {}
+  explicit Marc8Writer(std::string_view text)
+      : text_(text), pieces_(convert::Marc8Pieces(text)), after_piece_(pieces_.size()) {}
 
-  std::string CharacterAt(std::size_t at, const Marc8Form& form) const {
+  // `at` is never greater than at the call before.
+  std::string CharacterAt(std::size_t at, const Marc8Form& form) {
     const convert::Marc8Piece* piece = piece_at(at);
     const bool g1 = form.designation.starts_with(")");
     const std::string in_force = piece == nullptr ? "s" : g1 ? piece->g1 : piece->g0;
@@ -104,17 +109,20 @@ class Marc8Writer {
     return in_force == "s" && designation == "(B";
   }
 
-  const convert::Marc8Piece* piece_at(std::size_t at) const {
-    const convert::Marc8Piece* found = nullptr;
-    for (const convert::Marc8Piece& piece : pieces_) {
-      if (static_cast<std::size_t>(piece.text.data() - text_.data()) > at) break;
-      found = &piece;
-    }
-    return found;
+  // The last piece that begins at or before `at`; nullptr when none does.
+  const convert::Marc8Piece* piece_at(std::size_t at) {
+    while (after_piece_ > 0 && start_of(pieces_[after_piece_ - 1]) > at) --after_piece_;
+    return after_piece_ == 0 ? nullptr : &pieces_[after_piece_ - 1];
+  }
+
+  std::size_t start_of(const convert::Marc8Piece& piece) const {
+    return static_cast<std::size_t>(piece.text.data() - text_.data());
   }
 
   std::string_view text_;
   std::vector<convert::Marc8Piece> pieces_;
+  // One past the piece the last label was in.
+  std::size_t after_piece_;
 };
 
 std::string block_label(std::string_view ucs_hex, char32_t first, char32_t last) {
@@ -171,33 +179,54 @@ std::string CharactersToLabels(std::string_view text, const LabelSetting& settin
 }
 
 std::string LabelsToCharacters(std::string_view text, const LabelSetting& setting) {
-  std::string work(text);
-  if (work.size() < kLabelOpen.size() + kLabelClose.size()) return work;
-  // The octets before a label are those of `text` when it is replaced.
+  if (text.size() < kLabelOpen.size() + kLabelClose.size()) return std::string(text);
+  // The octets before a label are those of `text` when it is replaced. The
+  // text is cut into its MARC-8 pieces when a label first needs them.
+  const bool marc8_forms = !setting.utf8_output && setting.marc8_form;
   std::optional<Marc8Writer> marc8;
-  if (!setting.utf8_output && setting.marc8_form) marc8.emplace(text);
-  // `close`: where the first "->" at or after pos + 1 begins in the working
-  // text. Labels are replaced to the right of pos only, so it is kept up to
-  // date by looking at the one new place each step left.
-  std::size_t close = std::string::npos;
-  for (std::size_t pos = work.size() - 1; pos-- > 0;) {
-    if (work[pos + 1] == '-' && pos + 2 < work.size() && work[pos + 2] == '>') close = pos + 1;
-    if (work[pos] != '<' || work[pos + 1] != '-' || close == std::string::npos) continue;
+  // The working text is text[0, pos] followed by `rest`: labels are
+  // replaced at pos and to its right only.
+  util::BackwardText rest(text.size());
+  // Where each "->" of `rest` begins, counted from the end of the text,
+  // which no replacement moves; the one nearest the front last. The last is
+  // the first "->" after pos, the only one a label at pos can end with.
+  std::vector<std::size_t> closes;
+  const auto prepend = [&rest, &closes](std::string_view octets) {
+    for (auto octet = octets.rbegin(); octet != octets.rend(); ++octet) {
+      if (*octet == '-' && !rest.empty() && rest[0] == '>') closes.push_back(rest.size() + 1);
+      rest.Prepend(*octet);
+    }
+  };
+  prepend(text.substr(text.size() - 1));
+  for (std::size_t pos = text.size() - 1; pos-- > 0;) {
+    const std::string_view octet = text.substr(pos, 1);
+    // An empty character at the very end can leave nothing behind pos.
+    if (octet[0] != '<' || rest.empty() || rest[0] != '-' || closes.empty()) {
+      prepend(octet);
+      continue;
+    }
+    // Where "->" begins, and the end of the label, counted from pos.
+    const std::size_t close = 1 + rest.size() - closes.back();
     const std::size_t end = close + kLabelClose.size();
-    if (end - pos > kLongestLabel) continue;
-    if (close < pos + kLabelOpen.size()) continue;
-    const LabelEntry* entry = FindLabelByName(std::string_view(work).substr(pos + 2, close - pos - 2));
-    if (entry == nullptr) continue;
+    const LabelEntry* entry =
+        end <= kLongestLabel && close >= kLabelOpen.size() ? FindLabelByName(rest.Slice(1, close - 2)) : nullptr;
+    if (entry == nullptr) {
+      prepend(octet);
+      continue;
+    }
+    const bool in_marc8_form = marc8_forms && entry->kind == LabelKind::kCodePoint;
+    if (in_marc8_form && !marc8) marc8.emplace(text);
     const std::string character =
-        marc8 && entry->kind == LabelKind::kCodePoint
-            ? marc8->CharacterAt(pos, setting.marc8_form(charobject::code_point_to_utf8(entry->code_point)))
-            : character_of(*entry, setting);
-    work.replace(pos, end - pos, character);
-    // A character holds no "<", "-" or ">", but an empty one joins the text
-    // on its two sides: look again from pos + 1.
-    close = work.find(kLabelClose, pos + 1);
+        in_marc8_form ? marc8->CharacterAt(pos, setting.marc8_form(charobject::code_point_to_utf8(entry->code_point)))
+                      : character_of(*entry, setting);
+    // The closing marks the label held go with it; one the character
+    // makes, or an empty one makes of the text on its two sides, is found
+    // as it is put in front.
+    rest.DropFront(end - 1);
+    while (!closes.empty() && closes.back() > rest.size()) closes.pop_back();
+    prepend(character);
   }
-  return work;
+  return rest.TakeText();
 }
 
 std::string HebrewLabel(std::string_view ucs_hex) { return block_label(ucs_hex, 0x0590, 0x05FF); }

@@ -45,58 +45,21 @@ std::string category_of(const TextPath& path, std::string_view text) {
   return path.judge->Category(Utf8CharAt(text, 0));
 }
 
-// Length of the part of `text` set aside in front of a first-word change:
-// a leading delimiter and its code, and for upper-casing a leading $6 up to
-// and including the next delimiter and its code.
-std::size_t set_aside_front(std::string_view text, bool pass_linkage) {
-  if (text.empty() || text[0] != kSubfieldDelimiter) return 0;
-  std::size_t front = std::min<std::size_t>(2, text.size());
-  if (pass_linkage && front == 2 && text[1] == '6') {
-    const std::size_t next = text.find(kSubfieldDelimiter, 2);
-    if (next != std::string_view::npos) front = std::min(next + 2, text.size());
-  }
-  return front;
-}
-
-enum class Found { kGoOn, kLower, kUpper, kStop };
-
-Found classify_utf8(const TextPath& path, std::string_view ch) {
-  const std::string category = path.judge->Category(ch);
-  if (category == "Ll") return Found::kLower;
-  if (category == "Lu") return Found::kUpper;
-  if (category == "Lt" || category == "Nd" || category == "Nl" || category == "No" ||
-      category == "Sc" || category == "Sm")
-    return Found::kStop;
-  return Found::kGoOn;
-}
-
-Found classify_octet(char c) {
-  if (is_lower_octet(c)) return Found::kLower;
-  if (is_upper_octet(c)) return Found::kUpper;
-  if ((c >= '0' && c <= '9') || in(kCurrencySigns, c) || in(kMathSigns, c)) return Found::kStop;
-  return Found::kGoOn;
-}
-
 // Changes the first letter of the first word of `rest`: upper-casing when
 // `to_upper`, lower-casing otherwise.
 std::string change_first_word(const TextPath& path, std::string_view rest, bool to_upper) {
   std::string out(rest);
   std::size_t p = 0;
   while (p < out.size()) {
-    if (out[p] == kSubfieldDelimiter) {
-      p += 2;  // a later delimiter and its code are never changed
+    const FirstWordStep step = FirstWordStepAt(path, out, p);
+    if (step.kind == FirstWordStep::Kind::kPass) {
+      p += step.length;
       continue;
     }
-    const std::size_t n = path.utf8 ? Utf8LeadLength(octet(out[p])) : 1;
-    const std::string ch = out.substr(p, n);
-    const Found found = path.utf8 ? classify_utf8(path, ch) : classify_octet(ch[0]);
-    if (found == Found::kGoOn) {
-      p += n;
-      continue;
-    }
-    if (found == Found::kLower && to_upper) {
-      out.replace(p, ch.size(), path.utf8 ? path.judge->UCase(ch) : std::string(1, upper_octet_with_specials(ch[0])));
-    } else if (found == Found::kUpper && !to_upper) {
+    const std::string_view ch = std::string_view(out).substr(p, step.length);
+    if (step.kind == FirstWordStep::Kind::kLower && to_upper) {
+      out.replace(p, ch.size(), UpperOfLetter(path, ch));
+    } else if (step.kind == FirstWordStep::Kind::kUpper && !to_upper) {
       out.replace(p, ch.size(), path.utf8 ? path.judge->LCase(ch) : std::string(1, lower_octet(ch[0])));
     }
     break;
@@ -239,7 +202,7 @@ std::string SafeLCase(const TextPath& path, std::string_view text) {
 }
 
 std::string UCaseFirstWord(const TextPath& path, std::string_view text, bool at_hyphens) {
-  const std::size_t front = set_aside_front(text, true);
+  const std::size_t front = FirstWordFront(text, true);
   std::string rest = change_first_word(path, text.substr(front), true);
   if (at_hyphens && path.utf8) {
     const std::size_t cut = std::min(rest.find(kSubfieldDelimiter), rest.size());
@@ -258,8 +221,44 @@ std::string UCaseFirstWord(const TextPath& path, std::string_view text, bool at_
 }
 
 std::string LCaseFirstWord(const TextPath& path, std::string_view text) {
-  const std::size_t front = set_aside_front(text, false);
+  const std::size_t front = FirstWordFront(text, false);
   return std::string(text.substr(0, front)) + change_first_word(path, text.substr(front), false);
+}
+
+std::size_t FirstWordFront(std::string_view text, bool pass_linkage) {
+  if (text.empty() || text[0] != kSubfieldDelimiter) return 0;
+  std::size_t front = std::min<std::size_t>(2, text.size());
+  if (pass_linkage && front == 2 && text[1] == '6') {
+    const std::size_t next = text.find(kSubfieldDelimiter, 2);
+    if (next != std::string_view::npos) front = std::min(next + 2, text.size());
+  }
+  return front;
+}
+
+FirstWordStep FirstWordStepAt(const TextPath& path, std::string_view text, std::size_t at) {
+  using Kind = FirstWordStep::Kind;
+  // A later delimiter and its code are never changed.
+  if (text[at] == kSubfieldDelimiter) return {Kind::kPass, 2};
+  if (!path.utf8) {
+    const char c = text[at];
+    if (is_lower_octet(c)) return {Kind::kLower, 1};
+    if (is_upper_octet(c)) return {Kind::kUpper, 1};
+    if ((c >= '0' && c <= '9') || in(kCurrencySigns, c) || in(kMathSigns, c)) return {Kind::kStop, 1};
+    return {Kind::kPass, 1};
+  }
+  const std::string_view ch = Utf8CharAt(text, at);
+  const std::string category = path.judge->Category(ch);
+  if (category == "Ll") return {Kind::kLower, ch.size()};
+  if (category == "Lu") return {Kind::kUpper, ch.size()};
+  if (category == "Lt" || category == "Nd" || category == "Nl" || category == "No" || category == "Sc" ||
+      category == "Sm")
+    return {Kind::kStop, ch.size()};
+  // Passed over by its lead octet's count, which may reach past the end.
+  return {Kind::kPass, Utf8LeadLength(octet(text[at]))};
+}
+
+std::string UpperOfLetter(const TextPath& path, std::string_view letter) {
+  return path.utf8 ? path.judge->UCase(letter) : std::string(1, upper_octet_with_specials(letter[0]));
 }
 
 }  // namespace marc::recordstore

@@ -47,4 +47,26 @@ std::string UCaseFirstWord(const TextPath& path, std::string_view text, bool at_
 // Lower-cases the first letter of the first word in the same way.
 std::string LCaseFirstWord(const TextPath& path, std::string_view text);
 
+// The steps of those searches, for callers that search many times over one
+// text. FirstWordFront gives how much of `text` is set aside in front of the
+// search: a leading delimiter and its code and, with `pass_linkage` (as
+// upper-casing has it), a leading $6 up to and including the next delimiter
+// and its code.
+std::size_t FirstWordFront(std::string_view text, bool pass_linkage);
+
+// One step of the search at octet `at` (below text.size()): a delimiter and
+// its code, or a character that neither ends nor decides the search, to
+// pass over; or the character that ends it, as a small letter, a capital,
+// or a digit or sign. `length` counts the octets passed over or those of
+// the character found (cut at the end of the text).
+struct FirstWordStep {
+  enum class Kind { kPass, kLower, kUpper, kStop };
+  Kind kind;
+  std::size_t length;
+};
+FirstWordStep FirstWordStepAt(const TextPath& path, std::string_view text, std::size_t at);
+
+// The capital of a small letter found by such a step.
+std::string UpperOfLetter(const TextPath& path, std::string_view letter);
+
 }  // namespace marc::recordstore

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "util/backward_text.h"
 #include "util/marc_error.h"
 #include "util/overflow.h"
 #include "util/yield.h"
@@ -97,12 +98,20 @@ std::string ReplaceCharacters(std::string_view in, std::string_view remove,
     return text;
   }
   // Scan from the end; each comparison sees the text as it now stands, so a
-  // match may take in octets of a replacement made further right.
+  // match may take in octets of a replacement made further right. The text
+  // in front of the scan is still `in`; what lies behind it is built back
+  // to front, so a replacement moves nothing.
+  util::BackwardText rest(in.size());
+  const std::string_view after_first = remove.substr(1);
   for (std::size_t p = in.size(); p >= 1; --p) {
-    if (p - 1 + remove.size() <= text.size() && text.compare(p - 1, remove.size(), remove) == 0) {
-      text.replace(p - 1, remove.size(), replacement);
+    if (in[p - 1] == remove.front() && rest.StartsWith(after_first)) {
+      rest.DropFront(after_first.size());
+      rest.Prepend(replacement);
+    } else {
+      rest.Prepend(in[p - 1]);
     }
   }
+  text = rest.TakeText();
   if (fold_blanks && replacement == " ") text = RemoveRepeatedCharacters(text, " ");
   return text;
 }

@@ -151,7 +151,8 @@ std::string sudoc_stem(std::string_view stem, bool utf8) {
     } else if (c == ' ') {
       append_blank(key, state);
     } else if (c == '.' || c == '/' || c == '-') {
-      key = std::string(Trim(key)) + "  ";
+      TrimInPlace(key);
+      key += "  ";
       state = SudocState::kBlank;
     }
     p += ch.size();
@@ -182,15 +183,16 @@ void align_last_word(std::string& key) {
   if (length < 4) key.insert(start, 4 - length, ' ');
 }
 
-void sudoc_suffix(std::string& key, std::string suffix, bool utf8) {
+void sudoc_suffix(std::string& key, std::string_view suffix, bool utf8) {
   SudocState state = SudocState::kBlank;
-  std::size_t p = 0;
-  while (p < suffix.size()) {
-    const std::string_view ch = CharAt(suffix, p, utf8);
+  // What is left to read: trimming after a "/" or a "." takes blanks off
+  // its front, never rebuilding it.
+  std::string_view rest = suffix;
+  while (!rest.empty()) {
+    const std::string_view ch = CharAt(rest, 0, utf8);
     const char c = ch.size() == 1 ? ch.front() : '\0';
-    const std::size_t after = p + ch.size();
-    const char next = after < suffix.size() ? suffix[after] : '\0';
-    p = after;
+    rest.remove_prefix(ch.size());
+    const char next = rest.empty() ? '\0' : rest.front();
     if (IsAsciiUpper(c)) {
       append_letter(key, state, c);
     } else if (IsDigit(c)) {
@@ -202,8 +204,8 @@ void sudoc_suffix(std::string& key, std::string suffix, bool utf8) {
     } else if (c == '/') {
       if (next == '\0' || next == ' ') continue;
       if (state == SudocState::kDigit) {
-        suffix = suffix.substr(0, p) + std::string(Trim(std::string_view(suffix).substr(p)));
-        if (p < suffix.size() && IsAsciiUpper(suffix[p])) {
+        rest = Trim(rest);
+        if (!rest.empty() && IsAsciiUpper(rest.front())) {
           state = SudocState::kLetter;
         } else {
           key += ' ';
@@ -215,15 +217,16 @@ void sudoc_suffix(std::string& key, std::string suffix, bool utf8) {
       }
     } else if (c == '.') {
       key += " .";
-      suffix = suffix.substr(0, p) + std::string(TrimLeft(std::string_view(suffix).substr(p)));
-      if (p < suffix.size()) state = IsAsciiUpper(suffix[p]) ? SudocState::kLetter : SudocState::kBlank;
+      rest = TrimLeft(rest);
+      if (!rest.empty()) state = IsAsciiUpper(rest.front()) ? SudocState::kLetter : SudocState::kBlank;
     } else if (c == '-') {
       if (state == SudocState::kDigit) align_last_word(key);
-      key = std::string(Trim(key)) + ' ';
-      const std::size_t run = digit_run(suffix, p);
-      if (run > 0) key += four_wide(std::string_view(suffix).substr(p, run));
+      TrimInPlace(key);
+      key += ' ';
+      const std::size_t run = digit_run(rest, 0);
+      if (run > 0) key += four_wide(rest.substr(0, run));
       state = run > 0 ? SudocState::kDigit : SudocState::kBlank;
-      p += run;
+      rest.remove_prefix(run);
     }
   }
 }
@@ -234,7 +237,8 @@ std::string sudoc_key(const TextPath& path, std::string_view call_number) {
   const std::size_t colon = work.find(':');
   const std::string_view whole(work);
   std::string key = sudoc_stem(Trim(whole.substr(0, colon)), path.utf8);
-  key = std::string(Trim(key)) + "  \x1F ";
+  TrimInPlace(key);
+  key += "  \x1F ";
   sudoc_suffix(key, close_digit_gaps(Trim(whole.substr(colon + 1))), path.utf8);
   return key;
 }

@@ -39,13 +39,15 @@ bool holds_bc_mark(std::string_view text) {
 // Drops leading characters up to the first digit, trimming as it goes;
 // nothing left gives "0000".
 void skip_to_digit(std::string& part) {
-  while (!part.empty() && !IsDigit(part.front())) {
-    part = std::string(Trim(std::string_view(part).substr(1)));
-    if (part.empty()) {
+  std::string_view rest = part;
+  while (!rest.empty() && !IsDigit(rest.front())) {
+    rest = Trim(rest.substr(1));
+    if (rest.empty()) {
       part = "0000";
       return;
     }
   }
+  if (rest.size() != part.size()) part = std::string(rest);
 }
 
 // Cuts a part longer than four characters to four and gives the month-day

@@ -56,7 +56,7 @@ ClassPart class_part(const TextPath& path, const CallNumberReaders& readers,
   work = recordstore::SafeUCase(path, work);
   while (!work.empty() && work.back() == '.') {
     work.pop_back();
-    work = std::string(Trim(work));
+    TrimInPlace(work);
   }
 
   std::size_t p = 0;

@@ -1,5 +1,6 @@
 #include "rules/rule_text.h"
 
+#include <algorithm>
 #include <array>
 
 #include "charprops/char_properties.h"
@@ -94,6 +95,11 @@ std::string_view Trim(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+void TrimInPlace(std::string& text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
 }
 
 bool HasDigit(std::string_view text) {

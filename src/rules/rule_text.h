@@ -25,6 +25,9 @@ inline std::string_view TrimRight(std::string_view text) {
   return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
 inline bool EndsWithBlank(std::string_view text) { return !text.empty() && text.back() == ' '; }
+// Trim in place: the blanks at the end cost only themselves, so a text that
+// grows and is trimmed again and again costs what it grows by.
+void TrimInPlace(std::string& text);
 inline std::string Trimmed(std::string_view text) { return std::string(Trim(text)); }
 
 // The text from 0-based `from` on; empty past the end.

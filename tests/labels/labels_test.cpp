@@ -119,6 +119,11 @@ TEST(LabelsToCharacters, Utf8) {
       {"Arabic", "<-Arabic comma->", "\xD8\x8C"},
       {"two blanks", "<-Arabic  digit 8 extended->", "\xDB\xB8"},
       {"longer than any label", "<-" + std::string(62, 'a') + "->", "<-" + std::string(62, 'a') + "->"},
+      {"closing mark too far on", "<-acute" + std::string(70, 'x') + "->", "<-acute" + std::string(70, 'x') + "->"},
+      {"a label before one that never closes near", "<-acute-><-" + std::string(70, 'x') + "->",
+       "\xCC\x81<-" + std::string(70, 'x') + "->"},
+      {"many labels", "e<-acute->e<-acute->e<-acute->e<-acute->",
+       "e\xCC\x81" "e\xCC\x81" "e\xCC\x81" "e\xCC\x81"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -137,6 +142,10 @@ TEST(LabelsToCharacters, EightBit) {
   EXPECT_EQ(LabelsToCharacters("<-ac<-RTL->ute->", kMarc8), "\xE2");
   // An empty character joins "-" and ">" into a closing mark.
   EXPECT_EQ(LabelsToCharacters("<-acute-<-RTL->>", kMarc8), "\xE2");
+  // An empty character at the very end leaves nothing behind the walk.
+  EXPECT_EQ(LabelsToCharacters("x<-RTL->", kMarc8), "x");
+  EXPECT_EQ(LabelsToCharacters("<-<-RTL->", kMarc8), "<-");
+  EXPECT_EQ(LabelsToCharacters("<-RTL-><-LTR->", kMarc8), "");
 }
 
 // With the MARC-8 form of each character at hand, a Hebrew or Arabic label
@@ -160,6 +169,12 @@ TEST(LabelsToCharacters, HebrewAndArabicInMarc8FormWithinTheirEscapes) {
        "\x1B(2`\x1B(B&#x0591;\x1B(2\x1B(B"},
       {"a reference in Latin text", "<-Hebrew accent etnahta->", "&#x0591;"},
       {"two labels", "<-Hebrew letter alef-><-Hebrew letter bet->", "\x1B(2`\x1B(B\x1B(2a\x1B(B"},
+      // The labels are read from the end: the piece each stands in is
+      // found again for each one, from the one after it.
+      {"labels in several runs", "\x1B(2`<-Hebrew letter bet->\x1B(Bx<-Hebrew letter alef->\x1B(2a\x1B(B<-Arabic comma->",
+       "\x1B(2`a\x1B(Bx\x1B(2`\x1B(B\x1B(2a\x1B(B\x1B(3,\x1B(B"},
+      {"a label before the first escape", "<-Hebrew letter bet->\x1B(2`<-Hebrew letter alef->\x1B(B",
+       "\x1B(2a\x1B(B\x1B(2``\x1B(B"},
       {"other labels as before", "<-acute-><-RTL->", "\xE2"},
   };
   for (const auto& c : kCases) {

@@ -55,6 +55,12 @@ TEST(RemoveSpacesAroundDelimiters, RemovesBlanksAroundDelimitersAndCodes) {
       {"$aA$bB", "$aA$bB"},
       {"no delimiter  ", "no delimiter  "},
       {"", ""},
+      // Blanks gone in front of a delimiter bring the one after it back
+      // under the walk; its code, now "b", loses the blank behind it.
+      {"a  $$ b c", "a$$bc"},
+      {"   $$  ", "$$"},
+      {" $a  $b $c ", "$a$b$c"},
+      {"$ $ $ ", "$$$"},  // each delimiter takes the next as its code
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);

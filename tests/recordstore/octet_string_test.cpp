@@ -77,6 +77,11 @@ TEST(ReplaceCharacters, ScansFromTheEnd) {
       {"a  -b", "-", " ", true, "a b"},
       {"a  -b", "-", "_", true, "a  _b"},  // folding only for a blank replacement
       {"", "-", " ", true, ""},
+      {"aaab", "ab", "b", false, "b"},
+      {"abab", "ab", "aab", false, "aabaab"},  // a replacement that holds the start of a match
+      {"xabcab", "abc", "a", false, "xaab"},
+      {"CA. CA. 1900", "CA. ", " ", false, "  1900"},
+      {"ab", "abc", "x", false, "ab"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.in);

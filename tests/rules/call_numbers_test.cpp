@@ -81,6 +81,10 @@ TEST(SudocKey, StemNumbersFourWideSuffixAfterDelimiter) {
        "HE   20  3152  \x1F 98A"},
       {"full stop in the suffix", "C 3.186:P-60/990", "S", "C    3   186  \x1F P   60 990"},
       {"blanks between digits closed", "Y 1.1/8:105 1 2", "S", "Y    1     1     8  \x1F 10512"},
+      {"dashes in the stem", "1-2-3", "S", "1     2     3  \x1F "},
+      {"dashes in the suffix", "Y 4:1-2-3", "S", "Y    4  \x1F    1       2    3"},
+      {"slashes in the suffix", "Y 4:1/2/3", "S", "Y    4  \x1F 1 2 3"},
+      {"full stops in the suffix", "Y 4:1. 2.A", "S", "Y    4  \x1F 1 .2 .A"},
   };
   ExpectKeys(std::begin(kCases), std::end(kCases));
 }
@@ -100,6 +104,8 @@ TEST(LcKey, ClassPartCuttersDates) {
        "QA   769           C 66   1990"},
       {"0 2 and N are the same scheme", "QA76.9 .C66 1990", "N",
        "QA   769           C 66   1990"},
+      {"full stops at the end go", "QA76.9 .C66 1990...", "L", "QA   769           C 66   1990"},
+      {"full stops and blanks at the end go", "QA76.9 .C66 1990. . .", "L", "QA   769           C 66   1990"},
       {"class number alone", "QA76", "0", "QA   76"},
       {"decimal sorts after it", "QA76.9", "2", "QA   769"},
       {"larger integer after both", "QA769", "L", "QA  769"},

@@ -6,6 +6,7 @@
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/char_props_judge.h"
+#include "recordstore/fake_judge.h"
 #include "support/test_support.h"
 
 namespace marc {
@@ -63,10 +64,48 @@ TEST_F(CaseChanges, SentenceCase) {
       {"accented letters", "\xC3\x89T\xC3\x89. \xC3\x89T\xC3\x89",
        "\xC3\x89t\xC3\xA9. \xC3\x89t\xC3\xA9"},
       {"empty", "", ""},
+      {"full stops before the first letter", "x. . . . a", "X. . . . A"},
+      {"a number after the full stop", "v. 12, v. 12, v.", "V. 12, v. 12, v."},
+      {"a capital shorter than its small letter", "x. \xC4\xB1x. \xC4\xB1", "X. Ix. I"},
+      {"a linkage subfield after the full stop", "a. \x1F" "6880-01\x1F" "ab", "A. \x1F" "6880-01\x1F" "aB"},
+      {"field text", "\x1F" "aONE. \x1F" "bTWO", "\x1F" "aOne. \x1F" "bTwo"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(record_.SafeSentenceCase(c.text), c.want);
+  }
+}
+
+// A judge whose capital of "q" is six octets long and of "k" none at all:
+// the text in front of a raised letter moves, the text behind it stays.
+class ResizingJudge : public recordstore::testing::FakeJudge {
+ public:
+  std::string UCase(std::string_view ch) override {
+    if (ch == "q") return "QQQQQQ";
+    if (ch == "k") return "";
+    return FakeJudge::UCase(ch);
+  }
+};
+
+TEST(SafeSentenceCase, CapitalsOfAnotherLength) {
+  struct Case {
+    const char* name;
+    const char* text;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"longer", "a. q. q", "A. QQQQQQ. QQQQQQ"},
+      {"longer after full stops", "a. . . . q", "A. . . . QQQQQQ"},
+      {"none", "a. k. k", "A. . "},
+      {"both", "k. q. k. q", ". QQQQQQ. . QQQQQQ"},
+      {"longer ones in a row", "a. q. q. q. q. q. q. q. q", "A. QQQQQQ. QQQQQQ. QQQQQQ. QQQQQQ. QQQQQQ. QQQQQQ. "
+                                                              "QQQQQQ. QQQQQQ"},
+  };
+  ResizingJudge judge;
+  const recordstore::TextPath path{true, 'U', 'U', &judge};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rules::SafeSentenceCase(path, c.text), c.want);
   }
 }
 

@@ -44,6 +44,9 @@ TEST(SfdSortingFormD, Keys) {
       {"[1900-1980]", "190000D801900"},
       {"", "000100D999900"},
       {"unknown", "000100D999900"},
+      {"x  y 1980", "198000D801900"},
+      {"\xE4\xB8\xAD\xE4\xB8\xAD\xE4\xB8\xAD", "000100D999900"},
+      {"ca. ca. 1900", "190000D809900"},
   };
   Utf8Text text;
   for (const auto& c : kCases) {

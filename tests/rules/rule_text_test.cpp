@@ -43,6 +43,22 @@ TEST(LeadingValue, DigitsAndBlanks) {
   EXPECT_EQ(LeadingValue("99999999999999999999"), kLargestValue);
 }
 
+TEST(TrimInPlace, BlanksAtBothEndsOnly) {
+  struct Case {
+    const char* text;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {"", ""}, {"   ", ""}, {"a", "a"}, {"  a b  ", "a b"}, {"a  ", "a"}, {"  a", "a"}, {"\ta ", "\ta"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    std::string text = c.text;
+    TrimInPlace(text);
+    EXPECT_EQ(text, c.want);
+  }
+}
+
 TEST(LastOfZeroFilled, Widths) {
   EXPECT_EQ(LastOfZeroFilled("7", 4), "0007");
   EXPECT_EQ(LastOfZeroFilled("12345", 4), "2345");

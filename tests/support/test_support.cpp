@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +64,34 @@ std::string ReadFileBytes(const std::filesystem::path& file) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+void ExpectSameAsCommittedDump(const std::string& actual, const std::filesystem::path& expected_file) {
+  std::string expected;
+  std::ifstream in(expected_file, std::ios::binary);
+  if (in) {
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    expected = bytes.str();
+  }
+  ASSERT_FALSE(expected.empty()) << "cannot read " << expected_file;
+  if (actual == expected) return;
+  std::size_t line = 1;
+  std::size_t at = 0;
+  while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) {
+    if (actual[at] == '\n') ++line;
+    ++at;
+  }
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / (expected_file.stem().string() + ".actual.txt");
+  std::ofstream(path, std::ios::binary) << actual;
+  const auto line_at = [](const std::string& text, std::size_t p) {
+    const std::size_t start = text.rfind('\n', p == 0 ? 0 : p - 1);
+    const std::size_t b = start == std::string::npos ? 0 : start + 1;
+    return text.substr(b, text.find('\n', b) - b);
+  };
+  ADD_FAILURE() << "dump differs from line " << line << "\nexpected: " << line_at(expected, at)
+                << "\nactual:   " << line_at(actual, at) << "\nwhole dump in " << path;
 }
 
 std::string RunCommand(const std::string& command, int* status) {

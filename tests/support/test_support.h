@@ -138,6 +138,11 @@ inline std::string WithShownDelimiters(std::string_view field) {
   return shown;
 }
 
+// Fails the current test, naming the first line where they part, when
+// `actual` differs from the committed dump `expected_file`; the whole of
+// `actual` is then written beside the temporary files for a diff.
+void ExpectSameAsCommittedDump(const std::string& actual, const std::filesystem::path& expected_file);
+
 // The folder of committed test fixtures (tests/data).
 std::filesystem::path TestDataDir();
 

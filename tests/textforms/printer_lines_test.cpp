@@ -69,6 +69,14 @@ TEST(BreakLinesForPrinter, Cuts) {
        repeat("\xC3\xA9", 29) + kForced + repeat("\xC3\xA9", 27) + kForced + repeat("\xC3\xA9", 44)},
       {"8-bit forced cut counts octets", repeat("\xC3\xA9", 40), 70, false,
        repeat("\xC3\xA9", 30) + kForced + repeat("\xC3\xA9", 10)},
+      // The blanks the line starts with are no indentation: a forced piece
+      // holds them all and the character after them.
+      {"leading blanks longer than the longest piece", repeat(" ", 200) + "xyz", 3, false,
+       repeat(" ", 200) + "x" + kForced + "yz" + kForced},
+      {"a long line cut at blanks", repeat("abcd ", 100), 100, false,
+       repeat("abcd ", 19) + "abcd" + kCut8 + repeat("abcd ", 17) + "abcd" + kCut8 + repeat("abcd ", 17) + "abcd" +
+           kCut8 + repeat("abcd ", 17) + "abcd" + kCut8 + repeat("abcd ", 17) + "abcd" + kCut8 +
+           repeat("abcd ", 7) + "abcd"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,392 @@
+#pragma once
+
+// What the record object's text members give for a large generated set of
+// texts, under every output set and every option they take, for comparing a
+// change of how they work inside before and after: the labels read back into
+// characters, long lines cut for the printer, the date sort keys, sentence
+// and title case, the call-number keys of every scheme, the blanks around
+// delimiters removed and octet strings replaced.
+//
+// The texts: short texts of the octets these members treat specially; long
+// runs of the shapes that once cost them more per octet as they grew (labels,
+// labels between MARC-8 escapes, one long line, runs without digits, "v. 12, "
+// repeated, "1-" and "1/" repeated, blanks around delimiters); texts made of
+// pieces at random; and the field texts of the fixture records in UTF-8, in
+// MARC-8 and as labels.
+//
+// The dump program (text_members_dump) writes a large set; the test holds a
+// small one against a committed file.
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "charobject/named_characters.h"
+#include "labels/label_table.h"
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/record_builder.h"
+#include "recordstore/record_observables.h"
+#include "util/marc_error.h"
+#include "util/printer_metrics.h"
+
+namespace marc::testing {
+
+// Printer metrics beside the default ones: a page a few characters wide, so
+// that the cut falls back on its forced pieces; one so wide that only the
+// longest piece is cut; and a font whose octets differ in width.
+class NarrowPrinter : public util::PrinterMetrics {
+ public:
+  double PageWidth() const override { return 1000; }
+};
+
+class WidePrinter : public util::PrinterMetrics {
+ public:
+  double PageWidth() const override { return 1e12; }
+};
+
+class ProportionalPrinter : public util::PrinterMetrics {
+ public:
+  double TextWidth(std::string_view text) const override {
+    double width = 0;
+    for (const char octet : text) width += 40.0 * (static_cast<unsigned char>(octet) % 7 + 1);
+    return width;
+  }
+};
+
+// The output sets the members are run under: every one, and the two of
+// the small set.
+inline const std::vector<std::string>& TextMemberOutputSets() {
+  static const std::vector<std::string> sets = {"U", "ULC", "M", "O", "V", "L"};
+  return sets;
+}
+inline const std::vector<std::string>& SmallTextMemberOutputSets() {
+  static const std::vector<std::string> sets = {"U", "M"};
+  return sets;
+}
+
+// Pieces the generated texts are made of.
+inline std::vector<std::string> TextMemberPieces() {
+  std::vector<std::string> p = {
+      "a", "e", "v", "x", "A", "Y", "Z", "ca", "CA", "fl", "The ", " ", "  ", "   ", "0", "1", "5", "12", "1900",
+      "1841-1904", "20th", "cent", "century", "centuries", "B.C.", "B. C.", "BC", " BC", "B.C.E.", "BCE", "A.D.",
+      "A. D.", "C.E.", "C. E.", " AD", "ca.", "CA. ", " CA.", "approximately", "active", "fl.", "FL. ", "Jan",
+      "january", "15", "(", ")", "[", "]", "{", "}", ",", ", ", ".", ". ", ".  ", "v. 12, ", ";", ":", "/", "-",
+      "--", "---", "1-", "1/", "1.", "A1/", "|", "$", "$a", "'", "d'", "<", ">", "<-", "->", "<->", "<-->",
+      "-->", "<--", "&", "*", "Y 4.2:", "Y 3.", "Pr", "ed.", "no.",
+      "\x1F" "a", "\x1F" "b", "\x1F" "d", "\x1F" "6", "\x1F" "6880-01", "\x1F", "\x1F\x1F", " \x1F" "a ",
+      " \x1F", "\x1F ", "\x1E", "\x1D", "\x1B", "\x1B(2", "\x1B(B", "\x1Bs", "\x1B(3", "\x1B)4", "\x1B)!E",
+      "\x1B" "b", "\x1Bg", "\x1Bp", "\x1B$1", "\x1B(N", "\x1B(S",
+      // Letters whose capitals are longer or shorter in UTF-8, and others.
+      "\xC4\xB1", "\xC5\xBF", "\xC9\x90", "\xC9\x91", "\xE2\xB1\xA5", "\xC3\x9F", "\xC3\xA9", "\xC3\x89",
+      "\xC3\xB6", "\xC5\x93", "\xCE\xB1", "\xCE\x90", "\xD0\xB9", "\xE1\xBA\x9E", "\xEF\xAC\x80", "\xC7\x85",
+      "\xE4\xB8\xAD", "\xD7\xA9", "\xD8\xA7", "\xF0\x9D\x84\x9E", "\xE2\x80\x8F", "\xE2\x82\xAC", "\xC2\xA0",
+      "\xCC\x81", "\xCC\x88", "\xCD\xA1", "\xEF\xB8\xA0",
+      // Cut and stray sequences.
+      "\x80", "\xBF", "\xC3", "\xE2\x82", "\xF0\x9D\x84", "\xF0", "\xF8", "\xFF", "\xC0\xAF",
+  };
+  for (const auto& row : charobject::named_character_table()) {
+    p.emplace_back(row.utf8);
+    if (!row.marc8.empty()) p.emplace_back(row.marc8);
+  }
+  for (const labels::LabelEntry& entry : labels::LabelTable()) {
+    p.push_back(std::string(labels::kLabelOpen).append(entry.name).append(labels::kLabelClose));
+  }
+  for (int octet = 0x80; octet <= 0xFF; octet += 3) p.emplace_back(1, static_cast<char>(octet));
+  return p;
+}
+
+// Texts made of pieces at random: mostly of fewer than `most` pieces, one in
+// twenty of up to `longest` more; a quarter drawn from a handful of pieces,
+// so that they meet often.
+inline std::vector<std::string> PieceTexts(std::size_t count, std::uint32_t seed, std::size_t most,
+                                           std::size_t longest) {
+  const auto p = TextMemberPieces();
+  Dice dice(seed);
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t pieces = dice.OneIn(20) ? most + dice.Below(longest) : dice.Below(most);
+    std::vector<std::size_t> chosen;
+    if (dice.OneIn(4)) {
+      for (int k = 0; k < 5; ++k) chosen.push_back(dice.Below(p.size()));
+    }
+    std::string text;
+    for (std::size_t k = 0; k < pieces; ++k) text += p[chosen.empty() ? dice.Below(p.size()) : dice.Pick(chosen)];
+    texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+// The octets the members treat specially.
+inline constexpr std::string_view kSpecialOctets = " .-/:,;<>$|()[]\x1F\x1E\x1B" "aeAE01259";
+
+// Texts of random octets, each octet from the whole range or, in half of
+// them, from the special ones.
+inline std::vector<std::string> OctetTexts(std::size_t count, std::uint32_t seed) {
+  Dice dice(seed);
+  std::vector<std::string> texts;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t length = dice.OneIn(10) ? dice.Below(600) : dice.Below(24);
+    const bool special = dice.OneIn(2);
+    std::string text;
+    for (std::size_t k = 0; k < length; ++k) {
+      text += special ? kSpecialOctets[dice.Below(kSpecialOctets.size())] : static_cast<char>(dice.Below(256));
+    }
+    texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
+// Every text of one octet (in the small set, of the special ones), and
+// every text of two and three octets from a few of them, in the large set
+// also of four from fewer.
+inline std::vector<std::string> ShortTexts(bool small) {
+  std::vector<std::string> texts = {""};
+  if (small) {
+    for (const char octet : kSpecialOctets) texts.emplace_back(1, octet);
+  } else {
+    for (int octet = 0; octet < 256; ++octet) texts.emplace_back(1, static_cast<char>(octet));
+  }
+  const std::vector<std::string> octets =
+      small ? std::vector<std::string>{" ", ".", "-", "\x1F", "a", "1"}
+            : std::vector<std::string>{" ", ".", "-", "/", ":", ",", "\x1F", "\x1B", "a", "A", "x", "1", "2",
+                                       "<", ">", "(", "\xC3", "\xA9", "\xE4", "|"};
+  for (const auto& a : octets)
+    for (const auto& b : octets) texts.push_back(a + b);
+  for (const auto& a : octets)
+    for (const auto& b : octets)
+      for (const auto& c : octets) texts.push_back(a + b + c);
+  if (!small) {
+    const std::vector<std::string> few = {" ", ".", "-", "/", "\x1F", "a", "1"};
+    for (const auto& a : few)
+      for (const auto& b : few)
+        for (const auto& c : few)
+          for (const auto& d : few) texts.push_back(a + b + c + d);
+  }
+  return texts;
+}
+
+// `unit` repeated to `length` octets (the last copy whole), with `head` in
+// front and `tail` behind.
+inline std::string Repeated(std::string_view head, std::string_view unit, std::size_t length,
+                            std::string_view tail = "") {
+  std::string text(head);
+  while (text.size() < length) text += unit;
+  return text.append(tail);
+}
+
+// The shapes that stress the members, each at every length of `lengths`.
+inline std::vector<std::string> ShapeTexts(const std::vector<std::size_t>& lengths) {
+  struct Shape {
+    std::string_view head;
+    std::string_view unit;
+    std::string_view tail;
+  };
+  static const Shape kShapes[] = {
+      {"", "e<-acute->", ""},
+      {"", "<-acute->", ""},
+      {"", "\x1B(2<-Hebrew letter alef->\x1B(B", ""},
+      {"", "<-Hebrew letter alef->\x1B(2x\x1B(B", ""},
+      {"x\x1B(2", "<-Hebrew letter bet->", "\x1B(B"},
+      {"", "<-Arabic letter alef->\x1B)4\xA1\x1Bs", ""},
+      {"", "<-RTL-><-", ""},
+      {"", "<-<-acute->->", ""},
+      {"", "a", ""},
+      {"", "word ", ""},
+      {"", "\x1F" "aword ", ""},
+      {"", "|-", ""},
+      {"", " ", "x"},
+      {"", "\xE4\xB8\xAD", ""},
+      {"", "\x80", ""},
+      {"", "e\xCC\x81", ""},
+      {"", "\xE4\xB8\xAD", "1900"},
+      {"", "x", "-1900"},
+      {"", "CA. ", "1900"},
+      {"", "B.C.", "-14"},
+      {"", "1900-", ""},
+      {"", "v. 12, ", ""},
+      {"", ". ", "a"},
+      {"", "x. ", ""},
+      {"", "x. \xC4\xB1", ""},
+      {"", ". \x1F" "6x", ""},
+      {"", "a.  \x1F" "a ", ""},
+      {"Y 4.2:", "1-", ""},
+      {"Y 4.2:", "1/", ""},
+      {"", "1-", ""},
+      {"", "1/", ""},
+      {"A 1.", "1.", ":1"},
+      {"Y 3:", "1 /", ""},
+      {"", " \x1F" "a ", ""},
+      {"", " $a ", ""},
+      {"   ", "\x1F" "a  ", "   "},
+      {"", "\x1F\x1F ", ""},
+      {"", "<-", ""},
+      {"", "->", ""},
+      {"", "<-x->", ""},
+      {"", "\x1B(2a\x1B(B", "<-Hebrew letter alef->"},
+      {"x", " ", "x"},
+      {"", "\x1F" "a", ""},
+      {"1900 ", "JAN ", ""},
+      {"", "a. \x1F" "6", ""},
+      {"A:", "1. ", ""},
+      {"", ":", "1"},
+      {"QA1", ".", ""},
+      {"QA76", " .A1", ""},
+      {"813", ".5", ""},
+  };
+  std::vector<std::string> texts;
+  for (const std::size_t length : lengths) {
+    for (const Shape& shape : kShapes) texts.push_back(Repeated(shape.head, shape.unit, length, shape.tail));
+  }
+  return texts;
+}
+
+// The field texts of the records of the fixtures in `data_dir` (at most
+// `records_per_file` of each file): in UTF-8, in MARC-8 and with labels, and
+// each record's fields joined into one text.
+inline std::vector<std::string> FixtureTexts(const std::string& data_dir, std::size_t records_per_file,
+                                             bool joined_fields = true) {
+  std::vector<std::string> texts;
+  for (const char* name : {"lc_sandburg_bibliographic.mrc", "lc_name_authorities.mrc", "lc_subject_authorities.mrc",
+                           "lc_classification.mrc", "zebra_marc8_sample.mrc"}) {
+    const auto file = SplitRecords(ObservableFileText(data_dir + "/" + name));
+    for (std::size_t r = 0; r < file.size() && r < records_per_file; ++r) {
+      for (const char* set : {"U", "M"}) {
+        Utf8MarcRecordClass record;
+        record.SetCharacterSetOut("U");
+        record.SetMarcRecordIn(file[r]);
+        if (std::string_view(set) != "U") record.SetCharacterSetOut(set);
+        std::string joined;
+        if (record.FldMoveTop()) {
+          while (record.FldMoveNext(true)) {
+            const std::string text = record.FldText();
+            texts.push_back(text);
+            texts.push_back(record.TranslateDiacriticsIntoLabels(text));
+            joined += text;
+            joined += ' ';
+          }
+        }
+        if (joined_fields) texts.push_back(joined);
+      }
+    }
+  }
+  return texts;
+}
+
+// Writes one line per result: the number of the text, what gave the result,
+// and the result in readable form (see Readable). With `with_texts` each
+// text is written first, on a line of its own.
+class TextMemberDump {
+ public:
+  // `sets`: the output sets to run under.
+  TextMemberDump(std::function<void(std::string_view)> write, const std::vector<std::string>& sets)
+      : write_(std::move(write)) {
+    for (const std::string& set : sets) {
+      for (const char* scheme : {"V", "P"}) {
+        auto record = std::make_unique<Utf8MarcRecordClass>();
+        record->SetCharacterSetOut(set);
+        record->SetNormalizationScheme(scheme);
+        records_.push_back({set + "/" + scheme, std::move(record)});
+      }
+    }
+  }
+
+  // Every result of `text`, numbered `number`.
+  void Write(std::size_t number, const std::string& text, bool with_texts) {
+    number_ = number;
+    if (with_texts) line("in", text);
+    static const NarrowPrinter narrow;
+    static const WidePrinter wide;
+    static const ProportionalPrinter proportional;
+    for (std::size_t r = 0; r < records_.size(); ++r) {
+      Utf8MarcRecordClass& record = *records_[r].record;
+      const std::string& where = records_[r].name;
+      const bool first_scheme = r % 2 == 0;
+      if (first_scheme) {
+        line(where + " labels", [&] { return record.TranslateLabelsIntoDiacritics(text); });
+        const util::PrinterMetrics* const printers[] = {nullptr, &narrow, &wide, &proportional};
+        for (std::size_t k = 0; k < 4; ++k) {
+          util::SetPrinterMetrics(printers[k]);
+          line(where + " printer" + std::to_string(k), [&] { return record.BreakLongLinesForPrinter(text); });
+        }
+        util::SetPrinterMetrics(nullptr);
+        // One code of each scheme: the others of a scheme take the same path.
+        for (const char* scheme : {"0", "1", "3", "X"}) {
+          line(where + " call" + scheme, [&] { return record.NormalizeCallNumber(text, scheme); });
+        }
+      }
+      line(where + " dates", [&] { return record.SfdSortingFormD(text); });
+      line(where + " chrono", [&] { return record.SfdSortingFormY(text); });
+      line(where + " sentence", [&] { return record.SafeSentenceCase(text); });
+      line(where + " title", [&] { return record.SafeTitleCase(text, "*THE*OF*A*"); });
+    }
+    Utf8MarcRecordClass& record = *records_.front().record;
+    line("spaces", [&] { return record.RemoveSpacesAroundDelimiters(text); });
+    struct Replacement {
+      std::string_view remove;
+      std::string_view replacement;
+      bool fold;
+    };
+    static constexpr Replacement kReplacements[] = {
+        {"CA. ", " ", false}, {"B.C.", " ", true}, {"aa", "a", false}, {"ab", "b", false},
+        {"aba", "ab", false}, {"ab", "aab", false}, {"\x1F" "a", "$a", false}, {"  ", " ", true},
+        {"a", "bb", false},   {"--", "-", false},  {"-", "", false},     {"<-", "->", false},
+        {". ", ".", true},    {"\x1F", "|", false}, {"1/", "/1", false}, {" \x1F", "\x1F", false},
+    };
+    for (std::size_t k = 0; k < std::size(kReplacements); ++k) {
+      const Replacement& c = kReplacements[k];
+      line("replace" + std::to_string(k),
+           [&] { return record.ReplaceCharacters(text, c.remove, c.replacement, c.fold); });
+    }
+  }
+
+  std::size_t results() const { return results_; }
+
+ private:
+  struct NamedRecord {
+    std::string name;
+    std::unique_ptr<Utf8MarcRecordClass> record;
+  };
+
+  void line(const std::string& what, const std::string& result) {
+    std::string out = std::to_string(number_);
+    out += ' ';
+    out += what;
+    out += ": ";
+    out += Readable(result);
+    out += '\n';
+    write_(out);
+    ++results_;
+  }
+
+  // The result, or the error it raised.
+  void line(const std::string& what, const std::function<std::string()>& member) {
+    std::string result;
+    try {
+      result = member();
+    } catch (const MarcError& error) {
+      result = "error " + std::to_string(error.number()) + " " + error.source() + " " + error.what();
+    }
+    line(what, result);
+  }
+
+  std::function<void(std::string_view)> write_;
+  std::vector<NamedRecord> records_;
+  std::size_t number_ = 0;
+  std::size_t results_ = 0;
+};
+
+// The small set the test holds against its committed dump.
+inline std::vector<std::string> SmallTextMemberTexts(const std::string& data_dir) {
+  std::vector<std::string> texts = ShortTexts(true);
+  for (auto& text : ShapeTexts({50, 160})) texts.push_back(std::move(text));
+  for (auto& text : PieceTexts(120, 72, 8, 12)) texts.push_back(std::move(text));
+  for (auto& text : OctetTexts(60, 73)) texts.push_back(std::move(text));
+  for (auto& text : FixtureTexts(data_dir, 1, false)) texts.push_back(std::move(text));
+  return texts;
+}
+
+}  // namespace marc::testing

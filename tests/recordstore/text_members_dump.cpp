@@ -1,0 +1,97 @@
+// Writes what the record object's text members give for a large generated
+// set of texts under every output set and option (see text_member_results.h),
+// so that a change of how they work inside can be compared before and after
+// with cmp.
+//
+// Usage: text_members_dump [--count N] [--seed N] [--long] OUTPUT_FILE
+//        text_members_dump --small OUTPUT_FILE   (the test's set)
+// The texts: the short texts, the stressing shapes at 1,000, 10,000 and
+// 40,000 octets (with --long also at 100,000), N texts of pieces and N / 2
+// texts of octets at random (N 6,000 unless --count says) and the field
+// texts of every fixture record. The count of texts and results goes to
+// standard error.
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "recordstore/text_member_results.h"
+#include "support/own_settings_folder.h"
+
+namespace {
+
+using namespace marc::testing;
+
+constexpr const char* kUsage =
+    "usage: text_members_dump [--count N] [--seed N] [--long] OUTPUT_FILE\n"
+    "       text_members_dump --small OUTPUT_FILE\n";
+
+bool read_number(std::string_view text, std::size_t& number) {
+  if (text.empty()) return false;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return error == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool small = false;
+  bool long_shapes = false;
+  std::size_t count = 6000;
+  std::size_t seed = 72;
+  std::string output;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--small") {
+      small = true;
+    } else if (arg == "--long") {
+      long_shapes = true;
+    } else if (arg == "--count" || arg == "--seed") {
+      if (i + 1 == argc || !read_number(argv[i + 1], arg == "--count" ? count : seed)) {
+        std::fprintf(stderr, "text_members_dump: %s takes a whole number\n%s", argv[i], kUsage);
+        return 2;
+      }
+      ++i;
+    } else if (output.empty() && !arg.starts_with("--")) {
+      output = arg;
+    } else {
+      std::fprintf(stderr, "%s", kUsage);
+      return 2;
+    }
+  }
+  if (output.empty()) {
+    std::fprintf(stderr, "%s", kUsage);
+    return 2;
+  }
+  UseOwnSettingsFolder("tallyglass-text-members-dump");
+  std::vector<std::string> texts;
+  if (small) {
+    texts = SmallTextMemberTexts(MARC_OBSERVABLES_DATA);
+  } else {
+    texts = ShortTexts(false);
+    std::vector<std::size_t> lengths = {1000, 10000, 40000};
+    if (long_shapes) lengths.push_back(100000);
+    for (auto& text : ShapeTexts(lengths)) texts.push_back(std::move(text));
+    const auto seed32 = static_cast<std::uint32_t>(seed);
+    for (auto& text : PieceTexts(count, seed32, 30, 400)) texts.push_back(std::move(text));
+    for (auto& text : OctetTexts(count / 2, seed32 + 1)) texts.push_back(std::move(text));
+    for (auto& text : FixtureTexts(MARC_OBSERVABLES_DATA, 1000)) texts.push_back(std::move(text));
+  }
+  std::FILE* out = std::fopen(output.c_str(), "wb");
+  if (out == nullptr) {
+    std::perror(output.c_str());
+    return 1;
+  }
+  TextMemberDump dump([out](std::string_view line) { std::fwrite(line.data(), 1, line.size(), out); },
+                      small ? SmallTextMemberOutputSets() : TextMemberOutputSets());
+  for (std::size_t i = 0; i < texts.size(); ++i) dump.Write(i, texts[i], small);
+  if (std::fclose(out) != 0) {
+    std::perror(output.c_str());
+    return 1;
+  }
+  std::fprintf(stderr, "%zu texts, %zu results\n", texts.size(), dump.results());
+  return 0;
+}
