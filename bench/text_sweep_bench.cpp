@@ -7,16 +7,19 @@
 //
 // Each size is timed in passes, the passes of all sizes taken in turn so
 // that a slow spell of the machine falls on every size alike; a pass calls
-// the member as often as fills a few milliseconds (once, for the long
-// texts). Prints for each member, way of calling and shape the nanoseconds
-// per octet at each size (min / median / max over the passes) and the
-// growth: the cost per octet at 1 MB over that at 10 KB, pass by pass (at a
-// cap, at the cap over a tenth of it), min / median / max. Then one goal
-// line for each member, its largest median growth over all its ways and
-// shapes, met when it is at most 3: a cost that grows with the length of the
-// text goes far past it. A sweep that one call makes too slow to go on
-// (seconds for one call, or foreseen for the next size) stops there and
-// misses its goal; so does a call that throws where the table expects none.
+// the member as often as fills a millisecond (once, for the long texts):
+// five passes at the shorter sizes, three at the longest. Prints for each
+// member, way of calling and shape the nanoseconds per octet at each size
+// (min / median / max over the passes) and the growth: the cost per octet
+// at 1 MB over that at 10 KB, pass by pass (at a cap, at the cap over a
+// tenth of it), min / median / max. Then one goal line for each member, its
+// largest median growth over all its ways and shapes, met when it is at
+// most 3: a cost that grows with the length of the text goes far past it.
+// A cost below 1 ns per octet at the longest size meets the goal whatever
+// its growth (see kFloorNanoseconds). A sweep that one call makes too slow
+// to go on (over a second and a half for one call, or over two and a half
+// foreseen for the next size) stops there and misses its goal; so does a
+// call that throws where the table expects none.
 //
 // First the table is held against the two class declarations: a public
 // member with a text parameter that has no entry misses the goal of the
@@ -76,7 +79,7 @@ constexpr double kFloorNanoseconds = 1.0;
 constexpr double kBatchSeconds = 0.001;
 // The passes at one size take about this long in all, at most kMostPasses
 // (kMostLongPasses at the largest size, where each is one call or a few).
-constexpr double kSizeSeconds = 0.25;
+constexpr double kSizeSeconds = 0.2;
 constexpr int kMostPasses = 5;
 constexpr int kMostLongPasses = 3;
 // One call this long ends the sweep at its size, and the next size is not

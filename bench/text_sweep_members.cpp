@@ -42,7 +42,7 @@ const Shapes kText = {"mixed",  "delimiters", "blanks",    "blank run", "full st
 const Shapes kMarc8 = {"MARC-8 mixed", "MARC-8 escapes", "MARC-8 Hebrew labels", "MARC-8 marks", "MARC-8 CJK"};
 const Shapes kAll = join({kText, kMarc8});
 // Letters and scripts for the members that change or classify characters.
-const Shapes kLetters = {"two octets", "special letters", "Hebrew", "Arabic", "CJK"};
+const Shapes kLetters = {"two octets", "special letters", "Hebrew", "Hebrew subfields", "Arabic", "CJK"};
 // Every shape of labels and the characters they stand for.
 const Shapes kLabels = {"MARC-8 labels", "MARC-8 Greek symbols", "two octets", "Hebrew", "Arabic"};
 // For a member that reads a character or two of its text, or only its
@@ -783,9 +783,9 @@ std::vector<Entry> record_entries() {
                     .call = [](Case& c) { Keep(c.record.SafeTitleCase(c.text, "*a*an*the*of*")); }});
   e.push_back(Entry{.member = "SafeTitleCase", .variant = "with delimiters",
                     .shapes = {"mixed", "delimiters", "random", "MARC-8 mixed"},
-                    .cap = 30'000,
-                    .why_capped = "puts blanks around the delimiters first, and refuses a text whose delimiters "
-                                  "then stand past octet 32,767 (error 6)",
+                    .cap = 16'000,
+                    .why_capped = "puts blanks around its delimiters, and refuses a text that then passes 32,767 "
+                                  "octets (error 6): one of delimiters and codes alone doubles",
                     .call = [](Case& c) { Keep(c.record.SafeTitleCase(c.text, "*a*an*the*of*")); }});
   e.push_back(arg("SafeSentenceCase", kAll, [](Case& c) { Keep(c.record.SafeSentenceCase(c.text)); }));
   e.push_back(Entry{.member = "ParseThesisNote", .variant = "a note ending in the text", .shapes = kText,
