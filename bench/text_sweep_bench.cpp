@@ -8,7 +8,8 @@
 // Each size is timed in passes, the passes of all sizes taken in turn so
 // that a slow spell of the machine falls on every size alike; a pass calls
 // the member as often as fills a millisecond (once, for the long texts):
-// five passes at the shorter sizes, three at the longest. Prints for each
+// up to five passes at the shorter sizes, three at the longest, two at the
+// least (one for a call of half a second or more). Prints for each
 // member, way of calling and shape the nanoseconds per octet at each size
 // (min / median / max over the passes) and the growth: the cost per octet
 // at 1 MB over that at 10 KB, pass by pass (at a cap, at the cap over a
@@ -77,9 +78,10 @@ constexpr double kMostGrowth = 3;
 constexpr double kFloorNanoseconds = 1.0;
 // A pass at one size calls the member for at least this long.
 constexpr double kBatchSeconds = 0.001;
-// The passes at one size take about this long in all, at most kMostPasses
-// (kMostLongPasses at the largest size, where each is one call or a few).
-constexpr double kSizeSeconds = 0.2;
+// The passes at one size take about this long in all, at least two and at
+// most kMostPasses (kMostLongPasses at the largest size, where each is one
+// call or a few).
+constexpr double kSizeSeconds = 0.15;
 constexpr int kMostPasses = 5;
 constexpr int kMostLongPasses = 3;
 // One call this long ends the sweep at its size, and the next size is not
@@ -291,7 +293,7 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
     const double round = std::max(size.one_round, 1e-8);
     size.calls = static_cast<int>(std::clamp(std::ceil(kBatchSeconds / round), 1.0, 1e6));
     const int most = &size == &sizes.back() ? kMostLongPasses : kMostPasses;
-    size.passes = static_cast<int>(std::clamp(std::floor(kSizeSeconds / (round * size.calls)), 1.0,
+    size.passes = static_cast<int>(std::clamp(std::floor(kSizeSeconds / (round * size.calls)), 2.0,
                                               static_cast<double>(most)));
     most_passes = std::max(most_passes, size.passes);
   }
