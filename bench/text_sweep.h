@@ -64,6 +64,7 @@ enum class Input {
 // One way of calling one member. A member may have several (its variants:
 // another argument, form or mode), each swept over its shapes.
 struct Entry {
+  std::string_view owner = {};    // "Utf8CharClass" for the character object's
   std::string_view member = {};   // its name as declared
   std::string_view variant = {};  // what sets this way apart; "" for the only one
   Input input = Input::kArgument;

@@ -81,7 +81,7 @@ constexpr double kBatchSeconds = 0.001;
 // The passes at one size take about this long in all, at least two and at
 // most kMostPasses (kMostLongPasses at the largest size, where each is one
 // call or a few).
-constexpr double kSizeSeconds = 0.15;
+constexpr double kSizeSeconds = 0.12;
 constexpr int kMostPasses = 5;
 constexpr int kMostLongPasses = 3;
 // One call this long ends the sweep at its size, and the next size is not
@@ -92,6 +92,10 @@ constexpr double kLongCall = 1.5;
 constexpr double kLongestForeseen = 2.5;
 constexpr double kForeseenFrom = 0.02;
 constexpr double kOnePass = 0.5;
+// The first call of a text counts as a pass when it takes this long: what it
+// pays besides the work (the pages its results take for the first time) is
+// then lost in it.
+constexpr double kWarmUpCounts = 0.02;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -285,8 +289,9 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
   // The passes, all sizes in turn.
   int most_passes = 0;
   for (Size& size : sizes) {
+    const bool warm_up_counts = size.one_call >= kWarmUpCounts;
+    if (warm_up_counts) size.per_octet.push_back(size.one_call * 1e9 / static_cast<double>(size.text->size()));
     if (size.one_call >= kOnePass) {
-      size.per_octet.push_back(size.one_call * 1e9 / static_cast<double>(size.text->size()));
       size.passes = 0;
       continue;
     }
@@ -294,7 +299,8 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
     size.calls = static_cast<int>(std::clamp(std::ceil(kBatchSeconds / round), 1.0, 1e6));
     const int most = &size == &sizes.back() ? kMostLongPasses : kMostPasses;
     size.passes = static_cast<int>(std::clamp(std::floor(kSizeSeconds / (round * size.calls)), 2.0,
-                                              static_cast<double>(most)));
+                                              static_cast<double>(most))) -
+                  (warm_up_counts ? 1 : 0);
     most_passes = std::max(most_passes, size.passes);
   }
   for (int pass = 0; pass < most_passes && sweep.refused.empty(); ++pass) {
@@ -337,8 +343,13 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
   return sweep;
 }
 
+// The member's name, behind its class for the character object's.
+std::string name_of(const Entry& entry) {
+  return entry.owner.empty() ? std::string(entry.member) : std::string(entry.owner) + "::" + std::string(entry.member);
+}
+
 std::string way_of(const Entry& entry) {
-  return std::string(entry.member) + (entry.variant.empty() ? "" : " (" + std::string(entry.variant) + ")");
+  return name_of(entry) + (entry.variant.empty() ? "" : " (" + std::string(entry.variant) + ")");
 }
 
 void print_sweep(const Sweep& sweep) {
@@ -497,19 +508,19 @@ int main(int argc, char** argv) {
   }
 
   // Each member's worst sweep, in the order of the table.
-  std::vector<std::string_view> members;
-  std::map<std::string_view, const Sweep*> worst;
+  std::vector<std::string> members;
+  std::map<std::string, const Sweep*> worst;
   for (const Sweep& sweep : sweeps) {
-    const std::string_view member = sweep.entry->member;
+    const std::string member = name_of(*sweep.entry);
     const Sweep*& kept = worst[member];
     if (kept == nullptr) members.push_back(member);
     if (kept == nullptr || sweep.badness() > kept->badness()) kept = &sweep;
   }
 
   std::printf("\n== Growth of the cost per octet, each member's worst way and shape (min/median/max over the passes)\n");
-  for (const std::string_view member : members) {
+  for (const std::string& member : members) {
     const Sweep& sweep = *worst[member];
-    std::printf("%-48s %-40s", std::string(member).c_str(),
+    std::printf("%-48s %-40s", member.c_str(),
                 ((sweep.entry->variant.empty() ? "" : "(" + std::string(sweep.entry->variant) + ") ") + "[" +
                  std::string(sweep.shape->name) + "]")
                     .c_str());
@@ -517,6 +528,7 @@ int main(int argc, char** argv) {
       std::printf(" %s/%s %.2f/%.2f/%.2f", size_text(sweep.growth_large).c_str(), size_text(sweep.growth_small).c_str(),
                   sweep.growth.min, sweep.growth.median, sweep.growth.max);
     }
+    if (sweep.under_floor) std::printf(" (under %.0f ns per octet)", kFloorNanoseconds);
     if (!sweep.cut.empty()) std::printf(" cut short: %s", sweep.cut.c_str());
     if (!sweep.refused.empty()) std::printf(" %s", sweep.refused.c_str());
     std::printf("\n");
@@ -547,7 +559,7 @@ int main(int argc, char** argv) {
 
   std::printf("\n");
   bool met = complete && shapes_known;
-  for (const std::string_view member : members) {
+  for (const std::string& member : members) {
     const Sweep& sweep = *worst[member];
     std::string figure;
     char text[200];
@@ -556,12 +568,13 @@ int main(int argc, char** argv) {
     } else if (!sweep.cut.empty()) {
       figure = "cut short, " + sweep.cut;
     } else if (sweep.has_growth) {
-      std::snprintf(text, sizeof text, "%.2f", sweep.growth.median);
+      std::snprintf(text, sizeof text, sweep.under_floor ? "%.2f (under %.0f ns per octet)" : "%.2f",
+                    sweep.growth.median, kFloorNanoseconds);
       figure = text;
     } else {
       figure = "no growth measured";
     }
-    std::snprintf(text, sizeof text, "sweep %s: cost per octet at %s over %s, worst %s[%s]", std::string(member).c_str(),
+    std::snprintf(text, sizeof text, "sweep %s: cost per octet at %s over %s, worst %s[%s]", member.c_str(),
                   size_text(sweep.plan.large).c_str(), size_text(sweep.plan.small).c_str(),
                   sweep.entry->variant.empty() ? "" : ("(" + std::string(sweep.entry->variant) + ") ").c_str(),
                   std::string(sweep.shape->name).c_str());

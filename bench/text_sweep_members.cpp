@@ -1023,7 +1023,11 @@ const std::vector<Entry>& RecordEntries() {
 }
 
 const std::vector<Entry>& CharacterEntries() {
-  static const std::vector<Entry> entries = character_entries();
+  static const std::vector<Entry> entries = [] {
+    std::vector<Entry> made = character_entries();
+    for (Entry& entry : made) entry.owner = "Utf8CharClass";
+    return made;
+  }();
   return entries;
 }
 
