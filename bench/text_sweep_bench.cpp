@@ -87,15 +87,14 @@ constexpr int kMostLongPasses = 3;
 // One call this long ends the sweep at its size, and the next size is not
 // tried when one call of it is foreseen to take longer than kLongestForeseen
 // (foreseen only from a call of kForeseenFrom at least: a shorter one says
-// too little). A call of kOnePass or longer is timed once, in the warm-up.
+// too little). A call of kOnePass or longer is timed once, in the warm-up;
+// a shorter first call is not timed with the rest: it pays for pages its
+// results take for the first time, and for what the record keeps from one
+// call to the next (the comparison forms of its subfields).
 constexpr double kLongCall = 1.5;
 constexpr double kLongestForeseen = 2.5;
 constexpr double kForeseenFrom = 0.02;
 constexpr double kOnePass = 0.5;
-// The first call of a text counts as a pass when it takes this long: what it
-// pays besides the work (the pages its results take for the first time) is
-// then lost in it.
-constexpr double kWarmUpCounts = 0.02;
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -289,9 +288,8 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
   // The passes, all sizes in turn.
   int most_passes = 0;
   for (Size& size : sizes) {
-    const bool warm_up_counts = size.one_call >= kWarmUpCounts;
-    if (warm_up_counts) size.per_octet.push_back(size.one_call * 1e9 / static_cast<double>(size.text->size()));
     if (size.one_call >= kOnePass) {
+      size.per_octet.push_back(size.one_call * 1e9 / static_cast<double>(size.text->size()));
       size.passes = 0;
       continue;
     }
@@ -299,8 +297,7 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
     size.calls = static_cast<int>(std::clamp(std::ceil(kBatchSeconds / round), 1.0, 1e6));
     const int most = &size == &sizes.back() ? kMostLongPasses : kMostPasses;
     size.passes = static_cast<int>(std::clamp(std::floor(kSizeSeconds / (round * size.calls)), 2.0,
-                                              static_cast<double>(most))) -
-                  (warm_up_counts ? 1 : 0);
+                                              static_cast<double>(most)));
     most_passes = std::max(most_passes, size.passes);
   }
   for (int pass = 0; pass < most_passes && sweep.refused.empty(); ++pass) {

@@ -61,6 +61,10 @@ constexpr std::string_view kInt16Why = "refuses a text over 32,767 octets (error
 constexpr std::size_t kFieldCap = 9'996;
 constexpr std::string_view kFieldWhy = "a field over 9,999 octets is refused";
 constexpr std::size_t kRecordCap = 99'999;
+// The record makes the comparison forms of a subfield when first asked and
+// keeps them: a member that asks for them is given its field afresh before
+// each call, or only its first call would make them.
+constexpr std::string_view kFormsAfresh = "the field is made afresh before each call, with no comparison forms kept";
 constexpr std::string_view kEightBitWhy = "the 8-bit comparison form of a subfield over 32,767 octets is refused (error 6)";
 constexpr std::string_view kRecordWhy = "a record holds at most 99,999 octets";
 
@@ -350,7 +354,8 @@ std::vector<Entry> record_entries() {
                     .call = [](Case& c) { Keep(c.record.SfdFindFirst("z", "")); }});
   entries.push_back(Entry{.member = "SfdFindFirst", .variant = "a comparison text that no subfield begins with",
                     .input = Input::kField, .shapes = kFieldShapes,
-                    .eight_bit_cap = kInt16Cap, .why_eight_bit_capped = kEightBitWhy, .setup = record_with_field<k245>,
+                    .eight_bit_cap = kInt16Cap, .why_eight_bit_capped = kEightBitWhy, .note = kFormsAfresh,
+                    .prepare = record_with_field<k245>,
                     .call = [](Case& c) { Keep(c.record.SfdFindFirst("ax", "ZQZQ")); }});
   entries.push_back(Entry{.member = "SfdFindFirst", .variant = "the text as the code list",
                     .shapes = {"tags", "digits", "no digits"}, .setup = record_with_short_field<k245>,
@@ -734,8 +739,11 @@ std::vector<Entry> record_entries() {
                     .call = [](Case& c) { Keep(c.record.TestForCallNumber("  ", c.work, "TGLDB")); }});
   entries.push_back(Entry{.member = "TestRecordForEmptySubfields", .variant = "a field of the text",
                     .input = Input::kField, .shapes = kFieldShapes, .eight_bit_cap = kInt16Cap,
-                    .why_eight_bit_capped = kEightBitWhy, .setup = record_with_field<k500>,
-                    .prepare = [](Case& c) { c.out1.clear(); },
+                    .why_eight_bit_capped = kEightBitWhy, .note = kFormsAfresh,
+                    .prepare = [](Case& c) {
+                      record_with_field<k500>(c);
+                      c.out1.clear();
+                    },
                     .call = [](Case& c) { Keep(c.record.TestRecordForEmptySubfields(c.out1)); }});
   const auto record_test = [](std::string_view member, Step call) {
     return Entry{.member = member, .variant = "records read", .input = Input::kRecordRead, .shapes = {"records"},
@@ -893,18 +901,26 @@ std::vector<Entry> record_entries() {
       [](Case& c) { Keep(c.record.TextFormatted(14, 0, "", true, 10)); },
   };
   for (std::size_t form = 0; form < std::size(kFormNames); ++form) {
+    // Forms 13 and 14 show the comparison forms of the subfields.
+    const bool forms = form >= 13;
     entries.push_back(Entry{.member = "FldTextFormatted", .variant = kFormNames[form], .input = Input::kField,
-                      .shapes = kFormShapes, .eight_bit_cap = form >= 13 ? kInt16Cap : 0,
-                      .why_eight_bit_capped = form >= 13 ? kEightBitWhy : "", .setup = record_with_field<k245>,
+                      .shapes = kFormShapes, .eight_bit_cap = forms ? kInt16Cap : 0,
+                      .why_eight_bit_capped = forms ? kEightBitWhy : "", .note = forms ? kFormsAfresh : "",
+                      .setup = forms ? nullptr : record_with_field<k245>,
+                      .prepare = forms ? record_with_field<k245> : nullptr,
                       .call = kFieldForms[form]});
   }
   entries.push_back(Entry{.member = "FldTextFormatted", .variant = "the text as the code lists",
                     .shapes = {"codes", "tags", "mixed"}, .setup = record_with_short_field<k245>,
                     .call = [](Case& c) { Keep(c.record.FldTextFormatted(0, false, 10, c.text, c.text)); }});
   for (std::size_t form = 0; form < std::size(kFormNames); ++form) {
+    // Forms 13 and 14 show the comparison forms of the subfields.
+    const bool forms = form >= 13;
     entries.push_back(Entry{.member = "TextFormatted", .variant = kFormNames[form], .input = Input::kField,
-                      .shapes = kFormShapes, .eight_bit_cap = form >= 13 ? kInt16Cap : 0,
-                      .why_eight_bit_capped = form >= 13 ? kEightBitWhy : "", .setup = record_with_field<k245>,
+                      .shapes = kFormShapes, .eight_bit_cap = forms ? kInt16Cap : 0,
+                      .why_eight_bit_capped = forms ? kEightBitWhy : "", .note = forms ? kFormsAfresh : "",
+                      .setup = forms ? nullptr : record_with_field<k245>,
+                      .prepare = forms ? record_with_field<k245> : nullptr,
                       .call = kRecordForms[form]});
   }
   entries.push_back(Entry{.member = "TextFormatted", .variant = "the text as the tag list",
