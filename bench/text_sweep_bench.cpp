@@ -81,7 +81,7 @@ constexpr double kBatchSeconds = 0.001;
 // The passes at one size take about this long in all, at least two and at
 // most kMostPasses (kMostLongPasses at the largest size, where each is one
 // call or a few).
-constexpr double kSizeSeconds = 0.12;
+constexpr double kSizeSeconds = 0.08;
 constexpr int kMostPasses = 5;
 constexpr int kMostLongPasses = 3;
 // One call this long ends the sweep at its size, and the next size is not
@@ -104,10 +104,13 @@ struct Spread {
   double min = 0, median = 0, max = 0;
 };
 
+// The median of an even count is the mean of the middle two.
 Spread spread_of(std::vector<double> values) {
   if (values.empty()) return {};
   std::ranges::sort(values);
-  return {values.front(), values[values.size() / 2], values.back()};
+  const std::size_t middle = values.size() / 2;
+  const double median = values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+  return {values.front(), median, values.back()};
 }
 
 std::string size_text(std::size_t size) {

@@ -512,6 +512,10 @@ std::vector<Entry> record_entries() {
                      [](Case& c) { Keep(c.record.RemoveSpacesAroundDelimiters(c.text)); }));
   entries.push_back(capped("RemoveSpaces", "", kAll, kInt16Cap, "refuses a blank past octet 32,767 (error 6)",
                      [](Case& c) { Keep(c.record.RemoveSpaces(c.text)); }));
+  entries.push_back(arg("RemoveSpaces", "no blank",
+                        {"digits", "no digits", "long word", "hyphens", "slashes", "marks", "mark run", "labels",
+                         "four octets", "MARC-8 marks"},
+                        [](Case& c) { Keep(c.record.RemoveSpaces(c.text)); }));
   entries.push_back(arg("RemoveDelimiters", "to blanks", kAll, [](Case& c) { Keep(c.record.RemoveDelimiters(c.text, "")); }));
   entries.push_back(arg("RemoveDelimiters", "to \"--\"", kAll, [](Case& c) { Keep(c.record.RemoveDelimiters(c.text, "--")); }));
   entries.push_back(arg("ExtractSubfield", "an absent code", kAll,
