@@ -14,6 +14,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "text_sweep.h"
@@ -169,6 +170,38 @@ Entry arg(std::string_view member, std::string_view variant, const Shapes& shape
 Entry capped(std::string_view member, std::string_view variant, const Shapes& shapes, std::size_t cap,
              std::string_view why, Step call) {
   return Entry{.member = member, .variant = variant, .shapes = shapes, .cap = cap, .why_capped = why, .call = call};
+}
+
+// --- The display forms ---
+
+// Display form `kForm` (0 to 14) of the current field, or of the whole
+// record; the RTF forms (10 to 14) in their document.
+template <bool kWholeRecord, int kForm>
+void display_form(Case& c) {
+  constexpr bool rtf = kForm >= 10;
+  if constexpr (kWholeRecord) {
+    Keep(c.record.TextFormatted(kForm, 0, "", rtf, 10));
+  } else {
+    Keep(c.record.FldTextFormatted(kForm, rtf, 10, "", ""));
+  }
+}
+
+constexpr std::string_view kFormNames[] = {"form 0", "form 1", "form 2",  "form 3",  "form 4",  "form 5",  "form 6", "form 7",
+                                           "form 8", "form 9", "form 10", "form 11", "form 12", "form 13", "form 14"};
+
+// An entry for each display form, on a field of the text.
+template <bool kWholeRecord, std::size_t... kForms>
+void add_display_forms(std::vector<Entry>& entries, std::index_sequence<kForms...>) {
+  const auto entry = [](std::size_t form, Step call) {
+    // Forms 13 and 14 show the comparison forms of the subfields.
+    const bool forms = form >= 13;
+    return Entry{.member = kWholeRecord ? "TextFormatted" : "FldTextFormatted", .variant = kFormNames[form],
+                 .input = Input::kField, .shapes = kFormShapes, .eight_bit_cap = forms ? kInt16Cap : 0,
+                 .why_eight_bit_capped = forms ? kEightBitWhy : "", .note = forms ? kFormsAfresh : "",
+                 .setup = forms ? nullptr : record_with_field<k245>,
+                 .prepare = forms ? record_with_field<k245> : nullptr, .call = call};
+  };
+  (entries.push_back(entry(kForms, display_form<kWholeRecord, static_cast<int>(kForms)>)), ...);
 }
 
 // --- The record object ---
@@ -867,66 +900,11 @@ std::vector<Entry> record_entries() {
   entries.push_back(arg("Marc2MsoftAscii", "flavour 1", join({kAll, kLetters}), [](Case& c) { Keep(c.record.Marc2MsoftAscii(c.text, 1)); }));
   entries.push_back(arg("Marc2MsoftAscii", "flavour 2", join({kAll, kLetters}), [](Case& c) { Keep(c.record.Marc2MsoftAscii(c.text, 2)); }));
   entries.push_back(arg("Marc2MsoftAscii", "flavour 9", join({kAll, kLetters}), [](Case& c) { Keep(c.record.Marc2MsoftAscii(c.text, 9)); }));
-  static constexpr std::string_view kFormNames[] = {"form 0",  "form 1",  "form 2",  "form 3",  "form 4",
-                                                    "form 5",  "form 6",  "form 7",  "form 8",  "form 9",
-                                                    "form 10", "form 11", "form 12", "form 13", "form 14"};
-  static constexpr Step kFieldForms[] = {
-      [](Case& c) { Keep(c.record.FldTextFormatted(0, false, 10, "", "")); },
-      [](Case& c) { Keep(c.record.FldTextFormatted(1, false, 10, "", "")); },
-      [](Case& c) { Keep(c.record.FldTextFormatted(2, false, 10, "", "")); },
-      [](Case& c) { Keep(c.record.FldTextFormatted(3, false, 10, "", "")); },
-      [](Case& c) { Keep(c.record.FldTextFormatted(4, false, 10, "", "")); },
-      [](Case& c) { Keep(c.record.FldTextFormatted(5, false, 10, "", "")); },
-      [](Case& c) { Keep(c.record.FldTextFormatted(6, false, 10, "", "")); },
-      [](Case& c) { Keep(c.record.FldTextFormatted(7, false, 10, "", "")); },
-      [](Case& c) { Keep(c.record.FldTextFormatted(8, false, 10, "", "")); },
-      [](Case& c) { Keep(c.record.FldTextFormatted(9, false, 10, "", "")); },
-      [](Case& c) { Keep(c.record.FldTextFormatted(10, true, 10, "", "")); },
-      [](Case& c) { Keep(c.record.FldTextFormatted(11, true, 10, "", "")); },
-      [](Case& c) { Keep(c.record.FldTextFormatted(12, true, 10, "", "")); },
-      [](Case& c) { Keep(c.record.FldTextFormatted(13, true, 10, "", "")); },
-      [](Case& c) { Keep(c.record.FldTextFormatted(14, true, 10, "", "")); },
-  };
-  static constexpr Step kRecordForms[] = {
-      [](Case& c) { Keep(c.record.TextFormatted(0, 0, "", false, 10)); },
-      [](Case& c) { Keep(c.record.TextFormatted(1, 0, "", false, 10)); },
-      [](Case& c) { Keep(c.record.TextFormatted(2, 0, "", false, 10)); },
-      [](Case& c) { Keep(c.record.TextFormatted(3, 0, "", false, 10)); },
-      [](Case& c) { Keep(c.record.TextFormatted(4, 0, "", false, 10)); },
-      [](Case& c) { Keep(c.record.TextFormatted(5, 0, "", false, 10)); },
-      [](Case& c) { Keep(c.record.TextFormatted(6, 0, "", false, 10)); },
-      [](Case& c) { Keep(c.record.TextFormatted(7, 0, "", false, 10)); },
-      [](Case& c) { Keep(c.record.TextFormatted(8, 0, "", false, 10)); },
-      [](Case& c) { Keep(c.record.TextFormatted(9, 0, "", false, 10)); },
-      [](Case& c) { Keep(c.record.TextFormatted(10, 0, "", true, 10)); },
-      [](Case& c) { Keep(c.record.TextFormatted(11, 0, "", true, 10)); },
-      [](Case& c) { Keep(c.record.TextFormatted(12, 0, "", true, 10)); },
-      [](Case& c) { Keep(c.record.TextFormatted(13, 0, "", true, 10)); },
-      [](Case& c) { Keep(c.record.TextFormatted(14, 0, "", true, 10)); },
-  };
-  for (std::size_t form = 0; form < std::size(kFormNames); ++form) {
-    // Forms 13 and 14 show the comparison forms of the subfields.
-    const bool forms = form >= 13;
-    entries.push_back(Entry{.member = "FldTextFormatted", .variant = kFormNames[form], .input = Input::kField,
-                      .shapes = kFormShapes, .eight_bit_cap = forms ? kInt16Cap : 0,
-                      .why_eight_bit_capped = forms ? kEightBitWhy : "", .note = forms ? kFormsAfresh : "",
-                      .setup = forms ? nullptr : record_with_field<k245>,
-                      .prepare = forms ? record_with_field<k245> : nullptr,
-                      .call = kFieldForms[form]});
-  }
+  add_display_forms<false>(entries, std::make_index_sequence<15>());
+  add_display_forms<true>(entries, std::make_index_sequence<15>());
   entries.push_back(Entry{.member = "FldTextFormatted", .variant = "the text as the code lists",
                     .shapes = {"codes", "tags", "mixed"}, .setup = record_with_short_field<k245>,
                     .call = [](Case& c) { Keep(c.record.FldTextFormatted(0, false, 10, c.text, c.text)); }});
-  for (std::size_t form = 0; form < std::size(kFormNames); ++form) {
-    // Forms 13 and 14 show the comparison forms of the subfields.
-    const bool forms = form >= 13;
-    entries.push_back(Entry{.member = "TextFormatted", .variant = kFormNames[form], .input = Input::kField,
-                      .shapes = kFormShapes, .eight_bit_cap = forms ? kInt16Cap : 0,
-                      .why_eight_bit_capped = forms ? kEightBitWhy : "", .note = forms ? kFormsAfresh : "",
-                      .setup = forms ? nullptr : record_with_field<k245>,
-                      .prepare = forms ? record_with_field<k245> : nullptr,
-                      .call = kRecordForms[form]});
-  }
   entries.push_back(Entry{.member = "TextFormatted", .variant = "the text as the tag list",
                     .shapes = {"tags", "mixed", "digits"}, .setup = record_with_short_field<k245>,
                     .call = [](Case& c) { Keep(c.record.TextFormatted(0, 0, c.text, false, 10)); }});
