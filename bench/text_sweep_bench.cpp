@@ -62,6 +62,7 @@ namespace {
 
 using marc::bench::sweep::Case;
 using marc::bench::sweep::Entry;
+using marc::bench::sweep::Input;
 using marc::bench::sweep::Shape;
 using Clock = std::chrono::steady_clock;
 
@@ -413,7 +414,10 @@ bool table_is_complete(const std::string& source_dir, const std::vector<Entry>& 
 
 void list_table(const std::vector<const Entry*>& entries) {
   for (const Entry* entry : entries) {
-    std::printf("%s\n   shapes:", way_of(*entry).c_str());
+    const char* input = entry->input == Input::kField        ? "the current field's text"
+                        : entry->input == Input::kRecordRead ? "a record read"
+                                                             : "an argument";
+    std::printf("%s\n   the text as %s; shapes:", way_of(*entry).c_str(), input);
     for (const std::string_view shape : entry->shapes) std::printf(" [%s]", std::string(shape).c_str());
     if (entry->cap != 0) std::printf("\n   up to %s octets: %s", size_text(entry->cap).c_str(), std::string(entry->why_capped).c_str());
     if (entry->eight_bit_cap != 0) {
