@@ -51,6 +51,11 @@ void Utf8MarcRecordClass::ForEachHeldField(Visit&& visit) {
 
 template <class Translate>
 bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate) {
+  return RewriteHeldFields(std::forward<Translate>(translate), [] { return std::size_t{0}; });
+}
+
+template <class Translate, class Added>
+bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate, Added&& added) {
   // The record is held in one set or the other, never in both: every field
   // is translated first, and written only once all of them fit.
   untranslated_field_.clear();
@@ -74,7 +79,7 @@ bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate) {
     }
     if (translate(slot, field)) rewrites.push_back(std::move(field));
   });
-  const bool written = WriteHeldFieldRewrites(rewrites);
+  const bool written = WriteHeldFieldRewrites(rewrites, added());
   for (convert::TranslatedField& rewrite : rewrites) {
     if (rooms.size() < kKeptRooms && rewrite.text.capacity() <= kKeptRoomSize) {
       rewrite.text.clear();

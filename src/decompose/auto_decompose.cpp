@@ -74,6 +74,14 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
   decompose_pending_fields_.clear();
   decompose_subfield_places_.clear();
   decompose_pending_used_ = 0;
+  // Each field is decomposed only while the record, written, keeps within
+  // the most a record holds (read_length_bound_ grows with every field
+  // decomposed). A record that the decomposition could take past it, each
+  // text growing to its greatest, is measured first, so that no field is
+  // kept as it is for room the record does have.
+  if (read_length_bound_ > recordstore::kMaxRecordLength / decompose::kReplacementGrowth) {
+    read_length_bound_ = HeldRecordWrittenSize().record;
+  }
   if (!FldMoveTop()) return;
   // The walk of FldMoveNext(true) over the fields, but a field the walk
   // would leave where it stands is passed by without the cursor standing on
@@ -176,6 +184,12 @@ bool Utf8MarcRecordClass::DecomposeCurrentField(DecomposedField decided) {
       }
     }
   };
+  // A field whose decomposition would not fit its directory entry, or
+  // would take the record past the most it holds, stays as it is.
+  if ((decided == DecomposedField::kRebuildFromTexts || decided == DecomposedField::kKeyAsked) &&
+      !decompose_facts_.fits) {
+    return false;
+  }
   switch (decided) {
     case DecomposedField::kUnchanged:
       return false;
@@ -203,7 +217,7 @@ bool Utf8MarcRecordClass::DecomposeCurrentField(DecomposedField decided) {
                             (marker == std::string::npos
                                  ? same_slot.linkage_key.empty()
                                  : key.compare(marker, std::string::npos, same_slot.linkage_key) == 0);
-      if (decompose_facts_.texts_kept_whole && same_key && decompose_facts_.fits) {
+      if (decompose_facts_.texts_kept_whole && same_key) {
         PendDecomposedTexts(field_cursor_.fld_pointer, decompose_facts_);
         TakeDecomposedTexts();
         return true;
@@ -212,8 +226,9 @@ bool Utf8MarcRecordClass::DecomposeCurrentField(DecomposedField decided) {
     }
   }
   decompose_group_keys_as_added_ = -1;
+  if (!StoreFldText(decomposed)) return false;
   decomposition_rebuilt_field_ = true;
-  SetFldText(decomposed);
+  read_length_bound_ += decompose_facts_.growth;
   return true;
 }
 
@@ -255,9 +270,11 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   // Whether a text was replaced, and whether one of a link subfield ($6) was.
   constexpr int kTextReplaced = 1;
   constexpr int kLinkReplaced = 2;
-  int replaced = 0;
+  int texts_replaced = 0;
   bool texts_kept_whole = true;  // no decomposed text empty or with blanks at its ends
   std::size_t size = 0;          // the length of the field's texts, decomposed
+  std::size_t replaced = 0;      // the length of the texts replaced, before and after
+  std::size_t replacements = 0;
   const auto record_at = reinterpret_cast<std::uintptr_t>(state_.raw_record.data());
   const std::uintptr_t record_end = record_at + state_.raw_record.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -289,19 +306,23 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
     places.push_back({i, used, length});
     used += length;
     size += length - text.size();
-    replaced |= code == '6' ? kTextReplaced | kLinkReplaced : kTextReplaced;
+    replaced += text.size();
+    replacements += length;
+    texts_replaced |= code == '6' ? kTextReplaced | kLinkReplaced : kTextReplaced;
     if (length == 0 || out[0] == ' ' || out[length - 1] == ' ') texts_kept_whole = false;
   }
-  if (replaced == 0) return DecomposedField::kUnchanged;
+  if (texts_replaced == 0) return DecomposedField::kUnchanged;
 
   DecomposedFieldFacts facts;
   facts.elements = count;
   facts.room_used = used;
+  facts.growth = replacements > replaced ? replacements - replaced : 0;
   // The field text: the indicators, a delimiter and code before each text,
   // and the terminator.
-  facts.fits = 2 + 2 * count + size + 1 <= recordstore::kMaxFieldLength;
+  facts.fits = 2 + 2 * count + size + 1 <= recordstore::kMaxFieldLength &&
+               read_length_bound_ + facts.growth <= recordstore::kMaxRecordLength;
   facts.texts_kept_whole = texts_kept_whole;
-  facts.link_changed = replaced > kTextReplaced;
+  facts.link_changed = texts_replaced > kTextReplaced;
   // A new order key, or a field too long to store, is the rebuild's business,
   // which reads the facts of the field from decompose_facts_.
   // The as-added rule keys the field "*" whatever its text (FldOrderKey).
@@ -329,6 +350,7 @@ constexpr std::size_t kPendingRoom = 4096;
                                                                           const DecomposedFieldFacts& facts) {
   // A link rewritten can name the field's own tag once written.
   decomposition_rebuilt_field_ = decomposition_rebuilt_field_ || facts.link_changed;
+  read_length_bound_ += facts.growth;
   decompose_pending_fields_.push_back({index, decompose_subfield_places_.size(), facts.elements});
   decompose_pending_used_ = facts.room_used;
   if (decompose_pending_used_ > kPendingRoom) TakeDecomposedTexts();
@@ -415,10 +437,14 @@ constexpr std::size_t kPendingRoom = 4096;
 // The field's whole text decomposed and stored back through FldText.
 bool Utf8MarcRecordClass::RebuildDecomposedField() {
   std::string& decomposed = decompose_field_text_;
-  if (!decompose::DecomposeText(FldText(), decomposed)) return false;
+  const std::string text = FldText();
+  if (!decompose::DecomposeText(text, decomposed)) return false;
+  const std::size_t growth = decomposed.size() > text.size() ? decomposed.size() - text.size() : 0;
+  if (read_length_bound_ + growth > recordstore::kMaxRecordLength) return false;
   decompose_group_keys_as_added_ = -1;
+  if (!StoreFldText(decomposed)) return false;
   decomposition_rebuilt_field_ = true;
-  SetFldText(decomposed);
+  read_length_bound_ += growth;
   return true;
 }
 

@@ -1264,6 +1264,15 @@ class MARC_API Utf8MarcRecordClass {
   bool HoldsARecordToWrite() const {
     return (table_.field_count >= 1 && table_.first_field != recordstore::kNone) || !state_.raw_record.empty();
   }
+  // Writes the record held into written_record_room_ as MarcRecordOut
+  // writes it, but for the leader's numbers: where it ends (its terminator
+  // included), `base` its base address, `size` its length and first field
+  // too long. With `recast_notes` the dissertation notes are recast first;
+  // without, nothing but the room changes, the cursors included.
+  std::size_t WriteRecordIntoRoom(bool recast_notes, std::size_t& base, recordstore::WrittenSize& size);
+  // What writing the record held as it stands would come to, its notes as
+  // they are: a length of 0 when there is nothing to write. Changes nothing.
+  recordstore::WrittenSize HeldRecordWrittenSize();
   // Files the subfields of a field being split, `slot` (field
   // `field_index`) the current one, all at once when each takes the plain
   // way, and puts them in order; false, with nothing done, when one does
@@ -1410,12 +1419,18 @@ class MARC_API Utf8MarcRecordClass {
   void NoteOrderKey(const std::string& key);
 
   // --- Field access ---
-  void ReplaceCurrentField(std::string_view tag, std::string_view indicators,
+  // Rebuilds the current field from a tag, indicators and text; false, with
+  // nothing changed, when the field would be refused (a tag of another
+  // length, a field too long, a text holding a terminator, a field that
+  // could not be added again).
+  bool ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                            std::string_view text);
   // The same, where `own_text`, when given, is the caller's own copy of
   // `text`, which the rewrite may take (it is left unspecified).
-  void ReplaceCurrentField(std::string_view tag, std::string_view indicators, std::string_view text,
+  bool ReplaceCurrentField(std::string_view tag, std::string_view indicators, std::string_view text,
                            std::string* own_text);
+  // SetFldText; false where the text was refused and the field is as it was.
+  bool StoreFldText(std::string_view text);
 
   // --- Subfield and field cursors ---
   int SfdNextIndex() const;
@@ -1503,6 +1518,10 @@ class MARC_API Utf8MarcRecordClass {
   // Files the fields of the record being read; their entries are views into
   // state_.directory_text.
   void ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields);
+  // Ends the read of a record whose field tagged `tag` would be `length`
+  // octets long once filed, more than a field can hold: throws the reason,
+  // which refuses the record.
+  [[noreturn]] void RefuseFieldRead(std::string_view tag, std::size_t length);
   // IsMarc for the record being read: also gives its fields in read_fields_.
   bool IsMarcRead(std::string_view text);
   void CheckSequenceNumbers();
@@ -1574,12 +1593,23 @@ class MARC_API Utf8MarcRecordClass {
   // Rewrites the fields a record translation changes: `translate`(slot,
   // field) gives the new form of the field the cursor is on, or false to
   // keep it. Every new form is made before any is written. When one would be
-  // longer than a field can hold, none is written, untranslated_field_ names
-  // the first such field, and the result is false.
+  // longer than a field can hold, or the record written would be longer
+  // than a record can hold, none is written, untranslated_field_ says why,
+  // and the result is false.
   template <class Translate>
   bool RewriteHeldFields(Translate&& translate);
-  // The writing part of RewriteHeldFields.
-  bool WriteHeldFieldRewrites(std::vector<convert::TranslatedField>& rewrites);
+  // RewriteHeldFields of a translation that, once its rewrites are written,
+  // adds fields of `added`() octets (directory entries included) to the
+  // record; `added` is asked once, after every field was translated.
+  template <class Translate, class Added>
+  bool RewriteHeldFields(Translate&& translate, Added&& added);
+  // The writing part of RewriteHeldFields. When the record, the rewrites
+  // written and `added` octets more, would be longer than a record can
+  // hold, none is written and untranslated_field_ says so.
+  bool WriteHeldFieldRewrites(std::vector<convert::TranslatedField>& rewrites, std::size_t added);
+  // The length of the text of the field at `index` as FldText gives it; 0
+  // where its links run outside its subfields.
+  std::size_t HeldFieldTextLength(int index) const;
   // A text of the record, held in its 8-bit output set, to UTF-8 in place
   // octet by octet; `changed` is set when anything was translated.
   void TranslateSpecialScriptCharacters(std::string& text, bool& changed);
@@ -1822,6 +1852,14 @@ class MARC_API Utf8MarcRecordClass {
   // field was translated. Such a translation writes no field, as one field
   // left in the set it came in would be written under the name of the other.
   std::string untranslated_field_;
+  // While a record is read: a length in octets that the record held does
+  // not pass once written (its fields as its directory gives them, with
+  // room for what filing them may add, and what the decomposition and the
+  // translation have added since); recordstore::kUnknownLength outside a
+  // read, where edits may have changed anything. Lets the read and the
+  // translation ask how long the record is only of a record that may be
+  // near the most a record holds.
+  std::size_t read_length_bound_ = recordstore::kUnknownLength;
   // The 035s a read deleted as repeating the 001 once their texts were
   // rewritten in place: the written record, read again, never files them.
   std::vector<int> repeats_of_001_read_;
@@ -1847,7 +1885,8 @@ class MARC_API Utf8MarcRecordClass {
   struct DecomposedFieldFacts {
     std::size_t elements = 0;
     std::size_t room_used = 0;
-    bool fits = false;
+    std::size_t growth = 0;  // what the field's texts grow by, decomposed
+    bool fits = false;       // the field, and the record with it, can be written
     bool texts_kept_whole = false;
     bool link_changed = false;
   };

@@ -94,21 +94,23 @@ std::string Utf8MarcRecordClass::DataFieldText(const FieldSlot& slot) const {
   return recordstore::SlotFieldText(slot, subfield_store_);
 }
 
-void Utf8MarcRecordClass::SetFldText(std::string_view vNewValue) {
+void Utf8MarcRecordClass::SetFldText(std::string_view vNewValue) { StoreFldText(vNewValue); }
+
+bool Utf8MarcRecordClass::StoreFldText(std::string_view text) {
   const FieldSlot* slot = CurrentSlotOrNull();
-  if (slot == nullptr) return;
-  if (!vNewValue.empty()) {
-    std::string text(vNewValue);
-    if (text.front() != kSubfieldDelimiter && !recordstore::IsControlTag(slot->tag)) {
-      text.insert(0, "\x1F" "a");
+  if (slot == nullptr) return false;
+  if (!text.empty()) {
+    std::string stored(text);
+    if (stored.front() != kSubfieldDelimiter && !recordstore::IsControlTag(slot->tag)) {
+      stored.insert(0, "\x1F" "a");
     }
-    ReplaceCurrentField(FldTag(), FldInd(), text);
-    return;
+    return ReplaceCurrentField(FldTag(), FldInd(), stored);
   }
   SfdMoveFirst();
   do {
     SfdDelete(true);
   } while (SfdMoveNext());
+  return true;
 }
 
 std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(
@@ -315,17 +317,17 @@ void Utf8MarcRecordClass::FldShiftDown() {
   SetFldPointer(remembered);
 }
 
-void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
+bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                                               std::string_view text) {
-  ReplaceCurrentField(tag, indicators, text, nullptr);
+  return ReplaceCurrentField(tag, indicators, text, nullptr);
 }
 
-void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
+bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                                               std::string_view text, std::string* own_text) {
   const int c = field_cursor_.fld_pointer;
   const int remembered = subfield_cursor_.sfd_pointer;
   // A tag the record could not write is refused before anything changes.
-  if (!tag.empty() && tag.size() != 3) return;
+  if (!tag.empty() && tag.size() != 3) return false;
 
   std::string kept;
   if (state_.options.preserve_leading_numeric_subfields) {
@@ -378,11 +380,11 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     stored_indicators.assign(new_indicators, 0, 2);
     stored_indicators.resize(2, ' ');
   }
-  if (stored_indicators.size() + new_text.size() + 1 > recordstore::kMaxFieldLength) return;
+  if (stored_indicators.size() + new_text.size() + 1 > recordstore::kMaxFieldLength) return false;
   if (recordstore::HoldsRecordStructure(new_tag) ||
       recordstore::HoldsRecordStructure(stored_indicators) ||
       recordstore::HoldsRecordStructure(new_text)) {
-    return;
+    return false;
   }
 
   // A control field is keyed by the text it keeps, as a read keys it.
@@ -420,7 +422,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   // Added again, the field must be one FldAdd takes, or it would be lost.
   if (!in_place && (!recordstore::IsThreeDigitTag(new_tag) ||
                     (recordstore::TagIs(new_tag, "008") && table_.fld008_index != kNone))) {
-    return;
+    return false;
   }
 
   SelectSfdOrderForTag(tag);
@@ -458,6 +460,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     new_text.clear();
     own_text->swap(new_text);
   }
+  return true;
 }
 
 }  // namespace marc

@@ -107,6 +107,28 @@ bool may_repeat_the_001(const recordstore::FieldSlot& slot, const recordstore::S
   return true;
 }
 
+// The most filing a field read can add to it: two indicators where it has
+// fewer, a 007 filled out to the length of its category (at most 23
+// octets), the 008 to 40; with room to spare.
+constexpr std::size_t kFilingGrowth = 64;
+
+// What a record whose directory gives `fields` can come to once its fields
+// are filed and written again: the leader, for each field its entry, its
+// text with what filing may add and its terminator, the terminators of the
+// directory and of the record. Fields pointed at by several entries are
+// counted for each. `longest` gets the most one field can come to.
+std::size_t filed_length_bound(const std::vector<recordstore::Iso2709Field>& fields, std::size_t& longest) {
+  std::size_t data = 0;
+  std::size_t longest_text = 0;
+  for (const recordstore::Iso2709Field& field : fields) {
+    data += field.text.size();
+    longest_text = std::max(longest_text, field.text.size());
+  }
+  longest = longest_text + kFilingGrowth + 1;
+  return recordstore::kLeaderLength + 2 +
+         fields.size() * (recordstore::kDirectoryEntryLength + kFilingGrowth + 1) + data;
+}
+
 }  // namespace
 
 std::string Utf8MarcRecordClass::MarcRecordIn() const { return state_.raw_record; }
@@ -286,6 +308,8 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     const recordstore::FlagScope noting(noting_read_deletions_);
     oclc_duplicates_read_.clear();
     repeats_of_001_read_.clear();
+    std::size_t longest_field = 0;
+    read_length_bound_ = filed_length_bound(read_fields_, longest_field);
     ParseDirectory(read_fields_);
     read_fields_.clear();
     read_data_end_ = nullptr;
@@ -341,10 +365,19 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
         FileFieldsAgain();
       }
     }
+    // A record taken is one that can be written. One that may not be, its
+    // fields pointed at more than once or filled out near the most a field
+    // or record holds, is measured, and refused where it cannot.
+    if (read_length_bound_ > recordstore::kMaxRecordLength || longest_field > recordstore::kMaxFieldLength) {
+      const std::string problem = recordstore::WrittenSizeProblem(HeldRecordWrittenSize(), CharacterSetOut());
+      if (!problem.empty()) throw std::length_error(problem);
+    }
+    read_length_bound_ = recordstore::kUnknownLength;
     CheckSequenceNumbers();
     FldMoveFirst(true);
     ClearChangedFlags(false);
   } catch (const std::exception& error) {
+    read_length_bound_ = recordstore::kUnknownLength;
     // Nothing of a record that could not be filed stays behind.
     read_fields_.clear();
     read_data_end_ = nullptr;
@@ -358,6 +391,10 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     HoldRefusedLeader(sMarcRecord);
     state_.is_marc_message = std::string("Record could not be read: ") + error.what();
   }
+}
+
+void Utf8MarcRecordClass::RefuseFieldRead(std::string_view tag, std::size_t length) {
+  throw std::length_error(recordstore::FieldLengthProblem(tag, length, CharacterSetOut()));
 }
 
 void Utf8MarcRecordClass::HoldRefusedLeader(std::string_view text) {
@@ -420,6 +457,14 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
           the_001_found = true;
         }
         if (repeats_the_001(the_001, rest, field)) continue;
+      }
+      // A field is filed with two indicators, and a text that does not open
+      // with a delimiter is given "$a": a field read without them may come
+      // to more than its entry can say, and is not dropped without a word.
+      if (rest.size() + 5 > recordstore::kMaxFieldLength) [[unlikely]] {
+        const bool coded = !rest.empty() && rest.front() == recordstore::kSubfieldDelimiter;
+        const std::size_t filed = 2 + (rest.empty() || coded ? 0 : 2) + rest.size() + 1;
+        if (filed > recordstore::kMaxFieldLength) RefuseFieldRead(field.tag, filed);
       }
       // The split made here serves the filing and the search for a linkage
       // too; the four digits of a field's length let every text read be
@@ -523,6 +568,8 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       } else if (tag != recordstore::LiteralTagOctets("007")) {
         AddField(field.tag, "", text, false, true, nullptr);
       } else if (const auto rebuilt = recordstore::Rebuild007FromSubfields(text)) {
+        // Filled out to the length of its category, an 007 may come to more.
+        if (rebuilt->size() + 1 > recordstore::kMaxFieldLength) RefuseFieldRead(field.tag, rebuilt->size() + 1);
         AddField(field.tag, "", *rebuilt, false, true, nullptr);
       } else {
         fixed_length = false;
