@@ -91,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // An empty text is no record: reading it runs no test.
   if (text.empty()) return 0;
   record.SetMarcRecordIn(text);
+  ExpectWritableOrRefused(record, "a read");
   if (!record.IsMarcErrorText().empty()) return 0;
   const bool read_as_utf8 = record.CharacterSetIn() == "U";
   const std::string first = record.MarcRecordOut();
