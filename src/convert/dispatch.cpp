@@ -90,8 +90,10 @@ bool Utf8MarcRecordClass::WriteHeldFieldRewrites(std::vector<convert::Translated
   std::size_t rewritten = added;
   for (const convert::TranslatedField& rewrite : rewrites) {
     const std::size_t length = (rewrite.control ? 0 : 2) + rewrite.text.size() + 1;
-    untranslated_field_ = recordstore::FieldLengthProblem(rewrite.tag, length, set);
-    if (!untranslated_field_.empty()) return false;
+    if (length > recordstore::kMaxFieldLength) {
+      untranslated_field_ = recordstore::FieldLengthProblem(rewrite.tag, length, set);
+      return false;
+    }
     rewritten += rewrite.text.size();
   }
   // The record grows by what its rewritten texts grow by. While a record is
@@ -109,8 +111,10 @@ bool Utf8MarcRecordClass::WriteHeldFieldRewrites(std::vector<convert::Translated
       const std::size_t growth = rewritten - held;
       std::size_t length = bound == recordstore::kUnknownLength ? bound : bound + growth;
       if (length > recordstore::kMaxRecordLength) length = HeldRecordWrittenSize().record + growth;
-      untranslated_field_ = recordstore::RecordLengthProblem(length, set);
-      if (!untranslated_field_.empty()) return false;
+      if (length > recordstore::kMaxRecordLength) {
+        untranslated_field_ = recordstore::RecordLengthProblem(length, set);
+        return false;
+      }
       if (bound != recordstore::kUnknownLength) read_length_bound_ = length;
     }
   }

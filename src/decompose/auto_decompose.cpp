@@ -75,12 +75,17 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
   decompose_subfield_places_.clear();
   decompose_pending_used_ = 0;
   // Each field is decomposed only while the record, written, keeps within
-  // the most a record holds (read_length_bound_ grows with every field
-  // decomposed). A record that the decomposition could take past it, each
-  // text growing to its greatest, is measured first, so that no field is
-  // kept as it is for room the record does have.
-  if (read_length_bound_ > recordstore::kMaxRecordLength / decompose::kReplacementGrowth) {
+  // the most a record holds. Nearly every record is far from it: no text
+  // grows more than kReplacementGrowth times, and the bound grows by that
+  // at once. A record that the decomposition could take past the most is
+  // measured first, so that no field is kept as it is for room the record
+  // does have, and each field's growth is counted as it is decomposed.
+  decompose_near_limit_ =
+      read_length_bound_ > recordstore::kMaxRecordLength / decompose::kReplacementGrowth;
+  if (decompose_near_limit_) {
     read_length_bound_ = HeldRecordWrittenSize().record;
+  } else {
+    read_length_bound_ *= decompose::kReplacementGrowth;
   }
   if (!FldMoveTop()) return;
   // The walk of FldMoveNext(true) over the fields, but a field the walk
@@ -228,7 +233,6 @@ bool Utf8MarcRecordClass::DecomposeCurrentField(DecomposedField decided) {
   decompose_group_keys_as_added_ = -1;
   if (!StoreFldText(decomposed)) return false;
   decomposition_rebuilt_field_ = true;
-  read_length_bound_ += decompose_facts_.growth;
   return true;
 }
 
@@ -273,8 +277,6 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   int texts_replaced = 0;
   bool texts_kept_whole = true;  // no decomposed text empty or with blanks at its ends
   std::size_t size = 0;          // the length of the field's texts, decomposed
-  std::size_t replaced = 0;      // the length of the texts replaced, before and after
-  std::size_t replacements = 0;
   const auto record_at = reinterpret_cast<std::uintptr_t>(state_.raw_record.data());
   const std::uintptr_t record_end = record_at + state_.raw_record.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -306,8 +308,6 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
     places.push_back({i, used, length});
     used += length;
     size += length - text.size();
-    replaced += text.size();
-    replacements += length;
     texts_replaced |= code == '6' ? kTextReplaced | kLinkReplaced : kTextReplaced;
     if (length == 0 || out[0] == ' ' || out[length - 1] == ' ') texts_kept_whole = false;
   }
@@ -316,11 +316,25 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   DecomposedFieldFacts facts;
   facts.elements = count;
   facts.room_used = used;
-  facts.growth = replacements > replaced ? replacements - replaced : 0;
   // The field text: the indicators, a delimiter and code before each text,
   // and the terminator.
-  facts.fits = 2 + 2 * count + size + 1 <= recordstore::kMaxFieldLength &&
-               read_length_bound_ + facts.growth <= recordstore::kMaxRecordLength;
+  facts.fits = 2 + 2 * count + size + 1 <= recordstore::kMaxFieldLength;
+  if (decompose_near_limit_) [[unlikely]] {
+    // What the texts replaced grow by, and whether the record has room.
+    // This field's texts are the last in the room, from where the texts
+    // left before it end.
+    std::size_t held = 0;
+    std::size_t decomposed = 0;
+    for (std::size_t p = places.size(); p > 0 && places[p - 1].at >= decompose_pending_used_; --p) {
+      held += subfield_store_.Text(slot.subfields[places[p - 1].element]).size();
+      decomposed += places[p - 1].length;
+    }
+    const std::size_t growth = decomposed > held ? decomposed - held : 0;
+    facts.fits = facts.fits && read_length_bound_ + growth <= recordstore::kMaxRecordLength;
+    // Counted at once for a field that fits: should its rebuild be refused
+    // after all, the bound is only the looser.
+    if (facts.fits) read_length_bound_ += growth;
+  }
   facts.texts_kept_whole = texts_kept_whole;
   facts.link_changed = texts_replaced > kTextReplaced;
   // A new order key, or a field too long to store, is the rebuild's business,
@@ -350,7 +364,6 @@ constexpr std::size_t kPendingRoom = 4096;
                                                                           const DecomposedFieldFacts& facts) {
   // A link rewritten can name the field's own tag once written.
   decomposition_rebuilt_field_ = decomposition_rebuilt_field_ || facts.link_changed;
-  read_length_bound_ += facts.growth;
   decompose_pending_fields_.push_back({index, decompose_subfield_places_.size(), facts.elements});
   decompose_pending_used_ = facts.room_used;
   if (decompose_pending_used_ > kPendingRoom) TakeDecomposedTexts();
@@ -439,7 +452,8 @@ bool Utf8MarcRecordClass::RebuildDecomposedField() {
   std::string& decomposed = decompose_field_text_;
   const std::string text = FldText();
   if (!decompose::DecomposeText(text, decomposed)) return false;
-  const std::size_t growth = decomposed.size() > text.size() ? decomposed.size() - text.size() : 0;
+  const std::size_t growth =
+      decompose_near_limit_ && decomposed.size() > text.size() ? decomposed.size() - text.size() : 0;
   if (read_length_bound_ + growth > recordstore::kMaxRecordLength) return false;
   decompose_group_keys_as_added_ = -1;
   if (!StoreFldText(decomposed)) return false;

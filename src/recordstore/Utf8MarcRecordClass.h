@@ -1419,17 +1419,15 @@ class MARC_API Utf8MarcRecordClass {
   void NoteOrderKey(const std::string& key);
 
   // --- Field access ---
-  // Rebuilds the current field from a tag, indicators and text; false, with
-  // nothing changed, when the field would be refused (a tag of another
-  // length, a field too long, a text holding a terminator, a field that
-  // could not be added again).
-  bool ReplaceCurrentField(std::string_view tag, std::string_view indicators,
+  void ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                            std::string_view text);
   // The same, where `own_text`, when given, is the caller's own copy of
   // `text`, which the rewrite may take (it is left unspecified).
-  bool ReplaceCurrentField(std::string_view tag, std::string_view indicators, std::string_view text,
+  void ReplaceCurrentField(std::string_view tag, std::string_view indicators, std::string_view text,
                            std::string* own_text);
-  // SetFldText; false where the text was refused and the field is as it was.
+  // SetFldText; false where the text was refused (a field too long, a text
+  // holding a terminator, a field that could not be added again) and the
+  // field is as it was.
   bool StoreFldText(std::string_view text);
 
   // --- Subfield and field cursors ---
@@ -1520,7 +1518,7 @@ class MARC_API Utf8MarcRecordClass {
   void ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields);
   // Ends the read of a record whose field tagged `tag` would be `length`
   // octets long once filed, more than a field can hold: throws the reason,
-  // which refuses the record.
+  // which refuses the record. Defined with the read.
   [[noreturn]] void RefuseFieldRead(std::string_view tag, std::size_t length);
   // IsMarc for the record being read: also gives its fields in read_fields_.
   bool IsMarcRead(std::string_view text);
@@ -1860,6 +1858,9 @@ class MARC_API Utf8MarcRecordClass {
   // translation ask how long the record is only of a record that may be
   // near the most a record holds.
   std::size_t read_length_bound_ = recordstore::kUnknownLength;
+  // Whether the fields of the record being read were found to lie end to
+  // end over its data (see recordstore::Iso2709Problem).
+  bool read_end_to_end_ = false;
   // The 035s a read deleted as repeating the 001 once their texts were
   // rewritten in place: the written record, read again, never files them.
   std::vector<int> repeats_of_001_read_;
@@ -1885,8 +1886,7 @@ class MARC_API Utf8MarcRecordClass {
   struct DecomposedFieldFacts {
     std::size_t elements = 0;
     std::size_t room_used = 0;
-    std::size_t growth = 0;  // what the field's texts grow by, decomposed
-    bool fits = false;       // the field, and the record with it, can be written
+    bool fits = false;  // the field, and the record with it, can be written
     bool texts_kept_whole = false;
     bool link_changed = false;
   };
@@ -1921,6 +1921,10 @@ class MARC_API Utf8MarcRecordClass {
   // rebuilt, a field noted FieldSlot::ascii_as_read holds nothing to
   // decompose.
   bool fields_as_read_ = false;
+  // Set by AutoDecomposeRecord for a record the decomposition may take near
+  // the most a record holds: each field's growth is then counted against
+  // read_length_bound_ as the field is decomposed.
+  bool decompose_near_limit_ = false;
 
   // --- Character-set conversion: state ---
   convert::TranslationState translation_;

@@ -104,7 +104,11 @@ bool Utf8MarcRecordClass::StoreFldText(std::string_view text) {
     if (stored.front() != kSubfieldDelimiter && !recordstore::IsControlTag(slot->tag)) {
       stored.insert(0, "\x1F" "a");
     }
-    return ReplaceCurrentField(FldTag(), FldInd(), stored);
+    // Every field rebuilt is a change of the table's order (kept in place
+    // or added again); a text refused changes nothing.
+    const std::uint64_t changes = table_.order_changes;
+    ReplaceCurrentField(FldTag(), FldInd(), stored);
+    return table_.order_changes != changes;
   }
   SfdMoveFirst();
   do {
@@ -317,17 +321,17 @@ void Utf8MarcRecordClass::FldShiftDown() {
   SetFldPointer(remembered);
 }
 
-bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
+void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                                               std::string_view text) {
-  return ReplaceCurrentField(tag, indicators, text, nullptr);
+  ReplaceCurrentField(tag, indicators, text, nullptr);
 }
 
-bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
+void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                                               std::string_view text, std::string* own_text) {
   const int c = field_cursor_.fld_pointer;
   const int remembered = subfield_cursor_.sfd_pointer;
   // A tag the record could not write is refused before anything changes.
-  if (!tag.empty() && tag.size() != 3) return false;
+  if (!tag.empty() && tag.size() != 3) return;
 
   std::string kept;
   if (state_.options.preserve_leading_numeric_subfields) {
@@ -380,11 +384,11 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     stored_indicators.assign(new_indicators, 0, 2);
     stored_indicators.resize(2, ' ');
   }
-  if (stored_indicators.size() + new_text.size() + 1 > recordstore::kMaxFieldLength) return false;
+  if (stored_indicators.size() + new_text.size() + 1 > recordstore::kMaxFieldLength) return;
   if (recordstore::HoldsRecordStructure(new_tag) ||
       recordstore::HoldsRecordStructure(stored_indicators) ||
       recordstore::HoldsRecordStructure(new_text)) {
-    return false;
+    return;
   }
 
   // A control field is keyed by the text it keeps, as a read keys it.
@@ -422,7 +426,7 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   // Added again, the field must be one FldAdd takes, or it would be lost.
   if (!in_place && (!recordstore::IsThreeDigitTag(new_tag) ||
                     (recordstore::TagIs(new_tag, "008") && table_.fld008_index != kNone))) {
-    return false;
+    return;
   }
 
   SelectSfdOrderForTag(tag);
@@ -460,7 +464,6 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     new_text.clear();
     own_text->swap(new_text);
   }
-  return true;
 }
 
 }  // namespace marc

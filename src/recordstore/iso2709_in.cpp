@@ -108,25 +108,25 @@ bool may_repeat_the_001(const recordstore::FieldSlot& slot, const recordstore::S
 }
 
 // The most filing a field read can add to it: two indicators where it has
-// fewer, a 007 filled out to the length of its category (at most 23
-// octets), the 008 to 40; with room to spare.
+// fewer, "$a" before a text without a code, a 007 filled out to the length
+// of its category (at most 23 octets), the 008 to 40; with room to spare.
 constexpr std::size_t kFilingGrowth = 64;
 
-// What a record whose directory gives `fields` can come to once its fields
-// are filed and written again: the leader, for each field its entry, its
-// text with what filing may add and its terminator, the terminators of the
-// directory and of the record. Fields pointed at by several entries are
-// counted for each. `longest` gets the most one field can come to.
-std::size_t filed_length_bound(const std::vector<recordstore::Iso2709Field>& fields, std::size_t& longest) {
-  std::size_t data = 0;
-  std::size_t longest_text = 0;
-  for (const recordstore::Iso2709Field& field : fields) {
-    data += field.text.size();
-    longest_text = std::max(longest_text, field.text.size());
+// What a record of `length` octets whose directory gives `fields` can come
+// to once its fields are filed and written again. Fields that lie end to end
+// over its data are its own octets; fields pointed at by several entries, or
+// with gaps between them, are counted one by one: the leader, each field's
+// entry, text and terminator, the terminators of the directory and the
+// record.
+std::size_t filed_length_bound(const std::vector<recordstore::Iso2709Field>& fields, std::size_t length,
+                               bool end_to_end) {
+  if (!end_to_end) {
+    length = recordstore::kLeaderLength + 2;
+    for (const recordstore::Iso2709Field& field : fields) {
+      length += recordstore::kDirectoryEntryLength + field.text.size() + 1;
+    }
   }
-  longest = longest_text + kFilingGrowth + 1;
-  return recordstore::kLeaderLength + 2 +
-         fields.size() * (recordstore::kDirectoryEntryLength + kFilingGrowth + 1) + data;
+  return length + fields.size() * kFilingGrowth;
 }
 
 }  // namespace
@@ -150,7 +150,7 @@ bool Utf8MarcRecordClass::IsMarcRead(std::string_view text) {
   read_record_at_ = state_.raw_record.data();
   read_directory_at_ = state_.directory_text.data();
   const recordstore::Iso2709Copies copies{read_record_at_, read_directory_at_};
-  state_.is_marc_message = recordstore::Iso2709Problem(text, &read_fields_, &copies);
+  state_.is_marc_message = recordstore::Iso2709Problem(text, &read_fields_, &copies, &read_end_to_end_);
   return state_.is_marc_message.empty();
 }
 
@@ -308,8 +308,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     const recordstore::FlagScope noting(noting_read_deletions_);
     oclc_duplicates_read_.clear();
     repeats_of_001_read_.clear();
-    std::size_t longest_field = 0;
-    read_length_bound_ = filed_length_bound(read_fields_, longest_field);
+    read_length_bound_ = filed_length_bound(read_fields_, text.size(), read_end_to_end_);
     ParseDirectory(read_fields_);
     read_fields_.clear();
     read_data_end_ = nullptr;
@@ -366,9 +365,9 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
       }
     }
     // A record taken is one that can be written. One that may not be, its
-    // fields pointed at more than once or filled out near the most a field
-    // or record holds, is measured, and refused where it cannot.
-    if (read_length_bound_ > recordstore::kMaxRecordLength || longest_field > recordstore::kMaxFieldLength) {
+    // fields pointed at more than once or filled out near the most a record
+    // holds, is measured, and refused where it cannot.
+    if (read_length_bound_ > recordstore::kMaxRecordLength) {
       const std::string problem = recordstore::WrittenSizeProblem(HeldRecordWrittenSize(), CharacterSetOut());
       if (!problem.empty()) throw std::length_error(problem);
     }
@@ -457,14 +456,6 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
           the_001_found = true;
         }
         if (repeats_the_001(the_001, rest, field)) continue;
-      }
-      // A field is filed with two indicators, and a text that does not open
-      // with a delimiter is given "$a": a field read without them may come
-      // to more than its entry can say, and is not dropped without a word.
-      if (rest.size() + 5 > recordstore::kMaxFieldLength) [[unlikely]] {
-        const bool coded = !rest.empty() && rest.front() == recordstore::kSubfieldDelimiter;
-        const std::size_t filed = 2 + (rest.empty() || coded ? 0 : 2) + rest.size() + 1;
-        if (filed > recordstore::kMaxFieldLength) RefuseFieldRead(field.tag, filed);
       }
       // The split made here serves the filing and the search for a linkage
       // too; the four digits of a field's length let every text read be
@@ -568,8 +559,6 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       } else if (tag != recordstore::LiteralTagOctets("007")) {
         AddField(field.tag, "", text, false, true, nullptr);
       } else if (const auto rebuilt = recordstore::Rebuild007FromSubfields(text)) {
-        // Filled out to the length of its category, an 007 may come to more.
-        if (rebuilt->size() + 1 > recordstore::kMaxFieldLength) RefuseFieldRead(field.tag, rebuilt->size() + 1);
         AddField(field.tag, "", *rebuilt, false, true, nullptr);
       } else {
         fixed_length = false;

@@ -221,7 +221,10 @@ std::string RecordLengthProblem(std::size_t length, std::string_view set) {
 }
 
 std::string WrittenSizeProblem(const WrittenSize& size, std::string_view set) {
-  if (size.long_field != 0) return FieldLengthProblem(size.long_field_tag, size.long_field, set);
+  if (size.long_field != 0) {
+    return FieldLengthProblem(std::string_view(size.long_field_tag.data(), size.long_field_tag.size()),
+                              size.long_field, set);
+  }
   return RecordLengthProblem(size.record, set);
 }
 
@@ -368,7 +371,7 @@ std::size_t Utf8MarcRecordClass::WriteRecordIntoRoom(bool recast_notes, std::siz
       if (out[field_end - 1] != recordstore::kFieldTerminator) out[field_end++] = recordstore::kFieldTerminator;
       const std::size_t length = field_end - end;
       if (length > recordstore::kMaxFieldLength && size.long_field == 0) {
-        size.long_field_tag = tag;
+        std::copy(tag.begin(), tag.end(), size.long_field_tag.begin());
         size.long_field = length;
       }
       recordstore::WriteDirectoryEntry(

@@ -47,8 +47,8 @@ inline constexpr std::size_t kDirectoryEntryLength = 12;
 // a length of 0 where every field fits).
 struct WrittenSize {
   std::size_t record = 0;
-  std::string long_field_tag;
   std::size_t long_field = 0;
+  std::array<char, 3> long_field_tag{};  // every field written has a tag of three octets
 };
 
 // Why a field of `length` octets (indicators, text and terminator) tagged

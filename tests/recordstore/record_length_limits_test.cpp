@@ -125,6 +125,13 @@ std::string Notes(const std::string& leader, int count, const std::string& body)
   return BuildRecord(leader, NoteFields(count, body));
 }
 
+// Every bibliographic field keyed by its tag and text, so that a field whose
+// text changes is keyed anew.
+void KeyByText(Utf8MarcRecordClass& record) {
+  record.ClearFldOrder("B");
+  record.SetFldOrder("B", "000", "999", 1);
+}
+
 class RecordLengthLimits : public ::testing::Test {
  protected:
   // Reads `raw` into the set it is held in, `letter`.
@@ -327,51 +334,67 @@ TEST_F(RecordLengthLimits, DecompositionTakesFieldsOnlyWhileTheRecordHoldsThem) 
   }
   EXPECT_EQ(record_.MarcRecordOut().size(), 99278u);
 
-  // Ten notes of 3,000 grow by 30,000: a record of 69,999 octets comes to
-  // the most a record holds, one of 70,000 keeps its last note as it came.
+  // Ten fields of 3,000 grow by 30,000: a record of 69,999 octets comes to
+  // the most a record holds, one of 70,000 keeps its last field as it came.
+  // Each takes another way through the decomposition: notes filed as added
+  // have their texts changed in place, notes keyed by their texts are keyed
+  // anew, 035s are rebuilt whole.
   const std::string three_thousand = Repeated("\xC3\xA9", 3000);
-  for (const std::size_t length : {69999u, 70000u}) {
-    SCOPED_TRACE(length);
-    record_.SetMarcRecordIn(RecordOfLength(kUtf8Leader, length, NoteFields(10, three_thousand)));
-    EXPECT_EQ(record_.IsMarcErrorText(), "");
-    ASSERT_TRUE(record_.FldFindLast("500", ""));
-    EXPECT_EQ(record_.FldText(), "\x1F" "a" + (length == 69999u ? Repeated("e\xCC\x81", 3000) : three_thousand));
-    EXPECT_EQ(record_.MarcRecordOut().size(), length == 69999u ? 99999u : 97000u);
+  struct Way {
+    const char* name;
+    const char* tag;
+    bool keyed;
+  };
+  for (const Way& way : {Way{"in place", "500", false}, Way{"keyed", "500", true}, Way{"rebuilt", "035", false}}) {
+    Utf8MarcRecordClass record;
+    if (way.keyed) KeyByText(record);
+    for (const std::size_t length : {69999u, 70000u}) {
+      SCOPED_TRACE(std::string(way.name) + " " + std::to_string(length));
+      std::vector<TestField> tagged = NoteFields(10, three_thousand);
+      for (std::size_t f = 1; f < tagged.size(); ++f) tagged[f].tag = way.tag;
+      record.SetMarcRecordIn(RecordOfLength(kUtf8Leader, length, tagged));
+      EXPECT_EQ(record.IsMarcErrorText(), "");
+      EXPECT_TRUE(record.CharactersDecomposed());
+      EXPECT_EQ(record.MarcRecordOut().size(), length == 69999u ? 99999u : 97000u);
+      int kept = 0;
+      for (bool found = record.FldFindFirst(way.tag, ""); found; found = record.FldFindNext(way.tag, "")) {
+        kept += record.FldText() == "\x1F" "a" + three_thousand ? 1 : 0;
+      }
+      EXPECT_EQ(kept, length == 69999u ? 0 : 1);
+    }
   }
 }
 
 TEST_F(RecordLengthLimits, AFieldTooLongDecomposedIsKeptAndNotCountedDecomposed) {
-  // 4,900 e with acute: a field of 9,805 octets, 14,705 decomposed. Each
-  // tag takes another way through the decomposition: a note, a title keyed
-  // by its text, an 035 rebuilt whole, a heading whose subfields are out of
-  // order.
+  // 4,900 e with acute: a field of 9,805 octets, 14,705 decomposed, on each
+  // way through the decomposition: texts changed in place (a note, a title),
+  // a field keyed anew by its text, fields rebuilt whole (an 035, a heading
+  // whose subfields are out of order, a note that keeps its leading numeric
+  // subfields).
   const std::string long_text = Repeated("\xC3\xA9", 4900);
   struct Case {
     const char* name;
     TestField field;
     bool preserve_numeric;
+    bool keyed;
+    std::string filed;  // as the read files it, never decomposed
   };
   const Case kCases[] = {
-      {"note", {"500", "  \x1F" "a" + long_text}, false},
-      {"title", {"245", "10\x1F" "a" + long_text}, false},
-      {"035", {"035", "  \x1F" "a" + long_text}, false},
-      {"subfields out of order", {"650", " 0\x1F" "x" + long_text + "\x1F" "aZ"}, false},
-      {"leading numeric subfields kept", {"500", "  \x1F" "5DLC\x1F" "a" + long_text}, true},
+      {"note", {"500", "  \x1F" "a" + long_text}, false, false, "  \x1F" "a" + long_text},
+      {"title", {"245", "10\x1F" "a" + long_text}, false, false, "10\x1F" "a" + long_text},
+      {"keyed by its text", {"500", "  \x1F" "a" + long_text}, false, true, "  \x1F" "a" + long_text},
+      {"035", {"035", "  \x1F" "a" + long_text}, false, false, "  \x1F" "a" + long_text},
+      // A heading's subfields are put in order, a note's source last.
+      {"subfields out of order", {"650", " 0\x1F" "x" + long_text + "\x1F" "aZ"}, false, false,
+       " 0\x1F" "aZ\x1F" "x" + long_text},
+      {"leading numeric subfields kept", {"500", "  \x1F" "5DLC\x1F" "a" + long_text}, true, false,
+       "  \x1F" "a" + long_text + "\x1F" "5DLC"},
   };
-  // As the read files them (a heading's subfields put in order, a note's
-  // source last), never decomposed.
-  const std::string kFiled[] = {
-      "  \x1F" "a" + long_text,
-      "10\x1F" "a" + long_text,
-      "  \x1F" "a" + long_text,
-      " 0\x1F" "aZ\x1F" "x" + long_text,
-      "  \x1F" "a" + long_text + "\x1F" "5DLC",
-  };
-  std::size_t n = 0;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const std::string& filed = kFiled[n++];
+    const std::string& filed = c.filed;
     Utf8MarcRecordClass record;
+    if (c.keyed) KeyByText(record);
     record.SetPreserveLeadingNumericSubfields(c.preserve_numeric);
     const std::string raw = BuildRecord(kUtf8Leader, {{"001", "x"}, c.field});
     record.SetMarcRecordIn(raw);
