@@ -104,12 +104,15 @@ bool Utf8MarcRecordClass::WriteHeldFieldRewrites(std::vector<convert::Translated
     read_length_bound_ = bound + rewritten;
   } else {
     std::size_t held = 0;
-    for (const convert::TranslatedField& rewrite : rewrites) held += HeldFieldTextLength(rewrite.slot);
+    for (const convert::TranslatedField& rewrite : rewrites) {
+      held += rewrite.text_held != convert::kTextHeldUnknown ? rewrite.text_held : HeldFieldTextLength(rewrite.slot);
+    }
     if (rewritten > held) {
       // A change that adds nothing is never what makes a record too long;
-      // one that adds is measured against the record as it is written now.
+      // one that adds is measured against the record as it is written now,
+      // where what its fields hold leaves no room enough.
       const std::size_t growth = rewritten - held;
-      std::size_t length = bound == recordstore::kUnknownLength ? bound : bound + growth;
+      std::size_t length = (bound == recordstore::kUnknownLength ? HeldRecordLengthBound() : bound) + growth;
       if (length > recordstore::kMaxRecordLength) length = HeldRecordWrittenSize().record + growth;
       if (length > recordstore::kMaxRecordLength) {
         untranslated_field_ = recordstore::RecordLengthProblem(length, set);

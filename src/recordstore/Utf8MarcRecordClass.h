@@ -1273,6 +1273,10 @@ class MARC_API Utf8MarcRecordClass {
   // What writing the record held as it stands would come to, its notes as
   // they are: a length of 0 when there is nothing to write. Changes nothing.
   recordstore::WrittenSize HeldRecordWrittenSize();
+  // A length the record held, written as it stands, does not pass: what its
+  // live fields hold, at a walk of their subfield elements without writing
+  // them.
+  std::size_t HeldRecordLengthBound() const;
   // Files the subfields of a field being split, `slot` (field
   // `field_index`) the current one, all at once when each takes the plain
   // way, and puts them in order; false, with nothing done, when one does

@@ -278,6 +278,29 @@ recordstore::WrittenSize Utf8MarcRecordClass::HeldRecordWrittenSize() {
   return size;
 }
 
+std::size_t Utf8MarcRecordClass::HeldRecordLengthBound() const {
+  // Every live field written is at most its indicators, the delimiter, code
+  // and text of each undeleted subfield in use, in whatever order, and its
+  // terminator; the subfields are counted as they lie, without following
+  // their order.
+  std::size_t length = recordstore::kLeaderLength + 2;
+  for (int f = 0; f < table_.field_count; ++f) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    if (slot.deleted || slot.tag.size() != 3) continue;
+    length += recordstore::kDirectoryEntryLength + slot.indicators.size() + 1;
+    for (const recordstore::SubfieldElement& element : recordstore::SubfieldsInUse(slot)) {
+      char code = '\0';
+      std::string_view text;
+      if (subfield_store_.PlainSubfield(element, code, text)) {
+        length += 2 + text.size();
+      } else if (!element.Deleted()) {
+        length += 1 + subfield_store_.Code(element).size() + subfield_store_.Text(element).size();
+      }
+    }
+  }
+  return length;
+}
+
 std::size_t Utf8MarcRecordClass::HeldFieldTextLength(int index) const {
   if (index < 0 || index >= table_.field_count) return 0;
   const std::size_t length =
