@@ -114,7 +114,8 @@ class MARC_API Utf8MarcRecordClass {
   // A value set is held in comparison form.
   std::string NationalAuthorityInstitutions() const;
   void SetNationalAuthorityInstitutions(std::string_view vNewValue);
-  // True when the automatic decomposition changed a field of the last read.
+  // True when the automatic decomposition changed a field of the last read
+  // (a field it would take past what ISO 2709 holds is left as it came).
   bool CharactersDecomposed() const;
   // Kept for callers; they do nothing and count nothing.
   void DisplayWithStack();
@@ -403,6 +404,8 @@ class MARC_API Utf8MarcRecordClass {
   // reason in IsMarcErrorText, and the first 24 octets of the text as the
   // leader, which alone gives MarcRecordFormat and IsAuthority; the
   // character sets, Fld008Length and MarcRecordTranslated stay as they were.
+  // A record taken can be written: one that filing or the translation into
+  // the output set would take past what ISO 2709 holds is refused.
   void SetMarcRecordIn(std::string_view sMarcRecord);
   bool IsMarc(std::string_view sSuspect);
   std::string IsMarcErrorText() const;
@@ -421,7 +424,10 @@ class MARC_API Utf8MarcRecordClass {
   void SetCharacterSetIn(std::string_view vNewValue);
   std::string CharacterSetOut() const;
   // "V", "O", "M", "L", "U" ("ULC" for the LC flag), "Y" as "M"; error 380
-  // else. Translates a record held when the letter changes.
+  // else. Translates a record held when the letter changes; a translation
+  // that would make a field or the record longer than ISO 2709 holds is
+  // refused, the record and the set as they were, the reason in
+  // IsMarcErrorText.
   void SetCharacterSetOut(std::string_view vNewValue);
   std::string CharacterEncodingScheme() const;
   std::string NormalizationScheme() const;
