@@ -11,12 +11,15 @@
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
+#include "support/held_fields.h"
 #include "support/test_support.h"
 
 namespace marc {
 namespace {
 
 using testing::BuildRecord;
+using testing::Fields;
+using testing::HeldField;
 using testing::TestField;
 
 const std::string kMarc8Leader = "00000nam  2200000   4500";
@@ -26,27 +29,6 @@ std::string Repeated(const std::string& text, int times) {
   std::string out;
   for (int i = 0; i < times; ++i) out += text;
   return out;
-}
-
-struct HeldField {
-  std::string tag;
-  std::string indicators;
-  std::string text;
-  bool operator==(const HeldField&) const = default;
-};
-
-void PrintTo(const HeldField& f, std::ostream* os) {
-  *os << f.tag << " [" << f.indicators << "] " << f.text.size() << " octets";
-}
-
-std::vector<HeldField> Fields(Utf8MarcRecordClass& record) {
-  std::vector<HeldField> fields;
-  const int pointer = record.FldPointer();
-  for (bool more = record.FldMoveTop() && record.FldMoveNext(true); more; more = record.FldMoveNext(true)) {
-    fields.push_back({record.FldTag(), record.FldInd(), record.FldText()});
-  }
-  record.SetFldPointer(pointer);
-  return fields;
 }
 
 // `count` notes "500" of `body` behind a 001, in a record of `leader`.
