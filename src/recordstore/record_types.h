@@ -53,8 +53,8 @@ struct WrittenSize {
 
 // Why a field of `length` octets (indicators, text and terminator) tagged
 // `tag`, or a whole record of `length` octets, held in the character set
-// `set` cannot be written; "" where the length fits. These hold the limits
-// above for every check of a length against them.
+// `set` cannot be written; "" where the length fits. Every refusal for a
+// length past those limits says so in these words.
 std::string FieldLengthProblem(std::string_view tag, std::size_t length, std::string_view set);
 std::string RecordLengthProblem(std::size_t length, std::string_view set);
 // The first of those problems `size` has; "" for a record that can be written.
