@@ -2,8 +2,11 @@
 // the plain-letter substitutes, the removal of diacritics and the
 // compatibility decomposition. None may fail or read outside its text; valid
 // UTF-8 in gives valid UTF-8 out; no structural character (1D, 1E, 1F) comes
-// out that did not go in; the decomposition of a valid text is final.
+// out that did not go in; the decomposition of a valid text is final. Read as
+// notes of a UTF-8 record (one input in eight), the text is decomposed on the
+// way in, and the record can be written or the object says why.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 
 #include "charobject/Utf8CharClass.h"
 #include "decompose/decompose.h"
+#include "fuzz_checks.h"
 #include "fuzz_record.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
@@ -92,5 +96,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(result, without_marks, valid);
   if (without_marks.size() > result.size()) __builtin_trap();
   check(text, marc::decompose::CompatibilityDecomposition(text), valid);
+
+  // One input in eight, chosen by its last octet, is read as the text of a
+  // note in a UTF-8 record (one in sixty-four as many notes, so that the
+  // record comes near the most a record holds), decomposed on the way in:
+  // the record read can be written, or the object says why.
+  const unsigned last = text.empty() ? 0 : static_cast<unsigned char>(text.back());
+  if (last % 8 != 7) return 0;
+  const int copies = last % 64 == 63 ? 40 : 1;
+  std::string fields;
+  for (int i = 0; i < copies; ++i) fields += "5000 \x1F" "a" + std::string(text) + "\x1E";
+  fields.erase(std::remove(fields.begin(), fields.end(), '\x1D'), fields.end());
+  const std::string raw = BuildFuzzRecord(fields, 'a', 'm', false);
+  FuzzRecord().SetMarcRecordIn(raw);
+  ExpectWritableOrRefused(FuzzRecord(), "a read");
   return 0;
 }

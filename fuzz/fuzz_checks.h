@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <string_view>
+
+#include "recordstore/Utf8MarcRecordClass.h"
 
 // Well-formed UTF-8: no stray or missing continuation octets, no overlong
 // forms, no surrogates, nothing past U+10FFFF.
@@ -50,3 +54,51 @@ inline void ExpectNoNewStructure(std::string_view in, std::string_view out) {
   }
 }
 
+// The `width` decimal digits at `at` of `text`; false where one is missing.
+inline bool ReadDigits(std::string_view text, std::size_t at, std::size_t width, std::size_t& value) {
+  if (at + width > text.size()) return false;
+  value = 0;
+  for (const char c : text.substr(at, width)) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  return true;
+}
+
+// Whether `record` is an ISO 2709 record as MARC 21 writes it, read here
+// apart from the library's own reader: a leader whose length is the
+// record's and whose base address ends the directory, entries of a tag, four
+// digits of length and five of start, each field inside the data and ended
+// by 1E, the record ended by 1D, at most 99,999 octets in all.
+inline bool IsWellFormedIso2709(std::string_view record) {
+  std::size_t length = 0;
+  std::size_t base = 0;
+  if (record.size() > 99999 || !ReadDigits(record, 0, 5, length) || length != record.size() ||
+      !ReadDigits(record, 12, 5, base) || base < 25 || base > record.size() || record.back() != '\x1D' ||
+      record[base - 1] != '\x1E' || (base - 25) % 12 != 0) {
+    return false;
+  }
+  const std::size_t data = record.size() - 1 - base;
+  for (std::size_t at = 24; at + 12 < base; at += 12) {
+    std::size_t field = 0;
+    std::size_t start = 0;
+    if (!ReadDigits(record, at + 3, 4, field) || !ReadDigits(record, at + 7, 5, start) || field == 0 ||
+        start + field > data || record[base + start + field - 1] != '\x1E') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// After a read or a change of set: the record object either says why in
+// IsMarcErrorText, or holds a record (or none at all) that MarcRecordOut
+// writes as a well-formed ISO 2709 record. A read or change that takes a
+// record the format cannot hold, to be written as nothing, fails.
+inline void ExpectWritableOrRefused(marc::Utf8MarcRecordClass& record, const char* after) {
+  if (!record.IsMarcErrorText().empty() || record.MarcRecordIn().empty()) return;
+  const std::string written = record.MarcRecordOut();
+  if (IsWellFormedIso2709(written)) return;
+  std::fprintf(stderr, "after %s, no message and the record written as %zu octets: %s\n", after, written.size(),
+               written.substr(0, 24).c_str());
+  __builtin_trap();
+}

@@ -101,17 +101,20 @@ inline std::vector<std::pair<std::string, std::string>> FuzzDataFields(marc::Utf
 }
 
 // Reads `raw` with its own set `held` as the output set, then changes the
-// output set to `letter`. Either the record is then wholly in the set its
-// leader names (leader/09 "a" exactly for UTF-8; from an 8-bit set every
-// data field well-formed UTF-8; from UTF-8 no data field that held more than
-// ASCII left as it was), or the change is refused with a message and nothing
-// of the record changed: its set, leader, fields and written form.
+// output set to `letter`; after each, the record can be written or the
+// object says why (ExpectWritableOrRefused). Either the record is then
+// wholly in the set its leader names (leader/09 "a" exactly for UTF-8; from
+// an 8-bit set every data field well-formed UTF-8; from UTF-8 no data field
+// that held more than ASCII left as it was), or the change is refused with a
+// message and nothing of the record changed: its set, leader, fields and
+// written form.
 inline void ExpectChangeOfSetWholeOrRefused(marc::Utf8MarcRecordClass& record, std::string_view raw,
                                             const char* held, const char* letter) {
   record.SetMarcRecordIn("");
   record.SetCharacterSetIn(held);
   record.SetCharacterSetOut(held);
   record.SetMarcRecordIn(raw);
+  ExpectWritableOrRefused(record, "a read");
   if (!record.IsMarcErrorText().empty() || record.CharacterSetOut() != held) return;
   // Every change of set writes the record first (which recasts its notes of
   // dissertations): so does this, before the record is taken down.
@@ -119,9 +122,12 @@ inline void ExpectChangeOfSetWholeOrRefused(marc::Utf8MarcRecordClass& record, s
   const std::string before = FuzzRecordSnapshot(record);
   const auto fields = FuzzDataFields(record);
   record.SetCharacterSetOut(letter);
+  ExpectWritableOrRefused(record, "a change of set");
   const std::string message = record.IsMarcErrorText();
   if (record.CharacterSetOut() != letter) {
-    if (message.rfind("Record could not be translated: Field ", 0) != 0) {
+    // A field or the whole record would be longer than the format holds.
+    if (message.rfind("Record could not be translated: Field ", 0) != 0 &&
+        message.rfind("Record could not be translated: the record would be ", 0) != 0) {
       FailWithRecords("a change of set refused without its reason", {raw, message});
     }
     if (FuzzRecordSnapshot(record) != before || record.MarcRecordOut() != written) {

@@ -3,9 +3,11 @@
 // Latin-only converter of the character object and the translations between
 // the 8-bit sets. UTF-8 results must be well-formed, and no result may hold
 // more subfield delimiters, field or record terminators than the input. As
-// field 505 of a record held in one 8-bit set or code page 1252, they go to
-// every other set: the record ends wholly in the set its leader names, or the
-// change is refused and nothing changed.
+// field 505 of a record held in one 8-bit set or code page 1252 (one input in
+// sixteen as a dozen such fields), they go to every other set: the record
+// ends wholly in the set its leader names, or the change is refused and
+// nothing changed; after the read and the change the record can be written,
+// or the object says why.
 
 #include <algorithm>
 #include <cstddef>
@@ -70,7 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ExpectNoNewStructure(text, piece);
   }
 
-  std::string fields = "5050 " + std::string(text);
+  // One input in sixteen, chosen by its last octet, is the field a dozen
+  // times over, so that the record comes near the most a record holds.
+  const int copies = !text.empty() && static_cast<unsigned char>(text.back()) % 16 == 15 ? 12 : 1;
+  std::string fields;
+  for (int i = 0; i < copies; ++i) fields += "5050 " + std::string(text) + "\x1E";
   fields.erase(std::remove(fields.begin(), fields.end(), '\x1D'), fields.end());
   const std::string raw = BuildFuzzRecord(fields, 'a', 'm', true);
   // One pair of sets for each input, chosen by its length.

@@ -1,6 +1,7 @@
-// Feeds any octets to the record reader. For a record it accepts, walks every
-// field and subfield, asks for the comparison forms, and writes the record
-// back; a written record must pass the structure check again.
+// Feeds any octets to the record reader. A record it accepts can be written
+// (or it says why not); for such a record, walks every field and subfield,
+// asks for the comparison forms, and writes the record back; a written
+// record must pass the structure check again.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   marc::Utf8MarcRecordClass& record = FuzzRecord();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   record.SetMarcRecordIn(text);
+  ExpectWritableOrRefused(record, "a read");
   if (!record.IsMarcErrorText().empty()) {
     // A refused record leaves nothing behind.
     if (!record.MarcRecordIn().empty() || record.FldMoveFirst(false)) __builtin_trap();

@@ -22,17 +22,6 @@
 
 namespace {
 
-// The number of `digits` decimal digits at `at`; false when one is missing.
-bool digits_at(std::string_view text, std::size_t at, std::size_t digits, std::size_t& value) {
-  if (at + digits > text.size()) return false;
-  value = 0;
-  for (const char c : text.substr(at, digits)) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::size_t>(c - '0');
-  }
-  return true;
-}
-
 // Whether the octets of every field the directory points to are
 // well-formed UTF-8 on their own. A record whose octets as a whole are may
 // still hold a field that begins inside a character begun in octets no
@@ -41,11 +30,11 @@ bool digits_at(std::string_view text, std::size_t at, std::size_t digits, std::s
 // With `data_only`, control fields (tags below 010) are passed by.
 bool fields_are_utf8(std::string_view text, bool data_only = false) {
   std::size_t base = 0;
-  if (!digits_at(text, 12, 5, base) || base > text.size()) return true;
+  if (!ReadDigits(text, 12, 5, base) || base > text.size()) return true;
   for (std::size_t at = 24; at + 12 <= base && text[at] != '\x1E'; at += 12) {
     std::size_t length = 0;
     std::size_t start = 0;
-    if (!digits_at(text, at + 3, 4, length) || !digits_at(text, at + 7, 5, start)) return true;
+    if (!ReadDigits(text, at + 3, 4, length) || !ReadDigits(text, at + 7, 5, start)) return true;
     if (data_only && text.substr(at, 3) < "010") continue;
     // Entries of length 0 or 1 point to no text.
     if (length < 2 || base + start + length > text.size()) continue;
@@ -91,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // An empty text is no record: reading it runs no test.
   if (text.empty()) return 0;
   record.SetMarcRecordIn(text);
+  ExpectWritableOrRefused(record, "a read");
   if (!record.IsMarcErrorText().empty()) return 0;
   const bool read_as_utf8 = record.CharacterSetIn() == "U";
   const std::string first = record.MarcRecordOut();

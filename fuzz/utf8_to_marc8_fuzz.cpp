@@ -7,8 +7,10 @@
 // over two letters as its two halves, o and u with a horn as the letters
 // with horn, the marks that open a subfield on its first letter). The same octets also go through code
 // page 1252, the screen-font forms and script detection. As field 505 of a
-// UTF-8 record, they go to every 8-bit set: the record ends wholly in the
-// set its leader names, or the change is refused and nothing changed.
+// UTF-8 record (one input in sixty-four as many such fields), they go to every
+// 8-bit set: the record ends wholly in the set its leader names, or the
+// change is refused and nothing changed; after the read and the change the
+// record can be written, or the object says why.
 
 #include <algorithm>
 #include <cstddef>
@@ -262,7 +264,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   record.VernacularDataCharacterize(input, letters);
   record.ContainsRightToLeftCharacters(input);
 
-  std::string fields = "5050 " + field;
+  // One input in sixty-four, chosen by its last octet, is the field many times
+  // over, so that the record comes near the most a record holds.
+  const int copies = !input.empty() && static_cast<unsigned char>(input.back()) % 64 == 63 ? 30 : 1;
+  std::string fields;
+  for (int i = 0; i < copies; ++i) fields += "5050 " + field + "\x1E";
   fields.erase(std::remove(fields.begin(), fields.end(), '\x1D'), fields.end());
   const std::string raw = BuildFuzzRecord(fields, 'a', 'm', false);
   // One set for each input, chosen by its length.

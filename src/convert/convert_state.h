@@ -6,6 +6,7 @@
 // of the UTF-8 marks read once from the record's class list.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,13 +33,17 @@ struct TranslationState {
 
 // The new form of one held field that a record translation made: the slot
 // the field stands in, whether it is a control field, and the tag,
-// indicators and text it is rewritten with.
+// indicators and text it is rewritten with; and the length of the text it
+// held (as FldText gives it), where the translation read it, or
+// kTextHeldUnknown.
+inline constexpr std::size_t kTextHeldUnknown = static_cast<std::size_t>(-1);
 struct TranslatedField {
   int slot = -1;
   bool control = false;
   std::string tag;
   std::string indicators;
   std::string text;
+  std::size_t text_held = kTextHeldUnknown;
 };
 
 // Combining marks collected since the last base character, given back in the

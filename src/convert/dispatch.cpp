@@ -83,14 +83,42 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
   if (translator != nullptr) (this->*translator)();
 }
 
-bool Utf8MarcRecordClass::WriteHeldFieldRewrites(std::vector<convert::TranslatedField>& rewrites) {
+bool Utf8MarcRecordClass::WriteHeldFieldRewrites(std::vector<convert::TranslatedField>& rewrites,
+                                                 std::size_t added) {
+  const std::string& set = state_.charset.character_set_out;
+  // The texts rewritten, as they will be, and the fields added.
+  std::size_t rewritten = added;
   for (const convert::TranslatedField& rewrite : rewrites) {
     const std::size_t length = (rewrite.control ? 0 : 2) + rewrite.text.size() + 1;
     if (length > recordstore::kMaxFieldLength) {
-      untranslated_field_ = "Field " + rewrite.tag + " would be " + std::to_string(length) +
-                            " octets long in character set " + state_.charset.character_set_out +
-                            "; a field holds at most " + std::to_string(recordstore::kMaxFieldLength);
+      untranslated_field_ = recordstore::FieldLengthProblem(rewrite.tag, length, set);
       return false;
+    }
+    rewritten += rewrite.text.size();
+  }
+  // The record grows by what its rewritten texts grow by. While a record is
+  // read, one that cannot pass the most a record holds whatever those texts
+  // held before is not measured: nearly every record read.
+  const std::size_t bound = read_length_bound_;
+  if (bound != recordstore::kUnknownLength && bound + rewritten <= recordstore::kMaxRecordLength) {
+    read_length_bound_ = bound + rewritten;
+  } else {
+    std::size_t held = 0;
+    for (const convert::TranslatedField& rewrite : rewrites) {
+      held += rewrite.text_held != convert::kTextHeldUnknown ? rewrite.text_held : HeldFieldTextLength(rewrite.slot);
+    }
+    if (rewritten > held) {
+      // A change that adds nothing is never what makes a record too long;
+      // one that adds is measured against the record as it is written now,
+      // where what its fields hold leaves no room enough.
+      const std::size_t growth = rewritten - held;
+      std::size_t length = (bound == recordstore::kUnknownLength ? HeldRecordLengthBound() : bound) + growth;
+      if (length > recordstore::kMaxRecordLength) length = HeldRecordWrittenSize().record + growth;
+      if (length > recordstore::kMaxRecordLength) {
+        untranslated_field_ = recordstore::RecordLengthProblem(length, set);
+        return false;
+      }
+      if (bound != recordstore::kUnknownLength) read_length_bound_ = length;
     }
   }
   for (convert::TranslatedField& rewrite : rewrites) {

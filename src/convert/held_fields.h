@@ -51,6 +51,11 @@ void Utf8MarcRecordClass::ForEachHeldField(Visit&& visit) {
 
 template <class Translate>
 bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate) {
+  return RewriteHeldFields(std::forward<Translate>(translate), [] { return std::size_t{0}; });
+}
+
+template <class Translate, class Added>
+bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate, Added&& added) {
   // The record is held in one set or the other, never in both: every field
   // is translated first, and written only once all of them fit.
   untranslated_field_.clear();
@@ -68,13 +73,14 @@ bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate) {
   ForEachHeldField([&](const recordstore::FieldSlot& slot) {
     field.slot = field_cursor_.fld_pointer;
     field.control = slot.is_control;
+    field.text_held = convert::kTextHeldUnknown;
     if (field.text.empty() && !rooms.empty() && field.text.capacity() < rooms.back().capacity()) {
       field.text.swap(rooms.back());
       rooms.pop_back();
     }
     if (translate(slot, field)) rewrites.push_back(std::move(field));
   });
-  const bool written = WriteHeldFieldRewrites(rewrites);
+  const bool written = WriteHeldFieldRewrites(rewrites, added());
   for (convert::TranslatedField& rewrite : rewrites) {
     if (rooms.size() < kKeptRooms && rewrite.text.capacity() <= kKeptRoomSize) {
       rewrite.text.clear();

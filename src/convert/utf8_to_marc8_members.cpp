@@ -38,10 +38,12 @@ void Utf8MarcRecordClass::TranslateRecordFromUtf8() {
   const bool code_page = state_.charset.character_set_out == "L";
   std::string codes;
   std::string text;
+  std::string subfields;
   const bool written = RewriteHeldFields([&](const recordstore::FieldSlot& slot, convert::TranslatedField& field) {
     if (is_control_tag(slot.tag) || !may_change(slot, subfield_store_)) return false;
     FldLoadInfo(field.tag, field.indicators, text);
     field.text = text;
+    field.text_held = text.size();
     bool changed = false;
     bool error = false;
     // A deleted field is not written: the 066 names none of its sets.
@@ -52,12 +54,14 @@ void Utf8MarcRecordClass::TranslateRecordFromUtf8() {
       TranslateUtf82MarcOneField(slot.deleted ? deleted_codes : codes, field.tag, field.text, changed, error);
     }
     return field.text != text;
+  }, [&] {
+    // The 066 lists the sets of other scripts that the 880 fields use (runs
+    // of blanks in the list give nothing); the record must have room for it.
+    subfields = convert::ScriptCodesToDesignations(codes, "\x1F" "c");
+    return subfields.empty() ? 0 : recordstore::kDirectoryEntryLength + 2 + subfields.size() + 1;
   });
   if (written) {
     while (FldFindFirst("066", "")) FldDelete();
-    // The 066 lists the sets of other scripts that the 880 fields use (runs
-    // of blanks in the list give nothing).
-    const std::string subfields = convert::ScriptCodesToDesignations(codes, "\x1F" "c");
     if (!subfields.empty()) FldAddGeneric("066", "  ", subfields, 0);
     if (state_.leader_text.size() > 9) state_.leader_text[9] = ' ';
   }

@@ -74,6 +74,19 @@ void Utf8MarcRecordClass::AutoDecomposeRecord() {
   decompose_pending_fields_.clear();
   decompose_subfield_places_.clear();
   decompose_pending_used_ = 0;
+  // Each field is decomposed only while the record, written, keeps within
+  // the most a record holds. Nearly every record is far from it: no text
+  // grows more than kReplacementGrowth times, and the bound grows by that
+  // at once. A record that the decomposition could take past the most is
+  // measured first, so that no field is kept as it is for room the record
+  // does have, and each field's growth is counted as it is decomposed.
+  decompose_near_limit_ =
+      read_length_bound_ > recordstore::kMaxRecordLength / decompose::kReplacementGrowth;
+  if (decompose_near_limit_) {
+    read_length_bound_ = HeldRecordWrittenSize().record;
+  } else {
+    read_length_bound_ *= decompose::kReplacementGrowth;
+  }
   if (!FldMoveTop()) return;
   // The walk of FldMoveNext(true) over the fields, but a field the walk
   // would leave where it stands is passed by without the cursor standing on
@@ -176,6 +189,12 @@ bool Utf8MarcRecordClass::DecomposeCurrentField(DecomposedField decided) {
       }
     }
   };
+  // A field whose decomposition would not fit its directory entry, or
+  // would take the record past the most it holds, stays as it is.
+  if ((decided == DecomposedField::kRebuildFromTexts || decided == DecomposedField::kKeyAsked) &&
+      !decompose_facts_.fits) {
+    return false;
+  }
   switch (decided) {
     case DecomposedField::kUnchanged:
       return false;
@@ -203,7 +222,7 @@ bool Utf8MarcRecordClass::DecomposeCurrentField(DecomposedField decided) {
                             (marker == std::string::npos
                                  ? same_slot.linkage_key.empty()
                                  : key.compare(marker, std::string::npos, same_slot.linkage_key) == 0);
-      if (decompose_facts_.texts_kept_whole && same_key && decompose_facts_.fits) {
+      if (decompose_facts_.texts_kept_whole && same_key) {
         PendDecomposedTexts(field_cursor_.fld_pointer, decompose_facts_);
         TakeDecomposedTexts();
         return true;
@@ -212,8 +231,8 @@ bool Utf8MarcRecordClass::DecomposeCurrentField(DecomposedField decided) {
     }
   }
   decompose_group_keys_as_added_ = -1;
+  if (!StoreFldText(decomposed)) return false;
   decomposition_rebuilt_field_ = true;
-  SetFldText(decomposed);
   return true;
 }
 
@@ -255,7 +274,7 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   // Whether a text was replaced, and whether one of a link subfield ($6) was.
   constexpr int kTextReplaced = 1;
   constexpr int kLinkReplaced = 2;
-  int replaced = 0;
+  int texts_replaced = 0;
   bool texts_kept_whole = true;  // no decomposed text empty or with blanks at its ends
   std::size_t size = 0;          // the length of the field's texts, decomposed
   const auto record_at = reinterpret_cast<std::uintptr_t>(state_.raw_record.data());
@@ -289,10 +308,10 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
     places.push_back({i, used, length});
     used += length;
     size += length - text.size();
-    replaced |= code == '6' ? kTextReplaced | kLinkReplaced : kTextReplaced;
+    texts_replaced |= code == '6' ? kTextReplaced | kLinkReplaced : kTextReplaced;
     if (length == 0 || out[0] == ' ' || out[length - 1] == ' ') texts_kept_whole = false;
   }
-  if (replaced == 0) return DecomposedField::kUnchanged;
+  if (texts_replaced == 0) return DecomposedField::kUnchanged;
 
   DecomposedFieldFacts facts;
   facts.elements = count;
@@ -300,8 +319,24 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   // The field text: the indicators, a delimiter and code before each text,
   // and the terminator.
   facts.fits = 2 + 2 * count + size + 1 <= recordstore::kMaxFieldLength;
+  if (decompose_near_limit_) [[unlikely]] {
+    // What the texts replaced grow by, and whether the record has room.
+    // This field's texts are the last in the room, from where the texts
+    // left before it end.
+    std::size_t held = 0;
+    std::size_t decomposed = 0;
+    for (std::size_t p = places.size(); p > 0 && places[p - 1].at >= decompose_pending_used_; --p) {
+      held += subfield_store_.Text(slot.subfields[places[p - 1].element]).size();
+      decomposed += places[p - 1].length;
+    }
+    const std::size_t growth = decomposed > held ? decomposed - held : 0;
+    facts.fits = facts.fits && read_length_bound_ + growth <= recordstore::kMaxRecordLength;
+    // Counted at once for a field that fits: should its rebuild be refused
+    // after all, the bound is only the looser.
+    if (facts.fits) read_length_bound_ += growth;
+  }
   facts.texts_kept_whole = texts_kept_whole;
-  facts.link_changed = replaced > kTextReplaced;
+  facts.link_changed = texts_replaced > kTextReplaced;
   // A new order key, or a field too long to store, is the rebuild's business,
   // which reads the facts of the field from decompose_facts_.
   // The as-added rule keys the field "*" whatever its text (FldOrderKey).
@@ -415,10 +450,15 @@ constexpr std::size_t kPendingRoom = 4096;
 // The field's whole text decomposed and stored back through FldText.
 bool Utf8MarcRecordClass::RebuildDecomposedField() {
   std::string& decomposed = decompose_field_text_;
-  if (!decompose::DecomposeText(FldText(), decomposed)) return false;
+  const std::string text = FldText();
+  if (!decompose::DecomposeText(text, decomposed)) return false;
+  const std::size_t growth =
+      decompose_near_limit_ && decomposed.size() > text.size() ? decomposed.size() - text.size() : 0;
+  if (read_length_bound_ + growth > recordstore::kMaxRecordLength) return false;
   decompose_group_keys_as_added_ = -1;
+  if (!StoreFldText(decomposed)) return false;
   decomposition_rebuilt_field_ = true;
-  SetFldText(decomposed);
+  read_length_bound_ += growth;
   return true;
 }
 

@@ -117,7 +117,8 @@ class MARC_API Utf8MarcRecordClass {
   // A value set is held in comparison form.
   std::string NationalAuthorityInstitutions() const;
   void SetNationalAuthorityInstitutions(std::string_view vNewValue);
-  // True when the automatic decomposition changed a field of the last read.
+  // True when the automatic decomposition changed a field of the last read
+  // (a field it would take past what ISO 2709 holds is left as it came).
   bool CharactersDecomposed() const;
   // Kept for callers; they do nothing and count nothing.
   void DisplayWithStack();
@@ -406,6 +407,8 @@ class MARC_API Utf8MarcRecordClass {
   // reason in IsMarcErrorText, and the first 24 octets of the text as the
   // leader, which alone gives MarcRecordFormat and IsAuthority; the
   // character sets, Fld008Length and MarcRecordTranslated stay as they were.
+  // A record taken can be written: one that filing or the translation into
+  // the output set would take past what ISO 2709 holds is refused.
   void SetMarcRecordIn(std::string_view sMarcRecord);
   bool IsMarc(std::string_view sSuspect);
   std::string IsMarcErrorText() const;
@@ -424,7 +427,10 @@ class MARC_API Utf8MarcRecordClass {
   void SetCharacterSetIn(std::string_view vNewValue);
   std::string CharacterSetOut() const;
   // "V", "O", "M", "L", "U" ("ULC" for the LC flag), "Y" as "M"; error 380
-  // else. Translates a record held when the letter changes.
+  // else. Translates a record held when the letter changes; a translation
+  // that would make a field or the record longer than ISO 2709 holds is
+  // refused, the record and the set as they were, the reason in
+  // IsMarcErrorText.
   void SetCharacterSetOut(std::string_view vNewValue);
   std::string CharacterEncodingScheme() const;
   std::string NormalizationScheme() const;
@@ -1266,6 +1272,19 @@ class MARC_API Utf8MarcRecordClass {
   bool HoldsARecordToWrite() const {
     return (table_.field_count >= 1 && table_.first_field != recordstore::kNone) || !state_.raw_record.empty();
   }
+  // Writes the record held into written_record_room_ as MarcRecordOut
+  // writes it, but for the leader's numbers: where it ends (its terminator
+  // included), `base` its base address, `size` its length and first field
+  // too long. With `recast_notes` the dissertation notes are recast first;
+  // without, nothing but the room changes, the cursors included.
+  std::size_t WriteRecordIntoRoom(bool recast_notes, std::size_t& base, recordstore::WrittenSize& size);
+  // What writing the record held as it stands would come to, its notes as
+  // they are: a length of 0 when there is nothing to write. Changes nothing.
+  recordstore::WrittenSize HeldRecordWrittenSize();
+  // A length the record held, written as it stands, does not pass: what its
+  // live fields hold, at a walk of their subfield elements without writing
+  // them.
+  std::size_t HeldRecordLengthBound() const;
   // Files the subfields of a field being split, `slot` (field
   // `field_index`) the current one, all at once when each takes the plain
   // way, and puts them in order; false, with nothing done, when one does
@@ -1418,6 +1437,10 @@ class MARC_API Utf8MarcRecordClass {
   // `text`, which the rewrite may take (it is left unspecified).
   void ReplaceCurrentField(std::string_view tag, std::string_view indicators, std::string_view text,
                            std::string* own_text);
+  // SetFldText; false where the text was refused (a field too long, a text
+  // holding a terminator, a field that could not be added again) and the
+  // field is as it was.
+  bool StoreFldText(std::string_view text);
 
   // --- Subfield and field cursors ---
   int SfdNextIndex() const;
@@ -1505,6 +1528,10 @@ class MARC_API Utf8MarcRecordClass {
   // Files the fields of the record being read; their entries are views into
   // state_.directory_text.
   void ParseDirectory(const std::vector<recordstore::Iso2709Field>& fields);
+  // Ends the read of a record whose field tagged `tag` would be `length`
+  // octets long once filed, more than a field can hold: throws the reason,
+  // which refuses the record. Defined with the read.
+  [[noreturn]] void RefuseFieldRead(std::string_view tag, std::size_t length);
   // IsMarc for the record being read: also gives its fields in read_fields_.
   bool IsMarcRead(std::string_view text);
   void CheckSequenceNumbers();
@@ -1576,12 +1603,23 @@ class MARC_API Utf8MarcRecordClass {
   // Rewrites the fields a record translation changes: `translate`(slot,
   // field) gives the new form of the field the cursor is on, or false to
   // keep it. Every new form is made before any is written. When one would be
-  // longer than a field can hold, none is written, untranslated_field_ names
-  // the first such field, and the result is false.
+  // longer than a field can hold, or the record written would be longer
+  // than a record can hold, none is written, untranslated_field_ says why,
+  // and the result is false.
   template <class Translate>
   bool RewriteHeldFields(Translate&& translate);
-  // The writing part of RewriteHeldFields.
-  bool WriteHeldFieldRewrites(std::vector<convert::TranslatedField>& rewrites);
+  // RewriteHeldFields of a translation that, once its rewrites are written,
+  // adds fields of `added`() octets (directory entries included) to the
+  // record; `added` is asked once, after every field was translated.
+  template <class Translate, class Added>
+  bool RewriteHeldFields(Translate&& translate, Added&& added);
+  // The writing part of RewriteHeldFields. When the record, the rewrites
+  // written and `added` octets more, would be longer than a record can
+  // hold, none is written and untranslated_field_ says so.
+  bool WriteHeldFieldRewrites(std::vector<convert::TranslatedField>& rewrites, std::size_t added);
+  // The length of the text of the field at `index` as FldText gives it; 0
+  // where its links run outside its subfields.
+  std::size_t HeldFieldTextLength(int index) const;
   // A text of the record, held in its 8-bit output set, to UTF-8 in place
   // octet by octet; `changed` is set when anything was translated.
   void TranslateSpecialScriptCharacters(std::string& text, bool& changed);
@@ -1824,6 +1862,17 @@ class MARC_API Utf8MarcRecordClass {
   // field was translated. Such a translation writes no field, as one field
   // left in the set it came in would be written under the name of the other.
   std::string untranslated_field_;
+  // While a record is read: a length in octets that the record held does
+  // not pass once written (its fields as its directory gives them, with
+  // room for what filing them may add, and what the decomposition and the
+  // translation have added since); recordstore::kUnknownLength outside a
+  // read, where edits may have changed anything. Lets the read and the
+  // translation ask how long the record is only of a record that may be
+  // near the most a record holds.
+  std::size_t read_length_bound_ = recordstore::kUnknownLength;
+  // Whether the fields of the record being read were found to lie end to
+  // end over its data (see recordstore::Iso2709Problem).
+  bool read_end_to_end_ = false;
   // The 035s a read deleted as repeating the 001 once their texts were
   // rewritten in place: the written record, read again, never files them.
   std::vector<int> repeats_of_001_read_;
@@ -1849,7 +1898,7 @@ class MARC_API Utf8MarcRecordClass {
   struct DecomposedFieldFacts {
     std::size_t elements = 0;
     std::size_t room_used = 0;
-    bool fits = false;
+    bool fits = false;  // the field, and the record with it, can be written
     bool texts_kept_whole = false;
     bool link_changed = false;
   };
@@ -1884,6 +1933,10 @@ class MARC_API Utf8MarcRecordClass {
   // rebuilt, a field noted FieldSlot::ascii_as_read holds nothing to
   // decompose.
   bool fields_as_read_ = false;
+  // Set by AutoDecomposeRecord for a record the decomposition may take near
+  // the most a record holds: each field's growth is then counted against
+  // read_length_bound_ as the field is decomposed.
+  bool decompose_near_limit_ = false;
 
   // --- Character-set conversion: state ---
   convert::TranslationState translation_;

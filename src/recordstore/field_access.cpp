@@ -94,21 +94,27 @@ std::string Utf8MarcRecordClass::DataFieldText(const FieldSlot& slot) const {
   return recordstore::SlotFieldText(slot, subfield_store_);
 }
 
-void Utf8MarcRecordClass::SetFldText(std::string_view vNewValue) {
+void Utf8MarcRecordClass::SetFldText(std::string_view vNewValue) { StoreFldText(vNewValue); }
+
+bool Utf8MarcRecordClass::StoreFldText(std::string_view text) {
   const FieldSlot* slot = CurrentSlotOrNull();
-  if (slot == nullptr) return;
-  if (!vNewValue.empty()) {
-    std::string text(vNewValue);
-    if (text.front() != kSubfieldDelimiter && !recordstore::IsControlTag(slot->tag)) {
-      text.insert(0, "\x1F" "a");
+  if (slot == nullptr) return false;
+  if (!text.empty()) {
+    std::string stored(text);
+    if (stored.front() != kSubfieldDelimiter && !recordstore::IsControlTag(slot->tag)) {
+      stored.insert(0, "\x1F" "a");
     }
-    ReplaceCurrentField(FldTag(), FldInd(), text);
-    return;
+    // Every field rebuilt is a change of the table's order (kept in place
+    // or added again); a text refused changes nothing.
+    const std::uint64_t changes = table_.order_changes;
+    ReplaceCurrentField(FldTag(), FldInd(), stored);
+    return table_.order_changes != changes;
   }
   SfdMoveFirst();
   do {
     SfdDelete(true);
   } while (SfdMoveNext());
+  return true;
 }
 
 std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(

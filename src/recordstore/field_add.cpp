@@ -405,8 +405,12 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
       stored_text = rewritten;
     }
   }
-  if ((!from_record && recordstore::HoldsRecordStructure(stored_indicators)) ||
-      !fits_iso2709(stored_indicators, stored_text)) {
+  if (!from_record && recordstore::HoldsRecordStructure(stored_indicators)) return;
+  if (!fits_iso2709(stored_indicators, stored_text)) {
+    // A field read comes to more than its entry said once filed with two
+    // indicators, "$a" before a text without a code, or an 007 or 008
+    // filled out: the record is refused rather than read without it.
+    if (from_record) RefuseFieldRead(tag, stored_indicators.size() + stored_text.size() + 1);
     return;
   }
 

@@ -298,8 +298,9 @@ template <bool kGive>
 // Iso2709Problem, entry by entry when `fast` is false: the fast pass of a
 // record whose fields lie end to end is left out.
 std::string iso2709_problem(std::string_view text, std::vector<Iso2709Field>* fields,
-                            const Iso2709Copies* copies, bool fast) {
+                            const Iso2709Copies* copies, bool fast, bool* end_to_end) {
   if (fields != nullptr) fields->clear();
+  if (end_to_end != nullptr) *end_to_end = false;
   // The shortest record is a leader, the directory's terminator and the
   // record's: what the writer makes of a record without fields.
   if (text.size() < kLeaderLength + 2) return "Too short to be a MARC record";
@@ -363,6 +364,7 @@ std::string iso2709_problem(std::string_view text, std::vector<Iso2709Field>* fi
       (fields != nullptr ? walk_end_to_end<true>(directory, data, at, fields, fields_with_terminator)
                          : walk_end_to_end<false>(directory, data, at, fields, fields_with_terminator)) &&
       CountTerminators(data) == fields_with_terminator) {
+    if (end_to_end != nullptr) *end_to_end = true;
     return {};
   }
   if (fields != nullptr) fields->clear();
@@ -418,13 +420,13 @@ std::string iso2709_problem(std::string_view text, std::vector<Iso2709Field>* fi
 }  // namespace
 
 std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields,
-                           const Iso2709Copies* copies) {
-  return iso2709_problem(text, fields, copies, true);
+                           const Iso2709Copies* copies, bool* end_to_end) {
+  return iso2709_problem(text, fields, copies, true, end_to_end);
 }
 
 std::string Iso2709ProblemEntryByEntry(std::string_view text, std::vector<Iso2709Field>* fields,
                                        const Iso2709Copies* copies) {
-  return iso2709_problem(text, fields, copies, false);
+  return iso2709_problem(text, fields, copies, false, nullptr);
 }
 
 namespace {

@@ -107,6 +107,28 @@ bool may_repeat_the_001(const recordstore::FieldSlot& slot, const recordstore::S
   return true;
 }
 
+// The most filing a field read can add to it: two indicators where it has
+// fewer, "$a" before a text without a code, a 007 filled out to the length
+// of its category (at most 23 octets), the 008 to 40; with room to spare.
+constexpr std::size_t kFilingGrowth = 64;
+
+// What a record of `length` octets whose directory gives `fields` can come
+// to once its fields are filed and written again. Fields that lie end to end
+// over its data are its own octets; fields pointed at by several entries, or
+// with gaps between them, are counted one by one: the leader, each field's
+// entry, text and terminator, the terminators of the directory and the
+// record.
+std::size_t filed_length_bound(const std::vector<recordstore::Iso2709Field>& fields, std::size_t length,
+                               bool end_to_end) {
+  if (!end_to_end) {
+    length = recordstore::kLeaderLength + 2;
+    for (const recordstore::Iso2709Field& field : fields) {
+      length += recordstore::kDirectoryEntryLength + field.text.size() + 1;
+    }
+  }
+  return length + fields.size() * kFilingGrowth;
+}
+
 }  // namespace
 
 std::string Utf8MarcRecordClass::MarcRecordIn() const { return state_.raw_record; }
@@ -128,7 +150,7 @@ bool Utf8MarcRecordClass::IsMarcRead(std::string_view text) {
   read_record_at_ = state_.raw_record.data();
   read_directory_at_ = state_.directory_text.data();
   const recordstore::Iso2709Copies copies{read_record_at_, read_directory_at_};
-  state_.is_marc_message = recordstore::Iso2709Problem(text, &read_fields_, &copies);
+  state_.is_marc_message = recordstore::Iso2709Problem(text, &read_fields_, &copies, &read_end_to_end_);
   return state_.is_marc_message.empty();
 }
 
@@ -286,6 +308,7 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     const recordstore::FlagScope noting(noting_read_deletions_);
     oclc_duplicates_read_.clear();
     repeats_of_001_read_.clear();
+    read_length_bound_ = filed_length_bound(read_fields_, text.size(), read_end_to_end_);
     ParseDirectory(read_fields_);
     read_fields_.clear();
     read_data_end_ = nullptr;
@@ -341,10 +364,19 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
         FileFieldsAgain();
       }
     }
+    // A record taken is one that can be written. One that may not be, its
+    // fields pointed at more than once or filled out near the most a record
+    // holds, is measured, and refused where it cannot.
+    if (read_length_bound_ > recordstore::kMaxRecordLength) {
+      const std::string problem = recordstore::WrittenSizeProblem(HeldRecordWrittenSize(), CharacterSetOut());
+      if (!problem.empty()) throw std::length_error(problem);
+    }
+    read_length_bound_ = recordstore::kUnknownLength;
     CheckSequenceNumbers();
     FldMoveFirst(true);
     ClearChangedFlags(false);
   } catch (const std::exception& error) {
+    read_length_bound_ = recordstore::kUnknownLength;
     // Nothing of a record that could not be filed stays behind.
     read_fields_.clear();
     read_data_end_ = nullptr;
@@ -358,6 +390,10 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     HoldRefusedLeader(sMarcRecord);
     state_.is_marc_message = std::string("Record could not be read: ") + error.what();
   }
+}
+
+void Utf8MarcRecordClass::RefuseFieldRead(std::string_view tag, std::size_t length) {
+  throw std::length_error(recordstore::FieldLengthProblem(tag, length, CharacterSetOut()));
 }
 
 void Utf8MarcRecordClass::HoldRefusedLeader(std::string_view text) {

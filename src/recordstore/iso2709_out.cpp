@@ -206,10 +206,110 @@ inline constexpr std::size_t kBadLinks = kNoPlace;
 
 }  // namespace
 
+namespace recordstore {
+
+std::string FieldLengthProblem(std::string_view tag, std::size_t length, std::string_view set) {
+  if (length <= kMaxFieldLength) return {};
+  return "Field " + std::string(tag) + " would be " + std::to_string(length) + " octets long in character set " +
+         std::string(set) + "; a field holds at most " + std::to_string(kMaxFieldLength);
+}
+
+std::string RecordLengthProblem(std::size_t length, std::string_view set) {
+  if (length <= kMaxRecordLength) return {};
+  return "the record would be " + std::to_string(length) + " octets long in character set " + std::string(set) +
+         "; a record holds at most " + std::to_string(kMaxRecordLength);
+}
+
+std::string WrittenSizeProblem(const WrittenSize& size, std::string_view set) {
+  if (size.long_field != 0) {
+    return FieldLengthProblem(std::string_view(size.long_field_tag.data(), size.long_field_tag.size()),
+                              size.long_field, set);
+  }
+  return RecordLengthProblem(size.record, set);
+}
+
+}  // namespace recordstore
+
 std::string Utf8MarcRecordClass::MarcRecordOut() {
   const int pointer = field_cursor_.fld_pointer;
   if (!HoldsARecordToWrite()) return {};
+  std::size_t base = 0;
+  recordstore::WrittenSize size;
+  const std::size_t end = WriteRecordIntoRoom(true, base, size);
+  std::string record(written_record_room_.data(), end);
+  // A record much greater than any the format allows is not kept room for.
+  if (written_record_room_.size() > 2 * (recordstore::kMaxRecordLength + 1)) {
+    std::string().swap(written_record_room_);
+  }
+  // The same length, so the directory stays right.
+  if (state_.charset.utf8_output &&
+      record.find(recordstore::kUtf8RightHalfRing, base) != std::string::npos) {
+    const std::string data = recordstore::ReplaceCharacters(
+        std::string_view(record).substr(base, record.size() - 1 - base), recordstore::kUtf8RightHalfRing,
+        recordstore::kUtf8ModifierApostrophe);
+    record.replace(base, record.size() - 1 - base, data);
+  }
+  SetFldPointer(pointer);
 
+  // A record the format cannot express is not written at all.
+  if (size.long_field != 0 || !recordstore::FinishIso2709(record, state_.leader_text, base)) return {};
+  // The leader says how the record is written: two indicators, a delimiter
+  // and one octet for a subfield code, 4 digits of field length, 5 of
+  // starting position, nothing implementation-defined. The record's leader
+  // and the one held say so alike; neither length nor base address lies in
+  // these places.
+  for (std::string* leader : {&record, &state_.leader_text}) {
+    leader->replace(10, 2, "22");
+    leader->replace(20, 4, "4500");
+  }
+  return record;
+}
+
+recordstore::WrittenSize Utf8MarcRecordClass::HeldRecordWrittenSize() {
+  recordstore::WrittenSize size;
+  if (!HoldsARecordToWrite()) return size;
+  // The room is kept for a record object that writes records; one that
+  // only reads them is not left holding it.
+  const bool room_kept = !written_record_room_.empty() &&
+                         written_record_room_.size() <= 2 * (recordstore::kMaxRecordLength + 1);
+  std::size_t base = 0;
+  WriteRecordIntoRoom(false, base, size);
+  if (!room_kept) std::string().swap(written_record_room_);
+  return size;
+}
+
+std::size_t Utf8MarcRecordClass::HeldRecordLengthBound() const {
+  // Every live field written is at most its indicators, the delimiter, code
+  // and text of each undeleted subfield in use, in whatever order, and its
+  // terminator; the subfields are counted as they lie, without following
+  // their order.
+  std::size_t length = recordstore::kLeaderLength + 2;
+  for (int f = 0; f < table_.field_count; ++f) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    if (slot.deleted || slot.tag.size() != 3) continue;
+    length += recordstore::kDirectoryEntryLength + slot.indicators.size() + 1;
+    for (const recordstore::SubfieldElement& element : recordstore::SubfieldsInUse(slot)) {
+      char code = '\0';
+      std::string_view text;
+      if (subfield_store_.PlainSubfield(element, code, text)) {
+        length += 2 + text.size();
+      } else if (!element.Deleted()) {
+        length += 1 + subfield_store_.Code(element).size() + subfield_store_.Text(element).size();
+      }
+    }
+  }
+  return length;
+}
+
+std::size_t Utf8MarcRecordClass::HeldFieldTextLength(int index) const {
+  if (index < 0 || index >= table_.field_count) return 0;
+  const std::size_t length =
+      recordstore::SlotFieldTextRoom(table_.slots[static_cast<std::size_t>(index)], subfield_store_);
+  return length == recordstore::kBadSubfieldLinks ? 0 : length;
+}
+
+std::size_t Utf8MarcRecordClass::WriteRecordIntoRoom(bool recast_notes, std::size_t& base,
+                                                     recordstore::WrittenSize& size) {
   // The record is written in place: leader, room for a directory entry per
   // field the table holds, then the data; the entries are filled in as the
   // fields are written, and room left over is closed up at the end.
@@ -221,7 +321,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   // recast first, which may change fields: when the write meets one, the
   // notes are recast and the write begins again. So does a write that
   // meets more fields than the table counts, with room for all it holds.
-  bool notes_recast = false;
+  bool notes_recast = !recast_notes;
   std::size_t candidates = table_.field_count > 0 ? static_cast<std::size_t>(table_.field_count) : 0;
   const auto count_live = [&] {
     std::size_t count = 0;
@@ -241,14 +341,13 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   std::size_t base_room = 0;
   std::size_t end = 0;
   std::size_t entries = 0;
-  bool fits = true;
   for (bool again = true; again;) {
     again = false;
     base_room = recordstore::kLeaderLength + candidates * recordstore::kDirectoryEntryLength + 1;
     room.Make(0, std::max(base_room, state_.raw_record.size()) + 64);
     end = base_room;
     entries = 0;
-    fits = true;
+    size.long_field = 0;
     // A pass ends where the table may change.
     const recordstore::FieldSlot* const slots = table_.slots.data();
     const std::size_t slot_count = table_.slots.size();
@@ -294,7 +393,10 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
       char* const out = room.out;
       if (out[field_end - 1] != recordstore::kFieldTerminator) out[field_end++] = recordstore::kFieldTerminator;
       const std::size_t length = field_end - end;
-      fits = fits && length <= recordstore::kMaxFieldLength;
+      if (length > recordstore::kMaxFieldLength && size.long_field == 0) {
+        std::copy(tag.begin(), tag.end(), size.long_field_tag.begin());
+        size.long_field = length;
+      }
       recordstore::WriteDirectoryEntry(
           out + recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength, tag, length,
           end - base_room);
@@ -310,36 +412,11 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
     std::memmove(out + base_room - unused, out + base_room, end - base_room);
     end -= unused;
   }
-  const std::size_t base = recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength + 1;
+  base = recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength + 1;
   out[base - 1] = recordstore::kFieldTerminator;
   out[end++] = recordstore::kRecordTerminator;
-  std::string record(out, end);
-  // A record much greater than any the format allows is not kept room for.
-  if (written_record_room_.size() > 2 * (recordstore::kMaxRecordLength + 1)) {
-    std::string().swap(written_record_room_);
-  }
-  // The same length, so the directory stays right.
-  if (state_.charset.utf8_output &&
-      record.find(recordstore::kUtf8RightHalfRing, base) != std::string::npos) {
-    const std::string data = recordstore::ReplaceCharacters(
-        std::string_view(record).substr(base, record.size() - 1 - base), recordstore::kUtf8RightHalfRing,
-        recordstore::kUtf8ModifierApostrophe);
-    record.replace(base, record.size() - 1 - base, data);
-  }
-  SetFldPointer(pointer);
-
-  // A record the format cannot express is not written at all.
-  if (!fits || !recordstore::FinishIso2709(record, state_.leader_text, base)) return {};
-  // The leader says how the record is written: two indicators, a delimiter
-  // and one octet for a subfield code, 4 digits of field length, 5 of
-  // starting position, nothing implementation-defined. The record's leader
-  // and the one held say so alike; neither length nor base address lies in
-  // these places.
-  for (std::string* leader : {&record, &state_.leader_text}) {
-    leader->replace(10, 2, "22");
-    leader->replace(20, 4, "4500");
-  }
-  return record;
+  size.record = end;
+  return end;
 }
 
 }  // namespace marc

@@ -42,6 +42,26 @@ inline constexpr std::size_t kMaxRecordLength = 99999;
 inline constexpr std::size_t kLeaderLength = 24;
 inline constexpr std::size_t kDirectoryEntryLength = 12;
 
+// What writing a record in ISO 2709 comes to: its length in octets, and the
+// first field longer than its directory entry can say (its tag and length;
+// a length of 0 where every field fits).
+struct WrittenSize {
+  std::size_t record = 0;
+  std::size_t long_field = 0;
+  std::array<char, 3> long_field_tag{};  // every field written has a tag of three octets
+};
+
+// Why a field of `length` octets (indicators, text and terminator) tagged
+// `tag`, or a whole record of `length` octets, held in the character set
+// `set` cannot be written; "" where the length fits. Every refusal for a
+// length past those limits says so in these words.
+std::string FieldLengthProblem(std::string_view tag, std::size_t length, std::string_view set);
+std::string RecordLengthProblem(std::size_t length, std::string_view set);
+// The first of those problems `size` has; "" for a record that can be written.
+std::string WrittenSizeProblem(const WrittenSize& size, std::string_view set);
+// A length not known.
+inline constexpr std::size_t kUnknownLength = static_cast<std::size_t>(-1);
+
 // How the comparison forms of a subfield are to be made. The forms are made
 // when first asked for, from the state that held when the subfield was
 // stored, so that they read the same as if they had been made at once.

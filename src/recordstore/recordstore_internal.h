@@ -597,8 +597,11 @@ struct Iso2709Copies {
 // directory (a record refused leaves them unspecified). With `copies`, the
 // views point into copies of the record and of its directory that the
 // caller makes once the record is taken: only their addresses are used.
+// With `end_to_end`, a record taken also says whether its fields were found
+// to lie end to end over its data, each octet of it in one field (false
+// says nothing: they may lie so all the same).
 std::string Iso2709Problem(std::string_view text, std::vector<Iso2709Field>* fields = nullptr,
-                           const Iso2709Copies* copies = nullptr);
+                           const Iso2709Copies* copies = nullptr, bool* end_to_end = nullptr);
 // Iso2709Problem looking at every entry one by one, as it does for a record
 // whose fields do not lie end to end: the same message, and the same fields.
 std::string Iso2709ProblemEntryByEntry(std::string_view text, std::vector<Iso2709Field>* fields = nullptr,

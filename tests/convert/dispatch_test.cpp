@@ -10,38 +10,20 @@
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
 #include "recordstore/record_observables.h"
+#include "support/held_fields.h"
 #include "support/test_support.h"
 
 namespace marc {
 namespace {
 
 using testing::BuildRecord;
+using testing::Fields;
+using testing::HeldField;
 using testing::TestField;
 
 const std::string kMarc8Leader = "00000nam  2200000   4500";
 const std::string k008 = "000101s2000    xx            000 0 eng d";
 
-struct HeldField {
-  std::string tag;
-  std::string indicators;
-  std::string text;
-  bool operator==(const HeldField&) const = default;
-};
-
-void PrintTo(const HeldField& f, std::ostream* os) {
-  *os << f.tag << " [" << f.indicators << "] " << ::testing::PrintToString(f.text);
-}
-
-std::vector<HeldField> Fields(Utf8MarcRecordClass& record) {
-  std::vector<HeldField> fields;
-  const int pointer = record.FldPointer();
-  for (bool more = record.FldMoveTop() && record.FldMoveNext(true); more;
-       more = record.FldMoveNext(true)) {
-    fields.push_back({record.FldTag(), record.FldInd(), record.FldText()});
-  }
-  record.SetFldPointer(pointer);
-  return fields;
-}
 
 class RecordTranslation : public ::testing::Test {
  protected:

@@ -1,0 +1,398 @@
+// Records that a change of character set, a read, or the decomposition of a
+// read would take past what an ISO 2709 directory and leader can say (9,999
+// octets a field, 99,999 a record): the change and the read are refused
+// with the reason, the decomposition keeps such fields as they are, and a
+// record taken can always be written.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/record_builder.h"
+#include "support/held_fields.h"
+#include "support/test_support.h"
+
+namespace marc {
+namespace {
+
+using testing::BuildRecord;
+using testing::Fields;
+using testing::HeldField;
+using testing::TestField;
+
+const std::string kMarc8Leader = "00000nam  2200000   4500";
+const std::string kUtf8Leader = "00000nam a2200000   4500";
+
+std::string Repeated(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
+// `count` notes "500" of `body` behind a 001, in a record of `leader`.
+std::string Notes(const std::string& leader, int count, const std::string& body);
+
+// A record of `leader` that is `length` octets long: `fields`, the first of
+// them a 001, with a note of plain letters behind the 001 that makes up the
+// length (its entry, indicators, delimiter, code and terminator 17 octets).
+std::string RecordOfLength(const std::string& leader, std::size_t length, std::vector<TestField> fields) {
+  const std::size_t letters = length - BuildRecord(leader, fields).size() - 17;
+  fields.insert(fields.begin() + 1, {"599", "  \x1F" "a" + std::string(letters, 'f')});
+  return BuildRecord(leader, fields);
+}
+
+// A 001, then `count` notes of `body`.
+std::vector<TestField> NoteFields(int count, const std::string& body) {
+  std::vector<TestField> fields = {{"001", "x"}};
+  for (int i = 0; i < count; ++i) fields.push_back({"500", "  \x1F" "a" + body});
+  return fields;
+}
+
+std::string RefusedChange(const char* length, const char* set) {
+  return std::string("Record could not be translated: the record would be ") + length +
+         " octets long in character set " + set + "; a record holds at most 99999";
+}
+
+std::string RefusedRead(const char* length, const char* set) {
+  return std::string("Record could not be read: the record would be ") + length + " octets long in character set " +
+         set + "; a record holds at most 99999";
+}
+
+// A record held in the set `from`, changed to the set `to`; `length` is what
+// the record would be written in `to`, "" where the change is made.
+struct SetChange {
+  const char* name;
+  const char* from;
+  const char* to;
+  std::string record;
+  const char* length;
+};
+
+// Fourteen notes of 3,300 acutes on e ("E2" "e", two octets) make a MARC-8
+// record of 92,678 octets; each acute takes one octet more in UTF-8 (e, CC 81),
+// 46,200 in all. Fourteen notes of 1,200 smiling faces (three octets) make a
+// UTF-8 record of 50,678 octets; MARC-8 and code page 1252 lack the face and
+// write it as "&#x263A;", five octets more, 84,000 in all. Sharp s, C7 in
+// MARC-8, is "&#x00DF;" in "V": seven more, 117,600 for 14 x 1,200 on a
+// record of 17,078. An e with
+// acute of code page 1252 (E9) is three octets in UTF-8: 92,400 more for
+// 14 x 3,300 on a record of 46,478.
+std::vector<SetChange> SetChanges() {
+  const std::string acutes = Notes(kMarc8Leader, 14, Repeated("\xE2" "e", 3300));
+  const std::string faces = Notes(kUtf8Leader, 14, Repeated("\xE2\x98\xBA", 1200));
+  const std::string sharp_s = Notes(kMarc8Leader, 14, std::string(1200, '\xC7'));
+  const std::string cp1252 = Notes(kMarc8Leader, 14, std::string(3300, '\xE9'));
+  // 69,999 octets and 30,000 acutes: 99,999 in UTF-8, the most a record
+  // holds; one octet more is one too many.
+  const std::string most = RecordOfLength(kMarc8Leader, 69999, NoteFields(10, Repeated("\xE2" "e", 3000)));
+  const std::string one_over = RecordOfLength(kMarc8Leader, 70000, NoteFields(10, Repeated("\xE2" "e", 3000)));
+  return {
+      {"MARC-8 acutes to UTF-8", "M", "U", acutes, "138878"},
+      {"variant O acutes to UTF-8", "O", "U", acutes, "138878"},
+      {"variant V acutes to UTF-8", "V", "U", acutes, "138878"},
+      {"UTF-8 faces to MARC-8", "U", "M", faces, "134678"},
+      {"UTF-8 faces to variant O", "U", "O", faces, "134678"},
+      {"UTF-8 faces to variant V", "U", "V", faces, "134678"},
+      {"UTF-8 faces to code page 1252", "U", "L", faces, "134678"},
+      {"MARC-8 sharp s to variant V", "M", "V", sharp_s, "134678"},
+      {"code page 1252 e acute to UTF-8", "L", "U", cp1252, "138878"},
+      {"the most a record holds", "M", "U", most, ""},
+      {"one octet over the most", "M", "U", one_over, "100000"},
+  };
+}
+
+std::string Notes(const std::string& leader, int count, const std::string& body) {
+  return BuildRecord(leader, NoteFields(count, body));
+}
+
+// Every bibliographic field keyed by its tag and text, so that a field whose
+// text changes is keyed anew.
+void KeyByText(Utf8MarcRecordClass& record) {
+  record.ClearFldOrder("B");
+  record.SetFldOrder("B", "000", "999", 1);
+}
+
+class RecordLengthLimits : public ::testing::Test {
+ protected:
+  // Reads `raw` into the set it is held in, `letter`.
+  void Hold(const char* letter, const std::string& raw) {
+    record_.SetMarcRecordIn("");
+    record_.SetCharacterSetIn(letter);
+    record_.SetCharacterSetOut(letter);
+    record_.SetMarcRecordIn(raw);
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    // Compared as a whole: a record this long is not printed.
+    ASSERT_TRUE(record_.MarcRecordOut() == raw);
+  }
+
+  testing::TempSettingsFolder settings_;
+  Utf8MarcRecordClass record_;
+};
+
+TEST_F(RecordLengthLimits, SetChangesCheckTheRecordTheyWouldMake) {
+  ASSERT_EQ(Notes(kMarc8Leader, 14, Repeated("\xE2" "e", 3300)).size(), 92678u);
+  ASSERT_EQ(Notes(kUtf8Leader, 14, Repeated("\xE2\x98\xBA", 1200)).size(), 50678u);
+  ASSERT_EQ(Notes(kMarc8Leader, 14, std::string(1200, '\xC7')).size(), 17078u);
+  ASSERT_EQ(Notes(kMarc8Leader, 14, std::string(3300, '\xE9')).size(), 46478u);
+  for (const SetChange& c : SetChanges()) {
+    SCOPED_TRACE(c.name);
+    Hold(c.from, c.record);
+    record_.SetFldPointer(2);
+    const std::string leader = record_.Leader();
+    const std::vector<HeldField> fields = Fields(record_);
+    const bool translated = record_.MarcRecordTranslated();
+    record_.SetCharacterSetOut(c.to);
+    if (*c.length == '\0') {
+      EXPECT_EQ(record_.IsMarcErrorText(), "");
+      EXPECT_EQ(record_.CharacterSetOut(), c.to);
+      EXPECT_EQ(record_.MarcRecordOut().size(), 99999u);
+      continue;
+    }
+    // The record stays wholly in its set, as it was, and says why.
+    EXPECT_EQ(record_.IsMarcErrorText(), RefusedChange(c.length, c.to));
+    EXPECT_EQ(record_.CharacterSetOut(), c.from);
+    EXPECT_EQ(record_.Leader(), leader);
+    EXPECT_EQ(Fields(record_), fields);
+    EXPECT_EQ(record_.MarcRecordTranslated(), translated);
+    EXPECT_EQ(record_.FldPointer(), 2);
+    EXPECT_TRUE(record_.MarcRecordOut() == c.record);
+  }
+}
+
+TEST_F(RecordLengthLimits, ReadsIntoASetCheckTheRecordTheyWouldMake) {
+  for (const SetChange& c : SetChanges()) {
+    SCOPED_TRACE(c.name);
+    // What the object held before the read is of no account.
+    Hold(c.from, c.record);
+    const bool translated = record_.MarcRecordTranslated();
+    record_.SetMarcRecordIn("");
+    record_.SetCharacterSetOut(c.to);
+    record_.SetMarcRecordIn(c.record);
+    if (*c.length == '\0') {
+      EXPECT_EQ(record_.IsMarcErrorText(), "");
+      EXPECT_EQ(record_.MarcRecordOut().size(), 99999u);
+      continue;
+    }
+    // Refused as a failed read is: no fields, the sets as they were.
+    EXPECT_EQ(record_.IsMarcErrorText(), RefusedRead(c.length, c.to));
+    EXPECT_FALSE(record_.FldMoveFirst(false));
+    EXPECT_EQ(record_.MarcRecordOut(), "");
+    EXPECT_EQ(record_.CharacterSetIn(), c.from);
+    EXPECT_EQ(record_.CharacterSetOut(), c.to);
+    EXPECT_EQ(record_.MarcRecordTranslated(), translated);
+  }
+}
+
+// A change of leader/09 is a change of set: one the record cannot take leaves
+// leader/09, the set and the record as they were.
+TEST_F(RecordLengthLimits, ALeaderNamingASetTheRecordWouldOutgrowKeepsLeader09) {
+  const std::string acutes = Notes(kMarc8Leader, 14, Repeated("\xE2" "e", 3300));
+  Hold("M", acutes);
+  const std::string leader = record_.Leader();
+  ASSERT_EQ(leader.substr(9, 1), " ");
+  record_.ChangeLeaderValue(9, "a");
+  EXPECT_EQ(record_.Leader(), leader);
+  EXPECT_EQ(record_.CharacterSetOut(), "M");
+  EXPECT_EQ(record_.IsMarcErrorText(), RefusedChange("138878", "U"));
+  EXPECT_TRUE(record_.MarcRecordOut() == acutes);
+}
+
+// A change from UTF-8 to MARC-8 adds an 066 naming the sets its 880 fields
+// use once every field is written: the record must have room for it too.
+TEST_F(RecordLengthLimits, TheSetsFieldAChangeAddsCountsWithTheRecord) {
+  // Alef (D7 90) is ESC "(2" "`" ESC "(B" in MARC-8, five octets more; the
+  // 066 is an entry of 12 and "  " 1F "c(2" 1E, 19 octets in all. A record
+  // of 99,975 octets comes to 99,999; one of 99,976 would fit but for the 066.
+  std::vector<TestField> fields = NoteFields(10, std::string(9000, 'n'));
+  fields.push_back({"880", "  \x1F" "6500-01/(2/r\x1F" "a\xD7\x90"});
+  for (const std::size_t length : {99975u, 99976u}) {
+    SCOPED_TRACE(length);
+    const std::string raw = RecordOfLength(kUtf8Leader, length, fields);
+    Hold("U", raw);
+    record_.SetCharacterSetOut("M");
+    if (length == 99975u) {
+      EXPECT_EQ(record_.IsMarcErrorText(), "");
+      EXPECT_EQ(record_.MarcRecordOut().size(), 99999u);
+      ASSERT_TRUE(record_.FldFindFirst("066", ""));
+      EXPECT_EQ(record_.FldText(), "\x1F" "c(2");
+      ASSERT_TRUE(record_.FldFindFirst("880", ""));
+      EXPECT_EQ(record_.FldText(), "\x1F" "6500-01/(2/r\x1F" "a\x1B(2`\x1B(B");
+    } else {
+      EXPECT_EQ(record_.IsMarcErrorText(), RefusedChange("100000", "M"));
+      EXPECT_TRUE(record_.MarcRecordOut() == raw);
+    }
+  }
+}
+
+TEST_F(RecordLengthLimits, ReadsWhoseFieldsWouldPassTheMostARecordHoldsAreRefused) {
+  // Entries may point at one field more than once; each is written. A note
+  // of 205 octets (its terminator with it) pointed at `entries` times comes
+  // to 24 + 12 x entries + 1 + 205 x entries + 1 octets.
+  const std::string note = "  \x1F" "a" + std::string(200, 'x') + "\x1E";
+  const auto pointed_at = [&](int entries) {
+    std::string directory;
+    for (int i = 0; i < entries; ++i) directory += "500020500000";
+    std::string text = kUtf8Leader + directory + "\x1E" + note + "\x1D";
+    text.replace(0, 5, testing::Digits(text.size(), 5));
+    text.replace(12, 5, testing::Digits(24 + directory.size() + 1, 5));
+    return text;
+  };
+  record_.SetMarcRecordIn(pointed_at(1000));
+  EXPECT_EQ(record_.IsMarcErrorText(), RefusedRead("217026", "U"));
+  EXPECT_FALSE(record_.FldMoveFirst(false));
+  // 460 entries come to 99,846 octets.
+  record_.SetMarcRecordIn(pointed_at(460));
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(record_.MarcRecordOut().size(), 99846u);
+
+}
+
+// A field is filed with what its entry need not hold: two indicators, "$a"
+// before a text that has no code, an 007 filled out to the length of its
+// category. One that would then pass the most a field holds is not dropped
+// without a word: the record is refused.
+TEST_F(RecordLengthLimits, ReadsWhoseFieldsFiledWouldPassTheMostAFieldHoldsAreRefused) {
+  const std::string refused_500 =
+      "Record could not be read: Field 500 would be 10000 octets long in character set U; a field holds at "
+      "most 9999";
+  const std::string refused_007 =
+      "Record could not be read: Field 007 would be 10000 octets long in character set U; a field holds at "
+      "most 9999";
+  // The 007 of a map ("m", 23 octets) takes its $4 at its 18th position,
+  // after 16 fill characters: a field text of 3 + n octets is filed as
+  // 17 + n.
+  const std::string map_007 = "m" + std::string(16, '|');
+  struct Case {
+    const char* name;
+    TestField field;
+    std::string want;   // the message; "" where the field is filed
+    std::string filed;  // the field as filed, its indicators in front
+  };
+  const Case kCases[] = {
+      {"no indicators, 9,997 octets and its terminator", {"500", "\x1F" "a" + std::string(9995, 'x')}, refused_500,
+       ""},
+      {"no indicators, 9,996 octets", {"500", "\x1F" "a" + std::string(9994, 'x')}, "",
+       "  \x1F" "a" + std::string(9994, 'x')},
+      {"no code, 9,997 octets", {"500", "  " + std::string(9995, 'x')}, refused_500, ""},
+      {"no code, 9,996 octets", {"500", "  " + std::string(9994, 'x')}, "", "  \x1F" "a" + std::string(9994, 'x')},
+      {"007 filled out to 9,999 octets", {"007", "m\x1F" "4" + std::string(9982, 'v')}, refused_007, ""},
+      {"007 filled out to 9,998 octets", {"007", "m\x1F" "4" + std::string(9981, 'v')}, "",
+       map_007 + std::string(9981, 'v')},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"}, c.field}));
+    EXPECT_EQ(record_.IsMarcErrorText(), c.want);
+    if (!c.want.empty()) {
+      EXPECT_FALSE(record_.FldMoveFirst(false));
+      continue;
+    }
+    ASSERT_TRUE(record_.FldFindFirst(c.field.tag, ""));
+    EXPECT_TRUE(record_.FldInd() + record_.FldText() == c.filed);
+    // Leader, two entries, the directory's terminator, the 001, the field
+    // and its terminator, the record's terminator.
+    EXPECT_EQ(record_.MarcRecordOut().size(), 24 + 24 + 1 + 2 + c.filed.size() + 1 + 1);
+  }
+}
+
+// The decomposition of a read takes a field only where the field, and the
+// record with it, can still be written; any other stays as it came, and the
+// read says it decomposed only where it did.
+TEST_F(RecordLengthLimits, DecompositionTakesFieldsOnlyWhileTheRecordHoldsThem) {
+  // Each note of 3,300 e with acute (C3 A9) grows by 3,300 octets decomposed
+  // (e, CC 81): on a record of 92,678 octets the first two fit, 99,278 in all.
+  const std::string precomposed = Repeated("\xC3\xA9", 3300);
+  const std::string decomposed = Repeated("e\xCC\x81", 3300);
+  record_.SetMarcRecordIn(Notes(kUtf8Leader, 14, precomposed));
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_TRUE(record_.CharactersDecomposed());
+  const std::vector<HeldField> fields = Fields(record_);
+  ASSERT_EQ(fields.size(), 15u);
+  for (std::size_t f = 1; f < fields.size(); ++f) {
+    SCOPED_TRACE(f);
+    EXPECT_EQ(fields[f].text, "\x1F" "a" + (f <= 2 ? decomposed : precomposed));
+  }
+  EXPECT_EQ(record_.MarcRecordOut().size(), 99278u);
+
+  // Ten fields of 3,000 grow by 30,000: a record of 69,999 octets comes to
+  // the most a record holds, one of 70,000 keeps its last field as it came.
+  // Each takes another way through the decomposition: notes filed as added
+  // have their texts changed in place, notes keyed by their texts are keyed
+  // anew, 035s are rebuilt whole.
+  const std::string three_thousand = Repeated("\xC3\xA9", 3000);
+  struct Way {
+    const char* name;
+    const char* tag;
+    bool keyed;
+  };
+  for (const Way& way : {Way{"in place", "500", false}, Way{"keyed", "500", true}, Way{"rebuilt", "035", false}}) {
+    Utf8MarcRecordClass record;
+    if (way.keyed) KeyByText(record);
+    for (const std::size_t length : {69999u, 70000u}) {
+      SCOPED_TRACE(std::string(way.name) + " " + std::to_string(length));
+      std::vector<TestField> tagged = NoteFields(10, three_thousand);
+      for (std::size_t f = 1; f < tagged.size(); ++f) tagged[f].tag = way.tag;
+      record.SetMarcRecordIn(RecordOfLength(kUtf8Leader, length, tagged));
+      EXPECT_EQ(record.IsMarcErrorText(), "");
+      EXPECT_TRUE(record.CharactersDecomposed());
+      EXPECT_EQ(record.MarcRecordOut().size(), length == 69999u ? 99999u : 97000u);
+      int kept = 0;
+      for (bool found = record.FldFindFirst(way.tag, ""); found; found = record.FldFindNext(way.tag, "")) {
+        kept += record.FldText() == "\x1F" "a" + three_thousand ? 1 : 0;
+      }
+      EXPECT_EQ(kept, length == 69999u ? 0 : 1);
+    }
+  }
+}
+
+TEST_F(RecordLengthLimits, AFieldTooLongDecomposedIsKeptAndNotCountedDecomposed) {
+  // 4,900 e with acute: a field of 9,805 octets, 14,705 decomposed, on each
+  // way through the decomposition: texts changed in place (a note, a title),
+  // a field keyed anew by its text, fields rebuilt whole (an 035, a heading
+  // whose subfields are out of order, a note that keeps its leading numeric
+  // subfields).
+  const std::string long_text = Repeated("\xC3\xA9", 4900);
+  struct Case {
+    const char* name;
+    TestField field;
+    bool preserve_numeric;
+    bool keyed;
+    std::string filed;  // as the read files it, never decomposed
+  };
+  const Case kCases[] = {
+      {"note", {"500", "  \x1F" "a" + long_text}, false, false, "  \x1F" "a" + long_text},
+      {"title", {"245", "10\x1F" "a" + long_text}, false, false, "10\x1F" "a" + long_text},
+      {"keyed by its text", {"500", "  \x1F" "a" + long_text}, false, true, "  \x1F" "a" + long_text},
+      {"035", {"035", "  \x1F" "a" + long_text}, false, false, "  \x1F" "a" + long_text},
+      // A heading's subfields are put in order, a note's source last.
+      {"subfields out of order", {"650", " 0\x1F" "x" + long_text + "\x1F" "aZ"}, false, false,
+       " 0\x1F" "aZ\x1F" "x" + long_text},
+      {"leading numeric subfields kept", {"500", "  \x1F" "5DLC\x1F" "a" + long_text}, true, false,
+       "  \x1F" "a" + long_text + "\x1F" "5DLC"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string& filed = c.filed;
+    Utf8MarcRecordClass record;
+    if (c.keyed) KeyByText(record);
+    record.SetPreserveLeadingNumericSubfields(c.preserve_numeric);
+    const std::string raw = BuildRecord(kUtf8Leader, {{"001", "x"}, c.field});
+    record.SetMarcRecordIn(raw);
+    EXPECT_EQ(record.IsMarcErrorText(), "");
+    EXPECT_FALSE(record.CharactersDecomposed());
+    ASSERT_TRUE(record.FldFindFirst(c.field.tag, ""));
+    EXPECT_TRUE(record.FldInd() + record.FldText() == filed);
+    // Beside a field that is decomposed, the read says so.
+    record.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"}, c.field, {"590", "  \x1F" "aCaf\xC3\xA9"}}));
+    EXPECT_TRUE(record.CharactersDecomposed());
+    ASSERT_TRUE(record.FldFindFirst(c.field.tag, ""));
+    EXPECT_TRUE(record.FldInd() + record.FldText() == filed);
+    ASSERT_TRUE(record.FldFindFirst("590", ""));
+    EXPECT_EQ(record.FldText(), "\x1F" "aCafe\xCC\x81");
+  }
+}
+
+}  // namespace
+}  // namespace marc
