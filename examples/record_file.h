@@ -125,7 +125,9 @@ inline bool WriteRecord(marc::Utf8MarcRecordClass& record, const RecordInFile& i
                         SkipReport& report, std::ofstream& out) {
   const std::string written = record.MarcRecordOut();
   if (written.empty()) {
-    report.Skip(in, "it cannot be written in ISO 2709 (no fields, or over 99,999 octets)");
+    // A record that edits took past what ISO 2709 holds comes with its reason.
+    const std::string reason = record.IsMarcErrorText();
+    report.Skip(in, reason.empty() ? "it has no fields to write" : reason);
     return false;
   }
   out << written;

@@ -418,7 +418,9 @@ class MARC_API Utf8MarcRecordClass {
 
   // --- ISO 2709 output ---
   // The record from the live fields; "" when it has none, or when it cannot
-  // be written (leader not 24 octets, record over 99,999 octets).
+  // be written (a field over 9,999 octets, a record over 99,999), which
+  // IsMarcErrorText then says ("Record could not be written: ..." until a
+  // write succeeds).
   std::string MarcRecordOut();
 
   // --- Character sets and record format ---

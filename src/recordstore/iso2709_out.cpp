@@ -251,8 +251,16 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   }
   SetFldPointer(pointer);
 
-  // A record the format cannot express is not written at all.
-  if (size.long_field != 0 || !recordstore::FinishIso2709(record, state_.leader_text, base)) return {};
+  // A record the format cannot express is not written at all. Edits can take
+  // a record taken past what ISO 2709 holds; the caller learns why nothing
+  // was written, and the reason goes once a write succeeds again.
+  if (size.long_field != 0 || !recordstore::FinishIso2709(record, state_.leader_text, base)) {
+    std::string problem = recordstore::WrittenSizeProblem(size, CharacterSetOut());
+    if (problem.empty()) problem = "the leader is not " + std::to_string(recordstore::kLeaderLength) + " octets long";
+    state_.is_marc_message = std::string(recordstore::kUnwrittenRecord) + problem;
+    return {};
+  }
+  if (state_.is_marc_message.starts_with(recordstore::kUnwrittenRecord)) state_.is_marc_message.clear();
   // The leader says how the record is written: two indicators, a delimiter
   // and one octet for a subfield code, 4 digits of field length, 5 of
   // starting position, nothing implementation-defined. The record's leader

@@ -59,6 +59,9 @@ std::string FieldLengthProblem(std::string_view tag, std::size_t length, std::st
 std::string RecordLengthProblem(std::size_t length, std::string_view set);
 // The first of those problems `size` has; "" for a record that can be written.
 std::string WrittenSizeProblem(const WrittenSize& size, std::string_view set);
+// What IsMarcErrorText says, in front of the problem, when MarcRecordOut
+// cannot write the record held.
+inline constexpr std::string_view kUnwrittenRecord = "Record could not be written: ";
 // A length not known.
 inline constexpr std::size_t kUnknownLength = static_cast<std::size_t>(-1);
 

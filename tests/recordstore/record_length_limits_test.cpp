@@ -185,6 +185,38 @@ TEST_F(RecordLengthLimits, ReadsIntoASetCheckTheRecordTheyWouldMake) {
   }
 }
 
+// Edits may take a record taken past what ISO 2709 holds; the write then
+// gives nothing and says why, until the record fits again. The reason of a
+// refused change of set is no reason of the write's, and stays.
+TEST_F(RecordLengthLimits, AWriteEditsTookPastTheLimitsSaysWhy) {
+  Hold("M", Notes(kMarc8Leader, 10, std::string(9000, 'f')));
+  record_.FldAdd("500", "  ", "\x1F" "a" + std::string(9000, 'g'), false);
+  record_.FldAdd("500", "  ", "\x1F" "a" + std::string(9000, 'h'), false);
+  EXPECT_EQ(record_.MarcRecordOut(), "");
+  EXPECT_EQ(record_.IsMarcErrorText(),
+            "Record could not be written: the record would be 108244 octets long in character set M; "
+            "a record holds at most 99999");
+  record_.FldDelete();
+  EXPECT_EQ(record_.MarcRecordOut().size(), 99227u);
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+
+  // A subfield grown past what a field's entry can say.
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  ASSERT_TRUE(record_.SfdMoveFirst());
+  record_.SetSfdText(std::string(10000, 'k'));
+  EXPECT_EQ(record_.MarcRecordOut(), "");
+  EXPECT_EQ(record_.IsMarcErrorText(),
+            "Record could not be written: Field 500 would be 10005 octets long in character set M; "
+            "a field holds at most 9999");
+
+  const std::string acutes = Notes(kMarc8Leader, 14, Repeated("\xE2" "e", 3300));
+  Hold("M", acutes);
+  record_.SetCharacterSetOut("U");
+  ASSERT_EQ(record_.IsMarcErrorText(), RefusedChange("138878", "U"));
+  EXPECT_TRUE(record_.MarcRecordOut() == acutes);
+  EXPECT_EQ(record_.IsMarcErrorText(), RefusedChange("138878", "U"));
+}
+
 // A change of leader/09 is a change of set: one the record cannot take leaves
 // leader/09, the set and the record as they were.
 TEST_F(RecordLengthLimits, ALeaderNamingASetTheRecordWouldOutgrowKeepsLeader09) {
