@@ -1,6 +1,6 @@
 // MARC-8 and its 8-bit variants to UTF-8: one character, one piece between
-// escape sequences, one field, the right-to-left pattern of 880 fields, and
-// the Latin-only converter of whole strings.
+// escape sequences, one field, and the Latin-only converter of whole
+// strings.
 
 #include <algorithm>
 #include <array>
@@ -106,35 +106,6 @@ bool is_latin_mark_octet(unsigned char octet) {
 
 std::size_t utf8_length(unsigned char lead) {
   return static_cast<std::size_t>(charobject::utf8_length_of_lead(lead));
-}
-
-bool is_hebrew_or_arabic(char32_t cp) {
-  return (cp >= 0x05D0 && cp <= 0x05F4) || (cp >= 0x0600 && cp <= 0x06FF);
-}
-
-bool has_hebrew_or_arabic(std::string_view text) {
-  for (std::size_t p = 0; p < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[p]);
-    const std::size_t length = utf8_length(lead);
-    if (length == 2 && p + 1 < text.size()) {
-      const char32_t cp = static_cast<char32_t>((lead & 0x1F) << 6 |
-                                                (static_cast<unsigned char>(text[p + 1]) & 0x3F));
-      if (is_hebrew_or_arabic(cp)) return true;
-    }
-    p += length;
-  }
-  return false;
-}
-
-// The last `count` UTF-8 characters of `text` (continuation octets do not
-// count as characters).
-std::string_view last_characters(std::string_view text, int count) {
-  std::size_t p = text.size();
-  while (p > 0 && count > 0) {
-    --p;
-    if ((static_cast<unsigned char>(text[p]) & 0xC0) != 0x80) --count;
-  }
-  return text.substr(p);
 }
 
 // One octet of the Latin-only converter, from 0x80 to 0xDF.
@@ -550,64 +521,6 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
     field.swap(out);
     changed = true;
   }
-}
-
-std::string LcPattern(std::string_view tag, std::string_view field, std::string_view rlm) {
-  std::string text(field);
-  if (tag != "880" || !has_hebrew_or_arabic(field) || field.size() < 2) return text;
-  constexpr std::string_view kEmbedding = "\xE2\x80\xAA";   // U+202A
-  constexpr std::string_view kPop = "\xE2\x80\xAC";         // U+202C
-  const auto holds_at = [&](std::size_t at, std::string_view what) {
-    return at <= text.size() && std::string_view(text).substr(at, what.size()) == what;
-  };
-  const auto insert_at = [&](std::size_t at, std::string_view what) {
-    text.insert(std::min(at, text.size()), what);
-  };
-  // Where the text of the subfield whose delimiter stands at `at` begins:
-  // behind its code (a whole character, should it not be ASCII).
-  const auto text_start = [&](std::size_t at) {
-    const std::size_t code = at + 1;
-    return code < text.size() ? std::min(text.size(), code + utf8_length(static_cast<unsigned char>(text[code])))
-                              : text.size();
-  };
-  // From the last delimiter to the first, so that every insertion lands
-  // behind the positions still to be visited. The last octet is no delimiter
-  // with a code.
-  for (std::size_t p = field.size() - 1; p-- > 0;) {
-    if (text[p] != kSubfieldDelimiter) continue;
-    const std::size_t next = text.find(kSubfieldDelimiter, p + 1);
-    if (next != std::string::npos && !rlm.empty() && !(next >= 3 && holds_at(next - 3, rlm))) {
-      insert_at(next, rlm);  // ends the subfield
-    }
-    if (text[p + 1] != '6') {
-      if (!rlm.empty() && !holds_at(text_start(p), rlm)) insert_at(text_start(p), rlm);
-      continue;
-    }
-    const std::size_t c = text.find("\x1F" "c");
-    if (std::string_view(text).substr(p + 1, 4) != "6260" || c == std::string::npos) continue;
-    // The date of an 880 linked to a 260 reads left to right; its final
-    // period stays outside the embedding. The embedding follows the
-    // right-to-left mark that opens the subfield, or its code where there is
-    // none.
-    std::size_t embed = c + 2;
-    if (!rlm.empty() && holds_at(embed, rlm)) embed += rlm.size();
-    if (!holds_at(embed, kEmbedding)) insert_at(embed, kEmbedding);
-    std::size_t end = text.find(kSubfieldDelimiter, c + 2);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view last = last_characters(std::string_view(text).substr(c + 2, end - c - 2), 2);
-    if (last.find(kPop) != std::string_view::npos) {
-      // A period behind the pop goes in front of it, at the end of the
-      // subfield where the two stand.
-      if (last.size() == 1 + kPop.size() && last.front() == '.' && last.substr(1) == kPop) {
-        text.replace(end - last.size(), last.size(), std::string(kPop) + ".");
-      }
-    } else if (!text.empty() && text.back() == '.') {
-      text.insert(text.size() - 1, kPop);
-    } else {
-      text += kPop;
-    }
-  }
-  return text;
 }
 
 std::string HexToOctets(std::string_view hex) {
