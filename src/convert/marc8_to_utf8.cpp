@@ -19,6 +19,7 @@
 #include "charobject/char_codec.h"
 #include "convert/convert_internal.h"
 #include "recordstore/record_types.h"
+#include "util/backward_text.h"
 
 namespace marc::convert {
 
@@ -36,8 +37,11 @@ int hex_value(char c) {
   return -1;
 }
 
+// The most hexadecimal digits a number is read from.
+constexpr std::size_t kMostReferenceDigits = 8;
+
 std::optional<std::uint32_t> hex_number(std::string_view digits) {
-  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  if (digits.empty() || digits.size() > kMostReferenceDigits) return std::nullopt;
   std::uint32_t value = 0;
   for (const char c : digits) {
     const int d = hex_value(c);
@@ -302,13 +306,16 @@ void TranslatePieceTo(const Marc8Reading& reading, const PieceSets& sets, std::s
       continue;
     }
     if (octet == '&' && piece.compare(p, 3, "&#x") == 0) {
-      const std::size_t semicolon = piece.find(';', p + 3);
+      // A reference holds eight digits at most: its ";" is looked for no
+      // further, not to the end of the piece.
+      const std::string_view window = piece.substr(p + 3, kMostReferenceDigits + 1);
+      const std::size_t semicolon = window.find(';');
       if (semicolon != std::string_view::npos) {
-        if (const auto cp = reference_code_point(piece.substr(p + 3, semicolon - p - 3))) {
+        if (const auto cp = reference_code_point(window.substr(0, semicolon))) {
           out += charobject::code_point_to_utf8(*cp);
           pending.FlushTo(out);
           changed = true;
-          p = semicolon + 1;
+          p += 3 + semicolon + 1;
           continue;
         }
       }
@@ -387,33 +394,61 @@ void DecodeNumericReferences(std::string& text) {
     return false;
   };
   if (text.size() < 4 || !has_reference()) return;
-  for (std::size_t p = text.size() - 3; p-- > 0;) {
-    if (text[p] != '&' || text[p + 1] != '#' || (text[p + 2] != 'x' && text[p + 2] != 'X')) {
-      continue;
-    }
-    const std::string_view rest = std::string_view(text).substr(p + 3);
+  // From the end to the start: a reference decoded changes the text at and
+  // behind it, which the references in front of it read. That part is built
+  // back to front with a count of the ";" it holds, so that neither a
+  // decoding nor the question whether a ";" follows costs the length of the
+  // rest. The last three octets begin no reference with a digit.
+  util::BackwardText rest(text.size());
+  rest.Prepend(std::string_view(text).substr(text.size() - 3));
+  std::size_t semicolons = static_cast<std::size_t>(std::count(text.end() - 3, text.end(), ';'));
+  const auto count_semicolons = [](std::string_view octets) {
+    return static_cast<std::size_t>(std::count(octets.begin(), octets.end(), ';'));
+  };
+  // The character of the reference whose "&" stands in front of `rest`, and
+  // the octets of `rest` it takes; nothing when there is none.
+  const auto reference_at_front = [&](std::size_t& taken) -> std::optional<std::string> {
+    if (rest.size() < 2 || rest[0] != '#' || (rest[1] != 'x' && rest[1] != 'X')) return std::nullopt;
+    const std::size_t behind = rest.size() - 2;  // octets behind "#x"
+    const auto octet = [&](std::size_t i) { return rest[2 + i]; };
     std::size_t digits = 0;
-    std::size_t taken = 0;
-    const std::size_t semicolon = rest.find(';');
-    if (semicolon != std::string_view::npos) {
-      // The ";" must come within the first five characters.
-      if (semicolon > 4) continue;
+    std::size_t semicolon = 0;
+    while (semicolon < std::min<std::size_t>(5, behind) && octet(semicolon) != ';') ++semicolon;
+    if (semicolon < std::min<std::size_t>(5, behind)) {
       digits = semicolon;
-      taken = semicolon + 1;
+      taken = 2 + semicolon + 1;
+    } else if (semicolons > 0) {
+      // The ";" must come within the first five characters.
+      return std::nullopt;
     } else {
       // Without a ";", the reference ends at the first character that is not
       // a digit, within the first five; the character stays.
       std::size_t end = 0;
-      const std::size_t limit = std::min<std::size_t>(8, rest.size());
-      while (end < limit && hex_value(rest[end]) >= 0) ++end;
-      if (end == limit || end > 4) continue;
+      const std::size_t limit = std::min<std::size_t>(8, behind);
+      while (end < limit && hex_value(octet(end)) >= 0) ++end;
+      if (end == limit || end > 4) return std::nullopt;
       digits = end;
-      taken = end;
+      taken = 2 + end;
     }
-    const auto value = hex_number(rest.substr(0, digits));
-    if (!value || !may_hold(*value)) continue;
-    text.replace(p, 3 + taken, charobject::code_point_to_utf8(*value));
+    const auto value = hex_number(rest.Slice(2, digits));
+    if (!value || !may_hold(*value)) return std::nullopt;
+    return charobject::code_point_to_utf8(*value);
+  };
+  for (std::size_t p = text.size() - 3; p-- > 0;) {
+    std::size_t taken = 0;
+    if (text[p] == '&') {
+      if (const auto character = reference_at_front(taken)) {
+        semicolons -= count_semicolons(rest.Slice(0, taken));
+        rest.DropFront(taken);
+        rest.Prepend(*character);
+        semicolons += count_semicolons(*character);
+        continue;
+      }
+    }
+    rest.Prepend(text[p]);
+    if (text[p] == ';') ++semicolons;
   }
+  text = rest.TakeText();
 }
 
 int NonfilingIndicator(std::string_view format, std::string_view tag) {
