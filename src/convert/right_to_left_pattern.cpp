@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "charobject/char_codec.h"
 #include "convert/convert_internal.h"
@@ -50,9 +51,10 @@ bool has_hebrew_or_arabic(std::string_view text) {
 // so that it costs nothing to reach from the front.
 class GapText {
  public:
-  explicit GapText(std::string_view text)
-      : buffer_(text.size() + room_for(text.size()), '\0'), gap_begin_(text.size()), gap_end_(buffer_.size()) {
-    std::copy(text.begin(), text.end(), buffer_.begin());
+  explicit GapText(std::string_view text) : gap_begin_(text.size()), gap_end_(text.size() + room_for(text.size())) {
+    buffer_.reserve(gap_end_);
+    buffer_.assign(text);
+    buffer_.resize(gap_end_);
   }
 
   std::size_t size() const { return body_size() + tail_.size(); }
@@ -61,6 +63,20 @@ class GapText {
     if (at < gap_begin_) return buffer_[at];
     const std::size_t behind = at - gap_begin_;
     return behind < back_size() ? buffer_[gap_end_ + behind] : tail_[behind - back_size()];
+  }
+
+  // Whether the octets from `at` on begin with `octets`.
+  bool HoldsAt(std::size_t at, std::string_view octets) const {
+    if (at > size() || size() - at < octets.size()) return false;
+    // Most often in front of the gap, or behind it, in one piece.
+    if (at + octets.size() <= gap_begin_) return std::string_view(buffer_).substr(at, octets.size()) == octets;
+    if (at >= gap_begin_ && at - gap_begin_ + octets.size() <= back_size()) {
+      return std::string_view(buffer_).substr(gap_end_ + (at - gap_begin_), octets.size()) == octets;
+    }
+    for (std::size_t i = 0; i < octets.size(); ++i) {
+      if ((*this)[at + i] != octets[i]) return false;
+    }
+    return true;
   }
 
   // Overwrites the octet at `at`, below size().
@@ -110,6 +126,11 @@ class GapText {
 
   // The first `octet` at or behind `from`; kNone when there is none.
   std::size_t Find(char octet, std::size_t from) const {
+    if (from >= gap_begin_ && tail_.empty()) {
+      // Behind the gap, where the walk finds the end of its subfield.
+      const std::size_t found = std::string_view(buffer_).find(octet, gap_end_ + (from - gap_begin_));
+      return found == std::string_view::npos ? kNone : found - (gap_end_ - gap_begin_);
+    }
     for (const Part& part : parts()) {
       if (from < part.start + part.octets.size()) {
         const std::size_t in_part = from > part.start ? from - part.start : 0;
@@ -122,6 +143,11 @@ class GapText {
 
   // The last `octet` at or in front of `at`; kNone when there is none.
   std::size_t FindLast(char octet, std::size_t at) const {
+    if (at < gap_begin_) {
+      // In front of the gap, where the walk stands.
+      const std::size_t found = std::string_view(buffer_.data(), gap_begin_).rfind(octet, at);
+      return found == std::string_view::npos ? kNone : found;
+    }
     const auto all = parts();
     for (auto part = all.rbegin(); part != all.rend(); ++part) {
       if (at < part->start || part->octets.empty()) continue;
@@ -131,11 +157,14 @@ class GapText {
     return kNone;
   }
 
+  // The whole text; the object is left empty.
   std::string TakeText() {
-    std::string text(buffer_, 0, gap_begin_);
-    text.append(buffer_, gap_end_);
-    text += tail_;
-    return text;
+    move_gap_to(body_size());
+    buffer_.resize(gap_begin_);
+    buffer_ += tail_;
+    gap_begin_ = gap_end_ = 0;
+    tail_.clear();
+    return std::move(buffer_);
   }
 
  private:
@@ -288,13 +317,7 @@ std::string LcPattern(std::string_view tag, std::string_view field, std::string_
   constexpr std::string_view kPop = "\xE2\x80\xAC";        // U+202C
   GapText text(field);
   SubfieldC c(text);
-  const auto holds_at = [&](std::size_t at, std::string_view what) {
-    if (at > text.size() || text.size() - at < what.size()) return false;
-    for (std::size_t i = 0; i < what.size(); ++i) {
-      if (text[at + i] != what[i]) return false;
-    }
-    return true;
-  };
+  const auto holds_at = [&](std::size_t at, std::string_view what) { return text.HoldsAt(at, what); };
   const auto insert_at = [&](std::size_t at, std::string_view what) {
     at = std::min(at, text.size());
     text.Insert(at, what);
