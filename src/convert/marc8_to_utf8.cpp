@@ -19,7 +19,6 @@
 #include "charobject/char_codec.h"
 #include "convert/convert_internal.h"
 #include "recordstore/record_types.h"
-#include "util/backward_text.h"
 
 namespace marc::convert {
 
@@ -395,26 +394,38 @@ void DecodeNumericReferences(std::string& text) {
   };
   if (text.size() < 4 || !has_reference()) return;
   // From the end to the start: a reference decoded changes the text at and
-  // behind it, which the references in front of it read. That part is built
-  // back to front with a count of the ";" it holds, so that neither a
-  // decoding nor the question whether a ";" follows costs the length of the
-  // rest. The last three octets begin no reference with a digit.
-  util::BackwardText rest(text.size());
-  rest.Prepend(std::string_view(text).substr(text.size() - 3));
-  std::size_t semicolons = static_cast<std::size_t>(std::count(text.end() - 3, text.end(), ';'));
+  // behind it, which the references in front of it read. A decoded
+  // character is shorter than its reference (four digits at most give three
+  // octets at most), so that part is kept at the end of the text itself, its
+  // start `rest` never in front of the octet the walk stands on, with a
+  // count of the ";" it holds: neither a decoding nor the question whether a
+  // ";" follows costs the length of the rest. The last three octets begin no
+  // reference with a digit.
+  std::size_t rest = text.size() - 3;
   const auto count_semicolons = [](std::string_view octets) {
     return static_cast<std::size_t>(std::count(octets.begin(), octets.end(), ';'));
   };
-  // The character of the reference whose "&" stands in front of `rest`, and
-  // the octets of `rest` it takes; nothing when there is none.
+  std::size_t semicolons = count_semicolons(std::string_view(text).substr(rest));
+  // `octets` may lie in the text in front of the rest, in place already
+  // while nothing was decoded: they are counted before they move.
+  const auto prepend = [&](std::string_view octets) {
+    semicolons += count_semicolons(octets);
+    rest -= octets.size();
+    if (octets.data() == text.data() + rest) return;
+    std::copy_backward(octets.begin(), octets.end(), text.begin() + static_cast<std::ptrdiff_t>(rest + octets.size()));
+  };
+  // The character of the reference whose "&" stands in front of the rest,
+  // and the octets of the rest it takes; nothing when there is none.
   const auto reference_at_front = [&](std::size_t& taken) -> std::optional<std::string> {
-    if (rest.size() < 2 || rest[0] != '#' || (rest[1] != 'x' && rest[1] != 'X')) return std::nullopt;
-    const std::size_t behind = rest.size() - 2;  // octets behind "#x"
-    const auto octet = [&](std::size_t i) { return rest[2 + i]; };
+    const std::string_view behind_ampersand = std::string_view(text).substr(rest);
+    if (behind_ampersand.size() < 2 || behind_ampersand[0] != '#' ||
+        (behind_ampersand[1] != 'x' && behind_ampersand[1] != 'X')) {
+      return std::nullopt;
+    }
+    const std::string_view after = behind_ampersand.substr(2);
     std::size_t digits = 0;
-    std::size_t semicolon = 0;
-    while (semicolon < std::min<std::size_t>(5, behind) && octet(semicolon) != ';') ++semicolon;
-    if (semicolon < std::min<std::size_t>(5, behind)) {
+    const std::size_t semicolon = after.substr(0, 5).find(';');
+    if (semicolon != std::string_view::npos) {
       digits = semicolon;
       taken = 2 + semicolon + 1;
     } else if (semicolons > 0) {
@@ -424,31 +435,34 @@ void DecodeNumericReferences(std::string& text) {
       // Without a ";", the reference ends at the first character that is not
       // a digit, within the first five; the character stays.
       std::size_t end = 0;
-      const std::size_t limit = std::min<std::size_t>(8, behind);
-      while (end < limit && hex_value(octet(end)) >= 0) ++end;
+      const std::size_t limit = std::min<std::size_t>(8, after.size());
+      while (end < limit && hex_value(after[end]) >= 0) ++end;
       if (end == limit || end > 4) return std::nullopt;
       digits = end;
       taken = 2 + end;
     }
-    const auto value = hex_number(rest.Slice(2, digits));
+    const auto value = hex_number(after.substr(0, digits));
     if (!value || !may_hold(*value)) return std::nullopt;
     return charobject::code_point_to_utf8(*value);
   };
-  for (std::size_t p = text.size() - 3; p-- > 0;) {
+  // The octets between two "&" go in at once; where nothing was decoded
+  // behind them they are in place already.
+  for (std::size_t p = text.size() - 3; p > 0;) {
+    const std::size_t ampersand = text.rfind('&', p - 1);
+    const std::size_t from = ampersand == std::string::npos ? 0 : ampersand + 1;
+    prepend(std::string_view(text).substr(from, p - from));
+    if (ampersand == std::string::npos) break;
+    p = ampersand;
     std::size_t taken = 0;
-    if (text[p] == '&') {
-      if (const auto character = reference_at_front(taken)) {
-        semicolons -= count_semicolons(rest.Slice(0, taken));
-        rest.DropFront(taken);
-        rest.Prepend(*character);
-        semicolons += count_semicolons(*character);
-        continue;
-      }
+    if (const auto character = reference_at_front(taken)) {
+      semicolons -= count_semicolons(std::string_view(text).substr(rest, taken));
+      rest += taken;
+      prepend(*character);
+    } else {
+      prepend("&");
     }
-    rest.Prepend(text[p]);
-    if (text[p] == ';') ++semicolons;
   }
-  text = rest.TakeText();
+  text.erase(0, rest);
 }
 
 int NonfilingIndicator(std::string_view format, std::string_view tag) {
