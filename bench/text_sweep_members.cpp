@@ -682,7 +682,8 @@ std::vector<Entry> record_entries() {
                     .prepare = copy_text,
                     .call = [](Case& c) { c.record.Translate880FieldTranslateThePiece(c.work, c.flag1); }});
   entries.push_back(Entry{.member = "TranslateMarc2Utf8OneField", .variant = "a 245",
-                    .shapes = join({kMarc8, {"MARC-8 Greek symbols"}}), .setup = [](Case& c) { c.record.SetCharacterSetIn("M"); },
+                    .shapes = join({kMarc8, {"MARC-8 Greek symbols", "MARC-8 references"}}),
+                    .setup = [](Case& c) { c.record.SetCharacterSetIn("M"); },
                     .prepare = [](Case& c) {
                       set_text(c.out1, {"10"});
                       set_text(c.work, {c.text});
@@ -691,13 +692,28 @@ std::vector<Entry> record_entries() {
                       c.record.TranslateMarc2Utf8OneField("B", "245", c.out1, c.work, c.flag1, c.flag2);
                     }});
   entries.push_back(Entry{.member = "TranslateMarc2Utf8OneField", .variant = "an 880 linked to a 245",
-                    .shapes = kMarc8,
+                    .shapes = join({kMarc8, {"MARC-8 references", "MARC-8 Hebrew subfields"}}),
                     .setup = [](Case& c) {
                       c.record.SetCharacterSetIn("M");
                       set_text(c.out4, {"\x1F" "6245-01/(2/r\x1F" "a", c.text});
                     },
                     .prepare = [](Case& c) {
                       set_text(c.out1, {"10"});
+                      set_text(c.work, {c.out4});
+                    },
+                    .call = [](Case& c) {
+                      c.record.TranslateMarc2Utf8OneField("B", "880", c.out1, c.work, c.flag1, c.flag2);
+                    }});
+  // Under "ULC" an 880 in Hebrew or Arabic takes the right-to-left pattern
+  // as the last step.
+  entries.push_back(Entry{.member = "TranslateMarc2Utf8OneField", .variant = "an 880 linked to a 260, with the right-to-left pattern",
+                    .shapes = join({kMarc8, {"MARC-8 references", "MARC-8 Hebrew subfields"}}), .output_set = "ULC",
+                    .setup = [](Case& c) {
+                      c.record.SetCharacterSetIn("M");
+                      set_text(c.out4, {"\x1F" "6260-02/(2/r\x1F" "a", c.text, "\x1F" "c1990."});
+                    },
+                    .prepare = [](Case& c) {
+                      set_text(c.out1, {"  "});
                       set_text(c.work, {c.out4});
                     },
                     .call = [](Case& c) {
@@ -710,7 +726,7 @@ std::vector<Entry> record_entries() {
                       set_text(c.work, {c.out4});
                     },
                     .call = [](Case& c) { c.record.TranslateMarc2Utf8OneFieldFindBreakAdjustCode(c.out1, 1, c.work); }});
-  entries.push_back(Entry{.member = "TranslateMarc2Utf8Text", .shapes = join({kMarc8, {"MARC-8 Greek symbols"}}),
+  entries.push_back(Entry{.member = "TranslateMarc2Utf8Text", .shapes = join({kMarc8, {"MARC-8 Greek symbols", "MARC-8 references"}}),
                     .setup = [](Case& c) { c.record.SetCharacterSetIn("M"); },
                     .prepare = [](Case& c) {
                       set_text(c.out1, {"s"});

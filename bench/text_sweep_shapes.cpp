@@ -161,6 +161,8 @@ const std::vector<Shape> kShapes = {
     {"MARC-8 CJK", "M", repeat<"\x1B$1\x21\x30\x21\x21\x30\x22\x1B(B ">},
     {"MARC-8 Greek symbols", "M", repeat<"\x1Bga\x1Bs">},
     {"MARC-8 cp1252", "M", repeat<"Caf\xE9 \x93quoted\x94 \x80 12\xB0 \x96 \xC6sop ">},
+    {"MARC-8 references", "M", repeat<"&#x41 ">},
+    {"MARC-8 Hebrew subfields", "M", repeat<"\x1F" "a\x1B(2\x60\x61\x1B(B ">},
 };
 
 }  // namespace

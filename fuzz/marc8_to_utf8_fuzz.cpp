@@ -2,12 +2,13 @@
 // each of the sets "M", "O" and "V": the field translation to UTF-8, the
 // Latin-only converter of the character object and the translations between
 // the 8-bit sets. UTF-8 results must be well-formed, and no result may hold
-// more subfield delimiters, field or record terminators than the input. As
-// field 505 of a record held in one 8-bit set or code page 1252 (one input in
-// sixteen as a dozen such fields), they go to every other set: the record
-// ends wholly in the set its leader names, or the change is refused and
-// nothing changed; after the read and the change the record can be written,
-// or the object says why.
+// more subfield delimiters, field or record terminators than the input. The
+// same octets as an 880 field in Hebrew take the right-to-left pattern, which
+// adds marks of three octets and nothing else. As field 505 of a record held
+// in one 8-bit set or code page 1252 (one input in sixteen as a dozen such
+// fields), they go to every other set: the record ends wholly in the set its
+// leader names, or the change is refused and nothing changed; after the read
+// and the change the record can be written, or the object says why.
 
 #include <algorithm>
 #include <cstddef>
@@ -63,6 +64,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string latin = marc::Utf8CharClass::Marc82Utf8(text, set);
     if (!IsUtf8(latin)) __builtin_trap();
     ExpectNoNewStructure(text, latin);
+  }
+  // Alone, and behind a link to a 260 and a Hebrew letter, so that the
+  // pattern applies to every input.
+  for (const std::string& field : {std::string(text), "\x1F" "6260-01/(2/r\x1F" "a\xD7\x90" + std::string(text)}) {
+    const std::string patterned = record.TranslateMarc2Utf8OneFieldLcPattern("880", field);
+    if (patterned.size() < field.size() || (patterned.size() - field.size()) % 3 != 0) __builtin_trap();
+    ExpectNoNewStructure(field, patterned);
   }
   for (int direction = 0; direction < 6; ++direction) {
     record.SetUpTranslation(direction);

@@ -332,9 +332,6 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
                           std::string_view tag, std::string& indicators, std::string& field,
                           bool lc_pattern, std::string_view rlm, bool& changed, bool& error);
 
-// The right-to-left pattern of a Hebrew or Arabic 880 field; any other field
-// comes back unchanged.
-std::string LcPattern(std::string_view tag, std::string_view field, std::string_view rlm);
 
 // Hexadecimal digit pairs to octets; an odd count of digits reads a "0" first.
 std::string HexToOctets(std::string_view hex);
@@ -343,6 +340,13 @@ std::string HexToOctets(std::string_view hex);
 // Extended Latin, the superscript, subscript and Greek symbol escapes and the
 // reading of the variant V (`set_letter` "V").
 std::string LatinMarc8ToUtf8(std::string_view in, std::string_view set_letter);
+
+// ---------------------------------------------------------------------------
+// The right-to-left pattern of 880 fields (right_to_left_pattern.cpp)
+
+// The right-to-left pattern of a Hebrew or Arabic 880 field; any other field
+// comes back unchanged.
+std::string LcPattern(std::string_view tag, std::string_view field, std::string_view rlm);
 
 // ---------------------------------------------------------------------------
 // Between "M", "O" and "V" (marc8_variants.cpp)

@@ -1,6 +1,6 @@
 // MARC-8 and its 8-bit variants to UTF-8: one character, one piece between
-// escape sequences, one field, the right-to-left pattern of 880 fields, and
-// the Latin-only converter of whole strings.
+// escape sequences, one field, and the Latin-only converter of whole
+// strings.
 
 #include <algorithm>
 #include <array>
@@ -36,8 +36,11 @@ int hex_value(char c) {
   return -1;
 }
 
+// The most hexadecimal digits a number is read from.
+constexpr std::size_t kMostReferenceDigits = 8;
+
 std::optional<std::uint32_t> hex_number(std::string_view digits) {
-  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  if (digits.empty() || digits.size() > kMostReferenceDigits) return std::nullopt;
   std::uint32_t value = 0;
   for (const char c : digits) {
     const int d = hex_value(c);
@@ -106,35 +109,6 @@ bool is_latin_mark_octet(unsigned char octet) {
 
 std::size_t utf8_length(unsigned char lead) {
   return static_cast<std::size_t>(charobject::utf8_length_of_lead(lead));
-}
-
-bool is_hebrew_or_arabic(char32_t cp) {
-  return (cp >= 0x05D0 && cp <= 0x05F4) || (cp >= 0x0600 && cp <= 0x06FF);
-}
-
-bool has_hebrew_or_arabic(std::string_view text) {
-  for (std::size_t p = 0; p < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[p]);
-    const std::size_t length = utf8_length(lead);
-    if (length == 2 && p + 1 < text.size()) {
-      const char32_t cp = static_cast<char32_t>((lead & 0x1F) << 6 |
-                                                (static_cast<unsigned char>(text[p + 1]) & 0x3F));
-      if (is_hebrew_or_arabic(cp)) return true;
-    }
-    p += length;
-  }
-  return false;
-}
-
-// The last `count` UTF-8 characters of `text` (continuation octets do not
-// count as characters).
-std::string_view last_characters(std::string_view text, int count) {
-  std::size_t p = text.size();
-  while (p > 0 && count > 0) {
-    --p;
-    if ((static_cast<unsigned char>(text[p]) & 0xC0) != 0x80) --count;
-  }
-  return text.substr(p);
 }
 
 // One octet of the Latin-only converter, from 0x80 to 0xDF.
@@ -331,13 +305,16 @@ void TranslatePieceTo(const Marc8Reading& reading, const PieceSets& sets, std::s
       continue;
     }
     if (octet == '&' && piece.compare(p, 3, "&#x") == 0) {
-      const std::size_t semicolon = piece.find(';', p + 3);
+      // A reference holds eight digits at most: its ";" is looked for no
+      // further, not to the end of the piece.
+      const std::string_view window = piece.substr(p + 3, kMostReferenceDigits + 1);
+      const std::size_t semicolon = window.find(';');
       if (semicolon != std::string_view::npos) {
-        if (const auto cp = reference_code_point(piece.substr(p + 3, semicolon - p - 3))) {
+        if (const auto cp = reference_code_point(window.substr(0, semicolon))) {
           out += charobject::code_point_to_utf8(*cp);
           pending.FlushTo(out);
           changed = true;
-          p = semicolon + 1;
+          p += 3 + semicolon + 1;
           continue;
         }
       }
@@ -416,33 +393,76 @@ void DecodeNumericReferences(std::string& text) {
     return false;
   };
   if (text.size() < 4 || !has_reference()) return;
-  for (std::size_t p = text.size() - 3; p-- > 0;) {
-    if (text[p] != '&' || text[p + 1] != '#' || (text[p + 2] != 'x' && text[p + 2] != 'X')) {
-      continue;
+  // From the end to the start: a reference decoded changes the text at and
+  // behind it, which the references in front of it read. A decoded
+  // character is shorter than its reference (four digits at most give three
+  // octets at most), so that part is kept at the end of the text itself, its
+  // start `rest` never in front of the octet the walk stands on, with a
+  // count of the ";" it holds: neither a decoding nor the question whether a
+  // ";" follows costs the length of the rest. The last three octets begin no
+  // reference with a digit.
+  std::size_t rest = text.size() - 3;
+  const auto count_semicolons = [](std::string_view octets) {
+    return static_cast<std::size_t>(std::count(octets.begin(), octets.end(), ';'));
+  };
+  std::size_t semicolons = count_semicolons(std::string_view(text).substr(rest));
+  // `octets` may lie in the text in front of the rest, in place already
+  // while nothing was decoded: they are counted before they move.
+  const auto prepend = [&](std::string_view octets) {
+    semicolons += count_semicolons(octets);
+    rest -= octets.size();
+    if (octets.data() == text.data() + rest) return;
+    std::copy_backward(octets.begin(), octets.end(), text.begin() + static_cast<std::ptrdiff_t>(rest + octets.size()));
+  };
+  // The character of the reference whose "&" stands in front of the rest,
+  // and the octets of the rest it takes; nothing when there is none.
+  const auto reference_at_front = [&](std::size_t& taken) -> std::optional<std::string> {
+    const std::string_view behind_ampersand = std::string_view(text).substr(rest);
+    if (behind_ampersand.size() < 2 || behind_ampersand[0] != '#' ||
+        (behind_ampersand[1] != 'x' && behind_ampersand[1] != 'X')) {
+      return std::nullopt;
     }
-    const std::string_view rest = std::string_view(text).substr(p + 3);
+    const std::string_view after = behind_ampersand.substr(2);
     std::size_t digits = 0;
-    std::size_t taken = 0;
-    const std::size_t semicolon = rest.find(';');
+    const std::size_t semicolon = after.substr(0, 5).find(';');
     if (semicolon != std::string_view::npos) {
-      // The ";" must come within the first five characters.
-      if (semicolon > 4) continue;
       digits = semicolon;
-      taken = semicolon + 1;
+      taken = 2 + semicolon + 1;
+    } else if (semicolons > 0) {
+      // The ";" must come within the first five characters.
+      return std::nullopt;
     } else {
       // Without a ";", the reference ends at the first character that is not
       // a digit, within the first five; the character stays.
       std::size_t end = 0;
-      const std::size_t limit = std::min<std::size_t>(8, rest.size());
-      while (end < limit && hex_value(rest[end]) >= 0) ++end;
-      if (end == limit || end > 4) continue;
+      const std::size_t limit = std::min<std::size_t>(8, after.size());
+      while (end < limit && hex_value(after[end]) >= 0) ++end;
+      if (end == limit || end > 4) return std::nullopt;
       digits = end;
-      taken = end;
+      taken = 2 + end;
     }
-    const auto value = hex_number(rest.substr(0, digits));
-    if (!value || !may_hold(*value)) continue;
-    text.replace(p, 3 + taken, charobject::code_point_to_utf8(*value));
+    const auto value = hex_number(after.substr(0, digits));
+    if (!value || !may_hold(*value)) return std::nullopt;
+    return charobject::code_point_to_utf8(*value);
+  };
+  // The octets between two "&" go in at once; where nothing was decoded
+  // behind them they are in place already.
+  for (std::size_t p = text.size() - 3; p > 0;) {
+    const std::size_t ampersand = text.rfind('&', p - 1);
+    const std::size_t from = ampersand == std::string::npos ? 0 : ampersand + 1;
+    prepend(std::string_view(text).substr(from, p - from));
+    if (ampersand == std::string::npos) break;
+    p = ampersand;
+    std::size_t taken = 0;
+    if (const auto character = reference_at_front(taken)) {
+      semicolons -= count_semicolons(std::string_view(text).substr(rest, taken));
+      rest += taken;
+      prepend(*character);
+    } else {
+      prepend("&");
+    }
   }
+  text.erase(0, rest);
 }
 
 int NonfilingIndicator(std::string_view format, std::string_view tag) {
@@ -550,64 +570,6 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
     field.swap(out);
     changed = true;
   }
-}
-
-std::string LcPattern(std::string_view tag, std::string_view field, std::string_view rlm) {
-  std::string text(field);
-  if (tag != "880" || !has_hebrew_or_arabic(field) || field.size() < 2) return text;
-  constexpr std::string_view kEmbedding = "\xE2\x80\xAA";   // U+202A
-  constexpr std::string_view kPop = "\xE2\x80\xAC";         // U+202C
-  const auto holds_at = [&](std::size_t at, std::string_view what) {
-    return at <= text.size() && std::string_view(text).substr(at, what.size()) == what;
-  };
-  const auto insert_at = [&](std::size_t at, std::string_view what) {
-    text.insert(std::min(at, text.size()), what);
-  };
-  // Where the text of the subfield whose delimiter stands at `at` begins:
-  // behind its code (a whole character, should it not be ASCII).
-  const auto text_start = [&](std::size_t at) {
-    const std::size_t code = at + 1;
-    return code < text.size() ? std::min(text.size(), code + utf8_length(static_cast<unsigned char>(text[code])))
-                              : text.size();
-  };
-  // From the last delimiter to the first, so that every insertion lands
-  // behind the positions still to be visited. The last octet is no delimiter
-  // with a code.
-  for (std::size_t p = field.size() - 1; p-- > 0;) {
-    if (text[p] != kSubfieldDelimiter) continue;
-    const std::size_t next = text.find(kSubfieldDelimiter, p + 1);
-    if (next != std::string::npos && !rlm.empty() && !(next >= 3 && holds_at(next - 3, rlm))) {
-      insert_at(next, rlm);  // ends the subfield
-    }
-    if (text[p + 1] != '6') {
-      if (!rlm.empty() && !holds_at(text_start(p), rlm)) insert_at(text_start(p), rlm);
-      continue;
-    }
-    const std::size_t c = text.find("\x1F" "c");
-    if (std::string_view(text).substr(p + 1, 4) != "6260" || c == std::string::npos) continue;
-    // The date of an 880 linked to a 260 reads left to right; its final
-    // period stays outside the embedding. The embedding follows the
-    // right-to-left mark that opens the subfield, or its code where there is
-    // none.
-    std::size_t embed = c + 2;
-    if (!rlm.empty() && holds_at(embed, rlm)) embed += rlm.size();
-    if (!holds_at(embed, kEmbedding)) insert_at(embed, kEmbedding);
-    std::size_t end = text.find(kSubfieldDelimiter, c + 2);
-    if (end == std::string::npos) end = text.size();
-    const std::string_view last = last_characters(std::string_view(text).substr(c + 2, end - c - 2), 2);
-    if (last.find(kPop) != std::string_view::npos) {
-      // A period behind the pop goes in front of it, at the end of the
-      // subfield where the two stand.
-      if (last.size() == 1 + kPop.size() && last.front() == '.' && last.substr(1) == kPop) {
-        text.replace(end - last.size(), last.size(), std::string(kPop) + ".");
-      }
-    } else if (!text.empty() && text.back() == '.') {
-      text.insert(text.size() - 1, kPop);
-    } else {
-      text += kPop;
-    }
-  }
-  return text;
 }
 
 std::string HexToOctets(std::string_view hex) {

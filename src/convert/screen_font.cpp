@@ -3,6 +3,7 @@
 // labels, 0xDF for the subfield delimiter, and combining marks behind their
 // base letter.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -55,92 +56,122 @@ bool is_mark_above(unsigned char octet) {
 
 bool is_mark(unsigned char octet) { return octet >= 0xE0; }
 
+// Each octet as the other list gives it at the same place (the first place
+// it holds), or as itself.
+constexpr std::array<char, 256> octet_map(std::string_view from, std::string_view to) {
+  std::array<char, 256> map{};
+  for (std::size_t octet = 0; octet < map.size(); ++octet) map[octet] = static_cast<char>(octet);
+  for (std::size_t k = from.size(); k-- > 0;) map[static_cast<unsigned char>(from[k])] = to[k];
+  return map;
+}
+constexpr std::array<char, 256> kToScreen = octet_map(kVOctets, kScreenOctets);
+constexpr std::array<char, 256> kFromScreen = octet_map(kScreenOctets, kVOctets);
+
+// What the screen shows for one V octet other than a mark: its label, or
+// one octet.
+std::string_view screen_form(const char& v_octet) {
+  const auto octet = static_cast<unsigned char>(v_octet);
+  if (octet < 0x80) return v_octet == kSubfieldDelimiter ? std::string_view(&kScreenDelimiter, 1)
+                                                          : std::string_view(&v_octet, 1);
+  for (const Label& label : kLabels) {
+    if (label.v_octet == v_octet) return label.label;
+  }
+  return {&kToScreen[octet], 1};
+}
+
 }  // namespace
 
+// MARC-8 puts combining marks in front of their base letter, the screen
+// behind it: each walk keeps the marks met until the octet they move to, so
+// that none is inserted into the text built.
+
 std::string VariantVToScreenFont(std::string_view v_text) {
-  std::string text(v_text);
-  // From the end: marks are taken out and put back behind the base letter
-  // that follows them, those above first, each group last met first.
+  std::string screen;
+  screen.reserve(v_text.size() + v_text.size() / 4 + 8);
+  // The marks met since the last octet that is no mark, those above and
+  // those below, each in its text order. They go behind the first octet
+  // that the next such octet shows, into its label should it have one:
+  // those above first, each group last first; at the end of the text where
+  // none follows.
   std::string above;
   std::string below;
-  const auto flush_behind = [&](std::size_t position) {
-    if (above.empty() && below.empty()) return;
-    const std::size_t at = std::min(text.size(), position + 2);
-    text.insert(at, above + below);
+  const auto put_marks = [&] {
+    screen.append(above.rbegin(), above.rend());
+    screen.append(below.rbegin(), below.rend());
     above.clear();
     below.clear();
   };
-  for (std::size_t p = text.size(); p-- > 0;) {
+  for (const char& v_octet : v_text) {
     util::YieldToEvents();
-    const auto octet = static_cast<unsigned char>(text[p]);
+    const auto octet = static_cast<unsigned char>(v_octet);
     if (is_mark(octet)) {
-      (is_mark_above(octet) ? above : below).push_back(text[p]);
-      text.erase(p, 1);
+      (is_mark_above(octet) ? above : below).push_back(v_octet);
       continue;
     }
-    if (octet >= 0x80) {
-      flush_behind(p);
-      bool labelled = false;
-      for (const Label& label : kLabels) {
-        if (label.v_octet == text[p]) {
-          text.replace(p, 1, label.label);
-          labelled = true;
-          break;
-        }
-      }
-      if (!labelled) {
-        const std::size_t at = kVOctets.find(text[p]);
-        if (at != std::string_view::npos) text[p] = kScreenOctets[at];
-      }
-      continue;
-    }
-    if (text[p] == kSubfieldDelimiter) text[p] = kScreenDelimiter;
-    flush_behind(p);
+    const std::string_view shown = screen_form(v_octet);
+    screen.push_back(shown.front());
+    if (!above.empty() || !below.empty()) put_marks();
+    screen.append(shown.substr(1));
   }
-  // Marks that opened the text go behind its first octet.
-  if (!above.empty() || !below.empty()) text.insert(std::min<std::size_t>(1, text.size()), above + below);
-  return text;
+  put_marks();
+  return screen;
 }
 
 std::string ScreenFontToVariantV(std::string_view screen_text) {
-  std::string text(screen_text);
-  // From the end: marks are taken out and put back in front of the base
-  // letter they follow, each group in its text order.
+  std::string v_text;
+  v_text.reserve(screen_text.size() + 8);
+  const std::string_view alif = charobject::named_character(charobject::NamedChar::kAlif).marc8;
+  // The octet 0x02 stands for the alif; like the marks, it is no base octet.
+  const auto is_base = [](char octet) { return octet != '\x02' && !is_mark(static_cast<unsigned char>(octet)); };
+  std::size_t p = 0;
+  // Marks in front of the first base octet stay at the start, as they came,
+  // and the alifs among them follow.
+  std::size_t alifs = 0;
+  for (; p < screen_text.size() && !is_base(screen_text[p]); ++p) {
+    if (screen_text[p] == '\x02') {
+      ++alifs;
+    } else {
+      v_text.push_back(screen_text[p]);
+    }
+  }
+  for (; alifs > 0; --alifs) v_text.append(alif);
   std::string above;
   std::string below;
-  std::string in_order;
-  const auto put_in_front = [&](std::size_t position, const std::string& first, const std::string& second) {
-    if (in_order.empty()) return;
-    text.insert(position, first + second);
-    above.clear();
-    below.clear();
-    in_order.clear();
-  };
-  for (std::size_t p = text.size(); p-- > 0;) {
-    const auto octet = static_cast<unsigned char>(text[p]);
-    if (octet == 0x02) {
-      text.replace(p, 1, charobject::named_character(charobject::NamedChar::kAlif).marc8);
-      continue;
+  while (p < screen_text.size()) {
+    // A run of ASCII octets goes out as it is, but for the last, which the
+    // marks behind it may go in front of.
+    std::size_t run_end = p;
+    while (run_end < screen_text.size() && static_cast<unsigned char>(screen_text[run_end]) < 0x80 &&
+           screen_text[run_end] != '\x02') {
+      ++run_end;
     }
-    if (is_mark(octet)) {
-      std::string& group = is_mark_above(octet) ? above : below;
-      group.insert(group.begin(), text[p]);
-      in_order.insert(in_order.begin(), text[p]);
-      text.erase(p, 1);
-      continue;
+    if (run_end < screen_text.size() && run_end > p && !is_base(screen_text[run_end])) --run_end;
+    v_text.append(screen_text.substr(p, run_end - p));
+    p = run_end;
+    if (p == screen_text.size()) break;
+    const char base = screen_text[p++];
+    const std::size_t run = p;
+    while (p < screen_text.size() && !is_base(screen_text[p])) ++p;
+    // The marks behind a base octet go in front of it, each group in its
+    // text order: those above first, but those below first in front of an
+    // ASCII octet. The alifs among them stay behind it.
+    const std::string_view behind = screen_text.substr(run, p - run);
+    if (!behind.empty()) {
+      for (const char octet : behind) {
+        if (octet != '\x02') (is_mark_above(static_cast<unsigned char>(octet)) ? above : below).push_back(octet);
+      }
+      const bool ascii = static_cast<unsigned char>(base) < 0x80;
+      v_text += ascii ? below : above;
+      v_text += ascii ? above : below;
+      above.clear();
+      below.clear();
     }
-    if (octet >= 0x80) {
-      const std::size_t at = kScreenOctets.find(text[p]);
-      if (at != std::string_view::npos) text[p] = kVOctets[at];
-      put_in_front(p, above, below);
-      continue;
+    v_text.push_back(kFromScreen[static_cast<unsigned char>(base)]);
+    for (const char octet : behind) {
+      if (octet == '\x02') v_text.append(alif);
     }
-    // In front of an ASCII letter the marks below come first.
-    put_in_front(p, below, above);
   }
-  // Marks that opened the text stay at its start, as they came.
-  text.insert(0, in_order);
-  return text;
+  return v_text;
 }
 
 }  // namespace convert

@@ -247,6 +247,7 @@ TEST_F(Marc8ToUtf8Record, PieceDecodesNumericReferences) {
       {"nor anything past U+10FFFF", "&#x110000;", "&#x110000;"},
       {"digits must be hexadecimal", "&#xZZ; text;", "&#xZZ; text;"},
       {"no digits", "&#x;", "&#x;"},
+      {"eight digits at most", "&#x0000000041;", "&#x0000000041;"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -271,6 +272,9 @@ TEST(Marc8ToUtf8References, RemainingReferencesOfAField) {
       {"&#x;", "&#x;"},                // no NUL
       {"&#xdc00;", "&#xdc00;"},        // no lone surrogate
       {"&#xG1;", "&#xG1;"},            // digits must be hexadecimal
+      {"&#x26;#x41;", "&#x41;"},       // a reference decoded is not read again
+      {"&#x41&#x3B;", "A"},            // a ";" decoded ends the reference in front
+      {"&#x41 xy;", "&#x41 xy;"},      // a ";" further on: none is read without one
       {"no reference", "no reference"},
   };
   for (const Case& c : kCases) {
