@@ -607,13 +607,13 @@ void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
     subscript_out_of_range();
   }
   slot.changed = true;
+  subfield_cursor_.before_first_subfield = false;
+  subfield_cursor_.after_last_subfield = false;
   // Whether a title subfield stands before the place counts only for a
   // repeated code (see SfdOrderLookup): for any other it is not walked for.
   const bool title = !state_.options.ignore_sfd_order &&
                      recordstore::IsRepeatedSfdOrderCode(CurrentSfdOrder(), code) &&
                      TitleSubfieldBefore(slot, place, after);
-  subfield_cursor_.before_first_subfield = false;
-  subfield_cursor_.after_last_subfield = false;
   const int index = NewSubfield(slot, SfdOrderLookup(code, title), code, text,
                                 after ? FormRecipe::kInsertedAfter : FormRecipe::kInsertedBefore);
   if (index == 0) {
