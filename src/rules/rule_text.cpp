@@ -5,6 +5,7 @@
 
 #include "charprops/char_properties.h"
 #include "recordstore/comparison_8bit.h"
+#include "util/overflow.h"
 
 namespace marc::rules {
 
@@ -217,9 +218,20 @@ std::string Norm(const recordstore::TextPath& path, std::string_view text) {
 }
 
 std::string NormFront(const recordstore::TextPath& path, std::string_view text, std::size_t count) {
-  if (!path.utf8) return Norm(path, text);
   // One octet more than asked for, and one for a last blank trimmed.
-  return utf8_norm(path, text, count + 1);
+  if (path.utf8) return utf8_norm(path, text, count + 1);
+  // The 8-bit form too is made from the front octet by octet (an escape
+  // looks one octet ahead and gives nothing), its blanks folded and
+  // trimmed: the form of a front of the text, once it holds more than
+  // `count` octets, is the front of the whole form. Fronts twice as long
+  // each time cost at most twice what the last one does. A text the form
+  // refuses is refused whole, at once.
+  if (text.size() > util::kMaxInt16) return Norm(path, text);
+  for (std::size_t length = 2 * count + 16;; length *= 2) {
+    if (length >= text.size()) return Norm(path, text);
+    std::string form = Norm(path, text.substr(0, length));
+    if (form.size() > count) return form;
+  }
 }
 
 std::string NormOfAnyLength(const recordstore::TextPath& path, std::string_view text) {

@@ -62,10 +62,14 @@ TEST(NormFront, FrontOfTheComparisonForm) {
     SCOPED_TRACE(c.text + "|" + std::to_string(c.count));
     EXPECT_EQ(NormFront(utf8.path, c.text, c.count), c.want);
   }
-  // An 8-bit text has its whole form, refused over 32,767 octets as Norm
-  // refuses it.
+  // An 8-bit text: fronts twice as long each time until the form holds
+  // enough; combining marks (0xE2) give nothing. Over 32,767 octets the
+  // text is refused as Norm refuses it.
   Marc8Text marc8;
   EXPECT_EQ(NormFront(marc8.path, "ab  cd ef", 1), "AB CD EF");
+  EXPECT_EQ(NormFront(marc8.path, "ab  cd ef" + std::string(30000, 'x'), 2), "AB CD EF" + std::string(11, 'X'));
+  EXPECT_EQ(NormFront(marc8.path, std::string(100, '\xE2') + "abc" + std::string(30000, 'x'), 2),
+            "ABC" + std::string(57, 'X'));
   EXPECT_THROW(NormFront(marc8.path, std::string(40000, 'a'), 1), MarcError);
 }
 
