@@ -165,15 +165,23 @@ bool Utf8MarcRecordClass::RemoveTextFromFront(std::string_view sTextToRemove,
     }
     p += n;
     if (prefix_form != target) continue;
-    std::string rest(recordstore::TrimBlanks(std::string_view(text).substr(p)));
+    // What stays is a view of the text, cut at the front character by
+    // character: a run of characters of empty form costs what it holds.
+    std::string_view rest = recordstore::TrimBlanks(std::string_view(text).substr(p));
     while (bRemoveAdditionalNulls && !rest.empty()) {
       char_helper_.SetUtf8Char(rest);
       if (!recordstore::TrimBlanks(char_helper_.Utf8CharNorm("V")).empty()) break;
       const auto first = std::min(static_cast<std::size_t>(char_helper_.Utf8CharOctets("")),
                                   rest.size());
-      rest = std::string(recordstore::TrimBlanks(std::string_view(rest).substr(first)));
+      rest = recordstore::TrimBlanks(rest.substr(first));
     }
-    sTextFromWhichToRemove = rest;
+    if (rest.empty()) {
+      sTextFromWhichToRemove.clear();
+      return true;
+    }
+    const auto from = static_cast<std::size_t>(rest.data() - text.data());
+    sTextFromWhichToRemove.resize(from + rest.size());
+    sTextFromWhichToRemove.erase(0, from);
     return true;
   }
   return false;

@@ -60,6 +60,7 @@ __attribute__((always_inline)) inline void start_filing(FieldSlot& slot, std::si
   recordstore::EmptySubfieldOrder(slot);
   slot.subfield_top = kNone;
   slot.title_codes = 0;
+  slot.uncounted_title_code = false;
   const std::size_t room = count + 6;
   if (slot.subfields.capacity() < room) slot.subfields.reserve(room);
 }
@@ -76,6 +77,7 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
     ForgetWalkElement();
     slot.subfield_top = kNone;
     slot.title_codes = 0;
+    slot.uncounted_title_code = false;
     FlagScope splitting(state_.splitting);
     AddSubfield("", field_text);
     return;
@@ -575,6 +577,10 @@ void Utf8MarcRecordClass::FileFirstSubfield(FieldSlot& slot, std::string_view co
 
 bool Utf8MarcRecordClass::TitleSubfieldBefore(const FieldSlot& slot, int place, bool after) {
   if (after && place == slot.last_subfield) return slot.title_codes > 0;
+  // A field without a title code has none for the walk to meet: subfields
+  // inserted one after another in the middle of a field would walk it each
+  // time.
+  if (slot.title_codes == 0 && !slot.uncounted_title_code) return false;
   std::size_t steps = 0;
   for (int i = slot.first_subfield; i != kNone && steps <= slot.subfields.size(); ++steps) {
     if (i < 0 || static_cast<std::size_t>(i) >= slot.subfields.size()) break;
@@ -601,9 +607,13 @@ void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
     subscript_out_of_range();
   }
   slot.changed = true;
-  const bool title = TitleSubfieldBefore(slot, place, after);
   subfield_cursor_.before_first_subfield = false;
   subfield_cursor_.after_last_subfield = false;
+  // Whether a title subfield stands before the place counts only for a
+  // repeated code (see SfdOrderLookup): for any other it is not walked for.
+  const bool title = !state_.options.ignore_sfd_order &&
+                     recordstore::IsRepeatedSfdOrderCode(CurrentSfdOrder(), code) &&
+                     TitleSubfieldBefore(slot, place, after);
   const int index = NewSubfield(slot, SfdOrderLookup(code, title), code, text,
                                 after ? FormRecipe::kInsertedAfter : FormRecipe::kInsertedBefore);
   if (index == 0) {
@@ -643,6 +653,11 @@ void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
   const std::string text(sSubfieldText);
   const bool keep_blanks = recordstore::TagIs(current->tag, "010") ||
                            (state_.record_format_letter == "A" && sSubfieldCode.front() == '0');
+  // The rebuild below counts the field's title codes again; should it be
+  // refused, a title code stored here stays uncounted.
+  if (sSubfieldCode.front() == 't' && subfield_store_.Code(*element) != "t") {
+    CurrentSlot().uncounted_title_code = true;
+  }
   subfield_store_.Set(*element, sSubfieldCode.substr(0, 1),
                       keep_blanks ? std::string_view(text) : recordstore::TrimBlanks(text));
   const std::string tag = current->tag;

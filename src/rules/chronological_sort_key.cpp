@@ -113,7 +113,10 @@ bool SortingFormMonthNumber(const recordstore::TextPath& path, std::string_view 
   }
   if (found == nullptr) return false;
   month = std::string(found->number);
-  const std::string n = Norm(path, text);
+  // Only the front of the form is held against the month's name, to a few
+  // octets past it: the form of a long text behind the letters is never
+  // made.
+  const std::string n = NormFront(path, text, found->full.size() + 8);
   if (n + " " == found->full) return true;
   const std::string x = n + std::string(found->tail) + " ";
   const int c = recordstore::CLCL(found->full, x, path.utf8);
@@ -236,7 +239,8 @@ std::string SfdSortingFormY(const recordstore::TextPath& path, std::string_view 
       // bring a day with it.
       for (auto comma = t.rfind(','); !to_range && comma != npos;
            comma = comma == 0 ? npos : t.rfind(',', comma - 1)) {
-        const std::string after = Trimmed(Tail(t, comma + 1));
+        // A view: the part behind each comma is looked at, not copied.
+        const std::string_view after = Trim(Tail(t, comma + 1));
         if (begins_with_digit(after)) {
           t = Trimmed(Tail(t, comma + 2));
           to_range = true;

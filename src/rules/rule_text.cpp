@@ -5,6 +5,7 @@
 
 #include "charprops/char_properties.h"
 #include "recordstore/comparison_8bit.h"
+#include "util/overflow.h"
 
 namespace marc::rules {
 
@@ -169,10 +170,15 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && equal_no_case_at(text, 0, prefix);
 }
 
-std::string Norm(const recordstore::TextPath& path, std::string_view text) {
-  if (!path.utf8) return recordstore::NormStringOnPath(path, text, true, "V");
+namespace {
+
+// The UTF-8 comparison form, made until it holds more than `most` octets
+// before its last blank is trimmed: the form of each character is its own
+// and the blanks fold as it grows, so what is made of the front of a text
+// is the front of the whole form.
+std::string utf8_norm(const recordstore::TextPath& path, std::string_view text, std::size_t most) {
   std::string form;
-  form.reserve(text.size());
+  form.reserve(std::min(text.size(), most));
   // Blanks fold as the form grows: none at the front, one between words.
   const auto append = [&form](std::string_view piece) {
     for (const char c : piece) {
@@ -181,7 +187,7 @@ std::string Norm(const recordstore::TextPath& path, std::string_view text) {
     }
   };
   const std::array<char, 128>& ascii = ascii_octet_forms();
-  for (std::size_t p = 0; p < text.size();) {
+  for (std::size_t p = 0; p < text.size() && form.size() <= most;) {
     // ASCII other than the delimiter straight from the table, without a
     // copy of its form per character.
     const auto lead = static_cast<unsigned char>(text[p]);
@@ -202,6 +208,30 @@ std::string Norm(const recordstore::TextPath& path, std::string_view text) {
   }
   if (!form.empty() && form.back() == ' ') form.pop_back();
   return form;
+}
+
+}  // namespace
+
+std::string Norm(const recordstore::TextPath& path, std::string_view text) {
+  if (!path.utf8) return recordstore::NormStringOnPath(path, text, true, "V");
+  return utf8_norm(path, text, std::string::npos);
+}
+
+std::string NormFront(const recordstore::TextPath& path, std::string_view text, std::size_t count) {
+  // One octet more than asked for, and one for a last blank trimmed.
+  if (path.utf8) return utf8_norm(path, text, count + 1);
+  // The 8-bit form too is made from the front octet by octet (an escape
+  // looks one octet ahead and gives nothing), its blanks folded and
+  // trimmed: the form of a front of the text, once it holds more than
+  // `count` octets, is the front of the whole form. Fronts twice as long
+  // each time cost at most twice what the last one does. A text the form
+  // refuses is refused whole, at once.
+  if (text.size() > util::kMaxInt16) return Norm(path, text);
+  for (std::size_t length = 2 * count + 16;; length *= 2) {
+    if (length >= text.size()) return Norm(path, text);
+    std::string form = Norm(path, text.substr(0, length));
+    if (form.size() > count) return form;
+  }
 }
 
 std::string NormOfAnyLength(const recordstore::TextPath& path, std::string_view text) {

@@ -73,6 +73,11 @@ inline bool ContainsNoCase(std::string_view haystack, std::string_view needle) {
 // diacritics, punctuation blanked or dropped, blanks folded. Throws error 6
 // for an 8-bit text longer than 32,767 octets.
 std::string Norm(const recordstore::TextPath& path, std::string_view text);
+// The same form made only as far as its first `count` octets ask: the whole
+// form when it holds no more; otherwise one that begins as the whole form
+// does and holds more than `count` octets. An 8-bit text over 32,767
+// octets is refused as Norm refuses it.
+std::string NormFront(const recordstore::TextPath& path, std::string_view text, std::size_t count);
 // The same form for a text of any length: for texts a rule makes from one
 // it was given, which may grow past the limit the given text kept to.
 std::string NormOfAnyLength(const recordstore::TextPath& path, std::string_view text);

@@ -83,5 +83,47 @@ TEST_F(WithCharObject, NonfilingCharacters) {
             "\xC3\x89t\xC3\xA9");
 }
 
+// The zones and the end marks without a begin mark, walked from the back,
+// with the first word of the whole text upper-cased after the removals that
+// may open it: a capital shorter than its small letter before the walk's
+// place, small letters found behind end marks of subfields of their own, a
+// leading $6, and an end mark that many end marks before it share.
+TEST_F(WithCharObject, NonfilingZonesAndTheFirstWordOfTheText) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool want_removed;
+    std::string want;
+  };
+  std::string many_subfields = "\x1F" "a";
+  std::string many_subfields_left = "\x1F" "a";
+  for (int i = 0; i < 200; ++i) {
+    many_subfields += ".\xC2\x9C\x1F" "a";
+    many_subfields_left += "\x1F" "a";
+  }
+  many_subfields += "\xC4\xB1x";
+  many_subfields_left += "Ix";
+  const Case kCases[] = {
+      {"zone after a dotless i", "\xC4\xB1\xC2\x98x\xC2\x9C rest", true, "I rest"},
+      {"end marks in subfields of their own",
+       "\x1F" "a.\xC2\x9C\x1F" "b.\xC2\x9C\x1F" "c\xC4\xB1x", true, "\x1F" "a\x1F" "b\x1F" "cIx"},
+      {"end mark behind a linkage subfield", "\x1F" "6880-01\x1F" "aThe \xC2\x9C" "cat", true,
+       "\x1F" "6880-01\x1F" "aCat"},
+      {"one begin mark, two end marks", "\xC2\x98" "a\xC2\x9C" "b\xC2\x9C" "c", true, "B\xC2\x9C" "c"},
+      {"begin marks up to the end and to a delimiter", "x\xC2\x98" "a\x1F" "by\xC2\x98" "c", true,
+       "x\x1F" "by"},
+      {"end mark with nothing before it", "a b\xC2\x9C" "c d", true, "C d"},
+      {"no marks", "a b c", false, "a b c"},
+      {"a mark's octets apart", "\xC2 \x98\x9C", false, "\xC2 \x98\x9C"},
+      {"two hundred end marks before the first letter", many_subfields, true, many_subfields_left},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string text = c.text;
+    EXPECT_EQ(RemoveNonfilingZone(path_, text), c.want_removed);
+    EXPECT_EQ(text, c.want);
+  }
+}
+
 }  // namespace
 }  // namespace marc::recordstore

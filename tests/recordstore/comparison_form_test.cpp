@@ -80,6 +80,11 @@ TEST(RemoveTextFromFront, CutsByComparisonForm) {
       {"Les", "Les 'amis", true, true, "amis"},
       {"Cafe\xCC\x81", "Cafe\xCC\x81 noir", false, true, "\xCC\x81 noir"},
       {"Cafe\xCC\x81", "Cafe\xCC\x81 noir", true, true, "noir"},
+      // Marks and blanks between them go one by one; the text may run out.
+      {"Title", "Title \xCC\x81\xCC\x81 \xCC\x81rest ", true, true, "rest"},
+      {"Title", "Title \xCC\x81 \xCC\x81  ", true, true, ""},
+      {"Title", "Title  ", true, true, ""},
+      {"Title", "Title \xF0\x9D\x84\x9E\xF0\x9D\x84\x9E x", true, true, "x"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.remove) + "|" + c.from);
@@ -87,6 +92,10 @@ TEST(RemoveTextFromFront, CutsByComparisonForm) {
     EXPECT_EQ(record.RemoveTextFromFront(c.remove, text, c.nulls), c.want);
     EXPECT_EQ(text, c.left);
   }
+  // The front to cut may be a view of the text it is cut from.
+  std::string own = "Le \xCC\x81" "chat";
+  EXPECT_TRUE(record.RemoveTextFromFront(std::string_view(own).substr(0, 2), own, true));
+  EXPECT_EQ(own, "chat");
   record.SetCharacterSetOut("M");
   std::string text = "The cat";
   EXPECT_FALSE(record.RemoveTextFromFront("The", text, false));

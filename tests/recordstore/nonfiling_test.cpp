@@ -77,6 +77,26 @@ TEST(RemoveNonfilingZone, TellsWhetherAZoneWent) {
   EXPECT_EQ(text, "");
 }
 
+TEST(RemoveNonfilingZone, EightBitMarksWalkedFromTheBack) {
+  struct ZoneCase {
+    const char* name;
+    std::string text;
+    std::string want;
+  };
+  const ZoneCase kCases[] = {
+      {"one begin mark, two end marks", "\x88" "a\x89" "b\x89", "B\x89"},
+      {"zones after the first", "x \x88" "a \x89" "b \x88" "c \x89" "d", "X b d"},
+      {"end marks in subfields of their own", "\x1F" "a.\x89\x1F" "b.\x89\x1F" "cx", "\x1F" "a\x1F" "b\x1F" "cX"},
+      {"zone opening the first subfield", "\x1F" "a\x88The \x89\x88" "a \x89" "cat", "\x1F" "aCat"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string text = c.text;
+    EXPECT_TRUE(RemoveNonfilingZone(EightBitPath('M'), text));
+    EXPECT_EQ(text, c.want);
+  }
+}
+
 TEST(NonfilingIndicator, ListsByFormat) {
   EXPECT_EQ(NonfilingIndicator("A", "430"), 2);
   EXPECT_EQ(NonfilingIndicator("B", "630"), 1);

@@ -368,6 +368,20 @@ TEST_F(OrderedRecord, InsertionIntoAFreeGroupIsInOrder) {
   EXPECT_EQ(record_.FldsWithSfdsOutOfOrder(), "");
 }
 
+// A change that the field's length refuses leaves the subfield changed in
+// place, uncounted among the field's title subfields: a repeated code
+// inserted behind it still belongs with the title.
+TEST_F(OrderedRecord, TitleSubfieldLeftByARefusedChangeStillGroupsTheCodesBehindIt) {
+  Read(kBibliographic, {{"001", kId}, {"700", "1 \x1F" "aName,\x1F" "d1900-\x1F" "ex"}});
+  On("700", "d");
+  const std::string long_title(10000, 'y');
+  record_.SfdChange("t", long_title);
+  ASSERT_EQ(record_.SfdCode(), "t");
+  record_.SfdInsertAfter("k", "Selections");
+  EXPECT_EQ(record_.SfdPointer(), 3);
+  EXPECT_EQ(Text("700"), "$aName,$t" + long_title + "$ex$kSelections");
+}
+
 TEST_F(OrderedRecord, LinkageSubfieldMovesToTheFront) {
   const std::vector<TestField> fields = {{"001", kId}, {"100", "1 \x1F" "aA\x1F" "dD"}};
   Read(kBibliographic, fields);

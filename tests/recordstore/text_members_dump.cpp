@@ -7,8 +7,9 @@
 //        text_members_dump --small OUTPUT_FILE   (the test's set)
 // The texts: the short texts, the stressing shapes at 1,000, 10,000 and
 // 40,000 octets (with --long also at 100,000), N texts of pieces and N / 2
-// texts of octets at random (N 6,000 unless --count says) and the field
-// texts of every fixture record. The count of texts and results goes to
+// texts of octets at random, N / 2 of the pieces of nonfiling zones and
+// month names (N 6,000 unless --count says) and the field texts of every
+// fixture record. The count of texts and results goes to
 // standard error.
 
 #include <charconv>
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     const auto seed32 = static_cast<std::uint32_t>(seed);
     for (auto& text : PieceTexts(count, seed32, 30, 400)) texts.push_back(std::move(text));
     for (auto& text : OctetTexts(count / 2, seed32 + 1)) texts.push_back(std::move(text));
+    for (auto& text : NonfilingTexts(count / 2, seed32 + 2)) texts.push_back(std::move(text));
     for (auto& text : FixtureTexts(MARC_OBSERVABLES_DATA, 1000)) texts.push_back(std::move(text));
   }
   std::FILE* out = std::fopen(output.c_str(), "wb");

@@ -175,6 +175,28 @@ TEST(SortingFormMonthNumber, FullNameOrThreeLetters) {
     EXPECT_EQ(SortingFormMonthNumber(text.path, c.text, month), c.ok);
     EXPECT_EQ(month, c.month);
   }
+  // Only the front of a long text decides; characters of empty form may
+  // stand between the month's letters and what follows them.
+  const std::string tail(20000, 'X');
+  std::string marks;
+  for (int i = 0; i < 1000; ++i) marks += "\xCC\x81";
+  struct LongCase {
+    std::string text;
+    bool ok;
+    const char* month;
+  };
+  const LongCase kLongCases[] = {
+      {"JAN 15 " + tail, true, "01"},
+      {"JANUARY" + tail, false, ""},
+      {"MAY" + marks + "BE" + tail, false, ""},
+      {"MAY" + marks + " 4" + tail, true, "05"},
+  };
+  for (const auto& c : kLongCases) {
+    SCOPED_TRACE(c.text.substr(0, 8));
+    std::string month = "old";
+    EXPECT_EQ(SortingFormMonthNumber(text.path, c.text, month), c.ok);
+    EXPECT_EQ(month, c.month);
+  }
 }
 
 TEST(SortingFormDigitFollows, PositionsOfTo) {

@@ -4,6 +4,7 @@
 
 #include "recordstore/comparison_8bit.h"
 #include "rules_test_support.h"
+#include "util/marc_error.h"
 
 namespace marc::rules {
 namespace {
@@ -33,6 +34,43 @@ TEST(Norm, SameAsTheRecordStoresComparisonForm) {
     EXPECT_EQ(Norm(utf8_p, text), recordstore::NormStringOnPath(utf8_p, text, true, "V"));
     EXPECT_EQ(Norm(marc8.path, text), recordstore::NormStringOnPath(marc8.path, text, true, "V"));
   }
+}
+
+// The front of the form: the whole form when it is no longer than asked
+// for, else more than asked for and the front of the whole form; the blank
+// a cut leaves at its end goes.
+TEST(NormFront, FrontOfTheComparisonForm) {
+  struct Case {
+    std::string text;
+    std::size_t count;
+    std::string want;
+  };
+  std::string marks;
+  for (int i = 0; i < 300; ++i) marks += "\xCC\x81";
+  const Case kCases[] = {
+      {"ab  cd ef", 100, "AB CD EF"},
+      {"ab  cd ef", 1, "AB"},
+      {"ab  cd ef", 2, "AB C"},
+      {"ab  cd ef", 5, "AB CD E"},
+      {"  ab", 1, "AB"},
+      {"Ine\xCC\x81s Ine\xCC\x81s", 3, "INES"},
+      {"a" + marks + "bcd", 2, "ABCD"},
+      {"", 0, ""},
+  };
+  Utf8Text utf8;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text + "|" + std::to_string(c.count));
+    EXPECT_EQ(NormFront(utf8.path, c.text, c.count), c.want);
+  }
+  // An 8-bit text: fronts twice as long each time until the form holds
+  // enough; combining marks (0xE2) give nothing. Over 32,767 octets the
+  // text is refused as Norm refuses it.
+  Marc8Text marc8;
+  EXPECT_EQ(NormFront(marc8.path, "ab  cd ef", 1), "AB CD EF");
+  EXPECT_EQ(NormFront(marc8.path, "ab  cd ef" + std::string(30000, 'x'), 2), "AB CD EF" + std::string(11, 'X'));
+  EXPECT_EQ(NormFront(marc8.path, std::string(100, '\xE2') + "abc" + std::string(30000, 'x'), 2),
+            "ABC" + std::string(57, 'X'));
+  EXPECT_THROW(NormFront(marc8.path, std::string(40000, 'a'), 1), MarcError);
 }
 
 TEST(LeadingValue, DigitsAndBlanks) {
