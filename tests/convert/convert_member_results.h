@@ -90,28 +90,6 @@ inline std::vector<std::string> RightToLeftPieces() {
   };
 }
 
-// Texts made of pieces of `pieces` at random: mostly of fewer than `most`
-// pieces, one in twenty of up to `longest` more; a quarter drawn from a
-// handful of pieces, so that they meet often.
-inline std::vector<std::string> ConvertPieceTexts(const std::vector<std::string>& pieces, std::size_t count,
-                                                  std::uint32_t seed, std::size_t most, std::size_t longest) {
-  Dice dice(seed);
-  std::vector<std::string> texts;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t length = dice.OneIn(20) ? most + dice.Below(longest) : dice.Below(most);
-    std::vector<std::size_t> chosen;
-    if (dice.OneIn(4)) {
-      for (int k = 0; k < 5; ++k) chosen.push_back(dice.Below(pieces.size()));
-    }
-    std::string text;
-    for (std::size_t k = 0; k < length; ++k) {
-      text += pieces[chosen.empty() ? dice.Below(pieces.size()) : dice.Pick(chosen)];
-    }
-    texts.push_back(std::move(text));
-  }
-  return texts;
-}
-
 // The octets these members treat specially.
 inline constexpr std::string_view kConvertSpecialOctets =
     "\x1F" "c620./r\xE2\x80\x8F\xAA\xAC\xD7\x90\xE0\xF0\xAF\xC1\xDF\x02\x1B(&#x; a";
@@ -119,19 +97,7 @@ inline constexpr std::string_view kConvertSpecialOctets =
 // Texts of random octets, each octet from the whole range or, in half of
 // them, from the special ones.
 inline std::vector<std::string> ConvertOctetTexts(std::size_t count, std::uint32_t seed) {
-  Dice dice(seed);
-  std::vector<std::string> texts;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t length = dice.OneIn(10) ? dice.Below(600) : dice.Below(24);
-    const bool special = dice.OneIn(2);
-    std::string text;
-    for (std::size_t k = 0; k < length; ++k) {
-      text += special ? kConvertSpecialOctets[dice.Below(kConvertSpecialOctets.size())]
-                      : static_cast<char>(dice.Below(256));
-    }
-    texts.push_back(std::move(text));
-  }
-  return texts;
+  return RandomOctetTexts(kConvertSpecialOctets, count, seed);
 }
 
 // Every text of one octet, and every text of two and three octets from a few
@@ -143,21 +109,8 @@ inline std::vector<std::string> ConvertShortTexts(bool small) {
       small ? std::vector<std::string>{"\x1F", "c", "6", ".", "\xE2", "\xAF", "\xC1", "\x02"}
             : std::vector<std::string>{"\x1F", "c", "6", ".", "a", "\xE2", "\xE0", "\xF0", "\x80", "\xAF", "\xC1",
                                        "\xDF", "\x02", "\x1B", "&", "\xD7"};
-  for (const auto& a : octets)
-    for (const auto& b : octets) texts.push_back(a + b);
-  for (const auto& a : octets)
-    for (const auto& b : octets)
-      for (const auto& c : octets) texts.push_back(a + b + c);
+  AppendPairsAndTriples(texts, octets);
   return texts;
-}
-
-// `unit` repeated to `length` octets (the last copy whole), with `head` in
-// front and `tail` behind.
-inline std::string RepeatedUnit(std::string_view head, std::string_view unit, std::size_t length,
-                                std::string_view tail = "") {
-  std::string text(head);
-  while (text.size() < length) text += unit;
-  return text.append(tail);
 }
 
 // The shapes that stress the members, each at every length of `lengths`,
@@ -202,7 +155,7 @@ inline std::vector<std::string> ConvertShapeTexts(const std::vector<std::size_t>
   std::vector<std::string> texts;
   Dice dice(0x72C);
   for (const std::size_t length : lengths) {
-    for (const Shape& shape : kShapes) texts.push_back(RepeatedUnit(shape.head, shape.unit, length, shape.tail));
+    for (const Shape& shape : kShapes) texts.push_back(RepeatedTo(shape.head, shape.unit, length, shape.tail));
     std::string random;
     for (std::size_t k = 0; k < length; ++k) random += static_cast<char>(dice.Below(256));
     texts.push_back(std::move(random));
@@ -449,8 +402,8 @@ inline std::vector<std::string> SmallConvertMemberTexts(const std::string& recor
                                                         const std::string& convert_data) {
   std::vector<std::string> texts = ConvertShortTexts(true);
   for (auto& text : ConvertShapeTexts({40, 100})) texts.push_back(std::move(text));
-  for (auto& text : ConvertPieceTexts(Marc8Pieces(), 150, 72, 8, 12)) texts.push_back(std::move(text));
-  for (auto& text : ConvertPieceTexts(RightToLeftPieces(), 150, 73, 8, 12)) texts.push_back(std::move(text));
+  for (auto& text : RandomPieceTexts(Marc8Pieces(), 150, 72, 8, 12)) texts.push_back(std::move(text));
+  for (auto& text : RandomPieceTexts(RightToLeftPieces(), 150, 73, 8, 12)) texts.push_back(std::move(text));
   for (auto& text : ConvertOctetTexts(60, 74)) texts.push_back(std::move(text));
   for (auto& text : ConvertFixtureTexts(SmallConvertFixtureFiles(recordstore_data), 1, false, {"M"}, false, 12)) {
     texts.push_back(std::move(text));

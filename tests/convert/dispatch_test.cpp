@@ -10,6 +10,7 @@
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
 #include "recordstore/record_observables.h"
+#include "support/generated_texts.h"
 #include "support/held_fields.h"
 #include "support/test_support.h"
 
@@ -19,6 +20,7 @@ namespace {
 using testing::BuildRecord;
 using testing::Fields;
 using testing::HeldField;
+using testing::Repeated;
 using testing::TestField;
 
 const std::string kMarc8Leader = "00000nam  2200000   4500";
@@ -375,12 +377,6 @@ struct SetChange {
   std::string body;  // of field 505, in the set `from`
   std::string want;  // the message; "" when the change is made
 };
-
-std::string Repeated(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
 
 std::string RefusedFor(const char* length, const char* to) {
   return std::string("Record could not be translated: Field 505 would be ") + length +

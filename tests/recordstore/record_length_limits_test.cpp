@@ -11,6 +11,7 @@
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
+#include "support/generated_texts.h"
 #include "support/held_fields.h"
 #include "support/test_support.h"
 
@@ -20,16 +21,11 @@ namespace {
 using testing::BuildRecord;
 using testing::Fields;
 using testing::HeldField;
+using testing::Repeated;
 using testing::TestField;
 
 const std::string kMarc8Leader = "00000nam  2200000   4500";
 const std::string kUtf8Leader = "00000nam a2200000   4500";
-
-std::string Repeated(const std::string& text, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += text;
-  return out;
-}
 
 // `count` notes "500" of `body` behind a 001, in a record of `leader`.
 std::string Notes(const std::string& leader, int count, const std::string& body);

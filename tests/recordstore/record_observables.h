@@ -17,13 +17,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
+#include "support/generated_texts.h"
 
 namespace marc::testing {
 
@@ -43,20 +43,6 @@ inline std::string Readable(std::string_view octets) {
   }
   return out;
 }
-
-// A small generator whose numbers are the same on every platform.
-class Dice {
- public:
-  explicit Dice(std::uint32_t seed) : engine_(seed) {}
-  // 0 to n - 1.
-  std::size_t Below(std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(engine_() % n); }
-  bool OneIn(std::size_t n) { return Below(n) == 0; }
-  template <class T>
-  const T& Pick(const std::vector<T>& items) { return items[Below(items.size())]; }
-
- private:
-  std::mt19937 engine_;
-};
 
 struct ObservableSetUp {
   const char* name;

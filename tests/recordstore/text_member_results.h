@@ -103,25 +103,10 @@ inline std::vector<std::string> TextMemberPieces() {
   return p;
 }
 
-// Texts made of pieces at random: mostly of fewer than `most` pieces, one in
-// twenty of up to `longest` more; a quarter drawn from a handful of pieces,
-// so that they meet often.
+// Texts made of the pieces at random.
 inline std::vector<std::string> PieceTexts(std::size_t count, std::uint32_t seed, std::size_t most,
                                            std::size_t longest) {
-  const auto p = TextMemberPieces();
-  Dice dice(seed);
-  std::vector<std::string> texts;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t pieces = dice.OneIn(20) ? most + dice.Below(longest) : dice.Below(most);
-    std::vector<std::size_t> chosen;
-    if (dice.OneIn(4)) {
-      for (int k = 0; k < 5; ++k) chosen.push_back(dice.Below(p.size()));
-    }
-    std::string text;
-    for (std::size_t k = 0; k < pieces; ++k) text += p[chosen.empty() ? dice.Below(p.size()) : dice.Pick(chosen)];
-    texts.push_back(std::move(text));
-  }
-  return texts;
+  return RandomPieceTexts(TextMemberPieces(), count, seed, most, longest);
 }
 
 // Texts of the pieces that nonfiling zones, the front of a title and the
@@ -150,18 +135,7 @@ inline constexpr std::string_view kSpecialOctets = " .-/:,;<>$|()[]\x1F\x1E\x1B"
 // Texts of random octets, each octet from the whole range or, in half of
 // them, from the special ones.
 inline std::vector<std::string> OctetTexts(std::size_t count, std::uint32_t seed) {
-  Dice dice(seed);
-  std::vector<std::string> texts;
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t length = dice.OneIn(10) ? dice.Below(600) : dice.Below(24);
-    const bool special = dice.OneIn(2);
-    std::string text;
-    for (std::size_t k = 0; k < length; ++k) {
-      text += special ? kSpecialOctets[dice.Below(kSpecialOctets.size())] : static_cast<char>(dice.Below(256));
-    }
-    texts.push_back(std::move(text));
-  }
-  return texts;
+  return RandomOctetTexts(kSpecialOctets, count, seed);
 }
 
 // Every text of one octet (in the small set, of the special ones), and
@@ -178,11 +152,7 @@ inline std::vector<std::string> ShortTexts(bool small) {
       small ? std::vector<std::string>{" ", ".", "-", "\x1F", "a", "1"}
             : std::vector<std::string>{" ", ".", "-", "/", ":", ",", "\x1F", "\x1B", "a", "A", "x", "1", "2",
                                        "<", ">", "(", "\xC3", "\xA9", "\xE4", "|"};
-  for (const auto& a : octets)
-    for (const auto& b : octets) texts.push_back(a + b);
-  for (const auto& a : octets)
-    for (const auto& b : octets)
-      for (const auto& c : octets) texts.push_back(a + b + c);
+  AppendPairsAndTriples(texts, octets);
   if (!small) {
     const std::vector<std::string> few = {" ", ".", "-", "/", "\x1F", "a", "1"};
     for (const auto& a : few)
@@ -191,15 +161,6 @@ inline std::vector<std::string> ShortTexts(bool small) {
           for (const auto& d : few) texts.push_back(a + b + c + d);
   }
   return texts;
-}
-
-// `unit` repeated to `length` octets (the last copy whole), with `head` in
-// front and `tail` behind.
-inline std::string Repeated(std::string_view head, std::string_view unit, std::size_t length,
-                            std::string_view tail = "") {
-  std::string text(head);
-  while (text.size() < length) text += unit;
-  return text.append(tail);
 }
 
 // The shapes that stress the members, each at every length of `lengths`.
@@ -293,7 +254,7 @@ inline std::vector<std::string> ShapeTexts(const std::vector<std::size_t>& lengt
   };
   std::vector<std::string> texts;
   for (const std::size_t length : lengths) {
-    for (const Shape& shape : kShapes) texts.push_back(Repeated(shape.head, shape.unit, length, shape.tail));
+    for (const Shape& shape : kShapes) texts.push_back(RepeatedTo(shape.head, shape.unit, length, shape.tail));
   }
   return texts;
 }

@@ -12,61 +12,22 @@
 // fixture record. The count of texts and results goes to
 // standard error.
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "recordstore/text_member_results.h"
+#include "support/generated_texts.h"
 #include "support/own_settings_folder.h"
 
-namespace {
-
-using namespace marc::testing;
-
-constexpr const char* kUsage =
-    "usage: text_members_dump [--count N] [--seed N] [--long] OUTPUT_FILE\n"
-    "       text_members_dump --small OUTPUT_FILE\n";
-
-bool read_number(std::string_view text, std::size_t& number) {
-  if (text.empty()) return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-  return error == std::errc() && end == text.data() + text.size();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  bool small = false;
-  bool long_shapes = false;
-  std::size_t count = 6000;
-  std::size_t seed = 72;
-  std::string output;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--small") {
-      small = true;
-    } else if (arg == "--long") {
-      long_shapes = true;
-    } else if (arg == "--count" || arg == "--seed") {
-      if (i + 1 == argc || !read_number(argv[i + 1], arg == "--count" ? count : seed)) {
-        std::fprintf(stderr, "text_members_dump: %s takes a whole number\n%s", argv[i], kUsage);
-        return 2;
-      }
-      ++i;
-    } else if (output.empty() && !arg.starts_with("--")) {
-      output = arg;
-    } else {
-      std::fprintf(stderr, "%s", kUsage);
-      return 2;
-    }
-  }
-  if (output.empty()) {
-    std::fprintf(stderr, "%s", kUsage);
-    return 2;
-  }
+  using namespace marc::testing;
+  const auto args = ReadDumpArguments(argc, argv, "text_members_dump");
+  if (!args) return 2;
+  const bool small = args->small;
+  const std::size_t count = args->count;
+  const std::string& output = args->output;
   UseOwnSettingsFolder("tallyglass-text-members-dump");
   std::vector<std::string> texts;
   if (small) {
@@ -74,9 +35,9 @@ int main(int argc, char** argv) {
   } else {
     texts = ShortTexts(false);
     std::vector<std::size_t> lengths = {1000, 10000, 40000};
-    if (long_shapes) lengths.push_back(100000);
+    if (args->long_shapes) lengths.push_back(100000);
     for (auto& text : ShapeTexts(lengths)) texts.push_back(std::move(text));
-    const auto seed32 = static_cast<std::uint32_t>(seed);
+    const auto seed32 = static_cast<std::uint32_t>(args->seed);
     for (auto& text : PieceTexts(count, seed32, 30, 400)) texts.push_back(std::move(text));
     for (auto& text : OctetTexts(count / 2, seed32 + 1)) texts.push_back(std::move(text));
     for (auto& text : NonfilingTexts(count / 2, seed32 + 2)) texts.push_back(std::move(text));
