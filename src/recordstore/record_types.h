@@ -566,10 +566,6 @@ struct FieldSlot {
   // Elements 0 to subfield_top coded "t": lets an insertion behind the last
   // subfield know whether a title subfield precedes it without a walk.
   int title_codes = 0;
-  // A subfield changed to "t" in place by a change whose rebuild of the
-  // field was refused (see SfdChange) is not counted in title_codes: while
-  // this is set, a count of none proves nothing.
-  bool uncounted_title_code = false;
   // The place of the hint's step in subfield_order_list (here, where the
   // slot has room for it).
   mutable std::uint32_t subfield_order_hint_at = 0;
@@ -740,7 +736,6 @@ inline FieldSlot& StartSlotAfresh(FieldSlot& slot) {
   EmptySubfieldOrder(slot);
   slot.subfield_top = kNone;
   slot.title_codes = 0;
-  slot.uncounted_title_code = false;
   return slot;
 }
 

@@ -1,5 +1,6 @@
 // Inserting a bracketed medium designation ($h) into the current field.
 
+#include <cstdint>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -29,8 +30,12 @@ void Utf8MarcRecordClass::FldInsertSubfieldH(std::string_view sSubfieldHText) {
   const std::string bracketed = recordstore::BracketDesignation(sSubfieldHText);
   recordstore::EndingPunctuation ending = recordstore::SplitEndingPunctuation(SfdText());
   if (ending.punctuation.empty() && neither_b_nor_c) ending.punctuation.push_back('.');
+  // The punctuation moves to the $h only if the subfield before it gives it
+  // up: one in a field already past 9,999 octets cannot be changed.
+  const std::uint64_t changes = table_.order_changes;
   SetSfdText(ending.text);
-  SfdInsertAfter("h", recordstore::SubfieldHText(bracketed, ending.punctuation));
+  const bool moved = table_.order_changes != changes;
+  SfdInsertAfter("h", recordstore::SubfieldHText(bracketed, moved ? std::string_view(ending.punctuation) : ""));
 }
 
 }  // namespace marc

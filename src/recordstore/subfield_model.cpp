@@ -60,7 +60,6 @@ __attribute__((always_inline)) inline void start_filing(FieldSlot& slot, std::si
   recordstore::EmptySubfieldOrder(slot);
   slot.subfield_top = kNone;
   slot.title_codes = 0;
-  slot.uncounted_title_code = false;
   const std::size_t room = count + 6;
   if (slot.subfields.capacity() < room) slot.subfields.reserve(room);
 }
@@ -77,7 +76,6 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
     ForgetWalkElement();
     slot.subfield_top = kNone;
     slot.title_codes = 0;
-    slot.uncounted_title_code = false;
     FlagScope splitting(state_.splitting);
     AddSubfield("", field_text);
     return;
@@ -580,7 +578,7 @@ bool Utf8MarcRecordClass::TitleSubfieldBefore(const FieldSlot& slot, int place, 
   // A field without a title code has none for the walk to meet: subfields
   // inserted one after another in the middle of a field would walk it each
   // time.
-  if (slot.title_codes == 0 && !slot.uncounted_title_code) return false;
+  if (slot.title_codes == 0) return false;
   std::size_t steps = 0;
   for (int i = slot.first_subfield; i != kNone && steps <= slot.subfields.size(); ++steps) {
     if (i < 0 || static_cast<std::size_t>(i) >= slot.subfields.size()) break;
@@ -653,16 +651,19 @@ void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
   const std::string text(sSubfieldText);
   const bool keep_blanks = recordstore::TagIs(current->tag, "010") ||
                            (state_.record_format_letter == "A" && sSubfieldCode.front() == '0');
-  // The rebuild below counts the field's title codes again; should it be
-  // refused, a title code stored here stays uncounted.
-  if (sSubfieldCode.front() == 't' && subfield_store_.Code(*element) != "t") {
-    CurrentSlot().uncounted_title_code = true;
-  }
+  // The field is rebuilt from its subfields with the new one stored; a
+  // rebuild refused (a field past 9,999 octets) leaves the subfield as it
+  // was, as a refused SetFldText leaves the field.
+  const std::string old_code(subfield_store_.Code(*element));
+  const std::string old_text(subfield_store_.Text(*element));
   subfield_store_.Set(*element, sSubfieldCode.substr(0, 1),
                       keep_blanks ? std::string_view(text) : recordstore::TrimBlanks(text));
   const std::string tag = current->tag;
   const std::string indicators = current->indicators;
+  const std::uint64_t changes = table_.order_changes;
   ReplaceCurrentField(tag, indicators, recordstore::SlotFieldText(*current, subfield_store_));
+  if (table_.order_changes != changes) return;
+  subfield_store_.Set(*element, old_code, old_text);
 }
 
 void Utf8MarcRecordClass::SetSfdCode(std::string_view vNewValue) {

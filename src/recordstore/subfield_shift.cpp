@@ -73,7 +73,7 @@ void unlink_subfield(FieldSlot& slot, int c) {
 }
 
 bool has_title_subfield(const FieldSlot& slot, const recordstore::SubfieldStore& store) {
-  if (slot.title_codes == 0 && !slot.uncounted_title_code) return false;
+  if (slot.title_codes == 0) return false;
   for (int i = 0; ValidSubfieldElement(slot, i); ++i)
     if (store.Code(slot.subfields[static_cast<std::size_t>(i)]) == "t") return true;
   return false;

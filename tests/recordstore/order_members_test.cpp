@@ -368,18 +368,24 @@ TEST_F(OrderedRecord, InsertionIntoAFreeGroupIsInOrder) {
   EXPECT_EQ(record_.FldsWithSfdsOutOfOrder(), "");
 }
 
-// A change that the field's length refuses leaves the subfield changed in
-// place, uncounted among the field's title subfields: a repeated code
-// inserted behind it still belongs with the title.
-TEST_F(OrderedRecord, TitleSubfieldLeftByARefusedChangeStillGroupsTheCodesBehindIt) {
-  Read(kBibliographic, {{"001", kId}, {"700", "1 \x1F" "aName,\x1F" "d1900-\x1F" "ex"}});
+// A change that the field's length refuses leaves no trace: not in the
+// subfield, and not in where a repeated code inserted behind it is filed.
+TEST_F(OrderedRecord, ARefusedChangeToATitleSubfieldLeavesTheFieldAsItWas) {
+  const std::vector<TestField> fields = {{"001", kId}, {"700", "1 \x1F" "aName,\x1F" "d1900-\x1F" "ex"}};
+  Read(kBibliographic, fields);
   On("700", "d");
-  const std::string long_title(10000, 'y');
-  record_.SfdChange("t", long_title);
-  ASSERT_EQ(record_.SfdCode(), "t");
   record_.SfdInsertAfter("k", "Selections");
-  EXPECT_EQ(record_.SfdPointer(), 3);
-  EXPECT_EQ(Text("700"), "$aName,$t" + long_title + "$ex$kSelections");
+  const int place = record_.SfdPointer();
+  const std::string unchanged = Text("700");
+
+  Read(kBibliographic, fields);
+  On("700", "d");
+  record_.SfdChange("t", std::string(10000, 'y'));
+  EXPECT_EQ(record_.SfdCode(), "d");
+  EXPECT_EQ(record_.SfdText(), "1900-");
+  record_.SfdInsertAfter("k", "Selections");
+  EXPECT_EQ(record_.SfdPointer(), place);
+  EXPECT_EQ(Text("700"), unchanged);
 }
 
 TEST_F(OrderedRecord, LinkageSubfieldMovesToTheFront) {

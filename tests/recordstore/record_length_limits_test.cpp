@@ -196,13 +196,12 @@ TEST_F(RecordLengthLimits, AWriteEditsTookPastTheLimitsSaysWhy) {
   EXPECT_EQ(record_.MarcRecordOut().size(), 99227u);
   EXPECT_EQ(record_.IsMarcErrorText(), "");
 
-  // A subfield grown past what a field's entry can say.
+  // A subfield added past what a field's entry can say.
   ASSERT_TRUE(record_.FldFindFirst("500", ""));
-  ASSERT_TRUE(record_.SfdMoveFirst());
-  record_.SetSfdText(std::string(10000, 'k'));
+  record_.SfdAdd("b", std::string(1000, 'k'));
   EXPECT_EQ(record_.MarcRecordOut(), "");
   EXPECT_EQ(record_.IsMarcErrorText(),
-            "Record could not be written: Field 500 would be 10005 octets long in character set M; "
+            "Record could not be written: Field 500 would be 10007 octets long in character set M; "
             "a field holds at most 9999");
 
   const std::string acutes = Notes(kMarc8Leader, 14, Repeated("\xE2" "e", 3300));
@@ -211,6 +210,50 @@ TEST_F(RecordLengthLimits, AWriteEditsTookPastTheLimitsSaysWhy) {
   ASSERT_EQ(record_.IsMarcErrorText(), RefusedChange("138878", "U"));
   EXPECT_TRUE(record_.MarcRecordOut() == acutes);
   EXPECT_EQ(record_.IsMarcErrorText(), RefusedChange("138878", "U"));
+}
+
+// A change of a subfield that would take its field past 9,999 octets is
+// refused as a field's text that long is: the subfield, the field and the
+// record stay as they were. A change that fits is made.
+TEST_F(RecordLengthLimits, ASubfieldChangePastTheFieldLimitLeavesTheSubfield) {
+  const std::string raw =
+      BuildRecord(kUtf8Leader, {{"001", "x"}, {"500", "  \x1F" "aab\x1F" "b" + std::string(9000, 'x')}});
+  const std::string field = "\x1F" "aab\x1F" "b" + std::string(9000, 'x');
+  const auto change = [&](const char* how) {
+    SCOPED_TRACE(how);
+    Hold("U", raw);
+    ASSERT_TRUE(record_.FldFindFirst("500", ""));
+    ASSERT_TRUE(record_.SfdFindFirst("a", ""));
+    if (std::string_view(how) == "SfdChange") record_.SfdChange("t", std::string(2000, 'y'));
+    if (std::string_view(how) == "SetSfdText") record_.SetSfdText(std::string(2000, 'y'));
+    if (std::string_view(how) == "SetSfdText with a code") record_.SetSfdText("\x1F" "t" + std::string(2000, 'y'));
+    EXPECT_EQ(record_.SfdCode(), "a");
+    EXPECT_EQ(record_.SfdText(), "ab");
+    EXPECT_TRUE(record_.FldText() == field);
+    EXPECT_TRUE(record_.MarcRecordOut() == raw);
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+    // The most that fits: indicators, two delimiters and codes, the 9,000
+    // octets of $b and the terminator leave 992.
+    record_.SfdChange("t", std::string(992, 'y'));
+    EXPECT_EQ(record_.SfdText(), std::string(992, 'y'));
+    EXPECT_EQ(record_.MarcRecordOut().size(), raw.size() + 990);
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+  };
+  change("SfdChange");
+  change("SetSfdText");
+  change("SetSfdText with a code");
+}
+
+// A 245 $h inserted into a field already past 9,999 octets (subfields added
+// to it): the ending punctuation of the subfield before it, which cannot be
+// changed, is neither lost nor given to the $h twice.
+TEST_F(RecordLengthLimits, ADesignationBesideASubfieldThatCannotChangeKeepsItsPunctuation) {
+  Hold("U", BuildRecord(kUtf8Leader, {{"001", "x"}, {"245", "10\x1F" "aTitle /\x1F" "cby me."}}));
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  record_.SfdAdd("c", std::string(9990, 'z'));
+  record_.FldInsertSubfieldH("medium");
+  EXPECT_TRUE(record_.FldText() ==
+              "\x1F" "aTitle /\x1F" "h[medium]\x1F" "cby me.\x1F" "c" + std::string(9990, 'z'));
 }
 
 // A change of leader/09 is a change of set: one the record cannot take leaves

@@ -503,7 +503,7 @@ class TextMemberDump {
       }
     }
     // A change to a title subfield that the field's length refuses leaves
-    // the subfield changed in place.
+    // the field as it was.
     for (const char code : std::string_view(small ? "t" : "ta")) {
       record.NewRecord("a", "m");
       record.SetMakeNoChange(false);

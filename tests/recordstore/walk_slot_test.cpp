@@ -81,10 +81,13 @@ std::vector<SubfieldChange> SubfieldChanges(const std::string& wide_text) {
        }, "q", ""},
       {"code emptied", [](Utf8MarcRecordClass& r) { r.SetSfdCode(""); }, "", ""},
       {"blank code asked for", [](Utf8MarcRecordClass& r) { r.SetSfdCode(" "); }, "", ""},
-      {"text longer than an element holds", [&wide_text](Utf8MarcRecordClass& r) { r.SetSfdText(wide_text); },
-       "", wide_text},
+      // A change that would take the field past 9,999 octets is refused; a
+      // subfield inserted is not.
+      {"text longer than an element holds", [&wide_text](Utf8MarcRecordClass& r) {
+         r.SfdInsertAfter("w", wide_text);
+       }, "w", wide_text},
       {"long text, then a short one", [&wide_text](Utf8MarcRecordClass& r) {
-         r.SetSfdText(wide_text);
+         r.SfdInsertAfter("w", wide_text);
          r.SetSfdText("Short");
        }, "", "Short"},
       {"deleted", [](Utf8MarcRecordClass& r) { r.SfdDelete(false); }, "", ""},
