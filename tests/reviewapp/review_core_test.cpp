@@ -1168,8 +1168,6 @@ TEST_F(ReviewFlow, StopWhileTheServerWithholdsItsGoodbyeSaysTheMailWasSent) {
   const auto stop_to_return =
       std::chrono::duration_cast<std::chrono::milliseconds>(ended - *view.mail_stopped_at);
   EXPECT_LT(stop_to_return, std::chrono::seconds(2));
-  std::cout << "goodbye of the second recipient: " << stop_to_return.count()
-            << " ms from Stop to the end of Exit\n";
   EXPECT_EQ(slow.message_count(), 2);
   EXPECT_EQ(slow.piece(2, "rcpt_to"), "first@example.test\n");
   EXPECT_EQ(view.messages,
