@@ -40,7 +40,6 @@ class TemporaryHold {
   TemporaryHold(const TemporaryHold&) = delete;
   TemporaryHold& operator=(const TemporaryHold&) = delete;
 
-  int Descriptor() const { return descriptor_; }
   // Whether `path` still names the held file: false once another program
   // removed it or put another file under its name.
   bool Names(std::string_view path) const;
