@@ -154,6 +154,10 @@ bool TemporaryHold::Names(std::string_view path) const {
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
+void RemoveOutputFile(std::string_view path, const TemporaryHold* hold) {
+  if (!hold || hold->Names(path)) ::unlink(std::string(path).c_str());
+}
+
 OutputFile::~OutputFile() {
   if (descriptor_ >= 0 && !hold_) ::close(descriptor_);
 }
@@ -190,6 +194,10 @@ bool OutputFile::CreateTemporaryBeside(std::string_view path, mode_t mode, std::
   path_ = name;
   hold_ = std::make_shared<const TemporaryHold>(descriptor_);
   return true;
+}
+
+void OutputFile::Remove() const {
+  if (IsOpen()) RemoveOutputFile(path_, hold_.get());
 }
 
 bool OutputFile::Line(std::string_view text, std::string& error) {
