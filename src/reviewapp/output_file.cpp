@@ -98,7 +98,8 @@ int create_marked_file(const std::string& stem, std::string& name) {
 // Removes `path`, named `name`, when it is a leftover: a regular file that
 // carries the mark of its inode and that no program holds.
 void remove_if_leftover(const std::filesystem::path& path, std::string_view name) {
-  // Neither a link, whatever it points to, nor a pipe that would keep the open waiting.
+  // The entry may have become a link or a pipe since it was looked at:
+  // neither is followed or waited for, and the file opened is tested again.
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) return;
   struct stat opened {};
@@ -139,7 +140,13 @@ void RemoveTemporariesBeside(std::string_view path) {
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
     const std::string name = entry->path().filename().string();
-    if (IsTemporaryNameOf(name, file_name)) remove_if_leftover(entry->path(), name);
+    if (!IsTemporaryNameOf(name, file_name)) continue;
+    // Only a file as the program makes it is ever opened: no folder, no
+    // link, whatever it points to, and no pipe or device, whose opening may
+    // wait or act.
+    std::error_code type_error;
+    if (entry->symlink_status(type_error).type() != fs::file_type::regular) continue;
+    remove_if_leftover(entry->path(), name);
   }
 }
 
@@ -150,7 +157,9 @@ TemporaryHold::~TemporaryHold() {
 bool TemporaryHold::Names(std::string_view path) const {
   struct stat held {};
   struct stat named {};
-  return ::fstat(descriptor_, &held) == 0 && ::stat(std::string(path).c_str(), &named) == 0 &&
+  // A symbolic link to the held file does not name it: renaming the link
+  // would move no pairs.
+  return ::fstat(descriptor_, &held) == 0 && ::lstat(std::string(path).c_str(), &named) == 0 &&
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 

@@ -41,7 +41,7 @@ class TemporaryHold {
   TemporaryHold& operator=(const TemporaryHold&) = delete;
 
   // Whether `path` still names the held file: false once another program
-  // removed it or put another file under its name.
+  // removed it or put another file, or a symbolic link, under its name.
   bool Names(std::string_view path) const;
 
  private:
