@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "reviewapp/finish_review.h"
+#include "reviewapp/reviewapp_internal.h"
 
 namespace marc::reviewapp {
 namespace {
@@ -26,6 +28,8 @@ constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
 // apart from any name a user would give a copy ("records.bna.backup").
 constexpr std::string_view kTemporaryMark = ".tallyglass-";
 constexpr std::string_view kUniqueTemplate = "XXXXXX";  // filled in by mkostemp
+
+bool unnamed_temporary_files = true;  // see SetUnnamedTemporaryFiles
 
 bool is_ascii_letter_or_digit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -69,7 +73,8 @@ int create_marked_file(const std::string& stem, std::string& name) {
   // and named with its mark, and a program killed before that leaves nothing.
   std::filesystem::path folder = std::filesystem::path(stem).parent_path();
   if (folder.empty()) folder = ".";
-  int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  int descriptor =
+      unnamed_temporary_files ? ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
   if (descriptor >= 0) {
     lock_for_writing(descriptor);
     name = name_with_mark(stem, descriptor);
@@ -116,6 +121,10 @@ void remove_if_leftover(const std::filesystem::path& path, std::string_view name
 }
 
 }  // namespace
+
+bool SetUnnamedTemporaryFiles(bool unnamed_first) {
+  return std::exchange(unnamed_temporary_files, unnamed_first);
+}
 
 std::string FileFailure(std::string_view what, std::string_view path) {
   return std::string(what) + " " + std::string(path) + " (" + std::strerror(errno) + ")";

@@ -10,11 +10,13 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "left_over_file.h"
+#include "reviewapp/reviewapp_internal.h"
 #include "support/test_support.h"
 
 namespace marc::reviewapp {
@@ -58,10 +60,35 @@ TEST(IsTemporaryNameOf, TheFileNameTheMarkAndSixLettersOrDigits) {
   }
 }
 
+// The two ways a temporary file is made: without a name first, and, on a
+// file system without unnamed files, under a name of its own that then
+// takes the mark.
+struct CreationWay {
+  const char* name;
+  bool unnamed_first;
+};
+
+const CreationWay kCreationWays[] = {{"UnnamedFirst", true}, {"NamedFirst", false}};
+
+void PrintTo(const CreationWay& c, std::ostream* os) { *os << c.name; }
+
+class RemoveTemporariesBesideEitherWay : public ::testing::TestWithParam<CreationWay> {
+ protected:
+  RemoveTemporariesBesideEitherWay()
+      : previous_(SetUnnamedTemporaryFiles(GetParam().unnamed_first)) {}
+  ~RemoveTemporariesBesideEitherWay() override { SetUnnamedTemporaryFiles(previous_); }
+
+ private:
+  bool previous_;
+};
+
+INSTANTIATE_TEST_SUITE_P(All, RemoveTemporariesBesideEitherWay, ::testing::ValuesIn(kCreationWays),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // What a finish killed while it wrote the remaining pairs leaves, and files
 // of names like it: only the leftovers of the opened file go, and only those
 // the program made.
-TEST(RemoveTemporariesBeside, RemovesTheLeftoversOfThatFileOnly) {
+TEST_P(RemoveTemporariesBesideEitherWay, RemovesTheLeftoversOfThatFileOnly) {
   TempDir dir;
   const fs::path opened = dir.path() / "records.bna";
   WriteFileBytes(opened, "pairs\r\n");
@@ -101,7 +128,7 @@ TEST(RemoveTemporariesBeside, RemovesTheLeftoversOfThatFileOnly) {
 // A temporary file is held from its creation for as long as its hold is
 // kept, past the closing of the file: no removal, in this program or in
 // another, takes it for a leftover until then.
-TEST(RemoveTemporariesBeside, LeavesAFileAProgramStillHolds) {
+TEST_P(RemoveTemporariesBesideEitherWay, LeavesAFileAProgramStillHolds) {
   TempDir dir;
   const fs::path opened = dir.path() / "records.bna";
   WriteFileBytes(opened, "pairs\r\n");
