@@ -145,12 +145,9 @@ class ReviewWriter {
 
   const std::string& Error() const { return error_; }
 
-  // The files created so far, for removal after a failure.
-  std::vector<std::string> Created() const {
-    std::vector<std::string> created;
-    for (const OutputFile* file : {&report_, &review_, &remainder_})
-      if (file->IsOpen()) created.push_back(file->Path());
-    return created;
+  // Removes the files created so far, after a failure.
+  void RemoveCreated() const {
+    for (const OutputFile* file : {&report_, &review_, &remainder_}) file->Remove();
   }
 
  private:
@@ -260,7 +257,7 @@ std::string WriteReviewFiles(std::vector<ReviewPair>& pairs, const OpenedFile& o
   outputs = ReviewOutputs{};
   ReviewWriter writer(opened, settings);
   if (writer.Write(pairs, outputs, progress)) return "";
-  for (const std::string& path : writer.Created()) ::unlink(path.c_str());
+  writer.RemoveCreated();
   outputs = ReviewOutputs{};
   return writer.Error();
 }
@@ -310,7 +307,7 @@ Placement PlaceRemainingPairs(const OpenedFile& opened, const ReviewOutputs& out
   const std::string error = rename_to_free_name(
       outputs.remainder, RemainingPairsName(folder_of(opened.path), opened.name, stamp_now()), kept);
   if (!error.empty()) {
-    ::unlink(outputs.remainder.c_str());
+    RemoveOutputFile(outputs.remainder, outputs.remainder_hold.get());
     return {error, ""};
   }
   sync_folder(kept);
@@ -319,9 +316,9 @@ Placement PlaceRemainingPairs(const OpenedFile& opened, const ReviewOutputs& out
 
 void DiscardReviewFiles(const ReviewOutputs& outputs) {
   for (const std::string* path : {&outputs.report, &outputs.review})
-    if (!path->empty()) ::unlink(path->c_str());
-  if (!outputs.remainder.empty() && remainder_still_there(outputs))
-    ::unlink(outputs.remainder.c_str());
+    if (!path->empty()) RemoveOutputFile(*path, nullptr);
+  if (!outputs.remainder.empty())
+    RemoveOutputFile(outputs.remainder, outputs.remainder_hold.get());
 }
 
 }  // namespace marc::reviewapp

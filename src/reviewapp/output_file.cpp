@@ -12,8 +12,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "reviewapp/finish_review.h"
+#include "reviewapp/reviewapp_internal.h"
 
 namespace marc::reviewapp {
 namespace {
@@ -26,6 +28,8 @@ constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
 // apart from any name a user would give a copy ("records.bna.backup").
 constexpr std::string_view kTemporaryMark = ".tallyglass-";
 constexpr std::string_view kUniqueTemplate = "XXXXXX";  // filled in by mkostemp
+
+bool unnamed_temporary_files = true;  // see SetUnnamedTemporaryFiles
 
 bool is_ascii_letter_or_digit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -69,7 +73,8 @@ int create_marked_file(const std::string& stem, std::string& name) {
   // and named with its mark, and a program killed before that leaves nothing.
   std::filesystem::path folder = std::filesystem::path(stem).parent_path();
   if (folder.empty()) folder = ".";
-  int descriptor = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  int descriptor =
+      unnamed_temporary_files ? ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
   if (descriptor >= 0) {
     lock_for_writing(descriptor);
     name = name_with_mark(stem, descriptor);
@@ -98,7 +103,8 @@ int create_marked_file(const std::string& stem, std::string& name) {
 // Removes `path`, named `name`, when it is a leftover: a regular file that
 // carries the mark of its inode and that no program holds.
 void remove_if_leftover(const std::filesystem::path& path, std::string_view name) {
-  // Neither a link, whatever it points to, nor a pipe that would keep the open waiting.
+  // The entry may have become a link or a pipe since it was looked at:
+  // neither is followed or waited for, and the file opened is tested again.
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) return;
   struct stat opened {};
@@ -115,6 +121,10 @@ void remove_if_leftover(const std::filesystem::path& path, std::string_view name
 }
 
 }  // namespace
+
+bool SetUnnamedTemporaryFiles(bool unnamed_first) {
+  return std::exchange(unnamed_temporary_files, unnamed_first);
+}
 
 std::string FileFailure(std::string_view what, std::string_view path) {
   return std::string(what) + " " + std::string(path) + " (" + std::strerror(errno) + ")";
@@ -139,7 +149,13 @@ void RemoveTemporariesBeside(std::string_view path) {
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
     const std::string name = entry->path().filename().string();
-    if (IsTemporaryNameOf(name, file_name)) remove_if_leftover(entry->path(), name);
+    if (!IsTemporaryNameOf(name, file_name)) continue;
+    // Only a file as the program makes it is ever opened: no folder, no
+    // link, whatever it points to, and no pipe or device, whose opening may
+    // wait or act.
+    std::error_code type_error;
+    if (entry->symlink_status(type_error).type() != fs::file_type::regular) continue;
+    remove_if_leftover(entry->path(), name);
   }
 }
 
@@ -150,8 +166,14 @@ TemporaryHold::~TemporaryHold() {
 bool TemporaryHold::Names(std::string_view path) const {
   struct stat held {};
   struct stat named {};
-  return ::fstat(descriptor_, &held) == 0 && ::stat(std::string(path).c_str(), &named) == 0 &&
+  // A symbolic link to the held file does not name it: renaming the link
+  // would move no pairs.
+  return ::fstat(descriptor_, &held) == 0 && ::lstat(std::string(path).c_str(), &named) == 0 &&
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+void RemoveOutputFile(std::string_view path, const TemporaryHold* hold) {
+  if (!hold || hold->Names(path)) ::unlink(std::string(path).c_str());
 }
 
 OutputFile::~OutputFile() {
@@ -190,6 +212,10 @@ bool OutputFile::CreateTemporaryBeside(std::string_view path, mode_t mode, std::
   path_ = name;
   hold_ = std::make_shared<const TemporaryHold>(descriptor_);
   return true;
+}
+
+void OutputFile::Remove() const {
+  if (IsOpen()) RemoveOutputFile(path_, hold_.get());
 }
 
 bool OutputFile::Line(std::string_view text, std::string& error) {

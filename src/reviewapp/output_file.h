@@ -40,14 +40,19 @@ class TemporaryHold {
   TemporaryHold(const TemporaryHold&) = delete;
   TemporaryHold& operator=(const TemporaryHold&) = delete;
 
-  int Descriptor() const { return descriptor_; }
   // Whether `path` still names the held file: false once another program
-  // removed it or put another file under its name.
+  // removed it or put another file, or a symbolic link, under its name.
   bool Names(std::string_view path) const;
 
  private:
   int descriptor_;
 };
+
+// Removes the output file `path`. A file held by `hold` (see OutputFile::Hold)
+// goes only while `path` still names it: a file another program has put under
+// that name in the meantime is that program's and stays. Null `hold` for
+// other files.
+void RemoveOutputFile(std::string_view path, const TemporaryHold* hold);
 
 // One output file. Every call reports a failure through `error`.
 class OutputFile {
@@ -72,6 +77,10 @@ class OutputFile {
   // The hold on a file made by CreateTemporaryBeside, which outlasts Close
   // for as long as a copy of it is kept; null for other files.
   const std::shared_ptr<const TemporaryHold>& Hold() const { return hold_; }
+
+  // Removes the file after a failure (see RemoveOutputFile); nothing when
+  // none was created.
+  void Remove() const;
 
   // Adds `text` and CR LF.
   bool Line(std::string_view text, std::string& error);

@@ -9,7 +9,7 @@
 
 #include "util/clock.h"
 
-// Small text helpers shared by the files of the review core.
+// Small helpers shared by the files of the review core.
 namespace marc::reviewapp {
 
 // `text` without the blanks (spaces only, not tabs) at both ends.
@@ -47,5 +47,11 @@ class ProgressPacer {
 
 // `count` in decimal, right-aligned in a field of 10 characters.
 std::string RightAligned10(int count);
+
+// Whether OutputFile::CreateTemporaryBeside makes its file without a name
+// first where the file system can (the default). Off, it takes the way of
+// file systems that cannot, such as network shares, which tests could not
+// reach otherwise. Returns the setting it replaced.
+bool SetUnnamedTemporaryFiles(bool unnamed_first);
 
 }  // namespace marc::reviewapp

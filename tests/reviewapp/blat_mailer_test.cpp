@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -411,7 +410,6 @@ TEST_P(StopDuringASend, GivesUpWithinAboutASecond) {
   const auto stop_to_return =
       std::chrono::duration_cast<std::chrono::milliseconds>(ended - stopped_at);
   EXPECT_LT(stop_to_return, std::chrono::seconds(2));
-  std::cout << c.name << ": " << stop_to_return.count() << " ms from the stop to the return\n";
   EXPECT_EQ(signal.StoppedWhileConfirming(), c.message == StopCase::kUnconfirmed);
   if (sink) {
     EXPECT_EQ(sink->message_count(), c.message == StopCase::kNothing ? 0 : 1);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "file_faults.h"
+#include "reviewapp/output_file.h"
 #include "reviewapp/rtf_reader.h"
 #include "support/test_support.h"
 
@@ -161,29 +162,57 @@ TEST(WriteReviewFiles, OpenedFileNamedLikeItsRemainder) {
 }
 
 // A disk that fills up while the remaining pairs are written: nothing the
-// finish wrote is left, and the opened file is as it was.
+// finish wrote is left, and the opened file is as it was. A file that another
+// program put under the name of the remaining pairs' temporary file in the
+// meantime is that program's, and stays.
 TEST(WriteReviewFiles, FailureRemovesWhatItWrote) {
-  TempDir dir;
-  FixedClock clock(kNoon);
-  const std::string opened = (dir.path() / "batch.bna").string();
-  const std::string long_line(10000, 'x');
-  const std::string original = "b1\r\na1\r\n" + long_line + "\r\na2\r\n";
-  WriteFileBytes(opened, original);
-  std::vector<ReviewPair> pairs{pair_of("b1", "a1", kVerdictOk),
-                                pair_of(long_line.c_str(), "a2", kVerdictNone)};
-  ReviewSettings settings;
-  settings.Reports = dir.path().string() + "/";
-  ReviewOutputs outputs;
-  std::string error;
-  {
-    const testing::FileSizeLimit full_disk(4096);
-    error = WriteReviewFiles(pairs, opened_file(opened, "batch.bna"), settings, outputs, {});
+  struct Case {
+    const char* name;
+    bool replaced_by_another_program;
+  };
+  const Case kCases[] = {{"alone", false}, {"temporary file replaced", true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    FixedClock clock(kNoon);
+    const std::string opened = (dir.path() / "batch.bna").string();
+    const std::string long_line(10000, 'x');
+    const std::string original = "b1\r\na1\r\n" + long_line + "\r\na2\r\nb3\r\na3\r\n";
+    WriteFileBytes(opened, original);
+    std::vector<ReviewPair> pairs{pair_of("b1", "a1", kVerdictOk),
+                                  pair_of(long_line.c_str(), "a2", kVerdictNone),
+                                  pair_of("b3", "a3", kVerdictNone)};
+    ReviewSettings settings;
+    settings.Reports = dir.path().string() + "/";
+    ReviewOutputs outputs;
+    std::string replaced;
+    const FinishProgress replace_the_remainder = [&](int pair) {
+      // The temporary file was made for the second pair.
+      if (!c.replaced_by_another_program || pair != 3) return;
+      for (const std::string& name : FileNamesIn(dir.path()))
+        if (IsTemporaryNameOf(name, "batch.bna")) replaced = (dir.path() / name).string();
+      ASSERT_FALSE(replaced.empty());
+      WriteFileBytes(dir.path() / "other.txt", "another program's\r\n");
+      std::filesystem::rename(dir.path() / "other.txt", replaced);
+    };
+    std::string error;
+    {
+      const testing::FileSizeLimit full_disk(4096);
+      error = WriteReviewFiles(pairs, opened_file(opened, "batch.bna"), settings, outputs,
+                               replace_the_remainder);
+    }
+    EXPECT_EQ(error.rfind("cannot write " + opened + ".", 0), 0u) << error;
+    EXPECT_NE(error.find(" (File too large)"), std::string::npos) << error;
+    EXPECT_EQ(outputs.report, "");
+    std::vector<std::string> left{"batch.bna"};
+    if (c.replaced_by_another_program) {
+      ASSERT_FALSE(replaced.empty());
+      left.push_back(std::filesystem::path(replaced).filename().string());
+      EXPECT_EQ(ReadFileBytes(replaced), "another program's\r\n");
+    }
+    EXPECT_EQ(FileNamesIn(dir.path()), left);
+    EXPECT_EQ(ReadFileBytes(opened), original);
   }
-  EXPECT_EQ(error.rfind("cannot write " + opened + ".", 0), 0u) << error;
-  EXPECT_NE(error.find(" (File too large)"), std::string::npos) << error;
-  EXPECT_EQ(outputs.report, "");
-  EXPECT_EQ(FileNamesIn(dir.path()), std::vector<std::string>{"batch.bna"});
-  EXPECT_EQ(ReadFileBytes(opened), original);
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
 #include "reviewapp/output_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "left_over_file.h"
+#include "reviewapp/reviewapp_internal.h"
 #include "support/test_support.h"
 
 namespace marc::reviewapp {
@@ -55,10 +60,35 @@ TEST(IsTemporaryNameOf, TheFileNameTheMarkAndSixLettersOrDigits) {
   }
 }
 
+// The two ways a temporary file is made: without a name first, and, on a
+// file system without unnamed files, under a name of its own that then
+// takes the mark.
+struct CreationWay {
+  const char* name;
+  bool unnamed_first;
+};
+
+const CreationWay kCreationWays[] = {{"UnnamedFirst", true}, {"NamedFirst", false}};
+
+void PrintTo(const CreationWay& c, std::ostream* os) { *os << c.name; }
+
+class RemoveTemporariesBesideEitherWay : public ::testing::TestWithParam<CreationWay> {
+ protected:
+  RemoveTemporariesBesideEitherWay()
+      : previous_(SetUnnamedTemporaryFiles(GetParam().unnamed_first)) {}
+  ~RemoveTemporariesBesideEitherWay() override { SetUnnamedTemporaryFiles(previous_); }
+
+ private:
+  bool previous_;
+};
+
+INSTANTIATE_TEST_SUITE_P(All, RemoveTemporariesBesideEitherWay, ::testing::ValuesIn(kCreationWays),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 // What a finish killed while it wrote the remaining pairs leaves, and files
 // of names like it: only the leftovers of the opened file go, and only those
 // the program made.
-TEST(RemoveTemporariesBeside, RemovesTheLeftoversOfThatFileOnly) {
+TEST_P(RemoveTemporariesBesideEitherWay, RemovesTheLeftoversOfThatFileOnly) {
   TempDir dir;
   const fs::path opened = dir.path() / "records.bna";
   WriteFileBytes(opened, "pairs\r\n");
@@ -98,7 +128,7 @@ TEST(RemoveTemporariesBeside, RemovesTheLeftoversOfThatFileOnly) {
 // A temporary file is held from its creation for as long as its hold is
 // kept, past the closing of the file: no removal, in this program or in
 // another, takes it for a leftover until then.
-TEST(RemoveTemporariesBeside, LeavesAFileAProgramStillHolds) {
+TEST_P(RemoveTemporariesBesideEitherWay, LeavesAFileAProgramStillHolds) {
   TempDir dir;
   const fs::path opened = dir.path() / "records.bna";
   WriteFileBytes(opened, "pairs\r\n");
@@ -138,6 +168,50 @@ TEST(RemoveTemporariesBeside, LeavesAFileAProgramStillHolds) {
   EXPECT_EQ(FileNamesIn(dir.path()), std::vector<std::string>{"records.bna"});
 }
 
+// A pipe and a link under names of leftovers (the names of files the program
+// made in another folder, which the link leads to) are no leftovers: the
+// removal neither waits on the pipe nor follows the link, and leaves both.
+TEST(RemoveTemporariesBeside, LeavesAPipeAndALinkOfALeftoversNameAlone) {
+  TempDir dir;
+  const fs::path opened = dir.path() / "records.bna";
+  WriteFileBytes(opened, "pairs\r\n");
+  const fs::path elsewhere = dir.path() / "elsewhere";
+  fs::create_directory(elsewhere);
+  const std::string linked = testing::LeftOverFileBeside(elsewhere / "records.bna", "linked");
+  const std::string piped = testing::LeftOverFileBeside(elsewhere / "records.bna", "");
+  fs::create_symlink(elsewhere / linked, dir.path() / linked);
+  ASSERT_EQ(::mkfifo((dir.path() / piped).c_str(), 0600), 0);
+
+  // In a process of its own, which is ended if it hangs.
+  const pid_t remover = ::fork();
+  ASSERT_GE(remover, 0);
+  if (remover == 0) {
+    RemoveTemporariesBeside(opened.string());
+    ::_exit(0);
+  }
+  int status = 0;
+  pid_t ended = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((ended = ::waitpid(remover, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    ::usleep(10000);
+  if (ended == 0) {
+    ::kill(remover, SIGKILL);
+    ::waitpid(remover, &status, 0);
+    FAIL() << "the removal still waited after 10 seconds";
+  }
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  std::vector<std::string> left = {linked, piped};
+  std::ranges::sort(left);
+  EXPECT_EQ(FileNamesIn(elsewhere), left);
+  left.insert(left.begin(), {"elsewhere", "records.bna"});
+  EXPECT_EQ(FileNamesIn(dir.path()), left);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / linked));
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir.path() / piped)));
+  EXPECT_EQ(ReadFileBytes(elsewhere / linked), "linked\r\n");
+}
+
 TEST(TemporaryHold, NamesItsFileUntilItIsRemovedOrReplaced) {
   TempDir dir;
   const fs::path opened = dir.path() / "records.bna";
@@ -158,6 +232,23 @@ TEST(TemporaryHold, NamesItsFileUntilItIsRemovedOrReplaced) {
   OutputFile report;
   ASSERT_TRUE(report.CreateNew((dir.path() / "report.txt").string(), error)) << error;
   EXPECT_EQ(report.Hold(), nullptr);
+}
+
+// A symbolic link to a held file does not name it: the removal after a
+// failure leaves the link, and the file.
+TEST(TemporaryHold, ALinkToItsFileDoesNotNameIt) {
+  TempDir dir;
+  const fs::path opened = dir.path() / "records.bna";
+  OutputFile remainder;
+  std::string error;
+  ASSERT_TRUE(remainder.CreateTemporaryBeside(opened.string(), 0644, error)) << error;
+  const fs::path link = dir.path() / "link";
+  fs::create_symlink(remainder.Path(), link);
+  EXPECT_TRUE(remainder.Hold()->Names(remainder.Path()));
+  EXPECT_FALSE(remainder.Hold()->Names(link.string()));
+  RemoveOutputFile(link.string(), remainder.Hold().get());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::exists(remainder.Path()));
 }
 
 // A bare file name means the current folder; a missing folder is no error.

@@ -1123,62 +1123,66 @@ TEST_F(ReviewFlow, StopGivesUpAHungServer) {
   EXPECT_EQ(FileNamesIn(scratch), std::vector<std::string>{"Successes.$$$"});
 }
 
-// A server that has taken the whole message and takes 30 seconds to confirm
-// it: Stop gives up within about a second, and the message says that this
-// mail may have arrived, beside the one sent before and the one never tried.
-TEST_F(ReviewFlow, StopWhileTheServerConfirmsSaysTheMailMayHaveArrived) {
-  testing::SmtpSink slow({"--stall", "end", "--stall-after", "1"});
-  const fs::path scratch = configure_mail(
-      slow.port(), "lead@example.test; first@example.test; second@example.test");
-  start_and_open(copy_fixture("four_pairs.bna"));
-  core.VoteOk();
-  view.stop_mail_at = "Mailing 2 of 3";
-  view.stop_mail_after = std::chrono::seconds(2);
-  EXPECT_TRUE(core.Exit());
-  const auto ended = std::chrono::steady_clock::now();
-  ASSERT_TRUE(view.mail_stopped_at.has_value());
-  EXPECT_LT(ended - *view.mail_stopped_at, std::chrono::seconds(2));
-  EXPECT_EQ(slow.message_count(), 2);  // the server has the mail to first@
-  EXPECT_EQ(slow.piece(2, "rcpt_to"), "first@example.test\n");
-  EXPECT_EQ(view.messages,
-            std::vector<std::string>{
-                "The mail was sent to lead@example.test.\n"
-                "The mailing was stopped while the server was confirming the mail to "
-                "first@example.test: it may have arrived.\n"
-                "The mailing was stopped before it reached second@example.test.\n\n"
-                "The report stays in the scratch folder: " + scratch.string() + "/Successes.$$$."});
-  EXPECT_EQ(FileNamesIn(scratch), std::vector<std::string>{"Successes.$$$"});
-}
+// A server that is slow to answer while the second of three recipients is
+// mailed: where it stalls, and how long the window waits before Stop.
+struct LateAnswerCase {
+  const char* name;
+  const char* stall;     // the sink's --stall point
+  bool wait_for_stall;   // Stop only once the sink says it hangs
+  std::chrono::milliseconds stop_after;
+  const char* messages;  // what is said before the report's place
+};
 
-// A server that has accepted the mail to the second recipient and withholds
-// its answer to the goodbye (QUIT) for 30 seconds: Stop ends the wait within
-// about a second, and the message says that mail was sent.
-TEST_F(ReviewFlow, StopWhileTheServerWithholdsItsGoodbyeSaysTheMailWasSent) {
-  testing::SmtpSink slow({"--stall", "quit", "--stall-after", "1"});
+const LateAnswerCase kLateAnswerCases[] = {
+    // The server has taken the whole message and takes 30 seconds to confirm
+    // it: the mail may have arrived, beside the one sent before and the one
+    // never tried.
+    {"WhileConfirming", "end", false, std::chrono::seconds(2),
+     "The mail was sent to lead@example.test.\n"
+     "The mailing was stopped while the server was confirming the mail to "
+     "first@example.test: it may have arrived.\n"
+     "The mailing was stopped before it reached second@example.test.\n\n"},
+    // The server has accepted the mail and withholds its answer to the
+    // goodbye (QUIT) for 30 seconds: that mail was sent.
+    {"WhileWithholdingItsGoodbye", "quit", true, std::chrono::milliseconds(300),
+     "The mail was sent to lead@example.test, first@example.test.\n"
+     "The mailing was stopped before it reached second@example.test.\n\n"},
+};
+
+void PrintTo(const LateAnswerCase& c, std::ostream* os) { *os << c.name; }
+
+class ReviewFlowLateServer : public ReviewFlow,
+                             public ::testing::WithParamInterface<LateAnswerCase> {};
+
+// Stop ends the wait within about a second, and the message says what became
+// of the mail being sent.
+TEST_P(ReviewFlowLateServer, StopSaysWhatBecameOfTheMailBeingSent) {
+  const LateAnswerCase& c = GetParam();
+  testing::SmtpSink slow({"--stall", c.stall, "--stall-after", "1"});
   const fs::path scratch = configure_mail(
       slow.port(), "lead@example.test; first@example.test; second@example.test");
   start_and_open(copy_fixture("four_pairs.bna"));
   core.VoteOk();
   view.stop_mail_at = "Mailing 2 of 3";
-  view.stop_mail_when = [&slow] { return slow.stalled(); };
-  view.stop_mail_after = std::chrono::milliseconds(300);
+  if (c.wait_for_stall) view.stop_mail_when = [&slow] { return slow.stalled(); };
+  view.stop_mail_after = c.stop_after;
   EXPECT_TRUE(core.Exit());
   const auto ended = std::chrono::steady_clock::now();
   ASSERT_TRUE(view.mail_stopped_at.has_value());
   const auto stop_to_return =
       std::chrono::duration_cast<std::chrono::milliseconds>(ended - *view.mail_stopped_at);
   EXPECT_LT(stop_to_return, std::chrono::seconds(2));
-  std::cout << "goodbye of the second recipient: " << stop_to_return.count()
-            << " ms from Stop to the end of Exit\n";
-  EXPECT_EQ(slow.message_count(), 2);
+  EXPECT_EQ(slow.message_count(), 2);  // the server has the mail to first@
   EXPECT_EQ(slow.piece(2, "rcpt_to"), "first@example.test\n");
   EXPECT_EQ(view.messages,
-            std::vector<std::string>{
-                "The mail was sent to lead@example.test, first@example.test.\n"
-                "The mailing was stopped before it reached second@example.test.\n\n"
-                "The report stays in the scratch folder: " + scratch.string() + "/Successes.$$$."});
+            std::vector<std::string>{std::string(c.messages) +
+                                     "The report stays in the scratch folder: " +
+                                     scratch.string() + "/Successes.$$$."});
   EXPECT_EQ(FileNamesIn(scratch), std::vector<std::string>{"Successes.$$$"});
 }
+
+INSTANTIATE_TEST_SUITE_P(All, ReviewFlowLateServer, ::testing::ValuesIn(kLateAnswerCases),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // No server at all: one message at the end names every recipient and why.
 TEST_F(ReviewFlow, UnreachableServerGivesOneMessage) {
