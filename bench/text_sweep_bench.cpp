@@ -43,7 +43,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <map>
 #include <memory>
@@ -64,11 +63,14 @@ using marc::bench::sweep::Case;
 using marc::bench::sweep::Entry;
 using marc::bench::sweep::Input;
 using marc::bench::sweep::Shape;
+using marc::bench::SecondsSince;
+using marc::bench::Spread;
+using marc::bench::SpreadOf;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kKB = 1024;
 constexpr std::size_t kSizes[] = {kKB, 10 * kKB, 100 * kKB, 1024 * kKB};
-constexpr std::size_t kSmokeSizes[] = {kKB};
+constexpr std::size_t kSmokeSize = kKB;
 // The most the cost per octet may grow from 10 KB to 1 MB.
 constexpr double kMostGrowth = 3;
 // A cost per octet at the largest size below this meets the goal whatever
@@ -96,23 +98,6 @@ constexpr double kLongCall = 1.5;
 constexpr double kLongestForeseen = 2.5;
 constexpr double kForeseenFrom = 0.02;
 constexpr double kOnePass = 0.5;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-struct Spread {
-  double min = 0, median = 0, max = 0;
-};
-
-// The median of an even count is the mean of the middle two.
-Spread spread_of(std::vector<double> values) {
-  if (values.empty()) return {};
-  std::ranges::sort(values);
-  const std::size_t middle = values.size() / 2;
-  const double median = values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-  return {values.front(), median, values.back()};
-}
 
 std::string size_text(std::size_t size) {
   if (size % (1024 * kKB) == 0) return std::to_string(size / (1024 * kKB)) + " MB";
@@ -145,8 +130,7 @@ std::size_t cap_of(const Entry& entry, std::string_view output_set) {
 Plan plan_of(std::size_t cap, bool smoke) {
   Plan plan;
   if (smoke) {
-    for (const std::size_t size : kSmokeSizes) plan.sizes.push_back(cap == 0 ? size : std::min(size, cap));
-    plan.sizes.erase(std::unique(plan.sizes.begin(), plan.sizes.end()), plan.sizes.end());
+    plan.sizes = {cap == 0 ? kSmokeSize : std::min(kSmokeSize, cap)};
     return plan;
   }
   if (cap == 0) {
@@ -214,14 +198,14 @@ double time_calls(const Entry& entry, Case& c, int calls) {
   if (entry.prepare == nullptr) {
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < calls; ++i) entry.call(c);
-    return seconds_since(start);
+    return SecondsSince(start);
   }
   double seconds = 0;
   for (int i = 0; i < calls; ++i) {
     entry.prepare(c);
     const Clock::time_point start = Clock::now();
     entry.call(c);
-    seconds += seconds_since(start);
+    seconds += SecondsSince(start);
   }
   return seconds;
 }
@@ -252,7 +236,7 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
       if (entry.setup != nullptr) entry.setup(*size.c);
       const Clock::time_point start = Clock::now();
       size.one_call = time_calls(entry, *size.c, 1);
-      size.one_round = seconds_since(start);
+      size.one_round = SecondsSince(start);
     } catch (const std::exception& error) {
       sweep.refused = refusal_text(error, size.text->size());
       break;
@@ -316,7 +300,7 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
       }
     }
   }
-  for (const Size& size : sizes) sweep.per_octet.push_back(spread_of(size.per_octet));
+  for (const Size& size : sizes) sweep.per_octet.push_back(SpreadOf(size.per_octet));
   sweep.under_floor = !sweep.per_octet.empty() && sweep.per_octet.back().median < kFloorNanoseconds;
 
   // The growth, pass by pass, between the sizes the plan compares; when the
@@ -335,12 +319,12 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
     }
     if (!growths.empty()) {
       sweep.has_growth = true;
-      sweep.growth = spread_of(growths);
+      sweep.growth = SpreadOf(growths);
       sweep.growth_small = small->planned;
       sweep.growth_large = large->planned;
     }
   }
-  sweep.seconds = seconds_since(sweep_start);
+  sweep.seconds = SecondsSince(sweep_start);
   return sweep;
 }
 
@@ -506,7 +490,7 @@ int main(int argc, char** argv) {
   if (smoke) {
     bool ran = true;
     for (const Sweep& sweep : sweeps) ran = ran && sweep.refused.empty();
-    std::printf("%zu calls of %zu entries in %.1f s: %s\n", sweeps.size(), entries.size(), seconds_since(start),
+    std::printf("%zu calls of %zu entries in %.1f s: %s\n", sweeps.size(), entries.size(), SecondsSince(start),
                 ran ? "every call ran" : "some calls threw");
     return complete && shapes_known && ran ? 0 : 1;
   }
@@ -585,6 +569,6 @@ int main(int argc, char** argv) {
     met &= marc::bench::ReportGoal(text, figure, "at most 3", sweep.met());
   }
   std::printf("%zu members, %zu entries, %zu sweeps in %.0f s\n", members.size(), entries.size(), sweeps.size(),
-              seconds_since(start));
+              SecondsSince(start));
   return met ? 0 : 1;
 }
