@@ -9,11 +9,13 @@
 // that a slow spell of the machine falls on every size alike; a pass calls
 // the member as often as fills a millisecond (once, for the long texts):
 // up to five passes at the shorter sizes, three at the longest, two at the
-// least (one for a call of half a second or more). Prints for each
-// member, way of calling and shape the nanoseconds per octet at each size
-// (min / median / max over the passes) and the growth: the cost per octet
-// at 1 MB over that at 10 KB, pass by pass (at a cap, at the cap over a
-// tenth of it), min / median / max. Then one goal line for each member, its
+// least. Prints for each member, way of calling and shape the nanoseconds
+// per octet at each size (min / median / max over the passes) and the
+// growth: the cost per octet at 1 MB over that at 10 KB, pass by pass (at a
+// cap, at the cap over a tenth of it), min / median / max. A size whose
+// first call takes half a second or more is not timed again; its growth is
+// that first call's cost per octet over the first call's at the smaller
+// size, and is marked "first calls". Then one goal line for each member, its
 // largest median growth over all its ways and shapes, met when it is at
 // most 3: a cost that grows with the length of the text goes far past it.
 // A cost below 1 ns per octet at the longest size meets the goal whatever
@@ -90,10 +92,13 @@ constexpr int kMostLongPasses = 3;
 // One call this long ends the sweep at its size, and the next size is not
 // tried when one call of it is foreseen to take longer than kLongestForeseen
 // (foreseen only from a call of kForeseenFrom at least: a shorter one says
-// too little). A call of kOnePass or longer is timed once, in the warm-up;
-// a shorter first call is not timed with the rest: it pays for pages its
-// results take for the first time, and for what the record keeps from one
-// call to the next (the comparison forms of its subfields).
+// too little). A first call is not timed with the rest: it pays for pages
+// its results take for the first time, and for what the record keeps from
+// one call to the next (the comparison forms of its subfields). A first call
+// of kOnePass or longer is the only one at its size, and its growth is taken
+// over the first call at the smaller size, which paid for the same things:
+// over the later, cheaper calls there it would come out too high. (Timing it
+// again would take as long once more.)
 constexpr double kLongCall = 1.5;
 constexpr double kLongestForeseen = 2.5;
 constexpr double kForeseenFrom = 0.02;
@@ -164,8 +169,9 @@ struct Size {
   double one_call = 0;     // seconds of the first call
   double one_round = 0;    // ... with what is done before it
   int calls = 1;           // in each pass
-  int passes = 1;
+  int passes = 1;          // 0: timed in its first call only
   std::vector<double> per_octet;  // nanoseconds, one for each pass
+  double first_per_octet() const { return one_call * 1e9 / static_cast<double>(text->size()); }
 };
 
 struct Sweep {
@@ -174,11 +180,13 @@ struct Sweep {
   Plan plan;
   std::vector<std::size_t> sizes;    // the octets of the texts reached
   std::vector<Spread> per_octet;     // at each
+  std::vector<bool> first_call_only; // at each: timed in its first call only
   std::string refused;               // a throw the table does not expect
   std::string cut;                   // why the sweep stopped before its largest size
   bool has_growth = false;
   Spread growth;
   std::size_t growth_small = 0, growth_large = 0;  // the sizes compared
+  bool growth_of_first_calls = false;
   bool under_floor = false;  // the cost per octet at the largest size is below kFloorNanoseconds
   double seconds = 0;        // the sweep took
   bool met() const {
@@ -277,7 +285,7 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
   int most_passes = 0;
   for (Size& size : sizes) {
     if (size.one_call >= kOnePass) {
-      size.per_octet.push_back(size.one_call * 1e9 / static_cast<double>(size.text->size()));
+      size.per_octet.push_back(size.first_per_octet());
       size.passes = 0;
       continue;
     }
@@ -300,12 +308,16 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
       }
     }
   }
-  for (const Size& size : sizes) sweep.per_octet.push_back(SpreadOf(size.per_octet));
+  for (const Size& size : sizes) {
+    sweep.per_octet.push_back(SpreadOf(size.per_octet));
+    sweep.first_call_only.push_back(size.passes == 0);
+  }
   sweep.under_floor = !sweep.per_octet.empty() && sweep.per_octet.back().median < kFloorNanoseconds;
 
   // The growth, pass by pass, between the sizes the plan compares; when the
   // sweep was cut, between the largest reached and the size as many times
-  // shorter, for the record.
+  // shorter, for the record. Where either was timed in its first call only,
+  // the first calls of both are compared (see kOnePass).
   const Size* large = nullptr;
   const Size* small = nullptr;
   if (sizes.size() > sweep.plan.apart) {
@@ -314,8 +326,13 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
   }
   if (large != nullptr && small != nullptr && small != large) {
     std::vector<double> growths;
-    for (std::size_t pass = 0; pass < std::min(large->per_octet.size(), small->per_octet.size()); ++pass) {
-      growths.push_back(large->per_octet[pass] / small->per_octet[pass]);
+    if (large->passes == 0 || small->passes == 0) {
+      growths.push_back(large->first_per_octet() / small->first_per_octet());
+      sweep.growth_of_first_calls = true;
+    } else {
+      for (std::size_t pass = 0; pass < std::min(large->per_octet.size(), small->per_octet.size()); ++pass) {
+        growths.push_back(large->per_octet[pass] / small->per_octet[pass]);
+      }
     }
     if (!growths.empty()) {
       sweep.has_growth = true;
@@ -343,11 +360,13 @@ void print_sweep(const Sweep& sweep) {
   std::printf("\n   ns per octet min/median/max:");
   for (std::size_t i = 0; i < sweep.per_octet.size(); ++i) {
     const Spread& s = sweep.per_octet[i];
-    std::printf("  %s %.3g/%.3g/%.3g", size_text(sweep.sizes[i]).c_str(), s.min, s.median, s.max);
+    std::printf("  %s %.3g/%.3g/%.3g%s", size_text(sweep.sizes[i]).c_str(), s.min, s.median, s.max,
+                sweep.first_call_only[i] ? " (first call)" : "");
   }
   if (sweep.has_growth) {
-    std::printf("\n   growth %s / %s: %.2f/%.2f/%.2f", size_text(sweep.growth_large).c_str(),
-                size_text(sweep.growth_small).c_str(), sweep.growth.min, sweep.growth.median, sweep.growth.max);
+    std::printf("\n   growth %s / %s%s: %.2f/%.2f/%.2f", size_text(sweep.growth_large).c_str(),
+                size_text(sweep.growth_small).c_str(), sweep.growth_of_first_calls ? ", first calls" : "",
+                sweep.growth.min, sweep.growth.median, sweep.growth.max);
   }
   if (sweep.under_floor) std::printf(" (under %.0f ns per octet)", kFloorNanoseconds);
   if (!sweep.cut.empty()) std::printf("\n   cut short: %s", sweep.cut.c_str());
@@ -513,8 +532,9 @@ int main(int argc, char** argv) {
                  std::string(sweep.shape->name) + "]")
                     .c_str());
     if (sweep.has_growth) {
-      std::printf(" %s/%s %.2f/%.2f/%.2f", size_text(sweep.growth_large).c_str(), size_text(sweep.growth_small).c_str(),
-                  sweep.growth.min, sweep.growth.median, sweep.growth.max);
+      std::printf(" %s/%s %.2f/%.2f/%.2f%s", size_text(sweep.growth_large).c_str(), size_text(sweep.growth_small).c_str(),
+                  sweep.growth.min, sweep.growth.median, sweep.growth.max,
+                  sweep.growth_of_first_calls ? " (first calls)" : "");
     }
     if (sweep.under_floor) std::printf(" (under %.0f ns per octet)", kFloorNanoseconds);
     if (!sweep.cut.empty()) std::printf(" cut short: %s", sweep.cut.c_str());
@@ -556,14 +576,21 @@ int main(int argc, char** argv) {
     } else if (!sweep.cut.empty()) {
       figure = "cut short, " + sweep.cut;
     } else if (sweep.has_growth) {
-      std::snprintf(text, sizeof text, sweep.under_floor ? "%.2f (under %.0f ns per octet)" : "%.2f",
-                    sweep.growth.median, kFloorNanoseconds);
+      std::snprintf(text, sizeof text, "%.2f", sweep.growth.median);
       figure = text;
+      if (sweep.growth_of_first_calls) figure += " (first calls)";
+      if (sweep.under_floor) {
+        std::snprintf(text, sizeof text, " (under %.0f ns per octet)", kFloorNanoseconds);
+        figure += text;
+      }
     } else {
       figure = "no growth measured";
     }
+    // The sizes compared; those planned when none were.
+    const std::size_t large = sweep.has_growth ? sweep.growth_large : sweep.plan.large;
+    const std::size_t small = sweep.has_growth ? sweep.growth_small : sweep.plan.small;
     std::snprintf(text, sizeof text, "sweep %s: cost per octet at %s over %s, worst %s[%s]", member.c_str(),
-                  size_text(sweep.plan.large).c_str(), size_text(sweep.plan.small).c_str(),
+                  size_text(large).c_str(), size_text(small).c_str(),
                   sweep.entry->variant.empty() ? "" : ("(" + std::string(sweep.entry->variant) + ") ").c_str(),
                   std::string(sweep.shape->name).c_str());
     met &= marc::bench::ReportGoal(text, figure, "at most 3", sweep.met());
