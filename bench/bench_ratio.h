@@ -2,13 +2,16 @@
 
 // Our side beside a peer's command in alternating runs, after one warm-up of
 // each, and the line that gives the ratio of the wall times, ours / peer, as
-// min / median / max, for the benchmarks measured against an outside tool.
+// min / median / max, for the benchmarks measured against an outside tool;
+// and the timing and the min / median / max every benchmark shares.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace marc::bench {
@@ -19,9 +22,25 @@ struct RunTimes {
   std::vector<double> ratios;
 };
 
-inline double Median(std::vector<double> values) {
+// The least, the median and the greatest of a set of figures; all 0 when
+// there are none. The median of an even count is the mean of the middle two.
+struct Spread {
+  double min = 0, median = 0, max = 0;
+};
+
+inline Spread SpreadOf(std::vector<double> values) {
+  if (values.empty()) return {};
   std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+  const std::size_t middle = values.size() / 2;
+  const double median = values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+  return {values.front(), median, values.back()};
+}
+
+inline double Median(std::vector<double> values) { return SpreadOf(std::move(values)).median; }
+
+// The seconds from `start` to now.
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The seconds `run` takes.
@@ -29,7 +48,7 @@ template <typename Run>
 double SecondsOf(Run&& run) {
   const auto start = std::chrono::steady_clock::now();
   run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return SecondsSince(start);
 }
 
 // Runs `ours` and the shell command `peer` alternately, `runs` times after a
@@ -71,9 +90,9 @@ inline void PrintRatio(const char* peer_name, const RunTimes& times, double item
   std::printf("ours: median %.3f s, %.0f ns per record\n", Median(times.ours), Median(times.ours) / items * 1e9);
   std::printf("%s: median %.3f s, %.0f ns per record\n", peer_name, Median(times.peer),
               Median(times.peer) / items * 1e9);
-  std::printf("ratio ours/peer: min %.4f  median %.4f  max %.4f  (%zu runs)\n",
-              *std::min_element(times.ratios.begin(), times.ratios.end()), Median(times.ratios),
-              *std::max_element(times.ratios.begin(), times.ratios.end()), times.ratios.size());
+  const Spread ratio = SpreadOf(times.ratios);
+  std::printf("ratio ours/peer: min %.4f  median %.4f  max %.4f  (%zu runs)\n", ratio.min, ratio.median, ratio.max,
+              times.ratios.size());
 }
 
 }  // namespace marc::bench

@@ -34,10 +34,6 @@ std::size_t read_all(marc::Utf8MarcRecordClass& record, const std::vector<std::s
   return decomposed;
 }
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,10 +83,10 @@ int main(int argc, char** argv) {
       const std::size_t last = std::min(first + kSlice, precomposed.size());
       auto start = Clock::now();
       for (std::size_t i = first; i < last; ++i) record.SetMarcRecordIn(precomposed[i]);
-      precomposed_seconds += seconds_since(start);
+      precomposed_seconds += marc::bench::SecondsSince(start);
       start = Clock::now();
       for (std::size_t i = first; i < last; ++i) record.SetMarcRecordIn(decomposed[i]);
-      decomposed_seconds += seconds_since(start);
+      decomposed_seconds += marc::bench::SecondsSince(start);
     }
     precomposed_times.push_back(precomposed_seconds);
     decomposed_times.push_back(decomposed_seconds);

@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -114,9 +113,9 @@ int main(int argc, char** argv) {
     micros.push_back(seconds / static_cast<double>(records) * 1e6);
   }
   std::fclose(sink);
+  const marc::bench::Spread per_record = marc::bench::SpreadOf(micros);
   std::printf("whole-record RTF document, read and written: min %.2f  median %.2f  max %.2f  us per record\n",
-              *std::min_element(micros.begin(), micros.end()), marc::bench::Median(micros),
-              *std::max_element(micros.begin(), micros.end()));
+              per_record.min, per_record.median, per_record.max);
   return marc::bench::ReportGoalAtMost("median ratio ours/yaz-marcdump -o line, plain text, letters as they came",
                                        marc::bench::Median(times.ratios), 1.0)
              ? 0

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using marc::bench::cat_seconds;
 using marc::bench::Ratios;
-using marc::bench::seconds_since;
+using marc::bench::SecondsSince;
 using marc::reviewapp::ReviewCore;
 
 // Reports messages, so a failing load or finish shows in the output.
@@ -71,7 +71,7 @@ void BM_Load(benchmark::State& state) {
     const std::size_t heap_before = heap_in_use();
     const auto start = std::chrono::steady_clock::now();
     core.FileOpen();
-    const double load = seconds_since(start);
+    const double load = SecondsSince(start);
     state.SetIterationTime(load);
     table_bytes = static_cast<double>(heap_in_use() - heap_before);
     if (core.PairCount() != pairs) state.SkipWithError("the file was not loaded");
@@ -111,7 +111,7 @@ void BM_FinishHalfVoted(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     if (core.FinishReview() != marc::reviewapp::FinishResult::kFinished)
       state.SkipWithError("the finish failed");
-    const double finish = seconds_since(start);
+    const double finish = SecondsSince(start);
     state.SetIterationTime(finish);
     ratios.Add(finish, cat);
   }

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "reviewapp/review_view.h"
 
 namespace marc::bench {
@@ -82,10 +83,6 @@ class BenchFolder {
   std::filesystem::path path_;
 };
 
-inline double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The file sizes the figures are given for.
 inline constexpr int kSmallFile = 20000;
 inline constexpr int kLargeFile = 100000;
@@ -135,7 +132,7 @@ inline double cat_seconds(const std::string& file) {
   const std::string command = "cat '" + file + "' > /dev/null";
   const auto start = std::chrono::steady_clock::now();
   if (std::system(command.c_str()) != 0) return 0;
-  return seconds_since(start);
+  return SecondsSince(start);
 }
 
 // The ratios of one benchmark's iterations, reported as min, median and max.

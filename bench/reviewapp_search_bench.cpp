@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 using marc::bench::cat_seconds;
 using marc::bench::Ratios;
-using marc::bench::seconds_since;
+using marc::bench::SecondsSince;
 using marc::reviewapp::Answer;
 using marc::reviewapp::ReviewCore;
 using marc::reviewapp::SearchRequest;
@@ -63,7 +63,7 @@ void run_search(benchmark::State& state, const SearchRequest& request) {
     const double cat = cat_seconds(file);
     const auto start = std::chrono::steady_clock::now();
     core.SearchWithinFile();
-    const double search = seconds_since(start);
+    const double search = SecondsSince(start);
     state.SetIterationTime(search);
     ratios.Add(search, cat);
     remove_results();

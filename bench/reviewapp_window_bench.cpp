@@ -26,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using marc::bench::cat_seconds;
 using marc::bench::Ratios;
-using marc::bench::seconds_since;
+using marc::bench::SecondsSince;
 
 marc::bench::BenchFolder& folder() {
   static marc::bench::BenchFolder f("tallyglass-window-bench");
@@ -40,7 +40,7 @@ double core_load_seconds(const std::string& file) {
   core.Settings().AskedAboutConfiguration = true;
   const auto start = std::chrono::steady_clock::now();
   core.FileOpen();
-  return seconds_since(start);
+  return SecondsSince(start);
 }
 
 // From the window's construction to its first pair painted.
@@ -52,7 +52,7 @@ double first_pair_seconds(const std::string& file, int pairs, benchmark::State& 
   window->show();
   QApplication::processEvents();
   window->repaint();
-  const double seconds = seconds_since(start);
+  const double seconds = SecondsSince(start);
   if (window->Core().PairCount() != pairs) state.SkipWithError("the file was not loaded");
   // Leave without finishing a review: no vote was cast.
   window->OptionsWindow().hide();

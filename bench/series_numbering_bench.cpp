@@ -41,9 +41,13 @@
 
 #include "bench_ratio.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "support/generated_texts.h"
 
 namespace {
 
+using marc::bench::Spread;
+using marc::bench::SpreadOf;
+using marc::testing::RepeatedWithin;
 using Clock = std::chrono::steady_clock;
 
 // A small linear congruential generator: the same numberings every run.
@@ -114,27 +118,10 @@ double time_keys(marc::Utf8MarcRecordClass& record, const std::vector<std::strin
     std::string key = record.NormalizeSeriesNumberForSorting(mode, "Bulletin", "BULLETIN", text);
     benchmark::DoNotOptimize(key.data());
   }
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-struct Spread {
-  double min, median, max;
-};
-
-Spread spread(std::vector<double> values) {
-  std::ranges::sort(values);
-  return {values.front(), values[values.size() / 2], values.back()};
+  return marc::bench::SecondsSince(start);
 }
 
 // --- Numbering patterns ---
-
-// `unit` repeated up to `length` octets; the whole units only.
-std::string repeated(const std::string& unit, std::size_t length) {
-  std::string text;
-  text.reserve(length + unit.size());
-  while (text.size() + unit.size() <= length) text += unit;
-  return text;
-}
 
 // Generated numberings joined by ", " up to `length` octets.
 std::string joined_numberings(std::size_t length) {
@@ -166,10 +153,10 @@ Spread pattern_cost(const marc::Utf8MarcRecordClass& record, Pattern pattern,
       std::string result = (record.*pattern)(text);
       benchmark::DoNotOptimize(result.data());
     }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = marc::bench::SecondsSince(start);
     per_octet.push_back(seconds * 1e9 / static_cast<double>(calls * text.size()));
   }
-  return spread(per_octet);
+  return SpreadOf(per_octet);
 }
 
 // Prints the cost per octet of both patterns at each length, in UTF-8 and
@@ -178,8 +165,8 @@ Spread pattern_cost(const marc::Utf8MarcRecordClass& record, Pattern pattern,
 bool time_patterns(int passes) {
   const PatternText kTexts[] = {
       {"numberings joined", joined_numberings},
-      {"\"1990-\" repeated", [](std::size_t n) { return repeated("1990-", n); }},
-      {"capitals of two octets", [](std::size_t n) { return repeated("\xC3\x89", n); }},
+      {"\"1990-\" repeated", [](std::size_t n) { return RepeatedWithin("1990-", n); }},
+      {"capitals of two octets", [](std::size_t n) { return RepeatedWithin("\xC3\x89", n); }},
   };
   const std::size_t kLengths[] = {1'000, 3'000, 10'000, 30'000, 100'000};
   struct Set {
@@ -233,7 +220,7 @@ int main(int argc, char** argv) {
     for (int pass = 0; pass < passes; ++pass) {
       per_key.push_back(time_keys(record, texts, mode) * 1e9 / static_cast<double>(texts.size()));
     }
-    const Spread s = spread(per_key);
+    const Spread s = SpreadOf(per_key);
     std::printf("mode %d: ns per key min %.0f median %.0f max %.0f\n", mode, s.min, s.median,
                 s.max);
   }
@@ -255,7 +242,7 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < std::size(kJoined); ++i) {
     std::size_t length = 0;
     for (const std::string& text : long_texts[i]) length += text.size();
-    const Spread s = spread(per_text[i]);
+    const Spread s = SpreadOf(per_text[i]);
     std::printf("%4zu numberings joined (%zu octets): ns per text min %.0f median %.0f max %.0f\n",
                 kJoined[i], length / long_texts[i].size(), s.min, s.median, s.max);
     if (i == 0) continue;
@@ -264,7 +251,7 @@ int main(int argc, char** argv) {
       ratios.push_back(per_text[i][static_cast<std::size_t>(pass)] /
                        per_text[i - 1][static_cast<std::size_t>(pass)]);
     }
-    const Spread r = spread(ratios);
+    const Spread r = SpreadOf(ratios);
     std::printf("     ten times longer: cost ratio min %.2f median %.2f max %.2f\n", r.min,
                 r.median, r.max);
     linear &= marc::bench::ReportGoalAtMost(

@@ -9,11 +9,13 @@
 // that a slow spell of the machine falls on every size alike; a pass calls
 // the member as often as fills a millisecond (once, for the long texts):
 // up to five passes at the shorter sizes, three at the longest, two at the
-// least (one for a call of half a second or more). Prints for each
-// member, way of calling and shape the nanoseconds per octet at each size
-// (min / median / max over the passes) and the growth: the cost per octet
-// at 1 MB over that at 10 KB, pass by pass (at a cap, at the cap over a
-// tenth of it), min / median / max. Then one goal line for each member, its
+// least. Prints for each member, way of calling and shape the nanoseconds
+// per octet at each size (min / median / max over the passes) and the
+// growth: the cost per octet at 1 MB over that at 10 KB, pass by pass (at a
+// cap, at the cap over a tenth of it), min / median / max. A size whose
+// first call takes half a second or more is not timed again; its growth is
+// that first call's cost per octet over the first call's at the smaller
+// size, and is marked "first calls". Then one goal line for each member, its
 // largest median growth over all its ways and shapes, met when it is at
 // most 3: a cost that grows with the length of the text goes far past it.
 // A cost below 1 ns per octet at the longest size meets the goal whatever
@@ -43,7 +45,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <map>
 #include <memory>
@@ -64,11 +65,14 @@ using marc::bench::sweep::Case;
 using marc::bench::sweep::Entry;
 using marc::bench::sweep::Input;
 using marc::bench::sweep::Shape;
+using marc::bench::SecondsSince;
+using marc::bench::Spread;
+using marc::bench::SpreadOf;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kKB = 1024;
 constexpr std::size_t kSizes[] = {kKB, 10 * kKB, 100 * kKB, 1024 * kKB};
-constexpr std::size_t kSmokeSizes[] = {kKB};
+constexpr std::size_t kSmokeSize = kKB;
 // The most the cost per octet may grow from 10 KB to 1 MB.
 constexpr double kMostGrowth = 3;
 // A cost per octet at the largest size below this meets the goal whatever
@@ -88,31 +92,17 @@ constexpr int kMostLongPasses = 3;
 // One call this long ends the sweep at its size, and the next size is not
 // tried when one call of it is foreseen to take longer than kLongestForeseen
 // (foreseen only from a call of kForeseenFrom at least: a shorter one says
-// too little). A call of kOnePass or longer is timed once, in the warm-up;
-// a shorter first call is not timed with the rest: it pays for pages its
-// results take for the first time, and for what the record keeps from one
-// call to the next (the comparison forms of its subfields).
+// too little). A first call is not timed with the rest: it pays for pages
+// its results take for the first time, and for what the record keeps from
+// one call to the next (the comparison forms of its subfields). A first call
+// of kOnePass or longer is the only one at its size, and its growth is taken
+// over the first call at the smaller size, which paid for the same things:
+// over the later, cheaper calls there it would come out too high. (Timing it
+// again would take as long once more.)
 constexpr double kLongCall = 1.5;
 constexpr double kLongestForeseen = 2.5;
 constexpr double kForeseenFrom = 0.02;
 constexpr double kOnePass = 0.5;
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-struct Spread {
-  double min = 0, median = 0, max = 0;
-};
-
-// The median of an even count is the mean of the middle two.
-Spread spread_of(std::vector<double> values) {
-  if (values.empty()) return {};
-  std::ranges::sort(values);
-  const std::size_t middle = values.size() / 2;
-  const double median = values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-  return {values.front(), median, values.back()};
-}
 
 std::string size_text(std::size_t size) {
   if (size % (1024 * kKB) == 0) return std::to_string(size / (1024 * kKB)) + " MB";
@@ -145,8 +135,7 @@ std::size_t cap_of(const Entry& entry, std::string_view output_set) {
 Plan plan_of(std::size_t cap, bool smoke) {
   Plan plan;
   if (smoke) {
-    for (const std::size_t size : kSmokeSizes) plan.sizes.push_back(cap == 0 ? size : std::min(size, cap));
-    plan.sizes.erase(std::unique(plan.sizes.begin(), plan.sizes.end()), plan.sizes.end());
+    plan.sizes = {cap == 0 ? kSmokeSize : std::min(kSmokeSize, cap)};
     return plan;
   }
   if (cap == 0) {
@@ -180,8 +169,9 @@ struct Size {
   double one_call = 0;     // seconds of the first call
   double one_round = 0;    // ... with what is done before it
   int calls = 1;           // in each pass
-  int passes = 1;
+  int passes = 1;          // 0: timed in its first call only
   std::vector<double> per_octet;  // nanoseconds, one for each pass
+  double first_per_octet() const { return one_call * 1e9 / static_cast<double>(text->size()); }
 };
 
 struct Sweep {
@@ -190,11 +180,13 @@ struct Sweep {
   Plan plan;
   std::vector<std::size_t> sizes;    // the octets of the texts reached
   std::vector<Spread> per_octet;     // at each
+  std::vector<bool> first_call_only; // at each: timed in its first call only
   std::string refused;               // a throw the table does not expect
   std::string cut;                   // why the sweep stopped before its largest size
   bool has_growth = false;
   Spread growth;
   std::size_t growth_small = 0, growth_large = 0;  // the sizes compared
+  bool growth_of_first_calls = false;
   bool under_floor = false;  // the cost per octet at the largest size is below kFloorNanoseconds
   double seconds = 0;        // the sweep took
   bool met() const {
@@ -214,14 +206,14 @@ double time_calls(const Entry& entry, Case& c, int calls) {
   if (entry.prepare == nullptr) {
     const Clock::time_point start = Clock::now();
     for (int i = 0; i < calls; ++i) entry.call(c);
-    return seconds_since(start);
+    return SecondsSince(start);
   }
   double seconds = 0;
   for (int i = 0; i < calls; ++i) {
     entry.prepare(c);
     const Clock::time_point start = Clock::now();
     entry.call(c);
-    seconds += seconds_since(start);
+    seconds += SecondsSince(start);
   }
   return seconds;
 }
@@ -252,7 +244,7 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
       if (entry.setup != nullptr) entry.setup(*size.c);
       const Clock::time_point start = Clock::now();
       size.one_call = time_calls(entry, *size.c, 1);
-      size.one_round = seconds_since(start);
+      size.one_round = SecondsSince(start);
     } catch (const std::exception& error) {
       sweep.refused = refusal_text(error, size.text->size());
       break;
@@ -293,7 +285,7 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
   int most_passes = 0;
   for (Size& size : sizes) {
     if (size.one_call >= kOnePass) {
-      size.per_octet.push_back(size.one_call * 1e9 / static_cast<double>(size.text->size()));
+      size.per_octet.push_back(size.first_per_octet());
       size.passes = 0;
       continue;
     }
@@ -316,12 +308,16 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
       }
     }
   }
-  for (const Size& size : sizes) sweep.per_octet.push_back(spread_of(size.per_octet));
+  for (const Size& size : sizes) {
+    sweep.per_octet.push_back(SpreadOf(size.per_octet));
+    sweep.first_call_only.push_back(size.passes == 0);
+  }
   sweep.under_floor = !sweep.per_octet.empty() && sweep.per_octet.back().median < kFloorNanoseconds;
 
   // The growth, pass by pass, between the sizes the plan compares; when the
   // sweep was cut, between the largest reached and the size as many times
-  // shorter, for the record.
+  // shorter, for the record. Where either was timed in its first call only,
+  // the first calls of both are compared (see kOnePass).
   const Size* large = nullptr;
   const Size* small = nullptr;
   if (sizes.size() > sweep.plan.apart) {
@@ -330,17 +326,22 @@ Sweep run_sweep(const Entry& entry, const Shape& shape, bool smoke) {
   }
   if (large != nullptr && small != nullptr && small != large) {
     std::vector<double> growths;
-    for (std::size_t pass = 0; pass < std::min(large->per_octet.size(), small->per_octet.size()); ++pass) {
-      growths.push_back(large->per_octet[pass] / small->per_octet[pass]);
+    if (large->passes == 0 || small->passes == 0) {
+      growths.push_back(large->first_per_octet() / small->first_per_octet());
+      sweep.growth_of_first_calls = true;
+    } else {
+      for (std::size_t pass = 0; pass < std::min(large->per_octet.size(), small->per_octet.size()); ++pass) {
+        growths.push_back(large->per_octet[pass] / small->per_octet[pass]);
+      }
     }
     if (!growths.empty()) {
       sweep.has_growth = true;
-      sweep.growth = spread_of(growths);
+      sweep.growth = SpreadOf(growths);
       sweep.growth_small = small->planned;
       sweep.growth_large = large->planned;
     }
   }
-  sweep.seconds = seconds_since(sweep_start);
+  sweep.seconds = SecondsSince(sweep_start);
   return sweep;
 }
 
@@ -359,11 +360,13 @@ void print_sweep(const Sweep& sweep) {
   std::printf("\n   ns per octet min/median/max:");
   for (std::size_t i = 0; i < sweep.per_octet.size(); ++i) {
     const Spread& s = sweep.per_octet[i];
-    std::printf("  %s %.3g/%.3g/%.3g", size_text(sweep.sizes[i]).c_str(), s.min, s.median, s.max);
+    std::printf("  %s %.3g/%.3g/%.3g%s", size_text(sweep.sizes[i]).c_str(), s.min, s.median, s.max,
+                sweep.first_call_only[i] ? " (first call)" : "");
   }
   if (sweep.has_growth) {
-    std::printf("\n   growth %s / %s: %.2f/%.2f/%.2f", size_text(sweep.growth_large).c_str(),
-                size_text(sweep.growth_small).c_str(), sweep.growth.min, sweep.growth.median, sweep.growth.max);
+    std::printf("\n   growth %s / %s%s: %.2f/%.2f/%.2f", size_text(sweep.growth_large).c_str(),
+                size_text(sweep.growth_small).c_str(), sweep.growth_of_first_calls ? ", first calls" : "",
+                sweep.growth.min, sweep.growth.median, sweep.growth.max);
   }
   if (sweep.under_floor) std::printf(" (under %.0f ns per octet)", kFloorNanoseconds);
   if (!sweep.cut.empty()) std::printf("\n   cut short: %s", sweep.cut.c_str());
@@ -506,7 +509,7 @@ int main(int argc, char** argv) {
   if (smoke) {
     bool ran = true;
     for (const Sweep& sweep : sweeps) ran = ran && sweep.refused.empty();
-    std::printf("%zu calls of %zu entries in %.1f s: %s\n", sweeps.size(), entries.size(), seconds_since(start),
+    std::printf("%zu calls of %zu entries in %.1f s: %s\n", sweeps.size(), entries.size(), SecondsSince(start),
                 ran ? "every call ran" : "some calls threw");
     return complete && shapes_known && ran ? 0 : 1;
   }
@@ -529,8 +532,9 @@ int main(int argc, char** argv) {
                  std::string(sweep.shape->name) + "]")
                     .c_str());
     if (sweep.has_growth) {
-      std::printf(" %s/%s %.2f/%.2f/%.2f", size_text(sweep.growth_large).c_str(), size_text(sweep.growth_small).c_str(),
-                  sweep.growth.min, sweep.growth.median, sweep.growth.max);
+      std::printf(" %s/%s %.2f/%.2f/%.2f%s", size_text(sweep.growth_large).c_str(), size_text(sweep.growth_small).c_str(),
+                  sweep.growth.min, sweep.growth.median, sweep.growth.max,
+                  sweep.growth_of_first_calls ? " (first calls)" : "");
     }
     if (sweep.under_floor) std::printf(" (under %.0f ns per octet)", kFloorNanoseconds);
     if (!sweep.cut.empty()) std::printf(" cut short: %s", sweep.cut.c_str());
@@ -572,19 +576,26 @@ int main(int argc, char** argv) {
     } else if (!sweep.cut.empty()) {
       figure = "cut short, " + sweep.cut;
     } else if (sweep.has_growth) {
-      std::snprintf(text, sizeof text, sweep.under_floor ? "%.2f (under %.0f ns per octet)" : "%.2f",
-                    sweep.growth.median, kFloorNanoseconds);
+      std::snprintf(text, sizeof text, "%.2f", sweep.growth.median);
       figure = text;
+      if (sweep.growth_of_first_calls) figure += " (first calls)";
+      if (sweep.under_floor) {
+        std::snprintf(text, sizeof text, " (under %.0f ns per octet)", kFloorNanoseconds);
+        figure += text;
+      }
     } else {
       figure = "no growth measured";
     }
+    // The sizes compared; those planned when none were.
+    const std::size_t large = sweep.has_growth ? sweep.growth_large : sweep.plan.large;
+    const std::size_t small = sweep.has_growth ? sweep.growth_small : sweep.plan.small;
     std::snprintf(text, sizeof text, "sweep %s: cost per octet at %s over %s, worst %s[%s]", member.c_str(),
-                  size_text(sweep.plan.large).c_str(), size_text(sweep.plan.small).c_str(),
+                  size_text(large).c_str(), size_text(small).c_str(),
                   sweep.entry->variant.empty() ? "" : ("(" + std::string(sweep.entry->variant) + ") ").c_str(),
                   std::string(sweep.shape->name).c_str());
     met &= marc::bench::ReportGoal(text, figure, "at most 3", sweep.met());
   }
   std::printf("%zu members, %zu entries, %zu sweeps in %.0f s\n", members.size(), entries.size(), sweeps.size(),
-              seconds_since(start));
+              SecondsSince(start));
   return met ? 0 : 1;
 }

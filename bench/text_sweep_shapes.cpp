@@ -7,27 +7,19 @@
 // ones, and octets at random.
 
 #include <cstdint>
-#include <cstdio>
 #include <iterator>
 #include <string>
-#include <utility>
 #include <string_view>
 #include <vector>
 
+#include "recordstore/record_builder.h"
+#include "support/generated_texts.h"
 #include "text_sweep.h"
 
 namespace marc::bench::sweep {
 namespace {
 
-// `unit` repeated to `size` octets, whole units only (one at the least).
-std::string repeated(std::string_view unit, std::size_t size) {
-  std::string text;
-  text.reserve(size + unit.size());
-  do {
-    text += unit;
-  } while (text.size() + unit.size() <= size);
-  return text;
-}
+using marc::testing::RepeatedWithin;
 
 template <std::size_t N>
 struct Unit {
@@ -40,7 +32,7 @@ struct Unit {
 // A shape of `unit` repeated, as a function the table can hold.
 template <Unit unit>
 std::string repeat(std::size_t size) {
-  return repeated(std::string_view(unit.octets, sizeof unit.octets - 1), size);
+  return RepeatedWithin(std::string_view(unit.octets, sizeof unit.octets - 1), size);
 }
 
 // Octets from 01 to FF at random, the same every run: a unit of 1,000
@@ -54,11 +46,11 @@ std::string random_octets(std::size_t size) {
     state = state * 6364136223846793005ULL + 1442695040888963407ULL;
     c = static_cast<char>(1 + (state >> 33) % 255);
   }
-  return repeated(unit, size);
+  return RepeatedWithin(unit, size);
 }
 
 // Every character on one line: the letters of the alphabet again and again.
-std::string long_word(std::size_t size) { return repeated("abcdefghijklmnopqrstuvwxyz", size); }
+std::string long_word(std::size_t size) { return RepeatedWithin("abcdefghijklmnopqrstuvwxyz", size); }
 
 // A subfield's worth of catalogue text: delimiters, brackets, digits,
 // combining marks, precomposed and special letters, other scripts.
@@ -66,50 +58,36 @@ constexpr std::string_view kMixedUnit =
     "\x1F" "aCafe\xCC\x81 (1841-1904) M\xC3\xBC" "ller, Stra\xC3\x9F" "e \xC3\xB0 \xE2\x82\xAC 12\xE2\x81\xB0 "
     "\xC3\x98stergaard \xC5\x81\xC3\xB3" "d\xC5\xBA \xC2\xA9 \xCE\xB1-rays H\xE2\x82\x82O \xD0\x96 "
     "a\xCC\x81\xCC\x82 \x1Fx History \xE2\x80\x94 20th century.";
-std::string mixed(std::size_t size) { return repeated(kMixedUnit, size); }
+std::string mixed(std::size_t size) { return RepeatedWithin(kMixedUnit, size); }
 
 // The same in MARC-8: marks before their letter, special letters, a pound
 // sign, the Greek alpha and a superscript behind their escapes.
 constexpr std::string_view kMarc8MixedUnit =
     "\x1F" "aCaf\xE2" "e (1841-1904) M\xE8uller, \xA5 \xB9 5 \xC0 12\x1Bp1\x1Bs \xA2stergaard \xA1\xE2od\xE2z "
     "\x1Bga\x1Bs-rays \xC3 \xE2\xE3" "a \x1Fx History -- 20th century.";
-std::string marc8_mixed(std::size_t size) { return repeated(kMarc8MixedUnit, size); }
+std::string marc8_mixed(std::size_t size) { return RepeatedWithin(kMarc8MixedUnit, size); }
 
 // ISO 2709 records of UTF-8 text up to `size` octets: a control field, an
 // 008, then data fields of catalogue text, among them fields with an empty
 // subfield, a blank code, and text before the first delimiter.
 std::string records(std::size_t size) {
-  constexpr char kTerminator = '\x1E';
   const std::string kFields[] = {
       std::string("10") + std::string(kMixedUnit),
       "  \x1F" "a\x1F" "bText after an empty subfield.",
       "  \x1F" " text under a blank code \x1F" "aand more.",
       "  text before the first delimiter \x1F" "aand more.",
   };
-  std::vector<std::pair<std::string, std::string>> fields = {
-      {"001", "ocm00012345"}, {"008", "900101s1990    xxu           000 0 eng d"}};
+  std::vector<marc::testing::TestField> fields = {{"001", "ocm00012345"},
+                                                  {"008", "900101s1990    xxu           000 0 eng d"}};
   // Leader, directory entries of 12 octets, and the terminators.
-  std::size_t length = 24 + 1 + 1 + 2 * 12 + fields[0].second.size() + fields[1].second.size() + 2;
+  std::size_t length = 24 + 1 + 1 + 2 * 12 + fields[0].body.size() + fields[1].body.size() + 2;
   for (std::size_t i = 0;; ++i) {
     const std::string& text = kFields[i % std::size(kFields)];
     if (length + 12 + text.size() + 1 > size && i > 0) break;
-    fields.emplace_back("500", text);
+    fields.push_back({"500", text});
     length += 12 + text.size() + 1;
   }
-  std::string directory;
-  std::string data;
-  for (const auto& [tag, text] : fields) {
-    char entry[13];
-    std::snprintf(entry, sizeof entry, "%s%04zu%05zu", tag.c_str(), text.size() + 1, data.size());
-    directory += entry;
-    data += text;
-    data += kTerminator;
-  }
-  directory += kTerminator;
-  char leader[25];
-  std::snprintf(leader, sizeof leader, "%05zunam a22%05zu   4500", 24 + directory.size() + data.size() + 1,
-                24 + directory.size());
-  return leader + directory + data + '\x1D';
+  return marc::testing::BuildRecord("00000nam a2200000   4500", fields);
 }
 
 const std::vector<Shape> kShapes = {

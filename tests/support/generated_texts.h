@@ -2,7 +2,7 @@
 
 // What the member dumps share: a small generator whose numbers are the same
 // on every platform, the texts made of it, and the dump programs' command
-// line.
+// line. The benchmarks make their repeated texts here too.
 
 #include <charconv>
 #include <cstdint>
@@ -35,6 +35,17 @@ inline std::string Repeated(std::string_view text, std::size_t times) {
   out.reserve(text.size() * times);
   for (std::size_t i = 0; i < times; ++i) out += text;
   return out;
+}
+
+// `unit` repeated as often as it fits in `length` octets, whole copies only
+// (one at the least), so that no character is cut in two.
+inline std::string RepeatedWithin(std::string_view unit, std::size_t length) {
+  std::string text;
+  text.reserve(length + unit.size());
+  do {
+    text += unit;
+  } while (text.size() + unit.size() <= length);
+  return text;
 }
 
 // `unit` repeated to `length` octets (the last copy whole), with `head` in
