@@ -380,7 +380,9 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     stored_indicators.assign(new_indicators, 0, 2);
     stored_indicators.resize(2, ' ');
   }
-  if (stored_indicators.size() + new_text.size() + 1 > recordstore::kMaxFieldLength) return false;
+  if (recordstore::EncodedFieldLength(stored_indicators, new_text) > recordstore::kMaxFieldLength) {
+    return false;
+  }
   if (recordstore::HoldsRecordStructure(new_tag) ||
       recordstore::HoldsRecordStructure(stored_indicators) ||
       recordstore::HoldsRecordStructure(new_text)) {

@@ -109,6 +109,12 @@ inline bool HoldsRecordStructure(std::string_view text) {
          text.find(kRecordTerminator) != std::string_view::npos;
 }
 
+// The length a field is written with, which its directory entry gives:
+// its indicators, its text and its terminator.
+inline std::size_t EncodedFieldLength(std::string_view indicators, std::string_view text) {
+  return indicators.size() + text.size() + 1;
+}
+
 // Why a field of `length` octets (indicators, text and terminator) tagged
 // `tag`, or a whole record of `length` octets, held in the character set
 // `set` cannot be written; "" where the length fits. Every refusal for a
