@@ -8,6 +8,7 @@
 #include "convert/held_field_to_utf8.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_types.h"
+#include "recordstore/recordstore_internal.h"
 
 namespace marc {
 

@@ -1433,16 +1433,27 @@ class MARC_API Utf8MarcRecordClass {
   void NoteOrderKey(const std::string& key);
 
   // --- Field access ---
-  void ReplaceCurrentField(std::string_view tag, std::string_view indicators,
+  // Rebuilds the current field from a tag, indicators and text. False,
+  // with nothing changed, where they are refused (a tag of other than three
+  // octets, a field too long, a text holding a terminator, a field that
+  // could not be added again); true once the field is changed.
+  bool ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                            std::string_view text);
   // The same, where `own_text`, when given, is the caller's own copy of
   // `text`, which the rewrite may take (it is left unspecified).
-  void ReplaceCurrentField(std::string_view tag, std::string_view indicators, std::string_view text,
+  bool ReplaceCurrentField(std::string_view tag, std::string_view indicators, std::string_view text,
                            std::string* own_text);
   // SetFldText; false where the text was refused (a field too long, a text
   // holding a terminator, a field that could not be added again) and the
   // field is as it was.
   bool StoreFldText(std::string_view text);
+
+  // SfdChange; false where the change was refused (no current subfield of a
+  // data field, a code that cannot stand, a text holding a terminator, a
+  // field that would be too long) and the subfield is as it was.
+  bool ChangeSubfield(std::string_view code, std::string_view text);
+  // SetSfdText; false where the change was refused, as ChangeSubfield says.
+  bool StoreSfdText(std::string_view text);
 
   // --- Subfield and field cursors ---
   int SfdNextIndex() const;

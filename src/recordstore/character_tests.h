@@ -57,8 +57,10 @@ std::size_t FirstWordFront(std::string_view text, bool pass_linkage);
 // One step of the search at octet `at` (below text.size()): a delimiter and
 // its code, or a character that neither ends nor decides the search, to
 // pass over; or the character that ends it, as a small letter, a capital,
-// or a digit or sign. `length` counts the octets passed over or those of
-// the character found (cut at the end of the text).
+// or a digit or sign. `length` counts the octets of the character found,
+// which are cut at the end of the text, or those to pass over, which are
+// not: a delimiter's step is 2 and a UTF-8 character's its lead octet's
+// count, either of which can reach past the end, so callers stop at it.
 struct FirstWordStep {
   enum class Kind { kPass, kLower, kUpper, kStop };
   Kind kind;

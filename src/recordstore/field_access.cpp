@@ -104,11 +104,7 @@ bool Utf8MarcRecordClass::StoreFldText(std::string_view text) {
     if (stored.front() != kSubfieldDelimiter && !recordstore::IsControlTag(slot->tag)) {
       stored.insert(0, "\x1F" "a");
     }
-    // Every field rebuilt is a change of the table's order (kept in place
-    // or added again); a text refused changes nothing.
-    const std::uint64_t changes = table_.order_changes;
-    ReplaceCurrentField(FldTag(), FldInd(), stored);
-    return table_.order_changes != changes;
+    return ReplaceCurrentField(FldTag(), FldInd(), stored);
   }
   SfdMoveFirst();
   do {
@@ -321,17 +317,17 @@ void Utf8MarcRecordClass::FldShiftDown() {
   SetFldPointer(remembered);
 }
 
-void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
+bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                                               std::string_view text) {
-  ReplaceCurrentField(tag, indicators, text, nullptr);
+  return ReplaceCurrentField(tag, indicators, text, nullptr);
 }
 
-void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
+bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                                               std::string_view text, std::string* own_text) {
   const int c = field_cursor_.fld_pointer;
   const int remembered = subfield_cursor_.sfd_pointer;
   // A tag the record could not write is refused before anything changes.
-  if (!tag.empty() && tag.size() != 3) return;
+  if (!tag.empty() && tag.size() != 3) return false;
 
   std::string kept;
   if (state_.options.preserve_leading_numeric_subfields) {
@@ -384,11 +380,13 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     stored_indicators.assign(new_indicators, 0, 2);
     stored_indicators.resize(2, ' ');
   }
-  if (stored_indicators.size() + new_text.size() + 1 > recordstore::kMaxFieldLength) return;
+  if (recordstore::EncodedFieldLength(stored_indicators, new_text) > recordstore::kMaxFieldLength) {
+    return false;
+  }
   if (recordstore::HoldsRecordStructure(new_tag) ||
       recordstore::HoldsRecordStructure(stored_indicators) ||
       recordstore::HoldsRecordStructure(new_text)) {
-    return;
+    return false;
   }
 
   // A control field is keyed by the text it keeps, as a read keys it.
@@ -426,7 +424,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   // Added again, the field must be one FldAdd takes, or it would be lost.
   if (!in_place && (!recordstore::IsThreeDigitTag(new_tag) ||
                     (recordstore::TagIs(new_tag, "008") && table_.fld008_index != kNone))) {
-    return;
+    return false;
   }
 
   SelectSfdOrderForTag(tag);
@@ -445,6 +443,10 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     FldSplitIntoSubfields(c, new_text);
     if (recordstore::TagIs(new_tag, "008")) table_.fld008_index = c;
   } else {
+    // From here the field is changed: its old entry is deleted even where
+    // AddField refuses the new one (a text without a leading delimiter that
+    // the "$a" put in front takes past 9,999 octets), and the rebuild
+    // counts as made, for the old field is no longer there to keep.
     const bool was_control = recordstore::IsControlTag(slot.tag);
     FldDelete();
     AddField(new_tag, was_control ? std::string() : new_indicators, new_text, false, false, nullptr);
@@ -464,6 +466,7 @@ void Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     new_text.clear();
     own_text->swap(new_text);
   }
+  return true;
 }
 
 }  // namespace marc

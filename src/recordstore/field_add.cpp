@@ -168,7 +168,7 @@ void note_hint(FieldTable& table, recordstore::PlacementHint& hint, int placed, 
 // The encoded length of a field (indicators, text, terminator) must fit the
 // four digits of a directory entry.
 bool fits_iso2709(std::string_view indicators, std::string_view text) {
-  return indicators.size() + text.size() + 1 <= recordstore::kMaxFieldLength;
+  return recordstore::EncodedFieldLength(indicators, text) <= recordstore::kMaxFieldLength;
 }
 
 // Gives the field the order key and linkage key that `key` joins (see
@@ -410,7 +410,7 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
     // A field read comes to more than its entry said once filed with two
     // indicators, "$a" before a text without a code, or an 007 or 008
     // filled out: the record is refused rather than read without it.
-    if (from_record) RefuseFieldRead(tag, stored_indicators.size() + stored_text.size() + 1);
+    if (from_record) RefuseFieldRead(tag, recordstore::EncodedFieldLength(stored_indicators, stored_text));
     return;
   }
 

@@ -17,6 +17,11 @@ using recordstore::kNone;
 
 namespace {
 
+// The most write room kept from record to record, about twice the longest
+// record the format allows: room that a much greater record grew is let go
+// rather than held by an object that goes on to write small ones.
+constexpr std::size_t kMostRoomKept = 2 * (recordstore::kMaxRecordLength + 1);
+
 // The room a record is written in, kept by the object from record to record
 // (it only grows, so that no octet is filled before it is written), and a
 // pointer to its octets, which moves when it grows.
@@ -238,7 +243,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   const std::size_t end = WriteRecordIntoRoom(true, base, size);
   std::string record(written_record_room_.data(), end);
   // A record much greater than any the format allows is not kept room for.
-  if (written_record_room_.size() > 2 * (recordstore::kMaxRecordLength + 1)) {
+  if (written_record_room_.size() > kMostRoomKept) {
     std::string().swap(written_record_room_);
   }
   // The same length, so the directory stays right.
@@ -279,7 +284,7 @@ recordstore::WrittenSize Utf8MarcRecordClass::HeldRecordWrittenSize() {
   // The room is kept for a record object that writes records; one that
   // only reads them is not left holding it.
   const bool room_kept = !written_record_room_.empty() &&
-                         written_record_room_.size() <= 2 * (recordstore::kMaxRecordLength + 1);
+                         written_record_room_.size() <= kMostRoomKept;
   std::size_t base = 0;
   WriteRecordIntoRoom(false, base, size);
   if (!room_kept) std::string().swap(written_record_room_);

@@ -51,17 +51,6 @@ struct WrittenSize {
   std::array<char, 3> long_field_tag{};  // every field written has a tag of three octets
 };
 
-// Why a field of `length` octets (indicators, text and terminator) tagged
-// `tag`, or a whole record of `length` octets, held in the character set
-// `set` cannot be written; "" where the length fits. Every refusal for a
-// length past those limits says so in these words.
-std::string FieldLengthProblem(std::string_view tag, std::size_t length, std::string_view set);
-std::string RecordLengthProblem(std::size_t length, std::string_view set);
-// The first of those problems `size` has; "" for a record that can be written.
-std::string WrittenSizeProblem(const WrittenSize& size, std::string_view set);
-// What IsMarcErrorText says, in front of the problem, when MarcRecordOut
-// cannot write the record held.
-inline constexpr std::string_view kUnwrittenRecord = "Record could not be written: ";
 // A length not known.
 inline constexpr std::size_t kUnknownLength = static_cast<std::size_t>(-1);
 

@@ -109,6 +109,24 @@ inline bool HoldsRecordStructure(std::string_view text) {
          text.find(kRecordTerminator) != std::string_view::npos;
 }
 
+// The length a field is written with, which its directory entry gives:
+// its indicators, its text and its terminator.
+inline std::size_t EncodedFieldLength(std::string_view indicators, std::string_view text) {
+  return indicators.size() + text.size() + 1;
+}
+
+// Why a field of `length` octets (indicators, text and terminator) tagged
+// `tag`, or a whole record of `length` octets, held in the character set
+// `set` cannot be written; "" where the length fits. Every refusal for a
+// length past those limits says so in these words.
+std::string FieldLengthProblem(std::string_view tag, std::size_t length, std::string_view set);
+std::string RecordLengthProblem(std::size_t length, std::string_view set);
+// The first of those problems `size` has; "" for a record that can be written.
+std::string WrittenSizeProblem(const WrittenSize& size, std::string_view set);
+// What IsMarcErrorText says, in front of the problem, when MarcRecordOut
+// cannot write the record held.
+inline constexpr std::string_view kUnwrittenRecord = "Record could not be written: ";
+
 // A field text given with the terminator a writer ends it with, without it.
 inline std::string_view WithoutFieldTerminator(std::string_view text) {
   if (!text.empty() && text.back() == kFieldTerminator) text.remove_suffix(1);

@@ -1,6 +1,5 @@
 // Inserting a bracketed medium designation ($h) into the current field.
 
-#include <cstdint>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -32,9 +31,7 @@ void Utf8MarcRecordClass::FldInsertSubfieldH(std::string_view sSubfieldHText) {
   if (ending.punctuation.empty() && neither_b_nor_c) ending.punctuation.push_back('.');
   // The punctuation moves to the $h only if the subfield before it gives it
   // up: one in a field already past 9,999 octets cannot be changed.
-  const std::uint64_t changes = table_.order_changes;
-  SetSfdText(ending.text);
-  const bool moved = table_.order_changes != changes;
+  const bool moved = StoreSfdText(ending.text);
   SfdInsertAfter("h", recordstore::SubfieldHText(bracketed, moved ? std::string_view(ending.punctuation) : ""));
 }
 

@@ -639,31 +639,36 @@ void Utf8MarcRecordClass::SfdInsertBefore(std::string_view sSubfieldCode,
 
 void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
                                     std::string_view sSubfieldText) {
+  ChangeSubfield(sSubfieldCode, sSubfieldText);
+}
+
+bool Utf8MarcRecordClass::ChangeSubfield(std::string_view code, std::string_view text_given) {
   const FieldSlot* current = CurrentSlotOrNull();
   SubfieldElement* element = CurrentElementOrNull();
-  if (current == nullptr || element == nullptr || current->is_control) return;
+  if (current == nullptr || element == nullptr || current->is_control) return false;
   // A code must be one octet that can stand after a delimiter, or the
   // rebuilt text would read back as other subfields.
-  if (sSubfieldCode.size() != 1 || is_structural(sSubfieldCode.front())) return;
-  if (recordstore::HoldsRecordStructure(sSubfieldText)) return;
+  if (code.size() != 1 || is_structural(code.front())) return false;
+  if (recordstore::HoldsRecordStructure(text_given)) return false;
   // The code is stored before the text is read, and either may be the
   // current subfield's own (SfdCode, SfdText): the text is read from a copy.
-  const std::string text(sSubfieldText);
+  const std::string text(text_given);
   const bool keep_blanks = recordstore::TagIs(current->tag, "010") ||
-                           (state_.record_format_letter == "A" && sSubfieldCode.front() == '0');
+                           (state_.record_format_letter == "A" && code.front() == '0');
   // The field is rebuilt from its subfields with the new one stored; a
   // rebuild refused (a field past 9,999 octets) leaves the subfield as it
   // was, as a refused SetFldText leaves the field.
   const std::string old_code(subfield_store_.Code(*element));
   const std::string old_text(subfield_store_.Text(*element));
-  subfield_store_.Set(*element, sSubfieldCode.substr(0, 1),
+  subfield_store_.Set(*element, code.substr(0, 1),
                       keep_blanks ? std::string_view(text) : recordstore::TrimBlanks(text));
   const std::string tag = current->tag;
   const std::string indicators = current->indicators;
-  const std::uint64_t changes = table_.order_changes;
-  ReplaceCurrentField(tag, indicators, recordstore::SlotFieldText(*current, subfield_store_));
-  if (table_.order_changes != changes) return;
+  if (ReplaceCurrentField(tag, indicators, recordstore::SlotFieldText(*current, subfield_store_))) {
+    return true;
+  }
   subfield_store_.Set(*element, old_code, old_text);
+  return false;
 }
 
 void Utf8MarcRecordClass::SetSfdCode(std::string_view vNewValue) {
@@ -671,13 +676,14 @@ void Utf8MarcRecordClass::SetSfdCode(std::string_view vNewValue) {
   SfdChange(vNewValue, SfdText());
 }
 
-void Utf8MarcRecordClass::SetSfdText(std::string_view vNewValue) {
-  if (CurrentElementOrNull() == nullptr) return;
-  if (!vNewValue.empty() && vNewValue.front() == kSubfieldDelimiter) {
-    SfdChange(vNewValue.substr(1, 1), vNewValue.size() > 2 ? vNewValue.substr(2) : "");
-  } else {
-    SfdChange(SfdCode(), vNewValue);
+void Utf8MarcRecordClass::SetSfdText(std::string_view vNewValue) { StoreSfdText(vNewValue); }
+
+bool Utf8MarcRecordClass::StoreSfdText(std::string_view text) {
+  if (CurrentElementOrNull() == nullptr) return false;
+  if (!text.empty() && text.front() == kSubfieldDelimiter) {
+    return ChangeSubfield(text.substr(1, 1), text.size() > 2 ? text.substr(2) : "");
   }
+  return ChangeSubfield(SfdCode(), text);
 }
 
 std::string Utf8MarcRecordClass::SfdNorm() {

@@ -69,6 +69,12 @@ TEST_F(CaseChanges, SentenceCase) {
       {"a capital shorter than its small letter", "x. \xC4\xB1x. \xC4\xB1", "X. Ix. I"},
       {"a linkage subfield after the full stop", "a. \x1F" "6880-01\x1F" "ab", "A. \x1F" "6880-01\x1F" "aB"},
       {"field text", "\x1F" "aONE. \x1F" "bTWO", "\x1F" "aOne. \x1F" "bTwo"},
+      // A four-octet lead that is no character is passed over with the
+      // three octets behind it, ". x" among them: the search from the first
+      // full stop goes on behind them, the one from the second starts
+      // within them and finds the "x".
+      {"a full stop within a false lead's octets, a digit behind", "a. \xF0. x1z", "A. \xF0. X1z"},
+      {"a full stop within a false lead's octets, a letter behind", "a. \xF0. xyz", "A. \xF0. XYz"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
