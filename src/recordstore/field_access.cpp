@@ -421,9 +421,15 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   } else {
     in_place = false;
   }
-  // Added again, the field must be one FldAdd takes, or it would be lost.
+  // Added again, the field must be one FldAdd takes, or it would be lost:
+  // a data field's text without a leading delimiter gets "$a" in front there
+  // (see AddField), which may take it past what a field holds.
   if (!in_place && (!recordstore::IsThreeDigitTag(new_tag) ||
                     (recordstore::TagIs(new_tag, "008") && table_.fld008_index != kNone))) {
+    return false;
+  }
+  if (!in_place && !control && !new_text.empty() && new_text.front() != kSubfieldDelimiter &&
+      recordstore::EncodedFieldLength(stored_indicators, new_text) + 2 > recordstore::kMaxFieldLength) {
     return false;
   }
 
@@ -443,10 +449,8 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     FldSplitIntoSubfields(c, new_text);
     if (recordstore::TagIs(new_tag, "008")) table_.fld008_index = c;
   } else {
-    // From here the field is changed: its old entry is deleted even where
-    // AddField refuses the new one (a text without a leading delimiter that
-    // the "$a" put in front takes past 9,999 octets), and the rebuild
-    // counts as made, for the old field is no longer there to keep.
+    // Every refusal of AddField was tested above: the field deleted here is
+    // always added again.
     const bool was_control = recordstore::IsControlTag(slot.tag);
     FldDelete();
     AddField(new_tag, was_control ? std::string() : new_indicators, new_text, false, false, nullptr);

@@ -150,6 +150,38 @@ TEST_F(Fields, SplittingTrimsExceptControlFieldsAnd010) {
   EXPECT_EQ(record_.FldText(), "");
 }
 
+// A field that a change moves to another place is added again, a data
+// field's text without a leading delimiter with "$a" in front: a text the
+// "$a" would take past 9,999 octets is refused before the field is taken
+// away, and the field stays as it was.
+TEST_F(Fields, AChangeThatMovesAFieldIsRefusedWhereItsAddWouldBe) {
+  struct Case {
+    std::size_t length;  // of the text without a delimiter
+    const char* tags;    // afterwards
+  };
+  // Indicators, "$a", the text and the terminator: 9,994 octets fill 9,999.
+  const Case kCases[] = {{9994, "001 100 300 500"}, {9995, "001 100 245 300"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.length);
+    // Fields ordered by tag: a 500 does not fit between 100 and 300.
+    record_.SetMarcRecordIn("");
+    record_.SetDefaultFldOrderBib();
+    Read({{"001", kId}, {"100", "1 \x1F" "aName"}, {"245", "10\x1F" "aTitle"}, {"300", "  \x1F" "a1 v."}});
+    ASSERT_TRUE(record_.FldFindFirst("245", ""));
+    record_.FldChange("500", "  ", std::string(c.length, 'q'));
+    EXPECT_EQ(Tags(), c.tags);
+    if (std::string_view(c.tags).ends_with("500")) {
+      ASSERT_TRUE(record_.FldFindFirst("500", ""));
+      EXPECT_EQ(record_.FldText().size(), c.length + 2);
+    } else {
+      ASSERT_TRUE(record_.FldFindFirst("245", ""));
+      EXPECT_EQ(record_.FldText(), "\x1F" "aTitle");
+    }
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+    EXPECT_FALSE(record_.MarcRecordOut().empty());
+  }
+}
+
 TEST_F(Fields, CodeReplacedBy9MarksTheRecordModified) {
   Read({{"001", kId}, {"500", "  \x1F" "aA"}});
   EXPECT_FALSE(record_.MarcRecordIn().empty());
