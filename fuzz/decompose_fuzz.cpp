@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < copies; ++i) fields += "5000 \x1F" "a" + std::string(text) + "\x1E";
   fields.erase(std::remove(fields.begin(), fields.end(), '\x1D'), fields.end());
   const std::string raw = BuildFuzzRecord(fields, 'a', 'm', false);
-  FuzzRecord().SetMarcRecordIn(raw);
-  ExpectWritableOrRefused(FuzzRecord(), "a read");
+  marc::Utf8MarcRecordClass& record = FuzzRecord();
+  record.SetMarcRecordIn(raw);
+  if (record.IsMarcErrorText().empty()) ExpectWellFormedWrite(record, record.MarcRecordOut(), "a read");
   return 0;
 }
