@@ -107,6 +107,17 @@ bool HaveCommand(const std::string& name) {
   return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
 }
 
+std::optional<std::string> RunPythonScript(const std::string& script, std::string_view input,
+                                           const std::string& python) {
+  if (!HaveCommand(python)) return std::nullopt;
+  const TempDir dir;
+  const auto script_file = dir.path() / "script.py";
+  const auto input_file = dir.path() / "input.txt";
+  WriteFileBytes(script_file, script);
+  WriteFileBytes(input_file, input);
+  return RunCommand("'" + python + "' '" + script_file.string() + "' '" + input_file.string() + "'");
+}
+
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out) throw std::runtime_error("cannot write " + file.string());
