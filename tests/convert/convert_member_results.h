@@ -34,7 +34,6 @@
 #include "recordstore/record_builder.h"
 #include "recordstore/record_observables.h"
 #include "support/generated_texts.h"
-#include "util/marc_error.h"
 
 namespace marc::testing {
 

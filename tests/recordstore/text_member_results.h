@@ -21,7 +21,6 @@
 // small one against a committed file.
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <span>
