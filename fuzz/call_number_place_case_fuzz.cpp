@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -22,16 +23,8 @@
 
 namespace {
 
+using marc::fuzzing::ValidFieldText;
 using marc::fuzzing::ValidUtf8;
-
-// Valid UTF-8 whose subfield codes are single ASCII characters, as MARC
-// codes are.
-bool ValidFieldText(std::string_view text) {
-  for (std::size_t p = text.find('\x1F'); p != std::string_view::npos; p = text.find('\x1F', p + 1)) {
-    if (p + 1 < text.size() && static_cast<unsigned char>(text[p + 1]) >= 0x80) return false;
-  }
-  return ValidUtf8(text);
-}
 
 void Check(bool valid_input, std::string_view result) {
   if (valid_input && !ValidUtf8(result)) __builtin_trap();

@@ -21,53 +21,17 @@
 
 namespace {
 
-// Well-formed UTF-8 by the table of Unicode, written here apart from the
-// library's own reader.
-bool valid_utf8(std::string_view text) {
-  std::size_t i = 0;
-  const auto at = [&text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  const auto in = [](unsigned char c, unsigned char lo, unsigned char hi) { return c >= lo && c <= hi; };
-  while (i < text.size()) {
-    const unsigned char c = at(i);
-    const std::size_t left = text.size() - i;
-    if (c < 0x80) {
-      i += 1;
-    } else if (in(c, 0xC2, 0xDF) && left >= 2 && in(at(i + 1), 0x80, 0xBF)) {
-      i += 2;
-    } else if (c >= 0xE0 && c <= 0xEF && left >= 3 &&
-               in(at(i + 1), c == 0xE0 ? 0xA0 : 0x80, c == 0xED ? 0x9F : 0xBF) &&
-               in(at(i + 2), 0x80, 0xBF)) {
-      i += 3;
-    } else if (c >= 0xF0 && c <= 0xF4 && left >= 4 &&
-               in(at(i + 1), c == 0xF0 ? 0x90 : 0x80, c == 0xF4 ? 0x8F : 0xBF) &&
-               in(at(i + 2), 0x80, 0xBF) && in(at(i + 3), 0x80, 0xBF)) {
-      i += 4;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::size_t count(std::string_view text, char octet) {
-  std::size_t n = 0;
-  for (char c : text) n += c == octet ? 1 : 0;
-  return n;
-}
-
 // The output keeps the input's validity and brings in no structural character.
 void check(std::string_view in, std::string_view out, bool in_valid) {
-  if (in_valid && !valid_utf8(out)) __builtin_trap();
-  for (char structural : {'\x1D', '\x1E', '\x1F'}) {
-    if (count(out, structural) > count(in, structural)) __builtin_trap();
-  }
+  if (in_valid && !IsUtf8(out)) __builtin_trap();
+  ExpectNoNewStructure(in, out);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const bool valid = valid_utf8(text);
+  const bool valid = IsUtf8(text);
 
   std::string decomposed;
   const bool changed = marc::decompose::DecomposeText(text, decomposed);
@@ -108,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < copies; ++i) fields += "5000 \x1F" "a" + std::string(text) + "\x1E";
   fields.erase(std::remove(fields.begin(), fields.end(), '\x1D'), fields.end());
   const std::string raw = BuildFuzzRecord(fields, 'a', 'm', false);
-  FuzzRecord().SetMarcRecordIn(raw);
-  ExpectWritableOrRefused(FuzzRecord(), "a read");
+  marc::Utf8MarcRecordClass& record = FuzzRecord();
+  record.SetMarcRecordIn(raw);
+  if (record.IsMarcErrorText().empty()) ExpectWellFormedWrite(record, record.MarcRecordOut(), "a read");
   return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-// Checks that the fuzz targets of the character-set conversion share.
+// Checks the fuzz targets share on what they get back: well-formed UTF-8,
+// no structural character that did not go in, and a written record read as
+// ISO 2709 apart from the library's own reader.
 
 #include <algorithm>
 #include <cstddef>
@@ -90,15 +92,17 @@ inline bool IsWellFormedIso2709(std::string_view record) {
   return true;
 }
 
-// After a read or a change of set: the record object either says why in
-// IsMarcErrorText, or holds a record (or none at all) that MarcRecordOut
-// writes as a well-formed ISO 2709 record. A read or change that takes a
-// record the format cannot hold, to be written as nothing, fails.
-inline void ExpectWritableOrRefused(marc::Utf8MarcRecordClass& record, const char* after) {
-  if (!record.IsMarcErrorText().empty() || record.MarcRecordIn().empty()) return;
-  const std::string written = record.MarcRecordOut();
-  if (IsWellFormedIso2709(written)) return;
+// `written` is what MarcRecordOut gave for the record a read or a change of
+// set left without a message in IsMarcErrorText: a record held must come out
+// as a well-formed ISO 2709 record. One the format cannot hold, written as
+// nothing, fails; an object that holds no record (an empty text read) passes.
+// The check takes the octets already written, as writing again would change
+// what the target goes on to observe (the write recasts notes of
+// dissertations and sets leader positions).
+inline void ExpectWellFormedWrite(const marc::Utf8MarcRecordClass& record, std::string_view written,
+                                  const char* after) {
+  if (record.MarcRecordIn().empty() || IsWellFormedIso2709(written)) return;
   std::fprintf(stderr, "after %s, no message and the record written as %zu octets: %s\n", after, written.size(),
-               written.substr(0, 24).c_str());
+               std::string(written.substr(0, 24)).c_str());
   __builtin_trap();
 }

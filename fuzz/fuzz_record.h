@@ -102,7 +102,7 @@ inline std::vector<std::pair<std::string, std::string>> FuzzDataFields(marc::Utf
 
 // Reads `raw` with its own set `held` as the output set, then changes the
 // output set to `letter`; after each, the record can be written or the
-// object says why (ExpectWritableOrRefused). Either the record is then
+// object says why (ExpectWellFormedWrite). Either the record is then
 // wholly in the set its leader names (leader/09 "a" exactly for UTF-8; from
 // an 8-bit set every data field well-formed UTF-8; from UTF-8 no data field
 // that held more than ASCII left as it was), or the change is refused with a
@@ -114,15 +114,15 @@ inline void ExpectChangeOfSetWholeOrRefused(marc::Utf8MarcRecordClass& record, s
   record.SetCharacterSetIn(held);
   record.SetCharacterSetOut(held);
   record.SetMarcRecordIn(raw);
-  ExpectWritableOrRefused(record, "a read");
-  if (!record.IsMarcErrorText().empty() || record.CharacterSetOut() != held) return;
+  if (!record.IsMarcErrorText().empty()) return;
   // Every change of set writes the record first (which recasts its notes of
   // dissertations): so does this, before the record is taken down.
   const std::string written = record.MarcRecordOut();
+  ExpectWellFormedWrite(record, written, "a read");
+  if (record.CharacterSetOut() != held) return;
   const std::string before = FuzzRecordSnapshot(record);
   const auto fields = FuzzDataFields(record);
   record.SetCharacterSetOut(letter);
-  ExpectWritableOrRefused(record, "a change of set");
   const std::string message = record.IsMarcErrorText();
   if (record.CharacterSetOut() != letter) {
     // A field or the whole record would be longer than the format holds.
@@ -154,5 +154,7 @@ inline void ExpectChangeOfSetWholeOrRefused(marc::Utf8MarcRecordClass& record, s
       }
     }
   }
+  // Written last, as the write changes the record the checks above look at.
+  ExpectWellFormedWrite(record, record.MarcRecordOut(), "a change of set");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// A check the fuzz targets share on the texts they get back.
+// Checks the fuzz targets share on the texts they give and get back.
 
 #include <cstddef>
 #include <string_view>
@@ -21,6 +21,15 @@ inline bool ValidUtf8(std::string_view text) {
     p += n;
   }
   return true;
+}
+
+// Valid UTF-8 whose subfield codes are single ASCII characters, as MARC
+// codes are.
+inline bool ValidFieldText(std::string_view text) {
+  for (std::size_t p = text.find('\x1F'); p != std::string_view::npos; p = text.find('\x1F', p + 1)) {
+    if (p + 1 < text.size() && static_cast<unsigned char>(text[p + 1]) >= 0x80) return false;
+  }
+  return ValidUtf8(text);
 }
 
 }  // namespace marc::fuzzing

@@ -5,6 +5,7 @@
 // front leaves a part of the text, and a text that is valid UTF-8 with an
 // ASCII code after every delimiter stays valid UTF-8.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -16,14 +17,8 @@
 
 namespace {
 
+using marc::fuzzing::ValidFieldText;
 using marc::fuzzing::ValidUtf8;
-
-bool ValidFieldText(std::string_view text) {
-  for (std::size_t p = text.find('\x1F'); p != std::string_view::npos; p = text.find('\x1F', p + 1)) {
-    if (p + 1 < text.size() && static_cast<unsigned char>(text[p + 1]) >= 0x80) return false;
-  }
-  return ValidUtf8(text);
-}
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz_checks.h"
 #include "fuzz_record.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 
@@ -16,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   marc::Utf8MarcRecordClass& record = FuzzRecord();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   record.SetMarcRecordIn(text);
-  ExpectWritableOrRefused(record, "a read");
   if (!record.IsMarcErrorText().empty()) {
     // A refused record leaves nothing behind.
     if (!record.MarcRecordIn().empty() || record.FldMoveFirst(false)) __builtin_trap();
@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   record.FldFindFirst("1XX 245", "a");
   const std::string written = record.MarcRecordOut();
+  // The walk changes nothing, so this is the record as read.
+  ExpectWellFormedWrite(record, written, "a read");
   // Every record the library writes, it reads back (an empty text read
   // leaves no record to write).
   if (!written.empty() && !record.IsMarc(written)) __builtin_trap();

@@ -80,11 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // An empty text is no record: reading it runs no test.
   if (text.empty()) return 0;
   record.SetMarcRecordIn(text);
-  ExpectWritableOrRefused(record, "a read");
   if (!record.IsMarcErrorText().empty()) return 0;
   const bool read_as_utf8 = record.CharacterSetIn() == "U";
   const std::string first = record.MarcRecordOut();
   if (first.empty()) FailWithRecords("a record read was written as nothing", {text, first});
+  ExpectWellFormedWrite(record, first, "a read");
   constexpr std::size_t kLeaderLength = 24;
   // Read as UTF-8, that is: a record whose octets only happen to form UTF-8
   // may be read as an 8-bit set, whose control fields keep their octets.

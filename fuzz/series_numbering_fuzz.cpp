@@ -11,6 +11,7 @@
 // object keeps both cursors. Subfields deleted from the record change its
 // answers as removing them from the fields' texts would.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -9,8 +9,8 @@
 // MARC-8 field with its numeric character references.
 //
 // The texts: every text of one octet and short texts of the octets these
-// members treat specially; long runs of the shapes that cost them more per
-// octet as they grew (Hebrew subfields, 880 fields linked to a 260 many times
+// members treat specially; long runs of the shapes that make them work
+// hardest as a text grows (Hebrew subfields, 880 fields linked to a 260 many times
 // over, MARC-8 marks, labels and escapes, references); texts made of pieces
 // at random (MARC-8 of every script with its escapes, right-to-left UTF-8
 // with delimiters, subfields 6 and c, directional marks, codes of several
@@ -33,26 +33,19 @@
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
 #include "recordstore/record_observables.h"
-#include "util/marc_error.h"
+#include "support/generated_texts.h"
 
 namespace marc::testing {
 
-// The output sets the members are run under: every one, and those of the
-// small set (UTF-8, with the right-to-left mark; MARC-8 and the two
-// variants, without it, each taking its own way to the screen form).
-inline const std::vector<std::string>& ConvertMemberOutputSets() {
-  static const std::vector<std::string> sets = {"U", "ULC", "M", "O", "V", "L"};
-  return sets;
-}
+// The output sets the small set is run under (UTF-8, with the right-to-left
+// mark; MARC-8 and the two variants, without it, each taking its own way to
+// the screen form); the large one runs under every one.
 inline const std::vector<std::string>& SmallConvertMemberOutputSets() {
   static const std::vector<std::string> sets = {"U", "M", "O", "V"};
   return sets;
 }
 
 inline constexpr std::string_view kAlef = "\xD7\x90";
-inline constexpr std::string_view kRightToLeftMark = "\xE2\x80\x8F";
-inline constexpr std::string_view kLeftToRightEmbedding = "\xE2\x80\xAA";
-inline constexpr std::string_view kPopDirectional = "\xE2\x80\xAC";
 
 // Pieces of MARC-8 texts: Latin with its marks, the octets the variants and
 // the screen font read otherwise, and runs of every script behind their
@@ -170,9 +163,10 @@ struct FixtureFile {
   std::string name;
 };
 inline std::vector<FixtureFile> ConvertFixtureFiles(const std::string& recordstore_data, const std::string& convert_data) {
-  return {{recordstore_data, "lc_sandburg_bibliographic.mrc"}, {recordstore_data, "lc_name_authorities.mrc"},
-          {recordstore_data, "lc_subject_authorities.mrc"},   {recordstore_data, "lc_classification.mrc"},
-          {recordstore_data, "zebra_marc8_sample.mrc"},       {convert_data, "lc_marc8_records.mrc"}};
+  std::vector<FixtureFile> files;
+  for (const char* name : kRecordFixtureFiles) files.push_back({recordstore_data, name});
+  files.push_back({convert_data, "lc_marc8_records.mrc"});
+  return files;
 }
 
 // The output sets the fixture texts are read in: UTF-8, UTF-8 with the
@@ -230,9 +224,9 @@ class ConvertMemberDump {
   // those whose right-to-left mark differs (it is all the pattern reads of
   // the set), and fields translated from two of the six pairs of sets, the
   // 880 fields from MARC-8 to UTF-8 with the pattern only.
-  ConvertMemberDump(std::function<void(std::string_view)> write, bool small) : write_(std::move(write)) {
+  ConvertMemberDump(LineSink sink, bool small) : lines_(std::move(sink)) {
     std::vector<std::string> marks;
-    for (const std::string& set : small ? SmallConvertMemberOutputSets() : ConvertMemberOutputSets()) {
+    for (const std::string& set : small ? SmallConvertMemberOutputSets() : EveryOutputSet()) {
       auto record = std::make_unique<Utf8MarcRecordClass>();
       record->SetCharacterSetOut(set);
       const std::string mark = record->MarcRightToLeftMarker();
@@ -255,7 +249,7 @@ class ConvertMemberDump {
 
   // Every result of `text`, numbered `number`.
   void Write(std::size_t number, const std::string& text, bool with_texts) {
-    number_ = number;
+    lines_.SetNumber(number);
     if (with_texts) line("in", text, {});
     // The pattern applies to an 880 holding Hebrew or Arabic; the text
     // alone, behind a link to a 245 and to a 260 and a Hebrew letter, in
@@ -315,7 +309,7 @@ class ConvertMemberDump {
   // The fields of `raw`, a record read from MARC-8 under each translator's
   // sets, and the record written again.
   void WriteRecord(std::size_t number, const std::string& raw) {
-    number_ = number;
+    lines_.SetNumber(number);
     for (const char* out : {"ULC", "U"}) {
       Utf8MarcRecordClass record;
       record.SetCharacterSetIn("M");
@@ -330,7 +324,7 @@ class ConvertMemberDump {
     }
   }
 
-  std::size_t results() const { return results_; }
+  std::size_t results() const { return lines_.count(); }
 
  private:
   struct NamedRecord {
@@ -344,34 +338,18 @@ class ConvertMemberDump {
   // `also`: what else the member gave, written behind the result.
   void line(const std::string& what, const std::string& result, const std::optional<std::string>& handed,
             const std::string& also = {}) {
-    std::string out = std::to_string(number_);
-    out += ' ';
-    out += what;
-    out += ": ";
-    out += handed && result == *handed ? std::string("=") : Readable(result);
-    out += also;
-    out += '\n';
-    write_(out);
-    ++results_;
+    lines_.Write(what, (handed && result == *handed ? std::string("=") : Readable(result)) + also);
   }
 
   // The result, or the error it raised.
   void line(const std::string& what, const std::function<std::string()>& member,
             const std::optional<std::string>& handed, const std::string& also = {}) {
-    std::string result;
-    try {
-      result = member();
-    } catch (const MarcError& error) {
-      result = "error " + std::to_string(error.number()) + " " + error.source() + " " + error.what();
-    }
-    line(what, result, handed, also);
+    line(what, ResultOrError(member), handed, also);
   }
 
-  std::function<void(std::string_view)> write_;
+  NumberedLines lines_;
   std::vector<NamedRecord> records_;
   std::vector<NamedRecord> translators_;
-  std::size_t number_ = 0;
-  std::size_t results_ = 0;
 };
 
 // The records of the fixtures: every one of each file, or at most

@@ -49,19 +49,14 @@ int main(int argc, char** argv) {
     for (auto& text : ConvertFixtureTexts(files, 1000, true, ConvertFixtureSets())) texts.push_back(std::move(text));
     records = ConvertFixtureRecords(files, 1000);
   }
-  std::FILE* out = std::fopen(output.c_str(), "wb");
-  if (out == nullptr) {
-    std::perror(output.c_str());
-    return 1;
-  }
-  ConvertMemberDump dump([out](std::string_view line) { std::fwrite(line.data(), 1, line.size(), out); },
-                         small);
-  for (std::size_t i = 0; i < texts.size(); ++i) dump.Write(i, texts[i], small);
-  for (std::size_t i = 0; i < records.size(); ++i) dump.WriteRecord(texts.size() + i, records[i]);
-  if (std::fclose(out) != 0) {
-    std::perror(output.c_str());
-    return 1;
-  }
-  std::fprintf(stderr, "%zu texts, %zu records, %zu results\n", texts.size(), records.size(), dump.results());
+  std::size_t results = 0;
+  const bool written = WriteDumpFile(output, [&](const LineSink& sink) {
+    ConvertMemberDump dump(sink, small);
+    for (std::size_t i = 0; i < texts.size(); ++i) dump.Write(i, texts[i], small);
+    for (std::size_t i = 0; i < records.size(); ++i) dump.WriteRecord(texts.size() + i, records[i]);
+    results = dump.results();
+  });
+  if (!written) return 1;
+  std::fprintf(stderr, "%zu texts, %zu records, %zu results\n", texts.size(), records.size(), results);
   return 0;
 }

@@ -388,37 +388,25 @@ class HeldRecordSetChange : public RecordTranslation {
   // Reads a record with field 505 `body` held in its own set `letter`.
   void Hold(const char* letter, const std::string& body) {
     const bool utf8 = std::string(letter) == "U";
-    // Nothing held, so that the letters change no record.
-    record_.SetMarcRecordIn("");
-    record_.SetCharacterSetIn(letter);
-    record_.SetCharacterSetOut(letter);
-    record_.SetMarcRecordIn(BuildRecord(utf8 ? "00000nam a2200000   4500" : kMarc8Leader,
-                                        {{"001", "x"}, {"008", k008}, {"505", body}, {"500", "  \x1F" "aEnd."}}));
-    ASSERT_EQ(record_.IsMarcErrorText(), "");
-    ASSERT_EQ(record_.CharacterSetOut(), letter);
+    testing::HoldRecord(record_, letter,
+                        BuildRecord(utf8 ? "00000nam a2200000   4500" : kMarc8Leader,
+                                    {{"001", "x"}, {"008", k008}, {"505", body}, {"500", "  \x1F" "aEnd."}}));
   }
 
   void ExpectRefusedOrDone(const SetChange& c) {
     Hold(c.from, c.body);
     record_.SetFldPointer(2);
-    const std::string leader = record_.Leader();
-    const std::string written = record_.MarcRecordOut();
-    const std::vector<HeldField> fields = Fields(record_);
-    const bool translated = record_.MarcRecordTranslated();
+    const testing::HeldRecordSnapshot held = testing::TakeSnapshot(record_);
+    ASSERT_EQ(held.pointer, 2);
     record_.SetCharacterSetOut(c.to);
     EXPECT_EQ(record_.IsMarcErrorText(), c.want);
     if (c.want.empty()) {
       EXPECT_EQ(record_.CharacterSetOut(), c.to);
-      EXPECT_NE(Fields(record_), fields);
+      EXPECT_NE(Fields(record_), held.fields);
       EXPECT_EQ(record_.Leader().substr(9, 1), std::string(c.to) == "U" ? "a" : " ");
       return;
     }
-    EXPECT_EQ(record_.CharacterSetOut(), c.from);
-    EXPECT_EQ(record_.Leader(), leader);
-    EXPECT_EQ(Fields(record_), fields);
-    EXPECT_EQ(record_.MarcRecordTranslated(), translated);
-    EXPECT_EQ(record_.FldPointer(), 2);
-    EXPECT_EQ(record_.MarcRecordOut(), written);
+    testing::ExpectAsSnapshot(record_, held);
   }
 };
 

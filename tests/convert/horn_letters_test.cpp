@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,8 @@ std::vector<TestField> Utf8Fields() {
   return fields;
 }
 
-// The field the letter of `index` is held in: the 500 fields in order.
+// The texts of the 500 fields in order: one per letter, as Utf8Fields
+// makes them.
 std::vector<std::string> Texts500(Utf8MarcRecordClass& record) {
   std::vector<std::string> texts;
   for (bool more = record.FldFindFirst("500", ""); more; more = record.FldFindNext("500", "")) {
@@ -105,22 +107,19 @@ TEST_F(HornLetters, TheFormsAreCanonicallyTheSameText) {
     lines += testing::Hex(letter.precomposed) + " " + testing::Hex(letter.decomposed) + " " +
              testing::Hex(letter.with_horn) + "\n";
   }
-  const testing::TempDir dir;
-  testing::WriteFileBytes(dir.path() / "forms.txt", lines);
-  testing::WriteFileBytes(dir.path() / "forms.py",
-                          "import sys, unicodedata\n"
-                          "d = unicodedata.ucd_3_2_0\n"
-                          "for line in open(sys.argv[1]):\n"
-                          "    forms = [bytes.fromhex(h).decode('utf-8') for h in line.split()]\n"
-                          "    nfd = set(d.normalize('NFD', f) for f in forms)\n"
-                          "    nfc = set(d.normalize('NFC', f) for f in forms)\n"
-                          "    print('same' if len(nfd) == 1 and nfc == {forms[0]} else 'differ')\n");
-  const std::string answers = testing::RunCommand("/usr/bin/python3 '" + (dir.path() / "forms.py").string() + "' '" +
-                                                  (dir.path() / "forms.txt").string() + "' 2>/dev/null");
-  if (answers.empty()) GTEST_SKIP() << "/usr/bin/python3 not available";
+  const std::optional<std::string> answers =
+      testing::RunPythonScript("import sys, unicodedata\n"
+                               "d = unicodedata.ucd_3_2_0\n"
+                               "for line in open(sys.argv[1]):\n"
+                               "    forms = [bytes.fromhex(h).decode('utf-8') for h in line.split()]\n"
+                               "    nfd = set(d.normalize('NFD', f) for f in forms)\n"
+                               "    nfc = set(d.normalize('NFC', f) for f in forms)\n"
+                               "    print('same' if len(nfd) == 1 and nfc == {forms[0]} else 'differ')\n",
+                               lines);
+  if (!answers || answers->empty()) GTEST_SKIP() << "/usr/bin/python3 not available";
   std::string want;
   for (std::size_t i = 0; i < std::size(kHornLetters); ++i) want += "same\n";
-  EXPECT_EQ(answers, want);
+  EXPECT_EQ(*answers, want);
 }
 
 TEST_F(HornLetters, OneCharacterDecomposesToTheLetterWithHornAndTheTone) {

@@ -3,8 +3,9 @@
 // Python's unicodedata.ucd_3_2_0 as the outside check of the tables: the
 // tests hand it a small script and read back what it prints.
 
-#include <cstdio>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 
 #include "support/test_support.h"
@@ -17,21 +18,18 @@ namespace marc::testing {
 inline std::map<unsigned, std::string> RunPythonOracle(const std::string& script) {
   std::map<unsigned, std::string> texts;
 #ifdef MARC_PYTHON3
-  TempDir dir;
-  const auto path = dir.path() / "oracle.py";
-  WriteFileBytes(path, script);
-  FILE* pipe = popen((std::string(MARC_PYTHON3) + " '" + path.string() + "'").c_str(), "r");
-  if (pipe == nullptr) return texts;
-  char code_point[16];
-  char octets_hex[256];
-  while (std::fscanf(pipe, "%15s %255s", code_point, octets_hex) == 2) {
+  const std::optional<std::string> printed = RunPythonScript(script, {}, MARC_PYTHON3);
+  if (!printed) return texts;
+  std::istringstream lines(*printed);
+  std::string code_point;
+  std::string octets_hex;
+  while (lines >> code_point >> octets_hex) {
     std::string octets;
-    for (std::size_t i = 0; octets_hex[i] != 0 && octets_hex[i + 1] != 0; i += 2) {
-      octets += static_cast<char>(std::stoi(std::string(octets_hex + i, 2), nullptr, 16));
+    for (std::size_t i = 0; i + 1 < octets_hex.size(); i += 2) {
+      octets += static_cast<char>(std::stoi(octets_hex.substr(i, 2), nullptr, 16));
     }
     texts[static_cast<unsigned>(std::stoul(code_point, nullptr, 16))] = octets;
   }
-  pclose(pipe);
 #else
   (void)script;
 #endif

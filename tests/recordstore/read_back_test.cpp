@@ -13,6 +13,7 @@
 #include "record_builder.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_observables.h"
+#include "support/generated_texts.h"
 #include "support/test_support.h"
 
 namespace marc {
@@ -1034,9 +1035,7 @@ TEST(ReadBackUnderSetUps, SampleBuiltAndMutatedRecordsWrittenAgainAsWritten) {
   TempSettingsFolder settings;
   const std::string data = std::getenv("MARC_TEST_DATA");
   std::vector<std::string> records;
-  for (const char* name : {"lc_sandburg_bibliographic.mrc", "lc_name_authorities.mrc",
-                           "lc_subject_authorities.mrc", "lc_classification.mrc",
-                           "zebra_marc8_sample.mrc"}) {
+  for (const char* name : kRecordFixtureFiles) {
     for (auto& record : SplitRecords(ObservableFileText(data + "/" + name))) {
       records.push_back(std::move(record));
     }

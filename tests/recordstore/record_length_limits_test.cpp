@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,9 +28,6 @@ using testing::TestField;
 const std::string kMarc8Leader = "00000nam  2200000   4500";
 const std::string kUtf8Leader = "00000nam a2200000   4500";
 
-// `count` notes "500" of `body` behind a 001, in a record of `leader`.
-std::string Notes(const std::string& leader, int count, const std::string& body);
-
 // A record of `leader` that is `length` octets long: `fields`, the first of
 // them a 001, with a note of plain letters behind the 001 that makes up the
 // length (its entry, indicators, delimiter, code and terminator 17 octets).
@@ -44,6 +42,11 @@ std::vector<TestField> NoteFields(int count, const std::string& body) {
   std::vector<TestField> fields = {{"001", "x"}};
   for (int i = 0; i < count; ++i) fields.push_back({"500", "  \x1F" "a" + body});
   return fields;
+}
+
+// `count` notes "500" of `body` behind a 001, in a record of `leader`.
+std::string Notes(const std::string& leader, int count, const std::string& body) {
+  return BuildRecord(leader, NoteFields(count, body));
 }
 
 std::string RefusedChange(const char* length, const char* set) {
@@ -72,9 +75,8 @@ struct SetChange {
 // UTF-8 record of 50,678 octets; MARC-8 and code page 1252 lack the face and
 // write it as "&#x263A;", five octets more, 84,000 in all. Sharp s, C7 in
 // MARC-8, is "&#x00DF;" in "V": seven more, 117,600 for 14 x 1,200 on a
-// record of 17,078. An e with
-// acute of code page 1252 (E9) is three octets in UTF-8: 92,400 more for
-// 14 x 3,300 on a record of 46,478.
+// record of 17,078. An e with acute of code page 1252 (E9) is three octets
+// in UTF-8: 92,400 more for 14 x 3,300 on a record of 46,478.
 std::vector<SetChange> SetChanges() {
   const std::string acutes = Notes(kMarc8Leader, 14, Repeated("\xE2" "e", 3300));
   const std::string faces = Notes(kUtf8Leader, 14, Repeated("\xE2\x98\xBA", 1200));
@@ -99,10 +101,6 @@ std::vector<SetChange> SetChanges() {
   };
 }
 
-std::string Notes(const std::string& leader, int count, const std::string& body) {
-  return BuildRecord(leader, NoteFields(count, body));
-}
-
 // Every bibliographic field keyed by its tag and text, so that a field whose
 // text changes is keyed anew.
 void KeyByText(Utf8MarcRecordClass& record) {
@@ -114,11 +112,7 @@ class RecordLengthLimits : public ::testing::Test {
  protected:
   // Reads `raw` into the set it is held in, `letter`.
   void Hold(const char* letter, const std::string& raw) {
-    record_.SetMarcRecordIn("");
-    record_.SetCharacterSetIn(letter);
-    record_.SetCharacterSetOut(letter);
-    record_.SetMarcRecordIn(raw);
-    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    testing::HoldRecord(record_, letter, raw);
     // Compared as a whole: a record this long is not printed.
     ASSERT_TRUE(record_.MarcRecordOut() == raw);
   }
@@ -136,9 +130,8 @@ TEST_F(RecordLengthLimits, SetChangesCheckTheRecordTheyWouldMake) {
     SCOPED_TRACE(c.name);
     Hold(c.from, c.record);
     record_.SetFldPointer(2);
-    const std::string leader = record_.Leader();
-    const std::vector<HeldField> fields = Fields(record_);
-    const bool translated = record_.MarcRecordTranslated();
+    const testing::HeldRecordSnapshot held = testing::TakeSnapshot(record_);
+    ASSERT_EQ(held.pointer, 2);
     record_.SetCharacterSetOut(c.to);
     if (*c.length == '\0') {
       EXPECT_EQ(record_.IsMarcErrorText(), "");
@@ -148,12 +141,9 @@ TEST_F(RecordLengthLimits, SetChangesCheckTheRecordTheyWouldMake) {
     }
     // The record stays wholly in its set, as it was, and says why.
     EXPECT_EQ(record_.IsMarcErrorText(), RefusedChange(c.length, c.to));
-    EXPECT_EQ(record_.CharacterSetOut(), c.from);
-    EXPECT_EQ(record_.Leader(), leader);
-    EXPECT_EQ(Fields(record_), fields);
-    EXPECT_EQ(record_.MarcRecordTranslated(), translated);
-    EXPECT_EQ(record_.FldPointer(), 2);
-    EXPECT_TRUE(record_.MarcRecordOut() == c.record);
+    ASSERT_EQ(held.set, c.from);
+    ASSERT_TRUE(held.written == c.record);
+    testing::ExpectAsSnapshot(record_, held);
   }
 }
 
@@ -216,17 +206,24 @@ TEST_F(RecordLengthLimits, AWriteEditsTookPastTheLimitsSaysWhy) {
 // refused as a field's text that long is: the subfield, the field and the
 // record stay as they were. A change that fits is made.
 TEST_F(RecordLengthLimits, ASubfieldChangePastTheFieldLimitLeavesTheSubfield) {
-  const std::string raw =
-      BuildRecord(kUtf8Leader, {{"001", "x"}, {"500", "  \x1F" "aab\x1F" "b" + std::string(9000, 'x')}});
   const std::string field = "\x1F" "aab\x1F" "b" + std::string(9000, 'x');
-  const auto change = [&](const char* how) {
-    SCOPED_TRACE(how);
+  const std::string raw = BuildRecord(kUtf8Leader, {{"001", "x"}, {"500", "  " + field}});
+  const std::string too_long(2000, 'y');
+  struct Change {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&)> make;
+  };
+  const Change kChanges[] = {
+      {"SfdChange", [&](Utf8MarcRecordClass& r) { r.SfdChange("t", too_long); }},
+      {"SetSfdText", [&](Utf8MarcRecordClass& r) { r.SetSfdText(too_long); }},
+      {"SetSfdText with a code", [&](Utf8MarcRecordClass& r) { r.SetSfdText("\x1F" "t" + too_long); }},
+  };
+  for (const Change& c : kChanges) {
+    SCOPED_TRACE(c.name);
     Hold("U", raw);
     ASSERT_TRUE(record_.FldFindFirst("500", ""));
     ASSERT_TRUE(record_.SfdFindFirst("a", ""));
-    if (std::string_view(how) == "SfdChange") record_.SfdChange("t", std::string(2000, 'y'));
-    if (std::string_view(how) == "SetSfdText") record_.SetSfdText(std::string(2000, 'y'));
-    if (std::string_view(how) == "SetSfdText with a code") record_.SetSfdText("\x1F" "t" + std::string(2000, 'y'));
+    c.make(record_);
     EXPECT_EQ(record_.SfdCode(), "a");
     EXPECT_EQ(record_.SfdText(), "ab");
     EXPECT_TRUE(record_.FldText() == field);
@@ -238,10 +235,7 @@ TEST_F(RecordLengthLimits, ASubfieldChangePastTheFieldLimitLeavesTheSubfield) {
     EXPECT_EQ(record_.SfdText(), std::string(992, 'y'));
     EXPECT_EQ(record_.MarcRecordOut().size(), raw.size() + 990);
     EXPECT_EQ(record_.IsMarcErrorText(), "");
-  };
-  change("SfdChange");
-  change("SetSfdText");
-  change("SetSfdText with a code");
+  }
 }
 
 // A 245 $h inserted into a field already past 9,999 octets (subfields added

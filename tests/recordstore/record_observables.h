@@ -414,9 +414,7 @@ inline std::string ObservableFileText(const std::string& path) {
 // records of each fixture in `data_dir`, built records and mutated copies.
 inline std::vector<std::string> SmallObservableRecords(const std::string& data_dir) {
   std::vector<std::string> records;
-  for (const char* name : {"lc_sandburg_bibliographic.mrc", "lc_name_authorities.mrc",
-                           "lc_subject_authorities.mrc", "lc_classification.mrc",
-                           "zebra_marc8_sample.mrc"}) {
+  for (const char* name : kRecordFixtureFiles) {
     const auto file = SplitRecords(ObservableFileText(data_dir + "/" + name));
     for (std::size_t i = 0; i < file.size() && i < 2; ++i) records.push_back(file[i]);
   }

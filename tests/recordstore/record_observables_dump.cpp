@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "recordstore/record_observables.h"
+#include "support/generated_texts.h"
 
 namespace {
 
@@ -144,9 +145,7 @@ int main(int argc, char** argv) {
   }
 
   std::vector<std::string> records;
-  for (const char* name : {"lc_sandburg_bibliographic.mrc", "lc_name_authorities.mrc",
-                           "lc_subject_authorities.mrc", "lc_classification.mrc",
-                           "zebra_marc8_sample.mrc"}) {
+  for (const char* name : kRecordFixtureFiles) {
     if (!read_records(options.data + "/" + name, records)) return 2;
   }
   for (const std::string& file : options.files) {

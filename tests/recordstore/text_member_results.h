@@ -11,7 +11,7 @@
 // each insertion, the field and the record's order results at the end).
 //
 // The texts: short texts of the octets these members treat specially; long
-// runs of the shapes that once cost them more per octet as they grew (labels,
+// runs of the shapes that make them work hardest as a text grows (labels,
 // labels between MARC-8 escapes, one long line, runs without digits, "v. 12, "
 // repeated, "1-" and "1/" repeated, blanks around delimiters, nonfiling
 // zones, marks after a title); texts made of pieces at random; and the
@@ -21,7 +21,6 @@
 // small one against a committed file.
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <span>
@@ -34,6 +33,7 @@
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
 #include "recordstore/record_observables.h"
+#include "support/generated_texts.h"
 #include "util/marc_error.h"
 #include "util/printer_metrics.h"
 
@@ -61,12 +61,8 @@ class ProportionalPrinter : public util::PrinterMetrics {
   }
 };
 
-// The output sets the members are run under: every one, and the two of
-// the small set.
-inline const std::vector<std::string>& TextMemberOutputSets() {
-  static const std::vector<std::string> sets = {"U", "ULC", "M", "O", "V", "L"};
-  return sets;
-}
+// The output sets the small set is run under; the large one runs under
+// every one.
 inline const std::vector<std::string>& SmallTextMemberOutputSets() {
   static const std::vector<std::string> sets = {"U", "M"};
   return sets;
@@ -265,8 +261,7 @@ inline std::vector<std::string> ShapeTexts(const std::vector<std::size_t>& lengt
 inline std::vector<std::string> FixtureTexts(const std::string& data_dir, std::size_t records_per_file,
                                              bool joined_fields = true) {
   std::vector<std::string> texts;
-  for (const char* name : {"lc_sandburg_bibliographic.mrc", "lc_name_authorities.mrc", "lc_subject_authorities.mrc",
-                           "lc_classification.mrc", "zebra_marc8_sample.mrc"}) {
+  for (const char* name : kRecordFixtureFiles) {
     const auto file = SplitRecords(ObservableFileText(data_dir + "/" + name));
     for (std::size_t r = 0; r < file.size() && r < records_per_file; ++r) {
       for (const char* set : {"U", "M"}) {
@@ -296,10 +291,10 @@ inline std::vector<std::string> FixtureTexts(const std::string& data_dir, std::s
 // text is written first, on a line of its own.
 class TextMemberDump {
  public:
-  // `sets`: the output sets to run under.
-  TextMemberDump(std::function<void(std::string_view)> write, const std::vector<std::string>& sets)
-      : write_(std::move(write)) {
-    for (const std::string& set : sets) {
+  // `small`: the output sets of the small set, and fewer titles, fronts and
+  // field builds for each text.
+  TextMemberDump(LineSink sink, bool small) : lines_(std::move(sink)), small_(small) {
+    for (const std::string& set : small ? SmallTextMemberOutputSets() : EveryOutputSet()) {
       for (const char* scheme : {"V", "P"}) {
         auto record = std::make_unique<Utf8MarcRecordClass>();
         record->SetCharacterSetOut(set);
@@ -316,7 +311,7 @@ class TextMemberDump {
 
   // Every result of `text`, numbered `number`.
   void Write(std::size_t number, const std::string& text, bool with_texts) {
-    number_ = number;
+    lines_.SetNumber(number);
     if (with_texts) line("in", text);
     static const NarrowPrinter narrow;
     static const WidePrinter wide;
@@ -361,12 +356,12 @@ class TextMemberDump {
       line("replace" + std::to_string(k),
            [&] { return record.ReplaceCharacters(text, c.remove, c.replacement, c.fold); });
     }
-    WriteNonfiling(text, with_texts);
-    WriteFrontRemoved(text, with_texts);
-    for (const auto& builder : builders_) WriteFieldBuilds(builder, text, with_texts);
+    WriteNonfiling(text, small_);
+    WriteFrontRemoved(text, small_);
+    for (const auto& builder : builders_) WriteFieldBuilds(builder, text, small_);
   }
 
-  std::size_t results() const { return results_; }
+  std::size_t results() const { return lines_.count(); }
 
  private:
   struct NamedRecord {
@@ -374,26 +369,11 @@ class TextMemberDump {
     std::unique_ptr<Utf8MarcRecordClass> record;
   };
 
-  void line(const std::string& what, const std::string& result) {
-    std::string out = std::to_string(number_);
-    out += ' ';
-    out += what;
-    out += ": ";
-    out += Readable(result);
-    out += '\n';
-    write_(out);
-    ++results_;
-  }
+  void line(const std::string& what, const std::string& result) { lines_.Write(what, Readable(result)); }
 
   // The result, or the error it raised.
   void line(const std::string& what, const std::function<std::string()>& member) {
-    std::string result;
-    try {
-      result = member();
-    } catch (const MarcError& error) {
-      result = "error " + std::to_string(error.number()) + " " + error.source() + " " + error.what();
-    }
-    line(what, result);
+    line(what, ResultOrError(member));
   }
 
   // The nonfiling zones removed under every output set, and the nonfiling
@@ -589,24 +569,11 @@ class TextMemberDump {
     return result == text ? std::string("=") : "~" + std::string(result);
   }
 
-  // A short stand-in for a long text: FNV-1a of its octets.
-  static std::string Fingerprint(std::string_view text) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char octet : text) {
-      hash ^= static_cast<unsigned char>(octet);
-      hash *= 1099511628211ull;
-    }
-    char hex[17];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-    return hex;
-  }
-
-  std::function<void(std::string_view)> write_;
+  NumberedLines lines_;
+  bool small_;
   std::vector<NamedRecord> records_;
   // Records the fields are built in, UTF-8 and MARC-8.
   std::vector<NamedRecord> builders_;
-  std::size_t number_ = 0;
-  std::size_t results_ = 0;
 };
 
 // The small set the test holds against its committed dump.

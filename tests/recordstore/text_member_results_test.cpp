@@ -21,7 +21,7 @@ TEST(TextMemberResults, SmallSetUnchangedUnderBothOutputSets) {
   // Record objects read their kept options when made: none here.
   TempSettingsFolder settings;
   std::string actual;
-  TextMemberDump dump([&actual](std::string_view line) { actual += line; }, SmallTextMemberOutputSets());
+  TextMemberDump dump([&actual](std::string_view line) { actual += line; }, true);
   const auto texts = SmallTextMemberTexts(data);
   for (std::size_t i = 0; i < texts.size(); ++i) dump.Write(i, texts[i], true);
   ExpectSameAsCommittedDump(actual, data + "/text_members.txt");

@@ -43,18 +43,13 @@ int main(int argc, char** argv) {
     for (auto& text : NonfilingTexts(count / 2, seed32 + 2)) texts.push_back(std::move(text));
     for (auto& text : FixtureTexts(MARC_OBSERVABLES_DATA, 1000)) texts.push_back(std::move(text));
   }
-  std::FILE* out = std::fopen(output.c_str(), "wb");
-  if (out == nullptr) {
-    std::perror(output.c_str());
-    return 1;
-  }
-  TextMemberDump dump([out](std::string_view line) { std::fwrite(line.data(), 1, line.size(), out); },
-                      small ? SmallTextMemberOutputSets() : TextMemberOutputSets());
-  for (std::size_t i = 0; i < texts.size(); ++i) dump.Write(i, texts[i], small);
-  if (std::fclose(out) != 0) {
-    std::perror(output.c_str());
-    return 1;
-  }
-  std::fprintf(stderr, "%zu texts, %zu results\n", texts.size(), dump.results());
+  std::size_t results = 0;
+  const bool written = WriteDumpFile(output, [&](const LineSink& sink) {
+    TextMemberDump dump(sink, small);
+    for (std::size_t i = 0; i < texts.size(); ++i) dump.Write(i, texts[i], small);
+    results = dump.results();
+  });
+  if (!written) return 1;
+  std::fprintf(stderr, "%zu texts, %zu results\n", texts.size(), results);
   return 0;
 }

@@ -1,18 +1,24 @@
 #pragma once
 
 // What the member dumps share: a small generator whose numbers are the same
-// on every platform, the texts made of it, and the dump programs' command
-// line. The benchmarks make their repeated texts here too.
+// on every platform, the texts made of it, the output sets and fixture files
+// they run over, the writer of their numbered lines, a fingerprint for long
+// texts, and the dump programs' command line and output file. The
+// benchmarks make their repeated texts here too.
 
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
+
+#include "util/marc_error.h"
 
 namespace marc::testing {
 
@@ -103,6 +109,84 @@ inline void AppendPairsAndTriples(std::vector<std::string>& texts, const std::ve
   for (const auto& a : octets)
     for (const auto& b : octets)
       for (const auto& c : octets) texts.push_back(a + b + c);
+}
+
+// Every output set a record object takes.
+inline const std::vector<std::string>& EveryOutputSet() {
+  static const std::vector<std::string> sets = {"U", "ULC", "M", "O", "V", "L"};
+  return sets;
+}
+
+// The files of real records in the record store's fixtures
+// (RecordFixturesDir): the LC samples and the MARC-8 sample.
+inline constexpr const char* kRecordFixtureFiles[] = {
+    "lc_sandburg_bibliographic.mrc", "lc_name_authorities.mrc", "lc_subject_authorities.mrc",
+    "lc_classification.mrc", "zebra_marc8_sample.mrc",
+};
+
+// A short stand-in for a long text: FNV-1a of its octets, in 16 hex digits.
+inline std::string Fingerprint(std::string_view text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char octet : text) {
+    hash ^= static_cast<unsigned char>(octet);
+    hash *= 1099511628211ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
+
+// Where a member dump's lines go: a file, or a string in a test.
+using LineSink = std::function<void(std::string_view)>;
+
+// The lines of a member dump, one per result: the number of the text, what
+// gave the result, and the result as the dump shows it. Counts them.
+class NumberedLines {
+ public:
+  explicit NumberedLines(LineSink sink) : sink_(std::move(sink)) {}
+  // The number the lines from here on carry.
+  void SetNumber(std::size_t number) { number_ = number; }
+  void Write(std::string_view what, std::string_view shown) {
+    std::string out = std::to_string(number_);
+    out += ' ';
+    out += what;
+    out += ": ";
+    out += shown;
+    out += '\n';
+    sink_(out);
+    ++count_;
+  }
+  std::size_t count() const { return count_; }
+
+ private:
+  LineSink sink_;
+  std::size_t number_ = 0;
+  std::size_t count_ = 0;
+};
+
+// What `member` gives, or the error it raised as "error NUMBER SOURCE TEXT".
+inline std::string ResultOrError(const std::function<std::string()>& member) {
+  try {
+    return member();
+  } catch (const MarcError& error) {
+    return "error " + std::to_string(error.number()) + " " + error.source() + " " + error.what();
+  }
+}
+
+// Writes a dump program's output file: `fill` is handed a sink of lines into
+// it. False, the reason on standard error, when the file cannot be written.
+inline bool WriteDumpFile(const std::string& path, const std::function<void(const LineSink&)>& fill) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) {
+    std::perror(path.c_str());
+    return false;
+  }
+  fill([out](std::string_view line) { std::fwrite(line.data(), 1, line.size(), out); });
+  if (std::fclose(out) != 0) {
+    std::perror(path.c_str());
+    return false;
+  }
+  return true;
 }
 
 // The command line of a member dump:

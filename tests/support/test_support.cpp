@@ -67,14 +67,9 @@ std::string ReadFileBytes(const std::filesystem::path& file) {
 }
 
 void ExpectSameAsCommittedDump(const std::string& actual, const std::filesystem::path& expected_file) {
-  std::string expected;
-  std::ifstream in(expected_file, std::ios::binary);
-  if (in) {
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    expected = bytes.str();
-  }
-  ASSERT_FALSE(expected.empty()) << "cannot read " << expected_file;
+  // A dump that cannot be read throws, which fails the test with its name.
+  const std::string expected = ReadFileBytes(expected_file);
+  ASSERT_FALSE(expected.empty()) << expected_file << " is empty";
   if (actual == expected) return;
   std::size_t line = 1;
   std::size_t at = 0;
@@ -84,7 +79,7 @@ void ExpectSameAsCommittedDump(const std::string& actual, const std::filesystem:
   }
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / (expected_file.stem().string() + ".actual.txt");
-  std::ofstream(path, std::ios::binary) << actual;
+  WriteFileBytes(path, actual);
   const auto line_at = [](const std::string& text, std::size_t p) {
     const std::size_t start = text.rfind('\n', p == 0 ? 0 : p - 1);
     const std::size_t b = start == std::string::npos ? 0 : start + 1;
@@ -110,6 +105,17 @@ std::string RunCommand(const std::string& command, int* status) {
 
 bool HaveCommand(const std::string& name) {
   return std::system(("command -v " + name + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+std::optional<std::string> RunPythonScript(const std::string& script, std::string_view input,
+                                           const std::string& python) {
+  if (!HaveCommand(python)) return std::nullopt;
+  const TempDir dir;
+  const auto script_file = dir.path() / "script.py";
+  const auto input_file = dir.path() / "input.txt";
+  WriteFileBytes(script_file, script);
+  WriteFileBytes(input_file, input);
+  return RunCommand("'" + python + "' '" + script_file.string() + "' '" + input_file.string() + "'");
 }
 
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes) {

@@ -120,6 +120,12 @@ std::string ReadFileBytes(const std::filesystem::path& file);
 std::string RunCommand(const std::string& command, int* status = nullptr);
 // Whether a command of that name is installed.
 bool HaveCommand(const std::string& name);
+// What `script` prints to its standard output when `python` runs it with the
+// name of a file holding `input` as its one argument (sys.argv[1]); nothing
+// when that interpreter is not installed. Debian's own by default, for
+// Debian's Python packages.
+std::optional<std::string> RunPythonScript(const std::string& script, std::string_view input = {},
+                                           const std::string& python = "/usr/bin/python3");
 void WriteFileBytes(const std::filesystem::path& file, std::string_view bytes);
 // The names of what `folder` holds, sorted.
 std::vector<std::string> FileNamesIn(const std::filesystem::path& folder);

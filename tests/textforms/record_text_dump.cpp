@@ -17,11 +17,13 @@
 #include <vector>
 
 #include "recordstore/record_observables.h"
+#include "support/generated_texts.h"
 #include "util/yield.h"
 
 namespace {
 
 using marc::Utf8MarcRecordClass;
+using marc::testing::Fingerprint;
 using marc::testing::Readable;
 
 int yields = 0;
@@ -53,16 +55,8 @@ void dump_after(Utf8MarcRecordClass& r, std::string& out) {
 // Texts of the large files go in as a hash, so that the dump stays small.
 bool hash_texts = false;
 
-std::string fnv1a(const std::string& text) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
-  char digits[17];
-  std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(hash));
-  return std::string(digits) + " " + std::to_string(text.size());
-}
-
 void dump_text(const char* what, const std::string& text, std::string& out) {
-  out += std::string("  ") + what + " " + (hash_texts ? fnv1a(text) : Readable(text)) + "\n";
+  out += std::string("  ") + what + " " + (hash_texts ? Fingerprint(text) + " " + std::to_string(text.size()) : Readable(text)) + "\n";
 }
 
 // The raw text from several starting positions of the cursors, and after
@@ -160,8 +154,7 @@ int main(int argc, char** argv) {
   const std::size_t built = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 500;
   const std::size_t mutated = argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 500;
   std::vector<std::string> records;
-  for (const char* name : {"lc_sandburg_bibliographic.mrc", "lc_name_authorities.mrc",
-                           "lc_subject_authorities.mrc", "lc_classification.mrc", "zebra_marc8_sample.mrc"}) {
+  for (const char* name : kRecordFixtureFiles) {
     for (auto& record : SplitRecords(ObservableFileText(data + "/" + name))) records.push_back(std::move(record));
   }
   std::vector<std::string> listed_alone;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -202,11 +203,9 @@ std::string Hex(const std::string& bytes) {
 }
 
 TEST_F(EntityDecoding, EveryNameAgreesWithPythonsHtmlUnescape) {
-  if (!testing::HaveCommand("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
   // Each name with what we decode it to; Python names those whose result
   // differs from html.unescape's, both taken in decomposed form (NFD), so
   // that a letter and its mark equal the precomposed letter.
-  const testing::TempDir dir;
   std::string lines;
   for (const auto name : xmlout::EntityNames()) {
     const std::string ours = record_.XmlUnconditionText("&" + std::string(name) + ";", false);
@@ -217,19 +216,18 @@ TEST_F(EntityDecoding, EveryNameAgreesWithPythonsHtmlUnescape) {
       EXPECT_EQ(record_.XmlUnconditionText("&#" + std::to_string(numeric) + ";", false), ours) << name;
     }
   }
-  testing::WriteFileBytes(dir.path() / "decoded", lines);
-  testing::WriteFileBytes(dir.path() / "compare.py",
-                          "import html, sys, unicodedata\n"
-                          "nfd = lambda t: unicodedata.normalize('NFD', t)\n"
-                          "for line in open(sys.argv[1]):\n"
-                          "    name, hex = line.split()\n"
-                          "    ours = bytes.fromhex('' if hex == '-' else hex).decode()\n"
-                          "    if nfd(ours) != nfd(html.unescape('&' + name + ';')):\n"
-                          "        print(name)\n"
-                          "print('done')\n");
-  std::istringstream differing(testing::RunCommand("/usr/bin/python3 '" +
-                                                   (dir.path() / "compare.py").string() + "' '" +
-                                                   (dir.path() / "decoded").string() + "'"));
+  const std::optional<std::string> printed =
+      testing::RunPythonScript("import html, sys, unicodedata\n"
+                               "nfd = lambda t: unicodedata.normalize('NFD', t)\n"
+                               "for line in open(sys.argv[1]):\n"
+                               "    name, hex = line.split()\n"
+                               "    ours = bytes.fromhex('' if hex == '-' else hex).decode()\n"
+                               "    if nfd(ours) != nfd(html.unescape('&' + name + ';')):\n"
+                               "        print(name)\n"
+                               "print('done')\n",
+                               lines);
+  if (!printed) GTEST_SKIP() << "no /usr/bin/python3";
+  std::istringstream differing(*printed);
   std::set<std::string> got;
   for (std::string name; differing >> name && name != "done";) got.insert(name);
   ASSERT_EQ(differing.str().substr(differing.str().size() - 5), "done\n");
