@@ -264,7 +264,7 @@ void Utf8MarcRecordClass::TranslateRecordMsoftAscii2Utf8() {
   std::string text;
   const bool written = RewriteHeldFields([&](const recordstore::FieldSlot& slot, convert::TranslatedField& field) {
     return convert::CodePage1252FieldToUtf8(*this, slot, text, field);
-  });
+  }, "066");
   if (written) {
     while (FldFindFirst("066", "")) FldDelete();
     if (state_.leader_text.size() > 9) state_.leader_text[9] = 'a';

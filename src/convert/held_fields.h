@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,11 +52,16 @@ void Utf8MarcRecordClass::ForEachHeldField(Visit&& visit) {
 
 template <class Translate>
 bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate) {
-  return RewriteHeldFields(std::forward<Translate>(translate), [] { return std::size_t{0}; });
+  return RewriteHeldFields(std::forward<Translate>(translate), "");
+}
+
+template <class Translate>
+bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate, std::string_view dropped_tag) {
+  return RewriteHeldFields(std::forward<Translate>(translate), dropped_tag, [] { return std::size_t{0}; });
 }
 
 template <class Translate, class Added>
-bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate, Added&& added) {
+bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate, std::string_view dropped_tag, Added&& added) {
   // The record is held in one set or the other, never in both: every field
   // is translated first, and written only once all of them fit.
   untranslated_field_.clear();
@@ -80,7 +86,7 @@ bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate, Added&& added
     }
     if (translate(slot, field)) rewrites.push_back(std::move(field));
   });
-  const bool written = WriteHeldFieldRewrites(rewrites, added());
+  const bool written = WriteHeldFieldRewrites(rewrites, dropped_tag, added());
   for (convert::TranslatedField& rewrite : rewrites) {
     if (rooms.size() < kKeptRooms && rewrite.text.capacity() <= kKeptRoomSize) {
       rewrite.text.clear();

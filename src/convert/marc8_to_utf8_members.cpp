@@ -122,7 +122,7 @@ void Utf8MarcRecordClass::TranslateMarc8Record(bool code_page) {
     const auto at = static_cast<std::size_t>(field.slot);
     if (left_unlinked && at < unlinked.size()) unlinked[at] = 1;
     return changes;
-  });
+  }, "066");
   if (!written) unlinked.clear();
   if (written) {
     // The sets an 066 names are MARC-8's; the text holds none of them now.

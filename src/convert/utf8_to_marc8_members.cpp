@@ -54,7 +54,7 @@ void Utf8MarcRecordClass::TranslateRecordFromUtf8() {
       TranslateUtf82MarcOneField(slot.deleted ? deleted_codes : codes, field.tag, field.text, changed, error);
     }
     return field.text != text;
-  }, [&] {
+  }, "066", [&] {
     // The 066 lists the sets of other scripts that the 880 fields use (runs
     // of blanks in the list give nothing); the record must have room for it.
     subfields = convert::ScriptCodesToDesignations(codes, "\x1F" "c");
