@@ -237,7 +237,6 @@ bool CodePage1252FieldToUtf8(Utf8MarcRecordClass& record, const recordstore::Fie
                              std::string& scratch, TranslatedField& field) {
   if (slot.tag == "005" || slot.tag == "006" || slot.tag == "007" || slot.tag == "008") return false;
   record.FldLoadInfo(field.tag, field.indicators, scratch);
-  field.text_held = scratch.size();
   field.text = record.MsoftAscii2Marc(scratch);
   return field.text != scratch;
 }

@@ -123,7 +123,7 @@ bool Utf8MarcRecordClass::WriteHeldFieldRewrites(std::vector<convert::Translated
     // deletes once they are written.
     std::size_t held = dropped_tag.empty() ? 0 : HeldFieldsWrittenLength(dropped_tag, rewrites);
     for (const convert::TranslatedField& rewrite : rewrites) {
-      held += rewrite.text_held != convert::kTextHeldUnknown ? rewrite.text_held : HeldFieldTextLength(rewrite.slot);
+      held += HeldFieldTextLength(rewrite.slot);
     }
     if (rewritten > held) {
       // A change that adds nothing, net of what it deletes, is never what

@@ -79,7 +79,6 @@ bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate, std::string_v
   ForEachHeldField([&](const recordstore::FieldSlot& slot) {
     field.slot = field_cursor_.fld_pointer;
     field.control = slot.is_control;
-    field.text_held = convert::kTextHeldUnknown;
     if (field.text.empty() && !rooms.empty() && field.text.capacity() < rooms.back().capacity()) {
       field.text.swap(rooms.back());
       rooms.pop_back();

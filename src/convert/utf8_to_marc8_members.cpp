@@ -43,7 +43,6 @@ void Utf8MarcRecordClass::TranslateRecordFromUtf8() {
     if (is_control_tag(slot.tag) || !may_change(slot, subfield_store_)) return false;
     FldLoadInfo(field.tag, field.indicators, text);
     field.text = text;
-    field.text_held = text.size();
     bool changed = false;
     bool error = false;
     // A deleted field is not written: the 066 names none of its sets.
