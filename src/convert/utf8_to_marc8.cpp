@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "charobject/char_codec.h"
+#include "charobject/named_characters.h"
 #include "charprops/char_properties.h"
 #include "convert/convert.h"
 #include "convert/convert_internal.h"
@@ -250,14 +251,16 @@ bool is_g1_set(char set_code) { return set_code == ':' || set_code == ';'; }
 
 // The marks over two letters, which MARC-8 writes as two halves: the first
 // in front of the first letter, the second in front of the second letter.
+// Each half is a character of its own, which a reference names.
 struct DoubleMark {
   char32_t mark;
-  char first_half;
-  char second_half;
+  charobject::NamedChar first_half;
+  charobject::NamedChar second_half;
 };
 constexpr DoubleMark kDoubleMarks[] = {
-    {0x0360, '\xFA', '\xFB'},  // double tilde
-    {0x0361, '\xEB', '\xEC'},  // double inverted breve, the ligature
+    {0x0360, charobject::NamedChar::kTildeDoubleLeft, charobject::NamedChar::kTildeDoubleRight},  // double tilde
+    // The double inverted breve, the ligature.
+    {0x0361, charobject::NamedChar::kLigatureLeft, charobject::NamedChar::kLigatureRight},
 };
 // Their combining class: after the marks of class 230 of the first letter.
 constexpr int kDoubleMarkClass = 234;
@@ -346,20 +349,12 @@ constexpr char32_t kCombiningHorn = 0x031B;
 // letter they are built on.
 struct HornLetter {
   char base;
-  char32_t letter;
+  charobject::NamedChar letter;
 };
-constexpr HornLetter kHornLetters[] = {
-    {'O', 0x01A0}, {'o', 0x01A1}, {'U', 0x01AF}, {'u', 0x01B0}};
-
-// What the halves of the marks over two letters read as.
-constexpr char32_t half_mark_character(char octet) {
-  switch (octet) {
-    case '\xEB': return 0xFE20;
-    case '\xEC': return 0xFE21;
-    case '\xFA': return 0xFE22;
-    default: return 0xFE23;
-  }
-}
+constexpr HornLetter kHornLetters[] = {{'O', charobject::NamedChar::kOHookUpper},
+                                       {'o', charobject::NamedChar::kOHookLower},
+                                       {'U', charobject::NamedChar::kUHookUpper},
+                                       {'u', charobject::NamedChar::kUHookLower}};
 
 // A mark that waits for the base character in front of it: a nonspacing
 // mark. Spacing and enclosing marks stand where they are, like letters: no
@@ -602,7 +597,8 @@ class SubfieldWriter {
     if (horn == latin_marks_.end()) return form;
     for (const HornLetter& letter : kHornLetters) {
       Marc8Form with_horn;
-      if (letter.base == form.octets[0] && CodePointToMarc8(letter.letter, writing_.set_letter, with_horn)) {
+      if (letter.base == form.octets[0] &&
+          CodePointToMarc8(charobject::named_character(letter.letter).code_point, writing_.set_letter, with_horn)) {
         latin_marks_.erase(horn);
         --held_without_form_;
         changed_ = true;
@@ -707,15 +703,17 @@ class SubfieldWriter {
   // half as a reference behind it.
   void WriteDoubleMark(const DoubleMark& mark) {
     WriteScriptMarksInPlace();
+    const charobject::NamedCharacter& first_half = charobject::named_character(mark.first_half);
+    const charobject::NamedCharacter& second_half = charobject::named_character(mark.second_half);
     if (front_reference_size_ != 0) {
       error_ = true;
-      text_.PutBehindFront(front_reference_size_, NumericReference(half_mark_character(mark.second_half)));
+      text_.PutBehindFront(front_reference_size_, NumericReference(second_half.code_point));
     } else {
       if (current_ != 0 && current_ != '1') text_.PutEscapeFront(current_);
       current_ = '1';
-      text_.PutFront(mark.second_half);
+      text_.PutFront(second_half.marc8);
     }
-    latin_marks_.push_back({mark.first_half, kDoubleMarkClass, half_mark_character(mark.first_half)});
+    latin_marks_.push_back({first_half.marc8.front(), kDoubleMarkClass, first_half.code_point});
     latin_marks_pending_ = true;
   }
 
