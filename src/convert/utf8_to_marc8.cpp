@@ -474,20 +474,14 @@ class SubfieldWriter {
     FlushLatinMarks();
     if (!references.empty()) {
       error_ = true;
-      text_.PutFront(references);
-      front_reference_size_ = references.size();
-      front_carries_ = false;
+      PutReferencesFront(references);
     }
   }
 
   // Every mark still waiting as its reference, in the order of the text:
   // there is no base it could go in front of.
   void MarksAsReferences() {
-    // Met last first: each is put in front of the one after it.
-    for (const HeldMark& mark : latin_marks_) {
-      error_ = true;
-      PutReferenceFront(mark.ucs);
-    }
+    PutMarksAsReferencesFront([](const HeldMark&) { return true; });
     latin_marks_.clear();
     latin_marks_pending_ = false;
     held_without_form_ = 0;
@@ -518,13 +512,21 @@ class SubfieldWriter {
   }
   [[gnu::noinline]] void PutHeldMarksWithoutFormFront() {
     held_without_form_ = 0;
+    const auto without_form = [](const HeldMark& mark) { return !mark.has_octet(); };
+    PutMarksAsReferencesFront(without_form);
+    std::erase_if(latin_marks_, without_form);
+  }
+
+  // The waiting marks that `pick` takes, each as its reference, in the
+  // order of the text, in front of what is written. They stay in the list.
+  template <class Pick>
+  void PutMarksAsReferencesFront(Pick pick) {
     // Met last first: each is put in front of the one after it.
     for (const HeldMark& mark : latin_marks_) {
-      if (mark.has_octet()) continue;
+      if (!pick(mark)) continue;
       error_ = true;
       PutReferenceFront(mark.ucs);
     }
-    std::erase_if(latin_marks_, [](const HeldMark& mark) { return !mark.has_octet(); });
   }
 
   // The letter's decomposition, when it is a base character followed by
@@ -625,15 +627,17 @@ class SubfieldWriter {
 
   // A reference in Basic Latin, so that it reads back as the character
   // whatever set stands around it.
-  void PutReferenceFront(char32_t cp) {
+  void PutReferenceFront(char32_t cp) { PutReferencesFront(NumericReference(cp)); }
+  // References, one or more, likewise: the text then begins with them, and
+  // a half mark that follows goes behind them all.
+  void PutReferencesFront(std::string_view references) {
     if (current_ == 0) current_ = '1';
     if (current_ != '1') {
       text_.PutEscapeFront(current_);
       current_ = '1';
     }
-    const std::string reference = NumericReference(cp);
-    text_.PutFront(reference);
-    front_reference_size_ = reference.size();
+    text_.PutFront(references);
+    front_reference_size_ = references.size();
     front_carries_ = false;
   }
 
