@@ -356,13 +356,6 @@ constexpr HornLetter kHornLetters[] = {{'O', charobject::NamedChar::kOHookUpper}
                                        {'U', charobject::NamedChar::kUHookUpper},
                                        {'u', charobject::NamedChar::kUHookLower}};
 
-// A mark that waits for the base character in front of it: a nonspacing
-// mark. Spacing and enclosing marks stand where they are, like letters: no
-// mark after one is moved in front of it.
-bool is_nonspacing_mark(std::string_view octets) {
-  return charprops::general_category(charobject::utf8_key(octets)) == "Mn";
-}
-
 // The walk of one subfield from its last character to its first.
 //
 // MARC-8 writes a combining mark in front of the character it belongs to.
@@ -415,8 +408,10 @@ class SubfieldWriter {
       changed_ = true;
       return;
     }
-    if (is_nonspacing_mark(octets)) {
-      // Waits for its base like any mark.
+    if (charprops::is_nonspacing_mark(octets)) {
+      // A nonspacing mark waits for its base like any mark. Spacing and
+      // enclosing marks stand where they are, like letters: no mark after
+      // one is moved in front of it.
       latin_marks_.push_back({0, 0, cp});
       latin_marks_pending_ = true;
       ++held_without_form_;
