@@ -338,7 +338,6 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
                           std::string_view tag, std::string& indicators, std::string& field,
                           bool lc_pattern, std::string_view rlm, bool& changed, bool& error);
 
-
 // Hexadecimal digit pairs to octets; an odd count of digits reads a "0" first.
 std::string HexToOctets(std::string_view hex);
 

@@ -319,7 +319,8 @@ class BackwardText {
   void PutFront(char octet) { reversed_.push_back(octet); }
   // `octets` behind the first `front_size` octets of the text.
   void PutBehindFront(std::size_t front_size, std::string_view octets) {
-    reversed_.insert(reversed_.size() - front_size, std::string(octets.rbegin(), octets.rend()));
+    const auto at = reversed_.end() - static_cast<std::ptrdiff_t>(front_size);
+    reversed_.insert(at, octets.rbegin(), octets.rend());
   }
   void PutEscapeFront(char set_code) {
     PutFront(written_designation(set_code));
