@@ -1,6 +1,8 @@
 #include <array>
 #include <span>
+#include <string_view>
 
+#include "charobject/char_codec.h"
 #include "charprops/char_properties.h"
 #include "charprops/charprops_internal.h"
 
@@ -66,5 +68,7 @@ std::string_view general_category(std::int64_t key) {
   --next;
   return find_code(next->rows, *k);
 }
+
+bool is_nonspacing_mark(std::string_view utf8) { return general_category(charobject::utf8_key(utf8)) == "Mn"; }
 
 }  // namespace marc::charprops

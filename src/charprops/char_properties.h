@@ -21,6 +21,10 @@ std::string_view CategoryDataVersion();
 // the ill-formed key 0xDFC0 gives "Mn". Keys outside 0..0xFFFFFFFF give "".
 std::string_view general_category(std::int64_t key);
 
+// Whether the character of the UTF-8 octets `utf8` is a nonspacing mark
+// ("Mn"); false for "" and for octets no row holds.
+bool is_nonspacing_mark(std::string_view utf8);
+
 // The simple lower-case form of the character `utf8` whose key is `key`: the
 // mapped character's octets, or `utf8` itself when it has no mapping ("" for
 // ""). U+0130 gives "i", U+212A gives "k".

@@ -237,7 +237,6 @@ bool CodePage1252FieldToUtf8(Utf8MarcRecordClass& record, const recordstore::Fie
                              std::string& scratch, TranslatedField& field) {
   if (slot.tag == "005" || slot.tag == "006" || slot.tag == "007" || slot.tag == "008") return false;
   record.FldLoadInfo(field.tag, field.indicators, scratch);
-  field.text_held = scratch.size();
   field.text = record.MsoftAscii2Marc(scratch);
   return field.text != scratch;
 }
@@ -264,7 +263,7 @@ void Utf8MarcRecordClass::TranslateRecordMsoftAscii2Utf8() {
   std::string text;
   const bool written = RewriteHeldFields([&](const recordstore::FieldSlot& slot, convert::TranslatedField& field) {
     return convert::CodePage1252FieldToUtf8(*this, slot, text, field);
-  });
+  }, "066");
   if (written) {
     while (FldFindFirst("066", "")) FldDelete();
     if (state_.leader_text.size() > 9) state_.leader_text[9] = 'a';

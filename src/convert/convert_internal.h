@@ -16,10 +16,16 @@
 #include <emmintrin.h>
 #endif
 
+#include "charobject/char_codec.h"
 #include "convert/convert.h"
 #include "convert/convert_state.h"
 
 namespace marc::convert {
+
+// The octets of the UTF-8 character that `lead` begins, as a length.
+inline std::size_t Utf8Length(unsigned char lead) {
+  return static_cast<std::size_t>(charobject::utf8_length_of_lead(lead));
+}
 
 // ---------------------------------------------------------------------------
 // Code tables (marc8_tables.cpp; data generated into marc8_tables.inc)
@@ -331,7 +337,6 @@ int NonfilingIndicator(std::string_view format, std::string_view tag);
 void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
                           std::string_view tag, std::string& indicators, std::string& field,
                           bool lc_pattern, std::string_view rlm, bool& changed, bool& error);
-
 
 // Hexadecimal digit pairs to octets; an odd count of digits reads a "0" first.
 std::string HexToOctets(std::string_view hex);

@@ -33,17 +33,13 @@ struct TranslationState {
 
 // The new form of one held field that a record translation made: the slot
 // the field stands in, whether it is a control field, and the tag,
-// indicators and text it is rewritten with; and the length of the text it
-// held (as FldText gives it), where the translation read it, or
-// kTextHeldUnknown.
-inline constexpr std::size_t kTextHeldUnknown = static_cast<std::size_t>(-1);
+// indicators and text it is rewritten with.
 struct TranslatedField {
   int slot = -1;
   bool control = false;
   std::string tag;
   std::string indicators;
   std::string text;
-  std::size_t text_held = kTextHeldUnknown;
 };
 
 // Combining marks collected since the last base character, given back in the

@@ -1,6 +1,7 @@
 // The translation of a held record when its output set changes: which
 // translator runs for each pair of the old and the new set letter.
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,8 +85,23 @@ void Utf8MarcRecordClass::TranslateRecordCharacterSet() {
   if (translator != nullptr) (this->*translator)();
 }
 
+std::size_t Utf8MarcRecordClass::HeldFieldsWrittenLength(
+    std::string_view tag, const std::vector<convert::TranslatedField>& rewrites) const {
+  std::size_t length = 0;
+  for (int f = 0; f < table_.field_count; ++f) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    if (slot.deleted || slot.tag != tag) continue;
+    // A field rewritten is counted with its rewrite: what it held is not
+    // what its deletion gives back.
+    const auto rewritten = [f](const convert::TranslatedField& rewrite) { return rewrite.slot == f; };
+    if (std::any_of(rewrites.begin(), rewrites.end(), rewritten)) continue;
+    length += HeldFieldWrittenLength(f);
+  }
+  return length;
+}
+
 bool Utf8MarcRecordClass::WriteHeldFieldRewrites(std::vector<convert::TranslatedField>& rewrites,
-                                                 std::size_t added) {
+                                                 std::string_view dropped_tag, std::size_t added) {
   const std::string& set = state_.charset.character_set_out;
   // The texts rewritten, as they will be, and the fields added.
   std::size_t rewritten = added;
@@ -104,14 +120,17 @@ bool Utf8MarcRecordClass::WriteHeldFieldRewrites(std::vector<convert::Translated
   if (bound != recordstore::kUnknownLength && bound + rewritten <= recordstore::kMaxRecordLength) {
     read_length_bound_ = bound + rewritten;
   } else {
-    std::size_t held = 0;
+    // What the rewritten texts hold now, and the fields the translation
+    // deletes once they are written.
+    std::size_t held = dropped_tag.empty() ? 0 : HeldFieldsWrittenLength(dropped_tag, rewrites);
     for (const convert::TranslatedField& rewrite : rewrites) {
-      held += rewrite.text_held != convert::kTextHeldUnknown ? rewrite.text_held : HeldFieldTextLength(rewrite.slot);
+      held += HeldFieldTextLength(rewrite.slot);
     }
     if (rewritten > held) {
-      // A change that adds nothing is never what makes a record too long;
-      // one that adds is measured against the record as it is written now,
-      // where what its fields hold leaves no room enough.
+      // A change that adds nothing, net of what it deletes, is never what
+      // makes a record too long; one that adds is measured against the
+      // record as it is written now, where what its fields hold leaves no
+      // room enough.
       const std::size_t growth = rewritten - held;
       std::size_t length = (bound == recordstore::kUnknownLength ? HeldRecordLengthBound() : bound) + growth;
       if (length > recordstore::kMaxRecordLength) length = HeldRecordWrittenSize().record + growth;

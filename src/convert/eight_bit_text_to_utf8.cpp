@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "charobject/char_codec.h"
 #include "convert/convert_internal.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_types.h"
@@ -139,9 +138,7 @@ void SpecialScriptToUtf8(const Marc8Reading& reading, std::string& text, bool& c
       TranslatePieceTo(reading, current.g0, current.g1, piece, script, piece_changed, error);
       if (!waiting.empty()) {
         const std::size_t first =
-            script.empty() ? 0
-                           : std::min(script.size(), static_cast<std::size_t>(charobject::utf8_length_of_lead(
-                                                         static_cast<unsigned char>(script.front()))));
+            script.empty() ? 0 : std::min(script.size(), Utf8Length(static_cast<unsigned char>(script.front())));
         script.insert(first, waiting.Flush());
       }
       if (!script.empty()) wrote = true;

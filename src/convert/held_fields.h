@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -51,11 +52,16 @@ void Utf8MarcRecordClass::ForEachHeldField(Visit&& visit) {
 
 template <class Translate>
 bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate) {
-  return RewriteHeldFields(std::forward<Translate>(translate), [] { return std::size_t{0}; });
+  return RewriteHeldFields(std::forward<Translate>(translate), "");
+}
+
+template <class Translate>
+bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate, std::string_view dropped_tag) {
+  return RewriteHeldFields(std::forward<Translate>(translate), dropped_tag, [] { return std::size_t{0}; });
 }
 
 template <class Translate, class Added>
-bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate, Added&& added) {
+bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate, std::string_view dropped_tag, Added&& added) {
   // The record is held in one set or the other, never in both: every field
   // is translated first, and written only once all of them fit.
   untranslated_field_.clear();
@@ -73,14 +79,13 @@ bool Utf8MarcRecordClass::RewriteHeldFields(Translate&& translate, Added&& added
   ForEachHeldField([&](const recordstore::FieldSlot& slot) {
     field.slot = field_cursor_.fld_pointer;
     field.control = slot.is_control;
-    field.text_held = convert::kTextHeldUnknown;
     if (field.text.empty() && !rooms.empty() && field.text.capacity() < rooms.back().capacity()) {
       field.text.swap(rooms.back());
       rooms.pop_back();
     }
     if (translate(slot, field)) rewrites.push_back(std::move(field));
   });
-  const bool written = WriteHeldFieldRewrites(rewrites, added());
+  const bool written = WriteHeldFieldRewrites(rewrites, dropped_tag, added());
   for (convert::TranslatedField& rewrite : rewrites) {
     if (rooms.size() < kKeptRooms && rewrite.text.capacity() <= kKeptRoomSize) {
       rewrite.text.clear();

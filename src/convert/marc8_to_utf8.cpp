@@ -107,10 +107,6 @@ bool is_latin_mark_octet(unsigned char octet) {
   return octet >= 0x80 && LookupOctet(Marc8Table::kLatin, false, octet).combining_class != 0;
 }
 
-std::size_t utf8_length(unsigned char lead) {
-  return static_cast<std::size_t>(charobject::utf8_length_of_lead(lead));
-}
-
 // One octet of the Latin-only converter, from 0x80 to 0xDF.
 std::string_view latin_string_octet(unsigned char octet, bool variant_v) {
   // Of the controls, only the non-sort marks; no joiners, and none of the
@@ -549,7 +545,7 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
         out.insert(start, held);
       } else {
         const std::size_t first =
-            std::min(out.size(), start + utf8_length(static_cast<unsigned char>(out[start])));
+            std::min(out.size(), start + Utf8Length(static_cast<unsigned char>(out[start])));
         out.insert(first, held);
       }
       held.clear();

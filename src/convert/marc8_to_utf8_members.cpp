@@ -79,12 +79,10 @@ bool convert::Marc8FieldToUtf8(Utf8MarcRecordClass& record, const recordstore::F
   if (!code_page) {
     // The translation says whether the text or an indicator changed.
     record.FldLoadInfo(field.tag, field.indicators, field.text);
-    field.text_held = field.text.size();
     record.TranslateMarc2Utf8OneField(format, field.tag, field.indicators, field.text, changed, error);
     return changed;
   }
   record.FldLoadInfo(field.tag, field.indicators, scratch);
-  field.text_held = scratch.size();
   field.text = scratch;
   record.TranslateMarc2Utf8OneField(format, field.tag, field.indicators, field.text, changed, error);
   field.text = Utf8ToCodePage1252(field.text, error);
@@ -122,7 +120,7 @@ void Utf8MarcRecordClass::TranslateMarc8Record(bool code_page) {
     const auto at = static_cast<std::size_t>(field.slot);
     if (left_unlinked && at < unlinked.size()) unlinked[at] = 1;
     return changes;
-  });
+  }, "066");
   if (!written) unlinked.clear();
   if (written) {
     // The sets an 066 names are MARC-8's; the text holds none of them now.

@@ -257,7 +257,6 @@ void Utf8MarcRecordClass::TranslateRecordFields() {
   RewriteHeldFields([&](const recordstore::FieldSlot& slot, convert::TranslatedField& field) {
     if (slot.is_control) return false;
     field.text = FldText();
-    field.text_held = field.text.size();
     bool changed = false;
     if (slot.tag == "880" && field.text.find(recordstore::kEscape) != std::string::npos) {
       Translate880Pieces(field.text, changed);

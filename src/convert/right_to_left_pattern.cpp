@@ -9,7 +9,6 @@
 #include <string_view>
 #include <utility>
 
-#include "charobject/char_codec.h"
 #include "convert/convert_internal.h"
 #include "recordstore/record_types.h"
 
@@ -25,14 +24,10 @@ bool is_hebrew_or_arabic(char32_t cp) {
   return (cp >= 0x05D0 && cp <= 0x05F4) || (cp >= 0x0600 && cp <= 0x06FF);
 }
 
-std::size_t utf8_length(unsigned char lead) {
-  return static_cast<std::size_t>(charobject::utf8_length_of_lead(lead));
-}
-
 bool has_hebrew_or_arabic(std::string_view text) {
   for (std::size_t p = 0; p < text.size();) {
     const auto lead = static_cast<unsigned char>(text[p]);
-    const std::size_t length = utf8_length(lead);
+    const std::size_t length = Utf8Length(lead);
     if (length == 2 && p + 1 < text.size()) {
       const char32_t cp = static_cast<char32_t>((lead & 0x1F) << 6 |
                                                 (static_cast<unsigned char>(text[p + 1]) & 0x3F));
@@ -327,7 +322,7 @@ std::string LcPattern(std::string_view tag, std::string_view field, std::string_
   // behind its code (a whole character, should it not be ASCII).
   const auto text_start = [&](std::size_t at) {
     const std::size_t code = at + 1;
-    return code < text.size() ? std::min(text.size(), code + utf8_length(static_cast<unsigned char>(text[code])))
+    return code < text.size() ? std::min(text.size(), code + Utf8Length(static_cast<unsigned char>(text[code])))
                               : text.size();
   };
   // From the last delimiter to the first. The marks of a subfield go in at

@@ -20,10 +20,6 @@ namespace convert {
 
 namespace {
 
-using recordstore::kSubfieldDelimiter;
-
-constexpr char kScreenDelimiter = '\xDF';
-
 // V octets shown as a label (the degree sign as the screen's octet 0x80).
 struct Label {
   char v_octet;
@@ -33,6 +29,13 @@ constexpr Label kLabels[] = {
     {'\xAF', "[alpha]"}, {'\xBE', "[beta]"}, {'\xBF', "[gamma]"}, {'\x92', "(p)"}, {'\x93', "(c)"},
     {'\x94', "#"},       {'\x95', "?"},      {'\x96', "!"},       {'\x90', "\x80"},
 };
+constexpr bool labels_past_ascii() {
+  for (const Label& label : kLabels) {
+    if (static_cast<unsigned char>(label.v_octet) < 0x80) return false;
+  }
+  return true;
+}
+static_assert(labels_past_ascii());
 
 // V octets and the screen octets at the same place. The first three and the
 // delimiter serve the way back only: on the way there the labels and the
@@ -69,12 +72,13 @@ constexpr std::array<char, 256> kFromScreen = octet_map(kScreenOctets, kVOctets)
 
 // What the screen shows for one V octet other than a mark: its label, or
 // one octet.
-std::string_view screen_form(const char& v_octet) {
+std::string_view screen_form(char v_octet) {
   const auto octet = static_cast<unsigned char>(v_octet);
-  if (octet < 0x80) return v_octet == kSubfieldDelimiter ? std::string_view(&kScreenDelimiter, 1)
-                                                          : std::string_view(&v_octet, 1);
-  for (const Label& label : kLabels) {
-    if (label.v_octet == v_octet) return label.label;
+  // Every octet with a label lies past ASCII.
+  if (octet >= 0x80) {
+    for (const Label& label : kLabels) {
+      if (label.v_octet == v_octet) return label.label;
+    }
   }
   return {&kToScreen[octet], 1};
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "charobject/char_codec.h"
+#include "charobject/named_characters.h"
 #include "charprops/char_properties.h"
 #include "convert/convert.h"
 #include "convert/convert_internal.h"
@@ -250,14 +251,16 @@ bool is_g1_set(char set_code) { return set_code == ':' || set_code == ';'; }
 
 // The marks over two letters, which MARC-8 writes as two halves: the first
 // in front of the first letter, the second in front of the second letter.
+// Each half is a character of its own, which a reference names.
 struct DoubleMark {
   char32_t mark;
-  char first_half;
-  char second_half;
+  charobject::NamedChar first_half;
+  charobject::NamedChar second_half;
 };
 constexpr DoubleMark kDoubleMarks[] = {
-    {0x0360, '\xFA', '\xFB'},  // double tilde
-    {0x0361, '\xEB', '\xEC'},  // double inverted breve, the ligature
+    {0x0360, charobject::NamedChar::kTildeDoubleLeft, charobject::NamedChar::kTildeDoubleRight},  // double tilde
+    // The double inverted breve, the ligature.
+    {0x0361, charobject::NamedChar::kLigatureLeft, charobject::NamedChar::kLigatureRight},
 };
 // Their combining class: after the marks of class 230 of the first letter.
 constexpr int kDoubleMarkClass = 234;
@@ -316,7 +319,8 @@ class BackwardText {
   void PutFront(char octet) { reversed_.push_back(octet); }
   // `octets` behind the first `front_size` octets of the text.
   void PutBehindFront(std::size_t front_size, std::string_view octets) {
-    reversed_.insert(reversed_.size() - front_size, std::string(octets.rbegin(), octets.rend()));
+    const auto at = reversed_.end() - static_cast<std::ptrdiff_t>(front_size);
+    reversed_.insert(at, octets.rbegin(), octets.rend());
   }
   void PutEscapeFront(char set_code) {
     PutFront(written_designation(set_code));
@@ -346,27 +350,12 @@ constexpr char32_t kCombiningHorn = 0x031B;
 // letter they are built on.
 struct HornLetter {
   char base;
-  char32_t letter;
+  charobject::NamedChar letter;
 };
-constexpr HornLetter kHornLetters[] = {
-    {'O', 0x01A0}, {'o', 0x01A1}, {'U', 0x01AF}, {'u', 0x01B0}};
-
-// What the halves of the marks over two letters read as.
-constexpr char32_t half_mark_character(char octet) {
-  switch (octet) {
-    case '\xEB': return 0xFE20;
-    case '\xEC': return 0xFE21;
-    case '\xFA': return 0xFE22;
-    default: return 0xFE23;
-  }
-}
-
-// A mark that waits for the base character in front of it: a nonspacing
-// mark. Spacing and enclosing marks stand where they are, like letters: no
-// mark after one is moved in front of it.
-bool is_nonspacing_mark(std::string_view octets) {
-  return charprops::general_category(charobject::utf8_key(octets)) == "Mn";
-}
+constexpr HornLetter kHornLetters[] = {{'O', charobject::NamedChar::kOHookUpper},
+                                       {'o', charobject::NamedChar::kOHookLower},
+                                       {'U', charobject::NamedChar::kUHookUpper},
+                                       {'u', charobject::NamedChar::kUHookLower}};
 
 // The walk of one subfield from its last character to its first.
 //
@@ -420,8 +409,10 @@ class SubfieldWriter {
       changed_ = true;
       return;
     }
-    if (is_nonspacing_mark(octets)) {
-      // Waits for its base like any mark.
+    if (charprops::is_nonspacing_mark(octets)) {
+      // A nonspacing mark waits for its base like any mark. Spacing and
+      // enclosing marks stand where they are, like letters: no mark after
+      // one is moved in front of it.
       latin_marks_.push_back({0, 0, cp});
       latin_marks_pending_ = true;
       ++held_without_form_;
@@ -479,20 +470,14 @@ class SubfieldWriter {
     FlushLatinMarks();
     if (!references.empty()) {
       error_ = true;
-      text_.PutFront(references);
-      front_reference_size_ = references.size();
-      front_carries_ = false;
+      PutReferencesFront(references);
     }
   }
 
   // Every mark still waiting as its reference, in the order of the text:
   // there is no base it could go in front of.
   void MarksAsReferences() {
-    // Met last first: each is put in front of the one after it.
-    for (const HeldMark& mark : latin_marks_) {
-      error_ = true;
-      PutReferenceFront(mark.ucs);
-    }
+    PutMarksAsReferencesFront([](const HeldMark&) { return true; });
     latin_marks_.clear();
     latin_marks_pending_ = false;
     held_without_form_ = 0;
@@ -523,13 +508,21 @@ class SubfieldWriter {
   }
   [[gnu::noinline]] void PutHeldMarksWithoutFormFront() {
     held_without_form_ = 0;
+    const auto without_form = [](const HeldMark& mark) { return !mark.has_octet(); };
+    PutMarksAsReferencesFront(without_form);
+    std::erase_if(latin_marks_, without_form);
+  }
+
+  // The waiting marks that `pick` takes, each as its reference, in the
+  // order of the text, in front of what is written. They stay in the list.
+  template <class Pick>
+  void PutMarksAsReferencesFront(Pick pick) {
     // Met last first: each is put in front of the one after it.
     for (const HeldMark& mark : latin_marks_) {
-      if (mark.has_octet()) continue;
+      if (!pick(mark)) continue;
       error_ = true;
       PutReferenceFront(mark.ucs);
     }
-    std::erase_if(latin_marks_, [](const HeldMark& mark) { return !mark.has_octet(); });
   }
 
   // The letter's decomposition, when it is a base character followed by
@@ -602,7 +595,8 @@ class SubfieldWriter {
     if (horn == latin_marks_.end()) return form;
     for (const HornLetter& letter : kHornLetters) {
       Marc8Form with_horn;
-      if (letter.base == form.octets[0] && CodePointToMarc8(letter.letter, writing_.set_letter, with_horn)) {
+      if (letter.base == form.octets[0] &&
+          CodePointToMarc8(charobject::named_character(letter.letter).code_point, writing_.set_letter, with_horn)) {
         latin_marks_.erase(horn);
         --held_without_form_;
         changed_ = true;
@@ -629,15 +623,17 @@ class SubfieldWriter {
 
   // A reference in Basic Latin, so that it reads back as the character
   // whatever set stands around it.
-  void PutReferenceFront(char32_t cp) {
+  void PutReferenceFront(char32_t cp) { PutReferencesFront(NumericReference(cp)); }
+  // References, one or more, likewise: the text then begins with them, and
+  // a half mark that follows goes behind them all.
+  void PutReferencesFront(std::string_view references) {
     if (current_ == 0) current_ = '1';
     if (current_ != '1') {
       text_.PutEscapeFront(current_);
       current_ = '1';
     }
-    const std::string reference = NumericReference(cp);
-    text_.PutFront(reference);
-    front_reference_size_ = reference.size();
+    text_.PutFront(references);
+    front_reference_size_ = references.size();
     front_carries_ = false;
   }
 
@@ -707,15 +703,17 @@ class SubfieldWriter {
   // half as a reference behind it.
   void WriteDoubleMark(const DoubleMark& mark) {
     WriteScriptMarksInPlace();
+    const charobject::NamedCharacter& first_half = charobject::named_character(mark.first_half);
+    const charobject::NamedCharacter& second_half = charobject::named_character(mark.second_half);
     if (front_reference_size_ != 0) {
       error_ = true;
-      text_.PutBehindFront(front_reference_size_, NumericReference(half_mark_character(mark.second_half)));
+      text_.PutBehindFront(front_reference_size_, NumericReference(second_half.code_point));
     } else {
       if (current_ != 0 && current_ != '1') text_.PutEscapeFront(current_);
       current_ = '1';
-      text_.PutFront(mark.second_half);
+      text_.PutFront(second_half.marc8);
     }
-    latin_marks_.push_back({mark.first_half, kDoubleMarkClass, half_mark_character(mark.first_half)});
+    latin_marks_.push_back({first_half.marc8.front(), kDoubleMarkClass, first_half.code_point});
     latin_marks_pending_ = true;
   }
 

@@ -43,7 +43,6 @@ void Utf8MarcRecordClass::TranslateRecordFromUtf8() {
     if (is_control_tag(slot.tag) || !may_change(slot, subfield_store_)) return false;
     FldLoadInfo(field.tag, field.indicators, text);
     field.text = text;
-    field.text_held = text.size();
     bool changed = false;
     bool error = false;
     // A deleted field is not written: the 066 names none of its sets.
@@ -54,7 +53,7 @@ void Utf8MarcRecordClass::TranslateRecordFromUtf8() {
       TranslateUtf82MarcOneField(slot.deleted ? deleted_codes : codes, field.tag, field.text, changed, error);
     }
     return field.text != text;
-  }, [&] {
+  }, "066", [&] {
     // The 066 lists the sets of other scripts that the 880 fields use (runs
     // of blanks in the list give nothing); the record must have room for it.
     subfields = convert::ScriptCodesToDesignations(codes, "\x1F" "c");

@@ -277,6 +277,9 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   int texts_replaced = 0;
   bool texts_kept_whole = true;  // no decomposed text empty or with blanks at its ends
   std::size_t size = 0;          // the length of the field's texts, decomposed
+  // The length of the texts replaced, as held and as decomposed.
+  std::size_t replaced_held = 0;
+  std::size_t replaced_decomposed = 0;
   const auto record_at = reinterpret_cast<std::uintptr_t>(state_.raw_record.data());
   const std::uintptr_t record_end = record_at + state_.raw_record.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -308,6 +311,8 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
     places.push_back({i, used, length});
     used += length;
     size += length - text.size();
+    replaced_held += text.size();
+    replaced_decomposed += length;
     texts_replaced |= code == '6' ? kTextReplaced | kLinkReplaced : kTextReplaced;
     if (length == 0 || out[0] == ' ' || out[length - 1] == ' ') texts_kept_whole = false;
   }
@@ -321,15 +326,7 @@ Utf8MarcRecordClass::DecomposedField Utf8MarcRecordClass::DecomposeFieldTexts(in
   facts.fits = 2 + 2 * count + size + 1 <= recordstore::kMaxFieldLength;
   if (decompose_near_limit_) [[unlikely]] {
     // What the texts replaced grow by, and whether the record has room.
-    // This field's texts are the last in the room, from where the texts
-    // left before it end.
-    std::size_t held = 0;
-    std::size_t decomposed = 0;
-    for (std::size_t p = places.size(); p > 0 && places[p - 1].at >= decompose_pending_used_; --p) {
-      held += subfield_store_.Text(slot.subfields[places[p - 1].element]).size();
-      decomposed += places[p - 1].length;
-    }
-    const std::size_t growth = decomposed > held ? decomposed - held : 0;
+    const std::size_t growth = replaced_decomposed > replaced_held ? replaced_decomposed - replaced_held : 0;
     facts.fits = facts.fits && read_length_bound_ + growth <= recordstore::kMaxRecordLength;
     // Counted at once for a field that fits: should its rebuild be refused
     // after all, the bound is only the looser.

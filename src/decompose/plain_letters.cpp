@@ -129,7 +129,7 @@ std::string RemoveNonspacingMarks(std::string_view text) {
       continue;
     }
     const std::string_view octets = text.substr(at, c.length);
-    if (c.length == 1 || charprops::general_category(charobject::utf8_key(octets)) != "Mn") {
+    if (c.length == 1 || !charprops::is_nonspacing_mark(octets)) {
       out.append(octets);
     }
     at += c.length;

@@ -1622,17 +1622,32 @@ class MARC_API Utf8MarcRecordClass {
   template <class Translate>
   bool RewriteHeldFields(Translate&& translate);
   // RewriteHeldFields of a translation that, once its rewrites are written,
-  // adds fields of `added`() octets (directory entries included) to the
-  // record; `added` is asked once, after every field was translated.
+  // deletes the fields tagged `dropped_tag`, so that the record has their
+  // room too.
+  template <class Translate>
+  bool RewriteHeldFields(Translate&& translate, std::string_view dropped_tag);
+  // RewriteHeldFields of a translation that, once its rewrites are written,
+  // deletes the fields tagged `dropped_tag` and adds fields of `added`()
+  // octets (directory entries included) to the record; `added` is asked
+  // once, after every field was translated.
   template <class Translate, class Added>
-  bool RewriteHeldFields(Translate&& translate, Added&& added);
+  bool RewriteHeldFields(Translate&& translate, std::string_view dropped_tag, Added&& added);
   // The writing part of RewriteHeldFields. When the record, the rewrites
-  // written and `added` octets more, would be longer than a record can
-  // hold, none is written and untranslated_field_ says so.
-  bool WriteHeldFieldRewrites(std::vector<convert::TranslatedField>& rewrites, std::size_t added);
+  // written, the fields tagged `dropped_tag` ("" none) deleted and `added`
+  // octets more, would be longer than a record can hold, none is written
+  // and untranslated_field_ says so.
+  bool WriteHeldFieldRewrites(std::vector<convert::TranslatedField>& rewrites, std::string_view dropped_tag,
+                              std::size_t added);
+  // What the live fields tagged `tag` take in the record written, their
+  // directory entries included, but for those `rewrites` rewrite.
+  std::size_t HeldFieldsWrittenLength(std::string_view tag,
+                                      const std::vector<convert::TranslatedField>& rewrites) const;
   // The length of the text of the field at `index` as FldText gives it; 0
   // where its links run outside its subfields.
   std::size_t HeldFieldTextLength(int index) const;
+  // What the field at `index` takes in the record written, its directory
+  // entry and terminator included; 0 for one the record written leaves out.
+  std::size_t HeldFieldWrittenLength(int index) const;
   // A text of the record, held in its 8-bit output set, to UTF-8 in place
   // octet by octet; `changed` is set when anything was translated.
   void TranslateSpecialScriptCharacters(std::string& text, bool& changed);

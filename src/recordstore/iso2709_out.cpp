@@ -209,6 +209,34 @@ inline constexpr std::size_t kBadLinks = kNoPlace;
   return empty_end != kNoPlace ? empty_end : at;
 }
 
+// Writes the live field of `slot` at `at` in `room`, with its terminator;
+// where it ends, or kNoPlace for a field the record written leaves out.
+[[gnu::always_inline]] inline std::size_t WriteField(const recordstore::FieldSlot& slot,
+                                                     const recordstore::SubfieldStore& store,
+                                                     std::string_view record, WriteRoom& room, std::size_t at) {
+  std::size_t field_end;
+  if (recordstore::IsControlTag(slot.tag)) {
+    // A control field's text is that of its one subfield; without one it
+    // has none.
+    const bool has_text =
+        slot.first_subfield >= 0 && static_cast<std::size_t>(slot.first_subfield) < slot.subfields.size();
+    const std::string_view control_text =
+        has_text ? store.Text(slot.subfields[static_cast<std::size_t>(slot.first_subfield)]) : std::string_view();
+    room.Make(at, control_text.size() + 1);
+    field_end = room.Copy(at, control_text);
+    // Indicators alone do not make a field; nor does no text.
+    if (field_end == at) return kNoPlace;
+  } else {
+    field_end = WriteDataField(slot, slot.is_control, store, record, room, at);
+    // A field whose subfields cannot be followed is left out; so is one
+    // of indicators alone.
+    if (field_end == kBadLinks || field_end == at + (slot.is_control ? 0 : slot.indicators.size())) return kNoPlace;
+  }
+  char* const out = room.out;
+  if (out[field_end - 1] != recordstore::kFieldTerminator) out[field_end++] = recordstore::kFieldTerminator;
+  return field_end;
+}
+
 }  // namespace
 
 namespace recordstore {
@@ -314,6 +342,16 @@ std::size_t Utf8MarcRecordClass::HeldRecordLengthBound() const {
   return length;
 }
 
+std::size_t Utf8MarcRecordClass::HeldFieldWrittenLength(int index) const {
+  if (index < 0 || index >= table_.field_count) return 0;
+  const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(index)];
+  if (slot.deleted || slot.tag.size() != 3) return 0;
+  std::string written;
+  WriteRoom room{written, written.data()};
+  const std::size_t field_end = WriteField(slot, subfield_store_, state_.raw_record, room, 0);
+  return field_end == kNoPlace ? 0 : recordstore::kDirectoryEntryLength + field_end;
+}
+
 std::size_t Utf8MarcRecordClass::HeldFieldTextLength(int index) const {
   if (index < 0 || index >= table_.field_count) return 0;
   const std::size_t length =
@@ -377,41 +415,20 @@ std::size_t Utf8MarcRecordClass::WriteRecordIntoRoom(bool recast_notes, std::siz
         again = true;
         break;
       }
-      const bool control_tag = recordstore::IsControlTag(tag);
-      const bool control = slot.is_control || control_tag;
-      std::size_t field_end;
-      if (control_tag) {
-        // A control field's text is that of its one subfield; without one
-        // it has none.
-        const bool has_text =
-            slot.first_subfield >= 0 && static_cast<std::size_t>(slot.first_subfield) < slot.subfields.size();
-        const std::string_view control_text =
-            has_text ? subfield_store_.Text(slot.subfields[static_cast<std::size_t>(slot.first_subfield)])
-                     : std::string_view();
-        room.Make(end, control_text.size() + 1);
-        field_end = room.Copy(end, control_text);
-        // Indicators alone do not make a field; nor does no text.
-        if (field_end == end) continue;
-      } else {
-        field_end = WriteDataField(slot, control, subfield_store_, state_.raw_record, room, end);
-        // A field whose subfields cannot be followed is left out; so is one
-        // of indicators alone.
-        if (field_end == kBadLinks || field_end == end + (control ? 0 : slot.indicators.size())) continue;
-      }
+      const std::size_t field_end = WriteField(slot, subfield_store_, state_.raw_record, room, end);
+      if (field_end == kNoPlace) continue;
       if (entries == candidates) {
         candidates = count_live();
         again = true;
         break;
       }
-      char* const out = room.out;
-      if (out[field_end - 1] != recordstore::kFieldTerminator) out[field_end++] = recordstore::kFieldTerminator;
       const std::size_t length = field_end - end;
       if (length > recordstore::kMaxFieldLength && size.long_field == 0) {
         std::copy(tag.begin(), tag.end(), size.long_field_tag.begin());
         size.long_field = length;
       }
       recordstore::WriteDirectoryEntry(
-          out + recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength, tag, length,
+          room.out + recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength, tag, length,
           end - base_room);
       end += length;
       ++entries;

@@ -144,5 +144,30 @@ TEST(GeneralCategory, EveryBoundKeyReachesItsOwnTable) {
   }
 }
 
+// Only a nonspacing mark waits for a base; spacing and enclosing marks,
+// letters and octets no row holds do not.
+TEST(NonspacingMark, OnlyCategoryMn) {
+  struct Case {
+    const char* utf8;
+    bool want;
+  };
+  const Case kCases[] = {
+      {"\xCC\x81", true},          // U+0301 combining acute
+      {"\xCC\x9B", true},          // U+031B combining horn
+      {"\xCD\xA1", true},          // U+0361 double inverted breve
+      {"\xEF\xB8\xA3", true},     // U+FE23 double tilde right half
+      {"\xE0\xA4\x83", false},    // U+0903 Devanagari visarga: Mc
+      {"\xE2\x83\x9D", false},    // U+20DD enclosing circle: Me
+      {"a", false},
+      {"\xC3\xA9", false},         // U+00E9
+      {"", false},
+      {"\xF0\x9D\x85\xA5", false},  // U+1D165, four octets: no row
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::hex_of_key(key_of(c.utf8)));
+    EXPECT_EQ(is_nonspacing_mark(c.utf8), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace marc::charprops

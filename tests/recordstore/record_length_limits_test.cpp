@@ -459,5 +459,49 @@ TEST_F(RecordLengthLimits, AFieldTooLongDecomposedIsKeptAndNotCountedDecomposed)
   }
 }
 
+// A change that deletes the 066 the record holds has that field's room
+// too: from UTF-8 the 066 is written anew, into other sets it goes.
+TEST_F(RecordLengthLimits, TheSetsFieldAChangeDeletesCountsWithTheRecord) {
+  // Each 066 here is an entry of 12 and "  " 1F "c(2" 1E, 19 octets. Alef
+  // (D7 90) is five octets more in MARC-8, and the new 066 takes the room
+  // of the old: 99,994 octets come to 99,999. An acute on e ("E2" "e") is
+  // one octet more in UTF-8, an e with acute of code page 1252 (E9) two
+  // more (e, CC 81): 3,000 octets more, less the 066, take 97,018 octets to
+  // 99,999.
+  struct Case {
+    const char* name;
+    const char* from;
+    const char* to;
+    TestField changed;  // beside ten notes of 9,000 letters and the 066
+    std::size_t most;
+  };
+  const Case kCases[] = {
+      {"UTF-8 to MARC-8", "U", "M", {"880", "  \x1F" "6500-01/(2/r\x1F" "a\xD7\x90"}, 99994},
+      {"MARC-8 to UTF-8", "M", "U", {"590", "  \x1F" "a" + Repeated("\xE2" "e", 3000)}, 97018},
+      {"code page 1252 to UTF-8", "L", "U", {"590", "  \x1F" "a" + std::string(1500, '\xE9')}, 97018},
+  };
+  for (const Case& c : kCases) {
+    for (const std::size_t length : {c.most - 1, c.most, c.most + 1}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(length));
+      std::vector<TestField> fields = NoteFields(10, std::string(9000, 'n'));
+      fields.push_back({"066", "  \x1F" "c(2"});
+      fields.push_back(c.changed);
+      const std::string raw =
+          RecordOfLength(c.from == std::string("U") ? kUtf8Leader : kMarc8Leader, length, fields);
+      Hold(c.from, raw);
+      record_.SetCharacterSetOut(c.to);
+      if (length <= c.most) {
+        EXPECT_EQ(record_.IsMarcErrorText(), "");
+        EXPECT_EQ(record_.CharacterSetOut(), c.to);
+        EXPECT_EQ(record_.MarcRecordOut().size(), length + 99999 - c.most);
+      } else {
+        EXPECT_EQ(record_.IsMarcErrorText(), RefusedChange("100000", c.to));
+        EXPECT_EQ(record_.CharacterSetOut(), c.from);
+        EXPECT_TRUE(record_.MarcRecordOut() == raw);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace marc
