@@ -68,7 +68,8 @@ fi
 
 # substitute COMMAND: the command with BUILD_DIR in place of build/lib.
 substitute() {
-  awk -v dir="$(printf '%q' "$build")" '{ for (i = 1; i <= NF; i++) if ($i == "build/lib") $i = dir; print }' <<< "$1"
+  dir=$(printf '%q' "$build") awk '{ for (i = 1; i <= NF; i++) if ($i == "build/lib") $i = ENVIRON["dir"]; print }' \
+    <<< "$1"
 }
 
 if [ "$mode" = build ]; then
@@ -76,7 +77,7 @@ if [ "$mode" = build ]; then
   for i in "${!commands[@]}"; do
     command=$(substitute "${commands[$i]}")
     case ${kinds[$i]} in
-      configure) command+=$(printf ' %q' "${cmake_options[@]}") ;;
+      configure) [ "${#cmake_options[@]}" = 0 ] || command+=$(printf ' %q' "${cmake_options[@]}") ;;
       build) command=$(sed -E "s/ -j ?[0-9]+/ -j $jobs/" <<< "$command") ;;
       *) continue ;;
     esac
