@@ -101,11 +101,12 @@ tsan-run:
 	MARC_TEST_DATA=$(CURDIR)/tests/recordstore/data TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	  $(TSAN_DIR)/tests/recordstore/recordstore_thread_tests
 
-# The library installed from the unit build into a temporary folder; the
-# README's programs and tests/package/every_member, which calls every public
-# member, built outside the tree against it with find_package and with
-# pkg-config, the examples with find_package, all run on the sample records
-# (tools/check_package.sh).
+# The README's commands to install and link the library, followed with HOME a
+# temporary folder: the unit build installed into ~/.local there, the quick
+# start built with find_package and with pkg-config and run; then
+# tests/package/every_member, which calls every public member, built the two
+# ways and the examples with find_package, all run on the sample records
+# (tools/check_package.sh). No LD_LIBRARY_PATH is set.
 consumer: unit
 	@$(TIMED) "consumer" $(SUBMAKE) consumer-check
 
@@ -113,15 +114,15 @@ consumer-check:
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  JOBS=$(JOBS) tools/check_package.sh $(TEST_DIR)
 
-# The same with the library alone built as a shared object, in a release
-# build with warnings as errors, as the README builds it.
+# The same with the library alone built as a shared object by the README's
+# own configure and build lines (build/shared for build/lib, Ninja, the job
+# count), with warnings as errors.
 consumer-shared: deps
 	@$(TIMED) "shared build" $(SUBMAKE) shared-build
 	@$(TIMED) "consumer (shared)" $(SUBMAKE) consumer-shared-check
 
 shared-build:
-	cmake -S . -B $(SHARED_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DMARC_WERROR=ON
-	cmake --build $(SHARED_DIR) -j $(JOBS)
+	JOBS=$(JOBS) tools/check_package.sh --build $(SHARED_DIR) $(CMAKE_GEN) -DBUILD_SHARED_LIBS=ON -DMARC_WERROR=ON
 
 consumer-shared-check:
 	JOBS=$(JOBS) tools/check_package.sh $(SHARED_DIR)

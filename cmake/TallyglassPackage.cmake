@@ -49,6 +49,37 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
 else()
   set(marc_pc_includedir "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
 endif()
-list(JOIN marc_runtime_flags " " marc_pc_runtime_flags)
+list(JOIN marc_runtime_flags " " marc_pc_link_flags)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/tallyglass.pc.in ${CMAKE_CURRENT_BINARY_DIR}/tallyglass.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tallyglass.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+if(NOT BUILD_SHARED_LIBS)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tallyglass.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+else()
+  # A program linked with a shared library outside the folders the linker
+  # searches by itself (one installed into ~/.local) would not start; CMake
+  # gives a program linked with Tallyglass::marc a run path to such a folder
+  # in its build tree, and the .pc then gives one with its Libs. Where the
+  # library lands is known only at install time (--prefix), so the .pc is
+  # chosen then; both find the prefix from their own folder.
+  list(JOIN marc_runtime_flags " " marc_pc_link_flags)
+  string(APPEND marc_pc_link_flags " -Wl,-rpath,\${libdir}")
+  string(STRIP "${marc_pc_link_flags}" marc_pc_link_flags)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/tallyglass.pc.in ${CMAKE_CURRENT_BINARY_DIR}/runpath/tallyglass.pc
+                 @ONLY)
+  string(CONFIGURE [[
+    set(marc_libdir "@CMAKE_INSTALL_LIBDIR@")
+    if(NOT IS_ABSOLUTE "${marc_libdir}")
+      set(marc_libdir "${CMAKE_INSTALL_PREFIX}/${marc_libdir}")
+    endif()
+    cmake_path(SET marc_libdir NORMALIZE "${marc_libdir}")
+    string(REGEX REPLACE "(.)/$" "\\1" marc_libdir "${marc_libdir}")
+    # An install script runs under no policy: no IN_LIST here.
+    list(FIND marc_linker_dirs "${marc_libdir}" marc_linker_dir)
+    if(marc_linker_dir EQUAL -1)
+      set(marc_pc "@CMAKE_CURRENT_BINARY_DIR@/runpath/tallyglass.pc")
+    else()
+      set(marc_pc "@CMAKE_CURRENT_BINARY_DIR@/tallyglass.pc")
+    endif()
+    file(INSTALL DESTINATION "${marc_libdir}/pkgconfig" TYPE FILE FILES "${marc_pc}")
+  ]] marc_pc_install @ONLY)
+  install(CODE "set(marc_linker_dirs \"${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES}\")\n${marc_pc_install}")
+endif()

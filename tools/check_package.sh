@@ -1,24 +1,97 @@
 #!/usr/bin/env bash
 # check_package.sh BUILD_DIR
-# Does outside the tree what a user of the installed library does: installs
-# the library built in BUILD_DIR (static or shared) into a temporary prefix,
-# builds the README's programs once with the README's CMake file
-# (find_package) and once with pkg-config, builds tests/package/every_member,
-# which calls every public member of the record object and the character
-# object, the same two ways, builds the examples with CMake, and runs them all
-# on the sample records. Every ```cpp block of the README is compiled and
-# every ```cmake block configured, so the README stays true. Nothing of the
-# source tree is on an include path.
+#   Does outside the tree what a user of the installed library does: follows
+#   the commands of the README's "Install and link" section with HOME a
+#   temporary folder, so that they install the library built in BUILD_DIR
+#   (static or shared) into ~/.local there, build the README's quick start in
+#   ~/quick_start with the README's CMake file (find_package) and with
+#   pkg-config, and run it on the sample record. LD_LIBRARY_PATH is never set:
+#   a shared library must be found through the run path the programs were
+#   given. It then compiles every ```cpp block of the README, every installed
+#   header alone, and builds tests/package/every_member, which calls every
+#   public member of the record object and the character object, with CMake
+#   and with pkg-config, and the examples with CMake, and runs them all.
+#   Nothing of the source tree is on an include path.
+# check_package.sh --build BUILD_DIR [CMAKE_OPTION...]
+#   Runs the section's configure and build lines into BUILD_DIR, with the
+#   options added to the configure line (make consumer-shared's build).
+#
+# The section's commands are taken as written, but: those run as root
+# (marked "# as root", or run with sudo) install into the system and are left
+# out, and the packages they name must be among the Makefile's; BUILD_DIR
+# takes the place of build/lib, and JOBS of the build line's job count; and
+# given a BUILD_DIR already built, the configure and build lines are left
+# out: `make consumer` installs the sanitizer build of `make unit` rather than
+# build the library alone once more.
 set -euo pipefail
-build=$(cd "${1:?build dir}" && pwd)
 top=$(cd "$(dirname "$0")/.." && pwd)
+jobs=${JOBS:-$(nproc)}
+mode=check
+if [ "${1:-}" = --build ]; then
+  mode=build
+  shift
+fi
+build=$(realpath -m "${1:?build dir}")
+shift
+cmake_options=("$@")
+sample=$top/tests/recordstore/data/lc_sandburg_bibliographic.mrc
+
+# The commands of the README's section, one a line, and what each one is:
+# configure, build, root (left out) or user (run as written).
+commands=()
+kinds=()
+while IFS= read -r line; do
+  code=$(sed -E 's/[[:space:]]*(#.*)?$//' <<< "$line")
+  [ -n "$code" ] || continue
+  if [[ $code == sudo\ * || $line =~ \#.*as\ root ]]; then
+    kind=root
+  elif [[ $code =~ ^cmake\ -S\ \.\ -B\ build/lib(\ |$) ]]; then
+    kind=configure
+  elif [[ $code =~ ^cmake\ --build\ build/lib(\ |$) ]]; then
+    kind=build
+  else
+    kind=user
+  fi
+  commands+=("$code")
+  kinds+=("$kind")
+done < <(awk '
+  /^### / { section = ($0 == "### Install and link") }
+  /^## / { section = 0 }
+  section && /^```/ { sh = ($0 == "```sh"); next }
+  section && sh
+' "$top/README.md")
+count() { printf '%s\n' "${kinds[@]}" | grep -cx "$1" || true; }
+if [ "$(count configure)" != 1 ] || [ "$(count build)" != 1 ]; then
+  echo "package: the README's \"Install and link\" has not one configure and one build line of build/lib" >&2
+  exit 1
+fi
+
+# substitute COMMAND: the command with BUILD_DIR in place of build/lib.
+substitute() {
+  dir=$(printf '%q' "$build") awk '{ for (i = 1; i <= NF; i++) if ($i == "build/lib") $i = ENVIRON["dir"]; print }' \
+    <<< "$1"
+}
+
+if [ "$mode" = build ]; then
+  cd "$top"
+  for i in "${!commands[@]}"; do
+    command=$(substitute "${commands[$i]}")
+    case ${kinds[$i]} in
+      configure) [ "${#cmake_options[@]}" = 0 ] || command+=$(printf ' %q' "${cmake_options[@]}") ;;
+      build) command=$(sed -E "s/ -j ?[0-9]+/ -j $jobs/" <<< "$command") ;;
+      *) continue ;;
+    esac
+    echo "package: $command"
+    bash -c "$command"
+  done
+  exit 0
+fi
+
+build=$(cd "$build" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tallyglass-package.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-prefix=$work/prefix
-jobs=${JOBS:-$(nproc)}
 # The user's own settings must not change what the programs write.
 export TALLYGLASS_CONFIG_DIR=$work/settings
-sample=$top/tests/recordstore/data/lc_sandburg_bibliographic.mrc
 
 # step LOG COMMAND...: runs the command with its output in LOG, shown when it fails.
 step() {
@@ -31,21 +104,111 @@ step() {
   fi
 }
 
-step "$work/install.log" cmake --install "$build" --prefix "$prefix"
+# The README's code blocks, each in a file of its own: a C++ block under the
+# name its first line gives ("// quick_start.cpp: ..."), a CMake block as the
+# CMakeLists.txt of a folder of its own.
+readme=$work/readme
+mkdir -p "$readme"
+awk -v dir="$readme" '
+  /^```(cpp|cmake)$/ { lang = substr($0, 4); blocks++; file = ""; next }
+  /^```/ { lang = ""; next }
+  lang == "cpp" && file == "" {
+    file = dir "/" (match($0, /^\/\/ [A-Za-z0-9_]+\.cpp/) ? substr($0, 4, RLENGTH - 3) : "snippet_" blocks ".cpp")
+  }
+  lang == "cmake" && file == "" {
+    system("mkdir -p " dir "/cmake_" blocks)
+    file = dir "/cmake_" blocks "/CMakeLists.txt"
+  }
+  lang != "" { print > file }
+' "$top/README.md"
+programs=("$readme"/*.cpp)
+cmake_files=("$readme"/cmake_*/CMakeLists.txt)
+if [ ! -f "$readme/quick_start.cpp" ] || [ "${#cmake_files[@]}" != 1 ] || [ ! -f "${cmake_files[0]}" ]; then
+  echo "package: the README holds no quick_start.cpp or not one CMake block" >&2
+  exit 1
+fi
+
+# The packages the root lines install are among those `make deps` installs.
+packages=" $(awk '/^PACKAGES :=/ { f = 1 } f { print; if (!/\\$/) exit }' "$top/Makefile" |
+  sed -E 's/^PACKAGES :=//; s/\\$//' | tr -s ' \n' '  ') "
+for i in "${!commands[@]}"; do
+  [[ ${kinds[$i]} == root && ${commands[$i]} =~ apt-get\ .*install\ (.*)$ ]] || continue
+  for package in ${BASH_REMATCH[1]}; do
+    [[ $package == -* || $packages == *" $package "* ]] ||
+      { echo "package: the README installs $package, which the Makefile's PACKAGES lacks" >&2; exit 1; }
+  done
+done
+
+# The section's commands as a user follows them: in the clone, with a home
+# of their own where the quick start and the README's CMake file wait in
+# ~/quick_start, and nothing of the caller's search paths. Each run of the
+# quick start writes its output to a file of its own.
+home=$work/home
+mkdir -p "$home/quick_start"
+cp "$readme/quick_start.cpp" "${cmake_files[0]}" "$home/quick_start/"
+script=$work/readme-commands.sh
+echo "set -euo pipefail" > "$script"
+echo "package: README: the configure and build lines: $build, built, takes the place of build/lib"
+runs=()
+installs=0
+for i in "${!commands[@]}"; do
+  [ "${kinds[$i]}" = user ] || continue
+  command=$(substitute "${commands[$i]}")
+  [[ $command == "cmake --install "* ]] && installs=$((installs + 1))
+  echo "package: README: $command"
+  printf 'printf "%%s\\n" %q\n' "\$ $command" >> "$script"
+  if [[ ${command%% *} == */quick_start ]]; then
+    runs+=("${command%% *}")
+    command+=" > $work/quick_start.${#runs[@]}.xml"
+  fi
+  echo "$command" >> "$script"
+done
+if [ "$installs" != 1 ] || [ "${#runs[@]}" != 2 ]; then
+  echo "package: the README's commands do not install once into a folder of one's own" \
+    "and run the quick start twice (with CMake, with pkg-config)" >&2
+  exit 1
+fi
+cd "$top"
+step "$work/readme-commands.log" env -u LD_LIBRARY_PATH -u PKG_CONFIG_PATH -u CMAKE_PREFIX_PATH \
+  HOME="$home" bash "$script"
+for run in $(seq "${#runs[@]}"); do
+  [ "$(grep -c '<marc:record>' "$work/quick_start.$run.xml")" = 1 ] || {
+    echo "package: run $run of the quick start did not write the sample record as MARCXML" >&2
+    cat "$work/readme-commands.log" >&2
+    exit 1
+  }
+done
+
+prefix=$home/.local
+pc=$(find "$prefix" -name tallyglass.pc)
+[ -n "$pc" ] || { echo "package: the README's install put no tallyglass.pc under ~/.local" >&2; exit 1; }
 if find "$prefix" -name '*_internal.h' | grep . >&2; then
   echo "package: a folder-private header was installed" >&2
   exit 1
 fi
-pc=$(find "$prefix" -name tallyglass.pc)
 libdir=$(dirname "$(dirname "$pc")")
 includedir=$prefix/include
 export PKG_CONFIG_PATH=$libdir/pkgconfig
-# A shared library is found where it was installed.
-export LD_LIBRARY_PATH=$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 shared=no
 if compgen -G "$libdir/libtallyglass.so*" > /dev/null; then shared=yes; fi
 echo "package: installed $(find "$prefix" -type f | wc -l) files (shared: $shared);" \
   "pkg-config tallyglass $(pkg-config --modversion tallyglass)"
+if [ "$shared" = yes ]; then
+  # The quick start ran with the shared object, found through its run path.
+  for program in "${runs[@]}"; do
+    program=${program/#\~/$home}
+    program=${program/#\$HOME/$home}
+    readelf -d "$program" | grep -q 'NEEDED.*libtallyglass\.so' ||
+      { echo "package: $program is not linked with libtallyglass.so" >&2; exit 1; }
+  done
+  # Installed where the linker looks by itself, the library needs no run path.
+  step "$work/system-install.log" env DESTDIR="$work/system" cmake --install "$build" --prefix /usr
+  if grep -H rpath "$(find "$work/system" -name tallyglass.pc)" >&2; then
+    echo "package: the .pc of a library installed into /usr gives a run path" >&2
+    exit 1
+  fi
+fi
+echo "package: README commands followed and the quick start run both ways, without LD_LIBRARY_PATH"
 
 # The installed headers find each other relative to themselves: each one
 # compiles on its own with nothing but the prefix's include folder on the
@@ -81,75 +244,13 @@ for so in "$libdir"/libtallyglass.so*; do
   fi
 done
 
-# The README's code blocks, each in a file of its own: a C++ block under the
-# name its first line gives ("// quick_start.cpp: ..."), a CMake block as the
-# CMakeLists.txt of a folder of its own.
-readme=$work/readme
-mkdir -p "$readme"
-awk -v dir="$readme" '
-  /^```(cpp|cmake)$/ { lang = substr($0, 4); blocks++; file = ""; next }
-  /^```/ { lang = ""; next }
-  lang == "cpp" && file == "" {
-    file = dir "/" (match($0, /^\/\/ [A-Za-z0-9_]+\.cpp/) ? substr($0, 4, RLENGTH - 3) : "snippet_" blocks ".cpp")
-  }
-  lang == "cmake" && file == "" {
-    system("mkdir -p " dir "/cmake_" blocks)
-    file = dir "/cmake_" blocks "/CMakeLists.txt"
-  }
-  lang != "" { print > file }
-' "$top/README.md"
-programs=("$readme"/*.cpp)
-cmake_files=("$readme"/cmake_*/CMakeLists.txt)
-[ -f "${programs[0]}" ] && [ -f "${cmake_files[0]}" ] || {
-  echo "package: the README holds no C++ or no CMake block" >&2
-  exit 1
-}
-
-# run_quick_start PROGRAM: MARCXML of the sample's one record.
-run_quick_start() {
-  local out
-  out=$("$1" "$sample")
-  [ "$(grep -c '<marc:record>' <<< "$out")" = 1 ] || {
-    echo "package: $1 did not write the sample record as MARCXML" >&2
-    exit 1
-  }
-}
-
-# run_every_member PROGRAM: every check it makes holds.
-run_every_member() {
-  step "$work/every_member-run.log" "$1" "$sample"
-}
-
-# With CMake: each README CMake file, beside the README's programs.
-for cmake_file in "${cmake_files[@]}"; do
-  dir=$(dirname "$cmake_file")
-  cp "${programs[@]}" "$dir/"
-  step "$dir/configure.log" cmake -S "$dir" -B "$dir/build" -G Ninja -DCMAKE_PREFIX_PATH="$prefix"
-  step "$dir/build.log" cmake --build "$dir/build" -j "$jobs"
-  if [ -x "$dir/build/quick_start" ]; then
-    run_quick_start "$dir/build/quick_start"
-    quick_start_cmake=yes
-  fi
-done
-[ "${quick_start_cmake:-}" = yes ] || { echo "package: no README CMake file builds quick_start" >&2; exit 1; }
-echo "package: README programs built with find_package(Tallyglass) and run"
-
-# With pkg-config: every README program, warnings as errors.
-mkdir -p "$work/pkg-config"
+# Every C++ block of the README compiles with warnings as errors.
 for program in "${programs[@]}"; do
-  name=$(basename "$program" .cpp)
-  if grep -q 'int main' "$program"; then
-    # shellcheck disable=SC2046 # the flags are words
-    step "$work/pkg-config/$name.log" c++ -Wall -Wextra -Werror "$program" \
-      $(pkg-config --cflags --libs tallyglass) -o "$work/pkg-config/$name"
-  else
-    # shellcheck disable=SC2046
-    step "$work/pkg-config/$name.log" c++ -Wall -Wextra -Werror -c "$program" \
-      $(pkg-config --cflags tallyglass) -o "$work/pkg-config/$name.o"
-  fi
+  # shellcheck disable=SC2046 # the flags are words
+  step "$work/$(basename "$program" .cpp).log" c++ -Wall -Wextra -Werror -fsyntax-only "$program" \
+    $(pkg-config --cflags tallyglass)
 done
-run_quick_start "$work/pkg-config/quick_start"
-echo "package: README programs built with pkg-config and run"
+echo "package: the README's C++ blocks (${#programs[@]}) compile without warnings"
 
 # Every public member, with CMake, and with pkg-config behind the program's
 # own headers of the same short names as above. The pkg-config object is
@@ -158,14 +259,14 @@ echo "package: README programs built with pkg-config and run"
 step "$work/package-configure.log" cmake -S "$top/tests/package" -B "$work/package" -G Ninja \
   -DCMAKE_PREFIX_PATH="$prefix"
 step "$work/package-build.log" cmake --build "$work/package" -j "$jobs"
-run_every_member "$work/package/every_member"
+step "$work/every_member-run.log" "$work/package/every_member" "$sample"
 # shellcheck disable=SC2046
 step "$work/every_member-compile.log" c++ -O0 -Wall -Wextra -Werror -I "$own" \
   $(pkg-config --cflags tallyglass) -c "$top/tests/package/every_member.cpp" -o "$work/every_member.o"
 # shellcheck disable=SC2046
 step "$work/every_member-link.log" c++ "$work/every_member.o" $(pkg-config --libs tallyglass) \
   -o "$work/every_member"
-run_every_member "$work/every_member"
+step "$work/every_member-run.log" "$work/every_member" "$sample"
 "$top/tools/check_public_members.py" "$includedir" "$work/every_member.o"
 # What the headers' inline code calls of the library is what a shared library
 # must export: members of the public classes only, static build or shared.
