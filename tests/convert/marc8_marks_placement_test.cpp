@@ -219,41 +219,43 @@ TEST_F(MarksPlacement, VariantsWriteAMarkBeforeABlankAsItsReference) {
 // trimmed: marks that open a subfield in front of a blank come back where
 // they were, and the blank with them.
 TEST_F(MarksPlacement, MarkBeforeABlankKeepsTheBlankThroughARecord) {
-  const std::string k008 = "000101s2000    xx            000 0 eng d";
-  const std::vector<testing::TestField> utf8 = {
-      {"008", k008},
-      {"500", "  \x1F" "a\xCC\x81 x"},
-      {"500", "  \x1F" "ax\x1F" "b\xCC\x81\xCC\xA3  y"},
-      {"500", "  \x1F" "a\xCC\x81 \xCC\x82x"},
-      {"880", "  \x1F" "6500-01\x1F" "a\xCC\x81 \xD0\xB1"},
+  struct Field {
+    const char* tag;
+    std::string utf8;   // the text read, indicators two blanks
+    std::string marc8;  // held in MARC-8
+    std::string back;   // read back into UTF-8
   };
+  const Field kFields[] = {
+      {"500", "\x1F" "a\xCC\x81 x", "\x1F" "a&#x0301; x", "\x1F" "a\xCC\x81 x"},
+      {"500", "\x1F" "ax\x1F" "b\xCC\x81\xCC\xA3  y", "\x1F" "ax\x1F" "b&#x0301;&#x0323;  y",
+       "\x1F" "ax\x1F" "b\xCC\x81\xCC\xA3  y"},
+      {"500", "\x1F" "a\xCC\x81 \xCC\x82x", "\x1F" "a&#x0301;\xE3 x", "\x1F" "a\xCC\x81 \xCC\x82x"},
+      {"880", "\x1F" "6500-01\x1F" "a\xCC\x81 \xD0\xB1", "\x1F" "6500-01/(N\x1F" "a&#x0301; \x1B(NB\x1B(B",
+       "\x1F" "6500-01/(N\x1F" "a\xCC\x81 \xD0\xB1"},
+  };
+  const std::string k008 = "000101s2000    xx            000 0 eng d";
+  std::vector<testing::TestField> utf8 = {{"008", k008}};
+  std::vector<testing::HeldField> marc8 = {{"008", "", k008}};
+  std::vector<testing::HeldField> back = {{"008", "", k008}};
+  for (const Field& f : kFields) {
+    utf8.push_back({f.tag, "  " + f.utf8});
+    marc8.push_back({f.tag, "  ", f.marc8});
+    back.push_back({f.tag, "  ", f.back});
+  }
+  marc8.push_back({"066", "  ", "\x1F" "c(N"});
+
   record_.SetMarcRecordIn(testing::BuildRecord("00000nam a2200000   4500", utf8));
   ASSERT_EQ(record_.IsMarcErrorText(), "");
   record_.SetCharacterSetOut("M");
   ASSERT_EQ(record_.IsMarcErrorText(), "");
-  const std::vector<testing::HeldField> marc8 = {
-      {"008", "", k008},
-      {"500", "  ", "\x1F" "a&#x0301; x"},
-      {"500", "  ", "\x1F" "ax\x1F" "b&#x0301;&#x0323;  y"},
-      {"500", "  ", "\x1F" "a&#x0301;\xE3 x"},
-      {"880", "  ", "\x1F" "6500-01/(N\x1F" "a&#x0301; \x1B(NB\x1B(B"},
-      {"066", "  ", "\x1F" "c(N"},
-  };
   EXPECT_EQ(testing::Fields(record_), marc8);
 
-  Utf8MarcRecordClass back;
-  back.SetCharacterSetIn("M");
-  back.SetCharacterSetOut("U");
-  back.SetMarcRecordIn(record_.MarcRecordOut());
-  ASSERT_EQ(back.IsMarcErrorText(), "");
-  const std::vector<testing::HeldField> want = {
-      {"008", "", k008},
-      {"500", "  ", "\x1F" "a\xCC\x81 x"},
-      {"500", "  ", "\x1F" "ax\x1F" "b\xCC\x81\xCC\xA3  y"},
-      {"500", "  ", "\x1F" "a\xCC\x81 \xCC\x82x"},
-      {"880", "  ", "\x1F" "6500-01/(N\x1F" "a\xCC\x81 \xD0\xB1"},
-  };
-  EXPECT_EQ(testing::Fields(back), want);
+  Utf8MarcRecordClass read_back;
+  read_back.SetCharacterSetIn("M");
+  read_back.SetCharacterSetOut("U");
+  read_back.SetMarcRecordIn(record_.MarcRecordOut());
+  ASSERT_EQ(read_back.IsMarcErrorText(), "");
+  EXPECT_EQ(testing::Fields(read_back), back);
 }
 
 // yaz and MARC::Charset leave a reference as it is, whole, and put each mark
