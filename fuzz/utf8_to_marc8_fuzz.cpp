@@ -5,8 +5,10 @@
 // input goes out as its reference); and well-formed UTF-8 without NUL comes
 // back as the same characters (the marks on one letter in any order, a mark
 // over two letters as its two halves, o and u with a horn as the letters
-// with horn, the marks that open a subfield on its first letter). The same octets also go through code
-// page 1252, the screen-font forms and script detection. As field 505 of a
+// with horn, the marks that open a subfield on its first letter), no
+// subfield opening with a blank that did not open with one, as a record read
+// trims such blanks. The same octets also go through code page 1252, the
+// screen-font forms and script detection. As field 505 of a
 // UTF-8 record (one input in sixty-four as many such fields), they go to every
 // 8-bit set: the record ends wholly in the set its leader names, or the
 // change is refused and nothing changed; after the read and the change the
@@ -189,6 +191,22 @@ std::string WithDoubleMarkHalves(std::string_view text) {
   return out + second_halves;
 }
 
+// A record read trims the blanks that open a subfield: the data of no
+// subfield comes back opening with a blank where the text it stands for did
+// not. Both texts hold the same subfields, each opening with its delimiter
+// and the code "a".
+void ExpectNoNewOpeningBlank(std::string_view expected, std::string_view back) {
+  std::size_t e = 0;
+  std::size_t b = 0;
+  while (e != std::string_view::npos && b != std::string_view::npos) {
+    const bool expected_blank = e + 2 < expected.size() && expected[e + 2] == ' ';
+    const bool back_blank = b + 2 < back.size() && back[b + 2] == ' ';
+    if (back_blank && !expected_blank) __builtin_trap();
+    e = expected.find('\x1F', e + 1);
+    b = back.find('\x1F', b + 1);
+  }
+}
+
 marc::Utf8MarcRecordClass& SetChangeRecord() {
   static marc::Utf8MarcRecordClass* const record = [] {
     FuzzRecord();  // the settings folder
@@ -250,6 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     error = false;
     record.TranslateMarc2Utf8OneField("B", tag, indicators, back, changed, error);
     if (readable && Characters(back) != Characters(expected)) __builtin_trap();
+    if (readable) ExpectNoNewOpeningBlank(expected, back);
 
     // The screen form writes the delimiter as 0xDF, and reads 0xDF back as
     // the delimiter.

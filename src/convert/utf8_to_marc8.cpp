@@ -249,6 +249,11 @@ std::string_view written_designation(char set_code) {
 
 bool is_g1_set(char set_code) { return set_code == ':' || set_code == ';'; }
 
+// Whether the first octet of a text can carry the marks that open it. A
+// blank cannot: the reader gives such a mark back behind the blank, as the
+// blank's own, and a record read trims the blank that then opens a subfield.
+bool carries_opening_marks(char front_octet) { return front_octet != ' '; }
+
 // The marks over two letters, which MARC-8 writes as two halves: the first
 // in front of the first letter, the second in front of the second letter.
 // Each half is a character of its own, which a reference names.
@@ -430,7 +435,7 @@ class SubfieldWriter {
     current_ = '1';
     text_.PutFront(run);
     front_reference_size_ = 0;
-    front_carries_ = true;
+    front_carries_ = carries_opening_marks(run.front());
     if (is_880_) {
       if (distinct_ != nullptr && distinct_->find(" 1 ") == std::string::npos) distinct_->append(" 1 ");
       walk_codes_.append(run.size(), '1');
@@ -449,9 +454,9 @@ class SubfieldWriter {
   // base in front of them. As MARC-8 writes a mark in front of its base,
   // they go in front of the first character of the text, which then carries
   // them. Where nothing follows that can carry a mark (the text is empty or
-  // holds marks alone, or it begins with a reference, which a mark would
-  // break up), they are written as their references instead; so are the
-  // marks without a MARC-8 form, in front of the others.
+  // holds marks alone, it begins with a reference, which a mark would break
+  // up, or with a blank), they are written as their references instead; so
+  // are the marks without a MARC-8 form, in front of the others.
   void StartOfText() {
     WriteScriptMarksInPlace();
     if (!latin_marks_pending_) return;
@@ -647,7 +652,7 @@ class SubfieldWriter {
     }
     PutOctetsFront(set_code, octets);
     front_reference_size_ = 0;
-    front_carries_ = true;
+    front_carries_ = carries_opening_marks(octets.front());
     if (!script_marks_.empty()) {
       flushed_.clear();
       FlushInTextOrder(script_marks_, flushed_);

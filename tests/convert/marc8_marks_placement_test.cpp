@@ -15,6 +15,7 @@
 #include "peers.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
+#include "support/held_fields.h"
 #include "support/test_support.h"
 
 namespace marc {
@@ -118,6 +119,38 @@ const Case kCases[] = {
     // of it either (U+2113, script small l, is C1).
     {"code of several octets", "\x1F\xE2\x84\x93\xCC\x81" "bc", "\x1F\xC1\xE2" "bc", false,
      "\x1F\xE2\x84\x93" "b\xCC\x81" "c"},
+
+    // --- Marks that open a subfield in front of a blank ---
+    // A blank carries no mark that opens the text: the reader would give the
+    // mark back behind the blank, and a subfield's leading blank is trimmed
+    // when a record is read. The marks are their references; a mark the
+    // blank has of its own stays in front of it.
+    {"acute opens the subfield before a blank", "\x1F" "a\xCC\x81 x", "\x1F" "a&#x0301; x", true,
+     "\x1F" "a\xCC\x81 x", "500"},
+    {"two marks before two blanks", "\x1F" "a\xCC\x81\xCC\xA3  x", "\x1F" "a&#x0301;&#x0323;  x", true,
+     "\x1F" "a\xCC\x81\xCC\xA3  x", "500"},
+    {"acute before a blank alone", "\x1F" "a\xCC\x81 ", "\x1F" "a&#x0301; ", true, "\x1F" "a\xCC\x81 ", "500"},
+    {"acute before blanks alone, then a subfield", "\x1F" "a\xCC\x81  \x1F" "bx", "\x1F" "a&#x0301;  \x1F" "bx",
+     true, "\x1F" "a\xCC\x81  \x1F" "bx", "500"},
+    {"acute opens the second subfield before a blank", "\x1F" "ax\x1F" "b\xCC\x81 y",
+     "\x1F" "ax\x1F" "b&#x0301; y", true, "\x1F" "ax\x1F" "b\xCC\x81 y", "500"},
+    {"acute before a blank with a circumflex", "\x1F" "a\xCC\x81 \xCC\x82x", "\x1F" "a&#x0301;\xE3 x", true,
+     "\x1F" "a\xCC\x81 \xCC\x82x", "500"},
+    {"mark without a form and acute before a blank", "\x1F" "a\xCC\xB4\xCC\x81 x",
+     "\x1F" "a&#x0334;&#x0301; x", true, "\x1F" "a\xCC\xB4\xCC\x81 x", "500"},
+    {"acute before a blank and Cyrillic", "\x1F" "a\xCC\x81 \xD0\xB1", "\x1F" "a&#x0301; \x1B(NB\x1B(B", true,
+     "\x1F" "a\xCC\x81 \xD0\xB1", "500"},
+    {"acute before a blank in an 880", "\x1F" "6500-01\x1F" "a\xCC\x81 \xD0\xB1",
+     "\x1F" "6500-01/(N\x1F" "a&#x0301; \x1B(NB\x1B(B", true, "\x1F" "6500-01/(N\x1F" "a\xCC\x81 \xD0\xB1",
+     "880"},
+    {"acute before a blank in front of the first delimiter", "\xCC\x81 x\x1F" "a", "&#x0301; x\x1F" "a", true,
+     "\xCC\x81 x\x1F" "a", "500"},
+    // The ligature's first half has no letter in front of it; its second
+    // half is the blank's.
+    {"ligature opens the subfield before a blank", "\x1F" "a\xCD\xA1 x", "\x1F" "a&#xfe20;\xEC x", true,
+     "\x1F" "a\xEF\xB8\xA0 \xEF\xB8\xA1x", "500"},
+    // A blank inside the text keeps its own mark.
+    {"a blank's acute", "\x1F" "ax \xCC\x81y", "\x1F" "ax\xE2 y", false, "\x1F" "ax \xCC\x81y", "500"},
 };
 
 class MarksPlacement : public ::testing::Test {
@@ -149,6 +182,82 @@ TEST_F(MarksPlacement, FieldToMarc8AndBack) {
   }
 }
 
+// The 8-bit variants place the marks as MARC-8 does.
+TEST_F(MarksPlacement, VariantsWriteAMarkBeforeABlankAsItsReference) {
+  struct Write {
+    const char* name;
+    std::string utf8;
+    std::string written;
+  };
+  const Write kWrites[] = {
+      {"acute opens the subfield before a blank", "\x1F" "a\xCC\x81 x", "\x1F" "a&#x0301; x"},
+      {"acute opens the second subfield before blanks", "\x1F" "ax\x1F" "b\xCC\x81  y",
+       "\x1F" "ax\x1F" "b&#x0301;  y"},
+  };
+  for (const char* set : {"O", "V"}) {
+    for (const Write& w : kWrites) {
+      SCOPED_TRACE(std::string(set) + ": " + w.name);
+      record_.SetCharacterSetOut(set);
+      std::string codes;
+      std::string text = w.utf8;
+      bool changed = false;
+      bool error = false;
+      record_.TranslateUtf82MarcOneField(codes, "500", text, changed, error);
+      EXPECT_EQ(text, w.written);
+      EXPECT_TRUE(error);
+
+      record_.SetCharacterSetIn(set);
+      std::string indicators = "  ";
+      record_.TranslateMarc2Utf8OneField("B", "500", indicators, text, changed, error);
+      EXPECT_EQ(text, w.utf8);
+    }
+  }
+}
+
+// A UTF-8 record read as such records are read, held in MARC-8, written and
+// read back into UTF-8, where the blanks at either end of a subfield are
+// trimmed: marks that open a subfield in front of a blank come back where
+// they were, and the blank with them.
+TEST_F(MarksPlacement, MarkBeforeABlankKeepsTheBlankThroughARecord) {
+  struct Field {
+    const char* tag;
+    std::string utf8;   // the text read, indicators two blanks
+    std::string marc8;  // held in MARC-8
+    std::string back;   // read back into UTF-8
+  };
+  const Field kFields[] = {
+      {"500", "\x1F" "a\xCC\x81 x", "\x1F" "a&#x0301; x", "\x1F" "a\xCC\x81 x"},
+      {"500", "\x1F" "ax\x1F" "b\xCC\x81\xCC\xA3  y", "\x1F" "ax\x1F" "b&#x0301;&#x0323;  y",
+       "\x1F" "ax\x1F" "b\xCC\x81\xCC\xA3  y"},
+      {"500", "\x1F" "a\xCC\x81 \xCC\x82x", "\x1F" "a&#x0301;\xE3 x", "\x1F" "a\xCC\x81 \xCC\x82x"},
+      {"880", "\x1F" "6500-01\x1F" "a\xCC\x81 \xD0\xB1", "\x1F" "6500-01/(N\x1F" "a&#x0301; \x1B(NB\x1B(B",
+       "\x1F" "6500-01/(N\x1F" "a\xCC\x81 \xD0\xB1"},
+  };
+  const std::string k008 = "000101s2000    xx            000 0 eng d";
+  std::vector<testing::TestField> utf8 = {{"008", k008}};
+  std::vector<testing::HeldField> marc8 = {{"008", "", k008}};
+  std::vector<testing::HeldField> back = {{"008", "", k008}};
+  for (const Field& f : kFields) {
+    utf8.push_back({f.tag, "  " + f.utf8});
+    marc8.push_back({f.tag, "  ", f.marc8});
+    back.push_back({f.tag, "  ", f.back});
+  }
+  marc8.push_back({"066", "  ", "\x1F" "c(N"});
+
+  record_.SetMarcRecordIn(testing::BuildRecord("00000nam a2200000   4500", utf8));
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  record_.SetCharacterSetOut("M");
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(testing::Fields(record_), marc8);
+
+  Utf8MarcRecordClass read_back;
+  read_back.SetCharacterSetIn("M");
+  read_back.SetCharacterSetOut("U");
+  read_back.SetMarcRecordIn(record_.MarcRecordOut());
+  ASSERT_EQ(read_back.IsMarcErrorText(), "");
+  EXPECT_EQ(testing::Fields(read_back), back);
+}
+
 // yaz and MARC::Charset leave a reference as it is, whole, and put each mark
 // on the letter it is written in front of.
 struct PeerRead {
@@ -163,6 +272,7 @@ const PeerRead kPeerReads[] = {
     {"letter without a form, acute", "\xC9\x90\xCC\x81z", "&#x0250;&#x0301;z"},
     {"acute before a reference", "\xCC\x81\xC9\x90", "&#x0301;&#x0250;"},
     {"acute opens the data", "\xCC\x81" "bc", "b\xCC\x81" "c"},
+    {"acute opens the data before a blank", "\xCC\x81 x", "&#x0301; x"},
 };
 
 std::vector<std::string> OursInMarc8(const std::vector<std::string>& texts) {
@@ -211,6 +321,9 @@ TEST(MarksPlacementPeers, YazMarcdumpReadsEveryCode) {
       {"acute alone in the subfield", "  \x1F" "a\xCC\x81\x1F" "bx", "  \x1F" "a&#x0301;\x1F" "bx"},
       {"acute opens the second subfield", "  \x1F" "ax\x1F" "b\xCC\x81y", "  \x1F" "ax\x1F" "by\xCC\x81"},
       {"u horn tilde opens the subfield", "  \x1F" "au\xCC\x9B\xCC\x83", "  \x1F" "a\xC6\xB0\xCC\x83"},
+      {"acute opens the subfield before a blank", "  \x1F" "a\xCC\x81 x", "  \x1F" "a&#x0301; x"},
+      {"acute opens the second subfield before a blank", "  \x1F" "ax\x1F" "b\xCC\x81 y",
+       "  \x1F" "ax\x1F" "b&#x0301; y"},
   };
   testing::TempSettingsFolder settings;
   std::vector<testing::TestField> fields = {{"008", "000101s2000    xx            000 0 eng d"}};
@@ -269,6 +382,7 @@ TEST(MarksPlacementCodePage1252, ACodeIsNeverALetterForAMark) {
       {"acute opens the subfield", "\x1F" "a\xCC\x81" "bc", "\x1F" "a&#x0301;bc", true},
       {"acute opens the second subfield", "\x1F" "ax\x1F" "b\xCC\x81", "\x1F" "ax\x1F" "b&#x0301;", true},
       {"a letter of the data and its acute", "\x1F" "axa\xCC\x81", "\x1F" "ax\xE1", false},
+      {"acute opens the subfield before a blank", "\x1F" "a\xCC\x81 x", "\x1F" "a&#x0301; x", true},
   };
   for (const Write& w : kWrites) {
     SCOPED_TRACE(w.name);
