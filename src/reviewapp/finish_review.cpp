@@ -246,8 +246,9 @@ Outcome delete_if_unchanged(const std::string& path, const FileIdentity& identit
     reason = errno;
   }
   if (one_step_unavailable(reason)) {
-    if (IdentifyFile(path) != identity) return Outcome::kChanged;
-    if (::unlink(path.c_str()) == 0) return Outcome::kDone;
+    const std::optional<FileIdentity> now = IdentifyFile(path);
+    if (now && now != identity) return Outcome::kChanged;
+    if (!now || ::unlink(path.c_str()) == 0) return Outcome::kDone;
     reason = errno;
   }
   if (reason == ENOENT) return Outcome::kDone;

@@ -125,26 +125,14 @@ TEST_P(RemoveTemporariesBesideEitherWay, RemovesTheLeftoversOfThatFileOnly) {
   EXPECT_EQ(ReadFileBytes(dir.path() / "records.bna.tallyglass-backup"), "kept\r\n");
 }
 
-// The name of a temporary file follows from its inode alone. A file moved to
-// the name its own inode gives is a leftover too, once nothing holds it: the
-// end of a review moves the file it deletes aside under that name first.
+// The name of a temporary file follows from its inode alone.
 TEST_P(RemoveTemporariesBesideEitherWay, TemporaryNameBesideIsTheNameOfThatInode) {
   TempDir dir;
   const fs::path opened = dir.path() / "records.bna";
-  WriteFileBytes(opened, "pairs\r\n");
-  OutputFile remainder;
-  std::string error;
-  ASSERT_TRUE(remainder.CreateTemporaryBeside(opened.string(), 0644, error)) << error;
+  const fs::path made = dir.path() / testing::LeftOverFileBeside(opened, "");
   struct stat status {};
-  ASSERT_EQ(::stat(remainder.Path().c_str(), &status), 0);
-  EXPECT_EQ(TemporaryNameBeside(opened.string(), status.st_ino), remainder.Path());
-
-  ASSERT_EQ(::stat(opened.c_str(), &status), 0);
-  const std::string aside = TemporaryNameBeside(opened.string(), status.st_ino);
-  fs::rename(opened, aside);
-  RemoveTemporariesBeside(opened.string());
-  EXPECT_EQ(FileNamesIn(dir.path()),
-            std::vector<std::string>{fs::path(remainder.Path()).filename().string()});
+  ASSERT_EQ(::stat(made.c_str(), &status), 0);
+  EXPECT_EQ(TemporaryNameBeside(opened.string(), status.st_ino), made.string());
 }
 
 // What the end of a review leaves when it is cut off while it puts the

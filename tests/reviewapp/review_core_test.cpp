@@ -77,6 +77,17 @@ class ReviewFlow : public ::testing::Test {
     return path.string();
   }
 
+  // A new round of a test that finishes dir/four_pairs.bna again and again:
+  // an empty reports folder, nothing beside the file, and a fresh copy of
+  // the fixture, whose path it returns.
+  std::string fresh_four_pairs() {
+    fs::remove_all(reports());
+    fs::create_directory(reports());
+    for (const std::string& name : FileNamesIn(dir.path()))
+      if (name != "reports") fs::remove(dir.path() / name);
+    return copy_fixture("four_pairs.bna");
+  }
+
   // A copy of the four-pair fixture in the new folder `folder` under dir.
   fs::path copy_fixture_into(const std::string& folder) {
     fs::create_directory(dir.path() / folder);
@@ -560,11 +571,7 @@ TEST_F(ReviewFlow, PairAppendedAtAnyYieldOfTheFinishSurvives) {
     const bool swapping = SetSwappingReplacement(c.swap);
     for (int at = 0;; ++at) {
       SCOPED_TRACE(std::string(c.name) + ", yield " + std::to_string(at));
-      fs::remove_all(reports());
-      fs::create_directory(reports());
-      fs::remove(dir.path() / "four_pairs.bna");
-      fs::remove(remaining);
-      const std::string opened = copy_fixture("four_pairs.bna");
+      const std::string opened = fresh_four_pairs();
       const std::string original = ReadFileBytes(opened);
       FakeReviewView window;
       ReviewCore program(window);
@@ -615,12 +622,26 @@ TEST_F(ReviewFlow, PairAppendedAtAnyYieldOfTheFinishSurvives) {
   }
 }
 
-// The pairs each of two runs leaves when it rates one pair: the first run
-// rates the first pair, the second run the second.
-std::vector<std::string> left_by_run(const std::vector<std::string>& fixture_lines, int run) {
-  std::vector<std::string> left = fixture_lines;
-  left.erase(left.begin() + 2 * run, left.begin() + 2 * run + 2);
-  return left;
+// What two runs that finished dir/four_pairs.bna at once leave, the first
+// having rated the first pair and the second the second, when the run
+// `beside` found the file replaced by the other: the file holds the pairs
+// the other run left, and the file beside it those `beside` left.
+void expect_the_pairs_of_both_runs(const fs::path& dir, const std::vector<std::string>& fixture_lines,
+                                   int beside) {
+  const auto left_by = [&](int run) {
+    std::vector<std::string> left = fixture_lines;
+    left.erase(left.begin() + 2 * run, left.begin() + 2 * run + 2);
+    return left;
+  };
+  const fs::path remaining = dir / "four_pairs.Remaining.20240307.090503.bna";
+  EXPECT_EQ(lines_of(ReadFileBytes(dir / "four_pairs.bna")), left_by(1 - beside));
+  ASSERT_TRUE(fs::exists(remaining));
+  EXPECT_EQ(lines_of(ReadFileBytes(remaining)), left_by(beside));
+  EXPECT_EQ(FileNamesIn(dir), (std::vector<std::string>{"four_pairs.Remaining.20240307.090503.bna",
+                                                        "four_pairs.bna", "reports"}));
+  EXPECT_EQ(FileNamesIn(dir / "reports"),
+            (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report-2.txt",
+                                      "RdaBeforeAndAfter.20240307.090503.Report.txt"}));
 }
 
 // Two runs of the program finish the same file at once: the second finishes
@@ -636,11 +657,7 @@ TEST_F(ReviewFlow, TwoRunsFinishingOneFileLoseNoPair) {
   write_settings();
   for (int at = 0;; ++at) {
     SCOPED_TRACE("yield " + std::to_string(at));
-    fs::remove_all(reports());
-    fs::create_directory(reports());
-    fs::remove(dir.path() / "four_pairs.bna");
-    fs::remove(remaining);
-    const std::string opened = copy_fixture("four_pairs.bna");
+    const std::string opened = fresh_four_pairs();
     FakeReviewView windows[2];
     ReviewCore first(windows[0]);
     ReviewCore second(windows[1]);
@@ -678,15 +695,7 @@ TEST_F(ReviewFlow, TwoRunsFinishingOneFileLoseNoPair) {
                   "The file four_pairs.bna was changed or removed by another program while it "
                   "was open, so it was left as it is. The 3 record pairs not yet rated were "
                   "written to " + remaining.string() + "."});
-    EXPECT_EQ(lines_of(ReadFileBytes(opened)), left_by_run(fixture_lines, 1 - beside));
-    ASSERT_TRUE(fs::exists(remaining));
-    EXPECT_EQ(lines_of(ReadFileBytes(remaining)), left_by_run(fixture_lines, beside));
-    EXPECT_EQ(FileNamesIn(dir.path()),
-              (std::vector<std::string>{"four_pairs.Remaining.20240307.090503.bna",
-                                        "four_pairs.bna", "reports"}));
-    EXPECT_EQ(FileNamesIn(reports()),
-              (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report-2.txt",
-                                        "RdaBeforeAndAfter.20240307.090503.Report.txt"}));
+    expect_the_pairs_of_both_runs(dir.path(), fixture_lines, beside);
   }
 }
 
@@ -702,11 +711,7 @@ TEST_F(ReviewFlow, TwoProcessesFinishingOneFileLoseNoPair) {
   int beside_counts[2] = {0, 0};
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
-    fs::remove_all(reports());
-    fs::create_directory(reports());
-    fs::remove(dir.path() / "four_pairs.bna");
-    fs::remove(remaining);
-    const std::string opened = copy_fixture("four_pairs.bna");
+    const std::string opened = fresh_four_pairs();
     int ready[2];
     int go[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -756,13 +761,7 @@ TEST_F(ReviewFlow, TwoProcessesFinishingOneFileLoseNoPair) {
               "The file four_pairs.bna was changed or removed by another program while it was "
               "open, so it was left as it is. The 3 record pairs not yet rated were written to " +
                   remaining.string() + ".\n");
-    EXPECT_EQ(lines_of(ReadFileBytes(opened)), left_by_run(fixture_lines, 1 - beside));
-    ASSERT_TRUE(fs::exists(remaining));
-    EXPECT_EQ(lines_of(ReadFileBytes(remaining)), left_by_run(fixture_lines, beside));
-    EXPECT_EQ(FileNamesIn(dir.path()),
-              (std::vector<std::string>{"four_pairs.Remaining.20240307.090503.bna",
-                                        "four_pairs.bna", "reports"}));
-    EXPECT_EQ(FileNamesIn(reports()).size(), 2u);
+    expect_the_pairs_of_both_runs(dir.path(), fixture_lines, beside);
   }
   std::cout << "the first run kept its pairs beside the file " << beside_counts[0]
             << " times, the second " << beside_counts[1] << " times\n";
