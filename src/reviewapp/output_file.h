@@ -25,13 +25,13 @@ bool IsTemporaryNameOf(std::string_view name, std::string_view file_name);
 std::string TemporaryNameBeside(std::string_view path, std::uint64_t inode);
 
 // Removes the temporary files beside `path` that a program killed while it
-// wrote them has left: the regular files in its folder that the program made
-// (their names have the form IsTemporaryNameOf tests, with the six letters
-// and digits the program gives that very file, or the file `path` names)
-// and that no program still holds (see TemporaryHold). Nothing else is
-// touched: not a file of that form that the program did not make
-// ("records.bna.tallyglass-backup"), nor a copy of a leftover; a file that
-// cannot be removed stays.
+// wrote them, or put them in its place, has left: the regular files in its
+// folder that the program made (their names have the form IsTemporaryNameOf
+// tests, with the six letters and digits the program gives that very file,
+// or the file `path` names) and that no program still holds (see
+// TemporaryHold). Nothing else is touched: not a file of that form that the
+// program did not make ("records.bna.tallyglass-backup"), nor a copy of a
+// leftover; a file that cannot be removed stays.
 void RemoveTemporariesBeside(std::string_view path);
 
 // The claim of a running program on a temporary file it made beside another:
