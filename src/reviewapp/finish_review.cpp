@@ -1,15 +1,18 @@
 #include "reviewapp/finish_review.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <thread>
 #include <utility>
 
 #include "recordstore/octet_string.h"
@@ -23,6 +26,14 @@ namespace marc::reviewapp {
 namespace {
 
 constexpr std::string_view kCommentPlace = "\\f0\\par  \\f1";
+
+// How long a finish waits for another program to let go of the opened file
+// before it leaves the file as it is. A run of this program holds it for
+// the few system calls of a replacement.
+constexpr int kLockAttempts = 1000;
+constexpr std::chrono::milliseconds kLockRetry{1};
+
+bool swapping_replacement = true;  // see SetSwappingReplacement
 
 mode_t file_mode(std::string_view path) {
   struct stat status {};
@@ -71,6 +82,11 @@ bool remainder_still_there(const ReviewOutputs& outputs) {
   return ::stat(outputs.remainder.c_str(), &status) == 0;
 }
 
+// Renames `from` to `to` unless a file is there already.
+bool rename_without_replacing(const std::string& from, const std::string& to) {
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+}
+
 // Renames `from` to `wanted`, or to the first free name after it (see
 // FreeFileName), never over an existing file. "" on success, with the name
 // taken in `taken`.
@@ -79,7 +95,7 @@ std::string rename_to_free_name(const std::string& from, std::string_view wanted
   std::string candidate(wanted);
   for (int attempt = 0; attempt < 1000; ++attempt) {
     candidate = FreeFileName(candidate);
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+    if (rename_without_replacing(from, candidate)) {
       taken = candidate;
       return "";
     }
@@ -92,6 +108,151 @@ std::string rename_to_free_name(const std::string& from, std::string_view wanted
     if (errno != EEXIST) break;  // another program took the name just now: try the next
   }
   return FileFailure("cannot create", candidate);
+}
+
+// A lock on the file that a path names, held from the last test of the
+// opened file to its replacement or removal. Every finish of this program
+// takes it there, so two runs finishing one file take turns, and each tests
+// what the other left. A file system without locks leaves the file unlocked.
+class OpenedFileLock {
+ public:
+  explicit OpenedFileLock(const std::string& path) {
+    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+      // Only a file is opened: no pipe or device, whose opening may wait or act.
+      struct stat named {};
+      if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
+      descriptor_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (descriptor_ < 0) return;
+      if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) {
+        // The name may have been given another file while this one was locked.
+        struct stat locked {};
+        if (::fstat(descriptor_, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
+            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
+          return;
+      } else if (errno != EWOULDBLOCK) {
+        return;  // no locks here: the file stays open, unlocked
+      } else {
+        std::this_thread::sleep_for(kLockRetry);
+      }
+      ::close(descriptor_);
+      descriptor_ = -1;
+    }
+    busy_ = true;
+  }
+  ~OpenedFileLock() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  OpenedFileLock(const OpenedFileLock&) = delete;
+  OpenedFileLock& operator=(const OpenedFileLock&) = delete;
+
+  // Whether another program kept the file locked all the while.
+  bool Busy() const { return busy_; }
+
+ private:
+  int descriptor_ = -1;
+  bool busy_ = false;
+};
+
+// What became of a replacement or a removal of the opened file.
+enum class Outcome { kDone, kChanged, kFailed };
+
+// kChanged when `path` no longer names the file `identity` describes, else
+// kFailed with "<what> <path> (<the reason `reason` gives>)" in `failure`.
+Outcome changed_or_failed(std::string_view what, const std::string& path,
+                          const FileIdentity& identity, int reason, std::string& failure) {
+  if (IdentifyFile(path) != identity) return Outcome::kChanged;
+  errno = reason;
+  failure = FileFailure(what, path);
+  return Outcome::kFailed;
+}
+
+// Swaps the files that `first` and `second` name, in one step.
+bool swap_files(const std::string& first, const std::string& second) {
+  return ::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) == 0;
+}
+
+// Whether a one-step rename that failed with `reason` gives way to the last
+// test right before a plain rename or deletion: the file system lacks such
+// renames, or the name they need is taken.
+bool one_step_unavailable(int reason) {
+  return reason == EINVAL || reason == ENOSYS || reason == EEXIST;
+}
+
+// Puts the file `from` in place of the file `path` names, when that is still
+// the file `identity` describes; `from` goes. The two files are swapped in
+// one step, and the file taken out of `path` is tested after it: a change
+// made up to that step cannot pass unseen. A changed file is swapped back,
+// and `from` keeps the file it had. The reason of a failure in `failure`.
+Outcome replace_if_unchanged(const std::string& from, const std::string& path,
+                             const FileIdentity& identity, std::string& failure) {
+  const OpenedFileLock lock(path);
+  if (lock.Busy()) return changed_or_failed("cannot replace", path, identity, EWOULDBLOCK, failure);
+  int reason = EINVAL;
+  // The remaining pairs first take the temporary name made from the opened
+  // file's inode, which the swap hands on to the opened file: cut off at any
+  // step, the program leaves beside it only a file the next open removes.
+  const std::string swap = TemporaryNameBeside(path, identity.inode);
+  if (swapping_replacement && rename_without_replacing(from, swap)) {
+    bool changed = false;
+    if (swap_files(swap, path)) {
+      if (IdentifyFile(swap) == identity) {
+        ::unlink(swap.c_str());
+        return Outcome::kDone;
+      }
+      // Back, or, when another program took the name away meanwhile, to it.
+      if (!swap_files(swap, path) && !rename_without_replacing(swap, path)) {
+        failure = FileFailure("cannot put back", path);
+        return Outcome::kFailed;
+      }
+      changed = true;
+    } else {
+      reason = errno;
+    }
+    rename_without_replacing(swap, from);
+    if (changed) return Outcome::kChanged;
+  } else if (swapping_replacement) {
+    reason = errno;
+  }
+  if (one_step_unavailable(reason)) {
+    if (IdentifyFile(path) != identity) return Outcome::kChanged;
+    if (::rename(from.c_str(), path.c_str()) == 0) return Outcome::kDone;
+    reason = errno;
+  }
+  return changed_or_failed("cannot replace", path, identity, reason, failure);
+}
+
+// Deletes the file `path` names, when that is still the file `identity`
+// describes. It is moved aside in one step and tested there: a changed file
+// is put back. A file already gone counts as deleted.
+Outcome delete_if_unchanged(const std::string& path, const FileIdentity& identity,
+                            std::string& failure) {
+  const OpenedFileLock lock(path);
+  if (lock.Busy()) return changed_or_failed("cannot delete", path, identity, EWOULDBLOCK, failure);
+  // Named as a temporary file of its own: a program killed before it is gone
+  // leaves it for the next open of the file to remove, and until then the
+  // lock keeps other runs from taking it for a leftover.
+  const std::string aside = TemporaryNameBeside(path, identity.inode);
+  int reason = EINVAL;
+  if (swapping_replacement) {
+    if (rename_without_replacing(path, aside)) {
+      if (IdentifyFile(aside) == identity) {
+        ::unlink(aside.c_str());
+        return Outcome::kDone;
+      }
+      if (rename_without_replacing(aside, path)) return Outcome::kChanged;
+      failure = FileFailure("cannot put back", path);
+      return Outcome::kFailed;
+    }
+    reason = errno;
+  }
+  if (one_step_unavailable(reason)) {
+    const std::optional<FileIdentity> now = IdentifyFile(path);
+    if (now && now != identity) return Outcome::kChanged;
+    if (!now || ::unlink(path.c_str()) == 0) return Outcome::kDone;
+    reason = errno;
+  }
+  if (reason == ENOENT) return Outcome::kDone;
+  return changed_or_failed("cannot delete", path, identity, reason, failure);
 }
 
 // The pass over the pairs, with the three files it opens at their first need.
@@ -189,6 +350,10 @@ class ReviewWriter {
 
 }  // namespace
 
+bool SetSwappingReplacement(bool swap_first) {
+  return std::exchange(swapping_replacement, swap_first);
+}
+
 void MakeReviewFileNames(bool not_configured, const ReviewSettings& settings,
                          ReviewFileNames& names) {
   if (!names.folder.empty()) return;
@@ -269,12 +434,15 @@ Placement PlaceRemainingPairs(const OpenedFile& opened, const ReviewOutputs& out
   const std::string changed = "The file " + opened.name +
                               " was changed or removed by another program while it was open, so "
                               "it was left as it is.";
+  std::string failure;
   if (outputs.remainder.empty()) {
-    if (!same_file) return {"", changed + " Every record pair read from it was rated."};
-    if (::unlink(opened.path.c_str()) != 0 && errno != ENOENT)
+    const Outcome deleted =
+        same_file ? delete_if_unchanged(opened.path, *opened.identity, failure) : Outcome::kChanged;
+    if (deleted == Outcome::kChanged)
+      return {"", changed + " Every record pair read from it was rated."};
+    if (deleted == Outcome::kFailed)
       return {"", "Every record pair of " + opened.name + " was rated, but the file could not be "
-                  "deleted (" + FileFailure("cannot delete", opened.path) +
-                  "); it still holds every pair and may be deleted by hand."};
+                  "deleted (" + failure + "); it still holds every pair and may be deleted by hand."};
     sync_folder(opened.path);
     return {};
   }
@@ -287,14 +455,19 @@ Placement PlaceRemainingPairs(const OpenedFile& opened, const ReviewOutputs& out
   std::string why = changed;
   if (same_file) {
     util::YieldToEvents();
-    // One step: the opened file has either all its pairs or the remaining ones.
-    if (remainder_still_there(outputs) &&
-        ::rename(outputs.remainder.c_str(), opened.path.c_str()) == 0) {
+    // Nothing runs from here until the opened file holds the remaining pairs
+    // or is found changed: the window's events were let through before.
+    const Outcome replaced =
+        remainder_still_there(outputs)
+            ? replace_if_unchanged(outputs.remainder, opened.path, *opened.identity, failure)
+            : Outcome::kFailed;  // said below
+    if (replaced == Outcome::kDone) {
       sync_folder(opened.path);
       return {};
     }
-    why = "The file " + opened.name + " could not be replaced (" +
-          FileFailure("cannot replace", opened.path) + "), so it was left as it is.";
+    if (replaced == Outcome::kFailed)
+      why = "The file " + opened.name + " could not be replaced (" + failure +
+            "), so it was left as it is.";
   }
   // The program's own runs leave a held file alone; another program need not.
   if (!remainder_still_there(outputs))

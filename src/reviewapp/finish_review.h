@@ -116,11 +116,15 @@ struct Placement {
   std::string notice;
 };
 
-// Puts the remaining pairs in place of the opened file in one step (a rename
-// over it), or deletes the opened file when every pair was rated. When the
-// opened file is no longer the one that was read, it is left alone, and the
-// remaining pairs keep a name of their own beside it. When another program
-// took their temporary file away meanwhile, the error says so.
+// Puts the remaining pairs in place of the opened file in one step (their
+// file and the opened one swap names), or deletes the opened file when every
+// pair was rated. When the opened file is no longer the one that was read,
+// it is left alone, and the remaining pairs keep a name of their own beside
+// it. The last test of the opened file comes once that step has taken it out
+// of its place, so no change made until then passes unseen; a changed file
+// is put back. Every run of the program locks the file for that step, so two
+// runs finishing one file take turns. When another program took their
+// temporary file away meanwhile, the error says so.
 Placement PlaceRemainingPairs(const OpenedFile& opened, const ReviewOutputs& outputs);
 
 // Removes the files a finish wrote, when it cannot complete; a temporary

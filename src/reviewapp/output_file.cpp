@@ -60,24 +60,27 @@ std::string inode_mark(std::uint64_t inode) {
 // cannot lock it either, and leaves it alone.
 void lock_for_writing(int descriptor) { ::flock(descriptor, LOCK_EX | LOCK_NB); }
 
-std::string name_with_mark(const std::string& stem, int descriptor) {
+// The name of the temporary file of `descriptor` beside `path`; "" when the
+// file cannot be looked at.
+std::string name_with_mark(std::string_view path, int descriptor) {
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) return "";
-  return stem + inode_mark(static_cast<std::uint64_t>(status.st_ino));
+  return TemporaryNameBeside(path, static_cast<std::uint64_t>(status.st_ino));
 }
 
-// Creates a file named `stem` followed by its inode mark, locked; its
-// descriptor, with the name in `name`, or -1 with errno set.
-int create_marked_file(const std::string& stem, std::string& name) {
+// Creates a file beside `path` under its temporary name (see
+// TemporaryNameBeside), locked; its descriptor, with the name in `name`, or
+// -1 with errno set.
+int create_marked_file(std::string_view path, std::string& name) {
   // At first without a name: nothing can be seen of it until it is locked
   // and named with its mark, and a program killed before that leaves nothing.
-  std::filesystem::path folder = std::filesystem::path(stem).parent_path();
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (folder.empty()) folder = ".";
   int descriptor =
       unnamed_temporary_files ? ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
   if (descriptor >= 0) {
     lock_for_writing(descriptor);
-    name = name_with_mark(stem, descriptor);
+    name = name_with_mark(path, descriptor);
     const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
     if (!name.empty() &&
         ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
@@ -87,11 +90,11 @@ int create_marked_file(const std::string& stem, std::string& name) {
   // A file system without unnamed files: a new file under a name of its own,
   // locked, then given its mark. Killed in between, the program leaves an
   // empty file without the mark, which stays.
-  name = stem + std::string(kUniqueTemplate);
+  name = std::string(path).append(kTemporaryMark).append(kUniqueTemplate);
   descriptor = ::mkostemp(name.data(), O_CLOEXEC);
   if (descriptor < 0) return -1;
   lock_for_writing(descriptor);
-  const std::string marked = name_with_mark(stem, descriptor);
+  const std::string marked = name_with_mark(path, descriptor);
   if (!marked.empty() &&
       ::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, marked.c_str(), RENAME_NOREPLACE) == 0)
     name = marked;
@@ -101,8 +104,10 @@ int create_marked_file(const std::string& stem, std::string& name) {
 }
 
 // Removes `path`, named `name`, when it is a leftover: a regular file that
-// carries the mark of its inode and that no program holds.
-void remove_if_leftover(const std::filesystem::path& path, std::string_view name) {
+// carries the mark of its own inode, or `opened_mark`, and that no program
+// holds.
+void remove_if_leftover(const std::filesystem::path& path, std::string_view name,
+                        std::string_view opened_mark) {
   // The entry may have become a link or a pipe since it was looked at:
   // neither is followed or waited for, and the file opened is tested again.
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -110,7 +115,8 @@ void remove_if_leftover(const std::filesystem::path& path, std::string_view name
   struct stat opened {};
   struct stat named {};
   if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
-      name.ends_with(inode_mark(static_cast<std::uint64_t>(opened.st_ino))) &&
+      (name.ends_with(inode_mark(static_cast<std::uint64_t>(opened.st_ino))) ||
+       (!opened_mark.empty() && name.ends_with(opened_mark))) &&
       ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
       // The name still leads to the file tested, and the lock keeps any
       // program that would make it a file of its own away until it is gone.
@@ -130,6 +136,10 @@ std::string FileFailure(std::string_view what, std::string_view path) {
   return std::string(what) + " " + std::string(path) + " (" + std::strerror(errno) + ")";
 }
 
+std::string TemporaryNameBeside(std::string_view path, std::uint64_t inode) {
+  return std::string(path).append(kTemporaryMark).append(inode_mark(inode));
+}
+
 bool IsTemporaryNameOf(std::string_view name, std::string_view file_name) {
   if (name.size() != file_name.size() + kTemporaryMark.size() + kUniqueTemplate.size() ||
       !name.starts_with(file_name) ||
@@ -145,6 +155,14 @@ void RemoveTemporariesBeside(std::string_view path) {
   const std::string file_name = opened.filename().string();
   if (file_name.empty()) return;
   const fs::path folder = opened.has_parent_path() ? opened.parent_path() : fs::path(".");
+  // The end of a review gives the remaining pairs the mark of the opened
+  // file's inode just before they take its place: cut off then, it leaves
+  // them under that mark beside a file that still holds every pair.
+  struct stat opened_status {};
+  const std::string opened_mark =
+      ::stat(opened.c_str(), &opened_status) == 0
+          ? inode_mark(static_cast<std::uint64_t>(opened_status.st_ino))
+          : "";
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
@@ -155,7 +173,7 @@ void RemoveTemporariesBeside(std::string_view path) {
     // wait or act.
     std::error_code type_error;
     if (entry->symlink_status(type_error).type() != fs::file_type::regular) continue;
-    remove_if_leftover(entry->path(), name);
+    remove_if_leftover(entry->path(), name, opened_mark);
   }
 }
 
@@ -197,7 +215,7 @@ bool OutputFile::CreateNew(std::string_view name, std::string& error) {
 
 bool OutputFile::CreateTemporaryBeside(std::string_view path, mode_t mode, std::string& error) {
   std::string name;
-  descriptor_ = create_marked_file(std::string(path).append(kTemporaryMark), name);
+  descriptor_ = create_marked_file(path, name);
   if (descriptor_ >= 0 && ::fchmod(descriptor_, mode) != 0) {
     const int reason = errno;
     ::unlink(name.c_str());

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,13 +19,19 @@ std::string FileFailure(std::string_view what, std::string_view path);
 // then six ASCII letters or digits, letter case counting.
 bool IsTemporaryNameOf(std::string_view name, std::string_view file_name);
 
+// The name a temporary file beside `path` has when its inode is `inode`: the
+// one OutputFile::CreateTemporaryBeside gives its file, which
+// RemoveTemporariesBeside takes for a leftover once no program holds it.
+std::string TemporaryNameBeside(std::string_view path, std::uint64_t inode);
+
 // Removes the temporary files beside `path` that a program killed while it
-// wrote them has left: the regular files in its folder that the program made
-// (their names have the form IsTemporaryNameOf tests, with the six letters
-// and digits the program gives that very file) and that no program still
-// holds (see TemporaryHold). Nothing else is touched: not a file of that form
-// that the program did not make ("records.bna.tallyglass-backup"), nor a
-// copy of a leftover; a file that cannot be removed stays.
+// wrote them, or put them in its place, has left: the regular files in its
+// folder that the program made (their names have the form IsTemporaryNameOf
+// tests, with the six letters and digits the program gives that very file,
+// or the file `path` names) and that no program still holds (see
+// TemporaryHold). Nothing else is touched: not a file of that form that the
+// program did not make ("records.bna.tallyglass-backup"), nor a copy of a
+// leftover; a file that cannot be removed stays.
 void RemoveTemporariesBeside(std::string_view path);
 
 // The claim of a running program on a temporary file it made beside another:

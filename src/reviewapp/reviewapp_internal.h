@@ -54,4 +54,11 @@ std::string RightAligned10(int count);
 // reach otherwise. Returns the setting it replaced.
 bool SetUnnamedTemporaryFiles(bool unnamed_first);
 
+// Whether the end of a review takes the opened file out of its place in one
+// step, by swapping it with the remaining pairs or moving it aside, and tests
+// it there (the default). Off, it takes the way of file systems that cannot:
+// the last test right before the rename or the deletion. Returns the setting
+// it replaced.
+bool SetSwappingReplacement(bool swap_first);
+
 }  // namespace marc::reviewapp

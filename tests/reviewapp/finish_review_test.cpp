@@ -1,9 +1,14 @@
 #include "reviewapp/finish_review.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "file_faults.h"
 #include "reviewapp/output_file.h"
@@ -16,6 +21,7 @@ namespace {
 using marc::testing::FileNamesIn;
 using marc::testing::FixedClock;
 using marc::testing::ReadFileBytes;
+using marc::testing::ScopedYieldHook;
 using marc::testing::TempDir;
 using marc::testing::WriteFileBytes;
 
@@ -159,6 +165,125 @@ TEST(WriteReviewFiles, OpenedFileNamedLikeItsRemainder) {
   EXPECT_EQ(ReadFileBytes(opened), "b1\r\na1\r\nb2\r\na2\r\n");
   EXPECT_EQ(PlaceRemainingPairs(file, outputs).error, "");
   EXPECT_EQ(ReadFileBytes(opened), "b2\r\na2\r\n");
+}
+
+// "batch.bna" in `dir` with three pairs, the first voted OK and the other two
+// `rest`, and its review files, written to `dir`; the opened file.
+OpenedFile batch_review_written(const TempDir& dir, int rest, ReviewOutputs& outputs) {
+  const std::string opened = (dir.path() / "batch.bna").string();
+  WriteFileBytes(opened, "b1\r\na1\r\nb2\r\na2\r\nb3\r\na3\r\n");
+  std::vector<ReviewPair> pairs{pair_of("b1", "a1", kVerdictOk), pair_of("b2", "a2", rest),
+                                pair_of("b3", "a3", rest)};
+  ReviewSettings settings;
+  settings.Reports = dir.path().string() + "/";
+  OpenedFile file = opened_file(opened, "batch.bna");
+  EXPECT_EQ(WriteReviewFiles(pairs, file, settings, outputs, {}), "");
+  return file;
+}
+
+// Another run of the program holds the opened file locked while it puts its
+// own remaining pairs in the file's place: the finish waits for it, finds the
+// file changed, and keeps its remaining pairs beside it.
+TEST(PlaceRemainingPairs, WaitsForAnotherRunReplacingTheFile) {
+  TempDir dir;
+  FixedClock clock(kNoon);
+  ReviewOutputs outputs;
+  const OpenedFile file = batch_review_written(dir, kVerdictNone, outputs);
+  const std::string& opened = file.path;
+  const int other_run = ::open(opened.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other_run, 0);
+  ASSERT_EQ(::flock(other_run, LOCK_EX), 0);
+  std::thread replace([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WriteFileBytes(dir.path() / "other run", "b1\r\na1\r\nb3\r\na3\r\n");
+    std::filesystem::rename(dir.path() / "other run", opened);
+    ::close(other_run);
+  });
+  const Placement placement = PlaceRemainingPairs(file, outputs);
+  replace.join();
+  const std::string remaining = (dir.path() / "batch.Remaining.20240307.090503.bna").string();
+  EXPECT_EQ(placement.error, "");
+  EXPECT_EQ(placement.notice,
+            "The file batch.bna was changed or removed by another program while it was open, so "
+            "it was left as it is. The 2 record pairs not yet rated were written to " +
+                remaining + ".");
+  EXPECT_EQ(ReadFileBytes(opened), "b1\r\na1\r\nb3\r\na3\r\n");
+  ASSERT_TRUE(std::filesystem::exists(remaining));
+  EXPECT_EQ(ReadFileBytes(remaining), "b2\r\na2\r\nb3\r\na3\r\n");
+  EXPECT_EQ(FileNamesIn(dir.path()),
+            (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt",
+                                      "batch.Remaining.20240307.090503.bna", "batch.bna"}));
+}
+
+// Another program removes the opened file while the finish lets the window's
+// events through, just before the replacement: the file stays removed, and
+// the remaining pairs keep a name of their own beside it.
+TEST(PlaceRemainingPairs, FileRemovedJustBeforeTheReplacementStaysRemoved) {
+  TempDir dir;
+  FixedClock clock(kNoon);
+  ReviewOutputs outputs;
+  const OpenedFile file = batch_review_written(dir, kVerdictNone, outputs);
+  Placement placement;
+  {
+    const ScopedYieldHook another_program([&] { std::filesystem::remove(file.path); });
+    placement = PlaceRemainingPairs(file, outputs);
+  }
+  const std::string remaining = (dir.path() / "batch.Remaining.20240307.090503.bna").string();
+  EXPECT_EQ(placement.error, "");
+  EXPECT_EQ(placement.notice,
+            "The file batch.bna was changed or removed by another program while it was open, so "
+            "it was left as it is. The 2 record pairs not yet rated were written to " +
+                remaining + ".");
+  EXPECT_EQ(FileNamesIn(dir.path()),
+            (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt",
+                                      "batch.Remaining.20240307.090503.bna"}));
+  EXPECT_EQ(ReadFileBytes(remaining), "b2\r\na2\r\nb3\r\na3\r\n");
+}
+
+// Another program keeps the opened file locked: after a while the finish
+// leaves it as it is, and says why.
+TEST(PlaceRemainingPairs, FileKeptLockedIsLeftAsItIs) {
+  struct Case {
+    const char* name;
+    int verdict;  // of the second and third pair
+    const char* notice;  // after the path of the opened file
+    std::vector<std::string> left;
+  };
+  const Case kCases[] = {
+      {"pairs remain", kVerdictNone,
+       " (Resource temporarily unavailable)), so it was left as it is. The 2 record pairs not "
+       "yet rated were written to ",
+       {"RdaBeforeAndAfter.20240307.090503.Report.txt", "batch.Remaining.20240307.090503.bna",
+        "batch.bna"}},
+      {"every pair rated", kVerdictOk,
+       " (Resource temporarily unavailable)); it still holds every pair and may be deleted by "
+       "hand.",
+       {"RdaBeforeAndAfter.20240307.090503.Report.txt", "batch.bna"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    FixedClock clock(kNoon);
+    ReviewOutputs outputs;
+    const OpenedFile file = batch_review_written(dir, c.verdict, outputs);
+    const std::string& opened = file.path;
+
+    const int other_program = ::open(opened.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other_program, 0);
+    ASSERT_EQ(::flock(other_program, LOCK_EX), 0);
+    const Placement placement = PlaceRemainingPairs(file, outputs);
+    ::close(other_program);
+    const std::string remaining = (dir.path() / "batch.Remaining.20240307.090503.bna").string();
+    EXPECT_EQ(placement.error, "");
+    EXPECT_EQ(placement.notice,
+              c.verdict == kVerdictNone
+                  ? "The file batch.bna could not be replaced (cannot replace " + opened +
+                        c.notice + remaining + "."
+                  : "Every record pair of batch.bna was rated, but the file could not be deleted "
+                    "(cannot delete " + opened + c.notice);
+    EXPECT_EQ(ReadFileBytes(opened), "b1\r\na1\r\nb2\r\na2\r\nb3\r\na3\r\n");
+    EXPECT_EQ(FileNamesIn(dir.path()), c.left);
+  }
 }
 
 // A disk that fills up while the remaining pairs are written: nothing the

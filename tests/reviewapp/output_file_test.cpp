@@ -125,6 +125,63 @@ TEST_P(RemoveTemporariesBesideEitherWay, RemovesTheLeftoversOfThatFileOnly) {
   EXPECT_EQ(ReadFileBytes(dir.path() / "records.bna.tallyglass-backup"), "kept\r\n");
 }
 
+// The name of a temporary file follows from its inode alone.
+TEST_P(RemoveTemporariesBesideEitherWay, TemporaryNameBesideIsTheNameOfThatInode) {
+  TempDir dir;
+  const fs::path opened = dir.path() / "records.bna";
+  const fs::path made = dir.path() / testing::LeftOverFileBeside(opened, "");
+  struct stat status {};
+  ASSERT_EQ(::stat(made.c_str(), &status), 0);
+  EXPECT_EQ(TemporaryNameBeside(opened.string(), status.st_ino), made.string());
+}
+
+// What the end of a review leaves when it is cut off while it puts the
+// remaining pairs in the opened file's place. They first take the temporary
+// name of the inode that was read, and the two files then swap: either way
+// the file under that name is a leftover that the next open removes. A file
+// under it that is neither the opened file's nor marked as its own is kept:
+// it may hold what another program changed.
+TEST(RemoveTemporariesBeside, WhatACutOffReplacementLeaves) {
+  struct Case {
+    const char* name;
+    const char* opened;  // what the opened file holds
+    const char* marked;  // what the file under the mark of the inode read holds
+    bool removed;
+  };
+  constexpr const char* kRead = "all pairs\r\n";  // the file read, with this inode
+  const Case kCases[] = {
+      {"before the swap", kRead, "remaining pairs\r\n", true},
+      {"after the swap", "remaining pairs\r\n", kRead, true},
+      {"a changed file swapped out", "remaining pairs\r\n", "changed\r\n", false},
+      {"a changed file swapped back", "changed\r\n", "remaining pairs\r\n", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path opened = dir.path() / "records.bna";
+    fs::create_directory(dir.path() / "elsewhere");
+    const fs::path read = dir.path() / "elsewhere" / "read";
+    WriteFileBytes(read, kRead);
+    struct stat status {};
+    ASSERT_EQ(::stat(read.c_str(), &status), 0);
+    const fs::path marked = TemporaryNameBeside(opened.string(), status.st_ino);
+    for (const auto& [path, text] : {std::pair{opened, c.opened}, std::pair{marked, c.marked}}) {
+      if (text == kRead)
+        fs::rename(read, path);
+      else
+        WriteFileBytes(path, text);
+    }
+    RemoveTemporariesBeside(opened.string());
+    std::vector<std::string> left{"elsewhere", "records.bna"};
+    if (!c.removed) left.push_back(marked.filename().string());
+    EXPECT_EQ(FileNamesIn(dir.path()), left);
+    EXPECT_EQ(ReadFileBytes(opened), c.opened);
+    if (!c.removed) {
+      EXPECT_EQ(ReadFileBytes(marked), c.marked);
+    }
+  }
+}
+
 // A temporary file is held from its creation for as long as its hold is
 // kept, past the closing of the file: no removal, in this program or in
 // another, takes it for a leftover until then.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -74,6 +75,17 @@ class ReviewFlow : public ::testing::Test {
     const fs::path path = dir.path() / name;
     fs::copy_file(TestDataDir() / "four_pairs.bna", path);
     return path.string();
+  }
+
+  // A new round of a test that finishes dir/four_pairs.bna again and again:
+  // an empty reports folder, nothing beside the file, and a fresh copy of
+  // the fixture, whose path it returns.
+  std::string fresh_four_pairs() {
+    fs::remove_all(reports());
+    fs::create_directory(reports());
+    for (const std::string& name : FileNamesIn(dir.path()))
+      if (name != "reports") fs::remove(dir.path() / name);
+    return copy_fixture("four_pairs.bna");
   }
 
   // A copy of the four-pair fixture in the new folder `folder` under dir.
@@ -517,6 +529,242 @@ TEST_F(ReviewFlow, FileChangedWhileOpenIsLeftAlone) {
     fs::remove(remaining);
     EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
   }
+}
+
+// Appends `text` to `file`, as another program adds pairs to it.
+void append_to(const std::string& file, std::string_view text) {
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  out << text;
+}
+
+// Another program appends a pair to the opened file while the finish runs, at
+// each point at which the finish lets the window's events through. Up to the
+// last one before the file is replaced or deleted, the file is left as that
+// program left it, and the finish says where the remaining pairs went; after
+// it, the pair is added to the pairs left. It is never lost. Both ways of
+// replacing the file are taken: in one step that takes it out of its place,
+// and, as on file systems that cannot, the test right before a rename.
+TEST_F(ReviewFlow, PairAppendedAtAnyYieldOfTheFinishSurvives) {
+  struct Case {
+    const char* name;
+    bool rate_all;
+    bool swap;
+    // The finish yields twice as the pointer turns to the hourglass, once a
+    // pair, once after the report, once before a replacement (none before a
+    // deletion), and twice as the pointer turns back.
+    int yields_before;  // before the file is replaced or deleted
+    int yields;
+  };
+  const Case kCases[] = {
+      {"one pair rated", false, true, 8, 10},
+      {"one pair rated, no swap", false, false, 8, 10},
+      {"every pair rated", true, true, 7, 9},
+      {"every pair rated, no swap", true, false, 7, 9},
+  };
+  const std::string appended = "{\\rtf1 appended before}\r\n{\\rtf1 appended after}\r\n";
+  const std::string unrated = fixture_lines[2] + "\r\n" + fixture_lines[3] + "\r\n" +
+                              fixture_lines[4] + "\r\n" + fixture_lines[5] + "\r\n" +
+                              fixture_lines[6] + "\r\n" + fixture_lines[7] + "\r\n";
+  const fs::path remaining = dir.path() / "four_pairs.Remaining.20240307.090503.bna";
+  write_settings();
+  for (const Case& c : kCases) {
+    const bool swapping = SetSwappingReplacement(c.swap);
+    for (int at = 0;; ++at) {
+      SCOPED_TRACE(std::string(c.name) + ", yield " + std::to_string(at));
+      const std::string opened = fresh_four_pairs();
+      const std::string original = ReadFileBytes(opened);
+      FakeReviewView window;
+      ReviewCore program(window);
+      program.Start();
+      window.files.push_back(opened);
+      program.FileOpen();
+      for (int i = 0; i < (c.rate_all ? 4 : 1); ++i) program.VoteOk();
+
+      int yields = 0;
+      {
+        const ScopedYieldHook another_program([&] {
+          if (yields++ == at) append_to(opened, appended);
+        });
+        EXPECT_EQ(program.FinishReview(), FinishResult::kFinished);
+      }
+      if (at >= yields) {  // past the last yield: nothing was appended
+        EXPECT_EQ(at, c.yields);
+        break;
+      }
+      if (at >= c.yields_before) {  // appended to what the finish left
+        EXPECT_EQ(window.messages, std::vector<std::string>{});
+        EXPECT_EQ(ReadFileBytes(opened), (c.rate_all ? "" : unrated) + appended);
+        EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
+        continue;
+      }
+      EXPECT_EQ(ReadFileBytes(opened), original + appended);
+      if (c.rate_all) {
+        EXPECT_EQ(window.messages,
+                  std::vector<std::string>{
+                      "The file four_pairs.bna was changed or removed by another program while "
+                      "it was open, so it was left as it is. Every record pair read from it was "
+                      "rated."});
+        EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
+      } else {
+        EXPECT_EQ(window.messages,
+                  std::vector<std::string>{
+                      "The file four_pairs.bna was changed or removed by another program while "
+                      "it was open, so it was left as it is. The 3 record pairs not yet rated "
+                      "were written to " + remaining.string() + "."});
+        ASSERT_TRUE(fs::exists(remaining));
+        EXPECT_EQ(ReadFileBytes(remaining), unrated);
+        EXPECT_EQ(FileNamesIn(dir.path()),
+                  (std::vector<std::string>{"four_pairs.Remaining.20240307.090503.bna",
+                                            "four_pairs.bna", "reports"}));
+      }
+    }
+    SetSwappingReplacement(swapping);
+  }
+}
+
+// What two runs that finished dir/four_pairs.bna at once leave, the first
+// having rated the first pair and the second the second, when the run
+// `beside` found the file replaced by the other: the file holds the pairs
+// the other run left, and the file beside it those `beside` left.
+void expect_the_pairs_of_both_runs(const fs::path& dir, const std::vector<std::string>& fixture_lines,
+                                   int beside) {
+  const auto left_by = [&](int run) {
+    std::vector<std::string> left = fixture_lines;
+    left.erase(left.begin() + 2 * run, left.begin() + 2 * run + 2);
+    return left;
+  };
+  const fs::path remaining = dir / "four_pairs.Remaining.20240307.090503.bna";
+  EXPECT_EQ(lines_of(ReadFileBytes(dir / "four_pairs.bna")), left_by(1 - beside));
+  ASSERT_TRUE(fs::exists(remaining));
+  EXPECT_EQ(lines_of(ReadFileBytes(remaining)), left_by(beside));
+  EXPECT_EQ(FileNamesIn(dir), (std::vector<std::string>{"four_pairs.Remaining.20240307.090503.bna",
+                                                        "four_pairs.bna", "reports"}));
+  EXPECT_EQ(FileNamesIn(dir / "reports"),
+            (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report-2.txt",
+                                      "RdaBeforeAndAfter.20240307.090503.Report.txt"}));
+}
+
+// Two runs of the program finish the same file at once: the second finishes
+// whole while the first lets the window's events through, at each point at
+// which it does. No pair is lost: the file holds the pairs left by the run
+// that replaced it first, and the other run, finding the file changed, keeps
+// its own beside it and says so. The second run comes first unless the first
+// has already replaced the file (its last two yields).
+TEST_F(ReviewFlow, TwoRunsFinishingOneFileLoseNoPair) {
+  constexpr int kYieldsBeforeTheReplacement = 8;
+  constexpr int kYields = 10;
+  const fs::path remaining = dir.path() / "four_pairs.Remaining.20240307.090503.bna";
+  write_settings();
+  for (int at = 0;; ++at) {
+    SCOPED_TRACE("yield " + std::to_string(at));
+    const std::string opened = fresh_four_pairs();
+    FakeReviewView windows[2];
+    ReviewCore first(windows[0]);
+    ReviewCore second(windows[1]);
+    ReviewCore* const runs[2] = {&first, &second};
+    for (int run = 0; run < 2; ++run) {
+      runs[run]->Start();
+      windows[run].files.push_back(opened);
+      runs[run]->FileOpen();
+    }
+    first.VoteOk();
+    second.NextPair();
+    second.VoteOk();
+
+    int yields = 0;
+    bool second_running = false;
+    bool second_finished = false;
+    {
+      const ScopedYieldHook second_run([&] {
+        if (second_running || yields++ != at) return;  // the second run's own yields pass
+        second_running = true;
+        EXPECT_EQ(second.FinishReview(), FinishResult::kFinished);
+        second_running = false;
+        second_finished = true;
+      });
+      EXPECT_EQ(first.FinishReview(), FinishResult::kFinished);
+    }
+    if (!second_finished) {  // past the first run's last yield
+      EXPECT_EQ(at, kYields);
+      break;
+    }
+    const int beside = at < kYieldsBeforeTheReplacement ? 0 : 1;
+    EXPECT_EQ(windows[1 - beside].messages, std::vector<std::string>{});
+    EXPECT_EQ(windows[beside].messages,
+              std::vector<std::string>{
+                  "The file four_pairs.bna was changed or removed by another program while it "
+                  "was open, so it was left as it is. The 3 record pairs not yet rated were "
+                  "written to " + remaining.string() + "."});
+    expect_the_pairs_of_both_runs(dir.path(), fixture_lines, beside);
+  }
+}
+
+// Two runs of the program, each a process of its own, finish the same file
+// at the same moment, every pass of theirs through the window's events slow.
+// No pair is lost: the file holds the pairs one run left, and the other run
+// keeps its own beside it and says so.
+TEST_F(ReviewFlow, TwoProcessesFinishingOneFileLoseNoPair) {
+  constexpr int kRounds = 6;
+  const fs::path remaining = dir.path() / "four_pairs.Remaining.20240307.090503.bna";
+  const TempDir told;  // what each run's window was told
+  write_settings();
+  int beside_counts[2] = {0, 0};
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    const std::string opened = fresh_four_pairs();
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t runs[2];
+    for (int run = 0; run < 2; ++run) {
+      runs[run] = ::fork();
+      ASSERT_GE(runs[run], 0);
+      if (runs[run] != 0) continue;
+      ::close(ready[0]);
+      ::close(go[1]);
+      FakeReviewView window;
+      ReviewCore program(window);
+      program.Start();
+      window.files.push_back(opened);
+      program.FileOpen();
+      if (run == 1) program.NextPair();
+      program.VoteOk();
+      const ScopedYieldHook slow([] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+      char byte = 'r';
+      if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1) ::_exit(3);
+      const FinishResult result = program.FinishReview();
+      std::string messages;
+      for (const std::string& message : window.messages) messages += message + "\n";
+      WriteFileBytes(told.path() / std::to_string(run), messages);
+      ::_exit(result == FinishResult::kFinished ? 0 : 2);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char bytes[2] = {'g', 'g'};
+    for (int run = 0; run < 2; ++run) ASSERT_EQ(::read(ready[0], bytes, 1), 1);
+    ASSERT_EQ(::write(go[1], bytes, 2), 2);  // both at once
+    ::close(ready[0]);
+    ::close(go[1]);
+    for (const pid_t run : runs) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(run, &status, 0), run);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+
+    const std::string messages[2] = {ReadFileBytes(told.path() / "0"),
+                                     ReadFileBytes(told.path() / "1")};
+    const int beside = messages[0].empty() ? 1 : 0;
+    ++beside_counts[beside];
+    EXPECT_EQ(messages[1 - beside], "");
+    EXPECT_EQ(messages[beside],
+              "The file four_pairs.bna was changed or removed by another program while it was "
+              "open, so it was left as it is. The 3 record pairs not yet rated were written to " +
+                  remaining.string() + ".\n");
+    expect_the_pairs_of_both_runs(dir.path(), fixture_lines, beside);
+  }
+  std::cout << "the first run kept its pairs beside the file " << beside_counts[0]
+            << " times, the second " << beside_counts[1] << " times\n";
 }
 
 // The opened file's folder cannot be written: the report and the review file
