@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_ratio.h"
+#include "held_octets.h"
 
 #include "recordstore/Utf8MarcRecordClass.h"
 
@@ -129,6 +130,30 @@ inline std::string AlternatingRecord(int fields, int per_field, int text_octets)
   std::snprintf(digits, sizeof digits, "%05zu", leader.size() + directory.size() + 1);
   record.replace(12, 5, digits);
   return record;
+}
+
+// The memory reading and walking `large` takes, above what the object held
+// before, in octets, as counted by held_octets.cpp, which a program calling
+// this links; the object's order tables are readied by a small record of the
+// same format first. `subfields` is what the walk visited.
+inline std::size_t ReadWalkGrowth(const std::string& large, bool decompose, std::size_t& subfields) {
+  StartCounting();
+  std::size_t growth = 0;
+  {
+    Utf8MarcRecordClass record;
+    record.SetDisableUtf8Decomposition(!decompose);
+    record.SetMarcRecordIn(AlternatingRecord(1, 2, 1));
+    record.SetMarcRecordIn("");
+    const std::size_t before = HeldOctets();
+    ResetPeak();
+    record.SetMarcRecordIn(large);
+    WalkCounts counts;
+    WalkRecord(record, counts);
+    subfields = counts.subfields;
+    growth = PeakOctets() - before;
+  }
+  StopCounting();
+  return growth;
 }
 
 // Reads every record of the file into `record`, whose character sets the

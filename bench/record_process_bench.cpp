@@ -33,7 +33,6 @@
 #include <unistd.h>
 
 #include "bench_records.h"
-#include "held_octets.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "support/own_settings_folder.h"
 
@@ -145,29 +144,6 @@ std::string write_real_records(const fs::path& to, std::size_t at_least, std::si
   return to.string();
 }
 
-// The memory reading and walking `large` takes, above what the object held
-// before, in octets; the object's order tables are readied by a small record
-// of the same format first. `subfields` is what the walk visited.
-std::size_t read_walk_growth(const std::string& large, bool decompose, std::size_t& subfields) {
-  marc::bench::StartCounting();
-  std::size_t growth = 0;
-  {
-    marc::Utf8MarcRecordClass record;
-    record.SetDisableUtf8Decomposition(!decompose);
-    record.SetMarcRecordIn(marc::bench::AlternatingRecord(1, 2, 1));
-    record.SetMarcRecordIn("");
-    const std::size_t before = marc::bench::HeldOctets();
-    marc::bench::ResetPeak();
-    record.SetMarcRecordIn(large);
-    marc::bench::WalkCounts counts;
-    marc::bench::WalkRecord(record, counts);
-    subfields = counts.subfields;
-    growth = marc::bench::PeakOctets() - before;
-  }
-  marc::bench::StopCounting();
-  return growth;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,7 +186,7 @@ int main(int argc, char** argv) {
   std::printf("== memory: read + walk of one record of %zu octets, 10 fields of 1,400 subfields\n", large.size());
   for (const bool decompose : {true, false}) {
     std::size_t subfields = 0;
-    const std::size_t growth = read_walk_growth(large, decompose, subfields);
+    const std::size_t growth = marc::bench::ReadWalkGrowth(large, decompose, subfields);
     if (subfields != 14000) {
       std::printf("the large record was not read whole (%zu subfields walked)\n", subfields);
       return 2;

@@ -1275,14 +1275,14 @@ class MARC_API Utf8MarcRecordClass {
     return (table_.field_count >= 1 && table_.first_field != recordstore::kNone) || !state_.raw_record.empty();
   }
   // Writes the record held into written_record_room_ as MarcRecordOut
-  // writes it, but for the leader's numbers: where it ends (its terminator
-  // included), `base` its base address, `size` its length and first field
-  // too long. With `recast_notes` the dissertation notes are recast first;
-  // without, nothing but the room changes, the cursors included.
-  std::size_t WriteRecordIntoRoom(bool recast_notes, std::size_t& base, recordstore::WrittenSize& size);
+  // writes it, its dissertation notes recast first, but for the leader's
+  // numbers: where it ends (its terminator included), `base` its base
+  // address, `size` its length and first field too long.
+  std::size_t WriteRecordIntoRoom(std::size_t& base, recordstore::WrittenSize& size);
   // What writing the record held as it stands would come to, its notes as
-  // they are: a length of 0 when there is nothing to write. Changes nothing.
-  recordstore::WrittenSize HeldRecordWrittenSize();
+  // they are: a length of 0 when there is nothing to write. Changes nothing,
+  // and holds no copy of the record.
+  recordstore::WrittenSize HeldRecordWrittenSize() const;
   // A length the record held, written as it stands, does not pass: what its
   // live fields hold, at a walk of their subfield elements without writing
   // them.

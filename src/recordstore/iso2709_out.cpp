@@ -67,6 +67,60 @@ struct WriteRoom {
     std::memcpy(to, &first, sizeof first);
     std::memcpy(to + size - sizeof last, &last, sizeof last);
   }
+  // Copies the two octets at `two` to `at`; where they end.
+  std::size_t CopyTwo(std::size_t at, const char* two) const {
+    std::memcpy(out + at, two, 2);
+    return at + 2;
+  }
+  // Puts `octet` at `at`.
+  void Put(std::size_t at, char octet) const { out[at] = octet; }
+  // Puts a field terminator at `end` unless the octet before it is one;
+  // where the field then ends.
+  std::size_t EndField(std::size_t end) const {
+    if (out[end - 1] != recordstore::kFieldTerminator) out[end++] = recordstore::kFieldTerminator;
+    return end;
+  }
+  // Nothing to note: every octet written stays.
+  void NoteEnd() const {}
+};
+
+// A room that keeps no octet, with the members of WriteRoom the writer
+// calls: what is written into it is only measured, so that the length of a
+// record written is known without holding a copy of it. The one octet written
+// that counts is the one before the end of a field, which EndField looks at:
+// the last octet written, or the last one before the subfields without text
+// that the writer leaves out at the end of a field, noted where they begin
+// (NoteEnd).
+class LengthRoom {
+ public:
+  void Make(std::size_t, std::size_t) const {}
+  std::size_t Copy(std::size_t at, std::string_view octets) {
+    if (!octets.empty()) Wrote(at + octets.size(), octets.back());
+    return at + octets.size();
+  }
+  std::size_t CopyTwo(std::size_t at, const char* two) {
+    Wrote(at + 2, two[1]);
+    return at + 2;
+  }
+  void Put(std::size_t at, char octet) { Wrote(at + 1, octet); }
+  // `end` is where the last octet written ends, or the place noted last.
+  std::size_t EndField(std::size_t end) {
+    const char before = end == last_end_ ? last_ : noted_;
+    if (before == recordstore::kFieldTerminator) return end;
+    Put(end, recordstore::kFieldTerminator);
+    return end + 1;
+  }
+  // Notes the octet before where the last octet written ends.
+  void NoteEnd() { noted_ = last_; }
+
+ private:
+  void Wrote(std::size_t end, char last) {
+    last_end_ = end;
+    last_ = last;
+  }
+  std::size_t last_end_ = 0;
+  char last_ = '\0';
+  char noted_ = '\0';
 };
 
 // A place in the room or the record not (yet) known.
@@ -86,9 +140,10 @@ inline constexpr std::size_t kBadLinks = kNoPlace;
 // copied as one run; from the first that does not on, each is written by
 // itself. `record` is the store's kept record, which the offsets of the
 // texts read are into. Called for every field written: inlined.
+template <typename Room>
 [[gnu::always_inline]] inline std::size_t WriteDataField(const recordstore::FieldSlot& slot, bool control,
                                                         const recordstore::SubfieldStore& store,
-                                                        std::string_view record, WriteRoom& room, std::size_t at) {
+                                                        std::string_view record, Room& room, std::size_t at) {
   // The subfields of a field read stand in a row, elements `first` to the
   // row's last: no links to follow or check on the way. Any others are
   // followed by their links, each checked.
@@ -152,8 +207,7 @@ inline constexpr std::size_t kBadLinks = kNoPlace;
   const std::string_view indicators = control ? std::string_view() : std::string_view(slot.indicators);
   room.Make(at, indicators.size() + run.size() + 1);
   if (indicators.size() == 2) {
-    std::memcpy(room.out + at, indicators.data(), 2);
-    at += 2;
+    at = room.CopyTwo(at, indicators.data());
   } else {
     at = room.Copy(at, indicators);
   }
@@ -180,15 +234,17 @@ inline constexpr std::size_t kBadLinks = kNoPlace;
       // Read again, a subfield without text is stored only as its field's
       // first, or as an 853 $a that other subfields follow.
       if (!recordstore::TagIs(slot.tag, "853") || code != "a") return;
-      if (empty_end == kNoPlace) empty_end = at;
+      if (empty_end == kNoPlace) {
+        empty_end = at;
+        room.NoteEnd();
+      }
     } else if (!text.empty()) {
       empty_end = kNoPlace;
     }
     room.Make(at, 1 + code.size() + text.size() + 1);
-    char* const out = room.out;
-    out[at] = recordstore::kSubfieldDelimiter;
+    room.Put(at, recordstore::kSubfieldDelimiter);
     if (code.size() == 1) {
-      out[at + 1] = code.front();
+      room.Put(at + 1, code.front());
       at += 2;
     } else {
       at = room.Copy(at + 1, code);
@@ -211,9 +267,10 @@ inline constexpr std::size_t kBadLinks = kNoPlace;
 
 // Writes the live field of `slot` at `at` in `room`, with its terminator;
 // where it ends, or kNoPlace for a field the record written leaves out.
+template <typename Room>
 [[gnu::always_inline]] inline std::size_t WriteField(const recordstore::FieldSlot& slot,
                                                      const recordstore::SubfieldStore& store,
-                                                     std::string_view record, WriteRoom& room, std::size_t at) {
+                                                     std::string_view record, Room& room, std::size_t at) {
   std::size_t field_end;
   if (recordstore::IsControlTag(slot.tag)) {
     // A control field's text is that of its one subfield; without one it
@@ -232,9 +289,25 @@ inline constexpr std::size_t kBadLinks = kNoPlace;
     // of indicators alone.
     if (field_end == kBadLinks || field_end == at + (slot.is_control ? 0 : slot.indicators.size())) return kNoPlace;
   }
-  char* const out = room.out;
-  if (out[field_end - 1] != recordstore::kFieldTerminator) out[field_end++] = recordstore::kFieldTerminator;
-  return field_end;
+  return room.EndField(field_end);
+}
+
+// Whether the record written holds the field of `slot`: a tag of another
+// length than three has no place in the directory.
+bool is_written(const recordstore::FieldSlot& slot) { return !slot.deleted && slot.tag.size() == 3; }
+
+// The base address of a record of `entries` directory entries.
+constexpr std::size_t base_address_for(std::size_t entries) {
+  return recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength + 1;
+}
+
+// Notes in `size` the field written `length` octets long, tagged `tag`,
+// where it is the first longer than its directory entry can say.
+void note_long_field(recordstore::WrittenSize& size, std::string_view tag, std::size_t length) {
+  if (length > recordstore::kMaxFieldLength && size.long_field == 0) {
+    std::copy(tag.begin(), tag.end(), size.long_field_tag.begin());
+    size.long_field = length;
+  }
 }
 
 }  // namespace
@@ -268,7 +341,7 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   if (!HoldsARecordToWrite()) return {};
   std::size_t base = 0;
   recordstore::WrittenSize size;
-  const std::size_t end = WriteRecordIntoRoom(true, base, size);
+  const std::size_t end = WriteRecordIntoRoom(base, size);
   std::string record(written_record_room_.data(), end);
   // A record much greater than any the format allows is not kept room for.
   if (written_record_room_.size() > kMostRoomKept) {
@@ -306,16 +379,28 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
   return record;
 }
 
-recordstore::WrittenSize Utf8MarcRecordClass::HeldRecordWrittenSize() {
+recordstore::WrittenSize Utf8MarcRecordClass::HeldRecordWrittenSize() const {
   recordstore::WrittenSize size;
   if (!HoldsARecordToWrite()) return size;
-  // The room is kept for a record object that writes records; one that
-  // only reads them is not left holding it.
-  const bool room_kept = !written_record_room_.empty() &&
-                         written_record_room_.size() <= kMostRoomKept;
-  std::size_t base = 0;
-  WriteRecordIntoRoom(false, base, size);
-  if (!room_kept) std::string().swap(written_record_room_);
+  // The fields are written as MarcRecordOut writes them, in its order, into
+  // a room that keeps none of their octets: a record near the most a record
+  // holds is measured without a copy beside the one a read keeps.
+  LengthRoom room;
+  std::size_t entries = 0;
+  std::size_t end = 0;
+  std::size_t steps = 0;
+  for (int f = table_.first_field; f != kNone && steps < table_.slots.size(); ++steps) {
+    const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+    f = slot.next_field;
+    if (!is_written(slot)) continue;
+    const std::size_t field_end = WriteField(slot, subfield_store_, state_.raw_record, room, end);
+    if (field_end == kNoPlace) continue;
+    note_long_field(size, slot.tag, field_end - end);
+    end = field_end;
+    ++entries;
+  }
+  // The record's terminator ends it.
+  size.record = base_address_for(entries) + end + 1;
   return size;
 }
 
@@ -345,9 +430,8 @@ std::size_t Utf8MarcRecordClass::HeldRecordLengthBound() const {
 std::size_t Utf8MarcRecordClass::HeldFieldWrittenLength(int index) const {
   if (index < 0 || index >= table_.field_count) return 0;
   const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(index)];
-  if (slot.deleted || slot.tag.size() != 3) return 0;
-  std::string written;
-  WriteRoom room{written, written.data()};
+  if (!is_written(slot)) return 0;
+  LengthRoom room;
   const std::size_t field_end = WriteField(slot, subfield_store_, state_.raw_record, room, 0);
   return field_end == kNoPlace ? 0 : recordstore::kDirectoryEntryLength + field_end;
 }
@@ -359,27 +443,22 @@ std::size_t Utf8MarcRecordClass::HeldFieldTextLength(int index) const {
   return length == recordstore::kBadSubfieldLinks ? 0 : length;
 }
 
-std::size_t Utf8MarcRecordClass::WriteRecordIntoRoom(bool recast_notes, std::size_t& base,
-                                                     recordstore::WrittenSize& size) {
+std::size_t Utf8MarcRecordClass::WriteRecordIntoRoom(std::size_t& base, recordstore::WrittenSize& size) {
   // The record is written in place: leader, room for a directory entry per
   // field the table holds, then the data; the entries are filled in as the
   // fields are written, and room left over is closed up at the end.
-  const auto live = [](const recordstore::FieldSlot& slot) {
-    // A tag of another length has no place in the directory.
-    return !slot.deleted && slot.tag.size() == 3;
-  };
   // A dissertation note (502) among the fields to write has the notes
   // recast first, which may change fields: when the write meets one, the
   // notes are recast and the write begins again. So does a write that
   // meets more fields than the table counts, with room for all it holds.
-  bool notes_recast = !recast_notes;
+  bool notes_recast = false;
   std::size_t candidates = table_.field_count > 0 ? static_cast<std::size_t>(table_.field_count) : 0;
   const auto count_live = [&] {
     std::size_t count = 0;
     std::size_t steps = 0;
     for (int f = table_.first_field; f != kNone && steps < table_.slots.size(); ++steps) {
       const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
-      if (live(slot)) ++count;
+      if (is_written(slot)) ++count;
       f = slot.next_field;
     }
     return count;
@@ -394,7 +473,7 @@ std::size_t Utf8MarcRecordClass::WriteRecordIntoRoom(bool recast_notes, std::siz
   std::size_t entries = 0;
   for (bool again = true; again;) {
     again = false;
-    base_room = recordstore::kLeaderLength + candidates * recordstore::kDirectoryEntryLength + 1;
+    base_room = base_address_for(candidates);
     room.Make(0, std::max(base_room, state_.raw_record.size()) + 64);
     end = base_room;
     entries = 0;
@@ -406,7 +485,7 @@ std::size_t Utf8MarcRecordClass::WriteRecordIntoRoom(bool recast_notes, std::siz
     for (int f = table_.first_field; f != kNone && steps < slot_count; ++steps) {
       const recordstore::FieldSlot& slot = slots[static_cast<std::size_t>(f)];
       f = slot.next_field;
-      if (!live(slot)) continue;
+      if (!is_written(slot)) continue;
       // Held here: each octet written would have the compiler read it again.
       const std::string_view tag = slot.tag;
       if (!notes_recast && recordstore::TagIs(tag, "502")) {
@@ -423,10 +502,7 @@ std::size_t Utf8MarcRecordClass::WriteRecordIntoRoom(bool recast_notes, std::siz
         break;
       }
       const std::size_t length = field_end - end;
-      if (length > recordstore::kMaxFieldLength && size.long_field == 0) {
-        std::copy(tag.begin(), tag.end(), size.long_field_tag.begin());
-        size.long_field = length;
-      }
+      note_long_field(size, tag, length);
       recordstore::WriteDirectoryEntry(
           room.out + recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength, tag, length,
           end - base_room);
@@ -442,7 +518,7 @@ std::size_t Utf8MarcRecordClass::WriteRecordIntoRoom(bool recast_notes, std::siz
     std::memmove(out + base_room - unused, out + base_room, end - base_room);
     end -= unused;
   }
-  base = recordstore::kLeaderLength + entries * recordstore::kDirectoryEntryLength + 1;
+  base = base_address_for(entries);
   out[base - 1] = recordstore::kFieldTerminator;
   out[end++] = recordstore::kRecordTerminator;
   size.record = end;
