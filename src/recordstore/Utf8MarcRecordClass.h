@@ -974,9 +974,10 @@ class MARC_API Utf8MarcRecordClass {
   // --- XML output (xmlout/) ---
   // The record as one UTF-8 XML document: 0 MARCXML, 1 and 3 MADS for an
   // authority record or MODS for a bibliographic one, 2 Dublin Core in RDF, 4
-  // OAI Dublin Core, 5 as 1 with the MODS profile. "" for any other form and
-  // for a record format the form does not take. Cursors, output set and
-  // stored fields stay as they were.
+  // OAI Dublin Core, 5 as 1 with the MODS profile. "" for any other form,
+  // for a record format the form does not take, and when the object holds
+  // no record (MarcRecordOut gives "" for the same reason). Cursors, output
+  // set and stored fields stay as they were.
   std::string XMLRecordOut(int sForm);
   // "<", ">", "&", the double quote and "'" as entities; characters XML 1.0
   // cannot hold dropped (ill-formed UTF-8 too while the output set is UTF-8;
