@@ -179,8 +179,9 @@ class MARC_API Utf8MarcRecordClass {
   // code that is not one octet, or a structural character, changes nothing.
   // A field that would pass 9,999 octets is left as it was, the reason in
   // IsMarcErrorText ("Field could not be changed: ...", until a later change
-  // or addition of a field is made or the record is written); so with every
-  // member that changes the tag, indicators or text of a field or subfield.
+  // or addition of a field is made, or the record written or read); so with
+  // SetSfdText, SetSfdCode, SetFldTag, the indicator setters, SetFldText,
+  // FldChange and FldReset.
   void SfdChange(std::string_view sSubfieldCode, std::string_view sSubfieldText);
   // "" without a current subfield, or right after SfdMoveTop. Code and text
   // are given as held (the text as a view): both stay good until the record
@@ -300,8 +301,9 @@ class MARC_API Utf8MarcRecordClass {
   // bare text.
   std::string FldText() const;
   // An empty value deletes every subfield and keeps the field. A data
-  // field's value without a leading delimiter gets "$a" in front; so does
-  // the text of a field given a data field's tag (SetFldTag, FldChange).
+  // field's value without a leading delimiter gets "$a" in front; so does a
+  // data field's text from SetFldTag or FldChange, unless only blanks stand
+  // before its first delimiter.
   void SetFldText(std::string_view vNewValue);
   std::string FldTextWithOnlyCertainSubfields(std::string_view sSubfieldsToInclude,
                                               std::string_view sSubfieldsToExclude) const;
