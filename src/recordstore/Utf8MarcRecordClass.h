@@ -177,6 +177,11 @@ class MARC_API Utf8MarcRecordClass {
   void SfdAdd(std::string_view sSubfieldCode, std::string_view sSubfieldText);
   // Replaces code and text of the current subfield and rebuilds the field; a
   // code that is not one octet, or a structural character, changes nothing.
+  // A field that would pass 9,999 octets is left as it was, the reason in
+  // IsMarcErrorText ("Field could not be changed: ...", until a later change
+  // or addition of a field is made, or the record written or read); so with
+  // SetSfdText, SetSfdCode, SetFldTag, the indicator setters, SetFldText,
+  // FldChange and FldReset.
   void SfdChange(std::string_view sSubfieldCode, std::string_view sSubfieldText);
   // "" without a current subfield, or right after SfdMoveTop. Code and text
   // are given as held (the text as a view): both stay good until the record
@@ -264,12 +269,14 @@ class MARC_API Utf8MarcRecordClass {
 
   // --- Adding fields ---
   // Adds a field at its place by order key and makes it current. Nothing for
-  // a tag that is not three digits or a field longer than ISO 2709 allows; a
-  // second 008 changes the first. Error 6 at 32767 fields.
+  // a tag that is not three digits or a field longer than ISO 2709 allows,
+  // which IsMarcErrorText then says ("Field could not be added: ...", as a
+  // refused SfdChange says it); a second 008 changes the first. Error 6 at
+  // 32767 fields.
   void FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
               std::string_view sNewFieldText, bool bForceToFirstPosition);
   // Right after (before) the current field when the order keys allow it,
-  // otherwise as FldAdd.
+  // otherwise as FldAdd; refused alike.
   void FldInsertAfter(std::string_view sNewTag, std::string_view sNewInd,
                       std::string_view sNewFieldText);
   void FldInsertBefore(std::string_view sNewTag, std::string_view sNewInd,
@@ -293,7 +300,10 @@ class MARC_API Utf8MarcRecordClass {
   // Delimiter, code and text of every undeleted subfield; a control field's
   // bare text.
   std::string FldText() const;
-  // An empty value deletes every subfield and keeps the field.
+  // An empty value deletes every subfield and keeps the field. A data
+  // field's value without a leading delimiter gets "$a" in front; so does a
+  // data field's text from SetFldTag or FldChange, unless only blanks stand
+  // before its first delimiter.
   void SetFldText(std::string_view vNewValue);
   std::string FldTextWithOnlyCertainSubfields(std::string_view sSubfieldsToInclude,
                                               std::string_view sSubfieldsToExclude) const;
@@ -974,9 +984,10 @@ class MARC_API Utf8MarcRecordClass {
   // --- XML output (xmlout/) ---
   // The record as one UTF-8 XML document: 0 MARCXML, 1 and 3 MADS for an
   // authority record or MODS for a bibliographic one, 2 Dublin Core in RDF, 4
-  // OAI Dublin Core, 5 as 1 with the MODS profile. "" for any other form and
-  // for a record format the form does not take. Cursors, output set and
-  // stored fields stay as they were.
+  // OAI Dublin Core, 5 as 1 with the MODS profile. "" for any other form,
+  // for a record format the form does not take, and when the object holds
+  // no record (MarcRecordOut gives "" for the same reason). Cursors, output
+  // set and stored fields stay as they were.
   std::string XMLRecordOut(int sForm);
   // "<", ">", "&", the double quote and "'" as entities; characters XML 1.0
   // cannot hold dropped (ill-formed UTF-8 too while the output set is UTF-8;
@@ -1455,6 +1466,21 @@ class MARC_API Utf8MarcRecordClass {
   // SetSfdText; false where the change was refused, as ChangeSubfield says.
   bool StoreSfdText(std::string_view text);
 
+  // --- Edits refused for their length ---
+  // ReplaceCurrentField, AddField and FldInsert note here why they refuse a
+  // field that would be longer than a field can hold. The public members
+  // that change or add fields start with StartFieldEdit and end with
+  // EndFieldEdit, which says that reason in IsMarcErrorText behind `prefix`
+  // (recordstore::kUnchangedField, kUnaddedField), or, for an edit `taken`,
+  // takes back what an earlier refused edit said there.
+  void NoteRefusedFieldLength(std::string_view tag, std::size_t length);
+  void StartFieldEdit() { refused_field_length_.clear(); }
+  void EndFieldEdit(bool taken, std::string_view prefix);
+  // StartFieldEdit, `add` (which adds a field tagged `tag`) and EndFieldEdit
+  // for it: taken when a field was added or the 008 was changed in its place.
+  template <typename Add>
+  void AddFieldAsAnEdit(std::string_view tag, const Add& add);
+
   // --- Subfield and field cursors ---
   int SfdNextIndex() const;
   int SfdPrevIndex() const;
@@ -1867,6 +1893,9 @@ class MARC_API Utf8MarcRecordClass {
   // The text of a field read as it is written (an 035 to compare with the
   // 001, a field to key); kept from field to field for its room.
   std::string written_field_text_;
+  // Why the last edit started with StartFieldEdit was refused for its
+  // length, as FieldLengthProblem says it; "" when it was not.
+  std::string refused_field_length_;
   // Whether the last split filed every subfield as it came: untrimmed and in
   // the order of the text (FileSplitSubfields).
   bool filed_as_they_came_ = false;

@@ -42,15 +42,30 @@ void assign_field_text(const FieldSlot* slot, const recordstore::SubfieldStore& 
 
 }  // namespace
 
+void Utf8MarcRecordClass::NoteRefusedFieldLength(std::string_view tag, std::size_t length) {
+  refused_field_length_ = recordstore::FieldLengthProblem(tag, length, CharacterSetOut());
+}
+
+void Utf8MarcRecordClass::EndFieldEdit(bool taken, std::string_view prefix) {
+  if (!refused_field_length_.empty()) {
+    state_.is_marc_message.assign(prefix).append(refused_field_length_);
+  } else if (taken && recordstore::IsRefusedEditMessage(state_.is_marc_message)) {
+    state_.is_marc_message.clear();
+  }
+}
+
 void Utf8MarcRecordClass::SetFldTag(std::string_view vNewValue) {
   if (CurrentSlotOrNull() == nullptr) return;
-  ReplaceCurrentField(vNewValue, FldInd(), FldText());
+  StartFieldEdit();
+  EndFieldEdit(ReplaceCurrentField(vNewValue, FldInd(), FldText()), recordstore::kUnchangedField);
 }
 
 void Utf8MarcRecordClass::SetFldInd(std::string_view vNewValue) {
   const FieldSlot* slot = CurrentSlotOrNull();
   if (slot == nullptr) return;
-  ReplaceCurrentField(FldTag(), slot->is_control ? std::string_view() : vNewValue, FldText());
+  StartFieldEdit();
+  EndFieldEdit(ReplaceCurrentField(FldTag(), slot->is_control ? std::string_view() : vNewValue, FldText()),
+               recordstore::kUnchangedField);
 }
 
 std::string Utf8MarcRecordClass::FldInd1() const {
@@ -68,33 +83,38 @@ std::string Utf8MarcRecordClass::FldInd2() const {
 void Utf8MarcRecordClass::SetFldInd1(std::string_view vNewValue) {
   const FieldSlot* slot = CurrentSlotOrNull();
   if (slot == nullptr) return;
+  StartFieldEdit();
   if (slot->is_control) {
-    ReplaceCurrentField(FldTag(), "", FldText());
+    EndFieldEdit(ReplaceCurrentField(FldTag(), "", FldText()), recordstore::kUnchangedField);
     return;
   }
   const std::string indicators =
       (vNewValue.empty() ? std::string(" ") : std::string(1, vNewValue.front())) +
       char_at(FldInd(), 1);
-  ReplaceCurrentField(FldTag(), indicators, FldText());
+  EndFieldEdit(ReplaceCurrentField(FldTag(), indicators, FldText()), recordstore::kUnchangedField);
 }
 
 void Utf8MarcRecordClass::SetFldInd2(std::string_view vNewValue) {
   const FieldSlot* slot = CurrentSlotOrNull();
   if (slot == nullptr) return;
+  StartFieldEdit();
   if (slot->is_control) {
-    ReplaceCurrentField(FldTag(), "", FldText());
+    EndFieldEdit(ReplaceCurrentField(FldTag(), "", FldText()), recordstore::kUnchangedField);
     return;
   }
   std::string indicators = char_at(FldInd(), 0);
   indicators.push_back(vNewValue.empty() ? ' ' : vNewValue.front());
-  ReplaceCurrentField(FldTag(), indicators, FldText());
+  EndFieldEdit(ReplaceCurrentField(FldTag(), indicators, FldText()), recordstore::kUnchangedField);
 }
 
 std::string Utf8MarcRecordClass::DataFieldText(const FieldSlot& slot) const {
   return recordstore::SlotFieldText(slot, subfield_store_);
 }
 
-void Utf8MarcRecordClass::SetFldText(std::string_view vNewValue) { StoreFldText(vNewValue); }
+void Utf8MarcRecordClass::SetFldText(std::string_view vNewValue) {
+  StartFieldEdit();
+  EndFieldEdit(StoreFldText(vNewValue), recordstore::kUnchangedField);
+}
 
 bool Utf8MarcRecordClass::StoreFldText(std::string_view text) {
   const FieldSlot* slot = CurrentSlotOrNull();
@@ -201,13 +221,15 @@ void Utf8MarcRecordClass::FldUndelete() {
 void Utf8MarcRecordClass::FldChange(std::string_view sTag, std::string_view sIndicators,
                                     std::string_view sField) {
   if (CurrentSlotOrNull() == nullptr) return;
-  ReplaceCurrentField(sTag, sIndicators, sField);
+  StartFieldEdit();
+  EndFieldEdit(ReplaceCurrentField(sTag, sIndicators, sField), recordstore::kUnchangedField);
 }
 
 void Utf8MarcRecordClass::FldReset(std::string_view sTag, std::string_view sIndicators,
                                    std::string_view sField) {
   if (CurrentSlotOrNull() == nullptr) subscript_out_of_range();
-  ReplaceCurrentField(sTag, sIndicators, sField);
+  StartFieldEdit();
+  EndFieldEdit(ReplaceCurrentField(sTag, sIndicators, sField), recordstore::kUnchangedField);
 }
 
 void Utf8MarcRecordClass::FldChangedClearAll() { ClearChangedFlags(true); }
@@ -380,7 +402,19 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     stored_indicators.assign(new_indicators, 0, 2);
     stored_indicators.resize(2, ' ');
   }
-  if (recordstore::EncodedFieldLength(stored_indicators, new_text) > recordstore::kMaxFieldLength) {
+  // A data field's text that holds more than blanks before its first
+  // delimiter, or has none, is stored behind "$a" in its slot, as it is when
+  // added again (see AddField): split as it stands, what comes before the
+  // first delimiter would be dropped, and a text without one would give no
+  // subfield at all. Blanks alone there are dropped as blanks around every
+  // subfield are. The field is judged by the text it is stored with.
+  const std::string_view before_first_delimiter =
+      std::string_view(new_text).substr(0, new_text.find(kSubfieldDelimiter));
+  const bool subfield_a_in_front = !control && !recordstore::TrimBlanks(before_first_delimiter).empty();
+  const std::size_t stored_length =
+      recordstore::EncodedFieldLength(stored_indicators, new_text) + (subfield_a_in_front ? 2 : 0);
+  if (stored_length > recordstore::kMaxFieldLength) {
+    NoteRefusedFieldLength(new_tag, stored_length);
     return false;
   }
   if (recordstore::HoldsRecordStructure(new_tag) ||
@@ -430,6 +464,15 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   }
   if (!in_place && !control && !new_text.empty() && new_text.front() != kSubfieldDelimiter &&
       recordstore::EncodedFieldLength(stored_indicators, new_text) + 2 > recordstore::kMaxFieldLength) {
+    NoteRefusedFieldLength(new_tag, recordstore::EncodedFieldLength(stored_indicators, new_text) + 2);
+    return false;
+  }
+  // Nor does a field become a second 008 in its slot: the record written
+  // would hold two, and read again the second would be written over the
+  // first.
+  const int fld008 = table_.fld008_index;
+  if (in_place && recordstore::TagIs(new_tag, "008") && fld008 != kNone && fld008 != c &&
+      !table_.slots[static_cast<std::size_t>(fld008)].deleted) {
     return false;
   }
 
@@ -446,8 +489,16 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     slot.is_control = control;
     slot.indicators = stored_indicators;
     NoteOrderKey(slot.order_key);
+    // The key was made from the text as given, as AddField makes it.
+    if (subfield_a_in_front) new_text.insert(0, "\x1F" "a");
     FldSplitIntoSubfields(c, new_text);
-    if (recordstore::TagIs(new_tag, "008")) table_.fld008_index = c;
+    if (recordstore::TagIs(new_tag, "008")) {
+      table_.fld008_index = c;
+    } else if (fld008 == c) {
+      // The 008 given another tag is the 008 no longer: a change of the
+      // 008 would change this field's text, and an 008 added would not be.
+      table_.fld008_index = kNone;
+    }
   } else {
     // Every refusal of AddField was tested above: the field deleted here is
     // always added again.

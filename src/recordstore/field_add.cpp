@@ -331,6 +331,18 @@ void Utf8MarcRecordClass::LinkAfter(int n, int f) {
   link_after(table_, n, f);
 }
 
+template <typename Add>
+void Utf8MarcRecordClass::AddFieldAsAnEdit(std::string_view tag, const Add& add) {
+  StartFieldEdit();
+  const int count = table_.field_count;
+  // An 008 given while the record has one changes that one in its place.
+  const bool into_008 = recordstore::TagIs(tag, "008") && table_.fld008_index != kNone;
+  const std::string held_008 = into_008 ? Get008Value(0, 40) : std::string();
+  add();
+  EndFieldEdit(table_.field_count != count || (into_008 && Get008Value(0, 40) != held_008),
+               recordstore::kUnaddedField);
+}
+
 void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
                                  std::string_view sNewFieldText, bool bForceToFirstPosition) {
   // A caller's texts may be the record's own (FldTag, SfdText), which a new
@@ -338,7 +350,7 @@ void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNew
   const std::string tag(sNewTag);
   const std::string indicators(sNewIndicators);
   const std::string text(sNewFieldText);
-  AddField(tag, indicators, text, bForceToFirstPosition, false, nullptr);
+  AddFieldAsAnEdit(tag, [&] { AddField(tag, indicators, text, bForceToFirstPosition, false, nullptr); });
 }
 
 void Utf8MarcRecordClass::AddField(std::string_view sNewTag, std::string_view sNewIndicators,
@@ -411,6 +423,7 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
     // indicators, "$a" before a text without a code, or an 007 or 008
     // filled out: the record is refused rather than read without it.
     if (from_record) RefuseFieldRead(tag, recordstore::EncodedFieldLength(stored_indicators, stored_text));
+    NoteRefusedFieldLength(tag, recordstore::EncodedFieldLength(stored_indicators, stored_text));
     return;
   }
 
@@ -1031,7 +1044,10 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
     if (indicators.empty()) indicators = "  ";
     if (!text.empty() && text.front() != kSubfieldDelimiter) text.insert(0, "\x1F" "a");
   }
-  if (!fits_iso2709(indicators, text)) return;
+  if (!fits_iso2709(indicators, text)) {
+    NoteRefusedFieldLength(tag, recordstore::EncodedFieldLength(indicators, text));
+    return;
+  }
 
   int current = field_cursor_.fld_pointer;
   if (CurrentSlotOrNull() == nullptr) {
@@ -1083,12 +1099,12 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
 
 void Utf8MarcRecordClass::FldInsertAfter(std::string_view sNewTag, std::string_view sNewInd,
                                          std::string_view sNewFieldText) {
-  FldInsert(sNewTag, sNewInd, sNewFieldText, true);
+  AddFieldAsAnEdit(sNewTag, [&] { FldInsert(sNewTag, sNewInd, sNewFieldText, true); });
 }
 
 void Utf8MarcRecordClass::FldInsertBefore(std::string_view sNewTag, std::string_view sNewInd,
                                           std::string_view sNewFieldText) {
-  FldInsert(sNewTag, sNewInd, sNewFieldText, false);
+  AddFieldAsAnEdit(sNewTag, [&] { FldInsert(sNewTag, sNewInd, sNewFieldText, false); });
 }
 
 void Utf8MarcRecordClass::FldAddGeneric(std::string_view sNewTag, std::string_view sNewIndicators,

@@ -366,7 +366,12 @@ std::string Utf8MarcRecordClass::MarcRecordOut() {
     state_.is_marc_message = std::string(recordstore::kUnwrittenRecord) + problem;
     return {};
   }
-  if (state_.is_marc_message.starts_with(recordstore::kUnwrittenRecord)) state_.is_marc_message.clear();
+  // So does the reason an edit was refused: the record written is the one
+  // the caller now has.
+  if (state_.is_marc_message.starts_with(recordstore::kUnwrittenRecord) ||
+      recordstore::IsRefusedEditMessage(state_.is_marc_message)) {
+    state_.is_marc_message.clear();
+  }
   // The leader says how the record is written: two indicators, a delimiter
   // and one octet for a subfield code, 4 digits of field length, 5 of
   // starting position, nothing implementation-defined. The record's leader

@@ -154,7 +154,12 @@ void Utf8MarcRecordClass::PlaceAgainForLocalCode(std::string_view code_text) {
   std::string tag, indicators, text;
   FldLoadInfo(tag, indicators, text);
   FldDelete();
-  FldAdd(tag, indicators, text, false);
+  const int count = table_.field_count;
+  AddField(tag, indicators, text, false, false, nullptr);
+  // A field the $5 took past what a field holds is not added again: it
+  // stays where it is, as a subfield added to any field that long does,
+  // and the record's write says why it cannot be written.
+  if (table_.field_count == count) FldUndelete();
 }
 
 // --- Subfield order ---

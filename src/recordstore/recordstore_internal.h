@@ -126,6 +126,17 @@ std::string WrittenSizeProblem(const WrittenSize& size, std::string_view set);
 // What IsMarcErrorText says, in front of the problem, when MarcRecordOut
 // cannot write the record held.
 inline constexpr std::string_view kUnwrittenRecord = "Record could not be written: ";
+// What it says in front of the problem when an edit is refused because the
+// field would be longer than a field can hold: a change of a field or of a
+// subfield, or the addition of a field.
+inline constexpr std::string_view kUnchangedField = "Field could not be changed: ";
+inline constexpr std::string_view kUnaddedField = "Field could not be added: ";
+
+// Whether `message` is that of an edit refused for its length, which the
+// next edit taken or record written takes back.
+inline bool IsRefusedEditMessage(std::string_view message) {
+  return message.starts_with(kUnchangedField) || message.starts_with(kUnaddedField);
+}
 
 // A field text given with the terminator a writer ends it with, without it.
 inline std::string_view WithoutFieldTerminator(std::string_view text) {

@@ -639,7 +639,8 @@ void Utf8MarcRecordClass::SfdInsertBefore(std::string_view sSubfieldCode,
 
 void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
                                     std::string_view sSubfieldText) {
-  ChangeSubfield(sSubfieldCode, sSubfieldText);
+  StartFieldEdit();
+  EndFieldEdit(ChangeSubfield(sSubfieldCode, sSubfieldText), recordstore::kUnchangedField);
 }
 
 bool Utf8MarcRecordClass::ChangeSubfield(std::string_view code, std::string_view text_given) {
@@ -676,7 +677,10 @@ void Utf8MarcRecordClass::SetSfdCode(std::string_view vNewValue) {
   SfdChange(vNewValue, SfdText());
 }
 
-void Utf8MarcRecordClass::SetSfdText(std::string_view vNewValue) { StoreSfdText(vNewValue); }
+void Utf8MarcRecordClass::SetSfdText(std::string_view vNewValue) {
+  StartFieldEdit();
+  EndFieldEdit(StoreSfdText(vNewValue), recordstore::kUnchangedField);
+}
 
 bool Utf8MarcRecordClass::StoreSfdText(std::string_view text) {
   if (CurrentElementOrNull() == nullptr) return false;
@@ -728,7 +732,7 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
     while (on && SfdDeleted()) on = SfdMovePrev();
     if (on) {
       const std::string text(subfield_store_.Text(*CurrentElementOrNull()));
-      if (!std::string_view(text).ends_with(closing)) SetSfdText(text + closing);
+      if (!std::string_view(text).ends_with(closing)) StoreSfdText(text + closing);
     }
     SetSfdPointer(remembered);
     return;
@@ -738,7 +742,7 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
     const char last = field_text.back();
     const bool letter_or_digit = (last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z') ||
                                  (last >= '0' && last <= '9');
-    if (letter_or_digit) SetFldText(field_text + ".");
+    if (letter_or_digit) StoreFldText(field_text + ".");
   }
 }
 

@@ -32,6 +32,10 @@ class ScopeExit {
 }  // namespace
 
 std::string Utf8MarcRecordClass::XMLRecordOut(int sForm) {
+  // An object that holds no record (none read yet, or the last read empty
+  // or refused) writes none, as MarcRecordOut writes none: a document of
+  // the leader alone would stand for a record that is not there.
+  if (!HoldsARecordToWrite()) return {};
   // The cursors come back whole, their before-first marks and remembered
   // find lists included, whatever the form did and even when it failed.
   const recordstore::FieldCursor saved_field_cursor = field_cursor_;

@@ -139,13 +139,18 @@ TEST_F(Fields, SplittingTrimsExceptControlFieldsAnd010) {
   EXPECT_EQ(Subfields(), "$aX$cY");
   ASSERT_TRUE(record_.FldFindFirst("001", ""));
   EXPECT_EQ(Subfields(), "$9ocm0000000000000000001");
-  // A changed text is split as it stands.
+  // A changed text is split as it stands, blanks before its first
+  // delimiter dropped; text before it, or a text without one, becomes a
+  // subfield a, in the field's slot as when it is added.
   ASSERT_TRUE(record_.FldFindFirst("500", ""));
   record_.FldChange("245", "10", "  \x1F" "aAAA  \x1F" "b BBB ");
   EXPECT_EQ(Subfields(), "$aAAA$bBBB");
   record_.FldChange("245", "10", "xyz\x1F" "aA");
-  EXPECT_EQ(Subfields(), "$aA");
+  EXPECT_EQ(Subfields(), "$axyz$aA");
   record_.FldChange("245", "10", "no delimiter");
+  EXPECT_EQ(Subfields(), "$ano delimiter");
+  EXPECT_EQ(record_.FldText(), "\x1F" "ano delimiter");
+  record_.FldChange("245", "10", "   ");
   EXPECT_EQ(Subfields(), "");
   EXPECT_EQ(record_.FldText(), "");
 }
@@ -153,14 +158,18 @@ TEST_F(Fields, SplittingTrimsExceptControlFieldsAnd010) {
 // A field that a change moves to another place is added again, a data
 // field's text without a leading delimiter with "$a" in front: a text the
 // "$a" would take past 9,999 octets is refused before the field is taken
-// away, and the field stays as it was.
+// away, and the field stays as it was and says why.
 TEST_F(Fields, AChangeThatMovesAFieldIsRefusedWhereItsAddWouldBe) {
   struct Case {
-    std::size_t length;  // of the text without a delimiter
-    const char* tags;    // afterwards
+    std::size_t length;   // of the text without a delimiter
+    const char* tags;     // afterwards
+    const char* message;  // IsMarcErrorText afterwards
   };
   // Indicators, "$a", the text and the terminator: 9,994 octets fill 9,999.
-  const Case kCases[] = {{9994, "001 100 300 500"}, {9995, "001 100 245 300"}};
+  const Case kCases[] = {{9994, "001 100 300 500", ""},
+                         {9995, "001 100 245 300",
+                          "Field could not be changed: Field 500 would be 10000 octets long in character set U; "
+                          "a field holds at most 9999"}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.length);
     // Fields ordered by tag: a 500 does not fit between 100 and 300.
@@ -177,9 +186,105 @@ TEST_F(Fields, AChangeThatMovesAFieldIsRefusedWhereItsAddWouldBe) {
       ASSERT_TRUE(record_.FldFindFirst("245", ""));
       EXPECT_EQ(record_.FldText(), "\x1F" "aTitle");
     }
-    EXPECT_EQ(record_.IsMarcErrorText(), "");
+    EXPECT_EQ(record_.IsMarcErrorText(), c.message);
     EXPECT_FALSE(record_.MarcRecordOut().empty());
   }
+}
+
+// A field given a data field's tag by a change keeps its text, in its slot
+// as when the change moves it and it is added again: a text without a
+// leading delimiter (a control field's, a bare text) is stored behind "$a",
+// where split as it stands it would give no subfield. A field given a
+// control field's tag keeps its text past its leading delimiter and code,
+// either way. A field does not become a second 008 either way. Under the
+// built-in order the change moves the field; under the order fields come in
+// it stays in its slot; the field comes out the same, and reads back so.
+TEST_F(Fields, AChangeOfTagKeepsTheTextInItsSlotAsWhenTheFieldMoves) {
+  struct Case {
+    const char* name;
+    const char* from;  // the tag of the field changed
+    std::function<void(Utf8MarcRecordClass&)> change;
+    const char* tag;  // the field as changed
+    const char* indicators;
+    const char* text;
+    const char* moved;  // its place after the change under the built-in order
+  };
+  const Case kCases[] = {
+      {"control field to a data field", "005", [](Utf8MarcRecordClass& r) { r.SetFldTag("500"); }, "500", "  ",
+       "\x1F" "a20240101", "001 008 100 245 500 500"},
+      {"a bare text", "500", [](Utf8MarcRecordClass& r) { r.FldChange("100", "1 ", "Smith"); }, "100", "1 ",
+       "\x1F" "aSmith", "001 005 008 100 100 245"},
+      {"text before the first delimiter", "500",
+       [](Utf8MarcRecordClass& r) { r.FldChange("100", "1 ", "Smith,\x1F" "d1900-"); }, "100", "1 ",
+       "\x1F" "aSmith,\x1F" "d1900-", "001 005 008 100 100 245"},
+      {"the 008 to a data field", "008", [](Utf8MarcRecordClass& r) { r.SetFldTag("500"); }, "500", "  ",
+       "\x1F" "a850101s1985    xx            000 0 eng d", "001 005 100 245 500 500"},
+      {"data field to a control field", "100", [](Utf8MarcRecordClass& r) { r.SetFldTag("003"); }, "003", "",
+       "Name,\x1F" "d1900-", "001 003 005 008 245 500"},
+      {"data field to a second 008", "500", [](Utf8MarcRecordClass& r) { r.SetFldTag("008"); }, "500", "  ",
+       "\x1F" "aNote", "001 005 008 100 245 500"},
+  };
+  const std::vector<TestField> fields = {{"001", kId},
+                                         {"005", "20240101"},
+                                         {"008", "850101s1985    xx            000 0 eng d"},
+                                         {"100", "1 \x1F" "aName,\x1F" "d1900-"},
+                                         {"245", "10\x1F" "aTitle"},
+                                         {"500", "  \x1F" "aNote"}};
+  for (const Case& c : kCases) {
+    for (const bool built_in_order : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (built_in_order ? ", built-in order" : ", order as they come"));
+      Utf8MarcRecordClass record;
+      if (built_in_order) record.SetDefaultFldOrderBib();
+      record.SetMarcRecordIn(BuildRecord(kLeader, fields));
+      ASSERT_EQ(record.IsMarcErrorText(), "");
+      ASSERT_TRUE(record.FldFindFirst(c.from, ""));
+      const int slot = record.FldPointer();
+      c.change(record);
+      EXPECT_EQ(record.FldTag(), c.tag);
+      EXPECT_EQ(record.FldInd(), c.indicators);
+      EXPECT_EQ(record.FldText(), c.text);
+      EXPECT_EQ(record.IsMarcErrorText(), "");
+      if (built_in_order) {
+        std::string tags;
+        const int pointer = record.FldPointer();
+        for (bool more = record.FldMoveTop() && record.FldMoveNext(true); more; more = record.FldMoveNext(true)) {
+          tags += (tags.empty() ? "" : " ") + record.FldTag();
+        }
+        record.SetFldPointer(pointer);
+        EXPECT_EQ(tags, c.moved);
+      } else {
+        EXPECT_EQ(record.FldPointer(), slot);
+      }
+      // Read again, the record holds the field as changed.
+      Utf8MarcRecordClass again;
+      again.SetMarcRecordIn(record.MarcRecordOut());
+      ASSERT_EQ(again.IsMarcErrorText(), "");
+      std::string found;
+      for (bool more = again.FldFindFirst(c.tag, ""); more; more = again.FldFindNext(c.tag, "")) {
+        if (again.FldText() == c.text) found = again.FldInd() + again.FldText();
+      }
+      EXPECT_EQ(found, std::string(c.indicators) + c.text);
+    }
+  }
+}
+
+// The 008 given another tag in its slot is no longer the record's 008: a
+// change of the 008 leaves the field alone, and an 008 added is added.
+TEST_F(Fields, The008GivenAnotherTagInItsSlotIsThe008NoLonger) {
+  const std::string fixed = "850101s1985    xx            000 0 eng d";
+  Read({{"001", kId}, {"008", fixed}, {"245", "10\x1F" "aTitle"}});
+  ASSERT_TRUE(record_.FldFindFirst("008", ""));
+  record_.SetFldTag("500");
+  EXPECT_EQ(record_.Get008Value(0, 6), "");
+  record_.Change008Value(0, "zz");
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  EXPECT_EQ(record_.FldText(), "\x1F" "a" + fixed);
+  record_.FldAdd("008", "", "abc", false);
+  EXPECT_EQ(Tags(), "001 500 245 008");
+  EXPECT_EQ(record_.FldText(), "abc" + std::string(37, ' '));
+  EXPECT_EQ(record_.Get008Value(0, 3), "abc");
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  EXPECT_EQ(record_.FldText(), "\x1F" "a" + fixed);
 }
 
 TEST_F(Fields, CodeReplacedBy9MarksTheRecordModified) {

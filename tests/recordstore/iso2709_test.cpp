@@ -641,19 +641,9 @@ TEST_F(Iso2709, RefusedRecordShowsItsLeaderAlone) {
   EXPECT_TRUE(record_.IsAuthority());
   EXPECT_EQ(record_.MarcRecordOut(), "");
   EXPECT_EQ(record_.TextFormatted(3, 1, "", false, 10), " 000     00041nz  a2200037n  4500");
-  EXPECT_EQ(record_.XMLRecordOut(0),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\" ?> \r\n"
-            "<marc:collection xmlns:marc=\"http://www.loc.gov/MARC21/slim\"\r\n"
-            "     xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"\r\n"
-            "     xsi:schemaLocation=\"http://www.loc.gov/MARC21/slim "
-            "http://www.loc.gov/standards/marcxml/schema/MARC21slim.xsd\">\r\n"
-            "\t<marc:record>\r\n"
-            "\t\t<marc:leader>00041nz  a2200037n  4500</marc:leader>\r\n"
-            "\t</marc:record>\r\n"
-            "</marc:collection>");
-  // Dublin Core takes bibliographic records only.
-  EXPECT_EQ(record_.XMLRecordOut(2), "");
-  EXPECT_EQ(record_.XMLRecordOut(4), "");
+  // No XML form writes a record that is not held, as MarcRecordOut writes
+  // none.
+  for (const int form : {0, 1, 2, 3, 4, 5}) EXPECT_EQ(record_.XMLRecordOut(form), "") << form;
 }
 
 TEST_F(Iso2709, RecordRefusedInTranslationLeavesTheTranslationFlag) {

@@ -354,6 +354,23 @@ TEST_F(OrderedRecord, LocalSubfield5PlacesAnAuthorityFieldAgain) {
   EXPECT_EQ(Text("642"), "$a1$5XX");
   ASSERT_TRUE(record_.FldFindNext("642", ""));
   EXPECT_EQ(record_.FldText(), "\x1F" "a2\x1F" "5ZZ");
+
+  // A field its own code takes past what a field holds cannot be added
+  // again: it stays where it is, with the code, as any field a subfield
+  // takes that far does, and the write says why it cannot be written.
+  std::vector<TestField> long_fields = fields;
+  long_fields[3] = {"642", "  \x1F" "a" + std::string(9990, 'q')};
+  Read(kAuthority, long_fields);
+  ASSERT_TRUE(record_.FldFindFirst("642", "") && record_.FldFindNext("642", ""));
+  record_.SfdAdd("5", "DLC");
+  EXPECT_EQ(Tags(), "001 100 642 642 670");
+  ASSERT_TRUE(record_.FldFindFirst("642", "") && record_.FldFindNext("642", ""));
+  EXPECT_EQ(record_.FldText(), "\x1F" "a" + std::string(9990, 'q') + "\x1F" "5DLC");
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(record_.MarcRecordOut(), "");
+  EXPECT_EQ(record_.IsMarcErrorText(),
+            "Record could not be written: Field 642 would be 10000 octets long in character set U; a field "
+            "holds at most 9999");
 }
 
 // --- Subfield order ---

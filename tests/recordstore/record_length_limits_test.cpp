@@ -193,6 +193,19 @@ TEST_F(RecordLengthLimits, AWriteEditsTookPastTheLimitsSaysWhy) {
   EXPECT_EQ(record_.IsMarcErrorText(),
             "Record could not be written: Field 500 would be 10007 octets long in character set M; "
             "a field holds at most 9999");
+  // An edit that field refuses says so, and the write after it says its own
+  // reason again; an edit made elsewhere does not take the write's back.
+  record_.SetFldInd("10");
+  EXPECT_EQ(record_.IsMarcErrorText(),
+            "Field could not be changed: Field 500 would be 10007 octets long in character set M; "
+            "a field holds at most 9999");
+  EXPECT_EQ(record_.MarcRecordOut(), "");
+  ASSERT_TRUE(record_.FldFindNext("500", ""));
+  record_.SetFldInd("10");
+  EXPECT_EQ(record_.FldInd(), "10");
+  EXPECT_EQ(record_.IsMarcErrorText(),
+            "Record could not be written: Field 500 would be 10007 octets long in character set M; "
+            "a field holds at most 9999");
 
   const std::string acutes = Notes(kMarc8Leader, 14, Repeated("\xE2" "e", 3300));
   Hold("M", acutes);
@@ -202,40 +215,140 @@ TEST_F(RecordLengthLimits, AWriteEditsTookPastTheLimitsSaysWhy) {
   EXPECT_EQ(record_.IsMarcErrorText(), RefusedChange("138878", "U"));
 }
 
-// A change of a subfield that would take its field past 9,999 octets is
-// refused as a field's text that long is: the subfield, the field and the
-// record stay as they were. A change that fits is made.
-TEST_F(RecordLengthLimits, ASubfieldChangePastTheFieldLimitLeavesTheSubfield) {
+// Every edit that would take a field past 9,999 octets is refused: the
+// record stays as it was, and IsMarcErrorText says why, as it does for a
+// refused read, change of set or write. The next edit of a field that is
+// made takes the reason back, and so do a write and a read; an edit refused
+// for another reason leaves it. A change of a field's tag, indicators or
+// subfield code refuses a field that subfields added took past the limit
+// already; SetFldText and FldChange judge the text as stored, "$a" in front.
+TEST_F(RecordLengthLimits, AnEditPastTheFieldLimitLeavesTheRecordAndSaysWhy) {
+  // The 500 is 9,009 octets: indicators, "$aab", "$b" and 9,000 octets, its
+  // terminator. The 005 is 9,997 with its terminator.
   const std::string field = "\x1F" "aab\x1F" "b" + std::string(9000, 'x');
-  const std::string raw = BuildRecord(kUtf8Leader, {{"001", "x"}, {"500", "  " + field}});
+  const std::string raw = BuildRecord(
+      kUtf8Leader,
+      {{"001", "x"}, {"005", std::string(9996, '1')}, {"245", "10\x1F" "aTitle"}, {"500", "  " + field}});
   const std::string too_long(2000, 'y');
-  struct Change {
+  const std::string bare(9995, 'z');
+  const std::string coded = "\x1F" "a" + std::string(9997, 'z');
+  const auto changed = [](const char* length) {
+    return std::string("Field could not be changed: Field 500 would be ") + length +
+           " octets long in character set U; a field holds at most 9999";
+  };
+  const auto added = [](const char* tag, const char* length) {
+    return std::string("Field could not be added: Field ") + tag + " would be " + length +
+           " octets long in character set U; a field holds at most 9999";
+  };
+  using Edit = std::function<void(Utf8MarcRecordClass&)>;
+  struct Case {
     const char* name;
-    std::function<void(Utf8MarcRecordClass&)> make;
+    const char* on;        // the field the edit is made on: 500 (its $a), 005, or 500 grown
+    Edit refused;
+    std::string message;
+    Edit taken;            // the same member on the 245 (its $a), which fits
   };
-  const Change kChanges[] = {
-      {"SfdChange", [&](Utf8MarcRecordClass& r) { r.SfdChange("t", too_long); }},
-      {"SetSfdText", [&](Utf8MarcRecordClass& r) { r.SetSfdText(too_long); }},
-      {"SetSfdText with a code", [&](Utf8MarcRecordClass& r) { r.SetSfdText("\x1F" "t" + too_long); }},
+  const Case kCases[] = {
+      {"SfdChange", "500", [&](Utf8MarcRecordClass& r) { r.SfdChange("t", too_long); }, changed("11007"),
+       [](Utf8MarcRecordClass& r) { r.SfdChange("t", "New"); }},
+      {"SetSfdText", "500", [&](Utf8MarcRecordClass& r) { r.SetSfdText(too_long); }, changed("11007"),
+       [](Utf8MarcRecordClass& r) { r.SetSfdText("New"); }},
+      {"SetSfdText with a code", "500", [&](Utf8MarcRecordClass& r) { r.SetSfdText("\x1F" "t" + too_long); },
+       changed("11007"), [](Utf8MarcRecordClass& r) { r.SetSfdText("\x1F" "tNew"); }},
+      {"SetSfdCode", "500 grown", [](Utf8MarcRecordClass& r) { r.SetSfdCode("t"); }, changed("10011"),
+       [](Utf8MarcRecordClass& r) { r.SetSfdCode("t"); }},
+      {"SetFldText", "500", [&](Utf8MarcRecordClass& r) { r.SetFldText(coded); }, changed("10002"),
+       [](Utf8MarcRecordClass& r) { r.SetFldText("\x1F" "aNew"); }},
+      {"SetFldText without a code", "500", [&](Utf8MarcRecordClass& r) { r.SetFldText(bare); }, changed("10000"),
+       [](Utf8MarcRecordClass& r) { r.SetFldText("New"); }},
+      {"FldChange", "500", [&](Utf8MarcRecordClass& r) { r.FldChange("500", "  ", coded); }, changed("10002"),
+       [](Utf8MarcRecordClass& r) { r.FldChange("245", "00", "\x1F" "aNew"); }},
+      {"FldChange without a code", "500", [&](Utf8MarcRecordClass& r) { r.FldChange("500", "  ", bare); },
+       changed("10000"), [](Utf8MarcRecordClass& r) { r.FldChange("245", "00", "New"); }},
+      {"FldReset", "500", [&](Utf8MarcRecordClass& r) { r.FldReset("500", "  ", bare); }, changed("10000"),
+       [](Utf8MarcRecordClass& r) { r.FldReset("245", "00", "New"); }},
+      {"SetFldTag of a control field", "005", [](Utf8MarcRecordClass& r) { r.SetFldTag("500"); },
+       changed("10001"), [](Utf8MarcRecordClass& r) { r.SetFldTag("246"); }},
+      {"SetFldTag", "500 grown", [](Utf8MarcRecordClass& r) { r.SetFldTag("500"); }, changed("10011"),
+       [](Utf8MarcRecordClass& r) { r.SetFldTag("246"); }},
+      {"SetFldInd", "500 grown", [](Utf8MarcRecordClass& r) { r.SetFldInd("10"); }, changed("10011"),
+       [](Utf8MarcRecordClass& r) { r.SetFldInd("00"); }},
+      {"SetFldInd1", "500 grown", [](Utf8MarcRecordClass& r) { r.SetFldInd1("1"); }, changed("10011"),
+       [](Utf8MarcRecordClass& r) { r.SetFldInd1("0"); }},
+      {"SetFldInd2", "500 grown", [](Utf8MarcRecordClass& r) { r.SetFldInd2("0"); }, changed("10011"),
+       [](Utf8MarcRecordClass& r) { r.SetFldInd2("4"); }},
+      {"FldAdd", "500", [&](Utf8MarcRecordClass& r) { r.FldAdd("500", "  ", coded, false); },
+       added("500", "10002"), [](Utf8MarcRecordClass& r) { r.FldAdd("500", "  ", "\x1F" "aNew", false); }},
+      {"FldAdd without a code", "500", [&](Utf8MarcRecordClass& r) { r.FldAdd("590", "  ", bare, true); },
+       added("590", "10000"), [](Utf8MarcRecordClass& r) { r.FldAdd("590", "  ", "New", true); }},
+      {"FldAddGeneric", "500", [&](Utf8MarcRecordClass& r) { r.FldAddGeneric("500", "  ", coded, 3); },
+       added("500", "10002"), [](Utf8MarcRecordClass& r) { r.FldAddGeneric("500", "  ", "\x1F" "aNew", 3); }},
+      {"FldInsertAfter", "500", [&](Utf8MarcRecordClass& r) { r.FldInsertAfter("590", "  ", coded); },
+       added("590", "10002"), [](Utf8MarcRecordClass& r) { r.FldInsertAfter("246", "  ", "\x1F" "aNew"); }},
+      {"FldInsertBefore without a code", "500", [&](Utf8MarcRecordClass& r) { r.FldInsertBefore("490", "  ", bare); },
+       added("490", "10000"), [](Utf8MarcRecordClass& r) { r.FldInsertBefore("240", "  ", "New"); }},
   };
-  for (const Change& c : kChanges) {
+  for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     Hold("U", raw);
-    ASSERT_TRUE(record_.FldFindFirst("500", ""));
+    ASSERT_TRUE(record_.FldFindFirst(std::string(c.on).substr(0, 3), ""));
+    if (std::string(c.on) == "500 grown") {
+      // 1,002 octets more: the field is 10,011 octets long.
+      record_.SfdAdd("c", std::string(1000, 'k'));
+      ASSERT_TRUE(record_.FldFindFirst("500", ""));
+    }
+    if (std::string(c.on) != "005") {
+      ASSERT_TRUE(record_.SfdFindFirst("a", ""));
+    }
+    const int subfield = record_.SfdPointer();
+    const std::vector<HeldField> held = Fields(record_);
+    const int pointer = record_.FldPointer();
+    c.refused(record_);
+    EXPECT_EQ(record_.IsMarcErrorText(), c.message);
+    EXPECT_EQ(Fields(record_), held);
+    EXPECT_EQ(record_.FldPointer(), pointer);
+    EXPECT_EQ(record_.SfdPointer(), subfield);
+    if (std::string(c.on) == "500") {
+      EXPECT_EQ(record_.SfdText(), "ab");
+    }
+    // An edit refused for another reason (a tag of two digits) leaves the
+    // reason there.
+    record_.FldAdd("50", "  ", "\x1F" "aNote", false);
+    EXPECT_EQ(record_.IsMarcErrorText(), c.message);
+    // The same member, made, takes it back.
+    ASSERT_TRUE(record_.FldFindFirst("245", ""));
     ASSERT_TRUE(record_.SfdFindFirst("a", ""));
-    c.make(record_);
-    EXPECT_EQ(record_.SfdCode(), "a");
-    EXPECT_EQ(record_.SfdText(), "ab");
-    EXPECT_TRUE(record_.FldText() == field);
-    EXPECT_TRUE(record_.MarcRecordOut() == raw);
-    EXPECT_EQ(record_.IsMarcErrorText(), "");
-    // The most that fits: indicators, two delimiters and codes, the 9,000
-    // octets of $b and the terminator leave 992.
-    record_.SfdChange("t", std::string(992, 'y'));
-    EXPECT_EQ(record_.SfdText(), std::string(992, 'y'));
-    EXPECT_EQ(record_.MarcRecordOut().size(), raw.size() + 990);
+    const std::vector<HeldField> before = Fields(record_);
+    c.taken(record_);
+    EXPECT_NE(Fields(record_), before);
     EXPECT_EQ(record_.IsMarcErrorText(), "");
   }
+
+  // A write takes the reason back, and so does a read.
+  Hold("U", raw);
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.SetFldText(coded);
+  ASSERT_EQ(record_.IsMarcErrorText(), changed("10002"));
+  EXPECT_TRUE(record_.MarcRecordOut() == raw);
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+  record_.FldAdd("500", "  ", coded, false);
+  ASSERT_EQ(record_.IsMarcErrorText(), added("500", "10002"));
+  record_.SetMarcRecordIn(raw);
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+
+  // The most that fits: indicators, two delimiters and codes, the 9,000
+  // octets of $b and the terminator leave 992.
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  ASSERT_TRUE(record_.SfdFindFirst("a", ""));
+  record_.SfdChange("t", std::string(992, 'y'));
+  EXPECT_EQ(record_.SfdText(), std::string(992, 'y'));
+  EXPECT_EQ(record_.MarcRecordOut().size(), raw.size() + 990);
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+  // A text without a code is judged with the "$a" it is stored behind:
+  // 9,994 octets fill the field.
+  record_.FldChange("500", "  ", std::string(9994, 'z'));
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(record_.FldText(), "\x1F" "a" + std::string(9994, 'z'));
 }
 
 // A 245 $h inserted into a field already past 9,999 octets (subfields added

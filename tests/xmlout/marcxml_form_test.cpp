@@ -50,8 +50,10 @@ TEST_F(MarcXmlForm, WholeDocumentOfASmallRecord) {
                 kTail);
 }
 
+// An object that holds no record writes none, as MarcRecordOut writes none.
 TEST_F(MarcXmlForm, EmptyRecordObject) {
-  EXPECT_EQ(record_.XMLRecordOut(0), kHead + "\r\n\t\t<marc:leader>4500</marc:leader>" + kTail);
+  EXPECT_EQ(record_.MarcRecordOut(), "");
+  EXPECT_EQ(record_.XMLRecordOut(0), "");
 }
 
 TEST_F(MarcXmlForm, LeftOut) {

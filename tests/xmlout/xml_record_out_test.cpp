@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "xml_schemas.h"
 #include "xml_test_support.h"
 
 namespace marc {
@@ -17,6 +19,8 @@ using testing::HostileRecords;
 using testing::IsWellFormed;
 using testing::kAuthLeader;
 using testing::kBibLeader;
+using testing::MarcXmlSchema;
+using testing::ValidatesAgainst;
 using testing::XmlFormTest;
 using testing::XmlTestField;
 
@@ -69,6 +73,66 @@ TEST_F(XmlRecordOut, FormsRefuseRecordFormatsTheyDoNotTake) {
     Load(c.leader, {{"001", "1"}, {"852", "  $aDLC"}});
     for (const int form : c.empty_forms) EXPECT_EQ(record_.XMLRecordOut(form), "") << form;
     EXPECT_NE(record_.XMLRecordOut(0), "");
+  }
+}
+
+// An object that holds no record writes no document, as it writes no ISO
+// 2709 record: one of the leader alone would stand for a record that is not
+// there, and a refused text's leader is one the schema refuses. An object
+// that holds a record, one made by NewRecord or of fields added to a fresh
+// object, writes it; its MARCXML is valid where it has a leader.
+TEST(XmlRecordOutOfNoRecord, EveryFormIsEmpty) {
+  testing::TempSettingsFolder settings;
+  const std::string bibliographic = BuildXmlTestRecord(kBibLeader, kSmallBib);
+  struct Case {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&)> make;
+    bool holds_a_record;
+    bool has_a_leader;  // of a record held
+  };
+  const Case kCases[] = {
+      {"a fresh object", [](Utf8MarcRecordClass&) {}, false, false},
+      {"a text too short to be a record", [](Utf8MarcRecordClass& r) { r.SetMarcRecordIn("00010nam"); }, false,
+       false},
+      {"a refused read after a record",
+       [&](Utf8MarcRecordClass& r) {
+         r.SetMarcRecordIn(bibliographic);
+         r.SetMarcRecordIn(bibliographic.substr(0, bibliographic.size() - 1) + "x");
+       },
+       false, false},
+      {"an empty read after a record",
+       [&](Utf8MarcRecordClass& r) {
+         r.SetMarcRecordIn(bibliographic);
+         r.SetMarcRecordIn("");
+       },
+       false, false},
+      {"a new record", [](Utf8MarcRecordClass& r) { r.NewRecord("a", "m"); }, true, true},
+      {"fields added to a fresh object",
+       [](Utf8MarcRecordClass& r) { r.FldAdd("245", "10", "\x1F" "aTitle", false); }, true, false},
+      {"a record read", [&](Utf8MarcRecordClass& r) { r.SetMarcRecordIn(bibliographic); }, true, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    c.make(record);
+    // Fields added to a fresh object have no leader to be written with.
+    if (!c.holds_a_record || c.has_a_leader) {
+      EXPECT_EQ(record.MarcRecordOut().empty(), !c.holds_a_record);
+    }
+    for (const int form : kForms) {
+      SCOPED_TRACE(form);
+      const std::string document = record.XMLRecordOut(form);
+      if (!c.holds_a_record) {
+        EXPECT_EQ(document, "");
+        continue;
+      }
+      EXPECT_NE(document, "");
+      std::string error;
+      EXPECT_TRUE(IsWellFormed(document, &error)) << error;
+      if (form == 0 && c.has_a_leader) {
+        EXPECT_TRUE(ValidatesAgainst(document, MarcXmlSchema(), error)) << error;
+      }
+    }
   }
 }
 
