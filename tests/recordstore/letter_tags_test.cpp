@@ -47,6 +47,17 @@ std::vector<std::string> Lines(Utf8MarcRecordClass& record) {
   return lines;
 }
 
+// Tags of the undeleted fields in record order; the cursor stays.
+std::string TagsOf(Utf8MarcRecordClass& record) {
+  const int pointer = record.FldPointer();
+  std::string tags;
+  for (bool more = record.FldMoveFirst(true); more; more = record.FldMoveNext(true)) {
+    tags += (tags.empty() ? "" : " ") + record.FldTag();
+  }
+  record.SetFldPointer(pointer);
+  return tags;
+}
+
 // The field lines of yaz-marcdump's listing of the ISO 2709 record `raw`,
 // read as MARC-8 and listed in UTF-8 when `marc8` is set.
 std::vector<std::string> YazLines(const std::string& raw, bool marc8) {
@@ -87,16 +98,7 @@ class LetterTags : public ::testing::Test {
     record_.SetMarcRecordIn(BuildRecord(leader, fields));
     ASSERT_EQ(record_.IsMarcErrorText(), "");
   }
-  // Tags of the undeleted fields in record order; the cursor stays.
-  std::string Tags() {
-    const int pointer = record_.FldPointer();
-    std::string tags;
-    for (bool more = record_.FldMoveFirst(true); more; more = record_.FldMoveNext(true)) {
-      tags += (tags.empty() ? "" : " ") + record_.FldTag();
-    }
-    record_.SetFldPointer(pointer);
-    return tags;
-  }
+  std::string Tags() { return TagsOf(record_); }
 
   testing::TempSettingsFolder settings_;
   Utf8MarcRecordClass record_;
@@ -244,11 +246,7 @@ TEST_F(LetterTags, PlacedAfterTheTagsOfDigitsUnlessARuleNamesThem) {
                                                      {"100", "1 \x1F" "aName"},
                                                      {"999", "  \x1F" "alast"}}));
     ASSERT_EQ(record.IsMarcErrorText(), "");
-    std::string tags;
-    for (bool more = record.FldMoveFirst(true); more; more = record.FldMoveNext(true)) {
-      tags += (tags.empty() ? "" : " ") + record.FldTag();
-    }
-    EXPECT_EQ(tags, c.want);
+    EXPECT_EQ(TagsOf(record), c.want);
     // The record written reads back in the same order.
     const std::string written = record.MarcRecordOut();
     record.SetMarcRecordIn(written);
