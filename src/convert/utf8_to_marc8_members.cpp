@@ -9,13 +9,12 @@
 #include "convert/convert_internal.h"
 #include "convert/held_fields.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/recordstore_internal.h"
 #include "util/false_warnings.h"
 
 namespace marc {
 
 namespace {
-
-bool is_control_tag(std::string_view tag) { return tag >= "000" && tag <= "009"; }
 
 // Whether a field can change on its way to MARC-8 (or code page 1252): not
 // when its codes and texts hold graphic ASCII only.
@@ -40,7 +39,7 @@ void Utf8MarcRecordClass::TranslateRecordFromUtf8() {
   std::string text;
   std::string subfields;
   const bool written = RewriteHeldFields([&](const recordstore::FieldSlot& slot, convert::TranslatedField& field) {
-    if (is_control_tag(slot.tag) || !may_change(slot, subfield_store_)) return false;
+    if (recordstore::IsControlTag(slot.tag) || !may_change(slot, subfield_store_)) return false;
     FldLoadInfo(field.tag, field.indicators, text);
     field.text = text;
     bool changed = false;

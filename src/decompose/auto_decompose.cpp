@@ -37,13 +37,8 @@ bool bypass_preference_set() {
   return value == "TRUE";
 }
 
-// Fields 000 to 009 are control fields, whose octets are positions. A tag
-// of three octets is told at once.
-[[gnu::noinline]] bool is_decomposed_odd_tag(std::string_view tag) { return tag > "009" || tag < "000"; }
-inline bool is_decomposed_tag(std::string_view tag) {
-  if (tag.size() == 3) return tag[0] != '0' || tag[1] != '0' || tag[2] < '0' || tag[2] > '9';
-  return is_decomposed_odd_tag(tag);
-}
+// Control fields, whose octets are positions, are left as they are.
+inline bool is_decomposed_tag(std::string_view tag) { return !recordstore::IsControlTag(tag); }
 
 // Whether `tag` stands anywhere in `list`, as list.find(tag) tells; a tag
 // of three octets, as nearly every one is, is looked for without a call.

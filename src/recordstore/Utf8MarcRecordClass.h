@@ -1489,6 +1489,10 @@ class MARC_API Utf8MarcRecordClass {
   bool TakeCodeList(std::string_view codes);
   bool SfdTest(std::string_view codes, int direction);
   void TakeTagList(std::string_view tags);
+  // Whether an item of the tag list `tags` (upper case, as a find holds it)
+  // matches the tag of a field: TagCompare, but for the field's tag, which
+  // is read as it stands, its letters in either case and an "X" as itself.
+  static bool FieldTagListed(std::string_view tags, std::string_view field_tag);
   bool FldPassesTests(std::string_view text_in_force);
   void ClearFieldMarks();
   void SkipDeleted(bool forward);

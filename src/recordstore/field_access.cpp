@@ -458,7 +458,7 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   // Added again, the field must be one FldAdd takes, or it would be lost:
   // a data field's text without a leading delimiter gets "$a" in front there
   // (see AddField), which may take it past what a field holds.
-  if (!in_place && (!recordstore::IsThreeDigitTag(new_tag) ||
+  if (!in_place && (!recordstore::IsFieldTag(new_tag) ||
                     (recordstore::TagIs(new_tag, "008") && table_.fld008_index != kNone))) {
     return false;
   }

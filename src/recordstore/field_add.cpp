@@ -391,7 +391,7 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
     later_008_read_ = later_008_read_ || from_record;
     return;
   }
-  if (!recordstore::IsThreeDigitTag(tag)) return;
+  if (!recordstore::IsFieldTag(tag)) return;
 
   const bool has_text = !text.empty();
   std::string stored_indicators;
@@ -429,10 +429,11 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
 
   // A control field is keyed by the text it keeps, which is the text it
   // reads back with: the subfield starts it loses in front could hold a link.
-  // A field read under the as-added rule is keyed "*" without asking; its
+  // A field read under the as-added rule is keyed "*" without asking (but
+  // an 880 and a tag with a letter, which that rule does not hold); its
   // subfield order is selected as the cursor comes to it below.
   std::string key =
-      reading_keys_as_added_ && !recordstore::TagIs(tag, "880")
+      reading_keys_as_added_ && TagKeyedAsAdded(tag)
           ? std::string(1, '*')
           : FldOrderKey(tag, indicators, recordstore::IsControlTag(tag) ? stored_text : text);
   const int n = GrowFieldTable();
@@ -665,7 +666,7 @@ bool Utf8MarcRecordClass::FileReadControlFieldTheLongWay(std::string_view tag, s
   // Without a delimiter the text is stored as it came, holds no link and
   // is split into the one subfield every control field has.
   const bool fld008 = recordstore::TagIs(tag, "008");
-  if (!recordstore::IsThreeDigitTag(tag) || !fits_iso2709("", text) ||
+  if (!recordstore::IsFieldTag(tag) || !fits_iso2709("", text) ||
       (fld008 && table_.fld008_index != kNone)) {
     return false;
   }
@@ -682,7 +683,7 @@ bool Utf8MarcRecordClass::FileReadControlFieldTheLongWay(std::string_view tag, s
   }
   // The text holds no delimiter, and so no link.
   int n;
-  if (reading_keys_as_added_) {
+  if (reading_keys_as_added_ && TagKeyedAsAdded(tag)) {
     n = TakeReadSlot(tag);
     FileReadAsAdded(n);
   } else {
@@ -837,12 +838,11 @@ void Utf8MarcRecordClass::FileFieldsAgain() {
   // in, whose comparison forms differ from UTF-8's (a grave accent is left
   // out, not a blank), or from a rewritten text whose subfields were then
   // put in another order. (Under the as-added rule the key of all but an
-  // 880 is "*" whatever its text.)
+  // 880 and a tag with a letter is "*" whatever its text.)
   std::string& written = written_field_text_;
   const bool as_added = GroupKeysAsAdded();
   for (const int n : order) {
-    if (slot_at(table_, n).deleted || (as_added && !recordstore::TagIs(slot_at(table_, n).tag, "880")))
-      continue;
+    if (slot_at(table_, n).deleted || (as_added && TagKeyedAsAdded(slot_at(table_, n).tag))) continue;
     written.clear();
     if (!recordstore::AppendSlotFieldText(slot_at(table_, n), subfield_store_, written, true)) continue;
     const std::string key = FldOrderKey(slot_at(table_, n).tag, slot_at(table_, n).indicators, written);
@@ -1031,7 +1031,7 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
                                             Fixed008Length(), utf8));
     return;
   }
-  if (!recordstore::IsThreeDigitTag(tag)) return;
+  if (!recordstore::IsFieldTag(tag)) return;
   if (recordstore::IsControlTag(tag)) {
     indicators.clear();
     text.erase(0, text.size() - recordstore::WithoutSubfieldStarts(text, state_.charset.utf8_output).size());

@@ -26,6 +26,33 @@ bool tag_item_matches(std::string_view item, std::string_view tag) {
   return true;
 }
 
+// One item of a tag list, upper case as the finds take it, against the tag
+// of a field. An "X" of the item matches any character; the field's tag is
+// read as it stands, its letters in either case: the "X" of a tag such as
+// X10 is a letter of its own, which a find for 510 or 1XX must not take.
+bool field_tag_item_matches(std::string_view item, std::string_view tag) {
+  if (item.empty()) return false;
+  for (std::size_t i = 0; i < item.size(); ++i) {
+    char t = i < tag.size() ? tag[i] : '\0';
+    if (t >= 'a' && t <= 'z') t = static_cast<char>(t - 'a' + 'A');
+    if (item[i] != t && item[i] != 'X') return false;
+  }
+  return true;
+}
+
+// Whether `matches` holds for an item of the blank-separated list.
+template <typename Matches>
+bool any_item_matches(std::string_view list, Matches matches) {
+  while (!list.empty()) {
+    const auto blank = list.find(' ');
+    const std::string_view item = list.substr(0, blank);
+    list = blank == std::string_view::npos ? std::string_view()
+                                           : recordstore::TrimBlanks(list.substr(blank + 1));
+    if (matches(item)) return true;
+  }
+  return false;
+}
+
 std::string upper_ascii(std::string text) {
   for (char& c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -118,15 +145,12 @@ bool Utf8MarcRecordClass::TagCompare(std::string_view sTagWantedOrListOfTags,
                                      std::string_view sComparisonTag,
                                      int iTagWantedLength) const {
   (void)iTagWantedLength;
-  std::string_view list = sTagWantedOrListOfTags;
-  while (!list.empty()) {
-    const auto blank = list.find(' ');
-    const std::string_view item = list.substr(0, blank);
-    list = blank == std::string_view::npos ? std::string_view()
-                                           : recordstore::TrimBlanks(list.substr(blank + 1));
-    if (tag_item_matches(item, sComparisonTag)) return true;
-  }
-  return false;
+  return any_item_matches(sTagWantedOrListOfTags,
+                          [sComparisonTag](std::string_view item) { return tag_item_matches(item, sComparisonTag); });
+}
+
+bool Utf8MarcRecordClass::FieldTagListed(std::string_view tags, std::string_view field_tag) {
+  return any_item_matches(tags, [field_tag](std::string_view item) { return field_tag_item_matches(item, field_tag); });
 }
 
 void Utf8MarcRecordClass::TakeTagList(std::string_view tags) {
@@ -137,7 +161,7 @@ void Utf8MarcRecordClass::TakeTagList(std::string_view tags) {
 bool Utf8MarcRecordClass::FldPassesTests(std::string_view text_in_force) {
   const FieldSlot* slot = CurrentSlotOrNull();
   if (slot == nullptr || slot->deleted) return false;
-  if (!TagCompare(field_cursor_.find_tag_list, slot->tag, 0)) return false;
+  if (!FieldTagListed(field_cursor_.find_tag_list, slot->tag)) return false;
   if (text_in_force.empty()) return true;
   return FldNormForFind().starts_with(text_in_force);
 }

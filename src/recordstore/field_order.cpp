@@ -29,6 +29,9 @@ std::uint32_t octets_number(const char* octets) {
 }
 
 constexpr const char* kErrorSource = "FieldOrder";
+// Leads the key of a data field whose tag holds a letter and that no rule
+// holds: every other key begins with a rule's digits, or is "*" or empty.
+constexpr char kPastEveryRuleKey = '~';
 constexpr char kDelimiter = '\x1F';
 // Subfield positions past this cannot be counted by the 16-bit positions the
 // keys are defined with.
@@ -403,6 +406,25 @@ bool rule_past_the_last(const FldOrderTable& table, FormatGroup group, int& numb
   return rule_for_tag_by_walk(table, group, tag, number, order_type);
 }
 
+// Whether a bound of the rule holds a letter: a rule written for tags with
+// letters.
+bool names_letter_tags(const FldOrderRule& rule) {
+  const auto holds_letter = [](std::string_view bound) {
+    return std::ranges::any_of(bound, [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+  };
+  return holds_letter(rule.begin_tag) || holds_letter(rule.end_tag);
+}
+
+// The rule with a letter in a bound that holds `tag`, the first in table
+// order: its number, or 0 for none.
+int rule_naming_letter_tag(const FldOrderTable& table, std::string_view tag) {
+  for (std::size_t i = 0; i < table.rules.size(); ++i) {
+    const FldOrderRule& rule = table.rules[i];
+    if (names_letter_tags(rule) && rule_holds_by_text(rule, tag)) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool IsLocalInstitutionKey(const FieldOrderRules& rules, std::string_view order_key) {
@@ -676,16 +698,40 @@ std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& con
 
   const FldOrderTable& table = rules.table(group);
   YieldAsFieldKeyed(group);
-  // Until another order is set one rule keys every field "*": spare the walk.
-  if (!table.rules.empty() && table.rules.front().order_type == kOrderAsAdded &&
-      rule_holds(table.rules.front(), keyed_tag))
-    return "*";
+  // The tag the rule is found for: the field's own, but for a tag with a
+  // letter. As text such a tag can lie among tags of digits ("0A0" between
+  // 001 and 399), but the rules of tags of digits, the built-in ones and the
+  // catch-all among them, were not made for it: it is held by the first rule
+  // with a letter in a bound that holds it. Held by none, a data field's is
+  // keyed past every rule's key by the tag itself, so that such fields go
+  // after every field of a tag of digits, in the order of their tags'
+  // octets. A control field's ("00A") is ruled as the last control field of
+  // digits, 009, and keyed by that rule with its own tag: it goes among the
+  // control fields, which come before the data fields as MARCXML has them.
+  std::string_view ruled_tag = keyed_tag;
   int number = 0;
   int order_type = 0;
-  std::string key;
-  if (rule_for_tag(table, group, keyed_tag, number, order_type)) {
-    key = FldOrderSortKey(context, number, order_type, keyed_tag, keyed_indicators, field_text);
+  bool ruled = false;
+  if (IsLetterTag(keyed_tag)) [[unlikely]] {
+    number = rule_naming_letter_tag(table, keyed_tag);
+    if (number > 0) {
+      order_type = table.rules[static_cast<std::size_t>(number - 1)].order_type;
+      ruled = true;
+    } else if (!IsControlTag(keyed_tag)) {
+      return std::string(1, kPastEveryRuleKey).append(keyed_tag).append(linkage);
+    } else {
+      ruled_tag = "009";
+    }
   }
+  if (!ruled) {
+    // Until another order is set one rule keys every field "*": spare the walk.
+    if (!table.rules.empty() && table.rules.front().order_type == kOrderAsAdded &&
+        rule_holds(table.rules.front(), ruled_tag))
+      return "*";
+    ruled = rule_for_tag(table, group, ruled_tag, number, order_type);
+  }
+  std::string key;
+  if (ruled) key = FldOrderSortKey(context, number, order_type, keyed_tag, keyed_indicators, field_text);
   if (key == "*") return key;
   return key.append(linkage);
 }
@@ -697,7 +743,9 @@ void YieldAsFieldKeyed(FormatGroup group) {
 bool TagAloneRuleOf(const FieldOrderRules& rules, FormatGroup group, std::string_view tag,
                     TagAloneRule& rule) {
   // FldOrderKey without a link: the tag and indicators are keyed as they
-  // are, and nothing follows the rule's key.
+  // are, and nothing follows the rule's key. A tag with a letter is ruled
+  // otherwise: FldOrderKey keys it.
+  if (IsLetterTag(tag)) return false;
   const FldOrderTable& table = rules.table(group);
   int number = 0;
   int order_type = 0;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "order_groups.h"
+#include "record_types.h"
 #include "subfield_order.h"
 
 namespace marc::recordstore {
@@ -180,20 +181,22 @@ std::string FldOrderSortKey(const FieldKeyContext& context, int rule_number, int
 
 // Whether the as-added rule 000-999 keys a field of `tag` "*" whatever its
 // text: a tag of three octets from "000" to "999" as text (compared as
-// unsigned octets), but an 880, which a pairing keys by its link. Asked for
-// every field decomposed, so it is inline.
+// unsigned octets), but an 880, which a pairing keys by its link, and a tag
+// with a letter ("0A0"), which FldOrderKey rules otherwise. Asked for every
+// field decomposed, so it is inline.
 inline bool TagKeyedAsAdded(std::string_view tag) {
   if (tag.size() != 3) return false;
   const std::uint32_t octets = static_cast<std::uint32_t>(static_cast<unsigned char>(tag[0])) << 16 |
                                static_cast<std::uint32_t>(static_cast<unsigned char>(tag[1])) << 8 |
                                static_cast<std::uint32_t>(static_cast<unsigned char>(tag[2]));
-  return octets >= 0x303030 && octets <= 0x393939 && octets != 0x383830;
+  return octets >= 0x303030 && octets <= 0x393939 && octets != 0x383830 && !IsLetterTag(tag);
 }
 
 // FldOrderKey of a field whose text holds no delimiter followed by "6", and
 // so no linkage subfield, written over `key`, when the rule that applies
 // keys by the tag and indicators alone (yielding as FldOrderKey does).
-// False, with `key` as it was and no yield, when the key needs the text.
+// False, with `key` as it was and no yield, when the key needs the text or
+// the tag holds a letter.
 bool FldOrderKeyWithoutLink(const FieldOrderRules& rules, std::string_view format_letter,
                             std::string_view tag, std::string_view indicators, std::string& key);
 
@@ -211,7 +214,7 @@ struct TagAloneRule {
   bool ruled = false;
 };
 // The rule, yielding as FldOrderKey does; false, with no yield, when the
-// key needs the text.
+// key needs the text or the tag holds a letter (FldOrderKey keys those).
 bool TagAloneKeyRule(const FieldOrderRules& rules, std::string_view format_letter,
                      std::string_view tag, TagAloneRule& rule);
 // The key that rule gives, written over `key`.
@@ -274,7 +277,10 @@ inline void WriteReadTagKey(const ReadTagKey& entry, std::string_view indicators
 // The order key of a field of a record of `format_letter`: the key of the rule
 // that applies ("*" alone under the as-added rule), followed for a paired
 // field with a subfield 6 by its linkage part: the delimiter, "6", the
-// occurrence number in three digits ("00" for 0), and " G" for an 880.
+// occurrence number in three digits ("00" for 0), and " G" for an 880. A tag
+// with a letter is held only by a rule with a letter in a bound; held by
+// none, a data field's key is "~" and the tag, above the key of every rule,
+// and a control field's ("00A") is keyed by the rule of 009.
 // Yields to the event queue once for a record of the other group.
 std::string FldOrderKey(const FieldOrderRules& rules, const FieldKeyContext& context,
                         std::string_view format_letter, std::string_view tag,

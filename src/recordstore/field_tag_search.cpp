@@ -15,14 +15,10 @@ using recordstore::kNone;
 namespace {
 
 // Whether a search for `tag` (three digits) can stop at a field tagged
-// `field_tag`: one that is not three octets, or whose every octet is the
-// tag's or an "X", which the tag comparison reads as any character.
+// `field_tag`: one that is not three octets, or the tag itself (a find
+// reads a field's tag as it stands, see FieldTagListed).
 bool may_match(std::string_view tag, std::string_view field_tag) {
-  if (field_tag.size() != 3) return true;
-  for (std::size_t i = 0; i < 3; ++i) {
-    if (field_tag[i] != tag[i] && field_tag[i] != 'X') return false;
-  }
-  return true;
+  return field_tag.size() != 3 || field_tag == tag;
 }
 
 }  // namespace

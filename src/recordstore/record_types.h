@@ -25,6 +25,28 @@ inline constexpr char kRecordTerminator = '\x1D';
 inline constexpr char kFillCharacter = '|';
 inline constexpr char kEscape = '\x1B';
 
+// Exactly three characters, each a digit.
+inline bool IsThreeDigitTag(std::string_view tag) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return tag.size() == 3 && digit(tag[0]) && digit(tag[1]) && digit(tag[2]);
+}
+
+// A tag a field of the record may have: exactly three ASCII letters or
+// digits, as the record's structure and the MARCXML schema allow (the
+// local fields CAT, LOW, SID that union catalogues export). A field of any
+// other tag is not held: a read drops its entry, an add adds nothing.
+inline bool IsFieldTag(std::string_view tag) {
+  const auto letter_or_digit = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  return tag.size() == 3 && letter_or_digit(tag[0]) && letter_or_digit(tag[1]) &&
+         letter_or_digit(tag[2]);
+}
+
+// A field tag that holds a letter. The field-order rules place such a field
+// after every field of a tag of three digits unless a rule names it.
+inline bool IsLetterTag(std::string_view tag) { return IsFieldTag(tag) && !IsThreeDigitTag(tag); }
+
 // Splits a field's order key into the key proper and its linkage part.
 inline constexpr std::string_view kLinkageMarker = "\x1F" "6";
 

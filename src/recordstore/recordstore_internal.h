@@ -169,12 +169,6 @@ class FlagScope {
 // them, so that no tail of a character is left behind as the text's start.
 std::string_view WithoutSubfieldStarts(std::string_view text, bool utf8);
 
-// Exactly three characters, each a digit.
-inline bool IsThreeDigitTag(std::string_view tag) {
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  return tag.size() == 3 && digit(tag[0]) && digit(tag[1]) && digit(tag[2]);
-}
-
 // The field text of a slot: a control field's text, or delimiter, code and
 // text of every undeleted subfield in subfield order. "" when a link points
 // outside the subfield array.

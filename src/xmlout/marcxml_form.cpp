@@ -22,8 +22,6 @@ using namespace std::string_view_literals;
 
 namespace {
 
-bool IsControlTag(std::string_view tag) { return tag.size() >= 2 && tag[0] == '0' && tag[1] == '0'; }
-
 // Markup up to an attribute's opening double quote, the escaped value, and
 // the closing double quote.
 void AppendAttribute(std::string& out, std::string_view opening, std::string_view value) {
@@ -127,7 +125,7 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
     const auto in_array = [&slot](int s) {
       return s >= 0 && s <= slot.subfield_top && static_cast<std::size_t>(s) < slot.subfields.size();
     };
-    if (IsControlTag(slot.tag)) {
+    if (recordstore::IsControlTag(slot.tag)) {
       AppendAttribute(document, "\r\n\t\t<marc:controlfield tag=\""sv, slot.tag);
       document.push_back('>');
       if (in_utf8) {

@@ -148,6 +148,18 @@ run names_first marc_show --form marcxml "$samples/lc_name_authorities.mrc"
 # The leaders give the lengths as read; everything else reads back the same.
 diff <(grep -v "<marc:leader>" "$work/names_first.out") <(grep -v "<marc:leader>" "$work/names_again.out") > /dev/null ||
   fail "back_to_utf8: the records do not read back as they were"
+# A record whose last field is tagged with letters keeps it, and its length.
+run to_utf8_letters marc_convert --to utf8 "$data/letter_tags.mrc" "$work/letter_tags_utf8.mrc"
+expect_status to_utf8_letters 0
+written=$(wc -c < "$work/letter_tags_utf8.mrc")
+[ "$written" = 428 ] || fail "to_utf8_letters: $written octets written, expected 428"
+run letter_tags_shown marc_show --form text "$work/letter_tags_utf8.mrc"
+expect_line letter_tags_shown out " CAT:  : |a UNIONCATALOG |c 20240101 |l 50 |h 1200"
+if command -v yaz-marcdump > /dev/null; then
+  diff <(yaz-marcdump "$data/letter_tags.mrc" | sed '1s/^\(.\{9\}\) /\1a/') \
+       <(yaz-marcdump "$work/letter_tags_utf8.mrc") > /dev/null ||
+    fail "to_utf8_letters: the record differs from yaz-marcdump's reading of it"
+fi
 run convert_bad marc_convert --to utf8 "$bad" "$work/bad_utf8.mrc"
 expect_status convert_bad 1
 expect_line convert_bad err "marc_convert: $bad: $bad_line"

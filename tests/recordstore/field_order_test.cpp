@@ -502,7 +502,8 @@ TagAloneRule RuleByWalk(const FldOrderTable& table, FormatGroup group, std::stri
 // first, for every tag of three digits and tags of other lengths and octets,
 // under the built-in rules of each group (every rule made to key by the tag,
 // so that each is answered), rules of bounds of other lengths, overlapping
-// and backward ranges, and tables emptied or never set.
+// and backward ranges, and tables emptied or never set. A tag with a letter
+// is left to FldOrderKey, which looks for it in other rules.
 TEST(TagAloneKeyRule, PackedBoundsFindTheRuleTheWalkFinds) {
   std::vector<std::string> tags;
   for (int t = 0; t <= 999; ++t) {
@@ -552,6 +553,10 @@ TEST(TagAloneKeyRule, PackedBoundsFindTheRuleTheWalkFinds) {
         const TagAloneRule want = RuleByWalk(set.rules.table(group), group, tag);
         TagAloneRule got;
         const bool answered = TagAloneKeyRule(set.rules, letter, tag, got);
+        if (IsLetterTag(tag)) {
+          EXPECT_FALSE(answered);
+          continue;
+        }
         if (!answered) {
           EXPECT_TRUE(want.ruled);
           EXPECT_TRUE(want.order_type == kOrderByLcri || want.order_type == kOrderBySecondIndicator ||
@@ -570,7 +575,7 @@ TEST(TagAloneKeyRule, PackedBoundsFindTheRuleTheWalkFinds) {
 }
 
 // The tags the as-added rule keys "*" whatever their text: all that rule's
-// range holds as text, but an 880.
+// range holds as text, but an 880 and a tag with a letter.
 TEST(TagKeyedAsAdded, TheTagsOfTheAsAddedRangeButAn880) {
   struct Case {
     const char* tag;
@@ -578,7 +583,8 @@ TEST(TagKeyedAsAdded, TheTagsOfTheAsAddedRangeButAn880) {
   };
   const Case kCases[] = {
       {"000", true},  {"001", true},   {"245", true},   {"999", true},  {"880", false},
-      {"879", true},  {"881", true},   {"0A0", true},   {"9/9", true},  {"99:", false},
+      {"879", true},  {"881", true},   {"0A0", false},  {"9/9", true},  {"99:", false},
+      {"9z9", false}, {"00a", false},  {"0A ", true},   {"0A-", true},
       {"/99", false}, {":00", false},  {"00", false},   {"0000", false}, {"", false},
       {"\xFF" "00", false}, {"8\x80" "0", true}, {"88\xFF", true}, {"9", false},
   };
@@ -586,7 +592,8 @@ TEST(TagKeyedAsAdded, TheTagsOfTheAsAddedRangeButAn880) {
     SCOPED_TRACE(c.tag);
     EXPECT_EQ(TagKeyedAsAdded(c.tag), c.want);
     // The range as the tag comparisons of the record store read it.
-    EXPECT_EQ(TagKeyedAsAdded(c.tag), TagInRange(c.tag, "000", "999") && !TagIs(c.tag, "880"));
+    EXPECT_EQ(TagKeyedAsAdded(c.tag),
+              TagInRange(c.tag, "000", "999") && !TagIs(c.tag, "880") && !IsLetterTag(c.tag));
   }
 }
 

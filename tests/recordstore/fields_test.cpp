@@ -74,7 +74,7 @@ TEST_F(Fields, AddRewritesTagIndicatorsAndText) {
 
 TEST_F(Fields, AddRefusesBadTagsSilently) {
   Read({{"001", kId}});
-  for (const char* tag : {"24", "2A5", "2450", ""}) record_.FldAdd(tag, "  ", "\x1F" "aX", false);
+  for (const char* tag : {"24", "2-5", "2 5", "2\xC3\x85", "2450", ""}) record_.FldAdd(tag, "  ", "\x1F" "aX", false);
   EXPECT_EQ(Tags(), "001");
 }
 

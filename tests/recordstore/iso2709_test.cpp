@@ -1586,8 +1586,9 @@ TEST_F(Iso2709, DataFieldsAreFiledAsTheSplitOfTheirText) {
 TEST_F(Iso2709, ControlFieldsAreFiledAsTheyCame) {
   // Each control field read: its tag and text, in the order filed. A
   // control field of no text is left out with its directory entry, one
-  // whose tag is not three digits is not filed, and a second 008 takes the
-  // place of the first, fitted to the format's length.
+  // whose tag holds a letter is filed as the others, one whose tag is not
+  // three letters or digits is not filed, and a second 008 takes the place
+  // of the first, fitted to the format's length.
   struct Case {
     const char* name;
     const char* leader;
@@ -1599,9 +1600,9 @@ TEST_F(Iso2709, ControlFieldsAreFiledAsTheyCame) {
   const Case kCases[] = {
       {"plain, empty and lettered tags",
        kUtf8Leader,
-       {{"001", "x"}, {"003", ""}, {"005", "2024"}, {"00A", "y"}, {"008", "short"}, {"008", forty},
-        {"009", "z"}},
-       {{"001", "x"}, {"005", "2024"}, {"008", forty}, {"009", "z"}}},
+       {{"001", "x"}, {"003", ""}, {"005", "2024"}, {"00A", "y"}, {"00-", "w"}, {"008", "short"},
+        {"008", forty}, {"009", "z"}},
+       {{"001", "x"}, {"005", "2024"}, {"00A", "y"}, {"008", forty}, {"009", "z"}}},
       {"008 too long, then a second one", kUtf8Leader,
        {{"001", "x"}, {"008", forty + "tail"}, {"006", "abc"}, {"008", "second"}},
        {{"001", "x"}, {"008", "second" + std::string(34, 'f')}, {"006", "abc"}}},

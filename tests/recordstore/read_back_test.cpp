@@ -257,6 +257,9 @@ TEST_F(ReadBack, WrittenAsReadAgain) {
 // Decomposed on read, a link that begins with a precomposed letter keys its
 // field anew; the field is placed by that key at once, where the written
 // record read again places it, and the fields behind it are decomposed too.
+// (The links of the last two 880s name no tag of letters, which would go
+// after the others: all three are keyed by the rule past the last and
+// placed by their links.)
 TEST_F(ReadBack, LinkChangedByDecompositionPlacedAtOnce) {
   record_.SetDisableUtf8Decomposition(false);
   const std::string paired = "00000nq  a2200000 a 4500";
@@ -264,14 +267,14 @@ TEST_F(ReadBack, LinkChangedByDecompositionPlacedAtOnce) {
       paired, {{"500", "  \x1F" "6\xC3\xA9" "1-01\x1F" "aA"},
                {"500", "  \x1F" "6e1-01\x1F" "aB\xC3\xA9"},
                {"880", "  \x1F" "6\xC7\xB9" "612\x1F" "aC"},
-               {"880", "  \x1F" "6n612\x1F" "aD"},
-               {"880", "  \x1F" "6o612\x1F" "aE\xC3\xA9"}});
+               {"880", "  \x1F" "6n-12\x1F" "aD"},
+               {"880", "  \x1F" "6o-12\x1F" "aE\xC3\xA9"}});
   EXPECT_EQ(WrittenTwice(raw),
             BuildRecord(paired, {{"500", "  \x1F" "6e\xCC\x81" "1-01\x1F" "aA"},
                                  {"500", "  \x1F" "6e1-01\x1F" "aBe\xCC\x81"},
-                                 {"880", "  \x1F" "6n612\x1F" "aD"},
+                                 {"880", "  \x1F" "6n-12\x1F" "aD"},
                                  {"880", "  \x1F" "6n\xCC\x80" "612\x1F" "aC"},
-                                 {"880", "  \x1F" "6o612\x1F" "aEe\xCC\x81"}}));
+                                 {"880", "  \x1F" "6o-12\x1F" "aEe\xCC\x81"}}));
   // A link without a number keys its 880 by the tag it names all the same.
   EXPECT_EQ(WrittenTwice(BuildRecord(paired, {{"880", "  \x1F" "6\xC7\xB9" "0\x1F" "aC"},
                                               {"880", "  \x1F" "6o0\x1F" "aE"}})),

@@ -121,6 +121,19 @@ TEST_F(ModsTest, RelatedItems) {
   }
 }
 
+// A field whose tag holds a letter is held (its MARCXML shows it) but is no
+// related item, though "76A" lies between 760 and 787 as text.
+TEST_F(ModsTest, TagsWithLettersAreNoRelatedItems) {
+  const std::string document =
+      Mods({{"76A", "0 $tLinked"}, {"80A", "1 $aDoe.$tSeries"}, {"82z", " 0$aSeries."}, {"785", "00$tLater"}});
+  EXPECT_EQ(RelatedItems(document),
+            "|<relatedItem type=\"succeeding\"><titleInfo ><title>Later</title></titleInfo></relatedItem>");
+  const std::string marcxml = record_.XMLRecordOut(0);
+  for (const char* tag : {"76A", "80A", "82z"}) {
+    EXPECT_NE(marcxml.find(std::string("<marc:datafield tag=\"") + tag + "\""), std::string::npos) << tag;
+  }
+}
+
 // A field paired with an 880 begins with its $6 (and may have a $8): no
 // title or part is lost to it, in the related items or in any other title.
 TEST_F(ModsTest, TitlesBeginPastLeadingLinks) {
