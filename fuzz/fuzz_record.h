@@ -110,6 +110,9 @@ inline std::vector<std::pair<std::string, std::string>> FuzzDataFields(marc::Utf
 // written form.
 inline void ExpectChangeOfSetWholeOrRefused(marc::Utf8MarcRecordClass& record, std::string_view raw,
                                             const char* held, const char* letter) {
+  // BuildFuzzRecord gives no record where its fields would pass 99,999
+  // octets; an empty read clears the object without a message.
+  if (raw.empty()) return;
   record.SetMarcRecordIn("");
   record.SetCharacterSetIn(held);
   record.SetCharacterSetOut(held);

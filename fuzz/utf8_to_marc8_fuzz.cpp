@@ -160,7 +160,8 @@ std::vector<std::string> Characters(std::string_view text) {
 
 // A mark over two letters comes back as its halves: the first a mark of the
 // letter before it, the second one of the next letter (or of the end of the
-// subfield).
+// subfield). MARC-8 holds the Arabic superscript alef, a mark to Unicode, as
+// a letter: the second half goes on it.
 std::string WithDoubleMarkHalves(std::string_view text) {
   static marc::Utf8CharClass ch;
   std::string out;
@@ -183,7 +184,7 @@ std::string WithDoubleMarkHalves(std::string_view text) {
       second_halves.clear();
     }
     out += c;
-    if (c != "\x1F" && ch.Utf8CharCategory() != "Mn") {
+    if (c != "\x1F" && (ch.Utf8CharCategory() != "Mn" || c == "\xD9\xB0")) {
       out += second_halves;
       second_halves.clear();
     }

@@ -332,6 +332,7 @@ class BackwardText {
     PutFront(kEscape);
   }
   void AppendTo(std::string& out) const { out.append(reversed_.rbegin(), reversed_.rend()); }
+  std::size_t size() const { return reversed_.size(); }
 
  private:
   std::string& reversed_;
@@ -705,19 +706,32 @@ class SubfieldWriter {
   // left, its second half one of the letter already written to the right,
   // in front of it and of the escape that leads into its set, before the
   // marks of its own. A letter written as its reference takes the second
-  // half as a reference behind it.
+  // half as a reference behind it. Marks of another script met between the
+  // double mark and that letter belong to the letter to the left: they go
+  // in a run of their own in front of the second half, and the second half
+  // of a double mark met next goes behind that run, so that the reader
+  // gives each half to its letter.
   void WriteDoubleMark(const DoubleMark& mark) {
-    WriteScriptMarksInPlace();
     const charobject::NamedCharacter& first_half = charobject::named_character(mark.first_half);
     const charobject::NamedCharacter& second_half = charobject::named_character(mark.second_half);
-    if (front_reference_size_ != 0) {
+    const bool behind_run = run_size_ != 0 && text_.size() == run_end_;
+    const std::size_t run = behind_run ? run_size_ : 0;
+    const std::size_t reference_size = behind_run ? run_reference_size_ : front_reference_size_;
+    if (reference_size != 0) {
       error_ = true;
-      text_.PutBehindFront(front_reference_size_, NumericReference(second_half.code_point));
+      text_.PutBehindFront(run + reference_size, NumericReference(second_half.code_point));
+    } else if (run != 0) {
+      text_.PutBehindFront(run, second_half.marc8);
     } else {
       if (current_ != 0 && current_ != '1') text_.PutEscapeFront(current_);
       current_ = '1';
       text_.PutFront(second_half.marc8);
     }
+    const std::size_t before_run = text_.size();
+    WriteScriptMarksInPlace();
+    run_size_ = run + (text_.size() - before_run);
+    run_reference_size_ = run_size_ != 0 ? reference_size : 0;
+    run_end_ = text_.size();
     latin_marks_.push_back({first_half.marc8.front(), kDoubleMarkClass, first_half.code_point});
     latin_marks_pending_ = true;
   }
@@ -763,6 +777,12 @@ class SubfieldWriter {
   // the marks in front of it, or (when its size is not 0) a reference.
   bool front_carries_ = false;
   std::size_t front_reference_size_ = 0;
+  // The marks of another script a double mark wrote in place, while they
+  // stand at the front of the text: their size, the size of the reference
+  // right behind them (0 when none), and the size of the text then.
+  std::size_t run_size_ = 0;
+  std::size_t run_reference_size_ = 0;
+  std::size_t run_end_ = 0;
   bool latin_marks_pending_ = false;
   std::vector<HeldMark> latin_marks_;   // met since the last base, last first
   std::size_t held_without_form_ = 0;   // how many of them have no MARC-8 form

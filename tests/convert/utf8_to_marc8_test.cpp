@@ -353,6 +353,44 @@ TEST_F(Utf8ToMarc8Field, Mends) {
   Expect(kCases);
 }
 
+// A mark over two letters whose first letter carries a mark of another
+// script after it: that mark stays in its run behind the first letter, and
+// the second half goes in front of the second letter, not in front of the
+// run, so that each comes back on its own letter; the halves of a second
+// mark over the same two letters likewise.
+TEST_F(Utf8ToMarc8Field, DoubleMarkBehindAMarkOfAnotherScriptComesBackOnItsLetters) {
+  const std::string sheva = "\xD6\xB0";
+  const std::string first_half = "\xEF\xB8\xA2";
+  const std::string second_half = "\xEF\xB8\xA3";
+  struct Case {
+    const char* name;
+    std::string utf8;
+    std::string marc8;
+    std::string back;
+  };
+  const Case kCases[] = {
+      {"letters", "t\xCD\xA0" + sheva + "s", "\xFAt\x1B(2G\x1B(B\xFBs", "t" + first_half + sheva + "s" + second_half},
+      {"a blank second", "t\xCD\xA0" + sheva + " s", "\xFAt\x1B(2G\x1B(B\xFB s",
+       "t" + first_half + sheva + " " + second_half + "s"},
+      {"no first letter", "\xCD\xA0" + sheva + " s", "&#xfe22;\x1B(2G\x1B(B\xFB s",
+       first_half + sheva + " " + second_half + "s"},
+      {"two marks over the letters", "t\xCD\xA0\xCD\xA1" + sheva + "s", "\xFA\xEBt\x1B(2G\x1B(B\xFB\xECs",
+       "t" + first_half + "\xEF\xB8\xA0" + sheva + "s" + second_half + "\xEF\xB8\xA1"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Result r = Translate("245", "\x1F" "a" + c.utf8);
+    EXPECT_EQ(r.text, "\x1F" "a" + c.marc8);
+    record_.SetCharacterSetIn("M");
+    std::string indicators = "00";
+    std::string back = r.text;
+    bool changed = false;
+    bool error = false;
+    record_.TranslateMarc2Utf8OneField("B", "245", indicators, back, changed, error);
+    EXPECT_EQ(back, "\x1F" "a" + c.back);
+  }
+}
+
 // The Greek letters with tonos or dialytika go out as the letter in the
 // Greek set and its marks, as yaz writes their decomposed forms, and read
 // back decomposed.
