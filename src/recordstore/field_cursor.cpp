@@ -15,40 +15,31 @@ using recordstore::kNone;
 
 namespace {
 
-// One item of a tag list against a tag: equal characters, or "X" on either
-// side; past the end of the tag only an "X" of the item matches.
-bool tag_item_matches(std::string_view item, std::string_view tag) {
-  if (item.empty()) return false;
-  for (std::size_t i = 0; i < item.size(); ++i) {
-    const char t = i < tag.size() ? tag[i] : '\0';
-    if (item[i] != t && item[i] != 'X' && t != 'X') return false;
-  }
-  return true;
-}
-
-// One item of a tag list, upper case as the finds take it, against the tag
-// of a field. An "X" of the item matches any character; the field's tag is
-// read as it stands, its letters in either case: the "X" of a tag such as
-// X10 is a letter of its own, which a find for 510 or 1XX must not take.
-bool field_tag_item_matches(std::string_view item, std::string_view tag) {
+// One item of a tag list against a tag: equal characters, or an "X" of the
+// item; past the end of the tag only an "X" of the item matches. A tag given
+// to compare (`field_tag` false) matches with an "X" of its own too. A
+// field's tag is read as it stands, its letters in either case, as the
+// finds hold their lists upper case: the "X" of a tag such as X10 is a
+// letter of its own, which a find for 510 or 1XX must not take.
+bool tag_item_matches(std::string_view item, std::string_view tag, bool field_tag) {
   if (item.empty()) return false;
   for (std::size_t i = 0; i < item.size(); ++i) {
     char t = i < tag.size() ? tag[i] : '\0';
-    if (t >= 'a' && t <= 'z') t = static_cast<char>(t - 'a' + 'A');
-    if (item[i] != t && item[i] != 'X') return false;
+    if (field_tag && t >= 'a' && t <= 'z') t = static_cast<char>(t - 'a' + 'A');
+    if (item[i] != t && item[i] != 'X' && (field_tag || t != 'X')) return false;
   }
   return true;
 }
 
-// Whether `matches` holds for an item of the blank-separated list.
-template <typename Matches>
-bool any_item_matches(std::string_view list, Matches matches) {
+// Whether an item of the blank-separated list matches `tag`, as
+// tag_item_matches says.
+bool tag_listed(std::string_view list, std::string_view tag, bool field_tag) {
   while (!list.empty()) {
     const auto blank = list.find(' ');
     const std::string_view item = list.substr(0, blank);
     list = blank == std::string_view::npos ? std::string_view()
                                            : recordstore::TrimBlanks(list.substr(blank + 1));
-    if (matches(item)) return true;
+    if (tag_item_matches(item, tag, field_tag)) return true;
   }
   return false;
 }
@@ -145,12 +136,11 @@ bool Utf8MarcRecordClass::TagCompare(std::string_view sTagWantedOrListOfTags,
                                      std::string_view sComparisonTag,
                                      int iTagWantedLength) const {
   (void)iTagWantedLength;
-  return any_item_matches(sTagWantedOrListOfTags,
-                          [sComparisonTag](std::string_view item) { return tag_item_matches(item, sComparisonTag); });
+  return tag_listed(sTagWantedOrListOfTags, sComparisonTag, false);
 }
 
 bool Utf8MarcRecordClass::FieldTagListed(std::string_view tags, std::string_view field_tag) {
-  return any_item_matches(tags, [field_tag](std::string_view item) { return field_tag_item_matches(item, field_tag); });
+  return tag_listed(tags, field_tag, true);
 }
 
 void Utf8MarcRecordClass::TakeTagList(std::string_view tags) {

@@ -409,10 +409,7 @@ bool rule_past_the_last(const FldOrderTable& table, FormatGroup group, int& numb
 // Whether a bound of the rule holds a letter: a rule written for tags with
 // letters.
 bool names_letter_tags(const FldOrderRule& rule) {
-  const auto holds_letter = [](std::string_view bound) {
-    return std::ranges::any_of(bound, [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
-  };
-  return holds_letter(rule.begin_tag) || holds_letter(rule.end_tag);
+  return std::ranges::any_of(rule.begin_tag, IsAsciiLetter) || std::ranges::any_of(rule.end_tag, IsAsciiLetter);
 }
 
 // The rule with a letter in a bound that holds `tag`, the first in table

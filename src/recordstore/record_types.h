@@ -25,10 +25,12 @@ inline constexpr char kRecordTerminator = '\x1D';
 inline constexpr char kFillCharacter = '|';
 inline constexpr char kEscape = '\x1B';
 
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 // Exactly three characters, each a digit.
 inline bool IsThreeDigitTag(std::string_view tag) {
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  return tag.size() == 3 && digit(tag[0]) && digit(tag[1]) && digit(tag[2]);
+  return tag.size() == 3 && IsAsciiDigit(tag[0]) && IsAsciiDigit(tag[1]) && IsAsciiDigit(tag[2]);
 }
 
 // A tag a field of the record may have: exactly three ASCII letters or
@@ -36,11 +38,8 @@ inline bool IsThreeDigitTag(std::string_view tag) {
 // local fields CAT, LOW, SID that union catalogues export). A field of any
 // other tag is not held: a read drops its entry, an add adds nothing.
 inline bool IsFieldTag(std::string_view tag) {
-  const auto letter_or_digit = [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  };
-  return tag.size() == 3 && letter_or_digit(tag[0]) && letter_or_digit(tag[1]) &&
-         letter_or_digit(tag[2]);
+  const auto letter_or_digit = [](char c) { return IsAsciiDigit(c) || IsAsciiLetter(c); };
+  return tag.size() == 3 && letter_or_digit(tag[0]) && letter_or_digit(tag[1]) && letter_or_digit(tag[2]);
 }
 
 // A field tag that holds a letter. The field-order rules place such a field

@@ -267,15 +267,15 @@ std::string Utf8MarcRecordClass::XmlElementFromSubfields(
 }
 
 int Utf8MarcRecordClass::XmlNextLiveField(std::string_view tags, int after) const {
-  // A list of one pattern of digits matches a tag without "X" when it begins
-  // the tag; anything else goes the way of the finds.
+  // A list of one pattern of digits matches a tag when it begins the tag;
+  // anything else goes the way of the finds.
   const bool one_plain_pattern = !HasBlankOrX(tags);
   const auto next = [this](int f) { return table_.slots[static_cast<std::size_t>(f)].next_field; };
   for (int f = after < 0 ? table_.first_field : next(after); f >= 0 && f < table_.field_count; f = next(f)) {
     const recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
     if (slot.deleted) continue;
-    if (tags.empty() || (one_plain_pattern && !HasBlankOrX(slot.tag) ? std::string_view(slot.tag).starts_with(tags)
-                                                                     : FieldTagListed(tags, slot.tag))) {
+    if (tags.empty() || (one_plain_pattern ? std::string_view(slot.tag).starts_with(tags)
+                                           : FieldTagListed(tags, slot.tag))) {
       return f;
     }
   }

@@ -230,6 +230,16 @@ class Utf8ToMarc8Field : public ::testing::Test {
     record_.TranslateUtf82MarcOneField(r.codes, tag, r.text, r.changed, r.error);
     return r;
   }
+  // A 245 in MARC-8 read back into UTF-8.
+  std::string ReadBack(const std::string& marc8) {
+    record_.SetCharacterSetIn("M");
+    std::string indicators = "00";
+    std::string back = marc8;
+    bool changed = false;
+    bool error = false;
+    record_.TranslateMarc2Utf8OneField("B", "245", indicators, back, changed, error);
+    return back;
+  }
 
   testing::TempSettingsFolder settings_;
   Utf8MarcRecordClass record_;
@@ -381,13 +391,7 @@ TEST_F(Utf8ToMarc8Field, DoubleMarkBehindAMarkOfAnotherScriptComesBackOnItsLette
     SCOPED_TRACE(c.name);
     const Result r = Translate("245", "\x1F" "a" + c.utf8);
     EXPECT_EQ(r.text, "\x1F" "a" + c.marc8);
-    record_.SetCharacterSetIn("M");
-    std::string indicators = "00";
-    std::string back = r.text;
-    bool changed = false;
-    bool error = false;
-    record_.TranslateMarc2Utf8OneField("B", "245", indicators, back, changed, error);
-    EXPECT_EQ(back, "\x1F" "a" + c.back);
+    EXPECT_EQ(ReadBack(r.text), "\x1F" "a" + c.back);
   }
 }
 
@@ -430,13 +434,7 @@ TEST_F(Utf8ToMarc8Field, GreekLettersWithTonosOrDialytikaGoOutDecomposed) {
     EXPECT_TRUE(r.changed);
     EXPECT_FALSE(r.error);
     EXPECT_EQ(Translate("245", "\x1F" "a" + c.decomposed).text, "\x1F" "a" + c.marc8);
-    record_.SetCharacterSetIn("M");
-    std::string indicators = "00";
-    std::string back = r.text;
-    bool changed = false;
-    bool error = false;
-    record_.TranslateMarc2Utf8OneField("B", "245", indicators, back, changed, error);
-    EXPECT_EQ(back, "\x1F" "a" + c.decomposed);
+    EXPECT_EQ(ReadBack(r.text), "\x1F" "a" + c.decomposed);
   }
 }
 

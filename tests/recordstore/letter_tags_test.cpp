@@ -15,6 +15,7 @@
 #include "record_builder.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "support/test_support.h"
+#include "xmlout/xml_schemas.h"
 
 namespace marc {
 namespace {
@@ -79,17 +80,11 @@ std::vector<std::string> YazLines(const std::string& raw, bool marc8) {
   return lines;
 }
 
-// xmllint's verdict on `document` against the MARCXML schema committed
-// beside the XML tests: "" when it validates, else its messages.
+// libxml2's verdict on `document` against the MARCXML schema: "" when it
+// validates, else its messages.
 std::string SchemaErrors(const std::string& document) {
-  const testing::TempDir dir;
-  const auto path = dir.path() / "record.xml";
-  testing::WriteFileBytes(path, document);
-  const auto schema = testing::TestsSourceDir() / "xmlout" / "schemas" / "MARC21slim.xsd";
-  int status = -1;
-  const std::string said = testing::RunCommand(
-      "xmllint --noout --nonet --schema '" + schema.string() + "' '" + path.string() + "' 2>&1", &status);
-  return status == 0 ? std::string() : said;
+  std::string error;
+  return testing::ValidatesAgainst(document, testing::MarcXmlSchema(), error) ? std::string() : error;
 }
 
 class LetterTags : public ::testing::Test {
@@ -150,7 +145,6 @@ TEST_F(LetterTags, ReadAndWrittenAsYazReadsThem) {
         "CAT    $a Jo\xCC\x81se\xCC\x81 $c 20240101", "LOW    $a Ko\xCC\x88ln", "abc    $a e\xCC\x81"}},
   };
   const bool yaz = testing::HaveCommand("yaz-marcdump");
-  const bool xmllint = testing::HaveCommand("xmllint");
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     const bool marc8 = std::string(c.set) == "M";
@@ -170,9 +164,7 @@ TEST_F(LetterTags, ReadAndWrittenAsYazReadsThem) {
     }
     const std::string as_read = r.MarcRecordOut();
     EXPECT_EQ(as_read, raw);
-    if (xmllint) {
-      EXPECT_EQ(SchemaErrors(r.XMLRecordOut(0)), "");
-    }
+    EXPECT_EQ(SchemaErrors(r.XMLRecordOut(0)), "");
 
     // Written in the other set, and that record read again.
     const char* other = marc8 ? "U" : "M";
@@ -191,9 +183,7 @@ TEST_F(LetterTags, ReadAndWrittenAsYazReadsThem) {
     if (marc8) {
       EXPECT_EQ(Lines(r), c.want);
     }
-    if (xmllint) {
-      EXPECT_EQ(SchemaErrors(r.XMLRecordOut(0)), "");
-    }
+    EXPECT_EQ(SchemaErrors(r.XMLRecordOut(0)), "");
     r.SetCharacterSetIn("U");
     r.SetCharacterSetOut("U");
   }

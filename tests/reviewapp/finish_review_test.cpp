@@ -181,6 +181,13 @@ OpenedFile batch_review_written(const TempDir& dir, int rest, ReviewOutputs& out
   return file;
 }
 
+// What the finish says of batch.bna found changed, its two pairs not rated
+// written to `remaining`.
+std::string batch_changed_notice(const std::string& remaining) {
+  return "The file batch.bna was changed or removed by another program while it was open, so it "
+         "was left as it is. The 2 record pairs not yet rated were written to " + remaining + ".";
+}
+
 // Another run of the program holds the opened file locked while it puts its
 // own remaining pairs in the file's place: the finish waits for it, finds the
 // file changed, and keeps its remaining pairs beside it.
@@ -203,10 +210,7 @@ TEST(PlaceRemainingPairs, WaitsForAnotherRunReplacingTheFile) {
   replace.join();
   const std::string remaining = (dir.path() / "batch.Remaining.20240307.090503.bna").string();
   EXPECT_EQ(placement.error, "");
-  EXPECT_EQ(placement.notice,
-            "The file batch.bna was changed or removed by another program while it was open, so "
-            "it was left as it is. The 2 record pairs not yet rated were written to " +
-                remaining + ".");
+  EXPECT_EQ(placement.notice, batch_changed_notice(remaining));
   EXPECT_EQ(ReadFileBytes(opened), "b1\r\na1\r\nb3\r\na3\r\n");
   ASSERT_TRUE(std::filesystem::exists(remaining));
   EXPECT_EQ(ReadFileBytes(remaining), "b2\r\na2\r\nb3\r\na3\r\n");
@@ -230,10 +234,7 @@ TEST(PlaceRemainingPairs, FileRemovedJustBeforeTheReplacementStaysRemoved) {
   }
   const std::string remaining = (dir.path() / "batch.Remaining.20240307.090503.bna").string();
   EXPECT_EQ(placement.error, "");
-  EXPECT_EQ(placement.notice,
-            "The file batch.bna was changed or removed by another program while it was open, so "
-            "it was left as it is. The 2 record pairs not yet rated were written to " +
-                remaining + ".");
+  EXPECT_EQ(placement.notice, batch_changed_notice(remaining));
   EXPECT_EQ(FileNamesIn(dir.path()),
             (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt",
                                       "batch.Remaining.20240307.090503.bna"}));

@@ -47,6 +47,18 @@ using testing::FakeReviewView;
 
 constexpr util::LocalTime kStamp{2024, 3, 7, 9, 5, 3};
 
+// What a finish says of four_pairs.bna found changed by another program:
+// the file was left as it is, and `then` what became of the pairs read.
+std::string four_pairs_changed(const std::string& then) {
+  return "The file four_pairs.bna was changed or removed by another program while it was open, so "
+         "it was left as it is. " + then;
+}
+const std::string kEveryPairRated = "Every record pair read from it was rated.";
+// The three pairs not rated of four_pairs.bna, written to `remaining`.
+std::string three_pairs_written_to(const std::filesystem::path& remaining) {
+  return "The 3 record pairs not yet rated were written to " + remaining.string() + ".";
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t begin = 0;
@@ -512,17 +524,12 @@ TEST_F(ReviewFlow, FileChangedWhileOpenIsLeftAlone) {
     if (c.rate_all) {
       EXPECT_FALSE(fs::exists(remaining));
       EXPECT_EQ(window.messages,
-                std::vector<std::string>{
-                    "The file four_pairs.bna was changed or removed by another program while it "
-                    "was open, so it was left as it is. Every record pair read from it was rated."});
+                std::vector<std::string>{four_pairs_changed(kEveryPairRated)});
     } else {
       EXPECT_EQ(lines_of(ReadFileBytes(remaining)),
                 (std::vector<std::string>(fixture_lines.begin() + 2, fixture_lines.end())));
       EXPECT_EQ(window.messages,
-                std::vector<std::string>{
-                    "The file four_pairs.bna was changed or removed by another program while it "
-                    "was open, so it was left as it is. The 3 record pairs not yet rated were "
-                    "written to " + remaining.string() + "."});
+                std::vector<std::string>{four_pairs_changed(three_pairs_written_to(remaining))});
     }
     EXPECT_EQ(FileNamesIn(reports()),
               std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt"});
@@ -600,17 +607,11 @@ TEST_F(ReviewFlow, PairAppendedAtAnyYieldOfTheFinishSurvives) {
       EXPECT_EQ(ReadFileBytes(opened), original + appended);
       if (c.rate_all) {
         EXPECT_EQ(window.messages,
-                  std::vector<std::string>{
-                      "The file four_pairs.bna was changed or removed by another program while "
-                      "it was open, so it was left as it is. Every record pair read from it was "
-                      "rated."});
+                  std::vector<std::string>{four_pairs_changed(kEveryPairRated)});
         EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"four_pairs.bna", "reports"}));
       } else {
         EXPECT_EQ(window.messages,
-                  std::vector<std::string>{
-                      "The file four_pairs.bna was changed or removed by another program while "
-                      "it was open, so it was left as it is. The 3 record pairs not yet rated "
-                      "were written to " + remaining.string() + "."});
+                  std::vector<std::string>{four_pairs_changed(three_pairs_written_to(remaining))});
         ASSERT_TRUE(fs::exists(remaining));
         EXPECT_EQ(ReadFileBytes(remaining), unrated);
         EXPECT_EQ(FileNamesIn(dir.path()),
@@ -691,10 +692,7 @@ TEST_F(ReviewFlow, TwoRunsFinishingOneFileLoseNoPair) {
     const int beside = at < kYieldsBeforeTheReplacement ? 0 : 1;
     EXPECT_EQ(windows[1 - beside].messages, std::vector<std::string>{});
     EXPECT_EQ(windows[beside].messages,
-              std::vector<std::string>{
-                  "The file four_pairs.bna was changed or removed by another program while it "
-                  "was open, so it was left as it is. The 3 record pairs not yet rated were "
-                  "written to " + remaining.string() + "."});
+              std::vector<std::string>{four_pairs_changed(three_pairs_written_to(remaining))});
     expect_the_pairs_of_both_runs(dir.path(), fixture_lines, beside);
   }
 }
@@ -758,9 +756,7 @@ TEST_F(ReviewFlow, TwoProcessesFinishingOneFileLoseNoPair) {
     ++beside_counts[beside];
     EXPECT_EQ(messages[1 - beside], "");
     EXPECT_EQ(messages[beside],
-              "The file four_pairs.bna was changed or removed by another program while it was "
-              "open, so it was left as it is. The 3 record pairs not yet rated were written to " +
-                  remaining.string() + ".\n");
+              four_pairs_changed(three_pairs_written_to(remaining)) + "\n");
     expect_the_pairs_of_both_runs(dir.path(), fixture_lines, beside);
   }
   std::cout << "the first run kept its pairs beside the file " << beside_counts[0]
