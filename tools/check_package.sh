@@ -5,13 +5,16 @@
 #   temporary folder, so that they install the library built in BUILD_DIR
 #   (static or shared) into ~/.local there, build the README's quick start in
 #   ~/quick_start with the README's CMake file (find_package) and with
-#   pkg-config, and run it on the sample record. LD_LIBRARY_PATH is never set:
-#   a shared library must be found through the run path the programs were
-#   given. It then compiles every ```cpp block of the README, every installed
-#   header alone, and builds tests/package/every_member, which calls every
-#   public member of the record object and the character object, with CMake
-#   and with pkg-config, and the examples with CMake, and runs them all.
-#   Nothing of the source tree is on an include path.
+#   pkg-config, and run it on the sample record; what the quick start writes,
+#   for that record and for every sample file, must be one valid MARCXML
+#   document (xmllint, against the schema under tests/xmlout/schemas).
+#   LD_LIBRARY_PATH is never set: a shared library must be found through the
+#   run path the programs were given. It then compiles every ```cpp block of
+#   the README, every installed header alone, and builds
+#   tests/package/every_member, which calls every public member of the record
+#   object and the character object, with CMake and with pkg-config, and the
+#   examples with CMake, and runs them all. Nothing of the source tree is on
+#   an include path.
 # check_package.sh --build BUILD_DIR [CMAKE_OPTION...]
 #   Runs the section's configure and build lines into BUILD_DIR, with the
 #   options added to the configure line (make consumer-shared's build).
@@ -178,6 +181,30 @@ for run in $(seq "${#runs[@]}"); do
     exit 1
   }
 done
+
+# What the quick start writes is one document an XML reader takes, valid
+# MARCXML, also for a file of many records: those of the README's runs, and
+# the quick start built with CMake on every sample file, each record in it.
+command -v xmllint > /dev/null ||
+  { echo "package: xmllint (libxml2-utils) is needed to read the quick start's output" >&2; exit 1; }
+marcxml_schema=$top/tests/xmlout/schemas/MARC21slim.xsd
+quick_start=${runs[0]/#\~/$home}
+quick_start=${quick_start/#\$HOME/$home}
+outputs=()
+for run in $(seq "${#runs[@]}"); do outputs+=("$work/quick_start.$run.xml"); done
+for file in "$top"/tests/recordstore/data/*.mrc; do
+  name=$(basename "$file" .mrc)
+  records=$(tr -cd '\035' < "$file" | wc -c)
+  if ! "$quick_start" "$file" > "$work/quick_start.$name.xml" 2> "$work/quick_start.$name.log" ||
+     [ "$(grep -c '<marc:record>' "$work/quick_start.$name.xml")" != "$records" ]; then
+    echo "package: the quick start did not write the $records records of $name.mrc" >&2
+    cat "$work/quick_start.$name.log" >&2
+    exit 1
+  fi
+  outputs+=("$work/quick_start.$name.xml")
+done
+step "$work/quick_start-xmllint.log" xmllint --noout --nonet --schema "$marcxml_schema" "${outputs[@]}"
+echo "package: the quick start's output of ${#outputs[@]} runs is valid MARCXML, one document each"
 
 prefix=$home/.local
 pc=$(find "$prefix" -name tallyglass.pc)

@@ -160,6 +160,19 @@ if command -v yaz-marcdump > /dev/null; then
        <(yaz-marcdump "$work/letter_tags_utf8.mrc") > /dev/null ||
     fail "to_utf8_letters: the record differs from yaz-marcdump's reading of it"
 fi
+# A MARC-8 record held in MARC-8 keeps its 066 (the sets it uses) and comes
+# back as it was; made UTF-8, it has none.
+m8=$data/marc8_with_066.mrc
+run show_066 marc_show --out M --form text "$m8"
+expect_line show_066 out " 066:  : |c (N"
+run to_marc8_066 marc_convert --to marc8 "$m8" "$work/marc8_066.mrc"
+expect_status to_marc8_066 0
+cmp -s "$m8" "$work/marc8_066.mrc" || fail "to_marc8_066: the MARC-8 record did not come back as it was"
+run to_utf8_066 marc_convert --to utf8 "$m8" "$work/utf8_066.mrc"
+expect_status to_utf8_066 0
+run to_utf8_066_shown marc_show --form text "$work/utf8_066.mrc"
+expect_count to_utf8_066_shown " 066:" 0
+expect_line to_utf8_066_shown out $' 245:10: |a \xD0\x9C\xD0\xB8\xD1\x80 / |c Mu\xCC\x88ller.'
 run convert_bad marc_convert --to utf8 "$bad" "$work/bad_utf8.mrc"
 expect_status convert_bad 1
 expect_line convert_bad err "marc_convert: $bad: $bad_line"
