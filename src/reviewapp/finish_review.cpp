@@ -28,10 +28,14 @@ namespace {
 constexpr std::string_view kCommentPlace = "\\f0\\par  \\f1";
 
 // How long a finish waits for another program to let go of the opened file
-// before it leaves the file as it is. A run of this program holds it for
-// the few system calls of a replacement.
-constexpr int kLockAttempts = 1000;
+// before it leaves the file as it is, by the steady clock, and how often it
+// tries again meanwhile. A run of this program holds it for the few system
+// calls of a replacement.
+constexpr std::chrono::seconds kLockWait{1};
 constexpr std::chrono::milliseconds kLockRetry{1};
+
+// Why a file kept locked past that wait was left as it is.
+constexpr std::string_view kFileInUse = "another program is using the file";
 
 bool swapping_replacement = true;  // see SetSwappingReplacement
 
@@ -117,25 +121,29 @@ std::string rename_to_free_name(const std::string& from, std::string_view wanted
 class OpenedFileLock {
  public:
   explicit OpenedFileLock(const std::string& path) {
-    for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    // The clock is read only once the lock has to be waited for.
+    std::optional<util::MonotonicTime> first_retry;
+    for (;;) {
       // Only a file is opened: no pipe or device, whose opening may wait or act.
       struct stat named {};
       if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
       descriptor_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
       if (descriptor_ < 0) return;
-      if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0) {
+      const bool locked = ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0;
+      if (!locked && errno != EWOULDBLOCK) return;  // no locks here: the file stays open, unlocked
+      if (locked) {
         // The name may have been given another file while this one was locked.
-        struct stat locked {};
-        if (::fstat(descriptor_, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
-            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
+        struct stat locked_file {};
+        if (::fstat(descriptor_, &locked_file) == 0 && ::stat(path.c_str(), &named) == 0 &&
+            locked_file.st_dev == named.st_dev && locked_file.st_ino == named.st_ino)
           return;
-      } else if (errno != EWOULDBLOCK) {
-        return;  // no locks here: the file stays open, unlocked
-      } else {
-        std::this_thread::sleep_for(kLockRetry);
       }
       ::close(descriptor_);
       descriptor_ = -1;
+      const util::MonotonicTime now = util::MonotonicNow();
+      if (!first_retry) first_retry = now;
+      if (now - *first_retry >= kLockWait) break;
+      if (!locked) std::this_thread::sleep_for(kLockRetry);
     }
     busy_ = true;
   }
@@ -157,13 +165,19 @@ class OpenedFileLock {
 enum class Outcome { kDone, kChanged, kFailed };
 
 // kChanged when `path` no longer names the file `identity` describes, else
-// kFailed with "<what> <path> (<the reason `reason` gives>)" in `failure`.
+// kFailed with "<what> <path> (<reason>)" in `failure`.
 Outcome changed_or_failed(std::string_view what, const std::string& path,
-                          const FileIdentity& identity, int reason, std::string& failure) {
+                          const FileIdentity& identity, std::string_view reason,
+                          std::string& failure) {
   if (IdentifyFile(path) != identity) return Outcome::kChanged;
-  errno = reason;
-  failure = FileFailure(what, path);
+  failure = FileFailure(what, path, reason);
   return Outcome::kFailed;
+}
+
+// Whether anything, a symbolic link too, is under the name `path`.
+bool names_anything(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 || errno != ENOENT;
 }
 
 // Swaps the files that `first` and `second` name, in one step.
@@ -186,7 +200,7 @@ bool one_step_unavailable(int reason) {
 Outcome replace_if_unchanged(const std::string& from, const std::string& path,
                              const FileIdentity& identity, std::string& failure) {
   const OpenedFileLock lock(path);
-  if (lock.Busy()) return changed_or_failed("cannot replace", path, identity, EWOULDBLOCK, failure);
+  if (lock.Busy()) return changed_or_failed("cannot replace", path, identity, kFileInUse, failure);
   int reason = EINVAL;
   // The remaining pairs first take the temporary name made from the opened
   // file's inode, which the swap hands on to the opened file: cut off at any
@@ -218,7 +232,7 @@ Outcome replace_if_unchanged(const std::string& from, const std::string& path,
     if (::rename(from.c_str(), path.c_str()) == 0) return Outcome::kDone;
     reason = errno;
   }
-  return changed_or_failed("cannot replace", path, identity, reason, failure);
+  return changed_or_failed("cannot replace", path, identity, std::strerror(reason), failure);
 }
 
 // Deletes the file `path` names, when that is still the file `identity`
@@ -227,7 +241,7 @@ Outcome replace_if_unchanged(const std::string& from, const std::string& path,
 Outcome delete_if_unchanged(const std::string& path, const FileIdentity& identity,
                             std::string& failure) {
   const OpenedFileLock lock(path);
-  if (lock.Busy()) return changed_or_failed("cannot delete", path, identity, EWOULDBLOCK, failure);
+  if (lock.Busy()) return changed_or_failed("cannot delete", path, identity, kFileInUse, failure);
   // Named as a temporary file of its own: a program killed before it is gone
   // leaves it for the next open of the file to remove, and until then the
   // lock keeps other runs from taking it for a leftover.
@@ -247,12 +261,30 @@ Outcome delete_if_unchanged(const std::string& path, const FileIdentity& identit
   }
   if (one_step_unavailable(reason)) {
     const std::optional<FileIdentity> now = IdentifyFile(path);
-    if (now && now != identity) return Outcome::kChanged;
-    if (!now || ::unlink(path.c_str()) == 0) return Outcome::kDone;
+    if (!now && !names_anything(path)) return Outcome::kDone;
+    if (now != identity) return Outcome::kChanged;
+    if (::unlink(path.c_str()) == 0) return Outcome::kDone;
     reason = errno;
   }
   if (reason == ENOENT) return Outcome::kDone;
-  return changed_or_failed("cannot delete", path, identity, reason, failure);
+  return changed_or_failed("cannot delete", path, identity, std::strerror(reason), failure);
+}
+
+// Removes the symbolic link the opened file was opened through, once every
+// pair was rated and the file is deleted; "" when it is gone, else what the
+// reviewer must be told.
+std::string remove_link(const OpenedFile& opened) {
+  struct stat status {};
+  // Only a link: a file another program put under its name meanwhile stays.
+  if (::lstat(opened.link.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return "";
+  if (::unlink(opened.link.c_str()) == 0) {
+    sync_folder(opened.link);
+    return "";
+  }
+  const std::string failure = FileFailure("cannot delete", opened.link);
+  return "Every record pair of " + opened.name + " was rated and the file it leads to, " +
+         opened.path + ", was deleted, but the link could not be deleted (" + failure +
+         "); it leads nowhere now and may be deleted by hand.";
 }
 
 // The pass over the pairs, with the three files it opens at their first need.
@@ -378,12 +410,21 @@ std::string RemainingPairsName(std::string_view folder, std::string_view bna_fil
 
 std::optional<FileIdentity> IdentifyFile(std::string_view path) {
   struct stat status {};
-  if (::stat(std::string(path).c_str(), &status) != 0) return std::nullopt;
+  if (::lstat(std::string(path).c_str(), &status) != 0 || S_ISLNK(status.st_mode))
+    return std::nullopt;
   return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
                       static_cast<std::uint64_t>(status.st_ino),
                       static_cast<std::int64_t>(status.st_size),
                       static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 +
                           static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
+}
+
+std::string FollowLinks(std::string_view path) {
+  std::error_code error;
+  if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::symlink)
+    return std::string(path);
+  std::filesystem::path file = std::filesystem::canonical(path, error);
+  return error ? std::string(path) : file.string();
 }
 
 std::string FreeFileName(std::string_view name) {
@@ -436,6 +477,9 @@ Placement PlaceRemainingPairs(const OpenedFile& opened, const ReviewOutputs& out
                               "it was left as it is.";
   std::string failure;
   if (outputs.remainder.empty()) {
+    // A link the file was opened through would lead nowhere once the file is
+    // gone, and goes with it; not one that leads elsewhere by now.
+    const bool link_goes = !opened.link.empty() && FollowLinks(opened.link) == opened.path;
     const Outcome deleted =
         same_file ? delete_if_unchanged(opened.path, *opened.identity, failure) : Outcome::kChanged;
     if (deleted == Outcome::kChanged)
@@ -444,6 +488,7 @@ Placement PlaceRemainingPairs(const OpenedFile& opened, const ReviewOutputs& out
       return {"", "Every record pair of " + opened.name + " was rated, but the file could not be "
                   "deleted (" + failure + "); it still holds every pair and may be deleted by hand."};
     sync_folder(opened.path);
+    if (link_goes) return {"", remove_link(opened)};
     return {};
   }
   const std::string subject = remaining_pairs_subject(outputs);

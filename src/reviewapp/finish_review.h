@@ -50,15 +50,29 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// The identity of the file at `path`; nothing when there is none.
+// The identity of the file at `path` itself; nothing when there is none, or
+// when `path` names a symbolic link: a link is never the file that was read,
+// whatever it leads to.
 std::optional<FileIdentity> IdentifyFile(std::string_view path);
+
+// The file `path` leads to: `path` itself unless it names a symbolic link;
+// for a link, the absolute path, free of links, of the file at the end of
+// its chain of links; `path` itself when that chain leads nowhere (a link
+// to nothing, or a loop of links).
+std::string FollowLinks(std::string_view path);
 
 // The before-and-after file whose review ends.
 struct OpenedFile {
+  // The file that was read: the path chosen with its links followed (see
+  // FollowLinks). That file, never a link to it, takes the remaining pairs.
   std::string path;
-  std::string name;                           // the part of `path` after its last "/"
+  std::string name;                           // the part of the path chosen after its last "/"
   std::optional<FileIdentity> identity;       // as it was when it was read
   std::optional<std::string> unpaired_line;   // a last line without a partner
+  // The path chosen, when it is a symbolic link to `path`; "" otherwise. The
+  // link stays when the remaining pairs take the file's place, and goes
+  // with the file when every pair was rated, unless it leads elsewhere by then.
+  std::string link;
 };
 
 // `name`, or when a file of that name exists the first free name with "-2",
@@ -123,8 +137,11 @@ struct Placement {
 // it. The last test of the opened file comes once that step has taken it out
 // of its place, so no change made until then passes unseen; a changed file
 // is put back. Every run of the program locks the file for that step, so two
-// runs finishing one file take turns. When another program took their
-// temporary file away meanwhile, the error says so.
+// runs finishing one file take turns; a file that another program keeps
+// locked for a second (by the steady clock, see util::MonotonicNow) is left
+// as it is, and the notice says that another program is using it. When
+// another program took their temporary file away meanwhile, the error says
+// so.
 Placement PlaceRemainingPairs(const OpenedFile& opened, const ReviewOutputs& outputs);
 
 // Removes the files a finish wrote, when it cannot complete; a temporary

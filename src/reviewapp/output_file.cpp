@@ -126,30 +126,8 @@ void remove_if_leftover(const std::filesystem::path& path, std::string_view name
   ::close(descriptor);
 }
 
-}  // namespace
-
-bool SetUnnamedTemporaryFiles(bool unnamed_first) {
-  return std::exchange(unnamed_temporary_files, unnamed_first);
-}
-
-std::string FileFailure(std::string_view what, std::string_view path) {
-  return std::string(what) + " " + std::string(path) + " (" + std::strerror(errno) + ")";
-}
-
-std::string TemporaryNameBeside(std::string_view path, std::uint64_t inode) {
-  return std::string(path).append(kTemporaryMark).append(inode_mark(inode));
-}
-
-bool IsTemporaryNameOf(std::string_view name, std::string_view file_name) {
-  if (name.size() != file_name.size() + kTemporaryMark.size() + kUniqueTemplate.size() ||
-      !name.starts_with(file_name) ||
-      name.substr(file_name.size(), kTemporaryMark.size()) != kTemporaryMark)
-    return false;
-  return std::ranges::all_of(name.substr(name.size() - kUniqueTemplate.size()),
-                             is_ascii_letter_or_digit);
-}
-
-void RemoveTemporariesBeside(std::string_view path) {
+// RemoveTemporariesBeside for `path` itself, a link or a file.
+void remove_temporaries_beside(std::string_view path) {
   namespace fs = std::filesystem;
   const fs::path opened(path);
   const std::string file_name = opened.filename().string();
@@ -175,6 +153,40 @@ void RemoveTemporariesBeside(std::string_view path) {
     if (entry->symlink_status(type_error).type() != fs::file_type::regular) continue;
     remove_if_leftover(entry->path(), name, opened_mark);
   }
+}
+
+}  // namespace
+
+bool SetUnnamedTemporaryFiles(bool unnamed_first) {
+  return std::exchange(unnamed_temporary_files, unnamed_first);
+}
+
+std::string FileFailure(std::string_view what, std::string_view path) {
+  return FileFailure(what, path, std::strerror(errno));
+}
+
+std::string FileFailure(std::string_view what, std::string_view path, std::string_view reason) {
+  return std::string(what) + " " + std::string(path) + " (" + std::string(reason) + ")";
+}
+
+std::string TemporaryNameBeside(std::string_view path, std::uint64_t inode) {
+  return std::string(path).append(kTemporaryMark).append(inode_mark(inode));
+}
+
+bool IsTemporaryNameOf(std::string_view name, std::string_view file_name) {
+  if (name.size() != file_name.size() + kTemporaryMark.size() + kUniqueTemplate.size() ||
+      !name.starts_with(file_name) ||
+      name.substr(file_name.size(), kTemporaryMark.size()) != kTemporaryMark)
+    return false;
+  return std::ranges::all_of(name.substr(name.size() - kUniqueTemplate.size()),
+                             is_ascii_letter_or_digit);
+}
+
+void RemoveTemporariesBeside(std::string_view path) {
+  // Beside `path` as given, as for any file, and beside the file a link
+  // leads to: a finish writes the file that replaces it in that file's folder.
+  remove_temporaries_beside(path);
+  if (const std::string file = FollowLinks(path); file != path) remove_temporaries_beside(file);
 }
 
 TemporaryHold::~TemporaryHold() {

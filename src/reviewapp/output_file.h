@@ -13,6 +13,8 @@ namespace marc::reviewapp {
 
 // "<what> <path> (<reason of the last system call>)".
 std::string FileFailure(std::string_view what, std::string_view path);
+// "<what> <path> (<reason>)".
+std::string FileFailure(std::string_view what, std::string_view path, std::string_view reason);
 
 // Whether `name` has the form of a name OutputFile::CreateTemporaryBeside
 // gives to a file beside one named `file_name`: `file_name`, ".tallyglass-",
@@ -31,7 +33,9 @@ std::string TemporaryNameBeside(std::string_view path, std::uint64_t inode);
 // or the file `path` names) and that no program still holds (see
 // TemporaryHold). Nothing else is touched: not a file of that form that the
 // program did not make ("records.bna.tallyglass-backup"), nor a copy of a
-// leftover; a file that cannot be removed stays.
+// leftover; a file that cannot be removed stays. When `path` is a symbolic
+// link, the same goes for the temporary files beside the file it leads to
+// (see FollowLinks), which is the one a finish replaces.
 void RemoveTemporariesBeside(std::string_view path);
 
 // The claim of a running program on a temporary file it made beside another:

@@ -173,12 +173,15 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
   std::vector<ReviewPair> pairs;
   std::optional<std::string> unpaired_line;
   std::string error;
+  // A file chosen through a symbolic link is read, and at the finish
+  // replaced, where the link leads: the link itself stays a link.
+  std::string file = FollowLinks(chosen);
   // Taken before reading: a change made while the file is read shows at the finish.
-  std::optional<FileIdentity> identity = IdentifyFile(chosen);
+  std::optional<FileIdentity> identity = IdentifyFile(file);
   ProgressPacer pacer;
   std::string not_a_bna;  // why the first line that cannot be one is not
   const bool read = ReadBnaFile(
-      chosen, pairs, error,
+      file, pairs, error,
       [this, &pacer, &pairs, &not_a_bna](int count) {
         // Each pair is tested as it comes, its lines still in the cache.
         const auto number = static_cast<std::size_t>(count);
@@ -212,6 +215,8 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
     return false;
   }
   pairs_ = std::move(pairs);
+  bna_link_ = file != chosen ? chosen : "";
+  bna_file_ = std::move(file);
   bna_path_ = std::move(chosen);
   bna_file_name_ = bna_path_.substr(slash);
   bna_identity_ = identity;
@@ -228,7 +233,7 @@ FinishResult ReviewCore::FinishReview() {
   finish_busy_ = true;
   SetBusyPointer(true);
 
-  const OpenedFile opened{bna_path_, bna_file_name_, bna_identity_, unpaired_line_};
+  const OpenedFile opened{bna_file_, bna_file_name_, bna_identity_, unpaired_line_, bna_link_};
   const std::string count = std::to_string(PairCount());
   ReviewOutputs outputs;
   Placement placement;

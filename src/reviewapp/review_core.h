@@ -149,6 +149,8 @@ class ReviewCore {
   std::vector<ReviewPair> pairs_;
   int current_ = 0;
   std::string bna_path_;
+  std::string bna_file_;  // the file read: bna_path_ with its links followed
+  std::string bna_link_;  // bna_path_ when it is a link to bna_file_, else ""
   std::string bna_file_name_;
   std::optional<FileIdentity> bna_identity_;  // the opened file as it was read
   std::optional<std::string> unpaired_line_;  // its last line, when it has no partner

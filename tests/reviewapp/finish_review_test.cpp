@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "file_faults.h"
@@ -22,6 +23,7 @@ using marc::testing::FileNamesIn;
 using marc::testing::FixedClock;
 using marc::testing::ReadFileBytes;
 using marc::testing::ScopedYieldHook;
+using marc::testing::SteppingClock;
 using marc::testing::TempDir;
 using marc::testing::WriteFileBytes;
 
@@ -120,7 +122,7 @@ ReviewPair pair_of(const char* before, const char* after, int verdict) {
 }
 
 OpenedFile opened_file(const std::string& path, const char* name) {
-  return OpenedFile{path, name, IdentifyFile(path), std::nullopt};
+  return OpenedFile{path, name, IdentifyFile(path), std::nullopt, ""};
 }
 
 TEST(WriteReviewFiles, DyingBeforeTheRenameLeavesTheOpenedFileWhole) {
@@ -242,7 +244,8 @@ TEST(PlaceRemainingPairs, FileRemovedJustBeforeTheReplacementStaysRemoved) {
 }
 
 // Another program keeps the opened file locked: after a while the finish
-// leaves it as it is, and says why.
+// leaves it as it is, and says that another program is using it. (The wait
+// is counted by a clock that moves a quarter of a second at each reading.)
 TEST(PlaceRemainingPairs, FileKeptLockedIsLeftAsItIs) {
   struct Case {
     const char* name;
@@ -252,12 +255,12 @@ TEST(PlaceRemainingPairs, FileKeptLockedIsLeftAsItIs) {
   };
   const Case kCases[] = {
       {"pairs remain", kVerdictNone,
-       " (Resource temporarily unavailable)), so it was left as it is. The 2 record pairs not "
+       " (another program is using the file)), so it was left as it is. The 2 record pairs not "
        "yet rated were written to ",
        {"RdaBeforeAndAfter.20240307.090503.Report.txt", "batch.Remaining.20240307.090503.bna",
         "batch.bna"}},
       {"every pair rated", kVerdictOk,
-       " (Resource temporarily unavailable)); it still holds every pair and may be deleted by "
+       " (another program is using the file)); it still holds every pair and may be deleted by "
        "hand.",
        {"RdaBeforeAndAfter.20240307.090503.Report.txt", "batch.bna"}},
   };
@@ -265,6 +268,7 @@ TEST(PlaceRemainingPairs, FileKeptLockedIsLeftAsItIs) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     FixedClock clock(kNoon);
+    const SteppingClock quarter_seconds(std::chrono::milliseconds(250));
     ReviewOutputs outputs;
     const OpenedFile file = batch_review_written(dir, c.verdict, outputs);
     const std::string& opened = file.path;
@@ -285,6 +289,98 @@ TEST(PlaceRemainingPairs, FileKeptLockedIsLeftAsItIs) {
     EXPECT_EQ(ReadFileBytes(opened), "b1\r\na1\r\nb2\r\na2\r\nb3\r\na3\r\n");
     EXPECT_EQ(FileNamesIn(dir.path()), c.left);
   }
+}
+
+// Puts `source` in place of the steady clock for the lifetime of the object.
+class ScopedMonotonicSource {
+ public:
+  explicit ScopedMonotonicSource(util::MonotonicSource source)
+      : previous_(util::SetMonotonicSource(std::move(source))) {}
+  ~ScopedMonotonicSource() { util::SetMonotonicSource(std::move(previous_)); }
+  ScopedMonotonicSource(const ScopedMonotonicSource&) = delete;
+  ScopedMonotonicSource& operator=(const ScopedMonotonicSource&) = delete;
+
+ private:
+  util::MonotonicSource previous_;
+};
+
+// The finish waits one second by the steady clock for another program to
+// let go of the opened file, however many tries that takes: a lock let go
+// of when the clock shows 0.9 s since the first refusal is waited for, one
+// kept until it shows 1 s is not. The clock moves 100 ms at each reading.
+TEST(PlaceRemainingPairs, WaitsOneSecondByTheClockForALockedFile) {
+  struct Case {
+    const char* name;
+    int let_go_at_ms;  // by the clock, after the first refusal
+    bool replaced;
+  };
+  const Case kCases[] = {
+      {"let go of at 0.9 s", 900, true},
+      {"kept for 1 s", 1000, false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    FixedClock clock(kNoon);
+    ReviewOutputs outputs;
+    const OpenedFile file = batch_review_written(dir, kVerdictNone, outputs);
+    int other_program = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(other_program, 0);
+    ASSERT_EQ(::flock(other_program, LOCK_EX), 0);
+    std::optional<util::MonotonicTime> first;
+    util::MonotonicTime now{};
+    Placement placement;
+    {
+      const ScopedMonotonicSource tenths([&] {
+        now += std::chrono::milliseconds(100);
+        if (!first) first = now;
+        if (other_program >= 0 && now - *first >= std::chrono::milliseconds(c.let_go_at_ms)) {
+          ::close(other_program);
+          other_program = -1;
+        }
+        return now;
+      });
+      placement = PlaceRemainingPairs(file, outputs);
+    }
+    if (other_program >= 0) ::close(other_program);
+    EXPECT_EQ(placement.error, "");
+    if (c.replaced) {
+      EXPECT_EQ(placement.notice, "");
+      EXPECT_EQ(ReadFileBytes(file.path), "b2\r\na2\r\nb3\r\na3\r\n");
+      EXPECT_EQ(FileNamesIn(dir.path()),
+                (std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt",
+                                          "batch.bna"}));
+    } else {
+      EXPECT_EQ(placement.notice,
+                "The file batch.bna could not be replaced (cannot replace " + file.path +
+                    " (another program is using the file)), so it was left as it is. The 2 "
+                    "record pairs not yet rated were written to " +
+                    (dir.path() / "batch.Remaining.20240307.090503.bna").string() + ".");
+      EXPECT_EQ(ReadFileBytes(file.path), "b1\r\na1\r\nb2\r\na2\r\nb3\r\na3\r\n");
+    }
+  }
+}
+
+// By the system's own steady clock, a finish gives up on a file kept locked
+// after one second and at most one step of its retries.
+TEST(PlaceRemainingPairs, GivesUpOnAFileKeptLockedAfterOneSecond) {
+  TempDir dir;
+  FixedClock clock(kNoon);
+  ReviewOutputs outputs;
+  const OpenedFile file = batch_review_written(dir, kVerdictOk, outputs);
+  const int other_program = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other_program, 0);
+  ASSERT_EQ(::flock(other_program, LOCK_EX), 0);
+  const auto start = std::chrono::steady_clock::now();
+  const Placement placement = PlaceRemainingPairs(file, outputs);
+  const auto took = std::chrono::steady_clock::now() - start;
+  ::close(other_program);
+  EXPECT_EQ(placement.notice,
+            "Every record pair of batch.bna was rated, but the file could not be deleted (cannot "
+            "delete " + file.path + " (another program is using the file)); it still holds every "
+            "pair and may be deleted by hand.");
+  EXPECT_GE(took, std::chrono::milliseconds(1000));
+  EXPECT_LT(took, std::chrono::milliseconds(1200));
 }
 
 // A disk that fills up while the remaining pairs are written: nothing the

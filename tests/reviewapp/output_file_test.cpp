@@ -182,6 +182,54 @@ TEST(RemoveTemporariesBeside, WhatACutOffReplacementLeaves) {
   }
 }
 
+// Given a symbolic link, a relative one or a link to another link, the
+// removal looks beside the file it leads to too, where a finish writes the
+// file that replaces it: the leftovers of that file go, as those of the link
+// beside the link do, and no other file.
+TEST(RemoveTemporariesBeside, LooksBesideTheFileALinkLeadsTo) {
+  struct Case {
+    const char* name;
+    bool chain;  // records.bna leads to chain.bna, which leads to the file
+  };
+  const Case kCases[] = {{"relative link", false}, {"link to a link", true}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path batches = dir.path() / "batches";
+    const fs::path open = dir.path() / "open";
+    fs::create_directory(batches);
+    fs::create_directory(open);
+    const fs::path file = batches / "batch.bna";
+    WriteFileBytes(file, "all pairs\r\n");
+    const fs::path link = open / "records.bna";
+    if (c.chain) {
+      fs::create_symlink(file, open / "chain.bna");
+      fs::create_symlink("chain.bna", link);
+    } else {
+      fs::create_symlink("../batches/batch.bna", link);
+    }
+    // Cut off while the remaining pairs are written, and just before they
+    // take the file's place (under the mark of the file's inode).
+    testing::LeftOverFileBeside(file, "half of the remaining pairs");
+    struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    WriteFileBytes(TemporaryNameBeside(file.string(), status.st_ino), "remaining pairs\r\n");
+    testing::LeftOverFileBeside(link, "");
+    WriteFileBytes(batches / "batch.bna.tallyglass-backup", "kept\r\n");
+    WriteFileBytes(batches / "records.bna.tallyglass-a1B2c3", "kept\r\n");
+    ASSERT_EQ(FileNamesIn(batches).size(), 5u);
+
+    RemoveTemporariesBeside(link.string());
+    EXPECT_EQ(FileNamesIn(batches),
+              (std::vector<std::string>{"batch.bna", "batch.bna.tallyglass-backup",
+                                        "records.bna.tallyglass-a1B2c3"}));
+    EXPECT_EQ(FileNamesIn(open), c.chain ? (std::vector<std::string>{"chain.bna", "records.bna"})
+                                         : std::vector<std::string>{"records.bna"});
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFileBytes(file), "all pairs\r\n");
+  }
+}
+
 // A temporary file is held from its creation for as long as its hold is
 // kept, past the closing of the file: no removal, in this program or in
 // another, takes it for a leftover until then.

@@ -9,12 +9,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
 #include <thread>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "fake_review_view.h"
 #include "file_faults.h"
@@ -721,6 +724,9 @@ TEST_F(ReviewFlow, TwoProcessesFinishingOneFileLoseNoPair) {
       if (runs[run] != 0) continue;
       ::close(ready[0]);
       ::close(go[1]);
+      // Each run waits for the other's lock on the file by the system's
+      // clock, as the program does, not by the test's quick one.
+      util::SetMonotonicSource({});
       FakeReviewView window;
       ReviewCore program(window);
       program.Start();
@@ -1729,6 +1735,233 @@ TEST_F(ReviewFlow, AFinishWhoseTemporaryFileIsTakenAwaySaysSo) {
   EXPECT_TRUE(FileNamesIn(reports()).empty());
   EXPECT_TRUE(core.ReviewDirty());
   EXPECT_EQ(core.Pair(1).Verdict, kVerdictOk);
+}
+
+// --- A file opened through a symbolic link ---
+
+// How a test reaches dir/batches/four_pairs.bna through symbolic links: each
+// link a path under dir and what it holds, the first the one opened. A text
+// that begins with "@" stands for the absolute path of what follows under dir.
+struct LinkWay {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> links;
+};
+
+const LinkWay kLinkWays[] = {
+    {"relative link", {{"open/today.bna", "../batches/four_pairs.bna"}}},
+    {"link to a link",
+     {{"open/today.bna", "chain.bna"}, {"open/chain.bna", "@batches/four_pairs.bna"}}},
+    {"link beside the file", {{"batches/today.bna", "four_pairs.bna"}}},
+};
+
+// What `link` holds, as made under `dir`.
+std::string link_text(const fs::path& dir, const std::string& link) {
+  return link.starts_with("@") ? (dir / link.substr(1)).string() : link;
+}
+
+// The names in `folder`, none when it does not exist.
+std::vector<std::string> names_in(const fs::path& folder) {
+  return fs::exists(folder) ? FileNamesIn(folder) : std::vector<std::string>{};
+}
+
+// A fresh copy of the fixture in dir/batches and the links of `way` to it,
+// with nothing else in dir but an empty reports folder; the link opened.
+std::string linked_four_pairs(const fs::path& dir, const LinkWay& way) {
+  for (const std::string& name : FileNamesIn(dir)) fs::remove_all(dir / name);
+  fs::create_directory(dir / "reports");
+  fs::create_directory(dir / "batches");
+  fs::copy_file(TestDataDir() / "four_pairs.bna", dir / "batches" / "four_pairs.bna");
+  for (const auto& [link, text] : way.links) {
+    fs::create_directories((dir / link).parent_path());
+    fs::create_symlink(link_text(dir, text), dir / link);
+  }
+  return (dir / way.links.front().first).string();
+}
+
+// A run of the program that opens the four-pair file `opened`, votes its
+// first `ok` pairs OK, lets `meanwhile` happen, and exits; what it told the
+// reviewer.
+std::vector<std::string> review_and_exit(const std::string& opened, int ok,
+                                         const std::function<void()>& meanwhile = {}) {
+  FakeReviewView window;
+  ReviewCore program(window);
+  program.Start();
+  window.files.push_back(opened);
+  program.FileOpen();
+  EXPECT_EQ(program.PairCount(), 4);
+  for (int i = 0; i < ok; ++i) program.VoteOk();
+  if (meanwhile) meanwhile();
+  EXPECT_TRUE(program.Exit());
+  return window.messages;
+}
+
+// A file opened through a link, a relative one or a link to another link:
+// the file it leads to takes the remaining pairs, in its own folder, and
+// every link stays as it was. The report names the file as it was opened.
+TEST_F(ReviewFlow, FileOpenedThroughALinkIsReplacedWhereTheLinkLeads) {
+  write_settings();
+  for (const LinkWay& way : kLinkWays) {
+    SCOPED_TRACE(way.name);
+    EXPECT_EQ(review_and_exit(linked_four_pairs(dir.path(), way), 1), std::vector<std::string>{});
+    const fs::path file = dir.path() / "batches" / "four_pairs.bna";
+    EXPECT_FALSE(fs::is_symlink(file));
+    EXPECT_EQ(lines_of(ReadFileBytes(file)),
+              (std::vector<std::string>(fixture_lines.begin() + 2, fixture_lines.end())));
+    std::vector<std::string> in_batches{"four_pairs.bna"};
+    std::vector<std::string> in_open;
+    for (const auto& [link, text] : way.links) {
+      ASSERT_TRUE(fs::is_symlink(dir.path() / link)) << link;
+      EXPECT_EQ(fs::read_symlink(dir.path() / link).string(), link_text(dir.path(), text));
+      const fs::path in = fs::path(link).parent_path();
+      (in == "batches" ? in_batches : in_open).push_back(fs::path(link).filename().string());
+    }
+    std::ranges::sort(in_batches);
+    std::ranges::sort(in_open);
+    EXPECT_EQ(names_in(dir.path() / "batches"), in_batches);
+    EXPECT_EQ(names_in(dir.path() / "open"), in_open);
+    EXPECT_EQ(lines_of(report_text()).front(), "REVIEW OF: today.bna");
+  }
+}
+
+// Every pair rated through a link: the file it leads to is deleted, and so
+// is the link opened, which would lead nowhere. A link between the two, which
+// was not opened, stays.
+TEST_F(ReviewFlow, EveryPairRatedThroughALinkDeletesTheFileAndTheLink) {
+  write_settings();
+  for (const LinkWay& way : kLinkWays) {
+    SCOPED_TRACE(way.name);
+    EXPECT_EQ(review_and_exit(linked_four_pairs(dir.path(), way), 4), std::vector<std::string>{});
+    EXPECT_EQ(names_in(dir.path() / "batches"), std::vector<std::string>{});
+    const std::vector<std::string> in_open =
+        way.links.size() > 1 ? std::vector<std::string>{"chain.bna"} : std::vector<std::string>{};
+    EXPECT_EQ(names_in(dir.path() / "open"), in_open);
+    EXPECT_EQ(FileNamesIn(reports()),
+              std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt"});
+  }
+}
+
+// Every pair rated through a link whose folder cannot be written: the file
+// it leads to is deleted, and the reviewer is told that the link, which
+// leads nowhere now, stays.
+TEST_F(ReviewFlow, LinkThatCannotBeDeletedIsNamed) {
+  write_settings();
+  const std::string opened = linked_four_pairs(dir.path(), kLinkWays[0]);
+  start_and_open(opened);
+  for (int i = 0; i < 4; ++i) core.VoteOk();
+  {
+    testing::UnwritableFolder locked(dir.path() / "open");
+    EXPECT_TRUE(core.Exit());
+  }
+  EXPECT_EQ(view.messages,
+            std::vector<std::string>{
+                "Every record pair of today.bna was rated and the file it leads to, " +
+                (fs::canonical(dir.path()) / "batches" / "four_pairs.bna").string() +
+                ", was deleted, but the link could not be deleted (cannot delete " + opened +
+                " (Permission denied)); it leads nowhere now and may be deleted by hand."});
+  EXPECT_EQ(FileNamesIn(dir.path() / "batches"), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_symlink(opened));
+}
+
+// The link is made to lead to another file while the review is open: the
+// file that was read takes the remaining pairs, or is deleted when every
+// pair was rated, and the link, and the file it leads to now, stay as they are.
+TEST_F(ReviewFlow, LinkMadeToLeadElsewhereDuringTheReviewStays) {
+  write_settings();
+  for (const bool rate_all : {false, true}) {
+    SCOPED_TRACE(rate_all ? "every pair rated" : "one pair rated");
+    const std::string opened = linked_four_pairs(dir.path(), kLinkWays[0]);
+    const auto lead_elsewhere = [&] {
+      WriteFileBytes(dir.path() / "batches" / "other.bna", "other before\r\nother after\r\n");
+      fs::remove(opened);
+      fs::create_symlink("../batches/other.bna", opened);
+    };
+    EXPECT_EQ(review_and_exit(opened, rate_all ? 4 : 1, lead_elsewhere),
+              std::vector<std::string>{});
+    EXPECT_EQ(fs::read_symlink(opened).string(), "../batches/other.bna");
+    EXPECT_EQ(ReadFileBytes(dir.path() / "batches" / "other.bna"),
+              "other before\r\nother after\r\n");
+    if (rate_all) {
+      EXPECT_EQ(FileNamesIn(dir.path() / "batches"), std::vector<std::string>{"other.bna"});
+    } else {
+      EXPECT_EQ(lines_of(ReadFileBytes(dir.path() / "batches" / "four_pairs.bna")),
+                (std::vector<std::string>(fixture_lines.begin() + 2, fixture_lines.end())));
+      EXPECT_EQ(FileNamesIn(dir.path() / "batches"),
+                (std::vector<std::string>{"four_pairs.bna", "other.bna"}));
+    }
+    EXPECT_EQ(FileNamesIn(dir.path() / "open"), std::vector<std::string>{"today.bna"});
+  }
+}
+
+// Another program changes or removes the file a link leads to while it is
+// open: the file is left as that program left it, and so is the link, which
+// may lead nowhere now; the remaining pairs keep a name of their own, made
+// from the name opened, beside the file the link led to.
+TEST_F(ReviewFlow, FileALinkLeadsToChangedOrRemovedWhileOpenIsLeftAlone) {
+  struct Case {
+    const char* name;
+    bool remove;  // else a pair appended
+    bool rate_all;
+  };
+  const Case kCases[] = {
+      {"pairs appended", false, false},
+      {"removed", true, false},
+      {"removed, every pair rated", true, true},
+  };
+  write_settings();
+  // Named as the finish names it: by its path free of links.
+  const fs::path batches = fs::canonical(dir.path()) / "batches";
+  const fs::path file = batches / "four_pairs.bna";
+  const fs::path remaining = batches / "today.Remaining.20240307.090503.bna";
+  const std::string appended = "{\\rtf1 appended before}\r\n{\\rtf1 appended after}\r\n";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string opened = linked_four_pairs(dir.path(), kLinkWays[0]);
+    const std::string original = ReadFileBytes(file);
+    const std::vector<std::string> messages = review_and_exit(opened, c.rate_all ? 4 : 1, [&] {
+      if (c.remove)
+        fs::remove(file);
+      else
+        append_to(file.string(), appended);
+    });
+    const std::string changed =
+        "The file today.bna was changed or removed by another program while it was open, so it "
+        "was left as it is. ";
+    if (c.rate_all) {
+      EXPECT_EQ(messages, std::vector<std::string>{changed + kEveryPairRated});
+      EXPECT_EQ(names_in(batches), std::vector<std::string>{});
+    } else {
+      EXPECT_EQ(messages, std::vector<std::string>{changed + three_pairs_written_to(remaining)});
+      EXPECT_EQ(lines_of(ReadFileBytes(remaining)),
+                (std::vector<std::string>(fixture_lines.begin() + 2, fixture_lines.end())));
+      std::vector<std::string> in_batches{"today.Remaining.20240307.090503.bna"};
+      if (!c.remove) {
+        in_batches.insert(in_batches.begin(), "four_pairs.bna");
+        EXPECT_EQ(ReadFileBytes(file), original + appended);
+      }
+      EXPECT_EQ(names_in(batches), in_batches);
+    }
+    EXPECT_TRUE(fs::is_symlink(opened));
+    EXPECT_EQ(fs::read_symlink(opened).string(), "../batches/four_pairs.bna");
+    EXPECT_EQ(FileNamesIn(dir.path() / "open"), std::vector<std::string>{"today.bna"});
+  }
+}
+
+// Opening a file through a link removes what a cut-off finish left beside
+// the file it leads to, where a finish writes, and beside the link.
+TEST_F(ReviewFlow, OpeningThroughALinkRemovesTheLeftoversBesideTheFile) {
+  write_settings();
+  const std::string opened = linked_four_pairs(dir.path(), kLinkWays[0]);
+  const fs::path file = dir.path() / "batches" / "four_pairs.bna";
+  testing::LeftOverFileBeside(file, fixture_lines[2]);
+  testing::LeftOverFileBeside(opened, fixture_lines[2]);
+  WriteFileBytes(dir.path() / "batches" / "four_pairs.bna.tallyglass-backup", "kept\r\n");
+  ASSERT_EQ(FileNamesIn(dir.path() / "batches").size(), 3u);
+  ASSERT_EQ(FileNamesIn(dir.path() / "open").size(), 2u);
+  start_and_open(opened);
+  EXPECT_EQ(core.PairCount(), 4);
+  EXPECT_EQ(FileNamesIn(dir.path() / "batches"),
+            (std::vector<std::string>{"four_pairs.bna", "four_pairs.bna.tallyglass-backup"}));
+  EXPECT_EQ(FileNamesIn(dir.path() / "open"), std::vector<std::string>{"today.bna"});
 }
 
 // --- Search within file ---
