@@ -5,9 +5,12 @@
 // must find every document well-formed and valid against the schema it
 // names (MODS, MADS, OAI Dublin Core always; MARCXML when the record's
 // leader, tags, indicators and codes are of the kinds MARC 21 allows, since
-// it writes them as stored), writing MARCXML must leave the stored fields as
-// they were, form 3 must be form 1, and the MODS document is written both
-// without the profile (forms 1 and 3) and with it (form 5).
+// it writes them as stored, whatever the order of its control and data
+// fields), writing MARCXML must leave the stored fields as they were, form 3
+// must be form 1, and the MODS document is written both without the profile
+// (forms 1 and 3) and with it (form 5). Then an 005 and a control field
+// tagged with a letter are added, which file behind the data fields, and
+// the MARCXML must be valid again where it was, the record unchanged by it.
 //
 // Entities: the input is decoded by XmlUnconditionText; the result must
 // hold no more NUL or structural characters than the input, and be
@@ -163,5 +166,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (form == 1) form1 = document;
     if (form == 3 && document != form1) __builtin_trap();
   }
+
+  // An addition the record cannot hold is refused with its reason.
+  record.FldAdd("005", "", "20240101120000.0", false);
+  if (!record.IsMarcErrorText().empty()) return 0;
+  record.FldAdd("00A", "", "added", false);
+  if (!record.IsMarcErrorText().empty()) return 0;
+  // Writing the record may recast a note once; the snapshot follows it.
+  const std::string written = record.MarcRecordOut();
+  const std::string edited = FuzzRecordSnapshot(record);
+  const std::string document = record.XMLRecordOut(0);
+  if (!WellFormedXml(document)) __builtin_trap();
+  std::string error;
+  if (marcxml_valid && !marc::testing::ValidatesAgainstNamedSchema(document, error)) {
+    FailWithRecords("MARCXML its schema refuses after control fields were added", {error, document});
+  }
+  if (FuzzRecordSnapshot(record) != edited || record.MarcRecordOut() != written) __builtin_trap();
   return 0;
 }

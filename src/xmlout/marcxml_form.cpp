@@ -1,7 +1,7 @@
 // Form 0: MARCXML, a collection holding this one record with its leader,
-// control fields and data fields in record order. The one form that writes
-// every live field and subfield, each in UTF-8 whatever set the record is
-// held in.
+// its control fields and then its data fields, each in record order. The
+// one form that writes every live field and subfield, each in UTF-8
+// whatever set the record is held in.
 
 #include <algorithm>
 #include <string>
@@ -108,17 +108,11 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
     document.append("</marc:subfield>"sv);
   };
 
-  // The fields in record order, as FldMoveTop and FldMoveNext walk them
-  // passing over deleted ones, and each field's subfields as SfdMoveTop and
-  // SfdMoveNext walk them; the links are followed directly.
-  int steps = 0;
-  for (int f = table_.first_field; f >= 0 && f < table_.field_count && steps <= table_.field_count;
-       f = table_.slots[static_cast<std::size_t>(f)].next_field, ++steps) {
-    const FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
-    if (slot.deleted) continue;
+  // One live field: its control field line, or its data field block.
+  const auto append_field = [&](int f, const FieldSlot& slot) {
     bool in_utf8 = false;
     if (eight_bit) {
-      if (slot.tag == "066") continue;
+      if (slot.tag == "066") return;
       SetFldPointer(f);
       in_utf8 = convert::HeldFieldToUtf8(*this, slot, subfield_store_, held_set, format, scratch, translated);
     }
@@ -135,7 +129,7 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
                                  subfield_store_.Text(slot.subfields[static_cast<std::size_t>(slot.first_subfield)]));
       }
       document.append("</marc:controlfield>"sv);
-      continue;
+      return;
     }
     // A data field without a live subfield is left out entirely.
     const std::size_t field_start = document.size();
@@ -167,6 +161,23 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
       document.append("</marc:datafield>"sv);
     } else {
       document.resize(field_start);
+    }
+  };
+
+  // The fields as FldMoveTop and FldMoveNext walk them passing over deleted
+  // ones, and each field's subfields as SfdMoveTop and SfdMoveNext walk
+  // them; the links are followed directly. The schema takes every control
+  // field before the first data field, but in the order of fields as read or
+  // added a control field added to a record read, or read behind a data
+  // field, stands after data fields. So the control fields are written
+  // first and the data fields after them, each in record order; the record
+  // and its ISO 2709 form keep their order.
+  for (const bool control_fields : {true, false}) {
+    int steps = 0;
+    for (int f = table_.first_field; f >= 0 && f < table_.field_count && steps <= table_.field_count;
+         f = table_.slots[static_cast<std::size_t>(f)].next_field, ++steps) {
+      const FieldSlot& slot = table_.slots[static_cast<std::size_t>(f)];
+      if (!slot.deleted && recordstore::IsControlTag(slot.tag) == control_fields) append_field(f, slot);
     }
   }
   document.append(xmlout::kCrLfTab).append("</marc:record>");

@@ -301,6 +301,75 @@ std::vector<std::string> ContentsWithoutLengths(const std::string& document) {
   return lines;
 }
 
+// The schema takes every control field before the first data field. In the
+// order of fields as read or added, a control field added to a record read
+// stands behind its data fields, and so does one that the record's
+// directory lists behind a data field: the record and its ISO 2709 form
+// keep that order, and MARCXML writes the control fields first, each group
+// in the record's order.
+TEST_F(MarcXmlForm, ControlFieldsBeforeDataFieldsWhateverTheRecordOrder) {
+  struct Case {
+    const char* name;
+    const char* set;                    // the output set the record is held in
+    const char* leader;
+    std::vector<XmlTestField> read;
+    std::vector<XmlTestField> added;    // control fields added with FldAdd, in order
+    std::vector<XmlTestField> written;  // the ISO 2709 record's fields, in order
+    std::vector<std::string> want;      // the MARCXML document's contents
+  };
+  const Case kCases[] = {
+      {"an 005 added to a record read",
+       "U",
+       kBibLeader,
+       {{"001", "1"}, {"008", "920219s1993    cau           000 0 eng  "}, {"100", "1 $aSandburg, Carl"},
+        {"245", "10$aArithmetic"}},
+       {{"005", "20240101120000.0"}},
+       {{"001", "1"}, {"008", "920219s1993    cau           000 0 eng  "}, {"100", "1 $aSandburg, Carl"},
+        {"245", "10$aArithmetic"}, {"005", "20240101120000.0"}},
+       {"leader 00000nam a2200000 a 4500", "001 1", "008 920219s1993    cau           000 0 eng  ",
+        "005 20240101120000.0", "100 [1 ] $aSandburg, Carl", "245 [10] $aArithmetic"}},
+      {"a letter control field and an 005 added late, a letter data field read",
+       "U",
+       kBibLeader,
+       {{"001", "1"}, {"245", "10$aTitle"}, {"CAT", "  $aLOAD"}},
+       {{"00A", "abc"}, {"005", "20240101120000.0"}},
+       {{"001", "1"}, {"245", "10$aTitle"}, {"00A", "abc"}, {"005", "20240101120000.0"}, {"CAT", "  $aLOAD"}},
+       {"leader 00000nam a2200000 a 4500", "001 1", "00A abc", "005 20240101120000.0", "245 [10] $aTitle",
+        "CAT [  ] $aLOAD"}},
+      {"control fields read behind a data field",
+       "U",
+       kBibLeader,
+       {{"001", "1"}, {"245", "10$aTitle"}, {"005", "20240101120000.0"}, {"00A", "abc"}, {"003", "DLC"},
+        {"500", "  $aNote"}},
+       {},
+       {{"001", "1"}, {"245", "10$aTitle"}, {"005", "20240101120000.0"}, {"00A", "abc"}, {"003", "DLC"},
+        {"500", "  $aNote"}},
+       {"leader 00000nam a2200000 a 4500", "001 1", "005 20240101120000.0", "00A abc", "003 DLC",
+        "245 [10] $aTitle", "500 [  ] $aNote"}},
+      {"an 005 added to a record held in MARC-8",
+       "M",
+       "00000nam  2200000 a 4500",
+       {{"001", "1"}, {"245", "10$aCaf\xE2" "e"}},
+       {{"005", "20240101120000.0"}},
+       {{"001", "1"}, {"245", "10$aCaf\xE2" "e"}, {"005", "20240101120000.0"}},
+       {"leader 00000nam a2200000 a 4500", "001 1", "005 20240101120000.0", "245 [10] $aCafe\xCC\x81"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetCharacterSetOut(c.set);
+    Load(c.leader, c.read);
+    for (const auto& field : c.added) {
+      record_.FldAdd(field.tag, "", field.body, false);
+      ASSERT_EQ(record_.IsMarcErrorText(), "");
+    }
+    const std::string document = record_.XMLRecordOut(0);
+    EXPECT_EQ(ContentsWithoutLengths(document), c.want);
+    std::string error;
+    EXPECT_TRUE(testing::ValidatesAgainst(document, testing::MarcXmlSchema(), error)) << error;
+    EXPECT_EQ(record_.MarcRecordOut(), testing::BuildXmlTestRecord(c.leader, c.written));
+  }
+}
+
 // A field whose UTF-8 would be longer than a record's field can hold
 // (3,400 acute accents, one octet each in MARC-8, two in UTF-8) keeps the
 // record from changing its set to UTF-8; its MARCXML is written in UTF-8

@@ -191,12 +191,12 @@ bool ValidatesAgainstNamedSchema(std::string_view document, std::string& error) 
 bool MarcXmlStructureConforms(Utf8MarcRecordClass& record) {
   const std::string leader = record.Leader();
   if (!IsLeaderStart(std::string_view(leader).substr(0, 20))) return false;
-  bool data_field_written = false;
   for (bool f = record.FldMoveTop() && record.FldMoveNext(true); f; f = record.FldMoveNext(true)) {
     const std::string tag = record.FldTag();
+    // MARCXML writes the control fields before the data fields whatever
+    // their order in the record, as the schema takes them.
     if (tag.starts_with("00")) {
-      // The schema takes the control fields before the data fields.
-      if (!IsControlTag(tag) || data_field_written) return false;
+      if (!IsControlTag(tag)) return false;
       continue;
     }
     const std::string indicators = record.FldInd();
@@ -212,7 +212,6 @@ bool MarcXmlStructureConforms(Utf8MarcRecordClass& record) {
     if (!IsDataTag(tag) || indicators.size() != 2 || !IsIndicator(indicators[0]) || !IsIndicator(indicators[1])) {
       return false;
     }
-    data_field_written = true;
   }
   return true;
 }

@@ -39,9 +39,9 @@ bool ValidatesAgainstNamedSchema(std::string_view document, std::string& error);
 
 // Whether the stored record's leader (its first 20 positions, as MARCXML
 // writes them before "4500"), tags, indicators and subfield codes are of the
-// kinds MARC21slim.xsd allows, its control fields before its data fields.
-// MARCXML writes the record as stored, in its order, so only
-// such a record can give a valid MARCXML document. Moves the cursors.
+// kinds MARC21slim.xsd allows. MARCXML writes them as stored (its control
+// fields before its data fields, whatever the record's order), so only such
+// a record can give a valid MARCXML document. Moves the cursors.
 bool MarcXmlStructureConforms(Utf8MarcRecordClass& record);
 
 }  // namespace marc::testing
