@@ -1,8 +1,10 @@
-// Feeds any octets to the record reader. A record it accepts can be written
-// (or it says why not); for such a record, walks every field and subfield,
-// asks for the comparison forms, and writes the record back; a written
-// record must pass the structure check again.
+// Feeds any octets to the record reader. A record it accepts is read in the
+// set its leader or its octets show, and can be written (or it says why
+// not); for such a record, walks every field and subfield, asks for the
+// comparison forms, and writes the record back; a written record must pass
+// the structure check again.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +23,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A refused record leaves nothing behind.
     if (!record.MarcRecordIn().empty() || record.FldMoveFirst(false)) __builtin_trap();
     return 0;
+  }
+  // Under the default set in, a record is read in UTF-8 exactly where its
+  // leader/09 says so or its octets past the leader are well-formed UTF-8
+  // with a character of several octets (judged here apart from the
+  // library). A record whose entry map the read moved is passed by here.
+  if (record.MarcRecordIn() == text && text.size() > 24) {
+    const std::string_view after_leader = text.substr(24);
+    const bool above_ascii = std::any_of(after_leader.begin(), after_leader.end(),
+                                         [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const bool utf8 = text[9] == 'a' || (above_ascii && IsUtf8(after_leader));
+    if ((record.CharacterSetIn() == "U") != utf8) __builtin_trap();
   }
   std::size_t seen = 0;
   for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field;

@@ -1,7 +1,13 @@
 #include "charobject/char_codec.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "util/overflow.h"
 #include "util/text_utils.h"
@@ -37,6 +43,48 @@ std::string padded_hex_octets(std::string_view hex, std::size_t digits) {
   std::string padded(digits - hex.size(), '0');
   padded += hex;
   return HexPairsToText(padded);
+}
+
+// The offset of the first octet of `text` from `at` on that lies above
+// ASCII; the length of the text when there is none. Most of a record is
+// ASCII: where the processor can, sixteen octets are looked at at once,
+// and past a first block (the runs between characters of several octets
+// are mostly short) sixty-four; eight elsewhere.
+[[gnu::always_inline]] inline std::size_t first_above_ascii(std::string_view text, std::size_t at) {
+  const char* const data = text.data();
+#if defined(__SSE2__)
+  const auto high_bits = [data](std::size_t from) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from))));
+  };
+  if (text.size() - at >= 16) {
+    if (const unsigned high = high_bits(at); high != 0) {
+      return at + static_cast<std::size_t>(std::countr_zero(high));
+    }
+    at += 16;
+  }
+  for (; text.size() - at >= 64; at += 64) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 32));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 48));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d))) != 0) break;
+  }
+  for (; text.size() - at >= 16; at += 16) {
+    if (const unsigned high = high_bits(at); high != 0) {
+      return at + static_cast<std::size_t>(std::countr_zero(high));
+    }
+  }
+#endif
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  for (; text.size() - at >= sizeof(std::uint64_t); at += sizeof(std::uint64_t)) {
+    std::uint64_t octets = 0;
+    std::memcpy(&octets, data + at, sizeof octets);
+    if ((octets & kHighBits) != 0) break;
+  }
+  for (; at < text.size(); ++at) {
+    if (static_cast<unsigned char>(data[at]) >= 0x80) return at;
+  }
+  return text.size();
 }
 
 }  // namespace
@@ -161,6 +209,21 @@ int utf8_first_octet_position(std::string_view text, int position) {
     --p;
   }
   return static_cast<int>(p);
+}
+
+Utf8Form utf8_form(std::string_view text) {
+  bool several_octets = false;
+  std::size_t at = first_above_ascii(text, 0);
+  while (at < text.size()) {
+    const std::size_t length = read_utf8(text, at).length;
+    if (length == 0) return Utf8Form::kIllFormed;
+    several_octets = true;
+    at += length;
+    // Characters of several octets often follow each other: a word of a
+    // script other than Latin.
+    if (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) at = first_above_ascii(text, at);
+  }
+  return several_octets ? Utf8Form::kWellFormed : Utf8Form::kAscii;
 }
 
 bool is_non_roman_key(std::uint32_t key) {

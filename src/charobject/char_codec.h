@@ -105,6 +105,19 @@ constexpr Utf8Character read_utf8(std::string_view text, std::size_t at) {
           4};
 }
 
+// How the octets of a text stand as UTF-8.
+enum class Utf8Form {
+  kAscii,       // no octet above ASCII ("" too)
+  kWellFormed,  // every character a well-formed sequence (read_utf8), one at least of several octets
+  kIllFormed,   // an octet that begins no well-formed sequence
+};
+
+// The form of `text`. The walk passes over runs of ASCII many octets at a
+// time and ends at the first octet that begins no well-formed sequence, so
+// a text of an 8-bit set is usually given up on at its first octet above
+// ASCII.
+Utf8Form utf8_form(std::string_view text);
+
 // True for keys from U+0370 up, except the superscripts and subscripts
 // (U+2070 to U+209F) and the combining half marks U+FE20 to U+FE23.
 bool is_non_roman_key(std::uint32_t key);

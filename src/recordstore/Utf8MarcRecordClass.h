@@ -434,6 +434,10 @@ class MARC_API Utf8MarcRecordClass {
   std::string MarcRecordOut();
 
   // --- Character sets and record format ---
+  // The set the record read last came in: under "U", "U" for a record whose
+  // leader/09 is "a" or whose octets are well-formed UTF-8 with a character
+  // of several octets, else the guessed 8-bit set; the declared set before
+  // any read.
   std::string CharacterSetIn() const;
   // "V", "O", "M", "U" or "L" (first character, as given); error 380 else.
   void SetCharacterSetIn(std::string_view vNewValue);
@@ -444,6 +448,8 @@ class MARC_API Utf8MarcRecordClass {
   // refused, the record and the set as they were, the reason in
   // IsMarcErrorText.
   void SetCharacterSetOut(std::string_view vNewValue);
+  // Leader/09 of the record read last as it came (also where it was read as
+  // UTF-8 without saying so); one blank after an empty or refused read.
   std::string CharacterEncodingScheme() const;
   std::string NormalizationScheme() const;
   // "P" or "V" (trimmed, any case); error 380 else, value kept.
@@ -451,7 +457,9 @@ class MARC_API Utf8MarcRecordClass {
   std::string MarcRecordFormat() const;
   bool MarcRecordTranslated() const;
   bool IsAuthority() const;
-  // Letter of the 8-bit set the octets suggest, with the illegal octets.
+  // Letter of the 8-bit set the octets suggest, with the illegal octets;
+  // "U" only for a leader/09 of "a" (a read takes well-formed UTF-8 as UTF-8
+  // before it guesses).
   std::string CharacterizeCharacterSet(std::string_view sMarcRecord) const;
   std::string SetFormatCode(std::string_view sMarcLeader) const;
   bool SerialBibliographicRecord(std::string_view sLeader) const;

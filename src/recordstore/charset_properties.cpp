@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "charobject/char_codec.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/institution_codes.h"
 #include "recordstore/recordstore_internal.h"
@@ -29,7 +30,7 @@ char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - '
 // How an octet bears on the guess of a record's 8-bit set.
 enum class OctetClass { kNeutral, kIllegal, kEscape, kB, kC, kVariant };
 
-OctetClass classify(unsigned char o) {
+constexpr OctetClass classify(unsigned char o) {
   if (o <= 0x1A || o == 0x1C || (o >= 0x7F && o <= 0x8F) || o == 0x91 || (o >= 0x97 && o <= 0x9F) ||
       o == 0xCE || o == 0xCF || o == 0xDE || o == 0xDF || o == 0xFC || o == 0xFD || o == 0xFF) {
     return OctetClass::kIllegal;
@@ -43,6 +44,17 @@ OctetClass classify(unsigned char o) {
   }
   return OctetClass::kNeutral;
 }
+
+// No octet of ASCII tells of one 8-bit set rather than another: a text of
+// ASCII alone is guessed to be MARC-8.
+constexpr bool ascii_tells_of_no_set() {
+  for (unsigned o = 0; o < 0x80; ++o) {
+    const OctetClass c = classify(static_cast<unsigned char>(o));
+    if (c == OctetClass::kB || c == OctetClass::kC || c == OctetClass::kVariant) return false;
+  }
+  return true;
+}
+static_assert(ascii_tells_of_no_set());
 
 // The octets that can bear on the guess lie below 0x1D or above 0x7E: the
 // others (graphic ASCII and the three separators) are neutral.
@@ -93,6 +105,49 @@ void note_telling_octets(std::string_view text, OctetSet& present) {
   // The neutral octets, 0x1D to 0x7E, are taken out.
   present[0] &= (std::uint64_t{1} << (kLastLowTelling + 1)) - 1;
   present[1] &= std::uint64_t{1} << (kFirstHighTelling - 64);
+}
+
+// The octets of `record` past its leader that can bear on the guess of
+// its set (note_telling_octets); none for a text no longer than a leader.
+OctetSet octets_after_leader(std::string_view record) {
+  OctetSet present{};
+  if (record.size() > recordstore::kLeaderLength) {
+    note_telling_octets(record.substr(recordstore::kLeaderLength), present);
+  }
+  return present;
+}
+
+// The letter of the 8-bit set that the octets `present` tell of. With
+// `illegal`, the octets that no set uses are named there, each after a
+// blank, in ascending order.
+char guess_eight_bit_set(const OctetSet& present, std::string* illegal) {
+  bool escape = false;
+  bool b = false;
+  bool c = false;
+  bool variant = false;
+  // The octets present, in ascending order.
+  for (std::size_t word = 0; word < present.size(); ++word) {
+    for (std::uint64_t bits = present[word]; bits != 0; bits &= bits - 1) {
+      const auto o = static_cast<int>(word * 64) + std::countr_zero(bits);
+      switch (classify(static_cast<unsigned char>(o))) {
+        case OctetClass::kIllegal:
+          if (illegal != nullptr) {
+            illegal->push_back(' ');
+            *illegal += std::to_string(o);
+          }
+          break;
+        case OctetClass::kEscape: escape = true; break;
+        case OctetClass::kB: b = true; break;
+        case OctetClass::kC: c = true; break;
+        case OctetClass::kVariant: variant = true; break;
+        case OctetClass::kNeutral: break;
+      }
+    }
+  }
+  if (c) return escape ? 'O' : variant ? 'V' : 'Y';
+  if (b) return variant ? 'V' : escape ? 'O' : 'X';
+  if (variant) return escape ? 'X' : 'V';
+  return 'M';
 }
 
 }  // namespace
@@ -227,44 +282,31 @@ std::string Utf8MarcRecordClass::CharacterizeCharacterSet(std::string_view sMarc
   const bool utf8 = sMarcRecord.empty() ? state_.charset.character_encoding_scheme == "a"
                                         : sMarcRecord.size() >= 10 && sMarcRecord[9] == 'a';
   if (utf8) return "U";
-  OctetSet present{};
-  if (text.size() > recordstore::kLeaderLength) {
-    note_telling_octets(text.substr(recordstore::kLeaderLength), present);
-  }
-  bool escape = false;
-  bool b = false;
-  bool c = false;
-  bool variant = false;
   std::string illegal;
-  // The octets present, in ascending order.
-  for (std::size_t word = 0; word < present.size(); ++word) {
-    for (std::uint64_t bits = present[word]; bits != 0; bits &= bits - 1) {
-      const auto o = static_cast<int>(word * 64) + std::countr_zero(bits);
-      switch (classify(static_cast<unsigned char>(o))) {
-        case OctetClass::kIllegal:
-          illegal.push_back(' ');
-          illegal += std::to_string(o);
-          break;
-        case OctetClass::kEscape: escape = true; break;
-        case OctetClass::kB: b = true; break;
-        case OctetClass::kC: c = true; break;
-        case OctetClass::kVariant: variant = true; break;
-        case OctetClass::kNeutral: break;
-      }
-    }
-  }
-  char guess = 'M';
-  if (c) {
-    guess = escape ? 'O' : variant ? 'V' : 'Y';
-  } else if (b) {
-    guess = variant ? 'V' : escape ? 'O' : 'X';
-  } else if (variant) {
-    guess = escape ? 'X' : 'V';
-  }
-  std::string letter(1, guess);
+  std::string letter(1, guess_eight_bit_set(octets_after_leader(text), &illegal));
   if (!illegal.empty()) letter += " Illegal character(s):" + illegal;
   return letter;
 }
+
+namespace recordstore {
+
+char InputLetterFromOctets(std::string_view record) {
+  // An 8-bit set puts its octets above ASCII together otherwise than UTF-8
+  // does: a MARC-8 mark stands before a base letter of ASCII, which no lead
+  // octet of UTF-8 takes, so the walk of such a record ends there, and the
+  // guess looks at its octets again.
+  const std::string_view after_leader =
+      record.size() > kLeaderLength ? record.substr(kLeaderLength) : std::string_view();
+  switch (charobject::utf8_form(after_leader)) {
+    case charobject::Utf8Form::kWellFormed: return 'U';
+    case charobject::Utf8Form::kAscii: return 'M';  // ascii_tells_of_no_set
+    case charobject::Utf8Form::kIllFormed: break;
+  }
+  const char guess = guess_eight_bit_set(octets_after_leader(record), nullptr);
+  return guess == 'X' ? 'V' : guess == 'Y' ? 'M' : guess;
+}
+
+}  // namespace recordstore
 
 std::string Utf8MarcRecordClass::SetFormatCode(std::string_view sMarcLeader) const {
   return std::string(1, FormatCodeLetter(sMarcLeader));

@@ -253,20 +253,22 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
     const char scheme = state_.leader_text[9];
     assign_one_octet(state_.charset.character_encoding_scheme, scheme);
     // The record's own set where it declares UTF-8; else the declared one,
-    // or the guess where that is UTF-8. The guess gives no "U": the input
-    // letter is "U" exactly where the record declares UTF-8.
-    const bool utf8_in = scheme == 'a';
-    if (utf8_in) {
+    // or, where the caller declared "U", the set the octets show. Many
+    // records in UTF-8 leave leader/09 blank: one whose octets are
+    // well-formed UTF-8 is read as a record that says so, and its leader
+    // held says so from now on (as it does once a record is translated to
+    // UTF-8); the scheme read stays as the record gave it.
+    if (scheme == 'a') {
       assign_one_octet(state_.charset.input_letter, 'U');
     } else {
       state_.charset.input_letter = state_.charset.character_set_in;
       if (state_.charset.input_letter == "U") {
-        char letter = CharacterizeCharacterSet(text).front();
-        if (letter == 'X') letter = 'V';
-        if (letter == 'Y') letter = 'M';
-        state_.charset.input_letter.assign(1, letter);
+        const char letter = recordstore::InputLetterFromOctets(text);
+        assign_one_octet(state_.charset.input_letter, letter);
+        if (letter == 'U') state_.leader_text[9] = 'a';
       }
     }
+    const bool utf8_in = state_.charset.input_letter == "U";
     const std::size_t base = base_address_of(text);
     const std::string_view saved_out = lc_before ? std::string_view("ULC") : std::string_view(out_before);
     // While the fields are filed they are held in the set they came in. The

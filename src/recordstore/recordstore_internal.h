@@ -597,6 +597,13 @@ std::size_t CountTerminatorsNarrow(std::string_view data);
 std::size_t CountTerminatorsWide(std::string_view data);
 bool CanCountTerminatorsWide();
 
+// The letter of the set a record whose leader/09 does not say UTF-8 is read
+// in when the caller leaves the set to the record ("U"), judged from its
+// octets past the leader: "U" where they are well-formed UTF-8 holding a
+// character of several octets; otherwise the 8-bit set they tell of
+// (CharacterizeCharacterSet), "X" taken as "V" and "Y" as "M".
+char InputLetterFromOctets(std::string_view record);
+
 // The text with the entry map moved back to leader/20-23 when the last "45"
 // of the leader stands before leader/20; nullopt when no such shift is seen.
 std::optional<std::string> RepairEntryMap(std::string_view text);

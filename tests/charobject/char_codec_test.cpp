@@ -115,6 +115,71 @@ TEST(ReadUtf8, TakesWellFormedSequencesOnly) {
   }
 }
 
+TEST(Utf8Form, EveryCharacterMustBeAWellFormedSequence) {
+  constexpr Utf8Form kAscii = Utf8Form::kAscii;
+  constexpr Utf8Form kWell = Utf8Form::kWellFormed;
+  constexpr Utf8Form kIll = Utf8Form::kIllFormed;
+  struct Case {
+    const char* name;
+    std::string text;
+    Utf8Form want;
+  };
+  const Case kCases[] = {
+      {"empty", "", kAscii},
+      {"ASCII with controls", "abc\x1B\x1E\x1D\x7F", kAscii},
+      {"NUL", std::string(1, '\0'), kAscii},
+      {"two octets", "M\xC3\xA4kel\xC3\xA4", kWell},
+      {"three octets", "\xE4\xB8\xAD", kWell},
+      {"four octets", "\xF0\x9D\x84\x9E", kWell},
+      {"last code point", "\xF4\x8F\xBF\xBF", kWell},
+      {"MARC-8 mark before its letter", "M\xE8" "akel\xE8" "a", kIll},
+      {"lead octet C1", "\xC1\x9F", kIll},
+      {"overlong two octets", "\xC0\xAF", kIll},
+      {"overlong three octets", "\xE0\x80\xAF", kIll},
+      {"overlong four octets", "\xF0\x80\x80\xAF", kIll},
+      {"surrogate", "\xED\xA0\x80", kIll},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", kIll},
+      {"lead F5", "\xF5\x80\x80\x80", kIll},
+      {"stray continuation", "a\xA9", kIll},
+      {"cut short at the end", "Caf\xC3", kIll},
+      {"cut short before a terminator", "\xE2\x80\x1E", kIll},
+      {"well-formed but for the last octet", "M\xC3\xA4kel\xC3\xA4\xBE", kIll},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(utf8_form(c.text), c.want);
+  }
+}
+
+// A character, and octets that begin none, at every place of texts long
+// enough for each way the walk passes over ASCII (sixty-four, sixteen and
+// eight octets at a time, and one by one), and two characters far apart.
+TEST(Utf8Form, FindsEachOctetAboveAsciiWhereverItStands) {
+  for (std::size_t length = 0; length <= 150; ++length) {
+    const std::string ascii(length, 'a');
+    ASSERT_EQ(utf8_form(ascii), Utf8Form::kAscii) << length;
+    for (std::size_t at = 0; at <= length; ++at) {
+      std::string with = ascii;
+      with.insert(at, "\xF0\x9D\x84\x9E");
+      ASSERT_EQ(utf8_form(with), Utf8Form::kWellFormed) << length << " " << at;
+      // A second place, before or after the character.
+      const std::size_t second = length - at > at ? length - at + 4 : length - at;
+      std::string two = with;
+      two.insert(second, "\xC3\xA4");
+      ASSERT_EQ(utf8_form(two), Utf8Form::kWellFormed) << length << " " << at;
+      two = with;
+      two.insert(second, "\xC3");
+      ASSERT_EQ(utf8_form(two), Utf8Form::kIllFormed) << length << " " << at;
+      with = ascii;
+      with.insert(at, "\xE2\x80");
+      ASSERT_EQ(utf8_form(with), Utf8Form::kIllFormed) << length << " " << at;
+      with = ascii;
+      with.insert(at, "\x80");
+      ASSERT_EQ(utf8_form(with), Utf8Form::kIllFormed) << length << " " << at;
+    }
+  }
+}
+
 TEST(SubfieldCodeTail, TheOctetsThatCompleteACodesCharacter) {
   struct Case {
     const char* name;

@@ -273,6 +273,149 @@ TEST(CharacterSetOut, TheReadPutsTheRecordInTheSetOut) {
   }
 }
 
+constexpr const char* kBlankLeader = "00000nam  2200000 a 4500";
+constexpr const char* kUtf8Leader = "00000nam a2200000 a 4500";
+
+// A record whose leader/09 does not say UTF-8 but whose octets are
+// well-formed UTF-8, with characters of several octets, is read in UTF-8
+// when the caller leaves the set to the record: its U+02BE becomes U+02BC,
+// its letters are decomposed, and it is written with leader/09 "a". A set
+// the caller declares still holds.
+TEST(CharacterSetIn, AUtf8RecordWithABlankLeader09IsReadAsUtf8) {
+  TempSettingsFolder settings;
+  struct Case {
+    const char* name;
+    const char* set_in;
+    std::string title;  // the 245 past its indicators, as read
+    const char* want_in;
+    std::string want_title;  // as written
+  };
+  const Case kCases[] = {
+      {"Latin letters with a diaeresis, decomposed", "U", "\x1F" "aM\xC3\xA4kel\xC3\xA4", "U",
+       "\x1F" "aMa\xCC\x88kela\xCC\x88"},
+      {"letters already decomposed", "U", "\x1F" "aMa\xCC\x88kela\xCC\x88", "U",
+       "\x1F" "aMa\xCC\x88kela\xCC\x88"},
+      {"three octets", "U", "\x1F" "a\xE4\xB8\xAD\xE6\x96\x87", "U", "\x1F" "a\xE4\xB8\xAD\xE6\x96\x87"},
+      {"four octets", "U", "\x1F" "a\xF0\x9D\x84\x9E clef", "U", "\x1F" "a\xF0\x9D\x84\x9E clef"},
+      {"right half ring and a macron", "U", "\x1F" "aQur\xCA\xBE\xC4\x81n", "U",
+       "\x1F" "aQur\xCA\xBC" "a\xCC\x84n"},
+      {"a character at the end of the field", "U", "\x1F" "aCaf\xC3\xA9", "U",
+       "\x1F" "aCafe\xCC\x81"},
+      {"an escape among them", "U", "\x1F" "aM\xC3\xA4kel\xC3\xA4\x1B", "U",
+       "\x1F" "aMa\xCC\x88kela\xCC\x88\x1B"},
+      // Read as MARC-8: C3 is the copyright sign, A4 the capital thorn.
+      {"MARC-8 declared", "M", "\x1F" "aM\xC3\xA4kel\xC3\xA4", "M",
+       "\x1F" "aM\xC2\xA9\xC3\x9Ekel\xC2\xA9\xC3\x9E"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    record.SetCharacterSetIn(c.set_in);
+    record.SetMarcRecordIn(BuildRecord(kBlankLeader, {{"001", "x"}, {"245", "10" + c.title}}));
+    ASSERT_EQ(record.IsMarcErrorText(), "");
+    EXPECT_EQ(record.CharacterSetIn(), c.want_in);
+    EXPECT_EQ(record.CharacterEncodingScheme(), " ");
+    EXPECT_EQ(record.GetLeaderValue(9, 1), "a");
+    EXPECT_EQ(record.MarcRecordOut(), BuildRecord(kUtf8Leader, {{"001", "x"}, {"245", "10" + c.want_title}}));
+    // And in MARC-8, with the marks before their letters.
+    if (std::string_view(c.want_in) == "U") {
+      record.SetCharacterSetOut("M");
+      EXPECT_EQ(record.CharacterSetOut(), "M");
+      EXPECT_EQ(record.GetLeaderValue(9, 1), " ");
+    }
+  }
+  // MARC-8 puts the diaeresis (E8) before its letter.
+  Utf8MarcRecordClass record;
+  record.SetCharacterSetOut("M");
+  record.SetMarcRecordIn(BuildRecord(kBlankLeader, {{"001", "x"}, {"245", "10\x1F" "aM\xC3\xA4kel\xC3\xA4"}}));
+  EXPECT_EQ(record.CharacterSetIn(), "U");
+  EXPECT_EQ(record.MarcRecordOut(),
+            BuildRecord(kBlankLeader, {{"001", "x"}, {"245", "10\x1F" "aM\xE8" "akel\xE8" "a"}}));
+}
+
+// Such a record is read as the same record whose leader/09 says UTF-8: in
+// every set out, with and without the decomposition; only the scheme read
+// tells them apart.
+TEST(CharacterSetIn, AUtf8RecordWithABlankLeader09ReadsAsItDoesWithLeader09A) {
+  TempSettingsFolder settings;
+  const std::vector<TestField> fields = {
+      {"001", "x"},
+      {"066", "  \x1F" "c(3"},
+      {"245", "10\x1F" "aM\xC3\xA4kel\xC3\xA4 \xE4\xB8\xAD \xF0\x9D\x84\x9E\x1F" "bQur\xCA\xBE\xC4\x81n"},
+      {"880", "10\x1F" "6245-01/(3/r\x1F" "a\xD9\x85\xD8\xAD\xD9\x85\xD8\xAF"}};
+  const std::string blank = BuildRecord(kBlankLeader, fields);
+  const std::string declared = BuildRecord(kUtf8Leader, fields);
+  for (const bool decompose : {true, false}) {
+    for (const char* set_out : {"U", "ULC", "M", "V", "O", "L"}) {
+      const std::string where = std::string(set_out) + (decompose ? " decomposed" : " as read");
+      Utf8MarcRecordClass read;
+      read.SetDisableUtf8Decomposition(!decompose);
+      read.SetCharacterSetOut(set_out);
+      read.SetMarcRecordIn(blank);
+      Utf8MarcRecordClass as_utf8;
+      as_utf8.SetDisableUtf8Decomposition(!decompose);
+      as_utf8.SetCharacterSetOut(set_out);
+      as_utf8.SetMarcRecordIn(declared);
+      EXPECT_EQ(read.IsMarcErrorText(), as_utf8.IsMarcErrorText()) << where;
+      EXPECT_EQ(read.CharacterSetIn(), "U") << where;
+      EXPECT_EQ(read.CharacterEncodingScheme(), " ") << where;
+      EXPECT_EQ(as_utf8.CharacterEncodingScheme(), "a") << where;
+      EXPECT_EQ(read.Leader(), as_utf8.Leader()) << where;
+      EXPECT_EQ(read.MarcRecordOut(), as_utf8.MarcRecordOut()) << where;
+      EXPECT_EQ(read.CharactersDecomposed(), decompose) << where;
+      EXPECT_EQ(read.MarcRecordTranslated(), as_utf8.MarcRecordTranslated()) << where;
+      EXPECT_EQ(read.CharacterSetOut(), as_utf8.CharacterSetOut()) << where;
+    }
+  }
+}
+
+// A record whose octets are not well-formed UTF-8, or hold ASCII alone, is
+// read in the set its octets are guessed to be in, as a record read in that
+// set declared.
+TEST(CharacterSetIn, ARecordNotInWellFormedUtf8KeepsTheGuessedSet) {
+  TempSettingsFolder settings;
+  struct Case {
+    const char* name;
+    std::string title;  // the 245 past its indicators
+    const char* want_in;
+  };
+  const Case kCases[] = {
+      {"MARC-8 diaeresis before its letter", "\x1F" "aM\xE8" "akel\xE8" "a", "M"},
+      {"MARC-8 script small l alone", "\x1F" "a\xC1", "M"},
+      {"MARC-8 small eth, alone, a continuation octet", "\x1F" "a\xBA", "M"},
+      {"BE alone", "\x1F" "a\xBE", "V"},
+      {"overlong slash", "\x1F" "ax\xC0\xAFy", "V"},
+      {"overlong of three octets", "\x1F" "a\xE0\x80\xAF", "V"},
+      {"surrogate", "\x1F" "a\xED\xA0\x80", "V"},
+      {"past U+10FFFF", "\x1F" "a\xF4\x90\x80\x80", "V"},
+      {"lead of five octets", "\x1F" "a\xF8\x88\x80\x80\x80", "M"},
+      {"two octets cut short at the end of the field", "\x1F" "aCaf\xC3", "M"},
+      {"three octets cut short at the end of the field", "\x1F" "a\xE2\x80", "M"},
+      {"four octets cut short before a delimiter", "\x1F" "a\xF0\x9D\x84\x1F" "bx", "M"},
+      {"well-formed but for one MARC-8 mark", "\x1F" "aM\xC3\xA4kel\xE8" "a", "M"},
+      {"ASCII alone", "\x1F" "aMakela", "M"},
+      {"ASCII with an escape", "\x1F" "a\x1B(BMakela", "M"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = BuildRecord(kBlankLeader, {{"001", "x"}, {"245", "10" + c.title}});
+    Utf8MarcRecordClass record;
+    record.SetMarcRecordIn(text);
+    ASSERT_EQ(record.IsMarcErrorText(), "");
+    EXPECT_EQ(record.CharacterSetIn(), c.want_in);
+    Utf8MarcRecordClass declared;
+    declared.SetCharacterSetIn(c.want_in);
+    declared.SetMarcRecordIn(text);
+    EXPECT_EQ(record.Leader(), declared.Leader());
+    EXPECT_EQ(record.MarcRecordOut(), declared.MarcRecordOut());
+  }
+  // The MARC-8 record comes out in UTF-8 with the diaeresis after its letter.
+  Utf8MarcRecordClass record;
+  record.SetMarcRecordIn(BuildRecord(kBlankLeader, {{"001", "x"}, {"245", "10\x1F" "aM\xE8" "akel\xE8" "a"}}));
+  EXPECT_EQ(record.MarcRecordOut(),
+            BuildRecord(kUtf8Leader, {{"001", "x"}, {"245", "10\x1F" "aMa\xCC\x88kela\xCC\x88"}}));
+}
+
 TEST(SerialBibliographicRecord, LeaderSixAndSeven) {
   TempSettingsFolder settings;
   Utf8MarcRecordClass record;
