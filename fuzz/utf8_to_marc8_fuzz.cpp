@@ -7,12 +7,14 @@
 // over two letters as its two halves, o and u with a horn as the letters
 // with horn, the marks that open a subfield on its first letter), no
 // subfield opening with a blank that did not open with one, as a record read
-// trims such blanks. The same octets also go through code page 1252, the
-// screen-font forms and script detection. As field 505 of a
-// UTF-8 record (one input in sixty-four as many such fields), they go to every
-// 8-bit set: the record ends wholly in the set its leader names, or the
+// trims such blanks unless they carry a mark. The same octets also go through
+// code page 1252, the screen-font forms and script detection. As field 505
+// of a UTF-8 record (one input in sixty-four as many such fields), they go to
+// every 8-bit set: the record ends wholly in the set its leader names, or the
 // change is refused and nothing changed; after the read and the change the
-// record can be written, or the object says why.
+// record can be written, or the object says why. Held in MARC-8 and each of
+// its variants and back in UTF-8, such a record keeps every blank that
+// carries a mark at a subfield's edge.
 
 #include <algorithm>
 #include <cstddef>
@@ -192,9 +194,9 @@ std::string WithDoubleMarkHalves(std::string_view text) {
   return out + second_halves;
 }
 
-// A record read trims the blanks that open a subfield: the data of no
-// subfield comes back opening with a blank where the text it stands for did
-// not. Both texts hold the same subfields, each opening with its delimiter
+// A record read trims the blanks that open a subfield, and keeps one that
+// carries a mark: the data of no subfield comes back opening with a blank
+// where the text it stands for did not. Both texts hold the same subfields, each opening with its delimiter
 // and the code "a".
 void ExpectNoNewOpeningBlank(std::string_view expected, std::string_view back) {
   std::size_t e = 0;
@@ -205,6 +207,86 @@ void ExpectNoNewOpeningBlank(std::string_view expected, std::string_view back) {
     if (back_blank && !expected_blank) __builtin_trap();
     e = expected.find('\x1F', e + 1);
     b = back.find('\x1F', b + 1);
+  }
+}
+
+bool IsCombiningMark(std::string_view c) {
+  static marc::Utf8CharClass ch;
+  ch.SetUtf8Char(c);
+  const std::string category = ch.Utf8CharCategory();
+  return category == "Mn" || category == "Mc" || category == "Me";
+}
+
+// The first character of `text` from `at`; "" where none is well-formed.
+std::string CharacterAt(std::string_view text, std::size_t at) {
+  static marc::Utf8CharClass ch;
+  if (at >= text.size()) return {};
+  ch.SetUtf8Char(text.substr(at));
+  return ch.Utf8Char();
+}
+
+// A blank followed by a combining mark opens the data.
+bool OpensWithMarkedBlank(std::string_view data) {
+  return data.size() > 1 && data.front() == ' ' && IsCombiningMark(CharacterAt(data, 1));
+}
+
+// The data ends in a blank followed by combining marks alone.
+bool EndsWithMarkedBlank(std::string_view data) {
+  const std::size_t blank = data.rfind(' ');
+  if (blank == std::string_view::npos || blank + 1 == data.size()) return false;
+  for (std::size_t at = blank + 1; at < data.size();) {
+    const std::string c = CharacterAt(data, at);
+    if (c.empty() || !IsCombiningMark(c)) return false;
+    at += c.size();
+  }
+  return true;
+}
+
+// The data of every subfield of the record's data fields, in record order.
+std::vector<std::string> SubfieldData(marc::Utf8MarcRecordClass& record) {
+  std::vector<std::string> data;
+  for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field; field = record.FldMoveNext(true)) {
+    if (record.FldIsControl()) continue;
+    for (bool subfield = record.SfdMoveTop() && record.SfdMoveNext(); subfield; subfield = record.SfdMoveNext()) {
+      data.emplace_back(record.SfdText());
+    }
+  }
+  return data;
+}
+
+// Held in MARC-8 or a variant and back in UTF-8, a UTF-8 record keeps each
+// blank that carries a mark at the edge of a subfield: MARC-8 writes it as
+// the mark in front of the blank, or a mark it lacks as the reference behind
+// it, and the trimming of both sets keeps it.
+void ExpectMarkedEdgeBlanksKept(marc::Utf8MarcRecordClass& record, const std::string& raw) {
+  if (raw.empty()) return;
+  record.SetMarcRecordIn("");
+  record.SetCharacterSetIn("U");
+  record.SetCharacterSetOut("U");
+  record.SetMarcRecordIn(raw);
+  if (!record.IsMarcErrorText().empty()) return;
+  const std::vector<std::string> before = SubfieldData(record);
+  if (std::none_of(before.begin(), before.end(),
+                   [](const std::string& d) { return OpensWithMarkedBlank(d) || EndsWithMarkedBlank(d); })) {
+    return;
+  }
+  for (const char* set : {"M", "O", "V"}) {
+    record.SetMarcRecordIn("");
+    record.SetCharacterSetOut("U");
+    record.SetMarcRecordIn(raw);
+    record.SetCharacterSetOut(set);
+    if (record.CharacterSetOut() != set) continue;  // refused for a length
+    record.SetCharacterSetOut("U");
+    if (record.CharacterSetOut() != "U") continue;
+    const std::vector<std::string> back = SubfieldData(record);
+    // A subfield MARC-8 has nothing for (direction marks alone) is gone.
+    if (back.size() != before.size()) continue;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+      if ((OpensWithMarkedBlank(before[i]) && !OpensWithMarkedBlank(back[i])) ||
+          (EndsWithMarkedBlank(before[i]) && !EndsWithMarkedBlank(back[i]))) {
+        FailWithRecords("a blank that carries a mark lost at a subfield's edge", {raw, before[i], back[i]});
+      }
+    }
   }
 }
 
@@ -294,5 +376,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One set for each input, chosen by its length.
   static const char* const kLetters[] = {"M", "O", "V", "L"};
   ExpectChangeOfSetWholeOrRefused(SetChangeRecord(), raw, "U", kLetters[(size / 4) % 4]);
+  if (readable) ExpectMarkedEdgeBlanksKept(SetChangeRecord(), raw);
   return 0;
 }

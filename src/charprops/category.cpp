@@ -1,4 +1,5 @@
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 
@@ -70,5 +71,13 @@ std::string_view general_category(std::int64_t key) {
 }
 
 bool is_nonspacing_mark(std::string_view utf8) { return general_category(charobject::utf8_key(utf8)) == "Mn"; }
+
+bool begins_with_combining_mark(std::string_view utf8) {
+  if (utf8.empty()) return false;
+  const std::size_t length = charobject::read_utf8(utf8, 0).length;
+  if (length == 0) return false;
+  const std::string_view category = general_category(charobject::utf8_key(utf8.substr(0, length)));
+  return category == "Mn" || category == "Mc" || category == "Me";
+}
 
 }  // namespace marc::charprops

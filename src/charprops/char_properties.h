@@ -25,6 +25,11 @@ std::string_view general_category(std::int64_t key);
 // ("Mn"); false for "" and for octets no row holds.
 bool is_nonspacing_mark(std::string_view utf8);
 
+// Whether the character `utf8` begins with is a combining mark ("Mn", "Mc"
+// or "Me"); false for "", for octets that begin no well-formed character,
+// and for characters no row holds.
+bool begins_with_combining_mark(std::string_view utf8);
+
 // The simple lower-case form of the character `utf8` whose key is `key`: the
 // mapped character's octets, or `utf8` itself when it has no mapping ("" for
 // ""). U+0130 gives "i", U+212A gives "k".

@@ -134,4 +134,15 @@ void CutPiece(std::string_view& work, std::string_view& piece, std::string_view&
 
 bool IsLatinG1(std::string_view g1) { return g1 == "s" || g1 == ")!E"; }
 
+bool Marc8DesignatesG1Set(std::string_view text) {
+  for (std::size_t esc = text.find(kEscape); esc != std::string_view::npos; esc = text.find(kEscape, esc + 1)) {
+    // A designation into G0 that brings a G1 set with it leaves G1 at the
+    // default again with its own subfield or its escape back.
+    Marc8Codes codes;
+    ReadDesignation(text.substr(esc + 1), codes);
+    if (codes.g0 == "s" && codes.g1 != "s") return true;
+  }
+  return false;
+}
+
 }  // namespace marc::convert

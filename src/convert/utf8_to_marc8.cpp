@@ -251,7 +251,7 @@ bool is_g1_set(char set_code) { return set_code == ':' || set_code == ';'; }
 
 // Whether the first octet of a text can carry the marks that open it. A
 // blank cannot: the reader gives such a mark back behind the blank, as the
-// blank's own, and a record read trims the blank that then opens a subfield.
+// blank's own, where the text had the mark in front of it.
 bool carries_opening_marks(char front_octet) { return front_octet != ' '; }
 
 // The marks over two letters, which MARC-8 writes as two halves: the first

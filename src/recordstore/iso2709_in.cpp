@@ -417,6 +417,8 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
   reading_keys_as_added_ = GroupKeysAsAdded();
   StartReadFiling();
   const bool utf8_input = state_.charset.input_letter == "U";
+  // The set the fields are held in while they are filed: the one they came in.
+  const char held_set = state_.charset.character_set_out.front();
   // Every entry is a view into the directory kept.
   const char* const directory = state_.directory_text.data();
   // Every field text lies in a text all of whose octets up to
@@ -529,9 +531,9 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
             split_scratch_.emplace_back(code, sub_text);
           };
           if (note_ascii) {
-            recordstore::ForEachSplitSubfield(field.tag, rest, store, find_noting);
+            recordstore::ForEachSplitSubfield(field.tag, rest, held_set, store, find_noting);
           } else {
-            recordstore::ForEachSplitSubfield(field.tag, rest, store, find);
+            recordstore::ForEachSplitSubfield(field.tag, rest, held_set, store, find);
           }
         }
         split_whole_ = octets == rest.size();

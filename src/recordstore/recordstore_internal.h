@@ -21,6 +21,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "recordstore/marked_blanks.h"
 #include "recordstore/record_types.h"
 
 namespace marc::recordstore {
@@ -316,12 +317,14 @@ inline std::string_view StoredSubfieldCode(std::string_view code) {
 // The subfields a field text splits into, in order, with the trimming the
 // tag calls for: nothing before the first delimiter, a last subfield without
 // text dropped, a first one kept even when empty. Control fields and the 010
-// keep their blanks: the 010 holds a number whose blanks are part of it.
+// keep their blanks: the 010 holds a number whose blanks are part of it. A
+// blank that carries a mark is kept (see marked_blanks.h): the text is held
+// in the set of letter `held_set`.
 // `store` is called with each code and text, views into `text`; a code
 // left empty stands behind its delimiter all the same. `find` gives the
 // first delimiter from one octet of the text up to another, or nullptr.
 template <class Store, class Find>
-void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& store,
+void ForEachSplitSubfield(std::string_view tag, std::string_view text, char held_set, Store&& store,
                           Find&& find) {
   // Every data field read is split here, so the walk goes by pointers: the
   // text of what is left is trimmed at its end once, at its front after each
@@ -330,14 +333,15 @@ void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& s
   const char* const begin = text.data();
   const char* const delimiter = find(begin, begin + text.size());
   if (delimiter == nullptr) return;
-  const char* end = begin + text.size();
+  const char* const untrimmed_end = begin + text.size();
+  const char* end = untrimmed_end;
   std::string_view code(delimiter + 1, delimiter + 1 < end ? 1 : 0);
   const char* rest = delimiter + 2 < end ? delimiter + 2 : end;
+  // Asked of a blank that carries a mark, seldom.
+  const auto sets_cross_subfields = [text, held_set] { return SetsCrossSubfields(text, held_set); };
   if (trim) {
-    while (rest < end && *rest == ' ') ++rest;
-    if (rest == end) {
-      end = rest;
-    } else {
+    rest = FrontTrimmedBlanks(rest, end, held_set, sets_cross_subfields);
+    if (rest != end) {
       while (end[-1] == ' ') --end;
     }
   }
@@ -347,21 +351,19 @@ void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& s
         next == nullptr ? std::string_view() : std::string_view(next + 1, 0);
     std::string_view subfield_text;
     if (next == nullptr) {
-      subfield_text = std::string_view(rest, static_cast<std::size_t>(end - rest));
+      // The blanks at the end of the whole text were the last subfield's.
+      const char* const text_end =
+          trim && end != untrimmed_end ? BackTrimmedBlanks(rest, untrimmed_end, held_set, sets_cross_subfields)
+                                       : end;
+      subfield_text = std::string_view(rest, static_cast<std::size_t>(text_end - rest));
       rest = end;
     } else {
       if (next + 1 < end && !(trim && next[1] == ' ')) next_code = std::string_view(next + 1, 1);
-      const char* text_begin = rest;
-      const char* text_end = next;
-      if (trim) {
-        while (text_begin < text_end && *text_begin == ' ') ++text_begin;
-        while (text_end > text_begin && text_end[-1] == ' ') --text_end;
-      }
-      subfield_text = std::string_view(text_begin, static_cast<std::size_t>(text_end - text_begin));
+      // The front of `rest` is trimmed already.
+      const char* const text_end = trim ? BackTrimmedBlanks(rest, next, held_set, sets_cross_subfields) : next;
+      subfield_text = std::string_view(rest, static_cast<std::size_t>(text_end - rest));
       rest = next + 2 < end ? next + 2 : end;
-      if (trim) {
-        while (rest < end && *rest == ' ') ++rest;
-      }
+      if (trim) rest = FrontTrimmedBlanks(rest, end, held_set, sets_cross_subfields);
     }
     store(code, subfield_text);
     if (rest == end) break;
@@ -441,8 +443,14 @@ inline const char* SearchDelimiterNotingHighBits(const char* from, const char* t
 }
 
 template <class Store>
+void ForEachSplitSubfield(std::string_view tag, std::string_view text, char held_set, Store&& store) {
+  ForEachSplitSubfield(tag, text, held_set, std::forward<Store>(store), SearchDelimiter);
+}
+
+// The split of a text in UTF-8.
+template <class Store>
 void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& store) {
-  ForEachSplitSubfield(tag, text, std::forward<Store>(store), SearchDelimiter);
+  ForEachSplitSubfield(tag, text, 'U', std::forward<Store>(store), SearchDelimiter);
 }
 
 // The split of a text that begins with a delimiter and whose subfields are

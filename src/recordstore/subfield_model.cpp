@@ -66,6 +66,26 @@ __attribute__((always_inline)) inline void start_filing(FieldSlot& slot, std::si
 
 static_assert(recordstore::kNarrowSfdOrderElements == recordstore::SubfieldOrders::kWideElement);
 
+// Whether a G1 set that one subfield of `slot`, with `data` stored in it as
+// well, designates may stay in force into the next (SetsCrossSubfields).
+bool sets_cross_subfields(const FieldSlot& slot, const recordstore::SubfieldStore& store,
+                          std::string_view data, char held_set) {
+  if (recordstore::SetsCrossSubfields(data, held_set)) return true;
+  for (const SubfieldElement& element : recordstore::SubfieldsInUse(slot)) {
+    if (!element.Deleted() && recordstore::SetsCrossSubfields(store.Text(element), held_set)) return true;
+  }
+  return false;
+}
+
+// `data` trimmed of the blanks at its edges that carry no mark, to be
+// stored in a subfield of `slot`.
+std::string_view trimmed_for(const FieldSlot& slot, const recordstore::SubfieldStore& store,
+                             std::string_view data, char held_set) {
+  return recordstore::TrimSubfieldBlanks(data, held_set, [&slot, &store, data, held_set] {
+    return sets_cross_subfields(slot, store, data, held_set);
+  });
+}
+
 }  // namespace
 
 void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_view field_text) {
@@ -88,7 +108,7 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
   if (!recordstore::SplitSubfield::Fits(field_text)) {
     throw std::length_error("field text too long to split");
   }
-  recordstore::ForEachSplitSubfield(slot.tag, field_text,
+  recordstore::ForEachSplitSubfield(slot.tag, field_text, state_.charset.character_set_out.front(),
                                     [&subfields](std::string_view code, std::string_view text) {
                                       subfields.emplace_back(code, text);
                                     });
@@ -208,6 +228,7 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfiel
   // the 010 keeps them all, an authority record's $0 too.
   const bool trim = recordstore::TagBelow011(slot.tag) && !recordstore::TagIs(slot.tag, "010");
   const bool authority_format = trim && state_.record_format_letter == "A";
+  const char held_set = state_.charset.character_set_out.front();
   const recordstore::SfdOrderEntry& entry = SfdOrderOfFiledField(slot, field_index);
   // Each code is asked of the entry's index once; an entry too long for
   // the index is walked for each.
@@ -262,7 +283,11 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfiel
     if (trim && index > 0 && !(authority_format && c == '0')) {
       // The text lies in the record, never in the element: no assignment's
       // check for an overlap is needed.
-      const std::string_view trimmed = recordstore::TrimBlanks(text);
+      const std::string_view trimmed = recordstore::TrimSubfieldBlanks(text, held_set, [&subfields, held_set] {
+        return std::any_of(subfields.begin(), subfields.end(), [held_set](const recordstore::SplitSubfield& other) {
+          return recordstore::SetsCrossSubfields(other.text(), held_set);
+        });
+      });
       as_they_came = as_they_came && trimmed.size() == text.size();
       text = trimmed;
     }
@@ -432,13 +457,17 @@ bool Utf8MarcRecordClass::FileSplitSubfield(FieldSlot& slot, std::string_view co
 int Utf8MarcRecordClass::NewSubfield(FieldSlot& slot, const recordstore::SfdOrderPlace& order,
                                      std::string_view code, std::string_view text,
                                      FormRecipe recipe) {
+  // Trimmed while the field's subfields are those it had: the new element
+  // holds nothing yet.
+  const bool keep_blanks =
+      recordstore::TagIs(slot.tag, "010") || (state_.record_format_letter == "A" && code == "0");
+  const std::string_view data =
+      keep_blanks ? text : trimmed_for(slot, subfield_store_, text, state_.charset.character_set_out.front());
   const int index = GrowSubfields(slot);
   SetSfdPointer(index);
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
   recordstore::SetSubfieldOrder(slot, index, order.element, order.type);
-  const bool keep_blanks =
-      recordstore::TagIs(slot.tag, "010") || (state_.record_format_letter == "A" && code == "0");
-  subfield_store_.Set(element, code, keep_blanks ? text : recordstore::TrimBlanks(text));
+  subfield_store_.Set(element, code, data);
   if (code == "t") ++slot.title_codes;
   StoreForms(element, recipe, state_.normalization_scheme.front());
   return index;
@@ -662,7 +691,9 @@ bool Utf8MarcRecordClass::ChangeSubfield(std::string_view code, std::string_view
   const std::string old_code(subfield_store_.Code(*element));
   const std::string old_text(subfield_store_.Text(*element));
   subfield_store_.Set(*element, code.substr(0, 1),
-                      keep_blanks ? std::string_view(text) : recordstore::TrimBlanks(text));
+                      keep_blanks ? std::string_view(text)
+                                  : trimmed_for(*current, subfield_store_, text,
+                                                state_.charset.character_set_out.front()));
   const std::string tag = current->tag;
   const std::string indicators = current->indicators;
   if (ReplaceCurrentField(tag, indicators, recordstore::SlotFieldText(*current, subfield_store_))) {

@@ -147,5 +147,36 @@ TEST(Marc8Escapes, NormalizingACodeAfterTheEscape) {
   }
 }
 
+// A G1 set designated with G0 left at Basic Latin stays in force over the
+// subfield's end where no escape follows; a G0 designation and the G1 set
+// that comes with it end with their subfield.
+TEST(Marc8Escapes, DesignationsOfAG1SetThatCanCrossASubfield) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool want;
+  };
+  const Case kCases[] = {
+      {"no escape", "abc", false},
+      {"Hebrew into G1", "\x1B)2", true},
+      {"Extended Latin into G1", "\x1B)!E", true},
+      {"Extended Latin into G1 by its final alone", "\x1B)B", false},
+      {"a final alone", "\x1B)", true},
+      {"Hebrew into G0", "\x1B(2", false},
+      {"Basic Cyrillic into G0, Extended Cyrillic with it", "\x1B(N", false},
+      {"superscripts", "\x1Bp", false},
+      {"East Asian into G0 and G1", "\x1B$1", false},
+      {"East Asian into G0", "\x1B$,1", false},
+      {"East Asian into G1", "\x1B$)1", true},
+      {"East Asian into G1, other form", "\x1B$-1", true},
+      {"G1 after a G0 set", "x\x1B(2y\x1B)Nz", true},
+      {"escape at the end", "x\x1B", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Marc8DesignatesG1Set(c.text), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace marc::convert

@@ -343,6 +343,148 @@ TEST(MarksPlacementPeers, YazMarcdumpReadsEveryCode) {
   }
 }
 
+// A blank that carries a mark is the mark's base: MARC-8 writes a spacing
+// mark as the mark in front of a blank, Unicode as the blank followed by the
+// mark. At either edge of a subfield such a blank stays when a record is read,
+// held in another set or written; every other blank at an edge goes.
+// U+0306 breve (MARC-8 E6), U+0301 acute (E2), U+0334 tilde overlay (none).
+const std::string k008 = "000101s2000    xx            000 0 eng d";
+
+// Fields of a record read in MARC-8 or one of its 8-bit variants.
+struct Marc8Read {
+  const char* name;
+  std::string field;  // as read, the indicators two blanks
+  std::string held;   // as held in the set it was read in
+  std::string utf8;   // as held in UTF-8
+};
+const Marc8Read kMarc8Reads[] = {
+    {"mark on a blank that ends the subfield", "\x1F" "ax\xE6 ", "\x1F" "ax\xE6 ", "\x1F" "ax \xCC\x86"},
+    {"mark on a blank that opens the subfield", "\x1F" "a\xE6 x", "\x1F" "a\xE6 x", "\x1F" "a \xCC\x86x"},
+    {"two marks on a blank that ends the subfield", "\x1F" "ax\xE6\xE2 ", "\x1F" "ax\xE6\xE2 ",
+     "\x1F" "ax \xCC\x86\xCC\x81"},
+    {"mark on a blank that ends the first subfield, plain blanks after it", "\x1F" "ax\xE6   \x1F" "b y ",
+     "\x1F" "ax\xE6 \x1F" "by", "\x1F" "ax \xCC\x86\x1F" "by"},
+    {"mark on a blank alone", "\x1F" "ax\x1F" "b\xE6 ", "\x1F" "ax\x1F" "b\xE6 ", "\x1F" "ax\x1F" "b \xCC\x86"},
+    {"blanks without a mark", "\x1F" "a x \x1F" "b\xE6y  ", "\x1F" "ax\x1F" "b\xE6y", "\x1F" "ax\x1F" "by\xCC\x86"},
+    {"mark carried over an escape onto a blank", "\x1F" "ax\xE6\x1Bs ", "\x1F" "ax\xE6\x1Bs ",
+     "\x1F" "ax \xCC\x86"},
+    {"reference to a mark MARC-8 lacks on a blank that opens the subfield", "\x1F" "a  &#x0334;x",
+     "\x1F" "a &#x0334;x", "\x1F" "a \xCC\xB4x"},
+};
+
+TEST_F(MarksPlacement, BlankCarryingAMarkAtASubfieldEdgeStaysWhenMarc8IsRead) {
+  for (const char* set : {"M", "O", "V"}) {
+    std::vector<testing::TestField> fields = {{"008", k008}};
+    std::vector<testing::HeldField> held = {{"008", "", k008}};
+    std::vector<testing::HeldField> utf8 = {{"008", "", k008}};
+    for (const Marc8Read& r : kMarc8Reads) {
+      fields.push_back({"500", "  " + r.field});
+      held.push_back({"500", "  ", r.held});
+      utf8.push_back({"500", "  ", r.utf8});
+    }
+    const std::string raw = testing::BuildRecord("00000nam  2200000   4500", fields);
+    SCOPED_TRACE(set);
+    testing::HoldRecord(record_, set, raw);
+    EXPECT_EQ(testing::Fields(record_), held);
+
+    record_.SetMarcRecordIn("");
+    record_.SetCharacterSetIn(set);
+    record_.SetCharacterSetOut("U");
+    record_.SetMarcRecordIn(raw);
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    EXPECT_EQ(testing::Fields(record_), utf8);
+  }
+}
+
+// Fields of a UTF-8 record, written in MARC-8 and its variants and read
+// back; the Latin marks have the same octets in all three.
+struct Utf8Write {
+  const char* name;
+  std::string utf8;   // read, the indicators two blanks
+  std::string marc8;  // held in MARC-8 and written
+};
+const Utf8Write kUtf8Writes[] = {
+    {"mark on a blank that ends the subfield", "\x1F" "ax \xCC\x86", "\x1F" "ax\xE6 "},
+    {"mark on a blank that opens the subfield", "\x1F" "a \xCC\x86x", "\x1F" "a\xE6 x"},
+    {"two marks on a blank that ends the subfield", "\x1F" "ax \xCC\x86\xCC\x81", "\x1F" "ax\xE6\xE2 "},
+    {"two marks on a blank that opens the second subfield", "\x1F" "ax\x1F" "b \xCC\x86\xCC\x81y",
+     "\x1F" "ax\x1F" "b\xE6\xE2 y"},
+    {"mark MARC-8 lacks on a blank that opens the subfield", "\x1F" "a \xCC\xB4x", "\x1F" "a &#x0334;x"},
+    {"Hebrew point on a blank that opens the subfield", "\x1F" "a \xD6\xB0x", "\x1F" "a \x1B(2G\x1B(Bx"},
+};
+
+TEST_F(MarksPlacement, BlankCarryingAMarkAtASubfieldEdgeStaysThroughMarc8) {
+  std::vector<testing::TestField> fields = {{"008", k008}};
+  std::vector<testing::HeldField> utf8 = {{"008", "", k008}};
+  std::vector<testing::TestField> written_fields = {{"008", k008}};
+  for (const Utf8Write& w : kUtf8Writes) {
+    fields.push_back({"500", "  " + w.utf8});
+    utf8.push_back({"500", "  ", w.utf8});
+    written_fields.push_back({"500", "  " + w.marc8});
+  }
+  const std::string written = testing::BuildRecord("00000nam  2200000   4500", written_fields);
+  for (const char* set : {"M", "O", "V"}) {
+    SCOPED_TRACE(set);
+    Utf8MarcRecordClass record;
+    record.SetMarcRecordIn(testing::BuildRecord("00000nam a2200000   4500", fields));
+    ASSERT_EQ(record.IsMarcErrorText(), "");
+    EXPECT_EQ(testing::Fields(record), utf8);
+    record.SetCharacterSetOut(set);
+    ASSERT_EQ(record.IsMarcErrorText(), "");
+    EXPECT_EQ(record.MarcRecordOut(), written);
+
+    Utf8MarcRecordClass read_back;
+    read_back.SetCharacterSetIn(set);
+    read_back.SetCharacterSetOut("U");
+    read_back.SetMarcRecordIn(written);
+    ASSERT_EQ(read_back.IsMarcErrorText(), "");
+    EXPECT_EQ(testing::Fields(read_back), utf8);
+  }
+}
+
+// yaz reads a mark on a blank as the blank's, as the record does; it leaves
+// a reference as it is. (Perl's MARC::Charset gives a mark to the next
+// character that is not a blank, and drops one that ends the text: it reads
+// these octets otherwise.)
+TEST(MarksPlacementPeers, YazReadsABlankCarryingAMarkAsTheRecordHoldsIt) {
+  if (!testing::HaveCommand("yaz-iconv") || !testing::HaveCommand("yaz-marcdump")) {
+    GTEST_SKIP() << "yaz not installed";
+  }
+  std::vector<std::string> texts;
+  std::vector<std::string> want;
+  std::vector<testing::TestField> fields = {{"008", k008}};
+  for (const Marc8Read& r : kMarc8Reads) {
+    const std::string name = r.name;
+    if (name.starts_with("reference")) continue;
+    const std::string held = r.held;
+    // Each subfield's data, read from the default sets.
+    for (std::size_t at = 0; at != std::string::npos;) {
+      const std::size_t next = held.find('\x1F', at + 1);
+      texts.push_back(held.substr(at + 2, next == std::string::npos ? next : next - at - 2));
+      at = next;
+    }
+    for (std::size_t at = 0; at != std::string::npos;) {
+      const std::size_t next = r.utf8.find('\x1F', at + 1);
+      want.push_back(r.utf8.substr(at + 2, next == std::string::npos ? next : next - at - 2));
+      at = next;
+    }
+    fields.push_back({"500", "  " + held});
+  }
+  EXPECT_EQ(testing::YazIconvTexts(texts, "marc8", "utf8"), want);
+
+  testing::TempDir dir;
+  const auto path = dir.path() / "marks.mrc";
+  testing::WriteFileBytes(path, testing::BuildRecord("00000nam  2200000   4500", fields));
+  const std::string yaz =
+      testing::RunCommand("yaz-marcdump -f MARC-8 -t UTF-8 -i marc -o marc '" + path.string() + "' 2>/dev/null");
+  ASSERT_FALSE(yaz.empty());
+  for (const Marc8Read& r : kMarc8Reads) {
+    const std::string name = r.name;
+    if (name.starts_with("reference")) continue;
+    EXPECT_NE(yaz.find("\x1E  " + r.utf8 + "\x1E"), std::string::npos) << name;
+  }
+}
+
 // The reader of MARC-8 never puts a mark between a delimiter and its code
 // either: a mark in front of a delimiter ends the subfield before it.
 TEST_F(MarksPlacement, ReaderKeepsEveryCode) {

@@ -6,6 +6,7 @@
 
 #include "record_builder.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "support/held_fields.h"
 #include "support/test_support.h"
 #include "util/marc_error.h"
 
@@ -414,6 +415,65 @@ TEST_F(Fields, ChangingSubfields) {
   record_.SfdChange("\x1E", "x");
   EXPECT_EQ(record_.FldText(), "\x1F" "aX\x1F" "dNewer");
   EXPECT_TRUE(record_.FldChanged());
+}
+
+// A blank at a subfield's edge that carries a combining mark stays through
+// every edit that trims: in UTF-8 one followed by a mark (U+0306 breve), in
+// MARC-8 one with a mark in front of it (E6 breve).
+TEST_F(Fields, EditsKeepABlankThatCarriesAMarkAtASubfieldEdge) {
+  enum class Edit { kChange, kInsertAfterLast, kInsertBeforeLast, kFieldChange };
+  struct Case {
+    const char* name;
+    const char* set;
+    Edit edit;
+    std::string text;  // the subfield's data given, or the field's text
+    std::string want;  // the field's text after the edit
+  };
+  const Case kCases[] = {
+      {"change, breve on the opening blank", "U", Edit::kChange, "  \xCC\x86x ", "\x1F" "a \xCC\x86x\x1F" "bY"},
+      {"change, blanks without a mark", "U", Edit::kChange, " x ", "\x1F" "ax\x1F" "bY"},
+      {"insert after, breve on a blank alone", "U", Edit::kInsertAfterLast, "  \xCC\x86 ",
+       "\x1F" "aX\x1F" "bY\x1F" "c \xCC\x86"},
+      {"insert before, breve on the opening blank", "U", Edit::kInsertBeforeLast, " \xCC\x86x",
+       "\x1F" "aX\x1F" "c \xCC\x86x\x1F" "bY"},
+      {"field change, breve on the opening blank", "U", Edit::kFieldChange,
+       "\x1F" "a \xCC\x86x \x1F" "b  y", "\x1F" "a \xCC\x86x\x1F" "by"},
+      {"change, breve on the closing blank", "M", Edit::kChange, " x\xE6  ", "\x1F" "ax\xE6 \x1F" "bY"},
+      {"change, blanks without a mark", "M", Edit::kChange, " x ", "\x1F" "ax\x1F" "bY"},
+      {"insert after, breve on a blank alone", "M", Edit::kInsertAfterLast, "\xE6  ",
+       "\x1F" "aX\x1F" "bY\x1F" "c\xE6 "},
+      {"insert before, breve on the closing blank", "M", Edit::kInsertBeforeLast, "x\xE6 ",
+       "\x1F" "aX\x1F" "cx\xE6 \x1F" "bY"},
+      {"field change, breve on the closing blank", "M", Edit::kFieldChange, "\x1F" "ax\xE6  \x1F" "b y ",
+       "\x1F" "ax\xE6 \x1F" "by"},
+      // A G1 set designated in one subfield can reach the next: the octets of
+      // a closing blank's subfield are not judged alone there.
+      {"field change, a G1 set designated", "M", Edit::kFieldChange, "\x1F" "a\x1B)2\x60\x1F" "bx\xE6 ",
+       "\x1F" "a\x1B)2\x60\x1F" "bx\xE6"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.set) + ": " + c.name);
+    marc::testing::HoldRecord(record_, c.set, BuildRecord(kLeader, {{"001", kId}, {"500", "  \x1F" "aX\x1F" "bY"}}));
+    ASSERT_TRUE(record_.FldFindFirst("500", ""));
+    switch (c.edit) {
+      case Edit::kChange:
+        record_.SfdMoveFirst();
+        record_.SfdChange("a", c.text);
+        break;
+      case Edit::kInsertAfterLast:
+        record_.SfdMoveLast();
+        record_.SfdInsertAfter("c", c.text);
+        break;
+      case Edit::kInsertBeforeLast:
+        record_.SfdMoveLast();
+        record_.SfdInsertBefore("c", c.text);
+        break;
+      case Edit::kFieldChange:
+        record_.FldChange("500", "  ", c.text);
+        break;
+    }
+    EXPECT_EQ(record_.FldText(), c.want);
+  }
 }
 
 TEST_F(Fields, Deleting245hMovesItsClosingPunctuation) {

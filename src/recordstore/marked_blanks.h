@@ -1,0 +1,100 @@
+#pragma once
+
+// The blanks at the edges of a subfield's data that carry a combining mark,
+// which the trimming of the data keeps. MARC-8 writes a spacing mark as the
+// mark in front of a blank, Unicode as a blank followed by the mark: the
+// blank is the mark's base, and without it the mark would move onto the
+// letter next to it. Which blanks carry a mark depends on the set the data
+// is held in, named by the letter of that set ('U' UTF-8; 'M', 'O' and 'V'
+// MARC-8 and its 8-bit variants; 'L' code page 1252, which has no marks):
+// - in UTF-8, the last blank at the front when a combining mark follows it;
+// - in MARC-8, the first blank at the end when marks of the set in force
+//   stand right in front of it; and the last blank at the front when a mark
+//   follows it that waits for no base: a numeric reference to a mark (the
+//   form MARC-8 gives a mark it lacks) or a run of another script's marks in
+//   their own set. The reader of MARC-8 gives such marks to the blank. Its
+//   sets at the start of a subfield are the default ones, but in a field
+//   where a G1 set that one subfield designates may stay in force into the
+//   next: there a subfield's data does not tell alone how its octets read,
+//   and no blank of the field is kept for a mark.
+// Every other blank at either edge is trimmed.
+
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+#include "recordstore/record_types.h"
+
+namespace marc::recordstore {
+
+// Whether the blank that opens `data` carries a combining mark, the data read
+// on its own.
+bool OpeningBlankCarriesMark(std::string_view data, char held_set);
+
+// Whether the blank that ends `data` carries combining marks, likewise.
+bool ClosingBlankCarriesMark(std::string_view data, char held_set);
+
+// Whether a G1 set that one subfield of the field text `text`, held in
+// `held_set`, designates may stay in force into the next; false outside
+// MARC-8.
+bool SetsCrossSubfields(std::string_view text, char held_set);
+
+inline bool HeldInMarc8(char held_set) { return held_set == 'M' || held_set == 'O' || held_set == 'V'; }
+
+// Where the trim of the blanks at the front of the data from `from` ends:
+// past every blank but one that carries a mark. The data ends at `to` or at
+// a subfield delimiter before it. `sets_cross_subfields`() tells whether
+// SetsCrossSubfields holds for the field the data belongs to; it is asked
+// only of a blank that carries a mark.
+template <class SetsCross>
+inline const char* FrontTrimmedBlanks(const char* from, const char* to, char held_set,
+                                      SetsCross&& sets_cross_subfields) {
+  const char* p = from;
+  while (p < to && *p == ' ') ++p;
+  // A mark behind a blank begins with an octet from 0xCC on in UTF-8 (U+0300
+  // and up), with a reference or an escape sequence in MARC-8.
+  if (p != from && p < to && (static_cast<unsigned char>(*p) >= 0xCC || *p == '&' || *p == kEscape)) {
+    const void* const delimiter = std::memchr(p, kSubfieldDelimiter, static_cast<std::size_t>(to - p));
+    const char* const end = delimiter != nullptr ? static_cast<const char*>(delimiter) : to;
+    if (OpeningBlankCarriesMark(std::string_view(p - 1, static_cast<std::size_t>(end - p + 1)), held_set) &&
+        !sets_cross_subfields()) {
+      --p;
+    }
+  }
+  return p;
+}
+
+// Where the trim of the blanks at the end of that data ends, likewise.
+template <class SetsCross>
+inline const char* BackTrimmedBlanks(const char* from, const char* to, char held_set,
+                                     SetsCross&& sets_cross_subfields) {
+  const char* e = to;
+  while (e > from && e[-1] == ' ') --e;
+  // A mark in front of a blank in MARC-8 is an octet from 0x80 on, or one
+  // of a set an escape sequence leads into.
+  if (e != to && e != from && HeldInMarc8(held_set) &&
+      (static_cast<unsigned char>(e[-1]) >= 0x80 ||
+       std::memchr(from, kEscape, static_cast<std::size_t>(e - from)) != nullptr) &&
+      ClosingBlankCarriesMark(std::string_view(from, static_cast<std::size_t>(e - from + 1)), held_set) &&
+      !sets_cross_subfields()) {
+    ++e;
+  }
+  return e;
+}
+
+// The data without the blanks at its edges that carry no mark.
+template <class SetsCross>
+inline std::string_view TrimSubfieldBlanks(std::string_view data, char held_set, SetsCross&& sets_cross_subfields) {
+  const char* const to = data.data() + data.size();
+  const char* const from = FrontTrimmedBlanks(data.data(), to, held_set, sets_cross_subfields);
+  const char* const end = BackTrimmedBlanks(from, to, held_set, sets_cross_subfields);
+  return {from, static_cast<std::size_t>(end - from)};
+}
+
+// The same for data whose field is the text `field` (or any text that holds
+// every subfield's data of the field).
+inline std::string_view TrimSubfieldBlanks(std::string_view data, char held_set, std::string_view field) {
+  return TrimSubfieldBlanks(data, held_set, [field, held_set] { return SetsCrossSubfields(field, held_set); });
+}
+
+}  // namespace marc::recordstore
