@@ -232,12 +232,17 @@ std::vector<std::string_view> entry_tags(std::string_view record) {
   return tags;
 }
 
-// The entries a read keeps as fields of their own: all but the 035s, which
-// the rules for OCLC numbers may drop, and the 066, which a change of set
-// writes anew.
-std::size_t fields_kept_by_a_read(const std::vector<std::string_view>& tags) {
-  return static_cast<std::size_t>(
-      std::count_if(tags.begin(), tags.end(), [](std::string_view tag) { return tag != "035" && tag != "066"; }));
+// Whether a read may drop the field of `tag` by rule: the 035s, under the
+// rules for OCLC numbers, and the 066, which a change of set writes anew.
+bool dropped_by_rule(std::string_view tag) { return tag == "035" || tag == "066"; }
+
+// How many fields `reader` holds after reading `record`; none for a record
+// refused.
+std::size_t fields_read(marc::Utf8MarcRecordClass& reader, std::string_view record) {
+  reader.SetMarcRecordIn(record);
+  std::size_t count = 0;
+  for (bool more = reader.FldMoveTop() && reader.FldMoveNext(true); more; more = reader.FldMoveNext(true)) ++count;
+  return count;
 }
 
 bool run_edits(marc::Utf8MarcRecordClass& r, std::string_view record, std::string_view edits,
@@ -322,8 +327,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!read_again.problem.empty()) {
     FailWithRecords(read_again.problem.c_str(), {written, read_again.written, read_again.again});
   }
-  // Every field written comes back from the read.
-  if (fields_kept_by_a_read(entry_tags(read_again.written)) != fields_kept_by_a_read(tags)) {
+  // Every field written comes back from the read, but for those a read
+  // drops by rule. They are counted as the read holds them: a field read
+  // empty (a control field of MARC-8 escapes alone) is held and not written
+  // again, and a field may come back under another tag (an 880).
+  const auto droppable = static_cast<std::size_t>(std::count_if(tags.begin(), tags.end(), dropped_by_rule));
+  if (fields_read(e.again, written) + droppable < tags.size()) {
     FailWithRecords("a field written is not read back", {written, read_again.written});
   }
   return 0;
