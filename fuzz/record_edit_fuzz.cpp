@@ -5,10 +5,12 @@
 // (what FldTag, SfdCode, SfdText, FldText, FldInd or Leader gives), handed
 // back as it is. The same tape is run on a twin object handed copies of
 // those values, and the two records must come out alike. The written record
-// must read back, and from the first read on writing is a fixed point: the
-// record read and written again is written as it was. Each input is edited
-// under one of the order set-ups of the comparison of observables, chosen by
-// the tape's first octet.
+// must read back with every field written, hold no tag a read drops and no
+// second 008, and from the first read on writing is a fixed point: the
+// record read and written again is written as it was. Among the edits are
+// changes to tags no read keeps, and the 008 deleted or given another tag
+// and then added again. Each input is edited under one of the order set-ups
+// of the comparison of observables, chosen by the tape's first octet.
 
 #include <algorithm>
 #include <cstddef>
@@ -57,13 +59,17 @@ class Tape {
     octets_.remove_prefix(taken);
     return text;
   }
-  // A tag of three digits mostly, any three octets (or the record's own
-  // tag) now and then.
+  // A tag of three digits mostly, now and then one no read keeps (or one
+  // of letters, which a read keeps), or any three octets (or the record's
+  // own tag).
   std::string_view Tag() {
     static const char* const kTags[] = {"001", "008", "010", "020", "035", "040", "100", "130",
                                         "245", "246", "260", "500", "600", "650", "700", "880"};
+    static const char* const kUnusualTags[] = {"5-0", "5 0",          "C-T", "5\xC3\xA9",
+                                               "5\xE9" "0", "\xC3\xA9" "5", "50",  "CAT"};
     const unsigned pick = Octet();
-    if (pick < 240) return kTags[pick % 16];
+    if (pick < 208) return kTags[pick % 16];
+    if (pick < 240) return kUnusualTags[pick % 8];
     return Text().substr(0, 3);
   }
 
@@ -91,9 +97,20 @@ class Tape {
   std::deque<std::string> held_;
 };
 
+// How many undeleted fields of `r` have the tag `tag`; the cursor stays.
+int live_fields_tagged(marc::Utf8MarcRecordClass& r, std::string_view tag) {
+  const int pointer = r.FldPointer();
+  int count = 0;
+  for (bool more = r.FldMoveTop() && r.FldMoveNext(true); more; more = r.FldMoveNext(true)) {
+    count += r.FldTag() == tag ? 1 : 0;
+  }
+  r.SetFldPointer(pointer);
+  return count;
+}
+
 void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
   tape.NextEdit();
-  const unsigned which = tape.Octet() % 32;
+  const unsigned which = tape.Octet() % 34;
   switch (which) {
     case 0: r.FldMoveFirst(tape.Octet() & 1); break;
     case 1: r.FldMoveNext(tape.Octet() & 1); break;
@@ -157,12 +174,77 @@ void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
       r.Change008Value(at, tape.Text());
       break;
     }
+    case 31: {
+      const std::string_view tag = tape.Tag();
+      const std::string_view indicators = tape.Text();
+      r.FldReset(tag, indicators, tape.Text());
+      break;
+    }
+    case 32: {
+      // The 008 gone, deleted or given another tag (in its slot or moved),
+      // and an 008 added after it.
+      if (r.FldFindFirst("008", "")) {
+        const unsigned how = tape.Octet() % 3;
+        if (how == 0) {
+          r.FldDelete();
+        } else if (how == 1) {
+          r.SetFldTag(tape.Tag());
+        } else {
+          const std::string_view tag = tape.Tag();
+          const std::string_view indicators = tape.Text();
+          r.FldChange(tag, indicators, tape.Text());
+        }
+      }
+      const std::string_view text = tape.Text();
+      // A text holding a structural octet is refused; one holding a link
+      // may name the 008 itself, which files the field as an 880.
+      const bool an_008_added = text.find_first_of("\x1D\x1E") == std::string_view::npos &&
+                                text.find("\x1F" "6") == std::string_view::npos;
+      r.FldAdd("008", "", text, false);
+      // The 008 added is the record's, and the only one it holds.
+      const int live_008s = live_fields_tagged(r, "008");
+      if (live_008s > 1 || (an_008_added && live_008s != 1)) {
+        FailWithRecords("an 008 added after the 008 went is not the record's one 008", {r.MarcRecordOut()});
+      }
+      break;
+    }
     default: r.SfdMovePrev(); break;
   }
 }
 
 // Reads the record (or makes a new one) into `r` and runs the tape's edits
 // on it; false when the record is refused.
+// A tag a read keeps: three ASCII letters or digits.
+bool is_kept_tag(std::string_view tag) {
+  const auto letter_or_digit = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  };
+  return tag.size() == 3 && std::all_of(tag.begin(), tag.end(), letter_or_digit);
+}
+
+// The tags of the entries of a record IsWellFormedIso2709 takes, in the
+// order of its directory.
+std::vector<std::string_view> entry_tags(std::string_view record) {
+  std::vector<std::string_view> tags;
+  std::size_t base = 0;
+  if (!ReadDigits(record, 12, 5, base)) return tags;
+  for (std::size_t at = 24; at + 12 < base; at += 12) tags.push_back(record.substr(at, 3));
+  return tags;
+}
+
+// Whether a read may drop the field of `tag` by rule: the 035s, under the
+// rules for OCLC numbers, and the 066, which a change of set writes anew.
+bool dropped_by_rule(std::string_view tag) { return tag == "035" || tag == "066"; }
+
+// How many fields `reader` holds after reading `record`; none for a record
+// refused.
+std::size_t fields_read(marc::Utf8MarcRecordClass& reader, std::string_view record) {
+  reader.SetMarcRecordIn(record);
+  std::size_t count = 0;
+  for (bool more = reader.FldMoveTop() && reader.FldMoveNext(true); more; more = reader.FldMoveNext(true)) ++count;
+  return count;
+}
+
 bool run_edits(marc::Utf8MarcRecordClass& r, std::string_view record, std::string_view edits,
                bool own) {
   Tape tape(edits, r, own);
@@ -225,6 +307,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!r.IsMarc(written)) {
     FailWithRecords(("written record refused: " + r.IsMarcErrorText()).c_str(), {written});
   }
+  if (!IsWellFormedIso2709(written)) FailWithRecords("written record is not ISO 2709", {written});
+  const std::vector<std::string_view> tags = entry_tags(written);
+  if (!std::all_of(tags.begin(), tags.end(), is_kept_tag)) {
+    FailWithRecords("a field written with a tag no read keeps", {written});
+  }
+  if (std::count(tags.begin(), tags.end(), "008") > 1) FailWithRecords("two 008 fields written", {written});
   // Read once, the record is written as it is read from then on.
   const marc::testing::WrittenAgain read_again =
       marc::testing::ReadWrittenAgain(e.again, e.again, written);
@@ -238,6 +326,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!read_again.problem.empty()) {
     FailWithRecords(read_again.problem.c_str(), {written, read_again.written, read_again.again});
+  }
+  // Every field written comes back from the read, but for those a read
+  // drops by rule. They are counted as the read holds them: a field read
+  // empty (a control field of MARC-8 escapes alone) is held and not written
+  // again, and a field may come back under another tag (an 880).
+  const auto droppable = static_cast<std::size_t>(std::count_if(tags.begin(), tags.end(), dropped_by_rule));
+  if (fields_read(e.again, written) + droppable < tags.size()) {
+    FailWithRecords("a field written is not read back", {written, read_again.written});
   }
   return 0;
 }

@@ -178,8 +178,7 @@ class MARC_API Utf8MarcRecordClass {
   // Replaces code and text of the current subfield and rebuilds the field; a
   // code that is not one octet, or a structural character, changes nothing.
   // A field that would pass 9,999 octets is left as it was, the reason in
-  // IsMarcErrorText ("Field could not be changed: ...", until a later change
-  // or addition of a field is made, or the record written or read); so with
+  // IsMarcErrorText ("Field could not be changed: ...", see there); so with
   // SetSfdText, SetSfdCode, SetFldTag, the indicator setters, SetFldText,
   // FldChange and FldReset.
   void SfdChange(std::string_view sSubfieldCode, std::string_view sSubfieldText);
@@ -269,10 +268,10 @@ class MARC_API Utf8MarcRecordClass {
 
   // --- Adding fields ---
   // Adds a field at its place by order key and makes it current. Nothing for
-  // a tag that is not three digits or a field longer than ISO 2709 allows,
-  // which IsMarcErrorText then says ("Field could not be added: ...", as a
-  // refused SfdChange says it); a second 008 changes the first. Error 6 at
-  // 32767 fields.
+  // a tag that is not three ASCII letters or digits or a field longer than
+  // ISO 2709 allows, which IsMarcErrorText then says ("Field could not be
+  // added: ...", see there); a second 008 changes the live one (a deleted
+  // 008 is none: another 008 is then added). Error 6 at 32767 fields.
   void FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
               std::string_view sNewFieldText, bool bForceToFirstPosition);
   // Right after (before) the current field when the order keys allow it,
@@ -421,6 +420,17 @@ class MARC_API Utf8MarcRecordClass {
   // the output set would take past what ISO 2709 holds is refused.
   void SetMarcRecordIn(std::string_view sMarcRecord);
   bool IsMarc(std::string_view sSuspect);
+  // Why the last read (or IsMarc), change of set or write was refused, or
+  // why the last edit was: "Field could not be changed: " or "Field could
+  // not be added: " and the reason (a field past 9,999 octets, a tag that is
+  // not three ASCII letters or digits). An edit's reason stays until the
+  // next edit that is taken (a change of a field, a subfield, the leader or
+  // the 008 through any public member that makes one; setting a flag or
+  // moving a cursor is none), a write that succeeds, or a read; an edit
+  // refused, or one that changes nothing, leaves it there, but for one
+  // refused with a reason of its own, which says that one. A write's
+  // reason goes only with a write that succeeds, or a read. "" when nothing
+  // was refused.
   std::string IsMarcErrorText() const;
   std::string Directory() const;
   // The directory entry the current field was read from; "" otherwise.
@@ -1279,8 +1289,8 @@ class MARC_API Utf8MarcRecordClass {
 
   // --- Subfield model ---
   // SfdAdd on texts that nothing the add does can move: those of a field
-  // being split, or the copies SfdAdd takes.
-  void AddSubfield(std::string_view sSubfieldCode, std::string_view sSubfieldText);
+  // being split, or the copies SfdAdd takes. Whether a subfield was stored.
+  bool AddSubfield(std::string_view sSubfieldCode, std::string_view sSubfieldText);
   void FldSplitIntoSubfields(int field_index, std::string_view field_text);
   // Files the subfields a data field's text split into as
   // FldSplitIntoSubfields does with that text.
@@ -1373,7 +1383,8 @@ class MARC_API Utf8MarcRecordClass {
   // stored; not yet linked into subfield order. Its index.
   int NewSubfield(recordstore::FieldSlot& slot, const recordstore::SfdOrderPlace& order,
                   std::string_view code, std::string_view text, recordstore::FormRecipe recipe);
-  void SfdInsert(std::string_view code, std::string_view text, bool after);
+  // SfdInsertAfter (SfdInsertBefore); whether a subfield was stored.
+  bool SfdInsert(std::string_view code, std::string_view text, bool after);
   bool TitleSubfieldBefore(const recordstore::FieldSlot& slot, int place, bool after);
 
   // --- Subfield shifting ---
@@ -1398,7 +1409,8 @@ class MARC_API Utf8MarcRecordClass {
   // Keeps the row of `slot` in the order of `keys` (each an index key
   // above its element), which it sorts.
   void KeepRowInKeyOrder(recordstore::FieldSlot& slot, std::span<std::uint32_t> keys);
-  void SfdShift(bool towards_start);
+  // SfdShiftLeft (SfdShiftRight); whether the subfield moved.
+  bool SfdShift(bool towards_start);
 
   // --- Adding fields ---
   // Links the field n, out of record order, behind the last field and
@@ -1453,9 +1465,9 @@ class MARC_API Utf8MarcRecordClass {
 
   // --- Field access ---
   // Rebuilds the current field from a tag, indicators and text. False,
-  // with nothing changed, where they are refused (a tag of other than three
-  // octets, a field too long, a text holding a terminator, a field that
-  // could not be added again); true once the field is changed.
+  // with nothing changed, where they are refused (a tag that is not three
+  // ASCII letters or digits, a field too long, a text holding a terminator,
+  // a second live 008); true once the field is changed.
   bool ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                            std::string_view text);
   // The same, where `own_text`, when given, is the caller's own copy of
@@ -1464,7 +1476,7 @@ class MARC_API Utf8MarcRecordClass {
                            std::string* own_text);
   // SetFldText; false where the text was refused (a field too long, a text
   // holding a terminator, a field that could not be added again) and the
-  // field is as it was.
+  // field is as it was, or an empty text found no subfield to delete.
   bool StoreFldText(std::string_view text);
 
   // SfdChange; false where the change was refused (no current subfield of a
@@ -1473,21 +1485,47 @@ class MARC_API Utf8MarcRecordClass {
   bool ChangeSubfield(std::string_view code, std::string_view text);
   // SetSfdText; false where the change was refused, as ChangeSubfield says.
   bool StoreSfdText(std::string_view text);
+  // SfdDelete; whether the record changed (a subfield deleted, or its
+  // punctuation given to the subfield before it).
+  bool DeleteSubfield(bool bConsider245HPunctuation);
+  // FldDelete; whether a field was deleted.
+  bool DeleteCurrentField();
+  // FldShiftUp; whether the field changed places.
+  bool ShiftCurrentFieldUp();
+  // FldInsertSubfieldH; whether the record changed.
+  bool InsertSubfieldH(std::string_view text);
+  // SetLeader and ChangeLeaderValue of a value they accept, inside the edit.
+  void StoreLeader(const std::string& value);
+  void StoreLeaderValue(int iStartingPosition, std::string_view sNewLeaderValue);
 
-  // --- Edits refused for their length ---
-  // ReplaceCurrentField, AddField and FldInsert note here why they refuse a
-  // field that would be longer than a field can hold. The public members
-  // that change or add fields start with StartFieldEdit and end with
-  // EndFieldEdit, which says that reason in IsMarcErrorText behind `prefix`
-  // (recordstore::kUnchangedField, kUnaddedField), or, for an edit `taken`,
-  // takes back what an earlier refused edit said there.
+  // --- Edits and the reasons of those refused ---
+  // Every public member that changes the record's fields, subfields,
+  // leader or fixed fields runs as one edit: `edit`, which makes the change
+  // and gives whether it was taken (the record changed). A taken edit takes
+  // back what an earlier refused edit said in IsMarcErrorText; one refused
+  // with a reason noted (NoteRefusedFieldLength, NoteRefusedTag) says it
+  // there behind `prefix` (recordstore::kUnchangedField, kUnaddedField);
+  // one refused without a reason, or one that changed nothing, leaves the
+  // text as it is. An edit made inside another (FldShiftDown's shift,
+  // SfdAdd's re-placing of its field) is part of that one, which alone
+  // decides. No member sets or takes back a reason but through here.
+  template <typename Edit>
+  void MakeEdit(std::string_view prefix, const Edit& edit);
+  void EndEdit(bool taken, std::string_view prefix);
+  // Why the edit under way is refused: a field longer than a field can
+  // hold, a tag no read keeps. ReplaceCurrentField, AddField and FldInsert
+  // note it where they refuse.
   void NoteRefusedFieldLength(std::string_view tag, std::size_t length);
-  void StartFieldEdit() { refused_field_length_.clear(); }
-  void EndFieldEdit(bool taken, std::string_view prefix);
-  // StartFieldEdit, `add` (which adds a field tagged `tag`) and EndFieldEdit
-  // for it: taken when a field was added or the 008 was changed in its place.
+  void NoteRefusedTag(std::string_view tag);
+  // MakeEdit of an addition (`add` adds a field tagged `tag`): taken when a
+  // field was added or the live 008 was changed in its place.
   template <typename Add>
   void AddFieldAsAnEdit(std::string_view tag, const Add& add);
+  // The slot of the record's live 008: the one table_.fld008_index names
+  // unless it is deleted; kNone when there is none. A deleted 008, or one
+  // retagged away and left behind deleted, is no longer the record's 008:
+  // an 008 added then is a field of its own.
+  int Live008Index() const;
 
   // --- Subfield and field cursors ---
   int SfdNextIndex() const;
@@ -1905,9 +1943,11 @@ class MARC_API Utf8MarcRecordClass {
   // The text of a field read as it is written (an 035 to compare with the
   // 001, a field to key); kept from field to field for its room.
   std::string written_field_text_;
-  // Why the last edit started with StartFieldEdit was refused for its
-  // length, as FieldLengthProblem says it; "" when it was not.
-  std::string refused_field_length_;
+  // Why the edit under way was refused, as FieldLengthProblem or
+  // FieldTagProblem says it; "" when no reason was noted.
+  std::string refused_edit_reason_;
+  // How many edits (MakeEdit) are under way, one inside another.
+  int open_edits_ = 0;
   // Whether the last split filed every subfield as it came: untrimmed and in
   // the order of the text (FileSplitSubfields).
   bool filed_as_they_came_ = false;
@@ -2331,6 +2371,31 @@ inline void Utf8MarcRecordClass::SetFldPointer(int vNewValue) {
   // Selected for the field's tag when first needed. A selection due for an
   // earlier field is passed over: selected then, it would be replaced now.
   sfd_order_due_field_ = vNewValue;
+}
+
+// Every public edit runs through here. An edit that throws (error 9
+// without a current field) leaves IsMarcErrorText as it was; the count of
+// edits under way is given back either way.
+template <typename Edit>
+void Utf8MarcRecordClass::MakeEdit(std::string_view prefix, const Edit& edit) {
+  if (open_edits_ > 0) {
+    edit();
+    return;
+  }
+  struct Open {
+    explicit Open(int& count) : count_(count) { ++count_; }
+    ~Open() { --count_; }
+    Open(const Open&) = delete;
+    Open& operator=(const Open&) = delete;
+    int& count_;
+  };
+  refused_edit_reason_.clear();
+  bool taken = false;
+  {
+    const Open open(open_edits_);
+    taken = edit();
+  }
+  EndEdit(taken, prefix);
 }
 
 inline void Utf8MarcRecordClass::SetSfdPointer(int vNewValue) {

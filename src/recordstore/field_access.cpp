@@ -43,29 +43,40 @@ void assign_field_text(const FieldSlot* slot, const recordstore::SubfieldStore& 
 }  // namespace
 
 void Utf8MarcRecordClass::NoteRefusedFieldLength(std::string_view tag, std::size_t length) {
-  refused_field_length_ = recordstore::FieldLengthProblem(tag, length, CharacterSetOut());
+  refused_edit_reason_ = recordstore::FieldLengthProblem(tag, length, CharacterSetOut());
 }
 
-void Utf8MarcRecordClass::EndFieldEdit(bool taken, std::string_view prefix) {
-  if (!refused_field_length_.empty()) {
-    state_.is_marc_message.assign(prefix).append(refused_field_length_);
-  } else if (taken && recordstore::IsRefusedEditMessage(state_.is_marc_message)) {
-    state_.is_marc_message.clear();
+void Utf8MarcRecordClass::NoteRefusedTag(std::string_view tag) {
+  refused_edit_reason_ = recordstore::FieldTagProblem(tag);
+}
+
+void Utf8MarcRecordClass::EndEdit(bool taken, std::string_view prefix) {
+  // Only a refused edit's reason goes: that of a write or a read stays
+  // until the next write or read.
+  if (taken) {
+    if (recordstore::IsRefusedEditMessage(state_.is_marc_message)) state_.is_marc_message.clear();
+  } else if (!refused_edit_reason_.empty()) {
+    state_.is_marc_message.assign(prefix).append(refused_edit_reason_);
   }
 }
 
+int Utf8MarcRecordClass::Live008Index() const {
+  const int index = table_.fld008_index;
+  return index != kNone && !table_.slots[static_cast<std::size_t>(index)].deleted ? index : kNone;
+}
+
 void Utf8MarcRecordClass::SetFldTag(std::string_view vNewValue) {
-  if (CurrentSlotOrNull() == nullptr) return;
-  StartFieldEdit();
-  EndFieldEdit(ReplaceCurrentField(vNewValue, FldInd(), FldText()), recordstore::kUnchangedField);
+  MakeEdit(recordstore::kUnchangedField, [&] {
+    return CurrentSlotOrNull() != nullptr && ReplaceCurrentField(vNewValue, FldInd(), FldText());
+  });
 }
 
 void Utf8MarcRecordClass::SetFldInd(std::string_view vNewValue) {
-  const FieldSlot* slot = CurrentSlotOrNull();
-  if (slot == nullptr) return;
-  StartFieldEdit();
-  EndFieldEdit(ReplaceCurrentField(FldTag(), slot->is_control ? std::string_view() : vNewValue, FldText()),
-               recordstore::kUnchangedField);
+  MakeEdit(recordstore::kUnchangedField, [&] {
+    const FieldSlot* slot = CurrentSlotOrNull();
+    return slot != nullptr &&
+           ReplaceCurrentField(FldTag(), slot->is_control ? std::string_view() : vNewValue, FldText());
+  });
 }
 
 std::string Utf8MarcRecordClass::FldInd1() const {
@@ -81,30 +92,26 @@ std::string Utf8MarcRecordClass::FldInd2() const {
 }
 
 void Utf8MarcRecordClass::SetFldInd1(std::string_view vNewValue) {
-  const FieldSlot* slot = CurrentSlotOrNull();
-  if (slot == nullptr) return;
-  StartFieldEdit();
-  if (slot->is_control) {
-    EndFieldEdit(ReplaceCurrentField(FldTag(), "", FldText()), recordstore::kUnchangedField);
-    return;
-  }
-  const std::string indicators =
-      (vNewValue.empty() ? std::string(" ") : std::string(1, vNewValue.front())) +
-      char_at(FldInd(), 1);
-  EndFieldEdit(ReplaceCurrentField(FldTag(), indicators, FldText()), recordstore::kUnchangedField);
+  MakeEdit(recordstore::kUnchangedField, [&] {
+    const FieldSlot* slot = CurrentSlotOrNull();
+    if (slot == nullptr) return false;
+    if (slot->is_control) return ReplaceCurrentField(FldTag(), "", FldText());
+    const std::string indicators =
+        (vNewValue.empty() ? std::string(" ") : std::string(1, vNewValue.front())) +
+        char_at(FldInd(), 1);
+    return ReplaceCurrentField(FldTag(), indicators, FldText());
+  });
 }
 
 void Utf8MarcRecordClass::SetFldInd2(std::string_view vNewValue) {
-  const FieldSlot* slot = CurrentSlotOrNull();
-  if (slot == nullptr) return;
-  StartFieldEdit();
-  if (slot->is_control) {
-    EndFieldEdit(ReplaceCurrentField(FldTag(), "", FldText()), recordstore::kUnchangedField);
-    return;
-  }
-  std::string indicators = char_at(FldInd(), 0);
-  indicators.push_back(vNewValue.empty() ? ' ' : vNewValue.front());
-  EndFieldEdit(ReplaceCurrentField(FldTag(), indicators, FldText()), recordstore::kUnchangedField);
+  MakeEdit(recordstore::kUnchangedField, [&] {
+    const FieldSlot* slot = CurrentSlotOrNull();
+    if (slot == nullptr) return false;
+    if (slot->is_control) return ReplaceCurrentField(FldTag(), "", FldText());
+    std::string indicators = char_at(FldInd(), 0);
+    indicators.push_back(vNewValue.empty() ? ' ' : vNewValue.front());
+    return ReplaceCurrentField(FldTag(), indicators, FldText());
+  });
 }
 
 std::string Utf8MarcRecordClass::DataFieldText(const FieldSlot& slot) const {
@@ -112,8 +119,7 @@ std::string Utf8MarcRecordClass::DataFieldText(const FieldSlot& slot) const {
 }
 
 void Utf8MarcRecordClass::SetFldText(std::string_view vNewValue) {
-  StartFieldEdit();
-  EndFieldEdit(StoreFldText(vNewValue), recordstore::kUnchangedField);
+  MakeEdit(recordstore::kUnchangedField, [&] { return StoreFldText(vNewValue); });
 }
 
 bool Utf8MarcRecordClass::StoreFldText(std::string_view text) {
@@ -126,11 +132,12 @@ bool Utf8MarcRecordClass::StoreFldText(std::string_view text) {
     }
     return ReplaceCurrentField(FldTag(), FldInd(), stored);
   }
+  bool deleted = false;
   SfdMoveFirst();
   do {
-    SfdDelete(true);
+    deleted = DeleteSubfield(true) || deleted;
   } while (SfdMoveNext());
-  return true;
+  return deleted;
 }
 
 std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(
@@ -207,29 +214,46 @@ bool Utf8MarcRecordClass::FldDeleted() const {
 }
 
 void Utf8MarcRecordClass::FldDelete() {
-  if (CurrentSlotOrNull() == nullptr) return;
-  CurrentSlot().deleted = true;
+  MakeEdit(recordstore::kUnchangedField, [this] { return DeleteCurrentField(); });
+}
+
+bool Utf8MarcRecordClass::DeleteCurrentField() {
+  if (CurrentSlotOrNull() == nullptr) return false;
+  FieldSlot& slot = CurrentSlot();
+  const bool was_deleted = slot.deleted;
+  slot.deleted = true;
   ++table_.order_changes;
+  return !was_deleted;
 }
 
 void Utf8MarcRecordClass::FldUndelete() {
-  if (CurrentSlotOrNull() == nullptr) return;
-  CurrentSlot().deleted = false;
-  ++table_.order_changes;
+  MakeEdit(recordstore::kUnchangedField, [this] {
+    if (CurrentSlotOrNull() == nullptr) return false;
+    FieldSlot& slot = CurrentSlot();
+    if (!slot.deleted) return false;
+    if (recordstore::TagIs(slot.tag, "008")) {
+      // Beside a live 008 the record would be written with two, and read
+      // again the second would be written over the first.
+      if (Live008Index() != kNone) return false;
+      table_.fld008_index = field_cursor_.fld_pointer;
+    }
+    slot.deleted = false;
+    ++table_.order_changes;
+    return true;
+  });
 }
 
 void Utf8MarcRecordClass::FldChange(std::string_view sTag, std::string_view sIndicators,
                                     std::string_view sField) {
-  if (CurrentSlotOrNull() == nullptr) return;
-  StartFieldEdit();
-  EndFieldEdit(ReplaceCurrentField(sTag, sIndicators, sField), recordstore::kUnchangedField);
+  MakeEdit(recordstore::kUnchangedField, [&] {
+    return CurrentSlotOrNull() != nullptr && ReplaceCurrentField(sTag, sIndicators, sField);
+  });
 }
 
 void Utf8MarcRecordClass::FldReset(std::string_view sTag, std::string_view sIndicators,
                                    std::string_view sField) {
   if (CurrentSlotOrNull() == nullptr) subscript_out_of_range();
-  StartFieldEdit();
-  EndFieldEdit(ReplaceCurrentField(sTag, sIndicators, sField), recordstore::kUnchangedField);
+  MakeEdit(recordstore::kUnchangedField, [&] { return ReplaceCurrentField(sTag, sIndicators, sField); });
 }
 
 void Utf8MarcRecordClass::FldChangedClearAll() { ClearChangedFlags(true); }
@@ -306,13 +330,17 @@ void Utf8MarcRecordClass::LeaveFieldWalkAt(int last) {
 }
 
 void Utf8MarcRecordClass::FldShiftUp() {
+  MakeEdit(recordstore::kUnchangedField, [this] { return ShiftCurrentFieldUp(); });
+}
+
+bool Utf8MarcRecordClass::ShiftCurrentFieldUp() {
   const FieldSlot* current = CurrentSlotOrNull();
-  if (current == nullptr || current->prev_field == kNone) return;
+  if (current == nullptr || current->prev_field == kNone) return false;
   const int a = field_cursor_.fld_pointer;
   const int b = current->prev_field;
   FieldSlot& slot_a = table_.slots[static_cast<std::size_t>(a)];
   FieldSlot& slot_b = table_.slots[static_cast<std::size_t>(b)];
-  if (slot_a.order_key != slot_b.order_key) return;
+  if (slot_a.order_key != slot_b.order_key) return false;
   ++table_.order_changes;
   const int p = slot_b.prev_field;
   const int n = slot_a.next_field;
@@ -330,13 +358,17 @@ void Utf8MarcRecordClass::FldShiftUp() {
   slot_a.next_field = b;
   slot_a.prev_field = p;
   slot_b.prev_field = a;
+  return true;
 }
 
 void Utf8MarcRecordClass::FldShiftDown() {
-  if (CurrentSlotOrNull() == nullptr || FldNextIndex() == kNone) return;
-  const int remembered = field_cursor_.fld_pointer;
-  if (FldMoveNext(true)) FldShiftUp();
-  SetFldPointer(remembered);
+  MakeEdit(recordstore::kUnchangedField, [this] {
+    if (CurrentSlotOrNull() == nullptr || FldNextIndex() == kNone) return false;
+    const int remembered = field_cursor_.fld_pointer;
+    const bool shifted = FldMoveNext(true) && ShiftCurrentFieldUp();
+    SetFldPointer(remembered);
+    return shifted;
+  });
 }
 
 bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
@@ -346,13 +378,25 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
 
 bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                                               std::string_view text, std::string* own_text) {
+  // The field is decided once: its tag, its text as stored, its length and
+  // whether it may be the record's 008. Only then is it placed: rebuilt in
+  // its slot, or deleted there and added again where its key files it.
   const int c = field_cursor_.fld_pointer;
   const int remembered = subfield_cursor_.sfd_pointer;
-  // A tag the record could not write is refused before anything changes.
-  if (!tag.empty() && tag.size() != 3) return false;
+  // A tag no read keeps is refused before anything changes: the record
+  // would be written with it, and the field lost when read. An empty tag
+  // keeps the field's own.
+  if (!tag.empty() && !recordstore::IsFieldTag(tag)) {
+    NoteRefusedTag(tag);
+    return false;
+  }
 
+  // Leading numeric subfields are kept from a data field for a data field:
+  // a control field has none, its one element, coded "9", is its text,
+  // which kept in front of the new text would double it.
   std::string kept;
-  if (state_.options.preserve_leading_numeric_subfields) {
+  if (state_.options.preserve_leading_numeric_subfields && !CurrentSlot().is_control &&
+      !recordstore::IsControlTag(tag.empty() ? std::string_view(FldTag()) : tag)) {
     SfdMoveTop();
     while (SfdMoveNext()) {
       const SubfieldElement& element = *CurrentElementOrNull();
@@ -378,8 +422,8 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     new_indicators.assign(indicators);
     if (own_text != nullptr && kept.empty() && !recordstore::IsControlTag(new_tag) &&
         !(text.empty() || text.back() == recordstore::kFieldTerminator)) {
-      // The caller's own copy is taken as it is: nothing below changes it.
-      // The key is made from it where it now lies.
+      // The caller's own copy is taken as it is: nothing before the key
+      // is made changes it. The key is made from it where it now lies.
       new_text = std::move(*own_text);
       text = new_text;
       text_taken = true;
@@ -402,17 +446,23 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     stored_indicators.assign(new_indicators, 0, 2);
     stored_indicators.resize(2, ' ');
   }
-  // A data field's text that holds more than blanks before its first
-  // delimiter, or has none, is stored behind "$a" in its slot, as it is when
-  // added again (see AddField): split as it stands, what comes before the
-  // first delimiter would be dropped, and a text without one would give no
-  // subfield at all. Blanks alone there are dropped as blanks around every
-  // subfield are. The field is judged by the text it is stored with.
-  const std::string_view before_first_delimiter =
-      std::string_view(new_text).substr(0, new_text.find(kSubfieldDelimiter));
-  const bool subfield_a_in_front = !control && !recordstore::TrimBlanks(before_first_delimiter).empty();
-  const std::size_t stored_length =
-      recordstore::EncodedFieldLength(stored_indicators, new_text) + (subfield_a_in_front ? 2 : 0);
+  // A data field's text given with more than blanks before its first
+  // delimiter, or with none, is stored behind "$a", behind the leading
+  // subfields kept: split as it stands, what comes before the first
+  // delimiter would be dropped, and a text without one would give no
+  // subfield at all (see AddField). Blanks alone there are dropped, as
+  // blanks around every subfield are. The field is judged by the text it
+  // is stored with, and stored so wherever it goes.
+  bool subfield_a_in_front = false;
+  std::size_t blanks_in_front = 0;
+  if (!control) {
+    const std::string_view given = std::string_view(new_text).substr(kept.size());
+    const std::string_view before_first_delimiter = given.substr(0, given.find(kSubfieldDelimiter));
+    subfield_a_in_front = !recordstore::TrimBlanks(before_first_delimiter).empty();
+    if (!subfield_a_in_front) blanks_in_front = before_first_delimiter.size();
+  }
+  const std::size_t stored_length = recordstore::EncodedFieldLength(stored_indicators, new_text) +
+                                    (subfield_a_in_front ? 2 : 0) - blanks_in_front;
   if (stored_length > recordstore::kMaxFieldLength) {
     NoteRefusedFieldLength(new_tag, stored_length);
     return false;
@@ -422,8 +472,17 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
       recordstore::HoldsRecordStructure(new_text)) {
     return false;
   }
+  // Nor does a field become a second 008: the record written would hold
+  // two, and read again the second would be written over the first. The
+  // 008 itself, or one deleted, leaves room for it.
+  const bool becomes_008 = recordstore::TagIs(new_tag, "008");
+  if (becomes_008) {
+    const int live_008 = Live008Index();
+    if (live_008 != kNone && live_008 != c) return false;
+  }
 
-  // A control field is keyed by the text it keeps, as a read keys it.
+  // A control field is keyed by the text it keeps, as a read keys it; a
+  // data field by the text as given, as AddField keys it.
   // The key up to its linkage marker, and the linkage part from it on.
   std::string key_part = FldOrderKey(tag, indicators, control ? std::string_view(new_text) : text);
   std::string linkage_part;
@@ -455,28 +514,16 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   } else {
     in_place = false;
   }
-  // Added again, the field must be one FldAdd takes, or it would be lost:
-  // a data field's text without a leading delimiter gets "$a" in front there
-  // (see AddField), which may take it past what a field holds.
-  if (!in_place && (!recordstore::IsFieldTag(new_tag) ||
-                    (recordstore::TagIs(new_tag, "008") && table_.fld008_index != kNone))) {
-    return false;
-  }
-  if (!in_place && !control && !new_text.empty() && new_text.front() != kSubfieldDelimiter &&
-      recordstore::EncodedFieldLength(stored_indicators, new_text) + 2 > recordstore::kMaxFieldLength) {
-    NoteRefusedFieldLength(new_tag, recordstore::EncodedFieldLength(stored_indicators, new_text) + 2);
-    return false;
-  }
-  // Nor does a field become a second 008 in its slot: the record written
-  // would hold two, and read again the second would be written over the
-  // first.
-  const int fld008 = table_.fld008_index;
-  if (in_place && recordstore::TagIs(new_tag, "008") && fld008 != kNone && fld008 != c &&
-      !table_.slots[static_cast<std::size_t>(fld008)].deleted) {
-    return false;
-  }
 
   SelectSfdOrderForTag(tag);
+  // The arguments may lie in the record (FldTag, FldInd) or in the text
+  // below: none is read from here on.
+  if (subfield_a_in_front) {
+    new_text.insert(kept.size(), "\x1F" "a");
+  } else if (blanks_in_front > 0) {
+    new_text.erase(kept.size(), blanks_in_front);
+  }
+  const int fld008 = table_.fld008_index;
   slot.changed = true;
   if (in_place) {
     recordstore::EmptySubfieldOrder(slot);
@@ -489,23 +536,22 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     slot.is_control = control;
     slot.indicators = stored_indicators;
     NoteOrderKey(slot.order_key);
-    // The key was made from the text as given, as AddField makes it.
-    if (subfield_a_in_front) new_text.insert(0, "\x1F" "a");
     FldSplitIntoSubfields(c, new_text);
-    if (recordstore::TagIs(new_tag, "008")) {
-      table_.fld008_index = c;
-    } else if (fld008 == c) {
-      // The 008 given another tag is the 008 no longer: a change of the
-      // 008 would change this field's text, and an 008 added would not be.
-      table_.fld008_index = kNone;
-    }
+    if (becomes_008) table_.fld008_index = c;
   } else {
     // Every refusal of AddField was tested above: the field deleted here is
-    // always added again.
+    // always added again, an 008 as the record's 008.
     const bool was_control = recordstore::IsControlTag(slot.tag);
-    FldDelete();
+    DeleteCurrentField();
     AddField(new_tag, was_control ? std::string() : new_indicators, new_text, false, false, nullptr);
     SetFldPointer(table_.field_count - 1);
+  }
+  // The 008 given another tag in its slot is the 008 no longer: a change
+  // of the 008 would change this field's text. One added again leaves its
+  // slot behind as a deleted 008, read as any deleted 008 is.
+  if (!becomes_008 && fld008 == c &&
+      !recordstore::TagIs(table_.slots[static_cast<std::size_t>(c)].tag, "008")) {
+    table_.fld008_index = kNone;
   }
   // The subfield cursor goes back to its index when the rebuilt field
   // still has one there.

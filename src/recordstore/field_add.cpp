@@ -333,14 +333,15 @@ void Utf8MarcRecordClass::LinkAfter(int n, int f) {
 
 template <typename Add>
 void Utf8MarcRecordClass::AddFieldAsAnEdit(std::string_view tag, const Add& add) {
-  StartFieldEdit();
-  const int count = table_.field_count;
-  // An 008 given while the record has one changes that one in its place.
-  const bool into_008 = recordstore::TagIs(tag, "008") && table_.fld008_index != kNone;
-  const std::string held_008 = into_008 ? Get008Value(0, 40) : std::string();
-  add();
-  EndFieldEdit(table_.field_count != count || (into_008 && Get008Value(0, 40) != held_008),
-               recordstore::kUnaddedField);
+  MakeEdit(recordstore::kUnaddedField, [&] {
+    const int count = table_.field_count;
+    // An 008 given while the record has a live one changes that one in its
+    // place.
+    const bool into_008 = recordstore::TagIs(tag, "008") && Live008Index() != kNone;
+    const std::string held_008 = into_008 ? Get008Value(0, 40) : std::string();
+    add();
+    return table_.field_count != count || (into_008 && Get008Value(0, 40) != held_008);
+  });
 }
 
 void Utf8MarcRecordClass::FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
@@ -381,7 +382,9 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
     tag = "880";
   }
   const bool paired = recordstore::TagIs(tag, "880") && PairedFieldOrderOfGroup();
-  if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
+  // A deleted 008 is the record's no longer (see Live008Index): another is
+  // added. A read deletes no 008 it holds.
+  if (recordstore::TagIs(tag, "008") && Live008Index() != kNone) {
     // The text of a second 008 is fitted as the first was when added, so
     // that the 008 keeps the text and length it reads back with.
     const bool utf8 = state_.charset.utf8_output;
@@ -391,7 +394,10 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
     later_008_read_ = later_008_read_ || from_record;
     return;
   }
-  if (!recordstore::IsFieldTag(tag)) return;
+  if (!recordstore::IsFieldTag(tag)) {
+    if (!from_record) NoteRefusedTag(tag);
+    return;
+  }
 
   const bool has_text = !text.empty();
   std::string stored_indicators;
@@ -1024,14 +1030,17 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
     AddField(tag, indicators, text, false, false, nullptr);
     return;
   }
-  if (recordstore::TagIs(tag, "008") && table_.fld008_index != kNone) {
+  if (recordstore::TagIs(tag, "008") && Live008Index() != kNone) {
     const bool utf8 = state_.charset.utf8_output;
     // In UTF-8 a character the cut would split goes whole.
     Change008Value(0, recordstore::CutWhole(recordstore::WithoutSubfieldStarts(text, utf8),
                                             Fixed008Length(), utf8));
     return;
   }
-  if (!recordstore::IsFieldTag(tag)) return;
+  if (!recordstore::IsFieldTag(tag)) {
+    NoteRefusedTag(tag);
+    return;
+  }
   if (recordstore::IsControlTag(tag)) {
     indicators.clear();
     text.erase(0, text.size() - recordstore::WithoutSubfieldStarts(text, state_.charset.utf8_output).size());

@@ -82,6 +82,14 @@ void Utf8MarcRecordClass::SetLeader(std::string_view vNewValue) {
   // A change of leader/09 translates the record, which may rewrite a text
   // the value is read from.
   const std::string value(vNewValue);
+  MakeEdit(recordstore::kUnchangedField, [&] {
+    const std::string before = state_.leader_text;
+    StoreLeader(value);
+    return state_.leader_text != before;
+  });
+}
+
+void Utf8MarcRecordClass::StoreLeader(const std::string& value) {
   // Each position with effects goes through the guards and effects of a
   // change; the value is then stored whole, as given, but for a leader/09
   // whose change of set the record could not take: the old one still names
@@ -105,6 +113,14 @@ void Utf8MarcRecordClass::ChangeLeaderValue(int iStartingPosition,
   if (!recordstore::LeaderChangeAccepted(state_.leader_text, iStartingPosition, sNewLeaderValue) ||
       recordstore::HoldsRecordStructure(sNewLeaderValue))
     return;
+  MakeEdit(recordstore::kUnchangedField, [&] {
+    const std::string before = state_.leader_text;
+    StoreLeaderValue(iStartingPosition, sNewLeaderValue);
+    return state_.leader_text != before;
+  });
+}
+
+void Utf8MarcRecordClass::StoreLeaderValue(int iStartingPosition, std::string_view sNewLeaderValue) {
   std::string& leader = state_.leader_text;
   const char coding = leader[9];
   // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
@@ -141,18 +157,22 @@ std::string Utf8MarcRecordClass::Get008Value(int Marc008Position, int Marc008Len
 }
 
 void Utf8MarcRecordClass::Change008Value(int iStartingPosition, std::string_view sNew008Value) {
-  if (table_.fld008_index == kNone || recordstore::HoldsRecordStructure(sNew008Value)) return;
-  FieldSlot& slot = table_.slots[static_cast<std::size_t>(table_.fld008_index)];
-  const int first = slot.first_subfield;
-  if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) return;
-  SubfieldElement& element = slot.subfields[static_cast<std::size_t>(first)];
-  auto changed = recordstore::Changed008Text(subfield_store_.Text(element), iStartingPosition, sNew008Value,
-                                             state_.charset.utf8_output);
-  if (!changed) return;
-  // The forms keep describing the text as it was stored.
-  MakeForms(slot, element);
-  subfield_store_.SetText(element, *changed);
-  slot.changed = true;
+  MakeEdit(recordstore::kUnchangedField, [&] {
+    if (table_.fld008_index == kNone || recordstore::HoldsRecordStructure(sNew008Value)) return false;
+    FieldSlot& slot = table_.slots[static_cast<std::size_t>(table_.fld008_index)];
+    const int first = slot.first_subfield;
+    if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) return false;
+    SubfieldElement& element = slot.subfields[static_cast<std::size_t>(first)];
+    auto changed = recordstore::Changed008Text(subfield_store_.Text(element), iStartingPosition, sNew008Value,
+                                               state_.charset.utf8_output);
+    if (!changed) return false;
+    const bool differs = *changed != subfield_store_.Text(element);
+    // The forms keep describing the text as it was stored.
+    MakeForms(slot, element);
+    subfield_store_.SetText(element, *changed);
+    slot.changed = true;
+    return differs;
+  });
 }
 
 int Utf8MarcRecordClass::Fld008Length() const { return state_.fld008_length; }
@@ -174,20 +194,24 @@ void Utf8MarcRecordClass::ChangeFixedField(int iMarcStartingPosition, int iLengt
       recordstore::HoldsRecordStructure(sNewValue)) {
     return;
   }
-  FieldSlot& slot = CurrentSlot();
-  if (!recordstore::IsFixedFieldTag(slot.tag)) return;
-  SubfieldElement& element = control_element(slot);
-  // The forms keep describing the text as it was stored.
-  MakeForms(slot, element);
-  if (subfield_store_.Text(element).empty()) {
-    subfield_store_.SetText(element, recordstore::FixedFieldDefault(slot.tag, sNewValue, state_.record_format_letter,
-                                                   util::FormatTime(util::Now(), "yymmdd")));
-  }
-  if (auto changed = recordstore::ChangedFixedFieldText(subfield_store_.Text(element), iMarcStartingPosition,
-                                                        iLength, sNewValue,
-                                                        state_.charset.utf8_output)) {
-    subfield_store_.SetText(element, *changed);
-  }
+  MakeEdit(recordstore::kUnchangedField, [&] {
+    FieldSlot& slot = CurrentSlot();
+    if (!recordstore::IsFixedFieldTag(slot.tag)) return false;
+    SubfieldElement& element = control_element(slot);
+    const std::string before(subfield_store_.Text(element));
+    // The forms keep describing the text as it was stored.
+    MakeForms(slot, element);
+    if (subfield_store_.Text(element).empty()) {
+      subfield_store_.SetText(element, recordstore::FixedFieldDefault(slot.tag, sNewValue, state_.record_format_letter,
+                                                                      util::FormatTime(util::Now(), "yymmdd")));
+    }
+    if (auto changed = recordstore::ChangedFixedFieldText(subfield_store_.Text(element), iMarcStartingPosition,
+                                                          iLength, sNewValue,
+                                                          state_.charset.utf8_output)) {
+      subfield_store_.SetText(element, *changed);
+    }
+    return subfield_store_.Text(element) != before;
+  });
 }
 
 }  // namespace marc

@@ -121,20 +121,23 @@ inline std::size_t EncodedFieldLength(std::string_view indicators, std::string_v
 // `set` cannot be written; "" where the length fits. Every refusal for a
 // length past those limits says so in these words.
 std::string FieldLengthProblem(std::string_view tag, std::size_t length, std::string_view set);
+// Why a field cannot take `tag`, one that is not three ASCII letters or
+// digits (IsFieldTag), which no read would keep; "" for a tag it can.
+std::string FieldTagProblem(std::string_view tag);
 std::string RecordLengthProblem(std::size_t length, std::string_view set);
 // The first of those problems `size` has; "" for a record that can be written.
 std::string WrittenSizeProblem(const WrittenSize& size, std::string_view set);
 // What IsMarcErrorText says, in front of the problem, when MarcRecordOut
 // cannot write the record held.
 inline constexpr std::string_view kUnwrittenRecord = "Record could not be written: ";
-// What it says in front of the problem when an edit is refused because the
-// field would be longer than a field can hold: a change of a field or of a
-// subfield, or the addition of a field.
+// What it says in front of the problem when an edit is refused with a
+// reason (a field longer than a field can hold, a tag no read keeps): a
+// change of a field or of a subfield, or the addition of a field.
 inline constexpr std::string_view kUnchangedField = "Field could not be changed: ";
 inline constexpr std::string_view kUnaddedField = "Field could not be added: ";
 
-// Whether `message` is that of an edit refused for its length, which the
-// next edit taken or record written takes back.
+// Whether `message` is that of an edit refused, which the next edit taken,
+// record written or read takes back.
 inline bool IsRefusedEditMessage(std::string_view message) {
   return message.starts_with(kUnchangedField) || message.starts_with(kUnaddedField);
 }

@@ -478,15 +478,15 @@ void Utf8MarcRecordClass::SfdAdd(std::string_view sSubfieldCode, std::string_vie
   // which storing the subfield can move: they are read from copies.
   const std::string code(sSubfieldCode);
   const std::string text(sSubfieldText);
-  AddSubfield(code, text);
+  MakeEdit(recordstore::kUnchangedField, [&] { return AddSubfield(code, text); });
 }
 
-void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
+bool Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
                                       std::string_view sSubfieldText) {
   // What a field's split hands over was checked with the field.
   if (!state_.splitting && (recordstore::HoldsRecordStructure(sSubfieldCode) ||
                             recordstore::HoldsRecordStructure(sSubfieldText))) {
-    return;
+    return false;
   }
   std::string code(sSubfieldCode);
   const FieldSlot* current = CurrentSlotOrNull();
@@ -508,8 +508,7 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
     CurrentSlot().linkage_key = marker == std::string::npos ? std::string() : key.substr(marker);
     ++table_.order_changes;
     SfdMoveFirst();
-    SfdInsert(code, sSubfieldText, false);
-    return;
+    return SfdInsert(code, sSubfieldText, false);
   }
   if (recordstore::CodeStoredAsNine(code)) {
     code.assign(1, '9');
@@ -521,7 +520,7 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
     SubfieldElement& element = element_at(slot, slot.first_subfield);
     subfield_store_.SetText(element, sSubfieldText);
     StoreForms(element, FormRecipe::kControlText, state_.normalization_scheme.front());
-    return;
+    return true;
   }
   // A $5 naming the institution itself may give an authority field a
   // place of its own.
@@ -530,13 +529,14 @@ void Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
   if (slot.subfield_top >= 0) {
     slot.changed = true;
     SfdMoveLast();
-    SfdInsert(code, sSubfieldText, true);
+    const bool stored = SfdInsert(code, sSubfieldText, true);
     if (local_rule && !state_.splitting && !state_.options.nuc.empty())
       PlaceAgainForLocalCode(sSubfieldText);
-    return;
+    return stored;
   }
 
   FileFirstSubfield(slot, code, sSubfieldText);
+  return true;
 }
 
 void Utf8MarcRecordClass::FileFirstSubfield(FieldSlot& slot, std::string_view code,
@@ -619,15 +619,15 @@ bool Utf8MarcRecordClass::TitleSubfieldBefore(const FieldSlot& slot, int place, 
   return false;
 }
 
-void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text, bool after) {
+bool Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text, bool after) {
   FieldSlot& slot = CurrentSlot();
-  if (slot.is_control) return;
+  if (slot.is_control) return false;
   if (!state_.splitting &&
       (recordstore::HoldsRecordStructure(code) || recordstore::HoldsRecordStructure(text))) {
-    return;
+    return false;
   }
   const bool empty_853a = after && text.empty() && code == "a" && recordstore::TagIs(slot.tag, "853");
-  if (code.empty() || (text.empty() && !empty_853a)) return;
+  if (code.empty() || (text.empty() && !empty_853a)) return false;
   const int place = subfield_cursor_.sfd_pointer;
   // With subfields but no current one there is nowhere to link to.
   if (slot.subfield_top >= 0 && (place < 0 || place > slot.subfield_top)) {
@@ -645,10 +645,11 @@ void Utf8MarcRecordClass::SfdInsert(std::string_view code, std::string_view text
                                 after ? FormRecipe::kInsertedAfter : FormRecipe::kInsertedBefore);
   if (index == 0) {
     recordstore::LinkOnlySubfield(slot, 0);
-    return;
+    return true;
   }
   link_new_subfield(slot, index, place, after);
   KeepInsertedSubfieldInOrder(after);
+  return true;
 }
 
 void Utf8MarcRecordClass::SfdInsertAfter(std::string_view sSubfieldCode,
@@ -656,20 +657,19 @@ void Utf8MarcRecordClass::SfdInsertAfter(std::string_view sSubfieldCode,
   // The new element can move the subfields a caller's code and text lie in.
   const std::string code(sSubfieldCode);
   const std::string text(sSubfieldText);
-  SfdInsert(code, text, true);
+  MakeEdit(recordstore::kUnchangedField, [&] { return SfdInsert(code, text, true); });
 }
 
 void Utf8MarcRecordClass::SfdInsertBefore(std::string_view sSubfieldCode,
                                           std::string_view sSubfieldText) {
   const std::string code(sSubfieldCode);
   const std::string text(sSubfieldText);
-  SfdInsert(code, text, false);
+  MakeEdit(recordstore::kUnchangedField, [&] { return SfdInsert(code, text, false); });
 }
 
 void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
                                     std::string_view sSubfieldText) {
-  StartFieldEdit();
-  EndFieldEdit(ChangeSubfield(sSubfieldCode, sSubfieldText), recordstore::kUnchangedField);
+  MakeEdit(recordstore::kUnchangedField, [&] { return ChangeSubfield(sSubfieldCode, sSubfieldText); });
 }
 
 bool Utf8MarcRecordClass::ChangeSubfield(std::string_view code, std::string_view text_given) {
@@ -709,8 +709,7 @@ void Utf8MarcRecordClass::SetSfdCode(std::string_view vNewValue) {
 }
 
 void Utf8MarcRecordClass::SetSfdText(std::string_view vNewValue) {
-  StartFieldEdit();
-  EndFieldEdit(StoreSfdText(vNewValue), recordstore::kUnchangedField);
+  MakeEdit(recordstore::kUnchangedField, [&] { return StoreSfdText(vNewValue); });
 }
 
 bool Utf8MarcRecordClass::StoreSfdText(std::string_view text) {
@@ -734,8 +733,12 @@ std::string Utf8MarcRecordClass::SfdNormNaco() {
 }
 
 void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
+  MakeEdit(recordstore::kUnchangedField, [&] { return DeleteSubfield(bConsider245HPunctuation); });
+}
+
+bool Utf8MarcRecordClass::DeleteSubfield(bool bConsider245HPunctuation) {
   SubfieldElement* element = CurrentElementOrNull();
-  if (element == nullptr) return;
+  if (element == nullptr) return false;
   FieldSlot& slot = CurrentSlot();
   const bool closing_245h = bConsider245HPunctuation && recordstore::TagIs(slot.tag, "245") &&
                             subfield_store_.Code(*element) == "h";
@@ -752,9 +755,11 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
     }
     if (p >= 1) closing = subfield_store_.Text(*element).substr(static_cast<std::size_t>(p));
   }
+  const bool deleted = !element->Deleted();
   element->SetDeleted(true);
   slot.changed = true;
-  if (!closing_245h) return;
+  if (!closing_245h) return deleted;
+  bool punctuated = false;
   if (!closing.empty()) {
     const int remembered = subfield_cursor_.sfd_pointer;
     // The punctuation goes to the nearest live subfield: one already deleted
@@ -763,25 +768,29 @@ void Utf8MarcRecordClass::SfdDelete(bool bConsider245HPunctuation) {
     while (on && SfdDeleted()) on = SfdMovePrev();
     if (on) {
       const std::string text(subfield_store_.Text(*CurrentElementOrNull()));
-      if (!std::string_view(text).ends_with(closing)) StoreSfdText(text + closing);
+      if (!std::string_view(text).ends_with(closing)) punctuated = StoreSfdText(text + closing);
     }
     SetSfdPointer(remembered);
-    return;
+    return deleted || punctuated;
   }
   const std::string field_text = FldText();
   if (!field_text.empty()) {
     const char last = field_text.back();
     const bool letter_or_digit = (last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z') ||
                                  (last >= '0' && last <= '9');
-    if (letter_or_digit) StoreFldText(field_text + ".");
+    if (letter_or_digit) punctuated = StoreFldText(field_text + ".");
   }
+  return deleted || punctuated;
 }
 
 void Utf8MarcRecordClass::SfdUndelete() {
-  SubfieldElement* element = CurrentElementOrNull();
-  if (element == nullptr || !element->Deleted()) return;
-  element->SetDeleted(false);
-  CurrentSlot().changed = true;
+  MakeEdit(recordstore::kUnchangedField, [this] {
+    SubfieldElement* element = CurrentElementOrNull();
+    if (element == nullptr || !element->Deleted()) return false;
+    element->SetDeleted(false);
+    CurrentSlot().changed = true;
+    return true;
+  });
 }
 
 bool Utf8MarcRecordClass::SfdDeleted() const {

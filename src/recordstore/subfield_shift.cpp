@@ -175,11 +175,11 @@ void Utf8MarcRecordClass::KeepInsertedSubfieldInOrder(bool after) {
       return;
     }
     if (result < 0) {
-      SfdShiftLeft();
+      SfdShift(true);
       NoteSubfieldOrder(code, tag, true, trim_list);
     } else {
       NoteSubfieldOrder(code, tag, true, trim_list);
-      SfdShiftRight();
+      SfdShift(false);
     }
   }
 }
@@ -373,33 +373,38 @@ void Utf8MarcRecordClass::PutReadRowInOrder(FieldSlot& slot, const recordstore::
   KeepRowInKeyOrder(slot, std::span<std::uint32_t>(keys.data(), count));
 }
 
-void Utf8MarcRecordClass::SfdShiftLeft() { SfdShift(true); }
+void Utf8MarcRecordClass::SfdShiftLeft() {
+  MakeEdit(recordstore::kUnchangedField, [this] { return SfdShift(true); });
+}
 
-void Utf8MarcRecordClass::SfdShiftRight() { SfdShift(false); }
+void Utf8MarcRecordClass::SfdShiftRight() {
+  MakeEdit(recordstore::kUnchangedField, [this] { return SfdShift(false); });
+}
 
-void Utf8MarcRecordClass::SfdShift(bool towards_start) {
-  if (CurrentSlotOrNull() == nullptr) return;
+bool Utf8MarcRecordClass::SfdShift(bool towards_start) {
+  if (CurrentSlotOrNull() == nullptr) return false;
   FieldSlot& slot = CurrentSlot();
   const int c = subfield_cursor_.sfd_pointer;
-  if (!(towards_start ? swap_with_predecessor(slot, c) : swap_with_successor(slot, c))) return;
+  if (!(towards_start ? swap_with_predecessor(slot, c) : swap_with_successor(slot, c))) return false;
   // A nested shift makes its one move; the outer one checks.
   if (state_.sfd_shift_in_progress) {
     state_.sfd_shift_in_progress = false;
-    return;
+    return true;
   }
   const int onward = towards_start ? -1 : 1;
   const int most_moves = slot.subfield_top + 1;
   for (int moves = 0; moves < most_moves; ++moves) {
     const int result = SfdOrderCheck();
-    if (result == 0) return;
+    if (result == 0) return true;
     const bool has_neighbour = (result < 0 ? PrevSubfield(slot, c) : NextSubfield(slot, c)) != kNone;
-    if (!has_neighbour) return;
+    if (!has_neighbour) return true;
     state_.sfd_shift_in_progress = true;
     SfdShift(result < 0);
     state_.sfd_shift_in_progress = false;
     // A check that sends it back ends the shift after that one move.
-    if (result != onward) return;
+    if (result != onward) return true;
   }
+  return true;
 }
 
 }  // namespace marc

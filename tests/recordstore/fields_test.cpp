@@ -73,10 +73,32 @@ TEST_F(Fields, AddRewritesTagIndicatorsAndText) {
   EXPECT_EQ(Tags(), "001 245 246 247 001");
 }
 
-TEST_F(Fields, AddRefusesBadTagsSilently) {
-  Read({{"001", kId}});
-  for (const char* tag : {"24", "2-5", "2 5", "2\xC3\x85", "2450", ""}) record_.FldAdd(tag, "  ", "\x1F" "aX", false);
-  EXPECT_EQ(Tags(), "001");
+// A tag no read would keep adds nothing, and IsMarcErrorText says why; an
+// octet that would not show as itself is shown in hex.
+TEST_F(Fields, AddRefusesBadTagsAndSaysWhy) {
+  struct Case {
+    const char* tag;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"24", "Field could not be added: tag '24' is not three ASCII letters or digits"},
+      {"2-5", "Field could not be added: tag '2-5' is not three ASCII letters or digits"},
+      {"2 5", "Field could not be added: tag '2 5' is not three ASCII letters or digits"},
+      {"2\xC3\x85", "Field could not be added: tag '2<C3><85>' is not three ASCII letters or digits"},
+      {"2\xE9" "5", "Field could not be added: tag '2<E9>5' is not three ASCII letters or digits"},
+      {"2450", "Field could not be added: tag '2450' is not three ASCII letters or digits"},
+      {"", "Field could not be added: tag '' is not three ASCII letters or digits"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.tag);
+    Read({{"001", kId}});
+    record_.FldAdd(c.tag, "  ", "\x1F" "aX", false);
+    EXPECT_EQ(Tags(), "001");
+    EXPECT_EQ(record_.IsMarcErrorText(), c.message);
+    record_.FldInsertAfter(c.tag, "  ", "\x1F" "aX");
+    EXPECT_EQ(Tags(), "001");
+    EXPECT_EQ(record_.IsMarcErrorText(), c.message);
+  }
 }
 
 TEST_F(Fields, SubfieldSixNamingItsOwnTagMakesAn880) {
@@ -286,6 +308,165 @@ TEST_F(Fields, The008GivenAnotherTagInItsSlotIsThe008NoLonger) {
   EXPECT_EQ(record_.Get008Value(0, 3), "abc");
   ASSERT_TRUE(record_.FldFindFirst("500", ""));
   EXPECT_EQ(record_.FldText(), "\x1F" "a" + fixed);
+}
+
+// An 008 deleted, or given another tag, is the record's 008 no longer: an
+// 008 added then is a field of its own, which the record is written with
+// and a read gives back, and a later 008 added changes it. So whether the
+// field stays in its slot (the order fields come in) or moves (the
+// built-in order).
+TEST_F(Fields, ANew008AfterTheOldOneWentIsWrittenAndReadBack) {
+  const std::string old_008 = "850101s1985    xx            000 0 eng d";
+  const std::string new_008 = "991231s2000    fr            000 0 fre d";
+  struct Case {
+    const char* name;
+    bool built_in_order;
+    std::function<void(Utf8MarcRecordClass&)> remove;  // on the 008
+    const char* tags;                                   // written, read back
+  };
+  const Case kCases[] = {
+      {"deleted", false, [](Utf8MarcRecordClass& r) { r.FldDelete(); }, "001 245 008"},
+      {"deleted, built-in order", true, [](Utf8MarcRecordClass& r) { r.FldDelete(); }, "001 008 245"},
+      {"retagged in its slot", false, [](Utf8MarcRecordClass& r) { r.SetFldTag("590"); }, "001 590 245 008"},
+      {"retagged and moved", true, [](Utf8MarcRecordClass& r) { r.SetFldTag("590"); }, "001 008 245 590"},
+      {"changed and moved", true, [](Utf8MarcRecordClass& r) { r.FldChange("590", "  ", "Note"); },
+       "001 008 245 590"},
+      {"reset and moved", true, [](Utf8MarcRecordClass& r) { r.FldReset("590", "  ", "Note"); },
+       "001 008 245 590"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    if (c.built_in_order) record.SetDefaultFldOrderBib();
+    record.SetMarcRecordIn(BuildRecord(kLeader, {{"001", kId}, {"008", old_008}, {"245", "10\x1F" "aTitle"}}));
+    ASSERT_EQ(record.IsMarcErrorText(), "");
+    ASSERT_TRUE(record.FldFindFirst("008", ""));
+    c.remove(record);
+    record.FldAdd("008", "", new_008, false);
+    EXPECT_EQ(record.IsMarcErrorText(), "");
+    EXPECT_EQ(record.FldTag(), "008");
+    EXPECT_EQ(record.Get008Value(0, 40), new_008);
+    // A second 008 added changes the new one.
+    record.FldAdd("008", "", "991230", false);
+    EXPECT_EQ(record.Get008Value(0, 40), "991230" + new_008.substr(6));
+
+    Utf8MarcRecordClass again;
+    again.SetMarcRecordIn(record.MarcRecordOut());
+    ASSERT_EQ(again.IsMarcErrorText(), "");
+    std::string tags;
+    for (bool more = again.FldMoveTop() && again.FldMoveNext(true); more; more = again.FldMoveNext(true)) {
+      tags += (tags.empty() ? "" : " ") + again.FldTag();
+    }
+    EXPECT_EQ(tags, c.tags);
+    ASSERT_TRUE(again.FldFindFirst("008", ""));
+    EXPECT_EQ(again.FldText(), "991230" + new_008.substr(6));
+    EXPECT_EQ(again.Get008Value(0, 6), "991230");
+  }
+}
+
+// A deleted 008 is still the one Get008Value and Change008Value reach
+// while no other is added, and comes back with FldUndelete. Beside a live
+// 008 it stays deleted: the record would be written with two.
+TEST_F(Fields, ADeleted008ComesBackOnlyWhileNoOtherLives) {
+  const std::string old_008 = "850101s1985    xx            000 0 eng d";
+  Read({{"001", kId}, {"008", old_008}, {"245", "10\x1F" "aTitle"}});
+  ASSERT_TRUE(record_.FldFindFirst("008", ""));
+  const int old_slot = record_.FldPointer();
+  record_.FldDelete();
+  EXPECT_EQ(record_.Get008Value(0, 6), "850101");
+  record_.Change008Value(0, "86");
+  EXPECT_EQ(record_.Get008Value(0, 6), "860101");
+  EXPECT_EQ(Tags(), "001 245");
+  record_.FldUndelete();
+  EXPECT_FALSE(record_.FldDeleted());
+  EXPECT_EQ(Tags(), "001 008 245");
+  EXPECT_EQ(record_.Get008Value(0, 6), "860101");
+
+  record_.FldDelete();
+  record_.FldAdd("008", "", "991231", false);
+  record_.SetFldPointer(old_slot);
+  record_.FldUndelete();
+  EXPECT_TRUE(record_.FldDeleted());
+  EXPECT_EQ(Tags(), "001 245 008");
+  EXPECT_EQ(record_.Get008Value(0, 6), "991231");
+}
+
+// A change of the tag of the 008 to another tag that moves the field leaves
+// no record without its 008 behind: no second 008 becomes the record's
+// either, but one rebuilt as an 008 where the 008 was deleted does.
+TEST_F(Fields, AFieldBecomesThe008OnlyWhereNoOtherLives) {
+  const std::string fixed = "850101s1985    xx            000 0 eng d";
+  record_.SetDefaultFldOrderBib();
+  Read({{"001", kId}, {"008", fixed}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aNote"}});
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.FldChange("008", "", "991231");
+  EXPECT_EQ(Tags(), "001 008 245 500");
+  EXPECT_EQ(record_.Get008Value(0, 6), "850101");
+  ASSERT_TRUE(record_.FldFindFirst("008", ""));
+  record_.FldDelete();
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.FldChange("008", "", "991231");
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+  EXPECT_EQ(Tags(), "001 008 245");
+  EXPECT_EQ(record_.Get008Value(0, 6), "991231");
+}
+
+// A tag no read keeps is refused by every member that sets a field's tag,
+// also where the field could stay in its slot: the record as it was, and
+// IsMarcErrorText says why. An empty tag keeps the field's own.
+TEST_F(Fields, AChangeToATagNoReadKeepsIsRefusedAndSaysWhy) {
+  struct Member {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&, const std::string&)> set_tag;
+  };
+  const Member kMembers[] = {
+      {"SetFldTag", [](Utf8MarcRecordClass& r, const std::string& tag) { r.SetFldTag(tag); }},
+      {"FldChange", [](Utf8MarcRecordClass& r, const std::string& tag) { r.FldChange(tag, "  ", "Note"); }},
+      {"FldReset", [](Utf8MarcRecordClass& r, const std::string& tag) { r.FldReset(tag, "  ", "Note"); }},
+  };
+  struct Case {
+    const char* tag;
+    const char* shown;  // as IsMarcErrorText shows it
+  };
+  const Case kCases[] = {
+      {"5-0", "'5-0'"},
+      {"5 0", "'5 0'"},
+      {"C-T", "'C-T'"},
+      {"5\xC3\xA9", "'5<C3><A9>'"},  // "5" and e with acute: four octets
+      {"5\xE9" "0", "'5<E9>0'"},     // an octet past ASCII
+      {"\xC3\xA9" "5", "'<C3><A9>5'"},
+      {"50", "'50'"},
+  };
+  const std::string raw =
+      BuildRecord(kLeader, {{"001", kId}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aOld"}});
+  for (const Member& m : kMembers) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(m.name) + " " + c.shown);
+      record_.SetMarcRecordIn(raw);
+      ASSERT_TRUE(record_.FldFindFirst("500", ""));
+      const std::vector<testing::HeldField> held = testing::Fields(record_);
+      const int pointer = record_.FldPointer();
+      m.set_tag(record_, c.tag);
+      EXPECT_EQ(testing::Fields(record_), held);
+      EXPECT_EQ(record_.FldPointer(), pointer);
+      EXPECT_EQ(record_.IsMarcErrorText(),
+                std::string("Field could not be changed: tag ") + c.shown + " is not three ASCII letters or digits");
+      EXPECT_TRUE(record_.MarcRecordOut() == raw);
+    }
+    // Three letters are a tag a read keeps.
+    SCOPED_TRACE(m.name);
+    record_.SetMarcRecordIn(raw);
+    ASSERT_TRUE(record_.FldFindFirst("500", ""));
+    m.set_tag(record_, "CAT");
+    EXPECT_EQ(record_.FldTag(), "CAT");
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+  }
+  record_.SetMarcRecordIn(raw);
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.FldChange("", "1 ", "New");
+  EXPECT_EQ(record_.FldTag(), "500");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aOld");
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
 }
 
 TEST_F(Fields, CodeReplacedBy9MarksTheRecordModified) {
@@ -1074,6 +1255,96 @@ TEST_F(Fields, PreserveLeadingNumericSubfields) {
   ASSERT_TRUE(record_.FldFindFirst("690", ""));
   record_.SetFldText("\x1F" "aNew");
   EXPECT_EQ(record_.FldText(), "\x1F" "6880-01\x1F" "81\\c\x1F" "aNew");
+}
+
+// A control field has no subfields to keep: its text is changed whole, not
+// doubled behind its old one, and a data field given a control field's tag
+// keeps none of its subfields in front of its new text.
+TEST_F(Fields, PreserveLeadingNumericSubfieldsChangesControlFieldsWhole) {
+  const std::string new_008 = "991231s2000    fr            000 0 fre d";
+  struct Case {
+    const char* name;
+    const char* on;
+    std::function<void(Utf8MarcRecordClass&)> change;
+    const char* tag;
+    std::string text;
+  };
+  const Case kCases[] = {
+      {"SetFldText of the 008", "008", [&](Utf8MarcRecordClass& r) { r.SetFldText(new_008); }, "008", new_008},
+      {"SetFldInd1 of the 001", "001", [](Utf8MarcRecordClass& r) { r.SetFldInd1("1"); }, "001", kId},
+      {"a linked field to a control field", "100", [](Utf8MarcRecordClass& r) { r.FldChange("003", "", "abc"); },
+       "003", "abc"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetPreserveLeadingNumericSubfields(true);
+    Read({{"001", kId},
+          {"008", "850101s1985    xx            000 0 eng d"},
+          {"100", "1 \x1F" "6880-01\x1F" "aName"},
+          {"245", "10\x1F" "aTitle"}});
+    ASSERT_TRUE(record_.FldFindFirst(c.on, ""));
+    c.change(record_);
+    EXPECT_EQ(record_.FldTag(), c.tag);
+    EXPECT_EQ(record_.FldText(), c.text);
+  }
+}
+
+// A text without a leading delimiter goes behind "$a" behind the leading
+// subfields kept, in its slot or moved: the link is not run into the text,
+// and a second change keeps it as the first did.
+TEST_F(Fields, ABareTextGoesBehindSubfieldAAfterTheKeptLeadingSubfields) {
+  struct Case {
+    const char* name;
+    bool built_in_order;
+    TestField field;
+    std::function<void(Utf8MarcRecordClass&)> change;
+    const char* tag;  // of the field changed
+    const char* text;
+    bool moves;  // added again in a slot of its own
+  };
+  const Case kCases[] = {
+      {"a link kept", false, {"100", "1 \x1F" "6880-01\x1F" "aName"},
+       [](Utf8MarcRecordClass& r) { r.FldChange("100", "1 ", "Smith"); }, "100", "\x1F" "6880-01\x1F" "aSmith", false},
+      {"a link kept, changed twice", false, {"100", "1 \x1F" "6880-01\x1F" "aName"},
+       [](Utf8MarcRecordClass& r) {
+         r.FldChange("100", "1 ", "Smith");
+         r.FldChange("100", "1 ", "Jones");
+       },
+       "100", "\x1F" "6880-01\x1F" "aJones", false},
+      {"a link kept, text before a delimiter", false, {"100", "1 \x1F" "6880-01\x1F" "aName"},
+       [](Utf8MarcRecordClass& r) { r.FldChange("100", "1 ", "Smith,\x1F" "d1900-"); }, "100",
+       "\x1F" "6880-01\x1F" "aSmith,\x1F" "d1900-", false},
+      {"a link kept, blanks before a delimiter", false, {"100", "1 \x1F" "6880-01\x1F" "aName"},
+       [](Utf8MarcRecordClass& r) { r.FldChange("100", "1 ", "  \x1F" "aSmith"); }, "100",
+       "\x1F" "6880-01\x1F" "aSmith", false},
+      {"a link kept, built-in order", true, {"100", "1 \x1F" "6880-01\x1F" "aName"},
+       [](Utf8MarcRecordClass& r) { r.FldChange("100", "1 ", "Smith"); }, "100", "\x1F" "6880-01\x1F" "aSmith", false},
+      // Local fields, whose $8 stays before their $a.
+      {"a field link kept, the field moved", true, {"690", " 0\x1F" "81\\c\x1F" "aTopic"},
+       [](Utf8MarcRecordClass& r) { r.FldChange("590", "  ", "Note"); }, "590", "\x1F" "81\\c\x1F" "aNote", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    if (c.built_in_order) record.SetDefaultFldOrderBib();
+    record.SetPreserveLeadingNumericSubfields(true);
+    record.SetMarcRecordIn(
+        BuildRecord(kLeader, {{"001", kId}, {"245", "10\x1F" "aTitle"}, c.field, {"600", "10\x1F" "aSubject"}}));
+    ASSERT_EQ(record.IsMarcErrorText(), "");
+    ASSERT_TRUE(record.FldFindFirst(c.field.tag, ""));
+    const int slot = record.FldPointer();
+    c.change(record);
+    EXPECT_EQ(record.FldPointer() != slot, c.moves);
+    EXPECT_EQ(record.IsMarcErrorText(), "");
+    EXPECT_EQ(record.FldTag(), c.tag);
+    EXPECT_EQ(record.FldText(), c.text);
+    // Read again, the record holds the field as changed.
+    Utf8MarcRecordClass again;
+    again.SetMarcRecordIn(record.MarcRecordOut());
+    ASSERT_EQ(again.IsMarcErrorText(), "");
+    ASSERT_TRUE(again.FldFindFirst(c.tag, ""));
+    EXPECT_EQ(again.FldText(), c.text);
+  }
 }
 
 TEST_F(Fields, ShiftsAmongEqualKeys) {

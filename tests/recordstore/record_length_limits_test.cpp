@@ -219,7 +219,7 @@ TEST_F(RecordLengthLimits, AWriteEditsTookPastTheLimitsSaysWhy) {
 // record stays as it was, and IsMarcErrorText says why, as it does for a
 // refused read, change of set or write. The next edit of a field that is
 // made takes the reason back, and so do a write and a read; an edit refused
-// for another reason leaves it. A change of a field's tag, indicators or
+// without a reason of its own leaves it. A change of a field's tag, indicators or
 // subfield code refuses a field that subfields added took past the limit
 // already; SetFldText and FldChange judge the text as stored, "$a" in front.
 TEST_F(RecordLengthLimits, AnEditPastTheFieldLimitLeavesTheRecordAndSaysWhy) {
@@ -311,9 +311,9 @@ TEST_F(RecordLengthLimits, AnEditPastTheFieldLimitLeavesTheRecordAndSaysWhy) {
     if (std::string(c.on) == "500") {
       EXPECT_EQ(record_.SfdText(), "ab");
     }
-    // An edit refused for another reason (a tag of two digits) leaves the
-    // reason there.
-    record_.FldAdd("50", "  ", "\x1F" "aNote", false);
+    // An edit refused without a reason of its own (indicators that are not
+    // two digits or blanks) leaves the reason there.
+    record_.FldInsertAfter("590", "1x", "\x1F" "aNote");
     EXPECT_EQ(record_.IsMarcErrorText(), c.message);
     // The same member, made, takes it back.
     ASSERT_TRUE(record_.FldFindFirst("245", ""));
@@ -349,6 +349,112 @@ TEST_F(RecordLengthLimits, AnEditPastTheFieldLimitLeavesTheRecordAndSaysWhy) {
   record_.FldChange("500", "  ", std::string(9994, 'z'));
   EXPECT_EQ(record_.IsMarcErrorText(), "");
   EXPECT_EQ(record_.FldText(), "\x1F" "a" + std::string(9994, 'z'));
+}
+
+// The reason an edit was refused stays until an edit is made: every member
+// that changes the record's fields, subfields, leader or 008 takes it back
+// when it changes something, and leaves it when it changes nothing.
+TEST_F(RecordLengthLimits, EveryEditTakenTakesTheReasonOfARefusedOneBack) {
+  const std::string raw = BuildRecord(kUtf8Leader, {{"001", "x"},
+                                                    {"008", "850101s1985    xx            000 0 eng d"},
+                                                    {"245", "10\x1F" "aTitle"},
+                                                    {"500", "  \x1F" "aA"},
+                                                    {"500", "  \x1F" "aB\x1F" "hx"},
+                                                    {"590", "  \x1F" "aC\x1F" "bD"}});
+  // The slots of the fields read.
+  constexpr int k008 = 1;
+  constexpr int k500A = 3;
+  constexpr int k500B = 4;
+  constexpr int k590 = 5;
+  const std::string refused =
+      "Field could not be changed: Field 245 would be 10002 octets long in character set U; a field holds at most "
+      "9999";
+  using Edit = std::function<void(Utf8MarcRecordClass&)>;
+  const auto at = [](int slot, Edit edit) {
+    return [slot, edit](Utf8MarcRecordClass& r) {
+      r.SetFldPointer(slot);
+      edit(r);
+    };
+  };
+  struct Case {
+    const char* name;
+    Edit before;  // made before the refused edit; none when empty
+    Edit taken;   // changes the record
+    Edit nothing;  // the same member, changing nothing
+  };
+  const Case kCases[] = {
+      {"FldDelete", at(k500A, [](Utf8MarcRecordClass& r) { r.FldDelete(); }),
+       at(k500B, [](Utf8MarcRecordClass& r) { r.FldDelete(); }),
+       at(k500A, [](Utf8MarcRecordClass& r) { r.FldDelete(); })},
+      {"FldUndelete", at(k500A, [](Utf8MarcRecordClass& r) { r.FldDelete(); }),
+       at(k500A, [](Utf8MarcRecordClass& r) { r.FldUndelete(); }),
+       at(k500B, [](Utf8MarcRecordClass& r) { r.FldUndelete(); })},
+      {"FldShiftUp", {}, at(k500B, [](Utf8MarcRecordClass& r) { r.FldShiftUp(); }),
+       at(0, [](Utf8MarcRecordClass& r) { r.FldShiftUp(); })},
+      {"FldShiftDown", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.FldShiftDown(); }),
+       at(k590, [](Utf8MarcRecordClass& r) { r.FldShiftDown(); })},
+      {"SfdAdd", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.SfdAdd("b", "New"); }),
+       at(k500A, [](Utf8MarcRecordClass& r) { r.SfdAdd("b", ""); })},
+      {"SfdInsertAfter", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.SfdInsertAfter("b", "New"); }),
+       at(k500A, [](Utf8MarcRecordClass& r) { r.SfdInsertAfter("b", ""); })},
+      {"SfdInsertBefore", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.SfdInsertBefore("3", "New"); }),
+       at(k500A, [](Utf8MarcRecordClass& r) { r.SfdInsertBefore("3", ""); })},
+      {"SfdDelete", at(k500A, [](Utf8MarcRecordClass& r) { r.SfdDelete(false); }),
+       at(k500B, [](Utf8MarcRecordClass& r) { r.SfdDelete(false); }),
+       at(k500A, [](Utf8MarcRecordClass& r) { r.SfdDelete(false); })},
+      {"SfdUndelete", at(k500A, [](Utf8MarcRecordClass& r) { r.SfdDelete(false); }),
+       at(k500A, [](Utf8MarcRecordClass& r) { r.SfdUndelete(); }),
+       at(k500B, [](Utf8MarcRecordClass& r) { r.SfdUndelete(); })},
+      {"SfdShiftLeft", {}, at(k590, [](Utf8MarcRecordClass& r) {
+         r.SfdMoveLast();
+         r.SfdShiftLeft();
+       }),
+       at(k590, [](Utf8MarcRecordClass& r) { r.SfdShiftLeft(); })},
+      {"SfdShiftRight", {}, at(k590, [](Utf8MarcRecordClass& r) { r.SfdShiftRight(); }),
+       at(k590, [](Utf8MarcRecordClass& r) {
+         r.SfdMoveLast();
+         r.SfdShiftRight();
+       })},
+      {"FldInsertSubfieldH", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.FldInsertSubfieldH("medium"); }),
+       at(k500B, [](Utf8MarcRecordClass& r) { r.FldInsertSubfieldH("medium"); })},
+      {"SetLeader", {}, [](Utf8MarcRecordClass& r) { r.SetLeader("00000cam a2200000   4500"); },
+       [](Utf8MarcRecordClass& r) { r.SetLeader(r.Leader()); }},
+      {"ChangeLeaderValue", {}, [](Utf8MarcRecordClass& r) { r.ChangeLeaderValue(5, "c"); },
+       [](Utf8MarcRecordClass& r) { r.ChangeLeaderValue(5, r.GetLeaderValue(5, 1)); }},
+      {"Change008Value", {}, [](Utf8MarcRecordClass& r) { r.Change008Value(35, "fre"); },
+       [](Utf8MarcRecordClass& r) { r.Change008Value(35, "eng"); }},
+      {"ChangeFixedField", {}, at(k008, [](Utf8MarcRecordClass& r) { r.ChangeFixedField(35, 3, "fre"); }),
+       at(k008, [](Utf8MarcRecordClass& r) { r.ChangeFixedField(35, 3, "eng"); })},
+      {"SetFldText", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.SetFldText("\x1F" "aNew"); }),
+       at(k500A, [](Utf8MarcRecordClass& r) { r.SetFldText("\x1F" "aNew\x1D" "x"); })},
+      {"FldAdd", {}, [](Utf8MarcRecordClass& r) { r.FldAdd("500", "  ", "New", false); },
+       [](Utf8MarcRecordClass& r) { r.FldAdd("008", "", "850101", false); }},
+  };
+  for (const Case& c : kCases) {
+    for (const bool changes : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (changes ? ", taken" : ", changing nothing"));
+      Hold("U", raw);
+      if (c.before) c.before(record_);
+      ASSERT_TRUE(record_.FldFindFirst("245", ""));
+      record_.SetFldText("\x1F" "a" + std::string(9997, 'z'));
+      ASSERT_EQ(record_.IsMarcErrorText(), refused);
+      const std::vector<HeldField> held = Fields(record_);
+      const std::string leader = record_.Leader();
+      (changes ? c.taken : c.nothing)(record_);
+      EXPECT_EQ(Fields(record_) != held || record_.Leader() != leader, changes);
+      EXPECT_EQ(record_.IsMarcErrorText(), changes ? "" : refused);
+    }
+  }
+  // Flags and cursors are no edit of the record.
+  Hold("U", raw);
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  record_.SetFldText("\x1F" "a" + std::string(9997, 'z'));
+  record_.SetFldChanged(false);
+  record_.SetFldBoolean1(true);
+  record_.SetSfdBoolean1(true);
+  record_.FldChangedClearAll();
+  record_.FldMoveFirst(true);
+  EXPECT_EQ(record_.IsMarcErrorText(), refused);
 }
 
 // A 245 $h inserted into a field already past 9,999 octets (subfields added
