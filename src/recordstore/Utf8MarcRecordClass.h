@@ -1004,7 +1004,9 @@ class MARC_API Utf8MarcRecordClass {
   // authority record or MODS for a bibliographic one, 2 Dublin Core in RDF, 4
   // OAI Dublin Core, 5 as 1 with the MODS profile. "" for any other form,
   // for a record format the form does not take, and when the object holds
-  // no record (MarcRecordOut gives "" for the same reason). Cursors, output
+  // no record (MarcRecordOut gives "" for the same reason). MARCXML writes
+  // the control fields before the data fields, each in record order, as its
+  // schema asks, whatever order the record holds them in. Cursors, output
   // set and stored fields stay as they were.
   std::string XMLRecordOut(int sForm);
   // "<", ">", "&", the double quote and "'" as entities; characters XML 1.0

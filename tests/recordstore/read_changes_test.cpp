@@ -201,10 +201,27 @@ void EmptySubfields() {
 }
 
 void BlanksTrimmed() {
+  // The blank before U+0306 is the breve's base: a spacing breve.
   const std::string record = BuildRecord(kUtf8Leader, {{"001", "   11224466 "},
                                                        {"010", "  \x1F" "a   85000001 "},
-                                                       {"500", "  \x1F" "a  Note.  "}});
-  ExpectAlways(record, "U", {"001    11224466 ", "010   $a   85000001 ", "500   $aNote."});
+                                                       {"500", "  \x1F" "a  Note.  "},
+                                                       {"500", "  \x1F" "a  \xCC\x86" "x  "}});
+  ExpectAlways(record, "U",
+               {"001    11224466 ", "010   $a   85000001 ", "500   $aNote.", "500   $a \xCC\x86" "x"});
+}
+
+void Utf8Leader09() {
+  std::string leader = kUtf8Leader;
+  leader[9] = ' ';
+  const std::string record =
+      BuildRecord(leader, {{"001", "ocm1"}, {"245", "10\x1F" "aM\xC3\xA4kel\xC3\xA4"}});
+  const Read read = ReadUnder(record);
+  EXPECT_EQ(read.fields, (std::vector<std::string>{"001 ocm1", "245 10$aMa\xCC\x88kela\xCC\x88"}));
+  EXPECT_EQ(read.written.substr(9, 1), "a");
+  const Read faithful = ReadUnder(record, Faithful("U"));
+  EXPECT_EQ(faithful.fields, (std::vector<std::string>{"001 ocm1", "245 10$aM\xC3\xA4kel\xC3\xA4"}))
+      << "under the faithful round trip's settings";
+  EXPECT_EQ(faithful.written.substr(9, 1), "a") << "under the faithful round trip's settings";
 }
 
 void Decomposition() {
@@ -333,9 +350,15 @@ const std::vector<Row> kRows = {
      "record rules ask for it) |",
      EmptySubfields},
     {"BlanksTrimmed",
-     "| Blanks at both ends of a subfield are trimmed, except in the control fields and the 010 | 500 `$a  "
-     "Note.  ` -> `$aNote.` | always (the record rules ask for it) |",
+     "| Blanks at both ends of a subfield are trimmed, except in the control fields and the 010 and a blank "
+     "that carries a combining mark | 500 `$a  Note.  ` -> `$aNote.`; 500 `$a  `, U+0306, `x` -> `$a `, U+0306, "
+     "`x` | always (the record rules ask for it) |",
      BlanksTrimmed},
+    {"Utf8Leader09",
+     "| A record whose leader/09 is blank but whose octets are well-formed UTF-8, with a character of several "
+     "octets, is read as UTF-8, and every record held in UTF-8 is written with leader/09 `a` | `M\xC3\xA4kel\xC3\xA4`, "
+     "leader/09 blank -> the same, leader/09 `a` | always (the record rules ask for it) |",
+     Utf8Leader09},
     {"Decomposition",
      "| The precomposed letters of a UTF-8 record are split into letter and marks, and a few special "
      "characters get plain forms | `M\xC3\xA4kel\xC3\xA4` -> `Ma`, U+0308, `kela`, U+0308; `Stra\xC3\x9F" "e "
