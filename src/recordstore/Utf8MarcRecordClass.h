@@ -423,7 +423,7 @@ class MARC_API Utf8MarcRecordClass {
   // Why the last read (or IsMarc), change of set or write was refused, or
   // why the last edit was: "Field could not be changed: " or "Field could
   // not be added: " and the reason (a field past 9,999 octets, a tag that is
-  // not three ASCII letters or digits). An edit's reason stays until the
+  // not three ASCII letters or digits, a second 008). An edit's reason stays until the
   // next edit that is taken (a change of a field, a subfield, the leader or
   // the 008 through any public member that makes one; setting a flag or
   // moving a cursor is none), a write that succeeds, or a read; an edit
@@ -1505,7 +1505,7 @@ class MARC_API Utf8MarcRecordClass {
   // leader or fixed fields runs as one edit: `edit`, which makes the change
   // and gives whether it was taken (the record changed). A taken edit takes
   // back what an earlier refused edit said in IsMarcErrorText; one refused
-  // with a reason noted (NoteRefusedFieldLength, NoteRefusedTag) says it
+  // with a reason noted (NoteRefusedFieldLength and its kin) says it
   // there behind `prefix` (recordstore::kUnchangedField, kUnaddedField);
   // one refused without a reason, or one that changed nothing, leaves the
   // text as it is. An edit made inside another (FldShiftDown's shift,
@@ -1515,10 +1515,11 @@ class MARC_API Utf8MarcRecordClass {
   void MakeEdit(std::string_view prefix, const Edit& edit);
   void EndEdit(bool taken, std::string_view prefix);
   // Why the edit under way is refused: a field longer than a field can
-  // hold, a tag no read keeps. ReplaceCurrentField, AddField and FldInsert
-  // note it where they refuse.
+  // hold, a tag no read keeps, a second 008. ReplaceCurrentField, AddField,
+  // FldInsert and FldUndelete note it where they refuse.
   void NoteRefusedFieldLength(std::string_view tag, std::size_t length);
   void NoteRefusedTag(std::string_view tag);
+  void NoteRefusedSecond008();
   // MakeEdit of an addition (`add` adds a field tagged `tag`): taken when a
   // field was added or the live 008 was changed in its place.
   template <typename Add>

@@ -50,6 +50,8 @@ void Utf8MarcRecordClass::NoteRefusedTag(std::string_view tag) {
   refused_edit_reason_ = recordstore::FieldTagProblem(tag);
 }
 
+void Utf8MarcRecordClass::NoteRefusedSecond008() { refused_edit_reason_ = recordstore::kSecond008Problem; }
+
 void Utf8MarcRecordClass::EndEdit(bool taken, std::string_view prefix) {
   // Only a refused edit's reason goes: that of a write or a read stays
   // until the next write or read.
@@ -234,7 +236,10 @@ void Utf8MarcRecordClass::FldUndelete() {
     if (recordstore::TagIs(slot.tag, "008")) {
       // Beside a live 008 the record would be written with two, and read
       // again the second would be written over the first.
-      if (Live008Index() != kNone) return false;
+      if (Live008Index() != kNone) {
+        NoteRefusedSecond008();
+        return false;
+      }
       table_.fld008_index = field_cursor_.fld_pointer;
     }
     slot.deleted = false;
@@ -478,7 +483,10 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   const bool becomes_008 = recordstore::TagIs(new_tag, "008");
   if (becomes_008) {
     const int live_008 = Live008Index();
-    if (live_008 != kNone && live_008 != c) return false;
+    if (live_008 != kNone && live_008 != c) {
+      NoteRefusedSecond008();
+      return false;
+    }
   }
 
   // A control field is keyed by the text it keeps, as a read keys it; a

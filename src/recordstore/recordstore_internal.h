@@ -124,6 +124,9 @@ std::string FieldLengthProblem(std::string_view tag, std::size_t length, std::st
 // Why a field cannot take `tag`, one that is not three ASCII letters or
 // digits (IsFieldTag), which no read would keep; "" for a tag it can.
 std::string FieldTagProblem(std::string_view tag);
+// Why a field cannot become the record's 008, or come back as it: the record
+// has another, and would be written with two.
+inline constexpr std::string_view kSecond008Problem = "the record has an 008 already";
 std::string RecordLengthProblem(std::size_t length, std::string_view set);
 // The first of those problems `size` has; "" for a record that can be written.
 std::string WrittenSizeProblem(const WrittenSize& size, std::string_view set);

@@ -266,7 +266,10 @@ TEST_F(Fields, AChangeOfTagKeepsTheTextInItsSlotAsWhenTheFieldMoves) {
       EXPECT_EQ(record.FldTag(), c.tag);
       EXPECT_EQ(record.FldInd(), c.indicators);
       EXPECT_EQ(record.FldText(), c.text);
-      EXPECT_EQ(record.IsMarcErrorText(), "");
+      // Only the second 008 is refused, and says why.
+      EXPECT_EQ(record.IsMarcErrorText(), std::string_view(c.from) == c.tag
+                                              ? "Field could not be changed: the record has an 008 already"
+                                              : "");
       if (built_in_order) {
         std::string tags;
         const int pointer = record.FldPointer();
@@ -387,6 +390,7 @@ TEST_F(Fields, ADeleted008ComesBackOnlyWhileNoOtherLives) {
   record_.SetFldPointer(old_slot);
   record_.FldUndelete();
   EXPECT_TRUE(record_.FldDeleted());
+  EXPECT_EQ(record_.IsMarcErrorText(), "Field could not be changed: the record has an 008 already");
   EXPECT_EQ(Tags(), "001 245 008");
   EXPECT_EQ(record_.Get008Value(0, 6), "991231");
 }
@@ -400,6 +404,7 @@ TEST_F(Fields, AFieldBecomesThe008OnlyWhereNoOtherLives) {
   Read({{"001", kId}, {"008", fixed}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aNote"}});
   ASSERT_TRUE(record_.FldFindFirst("500", ""));
   record_.FldChange("008", "", "991231");
+  EXPECT_EQ(record_.IsMarcErrorText(), "Field could not be changed: the record has an 008 already");
   EXPECT_EQ(Tags(), "001 008 245 500");
   EXPECT_EQ(record_.Get008Value(0, 6), "850101");
   ASSERT_TRUE(record_.FldFindFirst("008", ""));
