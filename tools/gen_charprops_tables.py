@@ -5,16 +5,19 @@ Inputs:
   * Python's unicodedata.ucd_3_2_0: general categories and decomposition
     mappings of the Unicode Character Database 3.2.0;
   * /usr/share/unicode/DerivedAge.txt and /usr/share/unicode/UnicodeData.txt
-    (Debian package unicode-data): which code points Unicode 3.0 had, and the
-    simple case mappings.
+    (Debian package unicode-data): which code points Unicode 3.0 had, the
+    simple case mappings, and the combining marks of later versions.
 
 Outputs, committed; the build never runs this script:
   src/charprops/category_tables.inc     general category, eleven range tables
+  src/charprops/later_mark_tables.inc   the combining marks of UnicodeData.txt
+                                        that the category tables give no category
   src/charprops/case_tables.inc         simple lower- and upper-case mappings
   src/charprops/letter_norm_tables.inc  comparison forms of "Lu" and "Ll" letters
 
 The data is that of Unicode 3.0: later characters get no category (unless a
-range row of 3.0 characters spans them) and no case form. Every figure we know
+range row of 3.0 characters spans them) and no case form; only the trimming
+of a blank that carries a mark asks for the later marks. Every figure we know
 about the tables is checked below; a mismatch stops the script with a message
 and writes nothing.
 
@@ -547,6 +550,48 @@ def check_letter_norms():
 
 
 # --------------------------------------------------------------------------
+# Later marks: the combining marks of UnicodeData.txt that no category row
+# holds. A blank in front of one is its base, as in front of any mark.
+
+def build_later_mark_rows():
+    marks = []
+    with open(UNICODE_DATA_PATH, encoding="utf-8") as f:
+        for line in f:
+            fields = line.split(";")
+            c, category = int(fields[0], 16), fields[2]
+            if category in ("Mn", "Mc", "Me") and (c > 0xFFFF or category_by_cp[c] == ""):
+                marks.append((c, category))
+    # Runs of one category over consecutive code points of one length in
+    # UTF-8: their keys ascend, so a row holds the code points between its ends.
+    rows = []
+    for c, category in marks:
+        if rows and rows[-1][1] == c - 1 and rows[-1][2] == category and \
+                len(chr(c).encode("utf-8")) == len(chr(rows[-1][0]).encode("utf-8")):
+            rows[-1] = (rows[-1][0], c, category)
+        else:
+            rows.append((c, c, category))
+    return rows
+
+
+later_mark_rows = build_later_mark_rows()
+
+
+def check_later_mark_rows():
+    previous = -1
+    for first, last, _ in later_mark_rows:
+        check(key(first) > previous, "later marks: rows out of order at %s" % u(first))
+        previous = key(last)
+    held = {c for first, last, _ in later_mark_rows for c in range(first, last + 1)}
+    # The marks of the Combining Diacritical Marks Supplement and Extended,
+    # and marks beyond U+FFFF, which no category row holds.
+    for c in (0x1AB0, 0x1DC0, 0x1DC4, 0x1DFF, 0x20EB, 0x1D167, 0x1E000, 0xE0100):
+        check(c in held, "later marks: %s missing" % u(c))
+    # Marks and letters of Unicode 3.0 are not in them.
+    for c in (0x0300, 0x0306, 0x0903, 0x20DD, 0x0041, 0x1D00):
+        check(c not in held, "later marks: %s held" % u(c))
+
+
+# --------------------------------------------------------------------------
 # Output
 
 
@@ -557,19 +602,31 @@ def header(inputs):
             ""]
 
 
+def write_category_rows(name, rows, comment):
+    lines = ["// %s, %d rows" % (comment, len(rows)),
+             "inline constexpr CategoryRow %s[] = {" % name]
+    for first, last, val in rows:
+        span = u(first) if first == last else "%s-%s" % (u(first), u(last))
+        lines.append("    {0x%X, 0x%X, \"%s\"},  // %s" % (key(first), key(last), val, span))
+    lines.append("};")
+    lines.append("")
+    return lines
+
+
 def write_category_tables():
     lines = header("Unicode 3.2.0 (unicodedata.ucd_3_2_0) and DerivedAge.txt %s" % AGE_VERSION)
     lines.append('inline constexpr std::string_view kCategoryDataVersion = "3.2.0";')
     lines.append("")
     for name, lo, hi, rows in category_tables:
         reach = "%s-%s" % (u(lo), u(hi - 1)) if hi < 0x10000 else "%s and above" % u(lo)
-        lines.append("// %s, %d rows" % (reach, len(rows)))
-        lines.append("inline constexpr CategoryRow kCategoryTable%s[] = {" % name)
-        for first, last, val in rows:
-            span = u(first) if first == last else "%s-%s" % (u(first), u(last))
-            lines.append("    {0x%X, 0x%X, \"%s\"},  // %s" % (key(first), key(last), val, span))
-        lines.append("};")
-        lines.append("")
+        lines += write_category_rows("kCategoryTable" + name, rows, reach)
+    return lines
+
+
+def write_later_mark_tables():
+    lines = header("UnicodeData.txt %s and the category tables" % AGE_VERSION)
+    lines.insert(1, "// The combining marks that no row of the category tables holds.")
+    lines += write_category_rows("kLaterMarkTable", later_mark_rows, "Later marks")
     return lines
 
 
@@ -610,11 +667,13 @@ def main():
     check_category_tables()
     check_case_tables()
     check_letter_norms()
+    check_later_mark_rows()
     table_generator.stop_on_failures()
     outputs = {
         "category_tables.inc": write_category_tables(),
         "case_tables.inc": write_case_tables(),
         "letter_norm_tables.inc": write_letter_norm_tables(),
+        "later_mark_tables.inc": write_later_mark_tables(),
     }
     table_generator.write_or_check(outputs, OUT_DIR, SCRIPT, checking)
 

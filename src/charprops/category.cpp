@@ -11,6 +11,7 @@ namespace marc::charprops {
 namespace {
 
 #include "charprops/category_tables.inc"
+#include "charprops/later_mark_tables.inc"
 
 static_assert(ascending_and_disjoint(kCategoryTable0000));
 static_assert(ascending_and_disjoint(kCategoryTable0080));
@@ -23,6 +24,7 @@ static_assert(ascending_and_disjoint(kCategoryTable3280));
 static_assert(ascending_and_disjoint(kCategoryTableA3B3));
 static_assert(ascending_and_disjoint(kCategoryTableFD00));
 static_assert(ascending_and_disjoint(kCategoryTableFF01));
+static_assert(ascending_and_disjoint(kLaterMarkTable));
 
 // Each table takes the keys from its first key up to the next table's. Runs of
 // one category never cross these bounds, so the tables are searched apart.
@@ -76,7 +78,10 @@ bool begins_with_combining_mark(std::string_view utf8) {
   if (utf8.empty()) return false;
   const std::size_t length = charobject::read_utf8(utf8, 0).length;
   if (length == 0) return false;
-  const std::string_view category = general_category(charobject::utf8_key(utf8.substr(0, length)));
+  const std::uint32_t key = charobject::utf8_key(utf8.substr(0, length));
+  std::string_view category = general_category(key);
+  // A mark that Unicode added later is no less a mark.
+  if (category.empty()) category = find_code(kLaterMarkTable, key);
   return category == "Mn" || category == "Mc" || category == "Me";
 }
 

@@ -26,8 +26,9 @@ std::string_view general_category(std::int64_t key);
 bool is_nonspacing_mark(std::string_view utf8);
 
 // Whether the character `utf8` begins with is a combining mark ("Mn", "Mc"
-// or "Me"); false for "", for octets that begin no well-formed character,
-// and for characters no row holds.
+// or "Me"), of Unicode 3.0 or of a later version (UnicodeData.txt of the
+// tables' generator); false for "", for octets that begin no well-formed
+// character, and for every other character.
 bool begins_with_combining_mark(std::string_view utf8);
 
 // The simple lower-case form of the character `utf8` whose key is `key`: the

@@ -410,6 +410,10 @@ const Utf8Write kUtf8Writes[] = {
     {"two marks on a blank that opens the second subfield", "\x1F" "ax\x1F" "b \xCC\x86\xCC\x81y",
      "\x1F" "ax\x1F" "b\xE6\xE2 y"},
     {"mark MARC-8 lacks on a blank that opens the subfield", "\x1F" "a \xCC\xB4x", "\x1F" "a &#x0334;x"},
+    {"mark of a later Unicode on a blank that opens the subfield", "\x1F" "a \xE1\xB7\x84x",
+     "\x1F" "a &#x1dc4;x"},
+    {"mark of a later Unicode on a blank that ends the subfield", "\x1F" "ax \xE1\xB7\x84",
+     "\x1F" "ax &#x1dc4;"},
     {"Hebrew point on a blank that opens the subfield", "\x1F" "a \xD6\xB0x", "\x1F" "a \x1B(2G\x1B(Bx"},
 };
 

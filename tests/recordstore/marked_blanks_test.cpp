@@ -29,6 +29,12 @@ TEST(TrimSubfieldBlanks, KeepsTheBlankThatCarriesAMarkAndNoOther) {
       {"breve on the closing blank", 'U', "x \xCC\x86 ", "x \xCC\x86"},
       {"spacing mark on the opening blank", 'U', " \xE0\xA4\x83x", " \xE0\xA4\x83x"},
       {"enclosing mark on the opening blank", 'U', " \xE2\x83\x9Dx", " \xE2\x83\x9Dx"},
+      // Marks that Unicode added after the character tables' version are marks too.
+      {"later mark on the opening blank", 'U', " \xE1\xB7\x84x", " \xE1\xB7\x84x"},       // U+1DC4
+      {"later mark on a blank alone", 'U', "  \xE1\xAA\xB0", " \xE1\xAA\xB0"},           // U+1AB0
+      {"mark beyond U+FFFF on the opening blank", 'U', " \xF0\x9D\x85\xA7x", " \xF0\x9D\x85\xA7x"},  // U+1D167
+      {"later letter", 'U', " \xE1\xB4\x80x", "\xE1\xB4\x80x"},                          // U+1D00
+      {"letter beyond U+FFFF", 'U', " \xF0\x90\x8C\x80x", "\xF0\x90\x8C\x80x"},         // U+10300
       {"letter of two octets", 'U', " \xC3\xA9x ", "\xC3\xA9x"},
       {"modifier letter", 'U', " \xCA\xBCx", "\xCA\xBCx"},
       {"first octet of a mark alone", 'U', " \xCC", "\xCC"},
@@ -79,6 +85,8 @@ TEST(TrimSubfieldBlanks, KeepsTheBlankThatCarriesAMarkAndNoOther) {
       {"breve on the closing blank, V", 'V', "x\xE6 ", "x\xE6 "},
       {"superscript one of V", 'V', "x\xC1 ", "x\xC1"},
       {"reference to a mark on the opening blank, V", 'V', " &#x0334;x", " &#x0334;x"},
+      {"reference to a later mark on the opening blank", 'M', "  &#x1DC4;x", " &#x1DC4;x"},
+      {"reference to a later letter behind the opening blank", 'M', " &#x1D00;x", "&#x1D00;x"},
       // --- Code page 1252 has no marks ---
       {"code page 1252", 'L', " \xCC\x86x\xE6 ", "\xCC\x86x\xE6"},
   };
