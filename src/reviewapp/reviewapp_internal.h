@@ -49,8 +49,8 @@ class ProgressPacer {
 std::string RightAligned10(int count);
 
 // Opens the file `path` leads to for reading when it is a regular file, and
-// never waits: a folder, pipe, device or socket is refused without being
-// opened for reading (a pipe without a writer would keep the open waiting).
+// never waits: a folder, pipe, device or socket is refused, and a pipe is
+// never waited for (without a writer, a plain open of it waits for ever).
 // The descriptor, or -1 with `refusal` saying why: "it is a folder", "it is
 // not a regular file", or the system's reason.
 int OpenRegularFile(const std::string& path, std::string& refusal);
