@@ -125,15 +125,15 @@ class OpenedFileLock {
     std::optional<util::MonotonicTime> first_retry;
     for (;;) {
       // Only a file is opened: no pipe or device, whose opening may wait or act.
-      struct stat named {};
-      if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
-      descriptor_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      std::string refusal;
+      descriptor_ = OpenRegularFile(path, refusal);
       if (descriptor_ < 0) return;
       const bool locked = ::flock(descriptor_, LOCK_EX | LOCK_NB) == 0;
       if (!locked && errno != EWOULDBLOCK) return;  // no locks here: the file stays open, unlocked
       if (locked) {
         // The name may have been given another file while this one was locked.
         struct stat locked_file {};
+        struct stat named {};
         if (::fstat(descriptor_, &locked_file) == 0 && ::stat(path.c_str(), &named) == 0 &&
             locked_file.st_dev == named.st_dev && locked_file.st_ino == named.st_ino)
           return;
@@ -172,12 +172,6 @@ Outcome changed_or_failed(std::string_view what, const std::string& path,
   if (IdentifyFile(path) != identity) return Outcome::kChanged;
   failure = FileFailure(what, path, reason);
   return Outcome::kFailed;
-}
-
-// Whether anything, a symbolic link too, is under the name `path`.
-bool names_anything(const std::string& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0 || errno != ENOENT;
 }
 
 // Swaps the files that `first` and `second` name, in one step.
@@ -243,7 +237,8 @@ Outcome delete_if_unchanged(const std::string& path, const FileIdentity& identit
   const OpenedFileLock lock(path);
   if (lock.Busy()) return changed_or_failed("cannot delete", path, identity, kFileInUse, failure);
   // Named as a temporary file of its own: a program killed before it is gone
-  // leaves it for the next open of the file to remove, and until then the
+  // leaves it, the name it was beside free, for the next open of a file in
+  // its folder to remove (see RemoveTemporariesBeside), and until then the
   // lock keeps other runs from taking it for a leftover.
   const std::string aside = TemporaryNameBeside(path, identity.inode);
   int reason = EINVAL;
@@ -261,7 +256,7 @@ Outcome delete_if_unchanged(const std::string& path, const FileIdentity& identit
   }
   if (one_step_unavailable(reason)) {
     const std::optional<FileIdentity> now = IdentifyFile(path);
-    if (!now && !names_anything(path)) return Outcome::kDone;
+    if (!now && !NamesAnything(path)) return Outcome::kDone;
     if (now != identity) return Outcome::kChanged;
     if (::unlink(path.c_str()) == 0) return Outcome::kDone;
     reason = errno;
@@ -270,13 +265,39 @@ Outcome delete_if_unchanged(const std::string& path, const FileIdentity& identit
   return changed_or_failed("cannot delete", path, identity, std::strerror(reason), failure);
 }
 
+// The most symbolic links a chain may hold, as the system follows them.
+constexpr int kMostLinksFollowed = 40;
+
+// Whether the chain of symbolic links that begins at `link` ends at `file`,
+// an absolute path free of links, while nothing is under that name: the
+// chain leads nowhere, where the file was. False when `link` is no link.
+bool leads_to_the_gone_file(const std::string& link, const std::string& file) {
+  namespace fs = std::filesystem;
+  if (NamesAnything(file)) return false;
+  fs::path at(link);
+  for (int step = 0; step < kMostLinksFollowed; ++step) {
+    std::error_code error;
+    const fs::path target = fs::read_symlink(at, error);
+    if (error) return false;
+    at = target.is_absolute() ? target : at.parent_path() / target;
+    const fs::file_type type = fs::symlink_status(at, error).type();
+    if (type == fs::file_type::symlink) continue;
+    if (type != fs::file_type::not_found) return false;
+    // The end of the chain names nothing: where it would be, free of links.
+    const fs::path folder = fs::canonical(at.has_parent_path() ? at.parent_path() : ".", error);
+    return !error && (folder / at.filename()).string() == file;
+  }
+  return false;
+}
+
 // Removes the symbolic link the opened file was opened through, once every
-// pair was rated and the file is deleted; "" when it is gone, else what the
-// reviewer must be told.
+// pair was rated and the file is deleted, when it still leads to where that
+// file was; "" when it is gone or stays, else what the reviewer must be told.
 std::string remove_link(const OpenedFile& opened) {
-  struct stat status {};
-  // Only a link: a file another program put under its name meanwhile stays.
-  if (::lstat(opened.link.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return "";
+  // Decided only now that the file is gone, after any wait for its lock: a
+  // link made to lead elsewhere by then, or a file another program put under
+  // its name, stays.
+  if (!leads_to_the_gone_file(opened.link, opened.path)) return "";
   if (::unlink(opened.link.c_str()) == 0) {
     sync_folder(opened.link);
     return "";
@@ -477,9 +498,6 @@ Placement PlaceRemainingPairs(const OpenedFile& opened, const ReviewOutputs& out
                               "it was left as it is.";
   std::string failure;
   if (outputs.remainder.empty()) {
-    // A link the file was opened through would lead nowhere once the file is
-    // gone, and goes with it; not one that leads elsewhere by now.
-    const bool link_goes = !opened.link.empty() && FollowLinks(opened.link) == opened.path;
     const Outcome deleted =
         same_file ? delete_if_unchanged(opened.path, *opened.identity, failure) : Outcome::kChanged;
     if (deleted == Outcome::kChanged)
@@ -488,14 +506,21 @@ Placement PlaceRemainingPairs(const OpenedFile& opened, const ReviewOutputs& out
       return {"", "Every record pair of " + opened.name + " was rated, but the file could not be "
                   "deleted (" + failure + "); it still holds every pair and may be deleted by hand."};
     sync_folder(opened.path);
-    if (link_goes) return {"", remove_link(opened)};
+    // A link the file was opened through would lead nowhere now, and goes with it.
+    if (!opened.link.empty()) return {"", remove_link(opened)};
     return {};
   }
   const std::string subject = remaining_pairs_subject(outputs);
-  if (!outputs.remainder_beside)
-    return {"", "The folder of " + opened.name + " cannot be written (" + outputs.beside_failure +
+  if (!outputs.remainder_beside) {
+    // The folder of the file that was read, which a link opened may not share.
+    const std::string whose =
+        opened.link.empty() ? opened.name
+                            : std::filesystem::path(opened.path).filename().string() +
+                                  ", the file " + opened.name + " leads to,";
+    return {"", "The folder of " + whose + " cannot be written (" + outputs.beside_failure +
                     "), so the file was left as it is. " + subject + " written to " +
                     std::filesystem::absolute(outputs.remainder).string() + "."};
+  }
 
   std::string why = changed;
   if (same_file) {

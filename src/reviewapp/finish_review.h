@@ -71,7 +71,8 @@ struct OpenedFile {
   std::optional<std::string> unpaired_line;   // a last line without a partner
   // The path chosen, when it is a symbolic link to `path`; "" otherwise. The
   // link stays when the remaining pairs take the file's place, and goes
-  // with the file when every pair was rated, unless it leads elsewhere by then.
+  // with the file when every pair was rated, unless it leads elsewhere, or
+  // something is under the file's name again, once the file is deleted.
   std::string link;
 };
 

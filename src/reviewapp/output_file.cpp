@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 #include "reviewapp/finish_review.h"
@@ -53,6 +54,19 @@ std::string inode_mark(std::uint64_t inode) {
     mixed /= kDigits.size();
   }
   return mark;
+}
+
+// The name of the file that a temporary file named `name` is beside: `name`
+// without ".tallyglass-" and the six ASCII letters or digits that end it;
+// nothing when `name` does not end so.
+std::optional<std::string_view> file_beside(std::string_view name) {
+  const std::size_t ending = kTemporaryMark.size() + kUniqueTemplate.size();
+  if (name.size() < ending ||
+      name.substr(name.size() - ending, kTemporaryMark.size()) != kTemporaryMark ||
+      !std::ranges::all_of(name.substr(name.size() - kUniqueTemplate.size()),
+                           is_ascii_letter_or_digit))
+    return std::nullopt;
+  return name.substr(0, name.size() - ending);
 }
 
 // Locks the file of `descriptor` for the program that writes it. A file
@@ -145,13 +159,20 @@ void remove_temporaries_beside(std::string_view path) {
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
     const std::string name = entry->path().filename().string();
-    if (!IsTemporaryNameOf(name, file_name)) continue;
+    const std::optional<std::string_view> beside = file_beside(name);
+    if (!beside) continue;
+    // Beside another file only when nothing is under its name: an end of a
+    // review that deletes a file moves it aside first, under the mark of
+    // its own inode, and a program cut off there leaves it in the folder.
+    // A leftover beside a file that is there waits for that file's open.
+    const bool of_opened = *beside == file_name;
+    if (!of_opened && (beside->empty() || NamesAnything((folder / *beside).string()))) continue;
     // Only a file as the program makes it is ever opened: no folder, no
     // link, whatever it points to, and no pipe or device, whose opening may
     // wait or act.
     std::error_code type_error;
     if (entry->symlink_status(type_error).type() != fs::file_type::regular) continue;
-    remove_if_leftover(entry->path(), name, opened_mark);
+    remove_if_leftover(entry->path(), name, of_opened ? opened_mark : "");
   }
 }
 
@@ -174,12 +195,7 @@ std::string TemporaryNameBeside(std::string_view path, std::uint64_t inode) {
 }
 
 bool IsTemporaryNameOf(std::string_view name, std::string_view file_name) {
-  if (name.size() != file_name.size() + kTemporaryMark.size() + kUniqueTemplate.size() ||
-      !name.starts_with(file_name) ||
-      name.substr(file_name.size(), kTemporaryMark.size()) != kTemporaryMark)
-    return false;
-  return std::ranges::all_of(name.substr(name.size() - kUniqueTemplate.size()),
-                             is_ascii_letter_or_digit);
+  return file_beside(name) == file_name;
 }
 
 void RemoveTemporariesBeside(std::string_view path) {

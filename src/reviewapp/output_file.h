@@ -31,11 +31,15 @@ std::string TemporaryNameBeside(std::string_view path, std::uint64_t inode);
 // folder that the program made (their names have the form IsTemporaryNameOf
 // tests, with the six letters and digits the program gives that very file,
 // or the file `path` names) and that no program still holds (see
-// TemporaryHold). Nothing else is touched: not a file of that form that the
-// program did not make ("records.bna.tallyglass-backup"), nor a copy of a
-// leftover; a file that cannot be removed stays. When `path` is a symbolic
-// link, the same goes for the temporary files beside the file it leads to
-// (see FollowLinks), which is the one a finish replaces.
+// TemporaryHold). In that folder it also removes such files, made by the
+// program and held by none, beside a name under which nothing is left: a
+// program killed while it deleted a file whose every pair was rated leaves
+// that file moved aside so. Nothing else is touched: not a file of that form
+// that the program did not make ("records.bna.tallyglass-backup"), nor a
+// copy of a leftover, nor a leftover beside another file that is there; a
+// file that cannot be removed stays. When `path` is a symbolic link, the
+// same goes for the temporary files beside the file it leads to (see
+// FollowLinks), which is the one a finish replaces.
 void RemoveTemporariesBeside(std::string_view path);
 
 // The claim of a running program on a temporary file it made beside another:

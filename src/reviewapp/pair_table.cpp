@@ -1,6 +1,7 @@
 #include "reviewapp/pair_table.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <array>
 #include <atomic>
@@ -505,10 +506,17 @@ bool ReadBnaPairs(std::istream& in, std::vector<ReviewPair>& pairs, std::string&
 }
 
 std::string OpenBnaFile(const std::filesystem::path& path, std::ifstream& in) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return "it is a folder";
-  in.open(path, std::ios::binary);
-  if (!in) return std::strerror(errno);
+  std::string refusal;
+  const int descriptor = OpenRegularFile(path.string(), refusal);
+  if (descriptor < 0) return refusal;
+  // The stream opens the very file tested, through its descriptor, so that
+  // nothing put under the name meanwhile is opened; by its name only where
+  // the system shows no descriptors as files (no /proc).
+  in.open("/proc/self/fd/" + std::to_string(descriptor), std::ios::binary);
+  if (!in) in.open(path, std::ios::binary);
+  const int reason = errno;
+  ::close(descriptor);
+  if (!in) return std::strerror(reason);
   return "";
 }
 

@@ -127,7 +127,9 @@ bool ReadBnaPairs(std::istream& in, std::vector<ReviewPair>& pairs, std::string&
                   std::optional<std::string>* unpaired_line = nullptr);
 
 // Opens the file at `path` for reading: "" on success, else why not ("it is a
-// folder", or the system's reason).
+// folder", "it is not a regular file", or the system's reason). Only a
+// regular file is opened: a pipe, whose opening may wait for ever, or a
+// device is refused.
 std::string OpenBnaFile(const std::filesystem::path& path, std::ifstream& in);
 
 // ReadBnaPairs from the file at `path`; a file that cannot be opened is an

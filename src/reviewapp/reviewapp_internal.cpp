@@ -1,16 +1,27 @@
 #include "reviewapp/reviewapp_internal.h"
 
+#include <fcntl.h>
 #include <string.h>  // memmem
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace marc::reviewapp {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_passed_over(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Why a file of the type `mode` is not read; "" for a regular file.
+std::string refusal_of_type(mode_t mode) {
+  if (S_ISREG(mode)) return "";
+  return S_ISDIR(mode) ? "it is a folder" : "it is not a regular file";
+}
 
 }  // namespace
 
@@ -92,6 +103,37 @@ std::string RightAligned10(int count) {
   char text[32];
   std::snprintf(text, sizeof text, "%10d", count);
   return text;
+}
+
+int OpenRegularFile(const std::string& path, std::string& refusal) {
+  // The type is looked at before the file is opened, and again once it is:
+  // another program may put a pipe under the name in between, which the
+  // open then does not wait for.
+  struct stat named {};
+  if (::stat(path.c_str(), &named) != 0) {
+    refusal = std::strerror(errno);
+    return -1;
+  }
+  if (refusal = refusal_of_type(named.st_mode); !refusal.empty()) return -1;
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) {
+    refusal = std::strerror(errno);
+    return -1;
+  }
+  struct stat opened {};
+  if (::fstat(descriptor, &opened) != 0) {
+    refusal = std::strerror(errno);
+  } else {
+    refusal = refusal_of_type(opened.st_mode);
+  }
+  if (refusal.empty()) return descriptor;
+  ::close(descriptor);
+  return -1;
+}
+
+bool NamesAnything(const std::string& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0 || errno != ENOENT;
 }
 
 }  // namespace marc::reviewapp

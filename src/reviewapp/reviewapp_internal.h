@@ -48,6 +48,16 @@ class ProgressPacer {
 // `count` in decimal, right-aligned in a field of 10 characters.
 std::string RightAligned10(int count);
 
+// Opens the file `path` leads to for reading when it is a regular file, and
+// never waits: a folder, pipe, device or socket is refused, and a pipe is
+// never waited for (without a writer, a plain open of it waits for ever).
+// The descriptor, or -1 with `refusal` saying why: "it is a folder", "it is
+// not a regular file", or the system's reason.
+int OpenRegularFile(const std::string& path, std::string& refusal);
+
+// Whether anything, a symbolic link too, is under the name `path`.
+bool NamesAnything(const std::string& path);
+
 // Whether OutputFile::CreateTemporaryBeside makes its file without a name
 // first where the file system can (the default). Off, it takes the way of
 // file systems that cannot, such as network shares, which tests could not

@@ -1,18 +1,22 @@
 #pragma once
 
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 
 // Faults of the file system for the review tests: a folder that cannot be
-// written, and a disk that is full.
+// written, a disk that is full, and a program killed at a deletion.
 namespace marc::reviewapp::testing {
 
 // While the object lives, the calling thread cannot create, rename or delete
@@ -68,5 +72,27 @@ class FileSizeLimit {
   rlimit saved_{};
   sighandler_t previous_signal_ = SIG_DFL;
 };
+
+// From this call on, the system kills the calling process (with SIGSYS) the
+// moment it asks to delete a file by name, before anything of the deletion
+// is done: a kill that falls right at that step. For a child process made
+// for the purpose; false when the system refuses the rule, the process
+// unchanged.
+inline bool KillAtTheNextDeletion() {
+  sock_filter rules[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+#ifdef __NR_unlink
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlink, 2, 0),
+#else
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlinkat, 2, 0),
+#endif
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlinkat, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+  };
+  sock_fprog program{static_cast<unsigned short>(sizeof rules / sizeof rules[0]), rules};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
 
 }  // namespace marc::reviewapp::testing

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -304,6 +305,37 @@ class ScopedMonotonicSource {
   util::MonotonicSource previous_;
 };
 
+// PlaceRemainingPairs for `file` while another program keeps it locked, by
+// a clock that moves 100 ms at each reading, until the clock shows
+// `let_go_at` since the first refusal. At each reading `meanwhile`, when
+// set, is called with the time the clock shows since then.
+Placement place_while_locked(const OpenedFile& file, const ReviewOutputs& outputs,
+                             std::chrono::milliseconds let_go_at,
+                             const std::function<void(std::chrono::milliseconds)>& meanwhile = {}) {
+  int other_program = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_GE(other_program, 0);
+  EXPECT_EQ(::flock(other_program, LOCK_EX), 0);
+  std::optional<util::MonotonicTime> first;
+  util::MonotonicTime now{};
+  Placement placement;
+  {
+    const ScopedMonotonicSource tenths([&] {
+      now += std::chrono::milliseconds(100);
+      if (!first) first = now;
+      const auto since = std::chrono::duration_cast<std::chrono::milliseconds>(now - *first);
+      if (meanwhile) meanwhile(since);
+      if (other_program >= 0 && since >= let_go_at) {
+        ::close(other_program);
+        other_program = -1;
+      }
+      return now;
+    });
+    placement = PlaceRemainingPairs(file, outputs);
+  }
+  if (other_program >= 0) ::close(other_program);
+  return placement;
+}
+
 // The finish waits one second by the steady clock for another program to
 // let go of the opened file, however many tries that takes: a lock let go
 // of when the clock shows 0.9 s since the first refusal is waited for, one
@@ -324,25 +356,8 @@ TEST(PlaceRemainingPairs, WaitsOneSecondByTheClockForALockedFile) {
     FixedClock clock(kNoon);
     ReviewOutputs outputs;
     const OpenedFile file = batch_review_written(dir, kVerdictNone, outputs);
-    int other_program = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(other_program, 0);
-    ASSERT_EQ(::flock(other_program, LOCK_EX), 0);
-    std::optional<util::MonotonicTime> first;
-    util::MonotonicTime now{};
-    Placement placement;
-    {
-      const ScopedMonotonicSource tenths([&] {
-        now += std::chrono::milliseconds(100);
-        if (!first) first = now;
-        if (other_program >= 0 && now - *first >= std::chrono::milliseconds(c.let_go_at_ms)) {
-          ::close(other_program);
-          other_program = -1;
-        }
-        return now;
-      });
-      placement = PlaceRemainingPairs(file, outputs);
-    }
-    if (other_program >= 0) ::close(other_program);
+    const Placement placement =
+        place_while_locked(file, outputs, std::chrono::milliseconds(c.let_go_at_ms));
     EXPECT_EQ(placement.error, "");
     if (c.replaced) {
       EXPECT_EQ(placement.notice, "");
@@ -357,6 +372,67 @@ TEST(PlaceRemainingPairs, WaitsOneSecondByTheClockForALockedFile) {
                     "record pairs not yet rated were written to " +
                     (dir.path() / "batch.Remaining.20240307.090503.bna").string() + ".");
       EXPECT_EQ(ReadFileBytes(file.path), "b1\r\na1\r\nb2\r\na2\r\nb3\r\na3\r\n");
+    }
+  }
+}
+
+// Every pair rated through open/today.bna, a link to batches/batch.bna, while
+// another program keeps that file locked for 0.9 s by the clock (which moves
+// 100 ms at each reading): the link is made to lead elsewhere, or back to
+// the file, 0.3 s into the wait. Whether it goes is decided once the file is
+// deleted: a link that leads elsewhere by then stays, one that leads where
+// the file was goes.
+TEST(PlaceRemainingPairs, LinkIsJudgedOnceTheFileItLedToIsDeleted) {
+  struct Case {
+    const char* name;
+    const char* at_start;     // where the link leads as the finish begins
+    const char* during_wait;  // where it is made to lead; null: left as it is
+    const char* left;         // where it leads at the end; null: it is gone
+  };
+  const Case kCases[] = {
+      {"made to lead elsewhere", "../batches/batch.bna", "../batches/other.bna",
+       "../batches/other.bna"},
+      {"made to lead to the file again", "../batches/other.bna", "../batches/batch.bna", nullptr},
+      {"left as it is", "../batches/batch.bna", nullptr, nullptr},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    FixedClock clock(kNoon);
+    const std::filesystem::path batches = dir.path() / "batches";
+    std::filesystem::create_directories(batches);
+    std::filesystem::create_directories(dir.path() / "open");
+    WriteFileBytes(batches / "batch.bna", "b1\r\na1\r\nb2\r\na2\r\n");
+    WriteFileBytes(batches / "other.bna", "other\r\n");
+    const std::string link = (dir.path() / "open" / "today.bna").string();
+    const auto lead_to = [&](const char* text) {
+      std::filesystem::remove(link);
+      std::filesystem::create_symlink(text, link);
+    };
+    lead_to("../batches/batch.bna");
+    const std::string path = FollowLinks(link);
+    const OpenedFile file{path, "today.bna", IdentifyFile(path), std::nullopt, link};
+    std::vector<ReviewPair> pairs{pair_of("b1", "a1", kVerdictOk), pair_of("b2", "a2", kVerdictOk)};
+    ReviewSettings settings;
+    settings.Reports = dir.path().string() + "/";
+    ReviewOutputs outputs;
+    ASSERT_EQ(WriteReviewFiles(pairs, file, settings, outputs, {}), "");
+    lead_to(c.at_start);
+    const Placement placement = place_while_locked(
+        file, outputs, std::chrono::milliseconds(900), [&](std::chrono::milliseconds since) {
+          if (c.during_wait && since == std::chrono::milliseconds(300)) lead_to(c.during_wait);
+        });
+    EXPECT_EQ(placement.error, "");
+    EXPECT_EQ(placement.notice, "");
+    EXPECT_EQ(FileNamesIn(batches), std::vector<std::string>{"other.bna"});
+    EXPECT_EQ(ReadFileBytes(batches / "other.bna"), "other\r\n");
+    if (c.left) {
+      EXPECT_TRUE(std::filesystem::is_symlink(link));
+      if (std::filesystem::is_symlink(link)) {
+        EXPECT_EQ(std::filesystem::read_symlink(link).string(), c.left);
+      }
+    } else {
+      EXPECT_EQ(FileNamesIn(dir.path() / "open"), std::vector<std::string>{});
     }
   }
 }

@@ -1,7 +1,9 @@
 #include "reviewapp/output_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -182,6 +184,56 @@ TEST(RemoveTemporariesBeside, WhatACutOffReplacementLeaves) {
   }
 }
 
+// The end of a review that deletes a file moves it aside first, under the
+// mark of its own inode; cut off there, it leaves it beside a name under
+// which nothing is left. The removal beside any file of that folder takes
+// such a file when the program made it and no program holds it; a file of
+// that form that the program did not make, and a copy, stay.
+TEST(RemoveTemporariesBeside, TakesALeftoverBesideANameUnderWhichNothingIsLeft) {
+  struct Case {
+    const char* name;
+    bool held;             // a running program holds the leftover
+    std::string_view put_there;  // under the name it was beside: "file", "link" or nothing
+    bool removed;
+  };
+  const Case kCases[] = {
+      {"nothing under the name", false, "", true},
+      {"held by a running program", true, "", false},
+      {"a file under the name", false, "file", false},
+      {"a link to nothing under the name", false, "link", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path opened = dir.path() / "records.bna";
+    WriteFileBytes(opened, "pairs\r\n");
+    const fs::path gone = dir.path() / "gone.bna";
+    const std::string made = testing::LeftOverFileBeside(gone, "every pair");
+    ASSERT_TRUE(IsTemporaryNameOf(made, "gone.bna")) << made;
+    WriteFileBytes(dir.path() / "gone.bna.tallyglass-backup", "kept\r\n");
+    fs::copy_file(dir.path() / made, dir.path() / "gone.bna.tallyglass-c0PY00");
+    if (c.put_there == "file") WriteFileBytes(gone, "new pairs\r\n");
+    if (c.put_there == "link") fs::create_symlink("nowhere.bna", gone);
+    const int running = c.held ? ::open((dir.path() / made).c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (c.held) {
+      ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
+    }
+
+    RemoveTemporariesBeside(opened.string());
+    if (running >= 0) ::close(running);
+    std::vector<std::string> left{"gone.bna.tallyglass-backup", "gone.bna.tallyglass-c0PY00",
+                                  "records.bna"};
+    if (!c.put_there.empty()) left.push_back("gone.bna");
+    if (!c.removed) left.push_back(made);
+    std::ranges::sort(left);
+    EXPECT_EQ(FileNamesIn(dir.path()), left);
+    if (!c.removed) {
+      EXPECT_EQ(ReadFileBytes(dir.path() / made), "every pair\r\n");
+    }
+    EXPECT_EQ(ReadFileBytes(opened), "pairs\r\n");
+  }
+}
+
 // Given a symbolic link, a relative one or a link to another link, the
 // removal looks beside the file it leads to too, where a finish writes the
 // file that replaces it: the leftovers of that file go, as those of the link
@@ -359,13 +411,14 @@ TEST(TemporaryHold, ALinkToItsFileDoesNotNameIt) {
 // A bare file name means the current folder; a missing folder is no error.
 TEST(RemoveTemporariesBeside, BareNameAndMissingFolder) {
   TempDir dir;
+  WriteFileBytes(dir.path() / "b.bna", "pairs\r\n");  // its leftover waits for its open
   const std::string of_a = testing::LeftOverFileBeside(dir.path() / "a.bna", "");
   const std::string of_b = testing::LeftOverFileBeside(dir.path() / "b.bna", "");
   const fs::path previous = fs::current_path();
   fs::current_path(dir.path());
   RemoveTemporariesBeside("a.bna");
   fs::current_path(previous);
-  EXPECT_EQ(FileNamesIn(dir.path()), std::vector<std::string>{of_b});
+  EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"b.bna", of_b}));
   RemoveTemporariesBeside((dir.path() / "missing" / "a.bna").string());
   RemoveTemporariesBeside("");
 }

@@ -1,17 +1,21 @@
 #include "reviewapp/review_core.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <thread>
@@ -75,6 +79,13 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
+// Starts `program`, whose window is `window`, and opens `path` with File, Open.
+void start_and_open_in(FakeReviewView& window, ReviewCore& program, const std::string& path) {
+  program.Start();
+  window.files.push_back(path);
+  program.FileOpen();
+}
+
 class ReviewFlow : public ::testing::Test {
  protected:
   ReviewFlow() {
@@ -135,11 +146,7 @@ class ReviewFlow : public ::testing::Test {
     return ReadIniString("Tallyglass.INI", section, key, "(none)", 1000);
   }
 
-  void start_and_open(const std::string& path) {
-    core.Start();
-    view.files.push_back(path);
-    core.FileOpen();
-  }
+  void start_and_open(const std::string& path) { start_and_open_in(view, core, path); }
 
   std::string report_text(const std::string& name = "RdaBeforeAndAfter.20240307.090503.Report.txt") {
     return ReadFileBytes(reports() / name);
@@ -379,6 +386,72 @@ TEST_F(ReviewFlow, UnreadableFileGivesAMessageAndNoPairs) {
   EXPECT_EQ(core.PairCount(), 0);
   EXPECT_EQ(view.pair_commands_enabled, false);
   EXPECT_FALSE(view.ended);
+}
+
+// Unless told in time that a reader is done, opens the pipe `path` for
+// writing and closes it again, which lets a reader waiting in its open of
+// the pipe go on (to find it empty).
+class PipeWatchdog {
+ public:
+  explicit PipeWatchdog(const fs::path& path)
+      : thread_([this, path] {
+          std::unique_lock lock(mutex_);
+          if (done_changed_.wait_for(lock, std::chrono::seconds(2), [this] { return done_; }))
+            return;
+          const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          if (writer >= 0) ::close(writer);
+        }) {}
+  ~PipeWatchdog() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    done_changed_.notify_one();
+    thread_.join();
+  }
+  PipeWatchdog(const PipeWatchdog&) = delete;
+  PipeWatchdog& operator=(const PipeWatchdog&) = delete;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_changed_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+// A file that is a pipe, by its own name or behind a link, is refused at
+// once with a message, as a folder is: opened for reading, a pipe without a
+// writer keeps the window from answering for ever.
+TEST_F(ReviewFlow, FileThatIsNotARegularFileIsRefusedAtOnce) {
+  struct Case {
+    const char* name;
+    const char* chosen;
+  };
+  const Case kCases[] = {{"a pipe", "pipe.bna"}, {"a link to a pipe", "link.bna"}};
+  write_settings();
+  const fs::path pipe = dir.path() / "pipe.bna";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  fs::create_symlink("pipe.bna", dir.path() / "link.bna");
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string chosen = (dir.path() / c.chosen).string();
+    FakeReviewView window;
+    ReviewCore program(window);
+    const auto start = std::chrono::steady_clock::now();
+    {
+      const PipeWatchdog watchdog(pipe);
+      start_and_open_in(window, program, chosen);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(window.messages,
+              std::vector<std::string>{"The file " + chosen +
+                                       " could not be read (it is not a regular file). No record "
+                                       "pairs were loaded."});
+    EXPECT_EQ(program.PairCount(), 0);
+    EXPECT_EQ(window.pair_commands_enabled, false);
+    EXPECT_FALSE(window.ended);
+  }
+  EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"link.bna", "pipe.bna", "reports"}));
 }
 
 TEST_F(ReviewFlow, DiskFullWhileWritingKeepsEveryPair) {
@@ -1765,17 +1838,19 @@ std::vector<std::string> names_in(const fs::path& folder) {
 }
 
 // A fresh copy of the fixture in dir/batches and the links of `way` to it,
-// with nothing else in dir but an empty reports folder; the link opened.
+// with nothing else in dir but an empty reports folder; the link opened, or
+// the file when `way` has no link.
 std::string linked_four_pairs(const fs::path& dir, const LinkWay& way) {
   for (const std::string& name : FileNamesIn(dir)) fs::remove_all(dir / name);
   fs::create_directory(dir / "reports");
   fs::create_directory(dir / "batches");
-  fs::copy_file(TestDataDir() / "four_pairs.bna", dir / "batches" / "four_pairs.bna");
+  const fs::path file = dir / "batches" / "four_pairs.bna";
+  fs::copy_file(TestDataDir() / "four_pairs.bna", file);
   for (const auto& [link, text] : way.links) {
     fs::create_directories((dir / link).parent_path());
     fs::create_symlink(link_text(dir, text), dir / link);
   }
-  return (dir / way.links.front().first).string();
+  return way.links.empty() ? file.string() : (dir / way.links.front().first).string();
 }
 
 // A run of the program that opens the four-pair file `opened`, votes its
@@ -1785,9 +1860,7 @@ std::vector<std::string> review_and_exit(const std::string& opened, int ok,
                                          const std::function<void()>& meanwhile = {}) {
   FakeReviewView window;
   ReviewCore program(window);
-  program.Start();
-  window.files.push_back(opened);
-  program.FileOpen();
+  start_and_open_in(window, program, opened);
   EXPECT_EQ(program.PairCount(), 4);
   for (int i = 0; i < ok; ++i) program.VoteOk();
   if (meanwhile) meanwhile();
@@ -1962,6 +2035,103 @@ TEST_F(ReviewFlow, OpeningThroughALinkRemovesTheLeftoversBesideTheFile) {
   EXPECT_EQ(FileNamesIn(dir.path() / "batches"),
             (std::vector<std::string>{"four_pairs.bna", "four_pairs.bna.tallyglass-backup"}));
   EXPECT_EQ(FileNamesIn(dir.path() / "open"), std::vector<std::string>{"today.bna"});
+}
+
+// The folder of the file a link leads to cannot be written, while the
+// folder of the link can: the message names the folder of that file, by
+// that file's name, and the remaining pairs go to the reports folder.
+TEST_F(ReviewFlow, UnwritableFolderOfTheFileALinkLeadsToIsNamed) {
+  write_settings();
+  const fs::path batches = fs::canonical(dir.path()) / "batches";
+  for (const LinkWay& way : kLinkWays) {
+    SCOPED_TRACE(way.name);
+    const std::string opened = linked_four_pairs(dir.path(), way);
+    std::optional<testing::UnwritableFolder> locked;
+    const std::vector<std::string> messages =
+        review_and_exit(opened, 1, [&] { locked.emplace(batches); });
+    locked.reset();
+    const std::string remaining = reports_folder() + "today.Remaining.20240307.090503.bna";
+    EXPECT_EQ(messages,
+              std::vector<std::string>{
+                  "The folder of four_pairs.bna, the file today.bna leads to, cannot be written "
+                  "(cannot create a file beside " + (batches / "four_pairs.bna").string() +
+                  " (Permission denied)), so the file was left as it is. " +
+                  three_pairs_written_to(remaining)});
+    EXPECT_EQ(ReadFileBytes(batches / "four_pairs.bna"), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
+    EXPECT_EQ(lines_of(ReadFileBytes(remaining)),
+              (std::vector<std::string>(fixture_lines.begin() + 2, fixture_lines.end())));
+    EXPECT_TRUE(fs::is_symlink(opened));
+  }
+}
+
+// A finish of a file whose every pair was rated, killed right at the
+// deletion of the file it moved aside (by its own name or through a link),
+// leaves that file, which holds every pair, beside the name that is free
+// now. The next open of a file in its folder, directly or through a link,
+// removes it, and no other file: not a file of the form the program did not
+// make, nor a copy of the leftover.
+TEST_F(ReviewFlow, OpeningAFileRemovesWhatAFinishKilledWhileDeletingLeft) {
+  struct Case {
+    const char* name;
+    LinkWay way;            // how the file was opened
+    const char* next_link;  // a link in dir/open to batches/other.bna, opened next; null: that file
+  };
+  const Case kCases[] = {
+      {"by its own name", {"no link", {}}, nullptr},
+      {"through a link", kLinkWays[0], "../batches/other.bna"},
+      {"through a link, the file opened next by its own name", kLinkWays[0], nullptr},
+  };
+  write_settings();
+  const fs::path batches = dir.path() / "batches";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string opened = linked_four_pairs(dir.path(), c.way);
+    fs::create_directories(dir.path() / "open");
+    fs::copy_file(TestDataDir() / "four_pairs.bna", batches / "other.bna");
+    WriteFileBytes(batches / "four_pairs.bna.tallyglass-backup", "kept\r\n");
+    std::string next = (batches / "other.bna").string();
+    if (c.next_link) {
+      next = (dir.path() / "open" / "later.bna").string();
+      fs::create_symlink(c.next_link, next);
+    }
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      FakeReviewView window;
+      ReviewCore program(window);
+      start_and_open_in(window, program, opened);
+      for (int i = 0; i < 4; ++i) program.VoteOk();
+      if (!testing::KillAtTheNextDeletion()) ::_exit(3);
+      program.FinishReview();
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
+      GTEST_SKIP() << "the system does not kill a process at a deletion on request";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) << status;
+
+    // Moved aside under a name of the form, the name it had free.
+    const std::vector<std::string> aside = temporaries_beside((batches / "four_pairs.bna").string());
+    ASSERT_EQ(aside.size(), 2u);  // with the file of that form that was there
+    const std::string leftover =
+        aside[0] == "four_pairs.bna.tallyglass-backup" ? aside[1] : aside[0];
+    EXPECT_EQ(ReadFileBytes(batches / leftover), ReadFileBytes(TestDataDir() / "four_pairs.bna"));
+    EXPECT_EQ(FileNamesIn(reports()),
+              std::vector<std::string>{"RdaBeforeAndAfter.20240307.090503.Report.txt"});
+    std::string copy = leftover;
+    copy.back() = copy.back() == 'x' ? 'y' : 'x';
+    fs::copy_file(batches / leftover, batches / copy);
+
+    FakeReviewView window;
+    ReviewCore program(window);
+    start_and_open_in(window, program, next);
+    EXPECT_EQ(program.PairCount(), 4);
+    std::vector<std::string> kept{copy, "four_pairs.bna.tallyglass-backup", "other.bna"};
+    std::ranges::sort(kept);
+    EXPECT_EQ(FileNamesIn(batches), kept);
+  }
 }
 
 // --- Search within file ---
