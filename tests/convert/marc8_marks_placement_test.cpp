@@ -370,6 +370,8 @@ const Marc8Read kMarc8Reads[] = {
      "\x1F" "ax \xCC\x86"},
     {"reference to a mark MARC-8 lacks on a blank that opens the subfield", "\x1F" "a  &#x0334;x",
      "\x1F" "a &#x0334;x", "\x1F" "a \xCC\xB4x"},
+    {"Arabic superscript alef on a blank that opens the subfield", "\x1F" "a  \x1B(3t\x1B(Bx",
+     "\x1F" "a \x1B(3t\x1B(Bx", "\x1F" "a \xD9\xB0x"},
 };
 
 TEST_F(MarksPlacement, BlankCarryingAMarkAtASubfieldEdgeStaysWhenMarc8IsRead) {
@@ -415,6 +417,17 @@ const Utf8Write kUtf8Writes[] = {
     {"mark of a later Unicode on a blank that ends the subfield", "\x1F" "ax \xE1\xB7\x84",
      "\x1F" "ax &#x1dc4;"},
     {"Hebrew point on a blank that opens the subfield", "\x1F" "a \xD6\xB0x", "\x1F" "a \x1B(2G\x1B(Bx"},
+    // The acute goes in front of the escape into the fatha's set, which
+    // goes on the blank in its own run.
+    {"fatha and an acute on a blank that opens the subfield", "\x1F" "a \xD9\x8E\xCC\x81 x",
+     "\x1F" "a \xE2\x1B(3n\x1B(B x"},
+    {"fatha and an acute on a blank that ends the subfield", "\x1F" "ax \xD9\x8E\xCC\x81",
+     "\x1F" "ax \xE2\x1B(3n\x1B(B"},
+    // U+0670, a mark to Unicode, is a letter of Basic Arabic.
+    {"Arabic superscript alef on a blank that opens the subfield", "\x1F" "a \xD9\xB0x",
+     "\x1F" "a \x1B(3t\x1B(Bx"},
+    {"Arabic superscript alef on a blank that ends the subfield", "\x1F" "ax \xD9\xB0",
+     "\x1F" "ax \x1B(3t\x1B(B"},
 };
 
 TEST_F(MarksPlacement, BlankCarryingAMarkAtASubfieldEdgeStaysThroughMarc8) {
