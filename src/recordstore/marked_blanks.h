@@ -18,10 +18,10 @@
 // Every other blank at either edge is trimmed. In MARC-8 the trim never
 // leaves an escape sequence at the end of the data that the blanks behind
 // it kept from the subfield delimiter: the reader would read the next
-// subfield in the sets it designates. Such a sequence goes with the blanks
-// when it leaves sets other than the default ones in force; in a field
+// subfield in the sets it designates. Where such a sequence leaves sets
+// other than the default ones in force, it goes with the blanks; in a field
 // where G1 sets may cross subfields, where what the next subfield reads in
-// depends on more than this data, the blanks behind it stay.
+// depends on more than this data, it keeps the blanks behind it instead.
 
 #include <cstddef>
 #include <cstring>
@@ -86,9 +86,12 @@ inline const char* BackTrimmedBlanks(const char* from, const char* to, char held
   const auto data_to = [from](const char* end) { return std::string_view(from, static_cast<std::size_t>(end - from)); };
   // Whether the blank at `e`, the first of those trimmed, carries marks. A
   // mark in front of a blank in MARC-8 is an octet from 0x80 on, or one of a
-  // set an escape sequence leads into.
+  // set an escape sequence leads into; the marks wait over octets that are
+  // no character (controls among them) for the blank.
   const auto carries_marks = [&](const char* e, bool escapes) {
-    return e != from && (static_cast<unsigned char>(e[-1]) >= 0x80 || escapes) &&
+    const char* mark = e;
+    while (mark != from && (static_cast<unsigned char>(mark[-1]) < 0x20 || mark[-1] == 0x7F)) --mark;
+    return mark != from && (static_cast<unsigned char>(mark[-1]) >= 0x80 || escapes) &&
            ClosingBlankCarriesMark(data_to(e + 1), held_set) && !sets_cross_subfields();
   };
   const char* e = trimmed_from(to);
@@ -101,7 +104,7 @@ inline const char* BackTrimmedBlanks(const char* from, const char* to, char held
   // delimiter as the data came.
   if (ClosingEscapeStart(data_to(to), held_set, other_sets) != std::string_view::npos) return e;
   std::size_t escape = ClosingEscapeStart(data_to(e), held_set, other_sets);
-  if (escape == std::string_view::npos) return e;
+  if (!other_sets) return e;
   if (sets_cross_subfields()) return to;
   while (other_sets) {
     // The sequence goes, and the blanks in front of it, but for one that

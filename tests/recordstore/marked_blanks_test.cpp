@@ -102,6 +102,10 @@ TEST(TrimSubfieldBlanks, KeepsTheBlankThatCarriesAMarkAndNoOther) {
        "\x1B(2\x40\x1B(Bx", "\x1F" "a\x1B)2\x60\x1F" "b \x1B(2\x40\x1B(Bx"},
       // The marks wait over an octet without a character for the blank.
       {"octet without a character between the breve and the closing blank", 'M', "x\xE6\x80 ", "x\xE6\x80 "},
+      {"control octet between the breve and the closing blank", 'M', std::string("x\xE6\x00 ", 4),
+       std::string("x\xE6\x00 ", 4)},
+      {"two control octets between the breve and the closing blanks", 'M', "x\xE6\x01\x7F  ", "x\xE6\x01\x7F "},
+      {"control octet behind a letter in front of the closing blank", 'M', "x\x01 ", "x\x01"},
       {"blanks only", 'M', "   ", ""},
       {"breve on the closing blank, O", 'O', "x\xE6 ", "x\xE6 "},
       {"breve on the closing blank, V", 'V', "x\xE6 ", "x\xE6 "},
@@ -150,12 +154,12 @@ TEST(TrimSubfieldBlanks, LeavesNoEscapeSequenceThatWouldGovernTheNextSubfield) {
       {"UTF-8 has no escape sequences", 'U', "x\x1B(S  ", "x\x1B(S"},
       {"code page 1252 has none", 'L', "x\x1B(S  ", "x\x1B(S"},
       // Where a G1 set may cross subfields, what the next subfield is read
-      // in depends on more than this data: the escape keeps the blanks it
-      // had in front of the delimiter.
+      // in depends on more than this data: an escape into other sets keeps
+      // the blanks it had in front of the delimiter.
       {"Greek set in a field that designates a G1 set", 'M', "x\x1B(S  ", "x\x1B(S  ",
        "\x1F" "a\x1B)2\x60\x1F" "bx\x1B(S  \x1F" "c\xE0"},
       {"Hebrew into G1", 'M', "x\x1B)2  ", "x\x1B)2  "},
-      {"escape back to Basic Latin in a field that designates a G1 set", 'M', "x\x1B(B  ", "x\x1B(B  ",
+      {"escape back to Basic Latin in a field that designates a G1 set", 'M', "x\x1B(B  ", "x\x1B(B",
        "\x1F" "a\x1B)2\x60\x1F" "bx\x1B(B  "},
   };
   for (const Case& c : kCases) {
