@@ -51,19 +51,6 @@ marc::Utf8MarcRecordClass& SetChangeRecord() {
   return *record;
 }
 
-// The code and data of every subfield of the record's data fields, in
-// record order.
-std::vector<std::string> SubfieldData(marc::Utf8MarcRecordClass& record) {
-  std::vector<std::string> data;
-  for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field; field = record.FldMoveNext(true)) {
-    if (record.FldIsControl()) continue;
-    for (bool subfield = record.SfdMoveTop() && record.SfdMoveNext(); subfield; subfield = record.SfdMoveNext()) {
-      data.emplace_back(std::string(record.SfdCode()) + "|" + std::string(record.SfdText()));
-    }
-  }
-  return data;
-}
-
 marc::Utf8MarcRecordClass& AsCameRecord() {
   static marc::Utf8MarcRecordClass* const record = [] {
     FuzzRecord();  // the settings folder
@@ -78,13 +65,14 @@ marc::Utf8MarcRecordClass& AsCameRecord() {
 // Whether the reader reads some subfield of the field text `text` otherwise
 // than on its own, from the default sets: where a G1 set is designated (it
 // can stay in force into the next subfield, and the record then keeps no
-// blank for a mark), where a subfield's data as it came ends in an escape
-// sequence (its sets govern the next subfield), or where a numeric reference
-// has no ";" of its own (how it reads depends on the text behind it). Also where octets 20 stand
-// in a set that reads them as no blank (the East Asian set, which reads
-// octets three at a time, the Greek symbols, an unknown set): the trim of
-// a record takes every octet 20 at a subfield's edge as a blank. And where a
-// subfield's code is no graphic ASCII, which the reader may read as a mark.
+// blank for a mark); where a subfield's data as it came ends in an escape
+// sequence into sets other than the default ones (they govern the next
+// subfield); where a numeric reference has no ";" of its own (how it reads
+// depends on the text behind it); where octets 20 stand in a set that reads
+// them as no blank (the East Asian set, which reads octets three at a time,
+// the Greek symbols, an unknown set), as the trim of a record takes every
+// octet 20 at a subfield's edge for a blank; and where a subfield's code is
+// no graphic ASCII, which the reader may read as a mark.
 bool ReadOtherwiseThanSubfieldBySubfield(std::string_view text, const char* set) {
   if (marc::convert::Marc8DesignatesG1Set(text)) return true;
   for (std::size_t at = text.find('\x1F'); at != std::string_view::npos; at = text.find('\x1F', at + 1)) {
@@ -110,7 +98,8 @@ bool ReadOtherwiseThanSubfieldBySubfield(std::string_view text, const char* set)
     // first delimiter as a whole.
     const std::size_t data = from == 0 ? 0 : std::min(from + 1, end);
     if (end < text.size() && marc::convert::Marc8ClosingEscapeStart(text.substr(data, end - data), other_sets) !=
-                                 std::string_view::npos) {
+                                 std::string_view::npos &&
+        other_sets) {
       return true;
     }
     from = end + 1;
@@ -140,7 +129,7 @@ void ExpectRecordReadAsTheFieldRead(std::string_view text, const char* set) {
   record.SetMarcRecordIn(raw);
   // Refused where a field would be too long in UTF-8.
   if (!record.IsMarcErrorText().empty() || record.CharacterSetOut() != "U") return;
-  const std::vector<std::string> held = SubfieldData(record);
+  const std::vector<std::string> held = FuzzSubfieldData(record, true);
 
   std::string indicators = "0 ";
   std::string field(text);
@@ -154,7 +143,7 @@ void ExpectRecordReadAsTheFieldRead(std::string_view text, const char* set) {
   if (!record.IsMarcErrorText().empty()) __builtin_trap();
   record.FldAdd("505", indicators, field, false);
   if (!record.IsMarcErrorText().empty()) return;
-  const std::vector<std::string> read = SubfieldData(record);
+  const std::vector<std::string> read = FuzzSubfieldData(record, true);
   if (held != read) {
     std::string held_all;
     std::string read_all;

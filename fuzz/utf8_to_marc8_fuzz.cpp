@@ -244,18 +244,6 @@ bool EndsWithMarkedBlank(std::string_view data) {
   return true;
 }
 
-// The data of every subfield of the record's data fields, in record order.
-std::vector<std::string> SubfieldData(marc::Utf8MarcRecordClass& record) {
-  std::vector<std::string> data;
-  for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field; field = record.FldMoveNext(true)) {
-    if (record.FldIsControl()) continue;
-    for (bool subfield = record.SfdMoveTop() && record.SfdMoveNext(); subfield; subfield = record.SfdMoveNext()) {
-      data.emplace_back(record.SfdText());
-    }
-  }
-  return data;
-}
-
 // Held in MARC-8 or a variant and back in UTF-8, a UTF-8 record keeps each
 // blank that carries a mark at the edge of a subfield: MARC-8 writes it as
 // the mark in front of the blank, or a mark it lacks as the reference behind
@@ -267,7 +255,7 @@ void ExpectMarkedEdgeBlanksKept(marc::Utf8MarcRecordClass& record, const std::st
   record.SetCharacterSetOut("U");
   record.SetMarcRecordIn(raw);
   if (!record.IsMarcErrorText().empty()) return;
-  const std::vector<std::string> before = SubfieldData(record);
+  const std::vector<std::string> before = FuzzSubfieldData(record, false);
   if (std::none_of(before.begin(), before.end(),
                    [](const std::string& d) { return OpensWithMarkedBlank(d) || EndsWithMarkedBlank(d); })) {
     return;
@@ -280,7 +268,7 @@ void ExpectMarkedEdgeBlanksKept(marc::Utf8MarcRecordClass& record, const std::st
     if (record.CharacterSetOut() != set) continue;  // refused for a length
     record.SetCharacterSetOut("U");
     if (record.CharacterSetOut() != "U") continue;
-    const std::vector<std::string> back = SubfieldData(record);
+    const std::vector<std::string> back = FuzzSubfieldData(record, false);
     // A subfield MARC-8 has nothing for (direction marks alone) is gone.
     if (back.size() != before.size()) continue;
     for (std::size_t i = 0; i < before.size(); ++i) {

@@ -351,13 +351,7 @@ TEST(MarksPlacementPeers, YazMarcdumpReadsEveryCode) {
 const std::string k008 = "000101s2000    xx            000 0 eng d";
 
 // Fields of a record read in MARC-8 or one of its 8-bit variants.
-struct Marc8Read {
-  const char* name;
-  std::string field;  // as read, the indicators two blanks
-  std::string held;   // as held in the set it was read in
-  std::string utf8;   // as held in UTF-8
-};
-const Marc8Read kMarc8Reads[] = {
+const testing::Marc8FieldRead kMarc8Reads[] = {
     {"mark on a blank that ends the subfield", "\x1F" "ax\xE6 ", "\x1F" "ax\xE6 ", "\x1F" "ax \xCC\x86"},
     {"mark on a blank that opens the subfield", "\x1F" "a\xE6 x", "\x1F" "a\xE6 x", "\x1F" "a \xCC\x86x"},
     {"two marks on a blank that ends the subfield", "\x1F" "ax\xE6\xE2 ", "\x1F" "ax\xE6\xE2 ",
@@ -375,27 +369,7 @@ const Marc8Read kMarc8Reads[] = {
 };
 
 TEST_F(MarksPlacement, BlankCarryingAMarkAtASubfieldEdgeStaysWhenMarc8IsRead) {
-  for (const char* set : {"M", "O", "V"}) {
-    std::vector<testing::TestField> fields = {{"008", k008}};
-    std::vector<testing::HeldField> held = {{"008", "", k008}};
-    std::vector<testing::HeldField> utf8 = {{"008", "", k008}};
-    for (const Marc8Read& r : kMarc8Reads) {
-      fields.push_back({"500", "  " + r.field});
-      held.push_back({"500", "  ", r.held});
-      utf8.push_back({"500", "  ", r.utf8});
-    }
-    const std::string raw = testing::BuildRecord("00000nam  2200000   4500", fields);
-    SCOPED_TRACE(set);
-    testing::HoldRecord(record_, set, raw);
-    EXPECT_EQ(testing::Fields(record_), held);
-
-    record_.SetMarcRecordIn("");
-    record_.SetCharacterSetIn(set);
-    record_.SetCharacterSetOut("U");
-    record_.SetMarcRecordIn(raw);
-    ASSERT_EQ(record_.IsMarcErrorText(), "");
-    EXPECT_EQ(testing::Fields(record_), utf8);
-  }
+  for (const char* set : {"M", "O", "V"}) testing::ExpectMarc8FieldsRead(kMarc8Reads, set);
 }
 
 // Fields of a UTF-8 record, written in MARC-8 and its variants and read
@@ -470,7 +444,7 @@ TEST(MarksPlacementPeers, YazReadsABlankCarryingAMarkAsTheRecordHoldsIt) {
   std::vector<std::string> texts;
   std::vector<std::string> want;
   std::vector<testing::TestField> fields = {{"008", k008}};
-  for (const Marc8Read& r : kMarc8Reads) {
+  for (const testing::Marc8FieldRead& r : kMarc8Reads) {
     const std::string name = r.name;
     if (name.starts_with("reference")) continue;
     const std::string held = r.held;
@@ -495,7 +469,7 @@ TEST(MarksPlacementPeers, YazReadsABlankCarryingAMarkAsTheRecordHoldsIt) {
   const std::string yaz =
       testing::RunCommand("yaz-marcdump -f MARC-8 -t UTF-8 -i marc -o marc '" + path.string() + "' 2>/dev/null");
   ASSERT_FALSE(yaz.empty());
-  for (const Marc8Read& r : kMarc8Reads) {
+  for (const testing::Marc8FieldRead& r : kMarc8Reads) {
     const std::string name = r.name;
     if (name.starts_with("reference")) continue;
     EXPECT_NE(yaz.find("\x1E  " + r.utf8 + "\x1E"), std::string::npos) << name;

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "record_builder.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/record_builder.h"
 #include "support/held_fields.h"
 
 namespace marc::recordstore {
@@ -22,6 +23,14 @@ struct Case {
   std::string want;
   std::string field = "";  // the field's text where it holds more than the data
 };
+
+void ExpectTrimmed(std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.set) + ": " + c.name);
+    const std::string_view field = c.field.empty() ? std::string_view(c.data) : std::string_view(c.field);
+    EXPECT_EQ(TrimSubfieldBlanks(c.data, c.set, field), c.want);
+  }
+}
 
 TEST(TrimSubfieldBlanks, KeepsTheBlankThatCarriesAMarkAndNoOther) {
   const Case kCases[] = {
@@ -116,11 +125,7 @@ TEST(TrimSubfieldBlanks, KeepsTheBlankThatCarriesAMarkAndNoOther) {
       // --- Code page 1252 has no marks ---
       {"code page 1252", 'L', " \xCC\x86x\xE6 ", "\xCC\x86x\xE6"},
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(1, c.set) + ": " + c.name);
-    const std::string_view field = c.field.empty() ? std::string_view(c.data) : std::string_view(c.field);
-    EXPECT_EQ(TrimSubfieldBlanks(c.data, c.set, field), c.want);
-  }
+  ExpectTrimmed(kCases);
 }
 
 // An escape sequence that only blanks kept from the next subfield's
@@ -162,24 +167,14 @@ TEST(TrimSubfieldBlanks, LeavesNoEscapeSequenceThatWouldGovernTheNextSubfield) {
       {"escape back to Basic Latin in a field that designates a G1 set", 'M', "x\x1B(B  ", "x\x1B(B",
        "\x1F" "a\x1B)2\x60\x1F" "bx\x1B(B  "},
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(1, c.set) + ": " + c.name);
-    const std::string_view field = c.field.empty() ? std::string_view(c.data) : std::string_view(c.field);
-    EXPECT_EQ(TrimSubfieldBlanks(c.data, c.set, field), c.want);
-  }
+  ExpectTrimmed(kCases);
 }
 
 // A record read in MARC-8 or a variant, whose $a ends in an escape sequence
 // with blanks behind it: $b reads as it came, held in the set it was read
 // in, in UTF-8, and written again and read back.
 TEST(TrimSubfieldBlanks, EscapeTheTrimLeavesGovernsNoRecordsNextSubfield) {
-  struct Read {
-    const char* name;
-    std::string field;  // as read, the indicators two blanks
-    std::string held;   // as held in the set it was read in
-    std::string utf8;   // as held in UTF-8
-  };
-  const Read kReads[] = {
+  const testing::Marc8FieldRead kReads[] = {
       {"Greek set", "\x1F" "ax\x1B(S  \x1F" "btab", "\x1F" "ax\x1F" "btab", "\x1F" "ax\x1F" "btab"},
       {"Greek set, an escape in a later subfield", "\x1F" "ax\x1B(S \x1F" "btab\x1F" "c\x1B(3G\x1B(B",
        "\x1F" "ax\x1F" "btab\x1F" "c\x1B(3G\x1B(B", "\x1F" "ax\x1F" "btab\x1F" "c\xD8\xA7"},
@@ -189,33 +184,7 @@ TEST(TrimSubfieldBlanks, EscapeTheTrimLeavesGovernsNoRecordsNextSubfield) {
       {"Greek set in a field that designates a G1 set", "\x1F" "a\x1B)2\xE0\x1F" "bx\x1B(S  \x1F" "ctab",
        "\x1F" "a\x1B)2\xE0\x1F" "bx\x1B(S  \x1F" "ctab", "\x1F" "a\xD7\x90\x1F" "bx\x1F" "ctab"},
   };
-  const std::string k008 = "000101s2000    xx            000 0 eng d";
-  std::vector<testing::TestField> fields = {{"008", k008}};
-  std::vector<testing::HeldField> held = {{"008", "", k008}};
-  std::vector<testing::HeldField> utf8 = {{"008", "", k008}};
-  for (const Read& r : kReads) {
-    fields.push_back({"500", "  " + r.field});
-    held.push_back({"500", "  ", r.held});
-    utf8.push_back({"500", "  ", r.utf8});
-  }
-  const std::string raw = testing::BuildRecord("00000nam  2200000   4500", fields);
-  for (const char* set : {"M", "O", "V"}) {
-    SCOPED_TRACE(set);
-    Utf8MarcRecordClass record;
-    testing::HoldRecord(record, set, raw);
-    EXPECT_EQ(testing::Fields(record), held);
-    const std::string written = record.MarcRecordOut();
-    testing::HoldRecord(record, set, written);
-    EXPECT_EQ(testing::Fields(record), held);
-    EXPECT_EQ(record.MarcRecordOut(), written);
-
-    record.SetMarcRecordIn("");
-    record.SetCharacterSetIn(set);
-    record.SetCharacterSetOut("U");
-    record.SetMarcRecordIn(raw);
-    ASSERT_EQ(record.IsMarcErrorText(), "");
-    EXPECT_EQ(testing::Fields(record), utf8);
-  }
+  for (const char* set : {"M", "O", "V"}) testing::ExpectMarc8FieldsRead(kReads, set);
 }
 
 // A subfield changed or added to a field held in MARC-8 is trimmed alike.
