@@ -100,6 +100,20 @@ inline std::vector<std::pair<std::string, std::string>> FuzzDataFields(marc::Utf
   return fields;
 }
 
+// The data of every subfield of the record's data fields, in record order;
+// with `with_codes` each behind its code and "|".
+inline std::vector<std::string> FuzzSubfieldData(marc::Utf8MarcRecordClass& record, bool with_codes) {
+  std::vector<std::string> data;
+  for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field; field = record.FldMoveNext(true)) {
+    if (record.FldIsControl()) continue;
+    for (bool subfield = record.SfdMoveTop() && record.SfdMoveNext(); subfield; subfield = record.SfdMoveNext()) {
+      data.emplace_back(with_codes ? std::string(record.SfdCode()) + "|" + std::string(record.SfdText())
+                                   : std::string(record.SfdText()));
+    }
+  }
+  return data;
+}
+
 // Reads `raw` with its own set `held` as the output set, then changes the
 // output set to `letter`; after each, the record can be written or the
 // object says why (ExpectWellFormedWrite). Either the record is then

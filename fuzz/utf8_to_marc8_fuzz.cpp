@@ -14,7 +14,9 @@
 // change is refused and nothing changed; after the read and the change the
 // record can be written, or the object says why. Held in MARC-8 and each of
 // its variants and back in UTF-8, such a record keeps every blank that
-// carries a mark at a subfield's edge.
+// carries a mark at a subfield's edge; so does the field with a blank that
+// carries marks of two scripts (U+0670 among them) at the front and end of
+// each subfield, which MARC-8 writes with escape sequences at its edges.
 
 #include <algorithm>
 #include <cstddef>
@@ -242,18 +244,6 @@ bool EndsWithMarkedBlank(std::string_view data) {
   return true;
 }
 
-// The data of every subfield of the record's data fields, in record order.
-std::vector<std::string> SubfieldData(marc::Utf8MarcRecordClass& record) {
-  std::vector<std::string> data;
-  for (bool field = record.FldMoveTop() && record.FldMoveNext(true); field; field = record.FldMoveNext(true)) {
-    if (record.FldIsControl()) continue;
-    for (bool subfield = record.SfdMoveTop() && record.SfdMoveNext(); subfield; subfield = record.SfdMoveNext()) {
-      data.emplace_back(record.SfdText());
-    }
-  }
-  return data;
-}
-
 // Held in MARC-8 or a variant and back in UTF-8, a UTF-8 record keeps each
 // blank that carries a mark at the edge of a subfield: MARC-8 writes it as
 // the mark in front of the blank, or a mark it lacks as the reference behind
@@ -265,7 +255,7 @@ void ExpectMarkedEdgeBlanksKept(marc::Utf8MarcRecordClass& record, const std::st
   record.SetCharacterSetOut("U");
   record.SetMarcRecordIn(raw);
   if (!record.IsMarcErrorText().empty()) return;
-  const std::vector<std::string> before = SubfieldData(record);
+  const std::vector<std::string> before = FuzzSubfieldData(record, false);
   if (std::none_of(before.begin(), before.end(),
                    [](const std::string& d) { return OpensWithMarkedBlank(d) || EndsWithMarkedBlank(d); })) {
     return;
@@ -278,7 +268,7 @@ void ExpectMarkedEdgeBlanksKept(marc::Utf8MarcRecordClass& record, const std::st
     if (record.CharacterSetOut() != set) continue;  // refused for a length
     record.SetCharacterSetOut("U");
     if (record.CharacterSetOut() != "U") continue;
-    const std::vector<std::string> back = SubfieldData(record);
+    const std::vector<std::string> back = FuzzSubfieldData(record, false);
     // A subfield MARC-8 has nothing for (direction marks alone) is gone.
     if (back.size() != before.size()) continue;
     for (std::size_t i = 0; i < before.size(); ++i) {
@@ -288,6 +278,38 @@ void ExpectMarkedEdgeBlanksKept(marc::Utf8MarcRecordClass& record, const std::st
       }
     }
   }
+}
+
+// `field`, subfields each opening with a delimiter and a code, with a blank
+// that carries marks at the front and at the end of each subfield's data,
+// the marks picked by `seed`.
+std::string WithMarkedEdgeBlanks(std::string_view field, std::size_t seed) {
+  static const char* const kMarks[] = {
+      "\xD9\x8E\xCC\x81",          // fatha, acute
+      "\xCC\x81\xD9\x8E",          // acute, fatha
+      "\xD9\xB0",                  // Arabic superscript alef, a letter to MARC-8
+      "\xD9\xB0\xD9\x8E",          // superscript alef, fatha
+      "\xCC\x86\xD9\xB0",          // breve, superscript alef
+      "\xD6\xB0\xCC\x86",          // sheva, breve
+      "\xCD\x82\xCC\x81",          // Greek perispomeni, acute
+      "\xCC\xB4\xD6\xB0",          // tilde overlay (MARC-8 lacks it), sheva
+      "\xE1\xB7\x84\xD9\x8E",      // a mark of a later Unicode, fatha
+      "\xCC\x86",                  // breve
+  };
+  constexpr std::size_t kCount = sizeof kMarks / sizeof kMarks[0];
+  std::string out;
+  for (std::size_t from = 0, n = 0; from < field.size(); ++n) {
+    const std::size_t end = std::min(field.find('\x1F', from + 1), field.size());
+    const std::size_t pick = seed * 13 + n * 7;
+    out.append(field.substr(from, 2));
+    out += " ";
+    out += kMarks[pick % kCount];
+    out.append(field.substr(from + 2, end - std::min(end, from + 2)));
+    out += " ";
+    out += kMarks[(pick / kCount + n) % kCount];
+    from = end;
+  }
+  return out;
 }
 
 marc::Utf8MarcRecordClass& SetChangeRecord() {
@@ -376,6 +398,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // One set for each input, chosen by its length.
   static const char* const kLetters[] = {"M", "O", "V", "L"};
   ExpectChangeOfSetWholeOrRefused(SetChangeRecord(), raw, "U", kLetters[(size / 4) % 4]);
-  if (readable) ExpectMarkedEdgeBlanksKept(SetChangeRecord(), raw);
+  if (readable) {
+    ExpectMarkedEdgeBlanksKept(SetChangeRecord(), raw);
+    std::string marked = WithMarkedEdgeBlanks(field, size);
+    marked.erase(std::remove(marked.begin(), marked.end(), '\x1D'), marked.end());
+    ExpectMarkedEdgeBlanksKept(SetChangeRecord(), BuildFuzzRecord("5050 " + marked + "\x1E", 'a', 'm', false));
+  }
   return 0;
 }

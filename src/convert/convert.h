@@ -3,6 +3,7 @@
 // What other folders may call of the character-set conversion directly,
 // without a record object.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,23 +32,19 @@ std::optional<Marc8Character> Utf8CharacterToMarc8(std::string_view utf8_charact
 // ";": what a character without a MARC-8 form becomes.
 std::string NumericReference(char32_t code_point);
 
-// Whether the blank that ends `data`, one subfield's data held in MARC-8 or
-// its 8-bit variant `set_letter` ("M", "O" or "V"), carries combining marks,
-// as MARC-8 writes a mark on a blank (a spacing mark): whether the octet
-// right in front of it is a mark of the set in force there, or, where the
-// blank follows an escape sequence, marks of Extended Latin end the text in
-// front of that, which the reader of MARC-8 carries over to the blank. The
-// data is read from the default sets (see Marc8DesignatesG1Set). False for
-// data that does not end in a blank, and for a blank that an escape sequence
-// takes as its own.
-bool Marc8BlankCarriesMarks(std::string_view data, std::string_view set_letter);
+// What the reader of a field makes of `data`, one subfield's data held in
+// MARC-8 or its 8-bit variant `set_letter` ("M", "O" or "V"), read from the
+// default sets (see Marc8DesignatesG1Set): its UTF-8, with the marks in
+// Unicode's place behind their base and the numeric references decoded.
+std::string Marc8SubfieldDataToUtf8(std::string_view data, std::string_view set_letter);
 
-// Whether the blank that opens `data`, such data, carries a combining mark
-// in the forms MARC-8 writes one behind a blank: a numeric reference to a
-// mark (a mark MARC-8 lacks), or a run of marks of another script's set
-// behind the escape into it; the reader of MARC-8 writes the mark right
-// behind the blank.
-bool Marc8OpeningBlankCarriesMark(std::string_view data, std::string_view set_letter);
+// Where the escape sequence that ends `data`, such data, begins (npos when
+// no escape sequence ends it), and in `other_sets` whether the sets it
+// leaves in force are other than the default ones. The reader takes a
+// subfield delimiter right behind an escape sequence into the piece the
+// sequence opens: where only blanks stood between them, a set the sequence
+// designates would govern the next subfield once the blanks are trimmed.
+std::size_t Marc8ClosingEscapeStart(std::string_view data, bool& other_sets);
 
 // Whether a MARC-8 text holds an escape sequence that designates a G1 set
 // other than the default one. Such a set can stay in force from one

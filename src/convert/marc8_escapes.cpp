@@ -145,4 +145,15 @@ bool Marc8DesignatesG1Set(std::string_view text) {
   return false;
 }
 
+std::size_t Marc8ClosingEscapeStart(std::string_view data, bool& other_sets) {
+  other_sets = false;
+  std::size_t start = std::string_view::npos;
+  // The last piece's escape sequence, when it has one, ends the data.
+  ForEachPiece(data, [&](std::string_view, const Marc8Codes&, std::string_view escape, const Marc8Codes& next) {
+    start = escape.empty() ? std::string_view::npos : static_cast<std::size_t>(escape.data() - data.data());
+    other_sets = !escape.empty() && !(next.g0 == "s" && next.g1 == "s");
+  });
+  return start;
+}
+
 }  // namespace marc::convert

@@ -17,7 +17,6 @@
 #endif
 
 #include "charobject/char_codec.h"
-#include "charprops/char_properties.h"
 #include "convert/convert_internal.h"
 #include "recordstore/record_types.h"
 
@@ -106,23 +105,6 @@ Utf8Octets translate_unit(const Selector& selector, bool variant_v, std::string_
 
 bool is_latin_mark_octet(unsigned char octet) {
   return octet >= 0x80 && LookupOctet(Marc8Table::kLatin, false, octet).combining_class != 0;
-}
-
-// What the reader makes of one octet of a piece read one octet at a time
-// with `sets`, when it is read on its own (no numeric reference begins
-// with it): a plain octet of Basic Latin is itself.
-Utf8Octets read_octet(const PieceSets& sets, char octet) {
-  if (sets.g0_keeps_delimiter && IsPlainOctet(octet)) {
-    Utf8Octets itself;
-    itself.size = 1;
-    itself.octets[0] = octet;
-    return itself;
-  }
-  const bool high = static_cast<unsigned char>(octet) >= 0x80;
-  char shifted = 0;
-  std::string_view looked_up;
-  return translate_unit(high ? sets.selector1 : sets.selector0, sets.variant_v, std::string_view(&octet, 1),
-                        shifted, looked_up);
 }
 
 // One octet of the Latin-only converter, from 0x80 to 0xDF.
@@ -490,12 +472,9 @@ int NonfilingIndicator(std::string_view format, std::string_view tag) {
   return 0;
 }
 
-namespace {
-
-// What the reader of a field makes of one subfield's data, read from the
-// default sets, with every mark of Extended Latin known (the reader carries
-// those over an escape sequence).
-std::string subfield_data_in_utf8(std::string_view data, std::string_view set_letter) {
+std::string Marc8SubfieldDataToUtf8(std::string_view data, std::string_view set_letter) {
+  // Every mark of Extended Latin is known: the reader carries those over an
+  // escape sequence.
   static const MarkClasses kLatinMarks = [] {
     std::string class_list;
     for (const Marc8Row& row : Marc8Rows(Marc8Table::kLatin)) {
@@ -513,57 +492,6 @@ std::string subfield_data_in_utf8(std::string_view data, std::string_view set_le
   bool error = false;
   TranslateFieldToUtf8(reading, "", "", indicators, text, false, "", changed, error);
   return text;
-}
-
-}  // namespace
-
-bool Marc8OpeningBlankCarriesMark(std::string_view data, std::string_view set_letter) {
-  if (data.size() < 2 || data.front() != ' ') return false;
-  if (data[1] == kEscape) {
-    // A mark of another script's set right behind the escape into it, the
-    // first of a run of that set's marks.
-    Marc8Codes codes;
-    const std::string_view after = data.substr(2);
-    const std::size_t length = ReadDesignation(after, codes);
-    if (length == 0 || length == after.size() || codes.g0 == "s") return false;
-    const PieceSets sets = PieceSetsFor(codes.g0, codes.g1, set_letter);
-    const char first = after[length];
-    if (sets.three_octets || static_cast<unsigned char>(first) >= 0x80 ||
-        read_octet(sets, first).combining_class == 0) {
-      return false;
-    }
-  } else if (data[1] != '&') {
-    return false;
-  }
-  // The mark is the blank's where the reader writes it right behind it,
-  // with no base of its own.
-  const std::string utf8 = subfield_data_in_utf8(data, set_letter);
-  return utf8.size() > 1 && utf8.front() == ' ' && charprops::begins_with_combining_mark(std::string_view(utf8).substr(1));
-}
-
-bool Marc8BlankCarriesMarks(std::string_view data, std::string_view set_letter) {
-  if (data.empty() || data.back() != ' ') return false;
-  // The pieces as the reader of a field cuts them (TranslateFieldToUtf8), up
-  // to the last, and whether marks of Extended Latin end the piece before
-  // it: the reader carries those to the first character of the next piece.
-  Marc8Codes current;
-  Marc8Codes next;
-  std::string_view work = data;
-  std::string_view piece;
-  std::string_view escape;
-  bool carried = false;
-  for (;;) {
-    CutPiece(work, piece, escape, current, next);
-    if (work.empty()) break;
-    carried = current.g1 == "s" && !piece.empty() && is_latin_mark_octet(static_cast<unsigned char>(piece.back()));
-    current = next;
-  }
-  // A blank that an escape sequence takes as its own is no character.
-  if (!escape.empty()) return false;
-  const PieceSets sets = PieceSetsFor(current.g0, current.g1, set_letter);
-  if (sets.three_octets || read_octet(sets, ' ').view() != " ") return false;
-  if (piece.size() == 1) return carried;
-  return read_octet(sets, piece[piece.size() - 2]).combining_class != 0;
 }
 
 void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,

@@ -8,16 +8,20 @@
 // is held in, named by the letter of that set ('U' UTF-8; 'M', 'O' and 'V'
 // MARC-8 and its 8-bit variants; 'L' code page 1252, which has no marks):
 // - in UTF-8, the last blank at the front when a combining mark follows it;
-// - in MARC-8, the first blank at the end when marks of the set in force
-//   stand right in front of it; and the last blank at the front when a mark
-//   follows it that waits for no base: a numeric reference to a mark (the
-//   form MARC-8 gives a mark it lacks) or a run of another script's marks in
-//   their own set. The reader of MARC-8 gives such marks to the blank. Its
-//   sets at the start of a subfield are the default ones, but in a field
-//   where a G1 set that one subfield designates may stay in force into the
-//   next: there a subfield's data does not tell alone how its octets read,
-//   and no blank of the field is kept for a mark.
-// Every other blank at either edge is trimmed.
+// - in MARC-8, the blank that does so in the data as the reader of MARC-8
+//   gives it in UTF-8: the last blank at the front, and the first blank at
+//   the end (the marks in front of it go behind it). The reader's sets at
+//   the start of a subfield are the default ones, but in a field where a G1
+//   set that one subfield designates may stay in force into the next: there
+//   a subfield's data does not tell alone how its octets read, and no blank
+//   of the field is kept for a mark.
+// Every other blank at either edge is trimmed. In MARC-8 the trim never
+// leaves an escape sequence at the end of the data that the blanks behind
+// it kept from the subfield delimiter: the reader would read the next
+// subfield in the sets it designates. Where such a sequence leaves sets
+// other than the default ones in force, it goes with the blanks; in a field
+// where G1 sets may cross subfields, where what the next subfield reads in
+// depends on more than this data, it keeps the blanks behind it instead.
 
 #include <cstddef>
 #include <cstring>
@@ -28,7 +32,7 @@
 namespace marc::recordstore {
 
 // Whether the blank that opens `data` carries a combining mark, the data read
-// on its own.
+// on its own (from the default sets in MARC-8).
 bool OpeningBlankCarriesMark(std::string_view data, char held_set);
 
 // Whether the blank that ends `data` carries combining marks, likewise.
@@ -45,7 +49,8 @@ inline bool HeldInMarc8(char held_set) { return held_set == 'M' || held_set == '
 // past every blank but one that carries a mark. The data ends at `to` or at
 // a subfield delimiter before it. `sets_cross_subfields`() tells whether
 // SetsCrossSubfields holds for the field the data belongs to; it is asked
-// only of a blank that carries a mark.
+// only of a blank that carries a mark, and (at the end) of an escape
+// sequence the trim would leave.
 template <class SetsCross>
 inline const char* FrontTrimmedBlanks(const char* from, const char* to, char held_set,
                                       SetsCross&& sets_cross_subfields) {
@@ -64,20 +69,50 @@ inline const char* FrontTrimmedBlanks(const char* from, const char* to, char hel
   return p;
 }
 
-// Where the trim of the blanks at the end of that data ends, likewise.
+// Where the escape sequence that ends `data` begins, npos when none does or
+// the data is not held in MARC-8; `other_sets` tells whether the sets it
+// leaves in force are other than the default ones.
+std::size_t ClosingEscapeStart(std::string_view data, char held_set, bool& other_sets);
+
+// Where the trim of the blanks at the end of that data ends, likewise; an
+// escape sequence the trim would leave at the end goes too (see above).
 template <class SetsCross>
 inline const char* BackTrimmedBlanks(const char* from, const char* to, char held_set,
                                      SetsCross&& sets_cross_subfields) {
-  const char* e = to;
-  while (e > from && e[-1] == ' ') --e;
-  // A mark in front of a blank in MARC-8 is an octet from 0x80 on, or one
-  // of a set an escape sequence leads into.
-  if (e != to && e != from && HeldInMarc8(held_set) &&
-      (static_cast<unsigned char>(e[-1]) >= 0x80 ||
-       std::memchr(from, kEscape, static_cast<std::size_t>(e - from)) != nullptr) &&
-      ClosingBlankCarriesMark(std::string_view(from, static_cast<std::size_t>(e - from + 1)), held_set) &&
-      !sets_cross_subfields()) {
-    ++e;
+  const auto trimmed_from = [from](const char* end) {
+    while (end > from && end[-1] == ' ') --end;
+    return end;
+  };
+  const auto data_to = [from](const char* end) { return std::string_view(from, static_cast<std::size_t>(end - from)); };
+  // Whether the blank at `e`, the first of those trimmed, carries marks. A
+  // mark in front of a blank in MARC-8 is an octet from 0x80 on, or one of a
+  // set an escape sequence leads into; the marks wait over octets that are
+  // no character (controls among them) for the blank.
+  const auto carries_marks = [&](const char* e, bool escapes) {
+    const char* mark = e;
+    while (mark != from && (static_cast<unsigned char>(mark[-1]) < 0x20 || mark[-1] == 0x7F)) --mark;
+    return mark != from && (static_cast<unsigned char>(mark[-1]) >= 0x80 || escapes) &&
+           ClosingBlankCarriesMark(data_to(e + 1), held_set) && !sets_cross_subfields();
+  };
+  const char* e = trimmed_from(to);
+  if (e == to || !HeldInMarc8(held_set)) return e;
+  const bool escapes = std::memchr(from, kEscape, static_cast<std::size_t>(e - from)) != nullptr;
+  if (carries_marks(e, escapes)) return e + 1;
+  if (!escapes) return e;
+  bool other_sets = false;
+  // Blanks that an escape sequence took as its own left it in front of the
+  // delimiter as the data came.
+  if (ClosingEscapeStart(data_to(to), held_set, other_sets) != std::string_view::npos) return e;
+  std::size_t escape = ClosingEscapeStart(data_to(e), held_set, other_sets);
+  if (!other_sets) return e;
+  if (sets_cross_subfields()) return to;
+  while (other_sets) {
+    // The sequence goes, and the blanks in front of it, but for one that
+    // carries marks.
+    const char* const end = from + escape;
+    e = trimmed_from(end);
+    if (e != end && carries_marks(e, true)) return e + 1;
+    escape = ClosingEscapeStart(data_to(e), held_set, other_sets);
   }
   return e;
 }

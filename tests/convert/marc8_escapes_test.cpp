@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "convert/convert_internal.h"
@@ -175,6 +177,41 @@ TEST(Marc8Escapes, DesignationsOfAG1SetThatCanCrossASubfield) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Marc8DesignatesG1Set(c.text), c.want);
+  }
+}
+
+// The escape sequence that ends a subfield's data, and whether the sets it
+// leaves in force, read from the default sets, are other than those.
+TEST(Marc8Escapes, EscapeSequenceThatEndsTheData) {
+  struct Case {
+    const char* name;
+    std::string data;
+    std::size_t want;
+    bool other_sets;
+  };
+  constexpr std::size_t kNone = std::string_view::npos;
+  const Case kCases[] = {
+      {"empty", "", kNone, false},
+      {"no escape", "abc", kNone, false},
+      {"text behind the escape", "x\x1B(Sa", kNone, false},
+      {"a blank behind the escape", "x\x1B(S ", kNone, false},
+      {"Greek", "x\x1B(S", 1, true},
+      {"Greek symbols", "x\x1Bg", 1, true},
+      {"East Asian", "x\x1B$1", 1, true},
+      {"Hebrew into G1", "x\x1B)2", 1, true},
+      {"back to Basic Latin", "x\x1B(S\x1B(B", 4, false},
+      {"back to the default sets from Basic Arabic", "\x1B(3G\x1Bs", 4, false},
+      {"Basic Latin, then Greek", "x\x1B(B\x1B(S", 4, true},
+      {"the escape alone", "\x1B(N", 0, true},
+      {"a lone escape octet", "x\x1B", 1, false},
+      {"a designation cut short", "x\x1B(", 1, true},
+      {"a blank as the designation", "x\x1B( ", 1, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    bool other_sets = !c.other_sets;
+    EXPECT_EQ(Marc8ClosingEscapeStart(c.data, other_sets), c.want);
+    EXPECT_EQ(other_sets, c.other_sets);
   }
 }
 

@@ -351,13 +351,7 @@ TEST(MarksPlacementPeers, YazMarcdumpReadsEveryCode) {
 const std::string k008 = "000101s2000    xx            000 0 eng d";
 
 // Fields of a record read in MARC-8 or one of its 8-bit variants.
-struct Marc8Read {
-  const char* name;
-  std::string field;  // as read, the indicators two blanks
-  std::string held;   // as held in the set it was read in
-  std::string utf8;   // as held in UTF-8
-};
-const Marc8Read kMarc8Reads[] = {
+const testing::Marc8FieldRead kMarc8Reads[] = {
     {"mark on a blank that ends the subfield", "\x1F" "ax\xE6 ", "\x1F" "ax\xE6 ", "\x1F" "ax \xCC\x86"},
     {"mark on a blank that opens the subfield", "\x1F" "a\xE6 x", "\x1F" "a\xE6 x", "\x1F" "a \xCC\x86x"},
     {"two marks on a blank that ends the subfield", "\x1F" "ax\xE6\xE2 ", "\x1F" "ax\xE6\xE2 ",
@@ -370,30 +364,12 @@ const Marc8Read kMarc8Reads[] = {
      "\x1F" "ax \xCC\x86"},
     {"reference to a mark MARC-8 lacks on a blank that opens the subfield", "\x1F" "a  &#x0334;x",
      "\x1F" "a &#x0334;x", "\x1F" "a \xCC\xB4x"},
+    {"Arabic superscript alef on a blank that opens the subfield", "\x1F" "a  \x1B(3t\x1B(Bx",
+     "\x1F" "a \x1B(3t\x1B(Bx", "\x1F" "a \xD9\xB0x"},
 };
 
 TEST_F(MarksPlacement, BlankCarryingAMarkAtASubfieldEdgeStaysWhenMarc8IsRead) {
-  for (const char* set : {"M", "O", "V"}) {
-    std::vector<testing::TestField> fields = {{"008", k008}};
-    std::vector<testing::HeldField> held = {{"008", "", k008}};
-    std::vector<testing::HeldField> utf8 = {{"008", "", k008}};
-    for (const Marc8Read& r : kMarc8Reads) {
-      fields.push_back({"500", "  " + r.field});
-      held.push_back({"500", "  ", r.held});
-      utf8.push_back({"500", "  ", r.utf8});
-    }
-    const std::string raw = testing::BuildRecord("00000nam  2200000   4500", fields);
-    SCOPED_TRACE(set);
-    testing::HoldRecord(record_, set, raw);
-    EXPECT_EQ(testing::Fields(record_), held);
-
-    record_.SetMarcRecordIn("");
-    record_.SetCharacterSetIn(set);
-    record_.SetCharacterSetOut("U");
-    record_.SetMarcRecordIn(raw);
-    ASSERT_EQ(record_.IsMarcErrorText(), "");
-    EXPECT_EQ(testing::Fields(record_), utf8);
-  }
+  for (const char* set : {"M", "O", "V"}) testing::ExpectMarc8FieldsRead(kMarc8Reads, set);
 }
 
 // Fields of a UTF-8 record, written in MARC-8 and its variants and read
@@ -415,6 +391,17 @@ const Utf8Write kUtf8Writes[] = {
     {"mark of a later Unicode on a blank that ends the subfield", "\x1F" "ax \xE1\xB7\x84",
      "\x1F" "ax &#x1dc4;"},
     {"Hebrew point on a blank that opens the subfield", "\x1F" "a \xD6\xB0x", "\x1F" "a \x1B(2G\x1B(Bx"},
+    // The acute goes in front of the escape into the fatha's set, which
+    // goes on the blank in its own run.
+    {"fatha and an acute on a blank that opens the subfield", "\x1F" "a \xD9\x8E\xCC\x81 x",
+     "\x1F" "a \xE2\x1B(3n\x1B(B x"},
+    {"fatha and an acute on a blank that ends the subfield", "\x1F" "ax \xD9\x8E\xCC\x81",
+     "\x1F" "ax \xE2\x1B(3n\x1B(B"},
+    // U+0670, a mark to Unicode, is a letter of Basic Arabic.
+    {"Arabic superscript alef on a blank that opens the subfield", "\x1F" "a \xD9\xB0x",
+     "\x1F" "a \x1B(3t\x1B(Bx"},
+    {"Arabic superscript alef on a blank that ends the subfield", "\x1F" "ax \xD9\xB0",
+     "\x1F" "ax \x1B(3t\x1B(B"},
 };
 
 TEST_F(MarksPlacement, BlankCarryingAMarkAtASubfieldEdgeStaysThroughMarc8) {
@@ -457,7 +444,7 @@ TEST(MarksPlacementPeers, YazReadsABlankCarryingAMarkAsTheRecordHoldsIt) {
   std::vector<std::string> texts;
   std::vector<std::string> want;
   std::vector<testing::TestField> fields = {{"008", k008}};
-  for (const Marc8Read& r : kMarc8Reads) {
+  for (const testing::Marc8FieldRead& r : kMarc8Reads) {
     const std::string name = r.name;
     if (name.starts_with("reference")) continue;
     const std::string held = r.held;
@@ -482,7 +469,7 @@ TEST(MarksPlacementPeers, YazReadsABlankCarryingAMarkAsTheRecordHoldsIt) {
   const std::string yaz =
       testing::RunCommand("yaz-marcdump -f MARC-8 -t UTF-8 -i marc -o marc '" + path.string() + "' 2>/dev/null");
   ASSERT_FALSE(yaz.empty());
-  for (const Marc8Read& r : kMarc8Reads) {
+  for (const testing::Marc8FieldRead& r : kMarc8Reads) {
     const std::string name = r.name;
     if (name.starts_with("reference")) continue;
     EXPECT_NE(yaz.find("\x1E  " + r.utf8 + "\x1E"), std::string::npos) << name;

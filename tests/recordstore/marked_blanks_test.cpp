@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/record_builder.h"
+#include "support/held_fields.h"
 
 namespace marc::recordstore {
 namespace {
@@ -17,6 +23,14 @@ struct Case {
   std::string want;
   std::string field = "";  // the field's text where it holds more than the data
 };
+
+void ExpectTrimmed(std::span<const Case> cases) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.set) + ": " + c.name);
+    const std::string_view field = c.field.empty() ? std::string_view(c.data) : std::string_view(c.field);
+    EXPECT_EQ(TrimSubfieldBlanks(c.data, c.set, field), c.want);
+  }
+}
 
 TEST(TrimSubfieldBlanks, KeepsTheBlankThatCarriesAMarkAndNoOther) {
   const Case kCases[] = {
@@ -73,13 +87,34 @@ TEST(TrimSubfieldBlanks, KeepsTheBlankThatCarriesAMarkAndNoOther) {
       {"Greek perispomeni in a run of its own behind the opening blank", 'M', " \x1B(S\x24\x1B(Bx",
        " \x1B(S\x24\x1B(Bx"},
       {"Hebrew point on a letter behind the opening blank", 'M', " \x1B(2\x40\x60\x1B(B", "\x1B(2\x40\x60\x1B(B"},
-      {"breve ending the data, no base for it", 'M', " \xE6", "\xE6"},
-      {"breve behind a lone escape, no base for it", 'M', " \x1B\xE6", "\x1B\xE6"},
-      {"breve behind an escape to Basic Latin, no base for it", 'M', " \x1Bs\xE6", "\x1Bs\xE6"},
+      // A mark that ends the data has no base after it: the reader writes it
+      // behind the blank in front of it.
+      {"breve ending the data", 'M', " \xE6", " \xE6"},
+      {"breve behind a lone escape", 'M', " \x1B\xE6", " \x1B\xE6"},
+      {"breve behind an escape to Basic Latin", 'M', " \x1Bs\xE6", " \x1Bs\xE6"},
+      // Marks of Extended Latin in front of an escape go to the first
+      // character behind it, here another script's mark on the blank.
+      {"fatha and the acute in front of the escape into Arabic on the opening blank", 'M',
+       "  \xE2\x1B(3\x6E\x1B(B x", " \xE2\x1B(3\x6E\x1B(B x"},
+      {"fatha and the acute on the opening blank, a letter right behind", 'M', " \xE2\x1B(3\x6E\x1B(Bx",
+       " \xE2\x1B(3\x6E\x1B(Bx"},
+      {"fatha and the acute on a blank alone", 'M', " \xE2\x1B(3\x6E\x1B(B",
+       " \xE2\x1B(3\x6E\x1B(B"},
+      {"acute in front of the escape into Arabic on an Arabic letter", 'M', " \xE2\x1B(3\x47\x1B(Bx",
+       "\xE2\x1B(3\x47\x1B(Bx"},
+      // The Arabic superscript alef is a letter to MARC-8, a mark to Unicode.
+      {"Arabic superscript alef on the opening blank", 'M', "  \x1B(3\x74\x1B(Bx", " \x1B(3\x74\x1B(Bx"},
+      {"Arabic superscript alef on the opening blank, V", 'V', " \x1B(3\x74\x1B(Bx", " \x1B(3\x74\x1B(Bx"},
+      {"Arabic superscript alef on a letter, the closing blank behind it", 'M', "x\x1B(3\x74  ", "x\x1B(3\x74"},
       {"breve on a letter behind the opening blank", 'M', " \xE6x", "\xE6x"},
       {"Hebrew point on the opening blank in a field that designates a G1 set", 'M', " \x1B(2\x40\x1B(Bx",
        "\x1B(2\x40\x1B(Bx", "\x1F" "a\x1B)2\x60\x1F" "b \x1B(2\x40\x1B(Bx"},
-      {"octet without a character between the breve and the closing blank", 'M', "x\xE6\x80 ", "x\xE6\x80"},
+      // The marks wait over an octet without a character for the blank.
+      {"octet without a character between the breve and the closing blank", 'M', "x\xE6\x80 ", "x\xE6\x80 "},
+      {"control octet between the breve and the closing blank", 'M', std::string("x\xE6\x00 ", 4),
+       std::string("x\xE6\x00 ", 4)},
+      {"two control octets between the breve and the closing blanks", 'M', "x\xE6\x01\x7F  ", "x\xE6\x01\x7F "},
+      {"control octet behind a letter in front of the closing blank", 'M', "x\x01 ", "x\x01"},
       {"blanks only", 'M', "   ", ""},
       {"breve on the closing blank, O", 'O', "x\xE6 ", "x\xE6 "},
       {"breve on the closing blank, V", 'V', "x\xE6 ", "x\xE6 "},
@@ -90,11 +125,82 @@ TEST(TrimSubfieldBlanks, KeepsTheBlankThatCarriesAMarkAndNoOther) {
       // --- Code page 1252 has no marks ---
       {"code page 1252", 'L', " \xCC\x86x\xE6 ", "\xCC\x86x\xE6"},
   };
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(std::string(1, c.set) + ": " + c.name);
-    const std::string_view field = c.field.empty() ? std::string_view(c.data) : std::string_view(c.field);
-    EXPECT_EQ(TrimSubfieldBlanks(c.data, c.set, field), c.want);
-  }
+  ExpectTrimmed(kCases);
+}
+
+// An escape sequence that only blanks kept from the next subfield's
+// delimiter would lead the reader into the next subfield with the sets it
+// designates: the trim takes it with the blanks, or, in a field where G1
+// sets may cross subfields, keeps the blanks behind it.
+TEST(TrimSubfieldBlanks, LeavesNoEscapeSequenceThatWouldGovernTheNextSubfield) {
+  const Case kCases[] = {
+      {"Greek set in front of the closing blanks", 'M', "x\x1B(S  ", "x"},
+      {"Greek set in front of the closing blanks, O", 'O', "x\x1B(S  ", "x"},
+      {"Greek set in front of the closing blanks, V", 'V', "x\x1B(S  ", "x"},
+      {"Basic Cyrillic set, blanks in front of it too", 'M', "x \x1B(N ", "x"},
+      {"two sets in a row", 'M', "x\x1B(S\x1B(3 ", "x"},
+      {"Greek symbols", 'M', "x\x1Bg ", "x"},
+      {"East Asian set", 'M', "x\x1B$1   ", "x"},
+      {"set of an unknown final", 'M', "x\x1B(Z ", "x"},
+      {"an escape sequence alone", 'M', " \x1B(S  ", ""},
+      {"Hebrew text, then the escape into Greek", 'M', "x\x1B(2\x60\x1B(S ", "x\x1B(2\x60"},
+      {"escape back to Basic Latin stays", 'M', "x\x1B(3\x47\x1B(B  ", "x\x1B(3\x47\x1B(B"},
+      {"escape to the default sets stays", 'M', "x\x1B(3\x47\x1Bs ", "x\x1B(3\x47\x1Bs"},
+      {"escape back to Basic Latin behind the Greek set", 'M', "x\x1B(S\x1B(B ", "x\x1B(S\x1B(B"},
+      {"Basic Latin, then the Greek set", 'M', "x\x1B(B\x1B(S ", "x\x1B(B"},
+      {"breve on a blank in front of the trimmed escape", 'M', "x\xE6 \x1B(3  ", "x\xE6 "},
+      {"breve on a letter in front of the trimmed escape", 'M', "x\xE6y \x1B(3  ", "x\xE6y"},
+      {"breve carried over the escape onto the blank", 'M', "x\xE6\x1B(S ", "x\xE6\x1B(S "},
+      {"escape with no blank behind it is as it came", 'M', "x\x1B(S", "x\x1B(S"},
+      {"escape that took the blank as its designation is as it came", 'M', "x\x1B( ", "x\x1B("},
+      {"escape that took one blank, a second behind it", 'M', "x\x1B(  ", "x"},
+      {"escape that took a blank in front of a trimmed one", 'M', "x\x1B( \x1B(S ", "x"},
+      {"blank in the Greek set behind a Greek letter", 'M', "x\x1B(S\x61 ", "x\x1B(S\x61"},
+      {"UTF-8 has no escape sequences", 'U', "x\x1B(S  ", "x\x1B(S"},
+      {"code page 1252 has none", 'L', "x\x1B(S  ", "x\x1B(S"},
+      // Where a G1 set may cross subfields, what the next subfield is read
+      // in depends on more than this data: an escape into other sets keeps
+      // the blanks it had in front of the delimiter.
+      {"Greek set in a field that designates a G1 set", 'M', "x\x1B(S  ", "x\x1B(S  ",
+       "\x1F" "a\x1B)2\x60\x1F" "bx\x1B(S  \x1F" "c\xE0"},
+      {"Hebrew into G1", 'M', "x\x1B)2  ", "x\x1B)2  "},
+      {"escape back to Basic Latin in a field that designates a G1 set", 'M', "x\x1B(B  ", "x\x1B(B",
+       "\x1F" "a\x1B)2\x60\x1F" "bx\x1B(B  "},
+  };
+  ExpectTrimmed(kCases);
+}
+
+// A record read in MARC-8 or a variant, whose $a ends in an escape sequence
+// with blanks behind it: $b reads as it came, held in the set it was read
+// in, in UTF-8, and written again and read back.
+TEST(TrimSubfieldBlanks, EscapeTheTrimLeavesGovernsNoRecordsNextSubfield) {
+  const testing::Marc8FieldRead kReads[] = {
+      {"Greek set", "\x1F" "ax\x1B(S  \x1F" "btab", "\x1F" "ax\x1F" "btab", "\x1F" "ax\x1F" "btab"},
+      {"Greek set, an escape in a later subfield", "\x1F" "ax\x1B(S \x1F" "btab\x1F" "c\x1B(3G\x1B(B",
+       "\x1F" "ax\x1F" "btab\x1F" "c\x1B(3G\x1B(B", "\x1F" "ax\x1F" "btab\x1F" "c\xD8\xA7"},
+      {"Basic Cyrillic set in a subfield of its own", "\x1F" "ax\x1F" "b \x1B(N \x1F" "ctab",
+       "\x1F" "ax\x1F" "ctab", "\x1F" "ax\x1F" "ctab"},
+      // Hebrew in G1 may stay in force into the next subfield.
+      {"Greek set in a field that designates a G1 set", "\x1F" "a\x1B)2\xE0\x1F" "bx\x1B(S  \x1F" "ctab",
+       "\x1F" "a\x1B)2\xE0\x1F" "bx\x1B(S  \x1F" "ctab", "\x1F" "a\xD7\x90\x1F" "bx\x1F" "ctab"},
+  };
+  for (const char* set : {"M", "O", "V"}) testing::ExpectMarc8FieldsRead(kReads, set);
+}
+
+// A subfield changed or added to a field held in MARC-8 is trimmed alike.
+TEST(TrimSubfieldBlanks, EscapeTheTrimLeavesGovernsNoChangedSubfieldsNext) {
+  const std::string raw = testing::BuildRecord(
+      "00000nam  2200000   4500",
+      {{"008", "000101s2000    xx            000 0 eng d"}, {"500", "  \x1F" "ay\x1F" "btab"}});
+  Utf8MarcRecordClass record;
+  testing::HoldRecord(record, "M", raw);
+  ASSERT_TRUE(record.FldFindFirst("500", ""));
+  ASSERT_TRUE(record.SfdFindFirst("a", ""));
+  record.SfdChange("a", "x\x1B(S  ");
+  EXPECT_EQ(record.FldText(), "\x1F" "ax\x1F" "btab");
+  record.SfdAdd("c", "z\x1B(N ");
+  record.SfdAdd("d", "tab");
+  EXPECT_EQ(record.FldText(), "\x1F" "ax\x1F" "btab\x1F" "cz\x1F" "dtab");
 }
 
 }  // namespace

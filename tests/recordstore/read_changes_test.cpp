@@ -351,8 +351,9 @@ const std::vector<Row> kRows = {
      EmptySubfields},
     {"BlanksTrimmed",
      "| Blanks at both ends of a subfield are trimmed, except in the control fields and the 010 and a blank "
-     "that carries a combining mark | 500 `$a  Note.  ` -> `$aNote.`; 500 `$a  `, U+0306, `x` -> `$a `, U+0306, "
-     "`x` | always (the record rules ask for it) |",
+     "that carries a combining mark; no escape sequence of MARC-8 is left at a subfield's end to govern the next "
+     "| 500 `$a  Note.  ` -> `$aNote.`; 500 `$a  `, U+0306, `x` -> `$a `, U+0306, `x` | always (the record rules "
+     "ask for it) |",
      BlanksTrimmed},
     {"Utf8Leader09",
      "| A record whose leader/09 is blank but whose octets are well-formed UTF-8, with a character of several "

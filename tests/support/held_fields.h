@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/record_builder.h"
 
 namespace marc::testing {
 
@@ -53,6 +55,46 @@ inline void HoldRecord(Utf8MarcRecordClass& record, const char* letter, const st
   record.SetMarcRecordIn(raw);
   ASSERT_EQ(record.IsMarcErrorText(), "");
   ASSERT_EQ(record.CharacterSetOut(), letter);
+}
+
+// A data field of a record in MARC-8 or one of its 8-bit variants: as read
+// (the indicators two blanks), as held in the set it was read in, and as
+// held in UTF-8.
+struct Marc8FieldRead {
+  const char* name;
+  std::string field;
+  std::string held;
+  std::string utf8;
+};
+
+// A record of an 008 and a 500 for each of `reads`, read in the 8-bit set
+// `set`, holds them as they say: held in `set`, written in it and read back,
+// and read into UTF-8.
+inline void ExpectMarc8FieldsRead(std::span<const Marc8FieldRead> reads, const char* set) {
+  const std::string k008 = "000101s2000    xx            000 0 eng d";
+  std::vector<TestField> fields = {{"008", k008}};
+  std::vector<HeldField> held = {{"008", "", k008}};
+  std::vector<HeldField> utf8 = {{"008", "", k008}};
+  for (const Marc8FieldRead& r : reads) {
+    fields.push_back({"500", "  " + r.field});
+    held.push_back({"500", "  ", r.held});
+    utf8.push_back({"500", "  ", r.utf8});
+  }
+  const std::string raw = BuildRecord("00000nam  2200000   4500", fields);
+  SCOPED_TRACE(set);
+  Utf8MarcRecordClass record;
+  HoldRecord(record, set, raw);
+  EXPECT_EQ(Fields(record), held);
+  const std::string written = record.MarcRecordOut();
+  HoldRecord(record, set, written);
+  EXPECT_EQ(Fields(record), held);
+
+  record.SetMarcRecordIn("");
+  record.SetCharacterSetIn(set);
+  record.SetCharacterSetOut("U");
+  record.SetMarcRecordIn(raw);
+  ASSERT_EQ(record.IsMarcErrorText(), "");
+  EXPECT_EQ(Fields(record), utf8);
 }
 
 // What a refused change leaves as it was.
