@@ -1562,6 +1562,12 @@ class MARC_API Utf8MarcRecordClass {
   // 008: an 008 added then is a field of its own, and another field may
   // become the 008.
   int Live008Index() const;
+  // Whether the control field in slot `n` has text, and so is written.
+  bool ControlFieldHasText(int n) const;
+  // Makes the 008 in slot `n`, deleted or without text until now, the
+  // record's 008 as it comes to be written; false, with the reason noted,
+  // while another 008 is the record's.
+  bool Make008TheRecords(int n);
 
   // --- Subfield and field cursors ---
   int SfdNextIndex() const;

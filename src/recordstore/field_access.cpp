@@ -62,15 +62,30 @@ void Utf8MarcRecordClass::EndEdit(bool taken, std::string_view prefix) {
   }
 }
 
+bool Utf8MarcRecordClass::ControlFieldHasText(int n) const {
+  const FieldSlot& slot = table_.slots[static_cast<std::size_t>(n)];
+  const auto first = static_cast<std::size_t>(slot.first_subfield);
+  return slot.first_subfield >= 0 && first < slot.subfields.size() &&
+         !subfield_store_.Text(slot.subfields[first]).empty();
+}
+
 int Utf8MarcRecordClass::Live008Index() const {
   const int index = table_.fld008_index;
   if (index == kNone) return kNone;
-  const FieldSlot& slot = table_.slots[static_cast<std::size_t>(index)];
   // An 008 without text is not written, as no empty field is.
-  const auto first = static_cast<std::size_t>(slot.first_subfield);
-  const bool written = slot.first_subfield >= 0 && first < slot.subfields.size() &&
-                       !subfield_store_.Text(slot.subfields[first]).empty();
-  return !slot.deleted && written ? index : kNone;
+  return !table_.slots[static_cast<std::size_t>(index)].deleted && ControlFieldHasText(index) ? index : kNone;
+}
+
+bool Utf8MarcRecordClass::Make008TheRecords(int n) {
+  // Beside a live 008 the record would be written with two, and read again
+  // the second would be written over the first.
+  const int live = Live008Index();
+  if (live != kNone && live != n) {
+    NoteRefusedSecond008();
+    return false;
+  }
+  table_.fld008_index = n;
+  return true;
 }
 
 void Utf8MarcRecordClass::SetFldTag(std::string_view vNewValue) {
@@ -240,15 +255,10 @@ void Utf8MarcRecordClass::FldUndelete() {
     if (CurrentSlotOrNull() == nullptr) return false;
     FieldSlot& slot = CurrentSlot();
     if (!slot.deleted) return false;
-    if (recordstore::TagIs(slot.tag, "008")) {
-      // Beside a live 008 the record would be written with two, and read
-      // again the second would be written over the first.
-      if (Live008Index() != kNone) {
-        NoteRefusedSecond008();
-        return false;
-      }
-      table_.fld008_index = field_cursor_.fld_pointer;
-    }
+    // An 008 with text comes back as the record's 008; one without is not
+    // written, and is none.
+    const int n = field_cursor_.fld_pointer;
+    if (recordstore::TagIs(slot.tag, "008") && ControlFieldHasText(n) && !Make008TheRecords(n)) return false;
     slot.deleted = false;
     ++table_.order_changes;
     return true;

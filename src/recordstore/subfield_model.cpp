@@ -515,6 +515,13 @@ bool Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
     if (!recordstore::IsControlTag(tag)) state_.marc_record_modified = true;
   }
   FieldSlot& slot = CurrentSlot();
+  // An 008 without text, which is not written, given text is written: the
+  // record's 008, unless another is.
+  const int n = field_cursor_.fld_pointer;
+  if (slot.is_control && !state_.splitting && recordstore::TagIs(slot.tag, "008") && !slot.deleted &&
+      !sSubfieldText.empty() && !ControlFieldHasText(n) && !Make008TheRecords(n)) {
+    return false;
+  }
   if (slot.is_control && slot.subfield_top >= 0) {
     slot.changed = true;
     SubfieldElement& element = element_at(slot, slot.first_subfield);

@@ -655,7 +655,8 @@ TEST_F(Fields, The008RetaggedAwayIsNoneWhetherItStaysOrMoves) {
 
 // A field that is not written, an 008 without text, is not the record's
 // 008: the 008 deleted comes back beside it, a field becomes the 008, and
-// an 008 added is added.
+// an 008 added is added. Such an 008 given text beside the record's 008 is
+// refused, and one undeleted beside it comes back unwritten.
 TEST_F(Fields, An008WithoutTextIsNotTheRecords008) {
   const std::string fixed = "850101s1985    xx            000 0 eng d";
   struct Case {
@@ -664,6 +665,7 @@ TEST_F(Fields, An008WithoutTextIsNotTheRecords008) {
     std::function<void(Utf8MarcRecordClass&)> edit;
     const char* tags;   // of the record written
     std::string fixed;  // its 008
+    const char* message = "";  // IsMarcErrorText afterwards
   };
   const auto read = [&](Utf8MarcRecordClass& r) {
     r.SetMarcRecordIn(BuildRecord(kLeader, {{"001", kId}, {"008", fixed}, {"245", "10\x1F" "aTitle"}}));
@@ -704,6 +706,55 @@ TEST_F(Fields, An008WithoutTextIsNotTheRecords008) {
          r.FldReset("008", "", "991231");
        },
        "008", "991231" + std::string(34, ' ')},
+      // Given text again beside the record's 008, an 008 emptied would be
+      // written with it: refused, as a second 008 is.
+      {"SfdAdd to the 008 emptied beside the new one",
+       [&](Utf8MarcRecordClass& r) {
+         read(r);
+         ASSERT_TRUE(r.FldFindFirst("008", ""));
+         r.SfdAdd("", "");
+         r.FldAdd("008", "", "991231", false);
+       },
+       [](Utf8MarcRecordClass& r) {
+         r.SetFldPointer(1);
+         r.SfdAdd("", "abc");
+       },
+       "001 245 008", "991231" + std::string(34, ' '), "Field could not be changed: the record has an 008 already"},
+      {"ChangeFixedField of the 008 emptied beside the new one",
+       [&](Utf8MarcRecordClass& r) {
+         read(r);
+         ASSERT_TRUE(r.FldFindFirst("008", ""));
+         r.SfdAdd("", "");
+         r.FldAdd("008", "", "991231", false);
+       },
+       [](Utf8MarcRecordClass& r) {
+         r.SetFldPointer(1);
+         r.ChangeFixedField(35, 3, "fre");
+       },
+       "001 245 008", "991231" + std::string(34, ' '), "Field could not be changed: the record has an 008 already"},
+      {"SfdAdd to the empty 008 of a new record beside the one added",
+       [](Utf8MarcRecordClass& r) {
+         r.NewRecord("", "");
+         r.FldAdd("008", "", "991231", false);
+       },
+       [](Utf8MarcRecordClass& r) {
+         r.SetFldPointer(1);
+         r.SfdAdd("", "abc");
+       },
+       "005 008", "991231" + std::string(34, ' '), "Field could not be changed: the record has an 008 already"},
+      {"an empty 008 undeleted beside the record's",
+       [&](Utf8MarcRecordClass& r) {
+         read(r);
+         r.FldAdd("001", "", "", false);
+         r.SetFldTag("008");
+         r.FldDelete();
+       },
+       [](Utf8MarcRecordClass& r) {
+         r.SetFldPointer(3);
+         r.FldUndelete();
+         EXPECT_FALSE(r.FldDeleted());
+       },
+       "001 008 245", "850101s1985    xx            000 0 eng d"},
   };
   const marc::testing::FixedClock clock(util::LocalTime{2024, 3, 5, 14, 7, 9});
   for (const Case& c : kCases) {
@@ -711,7 +762,7 @@ TEST_F(Fields, An008WithoutTextIsNotTheRecords008) {
     Utf8MarcRecordClass record;
     c.make(record);
     c.edit(record);
-    EXPECT_EQ(record.IsMarcErrorText(), "");
+    EXPECT_EQ(record.IsMarcErrorText(), c.message);
     Utf8MarcRecordClass again;
     again.SetMarcRecordIn(record.MarcRecordOut());
     ASSERT_EQ(again.IsMarcErrorText(), "");
