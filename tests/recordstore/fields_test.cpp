@@ -38,6 +38,13 @@ class Fields : public ::testing::Test {
     record.SetFldPointer(pointer);
     return tags;
   }
+  // Reads `fields` into `record`, under the built-in order or the order
+  // fields come in.
+  static void ReadInOrder(Utf8MarcRecordClass& record, bool built_in_order, const std::vector<TestField>& fields) {
+    if (built_in_order) record.SetDefaultFldOrderBib();
+    record.SetMarcRecordIn(BuildRecord(kLeader, fields));
+    ASSERT_EQ(record.IsMarcErrorText(), "");
+  }
   // Codes and texts of the current field's subfields in order, deleted ones
   // in brackets.
   std::string Subfields() {
@@ -312,9 +319,7 @@ TEST_F(Fields, AChangeOfTagKeepsTheTextInItsSlotAsWhenTheFieldMoves) {
     for (const bool built_in_order : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (built_in_order ? ", built-in order" : ", order as they come"));
       Utf8MarcRecordClass record;
-      if (built_in_order) record.SetDefaultFldOrderBib();
-      record.SetMarcRecordIn(BuildRecord(kLeader, fields));
-      ASSERT_EQ(record.IsMarcErrorText(), "");
+      ReadInOrder(record, built_in_order, fields);
       ASSERT_TRUE(record.FldFindFirst(c.from, ""));
       const int slot = record.FldPointer();
       c.change(record);
@@ -531,9 +536,7 @@ TEST_F(Fields, ARebuiltFieldIsStoredAlikeWhetherItStaysOrMoves) {
     for (const bool built_in_order : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (built_in_order ? ", built-in order" : ", order as they come"));
       Utf8MarcRecordClass record;
-      if (built_in_order) record.SetDefaultFldOrderBib();
-      record.SetMarcRecordIn(BuildRecord(kLeader, fields));
-      ASSERT_EQ(record.IsMarcErrorText(), "");
+      ReadInOrder(record, built_in_order, fields);
       ASSERT_TRUE(record.FldFindFirst(c.on, ""));
       const int slot = record.FldPointer();
       c.edit(record);
@@ -558,11 +561,9 @@ TEST_F(Fields, AChangeWithoutATagKeepsTheFieldWithItsLinkOnce) {
   for (const bool built_in_order : {false, true}) {
     SCOPED_TRACE(built_in_order ? "built-in order" : "order as they come");
     Utf8MarcRecordClass record;
-    if (built_in_order) record.SetDefaultFldOrderBib();
     record.SetPreserveLeadingNumericSubfields(true);
-    record.SetMarcRecordIn(BuildRecord(
-        kLeader, {{"001", kId}, {"100", "1 \x1F" "6880-01\x1F" "aName"}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aNote"}}));
-    ASSERT_EQ(record.IsMarcErrorText(), "");
+    ReadInOrder(record, built_in_order,
+                {{"001", kId}, {"100", "1 \x1F" "6880-01\x1F" "aName"}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aNote"}});
     for (const char* tag : {"100", "500"}) {
       ASSERT_TRUE(record.FldFindFirst(tag, ""));
       const int slot = record.FldPointer();
@@ -629,10 +630,7 @@ TEST_F(Fields, The008RetaggedAwayIsNoneWhetherItStaysOrMoves) {
   for (const bool built_in_order : {false, true}) {
     SCOPED_TRACE(built_in_order ? "built-in order" : "order as they come");
     Utf8MarcRecordClass record;
-    if (built_in_order) record.SetDefaultFldOrderBib();
-    record.SetMarcRecordIn(
-        BuildRecord(kLeader, {{"001", kId}, {"008", fixed}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aNote"}}));
-    ASSERT_EQ(record.IsMarcErrorText(), "");
+    ReadInOrder(record, built_in_order, {{"001", kId}, {"008", fixed}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aNote"}});
     ASSERT_TRUE(record.FldFindFirst("008", ""));
     const int slot = record.FldPointer();
     record.SetFldTag("590");
@@ -670,26 +668,30 @@ TEST_F(Fields, An008WithoutTextIsNotTheRecords008) {
   const auto read = [&](Utf8MarcRecordClass& r) {
     r.SetMarcRecordIn(BuildRecord(kLeader, {{"001", kId}, {"008", fixed}, {"245", "10\x1F" "aTitle"}}));
   };
+  // The 008 read deleted, and an 008 without text added.
+  const auto deleted_beside_an_empty_one = [&](Utf8MarcRecordClass& r) {
+    read(r);
+    ASSERT_TRUE(r.FldFindFirst("008", ""));
+    r.FldDelete();
+    r.FldAdd("008", "", "", false);
+  };
+  // The 008 read emptied, and an 008 added beside it.
+  const auto emptied_beside_a_new_one = [&](Utf8MarcRecordClass& r) {
+    read(r);
+    ASSERT_TRUE(r.FldFindFirst("008", ""));
+    r.SfdAdd("", "");
+    r.FldAdd("008", "", "991231", false);
+  };
   const Case kCases[] = {
       {"the 008 deleted comes back",
-       [&](Utf8MarcRecordClass& r) {
-         read(r);
-         ASSERT_TRUE(r.FldFindFirst("008", ""));
-         r.FldDelete();
-         r.FldAdd("008", "", "", false);
-       },
+       deleted_beside_an_empty_one,
        [](Utf8MarcRecordClass& r) {
          r.SetFldPointer(1);  // the 008 read, which finds pass over
          r.FldUndelete();
        },
        "001 008 245", "850101s1985    xx            000 0 eng d"},
       {"an 008 added",
-       [&](Utf8MarcRecordClass& r) {
-         read(r);
-         ASSERT_TRUE(r.FldFindFirst("008", ""));
-         r.FldDelete();
-         r.FldAdd("008", "", "", false);
-       },
+       deleted_beside_an_empty_one,
        [](Utf8MarcRecordClass& r) { r.FldAdd("008", "", "991231", false); }, "001 245 008",
        "991231" + std::string(34, ' ')},
       {"SetFldTag of a new record without a template",
@@ -709,24 +711,14 @@ TEST_F(Fields, An008WithoutTextIsNotTheRecords008) {
       // Given text again beside the record's 008, an 008 emptied would be
       // written with it: refused, as a second 008 is.
       {"SfdAdd to the 008 emptied beside the new one",
-       [&](Utf8MarcRecordClass& r) {
-         read(r);
-         ASSERT_TRUE(r.FldFindFirst("008", ""));
-         r.SfdAdd("", "");
-         r.FldAdd("008", "", "991231", false);
-       },
+       emptied_beside_a_new_one,
        [](Utf8MarcRecordClass& r) {
          r.SetFldPointer(1);
          r.SfdAdd("", "abc");
        },
        "001 245 008", "991231" + std::string(34, ' '), "Field could not be changed: the record has an 008 already"},
       {"ChangeFixedField of the 008 emptied beside the new one",
-       [&](Utf8MarcRecordClass& r) {
-         read(r);
-         ASSERT_TRUE(r.FldFindFirst("008", ""));
-         r.SfdAdd("", "");
-         r.FldAdd("008", "", "991231", false);
-       },
+       emptied_beside_a_new_one,
        [](Utf8MarcRecordClass& r) {
          r.SetFldPointer(1);
          r.ChangeFixedField(35, 3, "fre");
