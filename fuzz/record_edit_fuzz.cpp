@@ -11,12 +11,20 @@
 // changes to tags no read keeps, and the 008 deleted or given another tag
 // and then added again. Each input is edited under one of the order set-ups
 // of the comparison of observables, chosen by the tape's first octet.
+// A third object takes the same tape under another field order (the
+// built-in orders where the set-up keeps fields in the order they come or
+// reads them from instruction files, that order where it sets the built-in
+// ones), so that a field rebuilt in its slot in one is filed again
+// elsewhere in the other: wherever a rebuild starts from the same field in
+// both and stays in one and moves in the other, it must store the same
+// field.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +51,10 @@ class Tape {
   Tape(std::string_view octets, marc::Utf8MarcRecordClass& record, bool own)
       : octets_(octets), record_(record), own_(own) {}
   bool empty() const { return octets_.empty(); }
+  // How many octets are left: two tapes read alike while they have the same.
+  std::size_t Left() const { return octets_.size(); }
+  // The next octet, left on the tape; 0 at its end.
+  unsigned PeekOctet() const { return octets_.empty() ? 0 : static_cast<unsigned char>(octets_.front()); }
   // The values held for the operands of an edit live until the next one.
   void NextEdit() { held_.clear(); }
   unsigned Octet() {
@@ -97,20 +109,29 @@ class Tape {
   std::deque<std::string> held_;
 };
 
-// How many undeleted fields of `r` have the tag `tag`; the cursor stays.
-int live_fields_tagged(marc::Utf8MarcRecordClass& r, std::string_view tag) {
+// How many undeleted fields of `r` with text, which are written, have the
+// tag `tag`; the cursor stays.
+int written_fields_tagged(marc::Utf8MarcRecordClass& r, std::string_view tag) {
   const int pointer = r.FldPointer();
   int count = 0;
   for (bool more = r.FldMoveTop() && r.FldMoveNext(true); more; more = r.FldMoveNext(true)) {
-    count += r.FldTag() == tag ? 1 : 0;
+    count += r.FldTag() == tag && !r.FldText().empty() ? 1 : 0;
   }
   r.SetFldPointer(pointer);
   return count;
 }
 
+// The edits that rebuild the current field from a tag, indicators and text.
+bool rebuilds_field(unsigned which) {
+  return which == 11 || which == 12 || which == 13 || which == 21 || which == 22 || which == 23 ||
+         which == 26 || which == 31;
+}
+
+constexpr unsigned kEdits = 34;
+
 void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
   tape.NextEdit();
-  const unsigned which = tape.Octet() % 34;
+  const unsigned which = tape.Octet() % kEdits;
   switch (which) {
     case 0: r.FldMoveFirst(tape.Octet() & 1); break;
     case 1: r.FldMoveNext(tape.Octet() & 1); break;
@@ -197,12 +218,13 @@ void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
       }
       const std::string_view text = tape.Text();
       // A text holding a structural octet is refused; one holding a link
-      // may name the 008 itself, which files the field as an 880.
-      const bool an_008_added = text.find_first_of("\x1D\x1E") == std::string_view::npos &&
+      // may name the 008 itself, which files the field as an 880; an empty
+      // one adds an 008 that is not written.
+      const bool an_008_added = !text.empty() && text.find_first_of("\x1D\x1E") == std::string_view::npos &&
                                 text.find("\x1F" "6") == std::string_view::npos;
       r.FldAdd("008", "", text, false);
-      // The 008 added is the record's, and the only one it holds.
-      const int live_008s = live_fields_tagged(r, "008");
+      // The 008 added is the record's, and the only one written.
+      const int live_008s = written_fields_tagged(r, "008");
       if (live_008s > 1 || (an_008_added && live_008s != 1)) {
         FailWithRecords("an 008 added after the 008 went is not the record's one 008", {r.MarcRecordOut()});
       }
@@ -245,26 +267,152 @@ std::size_t fields_read(marc::Utf8MarcRecordClass& reader, std::string_view reco
   return count;
 }
 
-bool run_edits(marc::Utf8MarcRecordClass& r, std::string_view record, std::string_view edits,
-               bool own) {
-  Tape tape(edits, r, own);
+// The current field as a rebuild starts from it and as one leaves it, read
+// through members that change nothing (a walk of the subfields would move
+// the subfield cursor): its tag, indicators, text and deletion, the current
+// subfield, and the leader and set that decide how a field is stored.
+struct FieldState {
+  bool on_field = false;
+  std::string tag;
+  std::string indicators;
+  std::string text;
+  bool deleted = false;
+  int subfield = -1;
+  std::string leader;
+  std::string set;
+  bool operator==(const FieldState&) const = default;
+};
+
+FieldState field_state(const marc::Utf8MarcRecordClass& r) {
+  FieldState state;
+  state.leader = r.Leader();
+  state.set = r.CharacterSetOut();
+  state.on_field = r.FldPointer() >= 0;
+  if (!state.on_field) return state;
+  state.tag = r.FldTag();
+  state.indicators = r.FldInd();
+  state.text = r.FldText();
+  state.deleted = r.FldDeleted();
+  state.subfield = r.SfdPointer();
+  return state;
+}
+
+// Starts `r` on the input's record (or a new record); false when the record
+// is refused.
+bool start_record(marc::Utf8MarcRecordClass& r, std::string_view record, Tape& tape) {
   if (record.empty()) {
     r.SetMarcRecordIn("");
     const std::string_view type_and_level = tape.Text();
     r.NewRecord(type_and_level.substr(0, 1),
                 type_and_level.substr(std::min<std::size_t>(1, type_and_level.size()), 1));
-  } else {
-    r.SetMarcRecordIn(record);
-    if (!r.IsMarcErrorText().empty()) return false;
+    return true;
+  }
+  r.SetMarcRecordIn(record);
+  return r.IsMarcErrorText().empty();
+}
+
+// Whether an edit that starts from the same field in `r` and in `other`
+// may store it otherwise for a reason outside the field: one refused as a
+// second 008, where the other record had none live, or an 035 deleted for
+// an OCLC number another 035 of its record holds.
+bool stored_otherwise_by_record(const marc::Utf8MarcRecordClass& r, const marc::Utf8MarcRecordClass& other) {
+  const auto second_008 = [](const marc::Utf8MarcRecordClass& o) {
+    return o.IsMarcErrorText().ends_with("the record has an 008 already");
+  };
+  return second_008(r) || second_008(other);
+}
+
+// A field rebuilt from the same field by the same edit in `r` and in
+// `other`, one of which may have filed it again elsewhere, is stored alike.
+void expect_stored_alike(const marc::Utf8MarcRecordClass& r, const marc::Utf8MarcRecordClass& other) {
+  if (stored_otherwise_by_record(r, other)) return;
+  FieldState in_r = field_state(r);
+  FieldState in_other = field_state(other);
+  // The subfield cursor goes back to its index, whatever field that is.
+  in_r.subfield = in_other.subfield = -1;
+  if (in_r.tag == "035") in_r.deleted = in_other.deleted = false;
+  if (in_r == in_other) return;
+  const auto shown = [](const FieldState& f) {
+    return f.tag + " [" + f.indicators + "] " + (f.deleted ? "deleted " : "") + f.text;
+  };
+  FailWithRecords("a field rebuilt in its slot and filed again elsewhere is stored otherwise",
+                  {shown(in_r), shown(in_other)});
+}
+
+// Runs the tape's edits on `r`; with `other_order`, the same edits on that
+// object too, step by step, checking each rebuild that starts from the same
+// field in both.
+bool run_edits(marc::Utf8MarcRecordClass& r, std::string_view record, std::string_view edits,
+               bool own, marc::Utf8MarcRecordClass* other_order) {
+  Tape tape(edits, r, own);
+  if (!start_record(r, record, tape)) return false;
+  std::optional<Tape> other_tape;
+  if (other_order != nullptr) {
+    other_tape.emplace(edits, *other_order, true);
+    if (!start_record(*other_order, record, *other_tape)) other_tape.reset();
   }
   for (int steps = 0; steps < 64 && !tape.empty(); ++steps) {
+    const unsigned which = tape.PeekOctet() % kEdits;
+    // Deleted subfields, which the members read here do not show, would
+    // tell two fields of the same text apart: from the first, no more.
+    const bool compared = other_tape && rebuilds_field(which);
+    const bool alike_before = compared && field_state(r) == field_state(*other_order) && field_state(r).on_field;
+    const int slot = r.FldPointer();
+    const int other_slot = other_order != nullptr ? other_order->FldPointer() : -1;
+    bool threw = false;
     try {
       edit(r, tape);
     } catch (const marc::MarcError&) {
       // An edit the record cannot take is refused with the library's error.
+      threw = true;
     }
+    if (!other_tape) continue;
+    bool other_threw = false;
+    try {
+      edit(*other_order, *other_tape);
+    } catch (const marc::MarcError&) {
+      other_threw = true;
+    }
+    // Compared where the field stayed in its slot in one and was filed
+    // again in a slot of its own in the other.
+    const bool moved = r.FldPointer() != slot;
+    const bool other_moved = other_order->FldPointer() != other_slot;
+    if (alike_before && !threw && !other_threw && other_tape->Left() == tape.Left() && moved != other_moved) {
+      expect_stored_alike(r, *other_order);
+    }
+    if (other_tape->Left() != tape.Left() || which == 14 || which == 23) other_tape.reset();
   }
   return true;
+}
+
+// Per set-up, an object that takes the same edits under the other kind of
+// field order. Made before the set-ups' objects apply theirs, which may
+// store options in the settings that an object made later would read.
+std::vector<marc::Utf8MarcRecordClass>& OtherOrderObjects() {
+  static std::vector<marc::Utf8MarcRecordClass>* const objects = [] {
+    FuzzRecord();  // the settings folder
+    const auto set_ups = marc::testing::ObservableSetUps(MARC_FUZZ_ORDER_FOLDER);
+    auto* made = new std::vector<marc::Utf8MarcRecordClass>(set_ups.size());
+    FuzzSetUpReaders();
+    for (std::size_t i = 0; i < set_ups.size(); ++i) {
+      marc::Utf8MarcRecordClass& o = (*made)[i];
+      // The subfield orders stay those of the set-up.
+      const std::string_view name = set_ups[i].name;
+      if (name == "built-in-orders") continue;  // fields as they come
+      if (name == "marc8-out") {
+        o.SetCharacterSetOut("M");
+        continue;
+      }
+      // The instruction files' subfield orders under the built-in field
+      // orders; any other set-up under the built-in orders.
+      set_ups[i].apply(o);
+      o.SetDefaultFldOrderBib();
+      o.SetDefaultFldOrderAuth();
+      o.SetDefaultFldOrderHold();
+    }
+    return made;
+  }();
+  return *objects;
 }
 
 }  // namespace
@@ -282,6 +430,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return true;
   }();
   (void)clock_fixed;
+  std::vector<marc::Utf8MarcRecordClass>& other_orders = OtherOrderObjects();
   std::vector<SetUpReaders>& all = FuzzSetUpReaders();
   const unsigned pick = edits.empty() ? 0 : static_cast<unsigned char>(edits.front());
   if (!edits.empty()) edits.remove_prefix(1);
@@ -289,8 +438,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   marc::Utf8MarcRecordClass& r = e.first;
   // Both objects go through every input alike, so that what an input leaves
   // in one (the output set a leader/09 edit chose) it leaves in the other.
-  const bool read = run_edits(r, record, edits, true);
-  run_edits(e.twin, record, edits, false);
+  const bool read = run_edits(r, record, edits, true, &other_orders[pick % all.size()]);
+  run_edits(e.twin, record, edits, false, nullptr);
   if (!read) return 0;
   const std::string own = FuzzRecordSnapshot(r) + r.MarcRecordOut();
   const std::string copied = FuzzRecordSnapshot(e.twin) + e.twin.MarcRecordOut();

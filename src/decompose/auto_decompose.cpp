@@ -226,7 +226,7 @@ bool Utf8MarcRecordClass::DecomposeCurrentField(DecomposedField decided) {
     }
   }
   decompose_group_keys_as_added_ = -1;
-  if (!StoreFldText(decomposed)) return false;
+  if (StoreFldText(decomposed) == Rebuilt::kRefused) return false;
   decomposition_rebuilt_field_ = true;
   return true;
 }
@@ -448,7 +448,7 @@ bool Utf8MarcRecordClass::RebuildDecomposedField() {
       decompose_near_limit_ && decomposed.size() > text.size() ? decomposed.size() - text.size() : 0;
   if (read_length_bound_ + growth > recordstore::kMaxRecordLength) return false;
   decompose_group_keys_as_added_ = -1;
-  if (!StoreFldText(decomposed)) return false;
+  if (StoreFldText(decomposed) == Rebuilt::kRefused) return false;
   decomposition_rebuilt_field_ = true;
   read_length_bound_ += growth;
   return true;

@@ -271,7 +271,9 @@ class MARC_API Utf8MarcRecordClass {
   // a tag that is not three ASCII letters or digits or a field longer than
   // ISO 2709 allows, which IsMarcErrorText then says ("Field could not be
   // added: ...", see there); a second 008 changes the live one (a deleted
-  // 008 is none: another 008 is then added). Error 6 at 32767 fields.
+  // 008, or one without text, is none: another 008 is then added). An 008
+  // is cut or filled with blanks to the length of the record's format.
+  // Error 6 at 32767 fields.
   void FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
               std::string_view sNewFieldText, bool bForceToFirstPosition);
   // Right after (before) the current field when the order keys allow it,
@@ -285,6 +287,11 @@ class MARC_API Utf8MarcRecordClass {
 
   // --- Field access and editing ---
   // Getters give "" (False) without a current field, FldDeleted error 9.
+  // A change of tag, indicators or text stores the field alike in its slot
+  // or filed again where its new order key puts it (in its own slot when
+  // the table holds 32767): the indicators as given, an 008 at the length
+  // of the record's format, a deleted field still deleted. A change to the
+  // tag, indicators and text the field has is no edit taken (IsMarcErrorText).
   // The tag as held: the reference stays good until the record changes.
   const std::string& FldTag() const;
   void SetFldTag(std::string_view vNewValue);
@@ -1186,8 +1193,11 @@ class MARC_API Utf8MarcRecordClass {
   // Whether the 880 fields of the record's format group are keyed by their
   // partner.
   bool PairedFieldOrderOfGroup() const;
-  // The length an 008 is fitted to when added: 32 in a holdings record, else 40.
+  // The length of the record's 008, by its format (recordstore::Fixed008Length).
   std::size_t Fixed008Length() const;
+  // `text` as an 008 of the record is held: as it is when of that length,
+  // else cut (a UTF-8 character whole) or filled with blanks to it in `room`.
+  std::string_view Fitted008(std::string_view text, std::string& room) const;
   // After a $5 was added to an authority field whose rule puts local fields
   // first: when it names the institution itself, the field is deleted and
   // added again at its new place.
@@ -1413,6 +1423,8 @@ class MARC_API Utf8MarcRecordClass {
   void KeepRowInKeyOrder(recordstore::FieldSlot& slot, std::span<std::uint32_t> keys);
   // SfdShiftLeft (SfdShiftRight); whether the subfield moved.
   bool SfdShift(bool towards_start);
+  // SfdShift; whether the field's subfields then stand otherwise than before.
+  bool ShiftChangesSubfieldOrder(bool towards_start);
 
   // --- Adding fields ---
   // Links the field n, out of record order, behind the last field and
@@ -1466,27 +1478,47 @@ class MARC_API Utf8MarcRecordClass {
   void NoteOrderKey(const std::string& key);
 
   // --- Field access ---
-  // Rebuilds the current field from a tag, indicators and text. False,
-  // with nothing changed, where they are refused (a tag that is not three
-  // ASCII letters or digits, a field too long, a text holding a terminator,
-  // a second live 008); true once the field is changed.
+  // What a rebuild of a field came to: refused, with nothing changed (a
+  // tag that is not three ASCII letters or digits, a field too long, a text
+  // holding a terminator, a second live 008); rebuilt in its slot with the
+  // tag, indicators and subfields it held; or changed.
+  enum class Rebuilt { kRefused, kUnchanged, kChanged };
+  // Rebuilds the current field from a tag, indicators and text (an empty
+  // tag keeps the field's own tag, indicators and text). `own_text`, when
+  // given, is the caller's own copy of `text`, which the rewrite may take
+  // (it is left unspecified). Whether a rebuild taken changed anything is
+  // judged only when `judge` asks: otherwise it counts as changed.
+  Rebuilt RebuildCurrentField(std::string_view tag, std::string_view indicators, std::string_view text,
+                              std::string* own_text, bool judge);
+  // RebuildCurrentField; false where it was refused.
   bool ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                            std::string_view text);
-  // The same, where `own_text`, when given, is the caller's own copy of
-  // `text`, which the rewrite may take (it is left unspecified).
   bool ReplaceCurrentField(std::string_view tag, std::string_view indicators, std::string_view text,
                            std::string* own_text);
-  // SetFldText; false where the text was refused (a field too long, a text
-  // holding a terminator, a field that could not be added again) and the
-  // field is as it was, or an empty text found no subfield to delete.
-  bool StoreFldText(std::string_view text);
+  // Gives slot `n` the rebuilt field's tag, indicators (as stored) and
+  // order key, without subfields yet.
+  void HoldRebuiltField(int n, std::string_view tag, std::string_view indicators, std::string_view key);
+  // Files the current field again, as decided (tag, indicators and text
+  // as stored) and keyed by `key`, where that key puts it: its slot is
+  // deleted and the field added in a new one, or in its own slot when the
+  // table can take no more. The cursor stands on it.
+  void FileCurrentFieldAgain(std::string_view tag, std::string_view indicators, std::string_view text,
+                             std::string_view key);
+  // Whether the field table holds as many slots as it can.
+  bool FieldTableFull() const;
+  // SetFldText, as RebuildCurrentField: refused where the text was (a
+  // field too long, a text holding a terminator) and the field is as it
+  // was. An empty text, which deletes every subfield, is unchanged where
+  // it found none to delete.
+  Rebuilt StoreFldText(std::string_view text, bool judge = false);
 
-  // SfdChange; false where the change was refused (no current subfield of a
-  // data field, a code that cannot stand, a text holding a terminator, a
-  // field that would be too long) and the subfield is as it was.
-  bool ChangeSubfield(std::string_view code, std::string_view text);
-  // SetSfdText; false where the change was refused, as ChangeSubfield says.
-  bool StoreSfdText(std::string_view text);
+  // SfdChange, as RebuildCurrentField: refused where the change was (no
+  // current subfield of a data field, a code that cannot stand, a text
+  // holding a terminator, a field that would be too long) and the subfield
+  // is as it was.
+  Rebuilt ChangeSubfield(std::string_view code, std::string_view text, bool judge);
+  // SetSfdText, as ChangeSubfield.
+  Rebuilt StoreSfdText(std::string_view text, bool judge);
   // SfdDelete; whether the record changed (a subfield deleted, or its
   // punctuation given to the subfield before it).
   bool DeleteSubfield(bool bConsider245HPunctuation);
@@ -1525,10 +1557,17 @@ class MARC_API Utf8MarcRecordClass {
   template <typename Add>
   void AddFieldAsAnEdit(std::string_view tag, const Add& add);
   // The slot of the record's live 008: the one table_.fld008_index names
-  // unless it is deleted; kNone when there is none. A deleted 008, or one
-  // retagged away and left behind deleted, is no longer the record's 008:
-  // an 008 added then is a field of its own.
+  // unless it is deleted or has no text, which is not written; kNone when
+  // there is none. A deleted 008, or one without text, is not the record's
+  // 008: an 008 added then is a field of its own, and another field may
+  // become the 008.
   int Live008Index() const;
+  // Whether the control field in slot `n` has text, and so is written.
+  bool ControlFieldHasText(int n) const;
+  // Makes the 008 in slot `n`, deleted or without text until now, the
+  // record's 008 as it comes to be written; false, with the reason noted,
+  // while another 008 is the record's.
+  bool Make008TheRecords(int n);
 
   // --- Subfield and field cursors ---
   int SfdNextIndex() const;

@@ -62,22 +62,44 @@ void Utf8MarcRecordClass::EndEdit(bool taken, std::string_view prefix) {
   }
 }
 
+bool Utf8MarcRecordClass::ControlFieldHasText(int n) const {
+  const FieldSlot& slot = table_.slots[static_cast<std::size_t>(n)];
+  const auto first = static_cast<std::size_t>(slot.first_subfield);
+  return slot.first_subfield >= 0 && first < slot.subfields.size() &&
+         !subfield_store_.Text(slot.subfields[first]).empty();
+}
+
 int Utf8MarcRecordClass::Live008Index() const {
   const int index = table_.fld008_index;
-  return index != kNone && !table_.slots[static_cast<std::size_t>(index)].deleted ? index : kNone;
+  if (index == kNone) return kNone;
+  // An 008 without text is not written, as no empty field is.
+  return !table_.slots[static_cast<std::size_t>(index)].deleted && ControlFieldHasText(index) ? index : kNone;
+}
+
+bool Utf8MarcRecordClass::Make008TheRecords(int n) {
+  // Beside a live 008 the record would be written with two, and read again
+  // the second would be written over the first.
+  const int live = Live008Index();
+  if (live != kNone && live != n) {
+    NoteRefusedSecond008();
+    return false;
+  }
+  table_.fld008_index = n;
+  return true;
 }
 
 void Utf8MarcRecordClass::SetFldTag(std::string_view vNewValue) {
   MakeEdit(recordstore::kUnchangedField, [&] {
-    return CurrentSlotOrNull() != nullptr && ReplaceCurrentField(vNewValue, FldInd(), FldText());
+    return CurrentSlotOrNull() != nullptr &&
+           RebuildCurrentField(vNewValue, FldInd(), FldText(), nullptr, true) == Rebuilt::kChanged;
   });
 }
 
 void Utf8MarcRecordClass::SetFldInd(std::string_view vNewValue) {
   MakeEdit(recordstore::kUnchangedField, [&] {
     const FieldSlot* slot = CurrentSlotOrNull();
-    return slot != nullptr &&
-           ReplaceCurrentField(FldTag(), slot->is_control ? std::string_view() : vNewValue, FldText());
+    return slot != nullptr && RebuildCurrentField(FldTag(), slot->is_control ? std::string_view() : vNewValue,
+                                                  FldText(), nullptr, true) == Rebuilt::kChanged;
   });
 }
 
@@ -97,11 +119,11 @@ void Utf8MarcRecordClass::SetFldInd1(std::string_view vNewValue) {
   MakeEdit(recordstore::kUnchangedField, [&] {
     const FieldSlot* slot = CurrentSlotOrNull();
     if (slot == nullptr) return false;
-    if (slot->is_control) return ReplaceCurrentField(FldTag(), "", FldText());
+    if (slot->is_control) return RebuildCurrentField(FldTag(), "", FldText(), nullptr, true) == Rebuilt::kChanged;
     const std::string indicators =
         (vNewValue.empty() ? std::string(" ") : std::string(1, vNewValue.front())) +
         char_at(FldInd(), 1);
-    return ReplaceCurrentField(FldTag(), indicators, FldText());
+    return RebuildCurrentField(FldTag(), indicators, FldText(), nullptr, true) == Rebuilt::kChanged;
   });
 }
 
@@ -109,10 +131,10 @@ void Utf8MarcRecordClass::SetFldInd2(std::string_view vNewValue) {
   MakeEdit(recordstore::kUnchangedField, [&] {
     const FieldSlot* slot = CurrentSlotOrNull();
     if (slot == nullptr) return false;
-    if (slot->is_control) return ReplaceCurrentField(FldTag(), "", FldText());
+    if (slot->is_control) return RebuildCurrentField(FldTag(), "", FldText(), nullptr, true) == Rebuilt::kChanged;
     std::string indicators = char_at(FldInd(), 0);
     indicators.push_back(vNewValue.empty() ? ' ' : vNewValue.front());
-    return ReplaceCurrentField(FldTag(), indicators, FldText());
+    return RebuildCurrentField(FldTag(), indicators, FldText(), nullptr, true) == Rebuilt::kChanged;
   });
 }
 
@@ -121,25 +143,25 @@ std::string Utf8MarcRecordClass::DataFieldText(const FieldSlot& slot) const {
 }
 
 void Utf8MarcRecordClass::SetFldText(std::string_view vNewValue) {
-  MakeEdit(recordstore::kUnchangedField, [&] { return StoreFldText(vNewValue); });
+  MakeEdit(recordstore::kUnchangedField, [&] { return StoreFldText(vNewValue, true) == Rebuilt::kChanged; });
 }
 
-bool Utf8MarcRecordClass::StoreFldText(std::string_view text) {
+Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::StoreFldText(std::string_view text, bool judge) {
   const FieldSlot* slot = CurrentSlotOrNull();
-  if (slot == nullptr) return false;
+  if (slot == nullptr) return Rebuilt::kRefused;
   if (!text.empty()) {
     std::string stored(text);
     if (stored.front() != kSubfieldDelimiter && !recordstore::IsControlTag(slot->tag)) {
       stored.insert(0, "\x1F" "a");
     }
-    return ReplaceCurrentField(FldTag(), FldInd(), stored);
+    return RebuildCurrentField(FldTag(), FldInd(), stored, nullptr, judge);
   }
   bool deleted = false;
   SfdMoveFirst();
   do {
     deleted = DeleteSubfield(true) || deleted;
   } while (SfdMoveNext());
-  return deleted;
+  return deleted ? Rebuilt::kChanged : Rebuilt::kUnchanged;
 }
 
 std::string Utf8MarcRecordClass::FldTextWithOnlyCertainSubfields(
@@ -233,15 +255,10 @@ void Utf8MarcRecordClass::FldUndelete() {
     if (CurrentSlotOrNull() == nullptr) return false;
     FieldSlot& slot = CurrentSlot();
     if (!slot.deleted) return false;
-    if (recordstore::TagIs(slot.tag, "008")) {
-      // Beside a live 008 the record would be written with two, and read
-      // again the second would be written over the first.
-      if (Live008Index() != kNone) {
-        NoteRefusedSecond008();
-        return false;
-      }
-      table_.fld008_index = field_cursor_.fld_pointer;
-    }
+    // An 008 with text comes back as the record's 008; one without is not
+    // written, and is none.
+    const int n = field_cursor_.fld_pointer;
+    if (recordstore::TagIs(slot.tag, "008") && ControlFieldHasText(n) && !Make008TheRecords(n)) return false;
     slot.deleted = false;
     ++table_.order_changes;
     return true;
@@ -251,14 +268,16 @@ void Utf8MarcRecordClass::FldUndelete() {
 void Utf8MarcRecordClass::FldChange(std::string_view sTag, std::string_view sIndicators,
                                     std::string_view sField) {
   MakeEdit(recordstore::kUnchangedField, [&] {
-    return CurrentSlotOrNull() != nullptr && ReplaceCurrentField(sTag, sIndicators, sField);
+    return CurrentSlotOrNull() != nullptr &&
+           RebuildCurrentField(sTag, sIndicators, sField, nullptr, true) == Rebuilt::kChanged;
   });
 }
 
 void Utf8MarcRecordClass::FldReset(std::string_view sTag, std::string_view sIndicators,
                                    std::string_view sField) {
   if (CurrentSlotOrNull() == nullptr) subscript_out_of_range();
-  MakeEdit(recordstore::kUnchangedField, [&] { return ReplaceCurrentField(sTag, sIndicators, sField); });
+  MakeEdit(recordstore::kUnchangedField,
+           [&] { return RebuildCurrentField(sTag, sIndicators, sField, nullptr, true) == Rebuilt::kChanged; });
 }
 
 void Utf8MarcRecordClass::FldChangedClearAll() { ClearChangedFlags(true); }
@@ -378,14 +397,23 @@ void Utf8MarcRecordClass::FldShiftDown() {
 
 bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                                               std::string_view text) {
-  return ReplaceCurrentField(tag, indicators, text, nullptr);
+  return RebuildCurrentField(tag, indicators, text, nullptr, false) != Rebuilt::kRefused;
 }
 
 bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                                               std::string_view text, std::string* own_text) {
-  // The field is decided once: its tag, its text as stored, its length and
-  // whether it may be the record's 008. Only then is it placed: rebuilt in
-  // its slot, or deleted there and added again where its key files it.
+  return RebuildCurrentField(tag, indicators, text, own_text, false) != Rebuilt::kRefused;
+}
+
+Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::string_view tag,
+                                                                      std::string_view indicators,
+                                                                      std::string_view text,
+                                                                      std::string* own_text,
+                                                                      bool judge) {
+  // The field is decided once: its tag, its indicators, its text as stored,
+  // its length and whether it may be the record's 008. Only then is it
+  // placed, rebuilt in its slot or filed again where its key puts it, and
+  // stored as decided either way.
   const int c = field_cursor_.fld_pointer;
   const int remembered = subfield_cursor_.sfd_pointer;
   // A tag no read keeps is refused before anything changes: the record
@@ -393,15 +421,16 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   // keeps the field's own.
   if (!tag.empty() && !recordstore::IsFieldTag(tag)) {
     NoteRefusedTag(tag);
-    return false;
+    return Rebuilt::kRefused;
   }
 
-  // Leading numeric subfields are kept from a data field for a data field:
-  // a control field has none, its one element, coded "9", is its text,
-  // which kept in front of the new text would double it.
+  // Leading numeric subfields are kept from a data field for a data field
+  // given a text: a control field has none, its one element, coded "9", is
+  // its text, which kept in front of the new text would double it; and
+  // without a tag the field keeps its own text, those subfields in it.
   std::string kept;
-  if (state_.options.preserve_leading_numeric_subfields && !CurrentSlot().is_control &&
-      !recordstore::IsControlTag(tag.empty() ? std::string_view(FldTag()) : tag)) {
+  if (state_.options.preserve_leading_numeric_subfields && !tag.empty() && !CurrentSlot().is_control &&
+      !recordstore::IsControlTag(tag)) {
     SfdMoveTop();
     while (SfdMoveNext()) {
       const SubfieldElement& element = *CurrentElementOrNull();
@@ -421,7 +450,7 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   if (tag.empty()) {
     new_tag = FldTag();
     new_indicators = FldInd();
-    new_text = kept + FldText();
+    new_text = FldText();
   } else {
     new_tag.assign(tag);
     new_indicators.assign(indicators);
@@ -445,7 +474,16 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     new_text.erase(0, new_text.size() -
                           recordstore::WithoutSubfieldStarts(new_text, state_.charset.utf8_output).size());
   }
-  // Two indicators, blanks for those not given.
+  // An 008 with text has the length of its record's format, as every 008
+  // added or read has.
+  const bool becomes_008 = recordstore::TagIs(new_tag, "008");
+  if (becomes_008 && !new_text.empty() && new_text.size() != Fixed008Length()) {
+    std::string fitted;
+    Fitted008(new_text, fitted);
+    new_text.swap(fitted);
+  }
+  // Two indicators, blanks for those not given; kept as given, whether the
+  // field stays in its slot or is filed again.
   std::string stored_indicators;
   if (!control) {
     stored_indicators.assign(new_indicators, 0, 2);
@@ -470,60 +508,61 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
                                     (subfield_a_in_front ? 2 : 0) - blanks_in_front;
   if (stored_length > recordstore::kMaxFieldLength) {
     NoteRefusedFieldLength(new_tag, stored_length);
-    return false;
+    return Rebuilt::kRefused;
   }
   if (recordstore::HoldsRecordStructure(new_tag) ||
       recordstore::HoldsRecordStructure(stored_indicators) ||
       recordstore::HoldsRecordStructure(new_text)) {
-    return false;
+    return Rebuilt::kRefused;
   }
   // Nor does a field become a second 008: the record written would hold
   // two, and read again the second would be written over the first. The
-  // 008 itself, or one deleted, leaves room for it.
-  const bool becomes_008 = recordstore::TagIs(new_tag, "008");
+  // 008 itself, or one deleted or without text, leaves room for it.
   if (becomes_008) {
     const int live_008 = Live008Index();
     if (live_008 != kNone && live_008 != c) {
       NoteRefusedSecond008();
-      return false;
+      return Rebuilt::kRefused;
     }
   }
 
   // A control field is keyed by the text it keeps, as a read keys it; a
-  // data field by the text as given, as AddField keys it.
+  // data field by the text as given, as AddField keys it; a field that
+  // keeps its own tag by what it keeps.
   // The key up to its linkage marker, and the linkage part from it on.
-  std::string key_part = FldOrderKey(tag, indicators, control ? std::string_view(new_text) : text);
-  std::string linkage_part;
-  if (const auto marker = key_part.find(recordstore::kLinkageMarker); marker != std::string::npos) {
-    linkage_part.assign(key_part, marker);
-    key_part.resize(marker);
-  }
+  const std::string key =
+      tag.empty() ? FldOrderKey(new_tag, new_indicators, new_text)
+                  : FldOrderKey(tag, indicators, control ? std::string_view(new_text) : text);
+  const std::string_view whole_key = key;
+  const std::string_view key_part = whole_key.substr(0, whole_key.find(recordstore::kLinkageMarker));
+  const std::string_view linkage_part = whole_key.substr(key_part.size());
 
-  FieldSlot& slot = CurrentSlot();
   bool in_place;
-  if (noting_read_deletions_ && slot.deleted) {
-    // An 035 that the rule for duplicate OCLC numbers deleted, rewritten
-    // while the record is read (see ForEachHeldField): added again, it
-    // would stand. A read places its fields again after the rewrites.
-    in_place = true;
-  } else if (new_text.find(recordstore::kLinkageMarker) != std::string::npos) {
-    in_place = true;
-  } else if (key_part == slot.order_key && linkage_part == slot.linkage_key) {
-    in_place = true;
-  } else if (linkage_part == slot.linkage_key || linkage_part.empty() ||
-             slot.linkage_key.empty()) {
-    const bool next_fits =
-        slot.next_field == kNone ||
-        table_.slots[static_cast<std::size_t>(slot.next_field)].order_key >= key_part;
-    const bool prev_fits =
-        slot.prev_field == kNone ||
-        table_.slots[static_cast<std::size_t>(slot.prev_field)].order_key <= key_part;
-    in_place = next_fits && prev_fits;
-  } else {
-    in_place = false;
+  {
+    const FieldSlot& slot = CurrentSlot();
+    if (noting_read_deletions_ && slot.deleted) {
+      // An 035 that the rule for duplicate OCLC numbers deleted, rewritten
+      // while the record is read (see ForEachHeldField): added again, it
+      // would stand. A read places its fields again after the rewrites.
+      in_place = true;
+    } else if (new_text.find(recordstore::kLinkageMarker) != std::string::npos) {
+      in_place = true;
+    } else if (key_part == slot.order_key && linkage_part == slot.linkage_key) {
+      in_place = true;
+    } else if (linkage_part == slot.linkage_key || linkage_part.empty() || slot.linkage_key.empty()) {
+      const bool next_fits =
+          slot.next_field == kNone ||
+          table_.slots[static_cast<std::size_t>(slot.next_field)].order_key >= key_part;
+      const bool prev_fits =
+          slot.prev_field == kNone ||
+          table_.slots[static_cast<std::size_t>(slot.prev_field)].order_key <= key_part;
+      in_place = next_fits && prev_fits;
+    } else {
+      in_place = false;
+    }
   }
 
-  SelectSfdOrderForTag(tag);
+  SelectSfdOrderForTag(new_tag);
   // The arguments may lie in the record (FldTag, FldInd) or in the text
   // below: none is read from here on.
   if (subfield_a_in_front) {
@@ -531,36 +570,32 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
   } else if (blanks_in_front > 0) {
     new_text.erase(kept.size(), blanks_in_front);
   }
+  // A field rebuilt in its slot with the tag, indicators and subfields it
+  // holds is changed in nothing the record shows: the edit is not taken.
+  std::string held_before;
+  const bool may_stay_as_held = judge && in_place && CurrentSlot().tag == new_tag &&
+                                CurrentSlot().is_control == control &&
+                                CurrentSlot().indicators == stored_indicators;
+  if (may_stay_as_held) held_before = recordstore::SlotSubfieldsAsHeld(CurrentSlot(), subfield_store_);
   const int fld008 = table_.fld008_index;
-  slot.changed = true;
+  CurrentSlot().changed = true;
   if (in_place) {
-    recordstore::EmptySubfieldOrder(slot);
-    ForgetWalkElement();
-    slot.subfield_top = kNone;
-    slot.tag = new_tag;
-    slot.order_key = std::move(key_part);
-    slot.linkage_key = std::move(linkage_part);
-    ++table_.order_changes;
-    slot.is_control = control;
-    slot.indicators = stored_indicators;
-    NoteOrderKey(slot.order_key);
+    HoldRebuiltField(c, new_tag, stored_indicators, key);
+    NoteOrderKey(CurrentSlot().order_key);
     FldSplitIntoSubfields(c, new_text);
     if (becomes_008) table_.fld008_index = c;
   } else {
-    // Every refusal of AddField was tested above: the field deleted here is
-    // always added again, an 008 as the record's 008.
-    const bool was_control = recordstore::IsControlTag(slot.tag);
-    DeleteCurrentField();
-    AddField(new_tag, was_control ? std::string() : new_indicators, new_text, false, false, nullptr);
-    SetFldPointer(table_.field_count - 1);
+    // Keyed as a field added is keyed by what it is given, it is placed
+    // where an added field goes.
+    const bool was_control = recordstore::IsControlTag(CurrentSlot().tag);
+    FileCurrentFieldAgain(new_tag, stored_indicators, new_text,
+                          FldOrderKey(new_tag, was_control ? std::string_view() : std::string_view(new_indicators),
+                                      new_text));
   }
-  // The 008 given another tag in its slot is the 008 no longer: a change
-  // of the 008 would change this field's text. One added again leaves its
-  // slot behind as a deleted 008, read as any deleted 008 is.
-  if (!becomes_008 && fld008 == c &&
-      !recordstore::TagIs(table_.slots[static_cast<std::size_t>(c)].tag, "008")) {
-    table_.fld008_index = kNone;
-  }
+  // The 008 rebuilt with another tag is the 008 no longer, in its slot or
+  // filed again: a change of the 008 would change this field's text, or
+  // the deleted slot left behind, which is not written.
+  if (!becomes_008 && fld008 == c) table_.fld008_index = kNone;
   // The subfield cursor goes back to its index when the rebuilt field
   // still has one there.
   const FieldSlot* rebuilt = CurrentSlotOrNull();
@@ -575,7 +610,10 @@ bool Utf8MarcRecordClass::ReplaceCurrentField(std::string_view tag, std::string_
     new_text.clear();
     own_text->swap(new_text);
   }
-  return true;
+  if (may_stay_as_held && recordstore::SlotSubfieldsAsHeld(CurrentSlot(), subfield_store_) == held_before) {
+    return Rebuilt::kUnchanged;
+  }
+  return Rebuilt::kChanged;
 }
 
 }  // namespace marc

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "recordstore/leader_008.h"
 #include "recordstore/octet_string.h"
 #include "recordstore/order_key_compare.h"
 #include "recordstore/recordstore_internal.h"
@@ -406,11 +407,7 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
   std::string_view stored_text = text;
   if (recordstore::IsControlTag(tag)) {
     stored_text = recordstore::WithoutSubfieldStarts(stored_text, state_.charset.utf8_output);
-    if (recordstore::TagIs(tag, "008") && stored_text.size() != Fixed008Length()) {
-      rewritten.assign(recordstore::CutWhole(stored_text, Fixed008Length(), state_.charset.utf8_output));
-      rewritten.resize(Fixed008Length(), ' ');
-      stored_text = rewritten;
-    }
+    if (recordstore::TagIs(tag, "008")) stored_text = Fitted008(stored_text, rewritten);
   } else {
     // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
     MARC_FALSE_WARNING_OFF("-Wmaybe-uninitialized")
@@ -777,6 +774,46 @@ void Utf8MarcRecordClass::PlaceFiledAtEnd(int n, bool paired, bool from_record, 
   NoteOrderKey(slot_at(table_, n).order_key);
 }
 
+void Utf8MarcRecordClass::HoldRebuiltField(int n, std::string_view tag, std::string_view indicators,
+                                           std::string_view key) {
+  FieldSlot& slot = slot_at(table_, n);
+  recordstore::EmptySubfieldOrder(slot);
+  ForgetWalkElement();
+  slot.subfield_top = kNone;
+  slot.tag.assign(tag);
+  assign_keys(slot, key);
+  ++table_.order_changes;
+  slot.is_control = recordstore::IsControlTag(tag);
+  slot.indicators.assign(indicators);
+}
+
+void Utf8MarcRecordClass::FileCurrentFieldAgain(std::string_view tag, std::string_view indicators,
+                                                std::string_view text, std::string_view key) {
+  const int c = field_cursor_.fld_pointer;
+  // A deleted field rebuilt stays deleted, as it does in its slot.
+  const bool was_deleted = slot_at(table_, c).deleted;
+  DeleteCurrentField();
+  int n;
+  if (FieldTableFull()) {
+    // No slot is left to add: the field is filed again in its own, taken
+    // out of record order first, and leaves no deleted copy behind. Every
+    // other slot keeps its field, so an index a caller holds still names
+    // the field it named.
+    unlink(table_, c);
+    slot_at(table_, c).deleted = false;
+    n = c;
+  } else {
+    n = GrowFieldTable();
+  }
+  HoldRebuiltField(n, tag, indicators, key);
+  SetFldPointer(n);
+  if (recordstore::TagIs(tag, "008")) table_.fld008_index = n;
+  FileAtEnd(n, recordstore::TagIs(tag, "880") && PairedFieldOrderOfGroup(), false, false);
+  FldSplitIntoSubfields(n, text);
+  slot_at(table_, n).deleted = was_deleted;
+  SetFldPointer(n);
+}
+
 void Utf8MarcRecordClass::TakeBackLastField() {
   if (table_.field_count == 0) return;
   const int n = table_.field_count - 1;
@@ -884,7 +921,17 @@ std::string_view recordstore::WithoutSubfieldStarts(std::string_view text, bool 
 }
 
 std::size_t Utf8MarcRecordClass::Fixed008Length() const {
-  return state_.record_format_letter == "H" ? 32 : 40;
+  return recordstore::Fixed008Length(state_.record_format_letter);
+}
+
+std::string_view Utf8MarcRecordClass::Fitted008(std::string_view text, std::string& room) const {
+  const std::size_t length = Fixed008Length();
+  if (text.size() == length) return text;
+  // In UTF-8 a character the cut would split goes whole.
+  const std::string_view cut = recordstore::CutWhole(text, length, state_.charset.utf8_output);
+  room.assign(cut);
+  room.resize(length, ' ');
+  return room;
 }
 
 void Utf8MarcRecordClass::NoteOrderKey(const std::string& key) {
@@ -1044,6 +1091,13 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
   if (recordstore::IsControlTag(tag)) {
     indicators.clear();
     text.erase(0, text.size() - recordstore::WithoutSubfieldStarts(text, state_.charset.utf8_output).size());
+    // An 008 with text has the length of its record's format, next to the
+    // current field as where its key puts it.
+    if (recordstore::TagIs(tag, "008") && !text.empty() && text.size() != Fixed008Length()) {
+      std::string fitted;
+      Fitted008(text, fitted);
+      text.swap(fitted);
+    }
   } else {
     if (!indicators.empty() &&
         (indicators.size() != 2 || !std::all_of(indicators.begin(), indicators.end(), valid_indicator))) {

@@ -63,6 +63,8 @@ void Utf8MarcRecordClass::EmptyFieldTable() {
   read_notes_ready_ = 0;
 }
 
+bool Utf8MarcRecordClass::FieldTableFull() const { return table_.field_count >= kMaxIndex; }
+
 int Utf8MarcRecordClass::GrowFieldTable() {
   FieldSlot& slot = TakeFieldSlot();
   slot.tag.clear();

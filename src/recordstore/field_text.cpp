@@ -65,6 +65,26 @@ bool AppendSlotFieldText(const FieldSlot& slot, const SubfieldStore& store, std:
   return true;
 }
 
+std::string SlotSubfieldsAsHeld(const FieldSlot& slot, const SubfieldStore& store) {
+  std::string held;
+  std::size_t steps = 0;
+  for (int i = slot.first_subfield; i >= 0 && static_cast<std::size_t>(i) < slot.subfields.size() &&
+                                    steps <= slot.subfields.size();
+       ++steps) {
+    const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
+    const std::string_view code = store.Code(element);
+    const std::string_view text = store.Text(element);
+    // Each piece behind its length, so that no code or text runs into the next.
+    held.push_back(element.Deleted() ? 'D' : 'L');
+    held.append(std::to_string(code.size())).push_back(':');
+    held.append(code);
+    held.append(std::to_string(text.size())).push_back(':');
+    held.append(text);
+    i = NextSubfield(slot, i);
+  }
+  return held;
+}
+
 std::string SlotFieldText(const FieldSlot& slot, const SubfieldStore& store) {
   std::string text;
   AppendSlotFieldText(slot, store, text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "recordstore/leader_008.h"
 #include "recordstore/octet_string.h"
 #include "util/marc_error.h"
 
@@ -45,14 +46,6 @@ std::string default_007(std::string_view new_value) {
   return std::string(kOther007Blanks, ' ');
 }
 
-// Length after the six-digit date of an empty 008, by format letter.
-std::size_t blanks_after_date(std::string_view format_letter) {
-  if (format_letter == "H") return 26;
-  if (format_letter == "Q") return 9;
-  if (format_letter == "W") return 8;
-  return 34;
-}
-
 }  // namespace
 
 bool IsFixedFieldTag(std::string_view tag) {
@@ -64,7 +57,8 @@ std::string FixedFieldDefault(std::string_view tag, std::string_view new_value,
   if (tag == "006") return std::string(18, ' ');
   if (tag == "007") return default_007(new_value);
   if (tag == "008") {
-    return std::string(today_yymmdd).append(blanks_after_date(format_letter), ' ');
+    // The six-digit date, then blanks to the 008's length.
+    return std::string(today_yymmdd).append(Fixed008Length(format_letter) - 6, ' ');
   }
   return {};
 }

@@ -62,6 +62,13 @@ std::string Default008(std::string_view format_letter, std::string_view supplied
   return result.append(text.substr(6));
 }
 
+std::size_t Fixed008Length(std::string_view format_letter) {
+  if (format_letter == "H") return 32;
+  if (format_letter == "Q") return 15;
+  if (format_letter == "W") return 14;
+  return 40;
+}
+
 std::string TransactionStamp(const util::LocalTime& t) {
   return util::FormatTime(t, "yyyymmddhhnnss") + ".0";
 }

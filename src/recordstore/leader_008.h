@@ -3,6 +3,7 @@
 // The default leader and 008 of new records, and the rules for reading and
 // changing leader and 008 positions (0-based, as MARC 21 numbers them).
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,12 @@ std::string_view Default008Template(std::string_view format_letter);
 // octet on. "" for a letter without a template.
 std::string Default008(std::string_view format_letter, std::string_view supplied_date,
                        std::string_view today_yymmdd);
+
+// The length of the 008 of a record of `format_letter`, to which every 008
+// the record holds is cut or filled with blanks: 32 in a holdings record
+// ("H"), 15 in a community-information record ("Q"), 14 in a
+// classification record ("W"), 40 in any other.
+std::size_t Fixed008Length(std::string_view format_letter);
 
 // The 005 of a record made at `t`: "yyyymmddhhnnss.0".
 std::string TransactionStamp(const util::LocalTime& t);

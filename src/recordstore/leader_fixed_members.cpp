@@ -198,6 +198,13 @@ void Utf8MarcRecordClass::ChangeFixedField(int iMarcStartingPosition, int iLengt
     FieldSlot& slot = CurrentSlot();
     if (!recordstore::IsFixedFieldTag(slot.tag)) return false;
     SubfieldElement& element = control_element(slot);
+    // An 008 without text, which is not written, given its default content
+    // is written: the record's 008, unless another is.
+    const int n = field_cursor_.fld_pointer;
+    if (recordstore::TagIs(slot.tag, "008") && !slot.deleted && subfield_store_.Text(element).empty() &&
+        !Make008TheRecords(n)) {
+      return false;
+    }
     const std::string before(subfield_store_.Text(element));
     // The forms keep describing the text as it was stored.
     MakeForms(slot, element);

@@ -149,17 +149,17 @@ void Utf8MarcRecordClass::PlaceAgainForLocalCode(std::string_view code_text) {
   const bool own = state_.options.nuc.find(in_parentheses) != std::string::npos ||
                    state_.options.nuc_patterns.find(pattern) != std::string::npos;
   if (!own) return;
-  // The field's key now depends on its $5: it is added again to find its
-  // place, and splitting its text does not repeat this.
+  // The field's key now depends on its $5: it is filed again, as it is, at
+  // the place that key gives it, and splitting its text does not repeat
+  // this.
   std::string tag, indicators, text;
   FldLoadInfo(tag, indicators, text);
-  FldDelete();
-  const int count = table_.field_count;
-  AddField(tag, indicators, text, false, false, nullptr);
-  // A field the $5 took past what a field holds is not added again: it
+  // A field the $5 took past what a field holds is not filed again: it
   // stays where it is, as a subfield added to any field that long does,
   // and the record's write says why it cannot be written.
-  if (table_.field_count == count) FldUndelete();
+  if (recordstore::EncodedFieldLength(indicators, text) > recordstore::kMaxFieldLength) return;
+  const std::string key = FldOrderKey(tag, indicators, text);
+  FileCurrentFieldAgain(tag, indicators, text, key);
 }
 
 // --- Subfield order ---

@@ -187,6 +187,12 @@ std::string SlotFieldText(const FieldSlot& slot, const SubfieldStore& store);
 bool AppendSlotFieldText(const FieldSlot& slot, const SubfieldStore& store, std::string& out,
                          bool as_read_back = false);
 
+// The subfields of a slot in subfield order, deleted ones too, each as
+// whether it is deleted, its code and its text, in a form that tells any
+// two apart: what an edit that changes nothing leaves as it was. A bad link
+// ends the walk.
+std::string SlotSubfieldsAsHeld(const FieldSlot& slot, const SubfieldStore& store);
+
 // Copies `octets` to `at` and returns where the copy ends.
 inline char* CopyOctets(char* at, std::string_view octets) {
   std::memcpy(at, octets.data(), octets.size());

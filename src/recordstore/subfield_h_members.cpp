@@ -36,10 +36,10 @@ bool Utf8MarcRecordClass::InsertSubfieldH(std::string_view text) {
   if (ending.punctuation.empty() && neither_b_nor_c) ending.punctuation.push_back('.');
   // The punctuation moves to the $h only if the subfield before it gives it
   // up: one in a field already past 9,999 octets cannot be changed.
-  const bool moved = StoreSfdText(ending.text);
-  const std::string subfield_h =
-      recordstore::SubfieldHText(bracketed, moved ? std::string_view(ending.punctuation) : "");
-  return SfdInsert("h", subfield_h, true) || moved;
+  const Rebuilt moved = StoreSfdText(ending.text, true);
+  const std::string subfield_h = recordstore::SubfieldHText(
+      bracketed, moved != Rebuilt::kRefused ? std::string_view(ending.punctuation) : "");
+  return SfdInsert("h", subfield_h, true) || moved == Rebuilt::kChanged;
 }
 
 }  // namespace marc

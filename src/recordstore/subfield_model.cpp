@@ -515,12 +515,20 @@ bool Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
     if (!recordstore::IsControlTag(tag)) state_.marc_record_modified = true;
   }
   FieldSlot& slot = CurrentSlot();
+  // An 008 without text, which is not written, given text is written: the
+  // record's 008, unless another is.
+  const int n = field_cursor_.fld_pointer;
+  if (slot.is_control && !state_.splitting && recordstore::TagIs(slot.tag, "008") && !slot.deleted &&
+      !sSubfieldText.empty() && !ControlFieldHasText(n) && !Make008TheRecords(n)) {
+    return false;
+  }
   if (slot.is_control && slot.subfield_top >= 0) {
     slot.changed = true;
     SubfieldElement& element = element_at(slot, slot.first_subfield);
+    const bool differs = subfield_store_.Text(element) != sSubfieldText;
     subfield_store_.SetText(element, sSubfieldText);
     StoreForms(element, FormRecipe::kControlText, state_.normalization_scheme.front());
-    return true;
+    return differs;
   }
   // A $5 naming the institution itself may give an authority field a
   // place of its own.
@@ -669,17 +677,19 @@ void Utf8MarcRecordClass::SfdInsertBefore(std::string_view sSubfieldCode,
 
 void Utf8MarcRecordClass::SfdChange(std::string_view sSubfieldCode,
                                     std::string_view sSubfieldText) {
-  MakeEdit(recordstore::kUnchangedField, [&] { return ChangeSubfield(sSubfieldCode, sSubfieldText); });
+  MakeEdit(recordstore::kUnchangedField,
+           [&] { return ChangeSubfield(sSubfieldCode, sSubfieldText, true) == Rebuilt::kChanged; });
 }
 
-bool Utf8MarcRecordClass::ChangeSubfield(std::string_view code, std::string_view text_given) {
+Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::ChangeSubfield(std::string_view code,
+                                                                 std::string_view text_given, bool judge) {
   const FieldSlot* current = CurrentSlotOrNull();
   SubfieldElement* element = CurrentElementOrNull();
-  if (current == nullptr || element == nullptr || current->is_control) return false;
+  if (current == nullptr || element == nullptr || current->is_control) return Rebuilt::kRefused;
   // A code must be one octet that can stand after a delimiter, or the
   // rebuilt text would read back as other subfields.
-  if (code.size() != 1 || is_structural(code.front())) return false;
-  if (recordstore::HoldsRecordStructure(text_given)) return false;
+  if (code.size() != 1 || is_structural(code.front())) return Rebuilt::kRefused;
+  if (recordstore::HoldsRecordStructure(text_given)) return Rebuilt::kRefused;
   // The code is stored before the text is read, and either may be the
   // current subfield's own (SfdCode, SfdText): the text is read from a copy.
   const std::string text(text_given);
@@ -690,17 +700,27 @@ bool Utf8MarcRecordClass::ChangeSubfield(std::string_view code, std::string_view
   // was, as a refused SetFldText leaves the field.
   const std::string old_code(subfield_store_.Code(*element));
   const std::string old_text(subfield_store_.Text(*element));
+  // What the field held before the subfield was given its new code and
+  // text, to tell whether the rebuild changed it.
+  const int field = field_cursor_.fld_pointer;
+  const std::string held_before = judge ? recordstore::SlotSubfieldsAsHeld(*current, subfield_store_) : std::string();
   subfield_store_.Set(*element, code.substr(0, 1),
                       keep_blanks ? std::string_view(text)
                                   : trimmed_for(*current, subfield_store_, text,
                                                 state_.charset.character_set_out.front()));
   const std::string tag = current->tag;
   const std::string indicators = current->indicators;
-  if (ReplaceCurrentField(tag, indicators, recordstore::SlotFieldText(*current, subfield_store_))) {
-    return true;
+  const Rebuilt rebuilt =
+      RebuildCurrentField(tag, indicators, recordstore::SlotFieldText(*current, subfield_store_), nullptr, false);
+  if (rebuilt == Rebuilt::kRefused) {
+    subfield_store_.Set(*element, old_code, old_text);
+    return Rebuilt::kRefused;
   }
-  subfield_store_.Set(*element, old_code, old_text);
-  return false;
+  if (judge && field_cursor_.fld_pointer == field &&
+      recordstore::SlotSubfieldsAsHeld(CurrentSlot(), subfield_store_) == held_before) {
+    return Rebuilt::kUnchanged;
+  }
+  return Rebuilt::kChanged;
 }
 
 void Utf8MarcRecordClass::SetSfdCode(std::string_view vNewValue) {
@@ -709,15 +729,15 @@ void Utf8MarcRecordClass::SetSfdCode(std::string_view vNewValue) {
 }
 
 void Utf8MarcRecordClass::SetSfdText(std::string_view vNewValue) {
-  MakeEdit(recordstore::kUnchangedField, [&] { return StoreSfdText(vNewValue); });
+  MakeEdit(recordstore::kUnchangedField, [&] { return StoreSfdText(vNewValue, true) == Rebuilt::kChanged; });
 }
 
-bool Utf8MarcRecordClass::StoreSfdText(std::string_view text) {
-  if (CurrentElementOrNull() == nullptr) return false;
+Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::StoreSfdText(std::string_view text, bool judge) {
+  if (CurrentElementOrNull() == nullptr) return Rebuilt::kRefused;
   if (!text.empty() && text.front() == kSubfieldDelimiter) {
-    return ChangeSubfield(text.substr(1, 1), text.size() > 2 ? text.substr(2) : "");
+    return ChangeSubfield(text.substr(1, 1), text.size() > 2 ? text.substr(2) : "", judge);
   }
-  return ChangeSubfield(SfdCode(), text);
+  return ChangeSubfield(SfdCode(), text, judge);
 }
 
 std::string Utf8MarcRecordClass::SfdNorm() {
@@ -768,7 +788,9 @@ bool Utf8MarcRecordClass::DeleteSubfield(bool bConsider245HPunctuation) {
     while (on && SfdDeleted()) on = SfdMovePrev();
     if (on) {
       const std::string text(subfield_store_.Text(*CurrentElementOrNull()));
-      if (!std::string_view(text).ends_with(closing)) punctuated = StoreSfdText(text + closing);
+      if (!std::string_view(text).ends_with(closing)) {
+        punctuated = StoreSfdText(text + closing, false) == Rebuilt::kChanged;
+      }
     }
     SetSfdPointer(remembered);
     return deleted || punctuated;
@@ -778,7 +800,7 @@ bool Utf8MarcRecordClass::DeleteSubfield(bool bConsider245HPunctuation) {
     const char last = field_text.back();
     const bool letter_or_digit = (last >= 'A' && last <= 'Z') || (last >= 'a' && last <= 'z') ||
                                  (last >= '0' && last <= '9');
-    if (letter_or_digit) punctuated = StoreFldText(field_text + ".");
+    if (letter_or_digit) punctuated = StoreFldText(field_text + ".") == Rebuilt::kChanged;
   }
   return deleted || punctuated;
 }

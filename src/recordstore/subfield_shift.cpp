@@ -374,11 +374,20 @@ void Utf8MarcRecordClass::PutReadRowInOrder(FieldSlot& slot, const recordstore::
 }
 
 void Utf8MarcRecordClass::SfdShiftLeft() {
-  MakeEdit(recordstore::kUnchangedField, [this] { return SfdShift(true); });
+  MakeEdit(recordstore::kUnchangedField, [this] { return ShiftChangesSubfieldOrder(true); });
 }
 
 void Utf8MarcRecordClass::SfdShiftRight() {
-  MakeEdit(recordstore::kUnchangedField, [this] { return SfdShift(false); });
+  MakeEdit(recordstore::kUnchangedField, [this] { return ShiftChangesSubfieldOrder(false); });
+}
+
+bool Utf8MarcRecordClass::ShiftChangesSubfieldOrder(bool towards_start) {
+  const FieldSlot* slot = CurrentSlotOrNull();
+  if (slot == nullptr) return false;
+  // A shift that the subfield order sends back, or that swaps two subfields
+  // alike, leaves the field as it was.
+  const std::string before = recordstore::SlotSubfieldsAsHeld(*slot, subfield_store_);
+  return SfdShift(towards_start) && recordstore::SlotSubfieldsAsHeld(CurrentSlot(), subfield_store_) != before;
 }
 
 bool Utf8MarcRecordClass::SfdShift(bool towards_start) {

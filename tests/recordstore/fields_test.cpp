@@ -27,15 +27,23 @@ class Fields : public ::testing::Test {
     ASSERT_EQ(record_.IsMarcErrorText(), "");
   }
   // Tags of the undeleted fields in record order; the cursor stays.
-  std::string Tags() {
-    const int pointer = record_.FldPointer();
+  std::string Tags() { return Tags(record_); }
+  static std::string Tags(Utf8MarcRecordClass& record) {
+    const int pointer = record.FldPointer();
     std::string tags;
-    for (bool more = record_.FldMoveTop() && record_.FldMoveNext(true); more;
-         more = record_.FldMoveNext(true)) {
-      tags += (tags.empty() ? "" : " ") + record_.FldTag();
+    for (bool more = record.FldMoveTop() && record.FldMoveNext(true); more;
+         more = record.FldMoveNext(true)) {
+      tags += (tags.empty() ? "" : " ") + record.FldTag();
     }
-    record_.SetFldPointer(pointer);
+    record.SetFldPointer(pointer);
     return tags;
+  }
+  // Reads `fields` into `record`, under the built-in order or the order
+  // fields come in.
+  static void ReadInOrder(Utf8MarcRecordClass& record, bool built_in_order, const std::vector<TestField>& fields) {
+    if (built_in_order) record.SetDefaultFldOrderBib();
+    record.SetMarcRecordIn(BuildRecord(kLeader, fields));
+    ASSERT_EQ(record.IsMarcErrorText(), "");
   }
   // Codes and texts of the current field's subfields in order, deleted ones
   // in brackets.
@@ -134,6 +142,60 @@ TEST_F(Fields, HoldingsFixedFieldIs32AndShorter008IsReachedThroughBlanks) {
   EXPECT_EQ(record_.FldText(), "abc" + std::string(29, ' '));
   record_.Change008Value(35, "a");
   EXPECT_EQ(record_.FldText(), "abc" + std::string(32, ' ') + "a");
+}
+
+// Every 008 a record holds has the length MARC 21 gives it in the record's
+// format, whether read, added, inserted, rebuilt or made for a new record:
+// 40 octets, 32 in a holdings record, 15 in a community-information record,
+// 14 in a classification record, cut or filled with blanks.
+TEST_F(Fields, The008HasTheLengthOfItsRecordsFormat) {
+  struct Case {
+    const char* name;
+    const char* leader;
+    std::string read;  // the 008 of the record read, as held
+    std::string added;  // an 008 "abc" added or rebuilt
+    std::string made;   // the 008 of a new record of the type, after its date
+  };
+  const Case kCases[] = {
+      {"bibliographic", "00000nam a2200000 a 4500", "240101s2024    xx" + std::string(23, ' '),
+       "abc" + std::string(37, ' '), "n                      000 0     d"},
+      {"holdings", "00000nx  a2200000 a 4500", "240101s2024    xx" + std::string(15, ' '),
+       "abc" + std::string(29, ' '), "0u    8   1001uu   0240305"},
+      {"community information", "00000nq  a2200000 a 4500", "240101s2024    ", "abc" + std::string(12, ' '),
+       "aaaaaaaa "},
+      {"classification", "00000nw  a2200000 a 4500", "240101s2024   ", "abc" + std::string(11, ' '), "uuuuuuun"},
+  };
+  const marc::testing::FixedClock clock(util::LocalTime{2024, 3, 5, 14, 7, 9});
+  const std::vector<std::function<void(Utf8MarcRecordClass&)>> kAdds = {
+      [](Utf8MarcRecordClass& r) { r.FldAdd("008", "", "abc", false); },
+      [](Utf8MarcRecordClass& r) {
+        ASSERT_TRUE(r.FldFindFirst("001", ""));
+        r.FldInsertAfter("008", "", "abc");
+      },
+      [](Utf8MarcRecordClass& r) {
+        ASSERT_TRUE(r.FldFindFirst("001", ""));
+        r.FldChange("008", "", "abc");
+      },
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetMarcRecordIn(BuildRecord(c.leader, {{"001", kId}, {"008", "240101s2024    xx"}}));
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    ASSERT_TRUE(record_.FldFindFirst("008", ""));
+    EXPECT_EQ(record_.FldText(), c.read);
+    EXPECT_EQ(record_.Fld008Length(), 17);
+    for (std::size_t i = 0; i < kAdds.size(); ++i) {
+      SCOPED_TRACE(i);
+      record_.SetMarcRecordIn(BuildRecord(c.leader, {{"001", kId}}));
+      kAdds[i](record_);
+      ASSERT_TRUE(record_.FldFindFirst("008", ""));
+      EXPECT_EQ(record_.FldText(), c.added);
+      EXPECT_EQ(record_.IsMarcErrorText(), "");
+    }
+    record_.NewRecord(std::string(1, c.leader[6]), " ");
+    ASSERT_TRUE(record_.FldFindFirst("008", ""));
+    EXPECT_EQ(record_.FldText(), "240305" + c.made);
+  }
 }
 
 TEST_F(Fields, SplittingTrimsExceptControlFieldsAnd010) {
@@ -257,9 +319,7 @@ TEST_F(Fields, AChangeOfTagKeepsTheTextInItsSlotAsWhenTheFieldMoves) {
     for (const bool built_in_order : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (built_in_order ? ", built-in order" : ", order as they come"));
       Utf8MarcRecordClass record;
-      if (built_in_order) record.SetDefaultFldOrderBib();
-      record.SetMarcRecordIn(BuildRecord(kLeader, fields));
-      ASSERT_EQ(record.IsMarcErrorText(), "");
+      ReadInOrder(record, built_in_order, fields);
       ASSERT_TRUE(record.FldFindFirst(c.from, ""));
       const int slot = record.FldPointer();
       c.change(record);
@@ -414,6 +474,293 @@ TEST_F(Fields, AFieldBecomesThe008OnlyWhereNoOtherLives) {
   EXPECT_EQ(record_.IsMarcErrorText(), "");
   EXPECT_EQ(Tags(), "001 008 245");
   EXPECT_EQ(record_.Get008Value(0, 6), "991231");
+}
+
+// A field is stored as its rebuild decides it, whether it stays in its
+// slot (the order fields come in) or is filed again elsewhere (the
+// built-in order, when its tag changes): the indicators as given, letters
+// too, which only an added field loses to ForceInvalidIndicatorValues;
+// an 008 with text at the length of its record's format; a bare text
+// behind "$a"; a control field without its subfield start.
+TEST_F(Fields, ARebuiltFieldIsStoredAlikeWhetherItStaysOrMoves) {
+  const std::string fixed = "850101s1985    xx            000 0 eng d";
+  struct Case {
+    const char* name;
+    const char* on;  // the tag of the field edited
+    bool moves;      // under the built-in order
+    std::function<void(Utf8MarcRecordClass&)> edit;
+    const char* tag;  // the field as stored
+    const char* indicators;
+    std::string subfields;
+    bool deleted;
+  };
+  const Case kCases[] = {
+      {"FldChange with letters in the indicators", "650", true,
+       [](Utf8MarcRecordClass& r) { r.FldChange("100", "x1", "\x1F" "aSmith"); }, "100", "x1", "$aSmith", false},
+      {"FldReset with a letter in the indicators", "500", true,
+       [](Utf8MarcRecordClass& r) { r.FldReset("700", "1x", "Name"); }, "700", "1x", "$aName", false},
+      {"SetFldTag of a field with a letter in its indicators", "245", true,
+       [](Utf8MarcRecordClass& r) {
+         r.SetFldInd("1y");
+         r.SetFldTag("740");
+       },
+       "740", "1y", "$aTitle", false},
+      {"SetFldInd alone", "650", false, [](Utf8MarcRecordClass& r) { r.SetFldInd("zz"); }, "650", "zz", "$aSubject", false},
+      {"SetFldText of the 008", "008", false, [](Utf8MarcRecordClass& r) { r.SetFldText("991231s2000"); }, "008",
+       "", "$9991231s2000" + std::string(29, ' '), false},
+      {"FldChange of the 008 too long", "008", false,
+       [&](Utf8MarcRecordClass& r) { r.FldChange("008", "", fixed + "extra"); }, "008", "", "$9" + fixed, false},
+      {"a note made the 008 where it went", "500", true,
+       [](Utf8MarcRecordClass& r) {
+         ASSERT_TRUE(r.FldFindFirst("008", ""));
+         r.FldDelete();
+         ASSERT_TRUE(r.FldFindFirst("500", ""));
+         r.FldChange("008", "", "\x1F" "a991231s2000");
+       },
+       "008", "", "$9991231s2000" + std::string(29, ' '), false},
+      {"the 008 made a note", "008", true, [](Utf8MarcRecordClass& r) { r.SetFldTag("500"); }, "500", "  ",
+       "$a" + fixed, false},
+      {"a data field made a control field", "650", true, [](Utf8MarcRecordClass& r) { r.SetFldTag("007"); },
+       "007", "", "$9Subject", false},
+      {"a deleted field changed", "500", true,
+       [](Utf8MarcRecordClass& r) {
+         r.FldDelete();
+         r.FldChange("700", "1x", "\x1F" "aNote");
+       },
+       "700", "1x", "$aNote", true},
+  };
+  const std::vector<TestField> fields = {{"001", kId},           {"005", "20240101"},
+                                         {"008", fixed},         {"245", "10\x1F" "aTitle"},
+                                         {"500", "  \x1F" "aNote"}, {"650", " 0\x1F" "aSubject"}};
+  for (const Case& c : kCases) {
+    for (const bool built_in_order : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (built_in_order ? ", built-in order" : ", order as they come"));
+      Utf8MarcRecordClass record;
+      ReadInOrder(record, built_in_order, fields);
+      ASSERT_TRUE(record.FldFindFirst(c.on, ""));
+      const int slot = record.FldPointer();
+      c.edit(record);
+      EXPECT_EQ(record.IsMarcErrorText(), "");
+      EXPECT_EQ(record.FldPointer() != slot, built_in_order && c.moves);
+      EXPECT_EQ(record.FldTag(), c.tag);
+      EXPECT_EQ(record.FldInd(), c.indicators);
+      std::string subfields;
+      for (bool more = record.SfdMoveTop() && record.SfdMoveNext(); more; more = record.SfdMoveNext()) {
+        subfields += "$" + record.SfdCode() + std::string(record.SfdText());
+      }
+      EXPECT_EQ(subfields, c.subfields);
+      EXPECT_EQ(record.FldDeleted(), c.deleted);
+    }
+  }
+}
+
+// A change without a tag keeps the field as it is, its leading numeric
+// subfields once: they are part of the text it keeps, also when they are
+// kept in front of a text given. Such a change stays in its slot.
+TEST_F(Fields, AChangeWithoutATagKeepsTheFieldWithItsLinkOnce) {
+  for (const bool built_in_order : {false, true}) {
+    SCOPED_TRACE(built_in_order ? "built-in order" : "order as they come");
+    Utf8MarcRecordClass record;
+    record.SetPreserveLeadingNumericSubfields(true);
+    ReadInOrder(record, built_in_order,
+                {{"001", kId}, {"100", "1 \x1F" "6880-01\x1F" "aName"}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aNote"}});
+    for (const char* tag : {"100", "500"}) {
+      ASSERT_TRUE(record.FldFindFirst(tag, ""));
+      const int slot = record.FldPointer();
+      const std::string text = record.FldText();
+      record.FldChange("", "1 ", "Smith");
+      record.FldChange("", "1 ", "Smith");
+      EXPECT_EQ(record.FldPointer(), slot);
+      EXPECT_EQ(record.FldTag(), tag);
+      EXPECT_EQ(record.FldText(), text);
+    }
+    ASSERT_TRUE(record.FldFindFirst("100", ""));
+    EXPECT_EQ(record.FldText(), "\x1F" "6880-01\x1F" "aName");
+    EXPECT_EQ(Tags(record), "001 100 245 500");
+  }
+}
+
+// Where no slot is left to file a field again in (32,767 of them, the
+// deleted slots of earlier moves among them), a change that moves the
+// field files it again in its own slot: the field is never deleted and
+// then lost, and no error is raised. Adding a field there still fails.
+TEST_F(Fields, AMoveWhereTheTableIsFullKeepsTheField) {
+  record_.SetDefaultFldOrderBib();
+  Read({{"001", kId}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aNote"}, {"650", " 0\x1F" "aSubject"}});
+  // Slots 0 to 32,764, each move one slot more: the two moves below take
+  // the last two, as 32,762 moves from 500 to 700 and back would.
+  for (int slot = 4; slot < 32765; ++slot) record_.FldAdd("999", "  ", "x", false);
+  ASSERT_EQ(record_.FldPointer(), 32764);
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.FldChange("700", "  ", "Note");
+  record_.FldChange("500", "  ", "Note");
+  ASSERT_EQ(record_.FldPointer(), 32766);
+  for (const char* tag : {"700", "500", "700"}) {
+    SCOPED_TRACE(tag);
+    record_.FldChange(tag, "  ", "Note");
+    EXPECT_EQ(record_.FldPointer(), 32766);
+    EXPECT_EQ(record_.FldTag(), tag);
+    EXPECT_EQ(record_.FldText(), "\x1F" "aNote");
+    EXPECT_FALSE(record_.FldDeleted());
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+  }
+  EXPECT_TRUE(record_.FldMoveNext(true));
+  EXPECT_EQ(record_.FldTag(), "999");
+  ASSERT_TRUE(record_.FldMovePrev(true));
+  ASSERT_TRUE(record_.FldMovePrev(true));
+  EXPECT_EQ(record_.FldTag(), "650");
+  // The record holds the note as a 700, once.
+  EXPECT_FALSE(record_.FldFindFirst("500", ""));
+  ASSERT_TRUE(record_.FldFindFirst("700", ""));
+  EXPECT_EQ(record_.FldPointer(), 32766);
+  EXPECT_FALSE(record_.FldFindNext("700", ""));
+  try {
+    record_.FldAdd("500", "  ", "More", false);
+    ADD_FAILURE() << "no overflow";
+  } catch (const MarcError& e) {
+    EXPECT_EQ(e.number(), kErrOverflow);
+  }
+}
+
+// The 008 given another tag is the record's 008 no longer, whether it
+// stays in its slot or is filed again: Get008Value gives nothing, and a
+// change of the 008 reaches no field and is no edit taken.
+TEST_F(Fields, The008RetaggedAwayIsNoneWhetherItStaysOrMoves) {
+  const std::string fixed = "850101s1985    xx            000 0 eng d";
+  for (const bool built_in_order : {false, true}) {
+    SCOPED_TRACE(built_in_order ? "built-in order" : "order as they come");
+    Utf8MarcRecordClass record;
+    ReadInOrder(record, built_in_order, {{"001", kId}, {"008", fixed}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aNote"}});
+    ASSERT_TRUE(record.FldFindFirst("008", ""));
+    const int slot = record.FldPointer();
+    record.SetFldTag("590");
+    EXPECT_EQ(record.FldPointer() != slot, built_in_order);
+    // A refused edit's reason, which an edit that changes nothing leaves.
+    record.FldAdd("5-0", "  ", "x", false);
+    const std::string refused = record.IsMarcErrorText();
+    ASSERT_NE(refused, "");
+    record.Change008Value(35, "fre");
+    EXPECT_EQ(record.Get008Value(35, 3), "");
+    EXPECT_EQ(record.Get008Value(0, 6), "");
+    EXPECT_EQ(record.IsMarcErrorText(), refused);
+    ASSERT_TRUE(record.FldFindFirst("590", ""));
+    EXPECT_EQ(record.FldText(), "\x1F" "a" + fixed);
+    const std::string written = record.MarcRecordOut();
+    EXPECT_EQ(written.find("fre"), std::string::npos);
+    EXPECT_EQ(written.substr(24, 12).substr(0, 3), "001");
+  }
+}
+
+// A field that is not written, an 008 without text, is not the record's
+// 008: the 008 deleted comes back beside it, a field becomes the 008, and
+// an 008 added is added. Such an 008 given text beside the record's 008 is
+// refused, and one undeleted beside it comes back unwritten.
+TEST_F(Fields, An008WithoutTextIsNotTheRecords008) {
+  const std::string fixed = "850101s1985    xx            000 0 eng d";
+  struct Case {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&)> make;  // leaves an 008 without text
+    std::function<void(Utf8MarcRecordClass&)> edit;
+    const char* tags;   // of the record written
+    std::string fixed;  // its 008
+    const char* message = "";  // IsMarcErrorText afterwards
+  };
+  const auto read = [&](Utf8MarcRecordClass& r) {
+    r.SetMarcRecordIn(BuildRecord(kLeader, {{"001", kId}, {"008", fixed}, {"245", "10\x1F" "aTitle"}}));
+  };
+  // The 008 read deleted, and an 008 without text added.
+  const auto deleted_beside_an_empty_one = [&](Utf8MarcRecordClass& r) {
+    read(r);
+    ASSERT_TRUE(r.FldFindFirst("008", ""));
+    r.FldDelete();
+    r.FldAdd("008", "", "", false);
+  };
+  // The 008 read emptied, and an 008 added beside it.
+  const auto emptied_beside_a_new_one = [&](Utf8MarcRecordClass& r) {
+    read(r);
+    ASSERT_TRUE(r.FldFindFirst("008", ""));
+    r.SfdAdd("", "");
+    r.FldAdd("008", "", "991231", false);
+  };
+  const Case kCases[] = {
+      {"the 008 deleted comes back",
+       deleted_beside_an_empty_one,
+       [](Utf8MarcRecordClass& r) {
+         r.SetFldPointer(1);  // the 008 read, which finds pass over
+         r.FldUndelete();
+       },
+       "001 008 245", "850101s1985    xx            000 0 eng d"},
+      {"an 008 added",
+       deleted_beside_an_empty_one,
+       [](Utf8MarcRecordClass& r) { r.FldAdd("008", "", "991231", false); }, "001 245 008",
+       "991231" + std::string(34, ' ')},
+      {"SetFldTag of a new record without a template",
+       [](Utf8MarcRecordClass& r) { r.NewRecord("", ""); },
+       [](Utf8MarcRecordClass& r) {
+         ASSERT_TRUE(r.FldFindFirst("005", ""));
+         r.SetFldTag("008");
+       },
+       "008", "20240305140709.0" + std::string(24, ' ')},
+      {"FldReset of a new record without a template",
+       [](Utf8MarcRecordClass& r) { r.NewRecord("", ""); },
+       [](Utf8MarcRecordClass& r) {
+         ASSERT_TRUE(r.FldFindFirst("005", ""));
+         r.FldReset("008", "", "991231");
+       },
+       "008", "991231" + std::string(34, ' ')},
+      // Given text again beside the record's 008, an 008 emptied would be
+      // written with it: refused, as a second 008 is.
+      {"SfdAdd to the 008 emptied beside the new one",
+       emptied_beside_a_new_one,
+       [](Utf8MarcRecordClass& r) {
+         r.SetFldPointer(1);
+         r.SfdAdd("", "abc");
+       },
+       "001 245 008", "991231" + std::string(34, ' '), "Field could not be changed: the record has an 008 already"},
+      {"ChangeFixedField of the 008 emptied beside the new one",
+       emptied_beside_a_new_one,
+       [](Utf8MarcRecordClass& r) {
+         r.SetFldPointer(1);
+         r.ChangeFixedField(35, 3, "fre");
+       },
+       "001 245 008", "991231" + std::string(34, ' '), "Field could not be changed: the record has an 008 already"},
+      {"SfdAdd to the empty 008 of a new record beside the one added",
+       [](Utf8MarcRecordClass& r) {
+         r.NewRecord("", "");
+         r.FldAdd("008", "", "991231", false);
+       },
+       [](Utf8MarcRecordClass& r) {
+         r.SetFldPointer(1);
+         r.SfdAdd("", "abc");
+       },
+       "005 008", "991231" + std::string(34, ' '), "Field could not be changed: the record has an 008 already"},
+      {"an empty 008 undeleted beside the record's",
+       [&](Utf8MarcRecordClass& r) {
+         read(r);
+         r.FldAdd("001", "", "", false);
+         r.SetFldTag("008");
+         r.FldDelete();
+       },
+       [](Utf8MarcRecordClass& r) {
+         r.SetFldPointer(3);
+         r.FldUndelete();
+         EXPECT_FALSE(r.FldDeleted());
+       },
+       "001 008 245", "850101s1985    xx            000 0 eng d"},
+  };
+  const marc::testing::FixedClock clock(util::LocalTime{2024, 3, 5, 14, 7, 9});
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Utf8MarcRecordClass record;
+    c.make(record);
+    c.edit(record);
+    EXPECT_EQ(record.IsMarcErrorText(), c.message);
+    Utf8MarcRecordClass again;
+    again.SetMarcRecordIn(record.MarcRecordOut());
+    ASSERT_EQ(again.IsMarcErrorText(), "");
+    EXPECT_EQ(Tags(again), c.tags);
+    EXPECT_EQ(again.Get008Value(0, 40), c.fixed);
+  }
 }
 
 // A tag no read keeps is refused by every member that sets a field's tag,

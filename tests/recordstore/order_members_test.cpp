@@ -355,6 +355,18 @@ TEST_F(OrderedRecord, LocalSubfield5PlacesAnAuthorityFieldAgain) {
   ASSERT_TRUE(record_.FldFindNext("642", ""));
   EXPECT_EQ(record_.FldText(), "\x1F" "a2\x1F" "5ZZ");
 
+  // Placed again, the field is stored as it was held: its indicators as
+  // they were given to it, a letter too, which an added field would lose.
+  Read(kAuthority, fields);
+  ASSERT_TRUE(record_.FldFindFirst("642", "") && record_.FldFindNext("642", ""));
+  record_.SetFldInd("x1");
+  const int slot = record_.FldPointer();
+  record_.SfdAdd("5", "DLC");
+  EXPECT_NE(record_.FldPointer(), slot);
+  EXPECT_EQ(record_.FldInd(), "x1");
+  EXPECT_EQ(record_.FldText(), "\x1F" "a2\x1F" "5DLC");
+  EXPECT_EQ(Text("642"), "$a2$5DLC");
+
   // A field its own code takes past what a field holds cannot be added
   // again: it stays where it is, with the code, as any field a subfield
   // takes that far does, and the write says why it cannot be written.

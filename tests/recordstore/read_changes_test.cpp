@@ -306,6 +306,10 @@ void Fixed008Length() {
                {"001 ocm1", "008 " + k008});
   ExpectAlways(BuildRecord(kHoldingsLeader, {{"001", "ocm1"}, {"008", "2401010u    8   4001uu   0"}}), "U",
                {"001 ocm1", "008 2401010u    8   4001uu   0      "});
+  ExpectAlways(BuildRecord("00000nw  a2200000n  4500", {{"001", "ocm1"}, {"008", "910215acaaaaaa"}}), "U",
+               {"001 ocm1", "008 910215acaaaaaa"});
+  ExpectAlways(BuildRecord("00000nq  a2200000n  4500", {{"001", "ocm1"}, {"008", "240101s2024    xx"}}), "U",
+               {"001 ocm1", "008 240101s2024    "});
 }
 
 void MixedCaseTag() {
@@ -385,8 +389,10 @@ const std::vector<Row> kRows = {
      "above |",
      FieldPastTheLimit},
     {"Fixed008Length",
-     "| The 008 is cut or filled with blanks to 40 octets (32 in a holdings record) | `240101s2024    xx` (17 "
-     "octets) -> the same and 23 blanks | always (the record rules ask for it) |",
+     "| The 008 is cut or filled with blanks to the length of its record's format: 40 octets, 32 in a holdings "
+     "record, 15 in a community-information record, 14 in a classification record | `240101s2024    xx` (17 "
+     "octets) -> the same and 23 blanks; a classification record's `910215acaaaaaa` stays 14 octets | always "
+     "(the record rules ask for it) |",
      Fixed008Length},
     {"MixedCaseTag",
      "| A tag mixing upper and lower case is kept, and the MARCXML schema refuses it | `Cat` stays `Cat`; "

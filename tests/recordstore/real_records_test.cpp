@@ -29,7 +29,8 @@ std::string Trimmed(const std::string& text) {
 
 // What the record store writes for a record it has read, worked out from the
 // rules it follows on purpose: leader/22-23 "00"; the 008 fitted to 40
-// octets (32 in holdings records); subfield texts of fields from 011 on
+// octets (32 in holdings records, 15 in community-information records, 14 in
+// classification records); subfield texts of fields from 011 on
 // without blanks at their ends; no 035 that only repeats the 001; U+02BE read
 // as U+02BC in UTF-8 records; leader/09 "a".
 std::string ExpectedAfterRoundTrip(const std::string& raw) {
@@ -60,7 +61,13 @@ std::string ExpectedAfterRoundTrip(const std::string& raw) {
       have_001 = true;
     }
     if (tag == "035" && body.size() > 4 && body.substr(4) == first_001) continue;
-    if (tag == "008") body.resize(std::string("uvxy").find(raw[6]) == std::string::npos ? 40 : 32, ' ');
+    if (tag == "008") {
+      const std::size_t fixed = std::string("uvxy").find(raw[6]) != std::string::npos ? 32
+                                : raw[6] == 'q'                                   ? 15
+                                : raw[6] == 'w'                                   ? 14
+                                                                                  : 40;
+      body.resize(fixed, ' ');
+    }
     if (tag >= "011") {
       std::string rebuilt = body.substr(0, 2);
       std::size_t p = body.find('\x1F');

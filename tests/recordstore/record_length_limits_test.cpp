@@ -357,15 +357,18 @@ TEST_F(RecordLengthLimits, AnEditPastTheFieldLimitLeavesTheRecordAndSaysWhy) {
 TEST_F(RecordLengthLimits, EveryEditTakenTakesTheReasonOfARefusedOneBack) {
   const std::string raw = BuildRecord(kUtf8Leader, {{"001", "x"},
                                                     {"008", "850101s1985    xx            000 0 eng d"},
+                                                    {"040", "  \x1F" "aDLC\x1F" "beng\x1F" "cDLC"},
                                                     {"245", "10\x1F" "aTitle"},
                                                     {"500", "  \x1F" "aA"},
                                                     {"500", "  \x1F" "aB\x1F" "hx"},
                                                     {"590", "  \x1F" "aC\x1F" "bD"}});
   // The slots of the fields read.
+  constexpr int k001 = 0;
   constexpr int k008 = 1;
-  constexpr int k500A = 3;
-  constexpr int k500B = 4;
-  constexpr int k590 = 5;
+  constexpr int k040 = 2;
+  constexpr int k500A = 4;
+  constexpr int k500B = 5;
+  constexpr int k590 = 6;
   const std::string refused =
       "Field could not be changed: Field 245 would be 10002 octets long in character set U; a field holds at most "
       "9999";
@@ -390,7 +393,7 @@ TEST_F(RecordLengthLimits, EveryEditTakenTakesTheReasonOfARefusedOneBack) {
        at(k500A, [](Utf8MarcRecordClass& r) { r.FldUndelete(); }),
        at(k500B, [](Utf8MarcRecordClass& r) { r.FldUndelete(); })},
       {"FldShiftUp", {}, at(k500B, [](Utf8MarcRecordClass& r) { r.FldShiftUp(); }),
-       at(0, [](Utf8MarcRecordClass& r) { r.FldShiftUp(); })},
+       at(k001, [](Utf8MarcRecordClass& r) { r.FldShiftUp(); })},
       {"FldShiftDown", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.FldShiftDown(); }),
        at(k590, [](Utf8MarcRecordClass& r) { r.FldShiftDown(); })},
       {"SfdAdd", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.SfdAdd("b", "New"); }),
@@ -427,6 +430,45 @@ TEST_F(RecordLengthLimits, EveryEditTakenTakesTheReasonOfARefusedOneBack) {
        at(k008, [](Utf8MarcRecordClass& r) { r.ChangeFixedField(35, 3, "eng"); })},
       {"SetFldText", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.SetFldText("\x1F" "aNew"); }),
        at(k500A, [](Utf8MarcRecordClass& r) { r.SetFldText("\x1F" "aNew\x1D" "x"); })},
+      // A field rebuilt as it was, by any member, changes nothing.
+      {"SetFldText of its own text", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.SetFldText("New"); }),
+       at(k500A, [](Utf8MarcRecordClass& r) { r.SetFldText(r.FldText()); })},
+      {"SetFldText of its own text in a control field", {},
+       at(k001, [](Utf8MarcRecordClass& r) { r.SetFldText("y"); }),
+       at(k001, [](Utf8MarcRecordClass& r) { r.SetFldText(r.FldText()); })},
+      {"SetFldTag", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.SetFldTag("501"); }),
+       at(k500A, [](Utf8MarcRecordClass& r) { r.SetFldTag("500"); })},
+      {"SetFldInd", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.SetFldInd("1 "); }),
+       at(k500A, [](Utf8MarcRecordClass& r) { r.SetFldInd("  "); })},
+      {"SetFldInd of a control field", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.SetFldInd("1"); }),
+       at(k001, [](Utf8MarcRecordClass& r) { r.SetFldInd("1 "); })},
+      {"SetFldInd1", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.SetFldInd1("1"); }),
+       at(k001, [](Utf8MarcRecordClass& r) { r.SetFldInd1("1"); })},
+      {"SetFldInd2", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.SetFldInd2("2"); }),
+       at(k500A, [](Utf8MarcRecordClass& r) { r.SetFldInd2(" "); })},
+      {"FldChange", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.FldChange("500", "  ", "New"); }),
+       at(k500A, [](Utf8MarcRecordClass& r) { r.FldChange("500", "  ", "\x1F" "aA"); })},
+      {"FldChange without a tag", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.FldChange("500", "1 ", "A"); }),
+       at(k500A, [](Utf8MarcRecordClass& r) { r.FldChange("", "1 ", "New"); })},
+      {"FldReset", {}, at(k500A, [](Utf8MarcRecordClass& r) { r.FldReset("500", "  ", "New"); }),
+       at(k500A, [](Utf8MarcRecordClass& r) { r.FldReset("500", "  ", "A"); })},
+      {"SfdChange", {}, at(k590, [](Utf8MarcRecordClass& r) { r.SfdChange("a", "New"); }),
+       at(k590, [](Utf8MarcRecordClass& r) { r.SfdChange("a", "C"); })},
+      {"SetSfdText", {}, at(k590, [](Utf8MarcRecordClass& r) { r.SetSfdText("New"); }),
+       at(k590, [](Utf8MarcRecordClass& r) { r.SetSfdText(r.SfdText()); })},
+      {"SetSfdCode", {}, at(k590, [](Utf8MarcRecordClass& r) { r.SetSfdCode("c"); }),
+       at(k590, [](Utf8MarcRecordClass& r) { r.SetSfdCode("a"); })},
+      {"SfdAdd to a control field", {}, at(k001, [](Utf8MarcRecordClass& r) { r.SfdAdd("", "y"); }),
+       at(k001, [](Utf8MarcRecordClass& r) { r.SfdAdd("", "x"); })},
+      // Shifted out of the subfield order, the subfield is shifted back.
+      {"SfdShiftLeft sent back", {}, at(k590, [](Utf8MarcRecordClass& r) {
+         r.SfdMoveLast();
+         r.SfdShiftLeft();
+       }),
+       at(k040, [](Utf8MarcRecordClass& r) {
+         r.SfdMoveLast();
+         r.SfdShiftLeft();
+       })},
       {"FldAdd", {}, [](Utf8MarcRecordClass& r) { r.FldAdd("500", "  ", "New", false); },
        [](Utf8MarcRecordClass& r) { r.FldAdd("008", "", "850101", false); }},
   };
