@@ -381,7 +381,8 @@ std::string XmlText(std::string text) {
 // The fields of a MARCXML document: its control fields, then its data fields.
 std::vector<Field> FieldsOfMarcXml(const std::string& document) {
   static const std::regex field(
-      R"re(<marc:controlfield tag="([^"]*)">([^<]*)</marc:controlfield>|<marc:datafield tag="([^"]*)" ind1="([^"]*)" ind2="([^"]*)">([\s\S]*?)</marc:datafield>)re");
+      R"re(<marc:controlfield tag="([^"]*)">([^<]*)</marc:controlfield>|)re"
+      R"re(<marc:datafield tag="([^"]*)" ind1="([^"]*)" ind2="([^"]*)">([\s\S]*?)</marc:datafield>)re");
   static const std::regex subfield(R"re(<marc:subfield code="([^"]*)">([^<]*)</marc:subfield>)re");
   std::vector<Field> fields;
   for (std::sregex_iterator it(document.begin(), document.end(), field), end; it != end; ++it) {
@@ -990,10 +991,31 @@ std::vector<std::string> InputSetsOf(const TableRow& row) {
   return sets.empty() ? kInputSets : sets;
 }
 
-void ExpectSeen(const Example& example, const std::vector<Setting>& settings, const std::string& want,
+// Whether the example shows `want` read under `settings`; a failure says so.
+bool ExpectSeen(const Example& example, const std::vector<Setting>& settings, const std::string& want,
                 const char* what) {
-  const Read read = ReadUnder(example.record, settings);
-  EXPECT_EQ(example.seen(read), want) << example.name << ", read under " << Describe(settings) << ": " << what;
+  const std::string seen = example.seen(ReadUnder(example.record, settings));
+  EXPECT_EQ(seen, want) << example.name << ", read under " << Describe(settings) << ": " << what;
+  return seen == want;
+}
+
+// The change made under each input set of `sets`, with every setting alone,
+// all at once, and the faithful round trip's. The first set-up that fails
+// the example is the one reported.
+void ExpectMadeAlways(const Example& example, const std::vector<std::string>& sets) {
+  const std::vector<Setting> every = EverySetting();
+  std::vector<std::vector<Setting>> set_ups;
+  for (const std::string& set : sets) {
+    std::vector<Setting> all = {InputSet(set)};
+    set_ups.push_back(all);
+    for (const Setting& setting : every) set_ups.push_back({InputSet(set), setting});
+    all.insert(all.end(), every.begin(), every.end());
+    set_ups.push_back(all);
+    if (set == "U" || set == "M") set_ups.push_back(WithSet(FaithfulCalls(), set));
+  }
+  for (const std::vector<Setting>& set_up : set_ups) {
+    if (!ExpectSeen(example, set_up, example.changed, "made always")) return;
+  }
 }
 
 void HoldRow(const TableRow& row) {
@@ -1025,20 +1047,7 @@ void HoldRow(const TableRow& row) {
                  "the faithful round trip, the record as it came");
       continue;
     }
-    const std::vector<Setting> every = EverySetting();
-    const std::vector<std::string> sets = InputSetsOf(row);
-    for (const std::string& set : sets) {
-      std::vector<Setting> all = {InputSet(set)};
-      ExpectSeen(example, all, example.changed, "made always");
-      for (const Setting& setting : every) {
-        ExpectSeen(example, {InputSet(set), setting}, example.changed, "made always");
-      }
-      all.insert(all.end(), every.begin(), every.end());
-      ExpectSeen(example, all, example.changed, "made always");
-      if (set == "U" || set == "M") {
-        ExpectSeen(example, WithSet(FaithfulCalls(), set), example.changed, "made always");
-      }
-    }
+    ExpectMadeAlways(example, InputSetsOf(row));
   }
 }
 
@@ -1125,7 +1134,7 @@ TEST(ReadChangesTable, The008OfCommunityInformationAndClassificationRecords) {
     EXPECT_EQ(examples.size(), 5U) << "a short and a long 008 of each, and the row's classification record";
     for (const Example& example : examples) {
       SCOPED_TRACE(example.name);
-      for (const std::string& set : kInputSets) ExpectSeen(example, {InputSet(set)}, example.changed, "made always");
+      ExpectMadeAlways(example, kInputSets);
     }
     return;
   }
@@ -1219,14 +1228,12 @@ TEST(ReadChangesTable, FaithfulRoundTripOfARecordWithEveryCase) {
 
 // --- The faithful round trip over the sample records ---
 
-// Which rows marked "always" explain how `written` differs from `original`:
-// the names of their cases' first words, or nullopt when some difference is
-// none of theirs.
+// How a record written differs from the record read: the rows whose changes
+// explain it, by their cases' first words, and what none of them explains.
 struct Differences {
   std::set<std::string> rows;
   std::string unexplained;
 };
-
 
 std::string TrimBlanks(std::string text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -1234,9 +1241,8 @@ std::string TrimBlanks(std::string text) {
   // A blank before a combining mark (U+0300 to U+036F, CC 80 to CD AF in
   // UTF-8) carries it and stays.
   std::size_t from = first;
-  if (first > 0 && (static_cast<unsigned char>(text[first]) == 0xCC ||
-                    (static_cast<unsigned char>(text[first]) == 0xCD &&
-                     static_cast<unsigned char>(text.at(first + 1)) <= 0xAF))) {
+  const auto octet = [&text](std::size_t at) { return at < text.size() ? static_cast<unsigned char>(text[at]) : 0; };
+  if (first > 0 && (octet(first) == 0xCC || (octet(first) == 0xCD && octet(first + 1) <= 0xAF))) {
     from = first - 1;
   }
   return text.substr(from, text.find_last_not_of(' ') + 1 - from);
@@ -1393,7 +1399,8 @@ TEST(ReadChangesTable, FaithfulRoundTripOfTheReadmeKeepsAllElse) {
   EXPECT_GT(files.size(), 10U);
   EXPECT_GT(identical, records / 2) << records << " records";
   // The one broken record among the samples, there to be refused.
-  EXPECT_EQ(refused, (std::vector<std::string>{"bad_record_in_middle.mrc record 3: Directory entry 3: length '00x4' is not a number"}));
+  EXPECT_EQ(refused, (std::vector<std::string>{
+                         "bad_record_in_middle.mrc record 3: Directory entry 3: length '00x4' is not a number"}));
 }
 
 }  // namespace
