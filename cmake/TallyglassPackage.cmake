@@ -57,9 +57,10 @@ else()
   # A program linked with a shared library outside the folders the linker
   # searches by itself (one installed into ~/.local) would not start; CMake
   # gives a program linked with Tallyglass::marc a run path to such a folder
-  # in its build tree, and the .pc then gives one with its Libs. Where the
-  # library lands is known only at install time (--prefix), so the .pc is
-  # chosen then; both find the prefix from their own folder.
+  # in its build tree, and the .pc then gives one with its Libs, the folder
+  # written out plainly (not as the prefix found from the .pc's own folder).
+  # Where the library lands is known only at install time (--prefix), so the
+  # .pc is chosen and its run path written then.
   list(JOIN marc_runtime_flags " " marc_pc_link_flags)
   string(APPEND marc_pc_link_flags " -Wl,-rpath,\${libdir}")
   string(STRIP "${marc_pc_link_flags}" marc_pc_link_flags)
@@ -75,11 +76,17 @@ else()
     # An install script runs under no policy: no IN_LIST here.
     list(FIND marc_linker_dirs "${marc_libdir}" marc_linker_dir)
     if(marc_linker_dir EQUAL -1)
-      set(marc_pc "@CMAKE_CURRENT_BINARY_DIR@/runpath/tallyglass.pc")
+      # Written where it goes, rather than into the build tree, which an
+      # install run as root would leave files of root's in.
+      file(READ "@CMAKE_CURRENT_BINARY_DIR@/runpath/tallyglass.pc" marc_pc_text)
+      string(REPLACE "-Wl,-rpath,\${libdir}" "-Wl,-rpath,${marc_libdir}" marc_pc_text "${marc_pc_text}")
+      set(marc_pc "${marc_libdir}/pkgconfig/tallyglass.pc")
+      message(STATUS "Installing: $ENV{DESTDIR}${marc_pc}")
+      file(WRITE "$ENV{DESTDIR}${marc_pc}" "${marc_pc_text}")
+      list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${marc_pc}")
     else()
-      set(marc_pc "@CMAKE_CURRENT_BINARY_DIR@/tallyglass.pc")
+      file(INSTALL DESTINATION "${marc_libdir}/pkgconfig" TYPE FILE FILES "@CMAKE_CURRENT_BINARY_DIR@/tallyglass.pc")
     endif()
-    file(INSTALL DESTINATION "${marc_libdir}/pkgconfig" TYPE FILE FILES "${marc_pc}")
   ]] marc_pc_install @ONLY)
   install(CODE "set(marc_linker_dirs \"${CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES}\")\n${marc_pc_install}")
 endif()

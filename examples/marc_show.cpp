@@ -8,12 +8,14 @@
 // variants), L (Windows code page 1252) or U (UTF-8). --in names the set the
 // records are in; the default U reads leader/09 "a" as UTF-8 and guesses the
 // set of any other record from its octets. --out names the set of the display
-// text (default U); the XML forms are always UTF-8. Each record is written as
-// one document (or text) followed by a line end (CR LF, as in the library's
-// own texts). A record that cannot be read
-// or has no such form is named on the standard error and skipped; the exit
-// status is then 1.
+// text (default U); the XML forms are always UTF-8. MARCXML is one document,
+// a <marc:collection> of every record read, as yaz-marcdump writes it; MODS
+// and the text are written record by record, each followed by a line end
+// (CR LF, as in the library's own texts). A record that cannot be read or has
+// no such form is named on the standard error and skipped; the exit status is
+// then 1.
 
+#include <cstddef>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -39,6 +41,27 @@ std::string Written(marc::Utf8MarcRecordClass& record, std::string_view form) {
   if (form == "mods") return record.XMLRecordOut(1);
   return record.TextRaw();
 }
+
+// The MARCXML of every record as one document. The library writes each
+// record as a collection of its own: the first one gives the declaration and
+// the collection's start tag, each its <marc:record> element, and Finish the
+// end tag.
+class MarcXmlCollection {
+ public:
+  void Add(const std::string& document) {
+    const std::size_t from = started_ ? document.find("\t<marc:record>") : 0;
+    const std::size_t to = document.rfind("</marc:collection>");
+    std::cout << document.substr(from, to - from);
+    started_ = true;
+  }
+  // Nothing is written when no record was added.
+  void Finish() {
+    if (started_) std::cout << "</marc:collection>\r\n";
+  }
+
+ private:
+  bool started_ = false;
+};
 
 }  // namespace
 
@@ -77,6 +100,7 @@ int main(int argc, char** argv) {
   if (!examples::ReadWholeFile(kProgram, path, file)) return examples::kCannotStart;
   const auto records = examples::SplitRecords(file);
   examples::SkipReport report(kProgram, path);
+  MarcXmlCollection collection;
   for (const examples::RecordInFile& in : records) {
     if (!examples::ReadRecord(record, in, report)) continue;
     std::string out;
@@ -90,8 +114,13 @@ int main(int argc, char** argv) {
       report.Skip(in, "no " + form + " form for a record of format " + record.MarcRecordFormat());
       continue;
     }
+    if (form == "marcxml") {
+      collection.Add(out);
+      continue;
+    }
     // The library ends its lines with CR LF; so does each record here.
     std::cout << out << "\r\n";
   }
+  collection.Finish();
   return report.Finish(records.size());
 }

@@ -228,6 +228,10 @@ if [ "$shared" = yes ]; then
     readelf -d "$program" | grep -q 'NEEDED.*libtallyglass\.so' ||
       { echo "package: $program is not linked with libtallyglass.so" >&2; exit 1; }
   done
+  # The run path the .pc gives is the library's folder, written out plainly.
+  runpath=$(pkg-config --libs tallyglass | grep -o -- '-Wl,-rpath,[^ ]*' || true)
+  [ "$runpath" = "-Wl,-rpath,$libdir" ] ||
+    { echo "package: the .pc gives the run path '$runpath', not -Wl,-rpath,$libdir" >&2; exit 1; }
   # Installed where the linker looks by itself, the library needs no run path.
   step "$work/system-install.log" env DESTDIR="$work/system" cmake --install "$build" --prefix /usr
   if grep -H rpath "$(find "$work/system" -name tallyglass.pc)" >&2; then

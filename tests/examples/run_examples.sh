@@ -59,6 +59,21 @@ expect_well_formed() {
     fail "$1: not well-formed XML: $(head -3 "$docs/errors")"
 }
 
+# The run's output is one MARCXML document, valid against the schema of
+# MARCXML (the copy the XML tests use), however many records it holds.
+marcxml_schema=$here/../xmlout/schemas/MARC21slim.xsd
+expect_one_marcxml_document() {
+  if ! command -v xmllint > /dev/null; then
+    fail "$1: xmllint (libxml2-utils) is needed to read the MARCXML"
+    return
+  fi
+  local declarations
+  declarations=$(grep -c '^<?xml ' "$work/$1.out")
+  [ "$declarations" = 1 ] || fail "$1: $declarations XML declarations, expected one document"
+  xmllint --noout --nonet --schema "$marcxml_schema" "$work/$1.out" 2> "$work/$1.xmllint" ||
+    fail "$1: not one valid MARCXML document: $(grep -v ' validates$' "$work/$1.xmllint" | head -3)"
+}
+
 # marc_show: every sample record in every form.
 for sample in lc_classification:20 lc_name_authorities:20 lc_sandburg_bibliographic:1 \
               lc_subject_authorities:20 zebra_marc8_sample:10; do
@@ -67,7 +82,7 @@ for sample in lc_classification:20 lc_name_authorities:20 lc_sandburg_bibliograp
   run "show_$name" marc_show --form marcxml "$samples/$name.mrc"
   expect_status "show_$name" 0
   expect_count "show_$name" "<marc:record>" "$records"
-  expect_well_formed "show_$name"
+  expect_one_marcxml_document "show_$name"
   run "text_$name" marc_show --form text "$samples/$name.mrc"
   expect_status "text_$name" 0
   expect_count "text_$name" " 000     " "$records"
@@ -105,6 +120,7 @@ expect_count show_bad "<marc:record>" 4
 for id in "n  00015403 " "n  00093008 " "n  00907109 " "n  42002886 "; do
   expect_line show_bad out $'\t\t<marc:controlfield tag="001">'"$id</marc:controlfield>"
 done
+expect_one_marcxml_document show_bad
 expect_line show_bad err "marc_show: $bad: $bad_line"
 expect_line show_bad err "marc_show: $bad: 1 of 5 records skipped"
 
@@ -179,6 +195,7 @@ expect_line convert_bad err "marc_convert: $bad: $bad_line"
 run convert_bad_shown marc_show "$work/bad_utf8.mrc"
 expect_status convert_bad_shown 0
 expect_count convert_bad_shown "<marc:record>" 4
+expect_one_marcxml_document convert_bad_shown
 run convert_no_target marc_convert "$bad" "$work/x.mrc"
 expect_status convert_no_target 2
 
