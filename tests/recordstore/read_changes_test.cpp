@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "charobject/char_codec.h"
 #include "record_builder.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "support/test_support.h"
@@ -436,21 +437,6 @@ std::string Record(const std::vector<TestField>& fields) { return BuildRecord(Le
 
 // --- Texts of the examples ---
 
-std::string Utf8Of(std::uint32_t code_point) {
-  std::string octets;
-  if (code_point < 0x80) {
-    octets += static_cast<char>(code_point);
-  } else if (code_point < 0x800) {
-    octets += static_cast<char>(0xC0 | (code_point >> 6));
-    octets += static_cast<char>(0x80 | (code_point & 0x3F));
-  } else {
-    octets += static_cast<char>(0xE0 | (code_point >> 12));
-    octets += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-    octets += static_cast<char>(0x80 | (code_point & 0x3F));
-  }
-  return octets;
-}
-
 // A text as an example writes it: pieces, one after another, separated by
 // ", ": `literal text`, a character U+hhhh, an octet ("octet FD") or "two
 // blanks". nullopt for anything else.
@@ -465,7 +451,7 @@ std::optional<std::string> ExampleText(std::string_view words) {
     if (found.starts_with("`")) {
       text += found.substr(1, found.size() - 2);
     } else if (found.starts_with("U+")) {
-      text += Utf8Of(static_cast<std::uint32_t>(std::stoul(found.substr(2), nullptr, 16)));
+      text += charobject::code_point_to_utf8(static_cast<std::uint32_t>(std::stoul(found.substr(2), nullptr, 16)));
     } else if (found.starts_with("octet ")) {
       text += static_cast<char>(std::stoul(found.substr(6), nullptr, 16));
     } else {
