@@ -42,6 +42,10 @@ const Shapes kText = {"mixed",  "delimiters", "blanks",    "blank run", "full st
 // letters between them, marks before their letters, East Asian runs.
 const Shapes kMarc8 = {"MARC-8 mixed", "MARC-8 escapes", "MARC-8 Hebrew labels", "MARC-8 marks", "MARC-8 CJK"};
 const Shapes kAll = join({kText, kMarc8});
+// MARC-8 data whose blanks at the edges the trim of a subfield weighs one
+// by one, for the members that store subfields.
+const Shapes kTrimmed = {"MARC-8 escapes and blanks", "MARC-8 subfields of escapes and blanks"};
+const Shapes kTextTrimmed = join({kText, kTrimmed});
 // Letters and scripts for the members that change or classify characters.
 const Shapes kLetters = {"two octets", "special letters", "Hebrew", "Hebrew subfields", "Arabic", "CJK"};
 // Every shape of labels and the characters they stand for.
@@ -298,20 +302,20 @@ std::vector<Entry> record_entries() {
   // Subfield model.
   entries.push_back(Entry{.member = "SfdAdd",
                     .variant = "one subfield of the text",
-                    .shapes = kText,
+                    .shapes = kTextTrimmed,
                     .prepare = short_field_and_pieces,
                     .call = [](Case& c) { c.record.SfdAdd("b", c.text); }});
   entries.push_back(Entry{.member = "SfdAdd",
                     .variant = "a field built of the text in subfields of 64 octets",
                     .input = Input::kField,
-                    .shapes = kFieldShapes,
+                    .shapes = join({kFieldShapes, kTrimmed}),
                     .setup = cut_pieces,
                     .prepare = short_field_and_pieces,
                     .call = [](Case& c) {
                       for (const std::string& piece : c.pieces) c.record.SfdAdd("a", piece);
                     }});
   entries.push_back(Entry{.member = "SfdChange",
-                    .shapes = kText,
+                    .shapes = kTextTrimmed,
                     .cap = kFieldCap,
                     .why_capped = kFieldWhy,
                     .setup = record_with_short_field<k245>,
@@ -335,7 +339,7 @@ std::vector<Entry> record_entries() {
                     .setup = record_with_short_field<k245>,
                     .call = [](Case& c) { c.record.SetSfdCode(c.text); }});
   entries.push_back(Entry{.member = "SetSfdText",
-                    .shapes = kText,
+                    .shapes = kTextTrimmed,
                     .cap = kFieldCap,
                     .why_capped = kFieldWhy,
                     .setup = record_with_short_field<k245>,
@@ -344,7 +348,7 @@ std::vector<Entry> record_entries() {
   entries.push_back(arg("SfdDelim", kFew, [](Case& c) { Keep(c.record.SfdDelim(c.text)); }));
   entries.push_back(Entry{.member = "SfdMake",
                     .variant = "the text as the subfield's text",
-                    .shapes = kText,
+                    .shapes = kTextTrimmed,
                     .prepare = [](Case& c) {
                       set_text(c.out1, {"a"});
                       set_text(c.work, {c.text});
@@ -362,14 +366,14 @@ std::vector<Entry> record_entries() {
     const std::string_view member = after ? "SfdInsertAfter" : "SfdInsertBefore";
     entries.push_back(Entry{.member = member,
                       .variant = "one subfield of the text",
-                      .shapes = kText,
+                      .shapes = kTextTrimmed,
                       .prepare = short_field_and_pieces,
                       .call = after ? Step([](Case& c) { c.record.SfdInsertAfter("b", c.text); })
                                     : Step([](Case& c) { c.record.SfdInsertBefore("b", c.text); })});
     entries.push_back(Entry{.member = member,
                       .variant = "a field built of the text in subfields of 64 octets",
                       .input = Input::kField,
-                      .shapes = kFieldShapes,
+                      .shapes = join({kFieldShapes, kTrimmed}),
                       .setup = cut_pieces,
                       .prepare = short_field_and_pieces,
                       .call = after ? Step([](Case& c) {
@@ -451,7 +455,7 @@ std::vector<Entry> record_entries() {
   // Adding fields: each call on a new record (or one with a short field
   // current), the text as the field's.
   const auto field_text = [](std::string_view member, Step prepare, Step call) {
-    return Entry{.member = member, .shapes = kText, .cap = kFieldCap, .why_capped = kFieldWhy,
+    return Entry{.member = member, .shapes = kTextTrimmed, .cap = kFieldCap, .why_capped = kFieldWhy,
                  .prepare = prepare, .call = call};
   };
   entries.push_back(field_text("FldAdd", new_record, [](Case& c) { c.record.FldAdd("500", "  ", c.text, false); }));
@@ -492,7 +496,7 @@ std::vector<Entry> record_entries() {
     c.record.SetFldInd2(c.flag1 ? "0" : "1");
   }));
   entries.push_back(value_as_text("SetFldInd2", [](Case& c) { c.record.SetFldInd2(c.text); }));
-  entries.push_back(Entry{.member = "SetFldText", .shapes = kText, .cap = kFieldCap, .why_capped = kFieldWhy,
+  entries.push_back(Entry{.member = "SetFldText", .shapes = kTextTrimmed, .cap = kFieldCap, .why_capped = kFieldWhy,
                     .setup = record_with_short_field<k500>,
                     .call = [](Case& c) { c.record.SetFldText(c.text); }});
   entries.push_back(Entry{.member = "FldTextWithOnlyCertainSubfields", .variant = "a field of the text",
@@ -509,10 +513,10 @@ std::vector<Entry> record_entries() {
   entries.push_back(field_info("FldLoadInfo", [](Case& c) { c.record.FldLoadInfo(c.out1, c.out2, c.out3); }));
   entries.push_back(field_info("FldLoadInfoNormalizable",
                          [](Case& c) { c.record.FldLoadInfoNormalizable(c.out1, c.out2, c.out3); }));
-  entries.push_back(Entry{.member = "FldChange", .shapes = kText, .cap = kFieldCap, .why_capped = kFieldWhy,
+  entries.push_back(Entry{.member = "FldChange", .shapes = kTextTrimmed, .cap = kFieldCap, .why_capped = kFieldWhy,
                     .setup = record_with_short_field<k500>,
                     .call = [](Case& c) { c.record.FldChange("500", "  ", c.text); }});
-  entries.push_back(Entry{.member = "FldReset", .shapes = kText, .cap = kFieldCap, .why_capped = kFieldWhy,
+  entries.push_back(Entry{.member = "FldReset", .shapes = kTextTrimmed, .cap = kFieldCap, .why_capped = kFieldWhy,
                     .setup = record_with_short_field<k500>,
                     .call = [](Case& c) { c.record.FldReset("500", "  ", c.text); }});
 

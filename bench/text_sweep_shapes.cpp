@@ -141,6 +141,12 @@ const std::vector<Shape> kShapes = {
     {"MARC-8 cp1252", "M", repeat<"Caf\xE9 \x93quoted\x94 \x80 12\xB0 \x96 \xC6sop ">},
     {"MARC-8 references", "M", repeat<"&#x41 ">},
     {"MARC-8 Hebrew subfields", "M", repeat<"\x1F" "a\x1B(2\x60\x61\x1B(B ">},
+    // Blanks at a subfield's edges that the trim weighs one by one: escapes
+    // into Greek, each with blanks behind it, in one subfield's data; and
+    // subfields that open with a blank under a referenced mark and end in
+    // such an escape.
+    {"MARC-8 escapes and blanks", "M", repeat<"\x1B(S  ">},
+    {"MARC-8 subfields of escapes and blanks", "M", repeat<"\x1F" "a &#x301;x\x1B(S  ">},
 };
 
 }  // namespace

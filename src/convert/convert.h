@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace marc::convert {
 
@@ -45,6 +46,41 @@ std::string Marc8SubfieldDataToUtf8(std::string_view data, std::string_view set_
 // sequence opens: where only blanks stood between them, a set the sequence
 // designates would govern the next subfield once the blanks are trimmed.
 std::size_t Marc8ClosingEscapeStart(std::string_view data, bool& other_sets);
+
+// Whether the blank that ends `data`, such data, carries combining marks: no
+// escape sequence takes it as its own, and in Marc8SubfieldDataToUtf8 of the
+// data one combining mark or more, and nothing else, stand behind the last
+// blank (the reader puts a blank's marks there). False for data that does
+// not end in a blank.
+bool Marc8ClosingBlankCarriesMarks(std::string_view data, std::string_view set_letter);
+
+// Such data read once for the trim of the blanks at its end, which asks
+// Marc8ClosingEscapeStart and Marc8ClosingBlankCarriesMarks of one
+// beginning of the data after another: each of those reads all of the text
+// it is given, these only the part of a beginning from the piece in front of
+// its last escape sequence on. Holds a view of the data.
+class Marc8DataBeginnings {
+ public:
+  Marc8DataBeginnings(std::string_view data, std::string_view set_letter);
+  ~Marc8DataBeginnings();
+  Marc8DataBeginnings(const Marc8DataBeginnings&) = delete;
+  Marc8DataBeginnings& operator=(const Marc8DataBeginnings&) = delete;
+
+  // Marc8ClosingEscapeStart of the first `length` octets of the data.
+  std::size_t ClosingEscapeStart(std::size_t length, bool& other_sets) const;
+  // Marc8ClosingBlankCarriesMarks of the first `length` octets of the data.
+  bool ClosingBlankCarriesMarks(std::size_t length) const;
+
+ private:
+  struct Escape;
+  // The last escape sequence that begins in the first `length` octets; null
+  // when none does.
+  const Escape* LastEscapeWithin(std::size_t length) const;
+
+  std::string_view data_;
+  std::string set_letter_;
+  std::vector<Escape> escapes_;
+};
 
 // Whether a MARC-8 text holds an escape sequence that designates a G1 set
 // other than the default one. Such a set can stay in force from one

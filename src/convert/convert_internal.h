@@ -173,14 +173,17 @@ std::size_t ReadDesignation(std::string_view after, Marc8Codes& codes);
 void CutPiece(std::string_view& work, std::string_view& piece, std::string_view& escape,
               const Marc8Codes& current, Marc8Codes& next);
 
+// Marc8ClosingEscapeStart of a text read from the codes `codes` on.
+std::size_t ClosingEscapeStartFrom(std::string_view text, const Marc8Codes& codes, bool& other_sets);
+
 // True when the G1 code reads the octets from 0x80 as Extended Latin.
 bool IsLatinG1(std::string_view g1);
 
 // Calls `visit`(piece, codes, escape, next codes) for each piece of a text
-// as CutPiece cuts it, from the default sets on.
+// as CutPiece cuts it, from the codes `current` on (unless given, the
+// default sets).
 template <class Visit>
-void ForEachPiece(std::string_view text, Visit&& visit) {
-  Marc8Codes current;
+void ForEachPiece(std::string_view text, Visit&& visit, Marc8Codes current = Marc8Codes()) {
   Marc8Codes next;
   std::string_view piece;
   std::string_view escape;
@@ -330,6 +333,20 @@ void DecodeNumericReferences(std::string& text);
 // 0 for none, 1 or 2: the indicator that counts the nonfiling characters of a
 // field of `tag` in a record of format letter `format`.
 int NonfilingIndicator(std::string_view format, std::string_view tag);
+
+// The marks of Extended Latin with their classes: the reader of a subfield's
+// data carries those over an escape sequence.
+const MarkClasses& LatinMarkClasses();
+
+// Appends the UTF-8 of the pieces of `work`, read from the codes `current`
+// on, to `out`: the marks of Extended Latin that end a piece go behind the
+// next piece's first character (behind the text, at its end). Sets `error`
+// when a character has no UTF-8 form. When `first_piece_end` is not null it
+// receives where the first piece's UTF-8 ends in `out`: what follows it is
+// the same wherever in a text that piece stands with the codes `current` in
+// force (marks carried into the piece change only the piece's own UTF-8).
+void TranslatePiecesToUtf8(const Marc8Reading& reading, std::string_view work, Marc8Codes current,
+                           std::string& out, bool& error, std::size_t* first_piece_end);
 
 // Translates a whole field (indicators and text in the record's MARC form).
 // `lc_pattern` applies the right-to-left pattern of 880 fields, with `rlm` as

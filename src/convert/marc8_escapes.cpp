@@ -145,15 +145,22 @@ bool Marc8DesignatesG1Set(std::string_view text) {
   return false;
 }
 
-std::size_t Marc8ClosingEscapeStart(std::string_view data, bool& other_sets) {
+std::size_t ClosingEscapeStartFrom(std::string_view text, const Marc8Codes& codes, bool& other_sets) {
   other_sets = false;
   std::size_t start = std::string_view::npos;
-  // The last piece's escape sequence, when it has one, ends the data.
-  ForEachPiece(data, [&](std::string_view, const Marc8Codes&, std::string_view escape, const Marc8Codes& next) {
-    start = escape.empty() ? std::string_view::npos : static_cast<std::size_t>(escape.data() - data.data());
-    other_sets = !escape.empty() && !(next.g0 == "s" && next.g1 == "s");
-  });
+  // The last piece's escape sequence, when it has one, ends the text.
+  ForEachPiece(
+      text,
+      [&](std::string_view, const Marc8Codes&, std::string_view escape, const Marc8Codes& next) {
+        start = escape.empty() ? std::string_view::npos : static_cast<std::size_t>(escape.data() - text.data());
+        other_sets = !escape.empty() && !(next.g0 == "s" && next.g1 == "s");
+      },
+      codes);
   return start;
+}
+
+std::size_t Marc8ClosingEscapeStart(std::string_view data, bool& other_sets) {
+  return ClosingEscapeStartFrom(data, Marc8Codes(), other_sets);
 }
 
 }  // namespace marc::convert

@@ -472,9 +472,7 @@ int NonfilingIndicator(std::string_view format, std::string_view tag) {
   return 0;
 }
 
-std::string Marc8SubfieldDataToUtf8(std::string_view data, std::string_view set_letter) {
-  // Every mark of Extended Latin is known: the reader carries those over an
-  // escape sequence.
+const MarkClasses& LatinMarkClasses() {
   static const MarkClasses kLatinMarks = [] {
     std::string class_list;
     for (const Marc8Row& row : Marc8Rows(Marc8Table::kLatin)) {
@@ -484,8 +482,12 @@ std::string Marc8SubfieldDataToUtf8(std::string_view data, std::string_view set_
     }
     return MarkClasses(class_list);
   }();
+  return kLatinMarks;
+}
+
+std::string Marc8SubfieldDataToUtf8(std::string_view data, std::string_view set_letter) {
   PendingMarks pending;
-  const Marc8Reading reading{set_letter, kLatinMarks, pending};
+  const Marc8Reading reading{set_letter, LatinMarkClasses(), pending};
   std::string indicators;
   std::string text(data);
   bool changed = false;
@@ -494,36 +496,10 @@ std::string Marc8SubfieldDataToUtf8(std::string_view data, std::string_view set_
   return text;
 }
 
-void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
-                          std::string_view tag, std::string& indicators, std::string& field,
-                          bool lc_pattern, std::string_view rlm, bool& changed, bool& error) {
-  // A nonfiling count that ends in combining marks counts them as filing:
-  // in UTF-8 they follow the first filing character. Only the count
-  // changes; the octets stay in their order.
-  if (const int which = NonfilingIndicator(format, tag); which != 0) {
-    const std::size_t at = static_cast<std::size_t>(which - 1);
-    const char indicator = at < indicators.size() ? indicators[at] : ' ';
-    const int count = indicator >= '1' && indicator <= '9' ? indicator - '0' : 0;
-    if (count >= 1) {
-      const std::size_t head = std::min<std::size_t>(2, field.size());
-      std::size_t zone = std::min<std::size_t>(static_cast<std::size_t>(count), field.size() - head);
-      while (zone > 0 && static_cast<unsigned char>(field[head + zone - 1]) >= 0xE0) --zone;
-      if (zone < static_cast<std::size_t>(count)) {
-        indicators[at] = static_cast<char>('0' + zone);
-        changed = true;
-      }
-    }
-  }
-
-  // The translation is written into room kept on this thread from field to
-  // field: a changed field takes it, and leaves it the room it held.
-  thread_local std::string kept_room;
-  std::string& out = kept_room;
-  out.clear();
-  out.reserve(field.size() + field.size() / 4 + 8);
+void TranslatePiecesToUtf8(const Marc8Reading& reading, std::string_view work, Marc8Codes current,
+                           std::string& out, bool& error, std::size_t* first_piece_end) {
   std::string held;
   std::string carried;
-  Marc8Codes current;
   Marc8Codes next;
   // The sets of the default codes, and of the last other codes met: a field
   // goes back and forth between the two at its subfields.
@@ -532,7 +508,6 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
   const PieceSets& default_sets = kDefaultSets[reading.set_letter == "V" ? 1 : 0];
   Marc8Codes other_codes;
   const PieceSets* other_sets = &default_sets;
-  std::string_view work = field;
   std::string_view piece;
   std::string_view escape;
   CutPiece(work, piece, escape, current, next);
@@ -572,6 +547,10 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
       }
       held.clear();
     }
+    if (first_piece_end != nullptr) {
+      *first_piece_end = out.size();
+      first_piece_end = nullptr;
+    }
     if (work.empty()) {
       out += carried;
       break;
@@ -581,6 +560,36 @@ void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
     // `held` was emptied above; marks are seldom carried.
     if (!carried.empty()) held.swap(carried);
   }
+}
+
+void TranslateFieldToUtf8(const Marc8Reading& reading, std::string_view format,
+                          std::string_view tag, std::string& indicators, std::string& field,
+                          bool lc_pattern, std::string_view rlm, bool& changed, bool& error) {
+  // A nonfiling count that ends in combining marks counts them as filing:
+  // in UTF-8 they follow the first filing character. Only the count
+  // changes; the octets stay in their order.
+  if (const int which = NonfilingIndicator(format, tag); which != 0) {
+    const std::size_t at = static_cast<std::size_t>(which - 1);
+    const char indicator = at < indicators.size() ? indicators[at] : ' ';
+    const int count = indicator >= '1' && indicator <= '9' ? indicator - '0' : 0;
+    if (count >= 1) {
+      const std::size_t head = std::min<std::size_t>(2, field.size());
+      std::size_t zone = std::min<std::size_t>(static_cast<std::size_t>(count), field.size() - head);
+      while (zone > 0 && static_cast<unsigned char>(field[head + zone - 1]) >= 0xE0) --zone;
+      if (zone < static_cast<std::size_t>(count)) {
+        indicators[at] = static_cast<char>('0' + zone);
+        changed = true;
+      }
+    }
+  }
+
+  // The translation is written into room kept on this thread from field to
+  // field: a changed field takes it, and leaves it the room it held.
+  thread_local std::string kept_room;
+  std::string& out = kept_room;
+  out.clear();
+  out.reserve(field.size() + field.size() / 4 + 8);
+  TranslatePiecesToUtf8(reading, field, Marc8Codes(), out, error, nullptr);
 
   if (out.find("&#") != std::string::npos) DecodeNumericReferences(out);
   if (lc_pattern) out = LcPattern(tag, out, rlm);

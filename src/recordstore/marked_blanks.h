@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "recordstore/record_types.h"
 
@@ -74,48 +75,69 @@ inline const char* FrontTrimmedBlanks(const char* from, const char* to, char hel
 // leaves in force are other than the default ones.
 std::size_t ClosingEscapeStart(std::string_view data, char held_set, bool& other_sets);
 
+// Where the blanks in front of `end` begin, in data from `from`.
+inline const char* BlanksBefore(const char* from, const char* end) {
+  while (end > from && end[-1] == ' ') --end;
+  return end;
+}
+
+// Where the octets in front of `end` that are no character (controls among
+// them) begin, in data from `from`: the marks in front of a blank wait over
+// those for it.
+inline const char* ControlsBefore(const char* from, const char* end) {
+  while (end != from && (static_cast<unsigned char>(end[-1]) < 0x20 || end[-1] == 0x7F)) --end;
+  return end;
+}
+
+// The end of the trim of the data from `from` held in MARC-8, its blanks at
+// the end trimmed to `e`, where the escape sequence that ends it there,
+// from `escape` on, leaves sets other than the default ones in force in a
+// field where no G1 set crosses subfields (see BackTrimmedBlanks).
+const char* TrimmedPastClosingEscapes(const char* from, const char* e, std::size_t escape, char held_set);
+
 // Where the trim of the blanks at the end of that data ends, likewise; an
 // escape sequence the trim would leave at the end goes too (see above).
 template <class SetsCross>
 inline const char* BackTrimmedBlanks(const char* from, const char* to, char held_set,
                                      SetsCross&& sets_cross_subfields) {
-  const auto trimmed_from = [from](const char* end) {
-    while (end > from && end[-1] == ' ') --end;
-    return end;
-  };
   const auto data_to = [from](const char* end) { return std::string_view(from, static_cast<std::size_t>(end - from)); };
-  // Whether the blank at `e`, the first of those trimmed, carries marks. A
-  // mark in front of a blank in MARC-8 is an octet from 0x80 on, or one of a
-  // set an escape sequence leads into; the marks wait over octets that are
-  // no character (controls among them) for the blank.
-  const auto carries_marks = [&](const char* e, bool escapes) {
-    const char* mark = e;
-    while (mark != from && (static_cast<unsigned char>(mark[-1]) < 0x20 || mark[-1] == 0x7F)) --mark;
-    return mark != from && (static_cast<unsigned char>(mark[-1]) >= 0x80 || escapes) &&
-           ClosingBlankCarriesMark(data_to(e + 1), held_set) && !sets_cross_subfields();
-  };
-  const char* e = trimmed_from(to);
+  const char* e = BlanksBefore(from, to);
   if (e == to || !HeldInMarc8(held_set)) return e;
   const bool escapes = std::memchr(from, kEscape, static_cast<std::size_t>(e - from)) != nullptr;
-  if (carries_marks(e, escapes)) return e + 1;
+  // Whether the blank at `e`, the first of those trimmed, carries marks. A
+  // mark in front of a blank in MARC-8 is an octet from 0x80 on, or one of a
+  // set an escape sequence leads into.
+  const char* const mark = ControlsBefore(from, e);
+  if (mark != from && (static_cast<unsigned char>(mark[-1]) >= 0x80 || escapes) &&
+      ClosingBlankCarriesMark(data_to(e + 1), held_set) && !sets_cross_subfields()) {
+    return e + 1;
+  }
   if (!escapes) return e;
   bool other_sets = false;
   // Blanks that an escape sequence took as its own left it in front of the
   // delimiter as the data came.
   if (ClosingEscapeStart(data_to(to), held_set, other_sets) != std::string_view::npos) return e;
-  std::size_t escape = ClosingEscapeStart(data_to(e), held_set, other_sets);
+  const std::size_t escape = ClosingEscapeStart(data_to(e), held_set, other_sets);
   if (!other_sets) return e;
   if (sets_cross_subfields()) return to;
-  while (other_sets) {
-    // The sequence goes, and the blanks in front of it, but for one that
-    // carries marks.
-    const char* const end = from + escape;
-    e = trimmed_from(end);
-    if (e != end && carries_marks(e, true)) return e + 1;
-    escape = ClosingEscapeStart(data_to(e), held_set, other_sets);
-  }
-  return e;
+  return TrimmedPastClosingEscapes(from, e, escape, held_set);
 }
+
+// A `sets_cross_subfields` for the trim of subfield after subfield of one
+// field: asks the field once at most, and keeps the answer.
+template <class SetsCross>
+class SetsCrossAskedOnce {
+ public:
+  explicit SetsCrossAskedOnce(SetsCross sets_cross_subfields) : ask_(std::move(sets_cross_subfields)) {}
+  bool operator()() {
+    if (answer_ < 0) answer_ = ask_() ? 1 : 0;
+    return answer_ == 1;
+  }
+
+ private:
+  SetsCross ask_;
+  int answer_ = -1;  // not asked yet
+};
 
 // The data without the blanks at its edges that carry no mark.
 template <class SetsCross>

@@ -350,8 +350,8 @@ void ForEachSplitSubfield(std::string_view tag, std::string_view text, char held
   std::string_view code(delimiter + 1, delimiter + 1 < end ? 1 : 0);
   const char* rest = delimiter + 2 < end ? delimiter + 2 : end;
   // Asked of a blank that carries a mark and of an escape sequence that
-  // the blanks at a subfield's end follow, seldom.
-  const auto sets_cross_subfields = [text, held_set] { return SetsCrossSubfields(text, held_set); };
+  // the blanks at a subfield's end follow, once for the field.
+  SetsCrossAskedOnce sets_cross_subfields([text, held_set] { return SetsCrossSubfields(text, held_set); });
   if (trim) {
     rest = FrontTrimmedBlanks(rest, end, held_set, sets_cross_subfields);
     if (rest != end) {

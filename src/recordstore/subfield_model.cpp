@@ -260,6 +260,11 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfiel
   int titles = 0;
   std::uint64_t greatest = 0;
   std::uint16_t note = first_note;
+  recordstore::SetsCrossAskedOnce sets_cross_subfields([&subfields, held_set] {
+    return std::any_of(subfields.begin(), subfields.end(), [held_set](const recordstore::SplitSubfield& other) {
+      return recordstore::SetsCrossSubfields(other.text(), held_set);
+    });
+  });
   for (int index = 0; index < count; ++index) {
     const recordstore::SplitSubfield& subfield = subfields[static_cast<std::size_t>(index)];
     const std::string_view code = subfield.code();
@@ -283,11 +288,7 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfiel
     if (trim && index > 0 && !(authority_format && c == '0')) {
       // The text lies in the record, never in the element: no assignment's
       // check for an overlap is needed.
-      const std::string_view trimmed = recordstore::TrimSubfieldBlanks(text, held_set, [&subfields, held_set] {
-        return std::any_of(subfields.begin(), subfields.end(), [held_set](const recordstore::SplitSubfield& other) {
-          return recordstore::SetsCrossSubfields(other.text(), held_set);
-        });
-      });
+      const std::string_view trimmed = recordstore::TrimSubfieldBlanks(text, held_set, sets_cross_subfields);
       as_they_came = as_they_came && trimmed.size() == text.size();
       text = trimmed;
     }

@@ -170,6 +170,23 @@ TEST(TrimSubfieldBlanks, LeavesNoEscapeSequenceThatWouldGovernTheNextSubfield) {
   ExpectTrimmed(kCases);
 }
 
+// A long row of escape sequences into another set, each with blanks behind
+// it, at the end of the data: the trim takes them all, but for a blank that
+// carries marks, which keeps the sequences in front of it.
+TEST(TrimSubfieldBlanks, TakesALongRowOfEscapesBehindBlanks) {
+  std::string row;
+  for (int i = 0; i < 4000; ++i) row += "\x1B(S  ";
+  const Case kCases[] = {
+      {"escapes into Greek", 'M', "x" + row, "x"},
+      {"escapes into Greek, O", 'O', "x" + row, "x"},
+      {"the breve carried over the first onto the blank behind it", 'V', "x\xE6" + row, "x\xE6\x1B(S "},
+      {"a Hebrew point in front of the last", 'M', "x" + row + "\x1B(2\x40 \x1B(S  ",
+       "x" + row + "\x1B(2\x40 "},
+      {"in a field that designates a G1 set", 'M', "x" + row, "x" + row, "\x1F" "a\x1B)2\x60\x1F" "bx" + row},
+  };
+  ExpectTrimmed(kCases);
+}
+
 // A record read in MARC-8 or a variant, whose $a ends in an escape sequence
 // with blanks behind it: $b reads as it came, held in the set it was read
 // in, in UTF-8, and written again and read back.

@@ -1,0 +1,140 @@
+// The blank that ends a subfield's data held in MARC-8, and the escape
+// sequence in front of it, as the reader of MARC-8 reads the data: asked of
+// the data, and of its beginnings one after another by the trim of its end.
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "charobject/char_codec.h"
+#include "charprops/char_properties.h"
+#include "convert/convert_internal.h"
+
+namespace marc::convert {
+
+namespace {
+
+constexpr std::size_t kNone = std::string_view::npos;
+
+// Whether a blank stands in `utf8` with one combining mark or more behind
+// the last one, and nothing else.
+bool ends_in_marked_blank(std::string_view utf8) {
+  const std::size_t blank = utf8.rfind(' ');
+  if (blank == kNone || blank + 1 == utf8.size()) return false;
+  for (std::size_t at = blank + 1; at < utf8.size();) {
+    const std::size_t length = charobject::read_utf8(utf8, at).length;
+    if (length == 0 || !charprops::begins_with_combining_mark(utf8.substr(at))) return false;
+    at += length;
+  }
+  return true;
+}
+
+// Whether `octet` may stand behind the "&" of a numeric reference: "#", "x"
+// or "X", a hexadecimal digit, ";".
+bool may_stand_in_reference(char octet) {
+  return octet == '#' || octet == 'x' || octet == 'X' || octet == ';' || (octet >= '0' && octet <= '9') ||
+         (octet >= 'a' && octet <= 'f') || (octet >= 'A' && octet <= 'F');
+}
+
+// Whether `utf8` holds a character that is neither a combining mark nor one
+// that may stand in a numeric reference; false as well where it holds an
+// octet that begins no character.
+bool holds_other_than_marks(std::string_view utf8) {
+  for (std::size_t at = 0; at < utf8.size();) {
+    const std::size_t length = charobject::read_utf8(utf8, at).length;
+    if (length == 0) return false;
+    const std::string_view character = utf8.substr(at, length);
+    if (!charprops::begins_with_combining_mark(character) &&
+        !(length == 1 && may_stand_in_reference(character.front()))) {
+      return true;
+    }
+    at += length;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Marc8ClosingBlankCarriesMarks(std::string_view data, std::string_view set_letter) {
+  if (data.empty() || data.back() != ' ') return false;
+  // A blank that an escape sequence takes as its own is no character.
+  bool other_sets = false;
+  if (Marc8ClosingEscapeStart(data, other_sets) != kNone) return false;
+  return ends_in_marked_blank(Marc8SubfieldDataToUtf8(data, set_letter));
+}
+
+// An escape sequence of the data, and the piece in front of it: where they
+// begin, and the codes in force over the piece.
+struct Marc8DataBeginnings::Escape {
+  std::size_t piece_start = 0;
+  std::size_t start = 0;
+  Marc8Codes codes;
+};
+
+Marc8DataBeginnings::Marc8DataBeginnings(std::string_view data, std::string_view set_letter)
+    : data_(data), set_letter_(set_letter) {
+  ForEachPiece(data, [this](std::string_view piece, const Marc8Codes& codes, std::string_view escape,
+                            const Marc8Codes&) {
+    if (escape.empty()) return;
+    escapes_.push_back({static_cast<std::size_t>(piece.data() - data_.data()),
+                        static_cast<std::size_t>(escape.data() - data_.data()), codes});
+  });
+}
+
+Marc8DataBeginnings::~Marc8DataBeginnings() = default;
+
+const Marc8DataBeginnings::Escape* Marc8DataBeginnings::LastEscapeWithin(std::size_t length) const {
+  const auto behind = std::partition_point(escapes_.begin(), escapes_.end(),
+                                           [length](const Escape& escape) { return escape.start < length; });
+  return behind == escapes_.begin() ? nullptr : &*(behind - 1);
+}
+
+// A beginning is cut into pieces as the data is up to its last escape
+// sequence: an escape sequence is read of graphic octets alone, so that none
+// takes an escape octet behind it, and the data holds no text that the
+// reader of a piece looks at beyond the next escape octet. The sequence
+// itself may be cut short by the end of the beginning, and the text behind
+// it is cut afresh: from the piece in front of it on, the beginning is read
+// from the codes in force there.
+std::size_t Marc8DataBeginnings::ClosingEscapeStart(std::size_t length, bool& other_sets) const {
+  other_sets = false;
+  const Escape* const last = LastEscapeWithin(length);
+  if (last == nullptr) return kNone;
+  const std::size_t start =
+      ClosingEscapeStartFrom(data_.substr(last->piece_start, length - last->piece_start), last->codes, other_sets);
+  return start == kNone ? kNone : last->piece_start + start;
+}
+
+bool Marc8DataBeginnings::ClosingBlankCarriesMarks(std::size_t length) const {
+  const std::string_view beginning = data_.substr(0, length);
+  if (beginning.empty() || beginning.back() != ' ') return false;
+  bool other_sets = false;
+  if (ClosingEscapeStart(length, other_sets) != kNone) return false;
+  if (const Escape* const last = LastEscapeWithin(length)) {
+    // What the reader gives for the text behind that piece, with the marks
+    // the piece carries over the escape sequence, ends its UTF-8 of the
+    // beginning. The references are decoded from the end of the text, each
+    // reading only what stands behind it: this decodes alone as it does
+    // there, but that a reference in front may take octets off its front,
+    // none but those a reference is written with. Its blanks, and all from
+    // the first on, end the beginning's UTF-8 as they stand here.
+    PendingMarks pending;
+    const Marc8Reading reading{set_letter_, LatinMarkClasses(), pending};
+    std::string utf8;
+    bool error = false;
+    std::size_t piece_end = 0;
+    TranslatePiecesToUtf8(reading, beginning.substr(last->piece_start), last->codes, utf8, error, &piece_end);
+    utf8.erase(0, piece_end);
+    if (utf8.find("&#") != kNone) DecodeNumericReferences(utf8);
+    if (utf8.find(' ') != kNone) return ends_in_marked_blank(utf8);
+    // Without a blank here, the last blank of the beginning's UTF-8 stands in
+    // front of all of this that no reference takes: a character other than a
+    // mark that no reference takes keeps it from carrying marks alone.
+    if (holds_other_than_marks(utf8)) return false;
+  }
+  return ends_in_marked_blank(Marc8SubfieldDataToUtf8(beginning, set_letter_));
+}
+
+}  // namespace marc::convert
