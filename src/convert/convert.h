@@ -88,6 +88,10 @@ class Marc8DataBeginnings {
 // its octets read.
 bool Marc8DesignatesG1Set(std::string_view text);
 
+// False only when no part of `text` holds such an escape sequence, however
+// it is cut: no escape is followed by ")", or by "$" and ")" or "-".
+bool Marc8MayDesignateG1Set(std::string_view text);
+
 // The UTF-8 of a code page 1252 text, octet for character, as the code page
 // defines it; the five octets it leaves undefined give their numeric
 // references ("&#x0081;").

@@ -145,6 +145,16 @@ bool Marc8DesignatesG1Set(std::string_view text) {
   return false;
 }
 
+bool Marc8MayDesignateG1Set(std::string_view text) {
+  // A G1 set is designated by ")" and a final, or by "$" and ")" or "-" and
+  // a final; what a cut leaves of either still begins so.
+  for (std::size_t esc = text.find(kEscape); esc != std::string_view::npos; esc = text.find(kEscape, esc + 1)) {
+    const std::string_view after = text.substr(esc + 1, 2);
+    if (after.starts_with(')') || after == "$)" || after == "$-") return true;
+  }
+  return false;
+}
+
 std::size_t ClosingEscapeStartFrom(std::string_view text, const Marc8Codes& codes, bool& other_sets) {
   other_sets = false;
   std::size_t start = std::string_view::npos;

@@ -423,6 +423,7 @@ class SubfieldStore {
   void Empty() {
     room_.clear();
     compacted_size_ = 0;
+    ForgetRoomLookedAt();
     if (notes_.size() <= kKeptNotes) return;
     notes_.assign(1, FormsNote());
     last_note_ = 0;
@@ -435,6 +436,11 @@ class SubfieldStore {
   std::uint32_t NotesRenumbered() const { return notes_renumbered_; }
   // Whether `text` lies in the room, where storing a text can move it.
   bool HoldsText(std::string_view text) const { return LiesWithin(text, room_); }
+  // False only when no element's text can designate a G1 set of MARC-8:
+  // neither the record's kept octets nor the room, where every text lies,
+  // holds an escape sequence that could (see convert::Marc8MayDesignateG1Set).
+  // The room is looked through once, as it grows.
+  bool MayDesignateG1Set() const;
   // While set, the room is not compacted: a copy of a slot taken to be put
   // back keeps the offsets of its elements.
   bool keep_offsets = false;
@@ -505,8 +511,16 @@ class SubfieldStore {
 
   const std::string* record_;
   FieldTable* table_;
+  void ForgetRoomLookedAt() const {
+    room_looked_at_ = 0;
+    room_may_designate_g1_ = false;
+  }
+
   std::string room_;
   std::size_t compacted_size_ = 0;
+  // How much of the room MayDesignateG1Set looked through, and what it found.
+  mutable std::size_t room_looked_at_ = 0;
+  mutable bool room_may_designate_g1_ = false;
   std::vector<FormsNote> notes_{FormsNote()};
   std::size_t last_note_ = 0;
   std::size_t other_note_ = 0;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "convert/convert.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/octet_string.h"
 #include "recordstore/recordstore_internal.h"
@@ -71,6 +72,9 @@ static_assert(recordstore::kNarrowSfdOrderElements == recordstore::SubfieldOrder
 bool sets_cross_subfields(const FieldSlot& slot, const recordstore::SubfieldStore& store,
                           std::string_view data, char held_set) {
   if (recordstore::SetsCrossSubfields(data, held_set)) return true;
+  // Asked of each subfield added to a long field, where no text of the
+  // record could say yes.
+  if (!store.MayDesignateG1Set()) return false;
   for (const SubfieldElement& element : recordstore::SubfieldsInUse(slot)) {
     if (!element.Deleted() && recordstore::SetsCrossSubfields(store.Text(element), held_set)) return true;
   }
@@ -935,6 +939,20 @@ void SubfieldStore::Compact() {
   }
   room_.swap(kept);
   compacted_size_ = room_.size();
+  // Texts that lay apart may lie side by side now.
+  ForgetRoomLookedAt();
+}
+
+bool SubfieldStore::MayDesignateG1Set() const {
+  if (!room_may_designate_g1_ && room_looked_at_ < room_.size()) {
+    // An escape sequence may begin in what was looked through and end in
+    // what was added since: from the longest such sequence's length back.
+    constexpr std::size_t kLongestG1Escape = 3;
+    const std::size_t from = room_looked_at_ > kLongestG1Escape ? room_looked_at_ - kLongestG1Escape : 0;
+    room_may_designate_g1_ = convert::Marc8MayDesignateG1Set(std::string_view(room_).substr(from));
+    room_looked_at_ = room_.size();
+  }
+  return room_may_designate_g1_ || convert::Marc8MayDesignateG1Set(*record_);
 }
 
 std::size_t SubfieldStore::NoteIndex(const FormsNote& note) {

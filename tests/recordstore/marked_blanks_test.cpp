@@ -220,5 +220,46 @@ TEST(TrimSubfieldBlanks, EscapeTheTrimLeavesGovernsNoChangedSubfieldsNext) {
   EXPECT_EQ(record.FldText(), "\x1F" "ax\x1F" "btab\x1F" "cz\x1F" "dtab");
 }
 
+// A subfield added or changed behind a G1 set that another subfield of the
+// field designates keeps the blanks behind its closing escape sequence,
+// wherever that other subfield's text lies: in the record read, among the
+// texts of edits, or among them after they were moved together.
+TEST(TrimSubfieldBlanks, EscapeBehindBlanksStaysWhereAnotherSubfieldDesignatesAG1Set) {
+  struct G1Case {
+    const char* name;
+    const char* a;       // the 500's $a as read
+    const char* edited;  // the $a an edit gives it; "" for none
+    int edits;  // long texts changed in a 590 first, each asking, to move the edits' texts together
+    const char* want;
+  };
+  const G1Case kCases[] = {
+      {"no G1 set", "y", "", 0, "\x1F" "ay\x1F" "bx\x1F" "cz"},
+      {"G1 set in the record read", "y\x1B)2", "", 0, "\x1F" "ay\x1B)2\x1F" "bx\x1B(S  \x1F" "cz\x1B(S  "},
+      {"G1 set in an edit", "y", "y\x1B)2", 0, "\x1F" "ay\x1B)2\x1F" "bx\x1B(S  \x1F" "cz\x1B(S  "},
+      {"G1 set in an edit, texts moved together", "y", "y\x1B)2", 300,
+       "\x1F" "ay\x1B)2\x1F" "bx\x1B(S  \x1F" "cz\x1B(S  "},
+  };
+  for (const G1Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string raw = testing::BuildRecord(
+        "00000nam  2200000   4500", {{"008", "000101s2000    xx            000 0 eng d"},
+                                     {"500", std::string("  \x1F" "a") + c.a},
+                                     {"590", "  \x1F" "anote"}});
+    Utf8MarcRecordClass record;
+    testing::HoldRecord(record, "M", raw);
+    ASSERT_TRUE(record.FldFindFirst("590", ""));
+    ASSERT_TRUE(record.SfdFindFirst("a", ""));
+    for (int i = 0; i < c.edits; ++i) {
+      record.SfdChange("a", std::string(1000, static_cast<char>('a' + i % 26)) + "\x1B(S  ");
+    }
+    ASSERT_TRUE(record.FldFindFirst("500", ""));
+    ASSERT_TRUE(record.SfdFindFirst("a", ""));
+    if (*c.edited != '\0') record.SfdChange("a", c.edited);
+    record.SfdAdd("b", "x\x1B(S  ");
+    record.SfdAdd("c", "z\x1B(S  ");
+    EXPECT_EQ(record.FldText(), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace marc::recordstore
