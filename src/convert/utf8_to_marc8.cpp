@@ -675,8 +675,14 @@ class SubfieldWriter {
   // Marks of another script that found no base of their set: each where it
   // stands, in a run of their own, so that the reader does not give them to
   // the character after them.
+  // The run they make opens the text: a run already there grows by it, and
+  // a double mark met next puts its second half behind the whole run.
   void WriteScriptMarksInPlace() {
     if (script_marks_.empty()) return;
+    const bool extends_run = FrontIsRun();
+    const std::size_t run = extends_run ? run_size_ : 0;
+    const std::size_t reference_size = extends_run ? run_reference_size_ : front_reference_size_;
+    const std::size_t before_run = text_.size();
     std::vector<HeldMark> marks;
     marks.swap(script_marks_);
     const char set_code = script_marks_set_;
@@ -689,7 +695,14 @@ class SubfieldWriter {
       Base(set_code, std::string_view(&mark.octet, 1));
     }
     front_carries_ = false;
+    run_size_ = run + (text_.size() - before_run);
+    run_reference_size_ = reference_size;
+    run_end_ = text_.size();
   }
+
+  // Whether the text opens with marks of another script written in place,
+  // which belong to the letter to their left.
+  bool FrontIsRun() const { return run_size_ != 0 && text_.size() == run_end_; }
 
   // The marks go out as the MARC-8 reader orders what it collects,
   // collected in text order, so that it gives them back as they came.
@@ -708,13 +721,14 @@ class SubfieldWriter {
   // marks of its own. A letter written as its reference takes the second
   // half as a reference behind it. Marks of another script met between the
   // double mark and that letter belong to the letter to the left: they go
-  // in a run of their own in front of the second half, and the second half
-  // of a double mark met next goes behind that run, so that the reader
-  // gives each half to its letter.
+  // in a run of their own in front of the second half. The second half
+  // goes behind a run that opens the text already (one written in place
+  // for an earlier double mark or where the marks changed script), so that
+  // the reader gives each half to its letter.
   void WriteDoubleMark(const DoubleMark& mark) {
     const charobject::NamedCharacter& first_half = charobject::named_character(mark.first_half);
     const charobject::NamedCharacter& second_half = charobject::named_character(mark.second_half);
-    const bool behind_run = run_size_ != 0 && text_.size() == run_end_;
+    const bool behind_run = FrontIsRun();
     const std::size_t run = behind_run ? run_size_ : 0;
     const std::size_t reference_size = behind_run ? run_reference_size_ : front_reference_size_;
     if (reference_size != 0) {
@@ -727,11 +741,8 @@ class SubfieldWriter {
       current_ = '1';
       text_.PutFront(second_half.marc8);
     }
-    const std::size_t before_run = text_.size();
+    if (behind_run) run_end_ = text_.size();  // the run still opens the text
     WriteScriptMarksInPlace();
-    run_size_ = run + (text_.size() - before_run);
-    run_reference_size_ = run_size_ != 0 ? reference_size : 0;
-    run_end_ = text_.size();
     latin_marks_.push_back({first_half.marc8.front(), kDoubleMarkClass, first_half.code_point});
     latin_marks_pending_ = true;
   }
@@ -777,9 +788,9 @@ class SubfieldWriter {
   // the marks in front of it, or (when its size is not 0) a reference.
   bool front_carries_ = false;
   std::size_t front_reference_size_ = 0;
-  // The marks of another script a double mark wrote in place, while they
-  // stand at the front of the text: their size, the size of the reference
-  // right behind them (0 when none), and the size of the text then.
+  // The marks of another script written in place, while they stand at the
+  // front of the text: their size, the size of the reference right behind
+  // them (0 when none), and the size of the text then.
   std::size_t run_size_ = 0;
   std::size_t run_reference_size_ = 0;
   std::size_t run_end_ = 0;

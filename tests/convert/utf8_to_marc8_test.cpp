@@ -367,9 +367,13 @@ TEST_F(Utf8ToMarc8Field, Mends) {
 // script after it: that mark stays in its run behind the first letter, and
 // the second half goes in front of the second letter, not in front of the
 // run, so that each comes back on its own letter; the halves of a second
-// mark over the same two letters likewise.
+// mark over the same two letters likewise. Marks of two scripts on the
+// first letter stand in two runs, and the second half goes behind both,
+// with the Latin marks met between them on the first letter.
 TEST_F(Utf8ToMarc8Field, DoubleMarkBehindAMarkOfAnotherScriptComesBackOnItsLetters) {
   const std::string sheva = "\xD6\xB0";
+  const std::string fatha = "\xD9\x8E";
+  const std::string acute = "\xCC\x81";
   const std::string first_half = "\xEF\xB8\xA2";
   const std::string second_half = "\xEF\xB8\xA3";
   struct Case {
@@ -386,6 +390,13 @@ TEST_F(Utf8ToMarc8Field, DoubleMarkBehindAMarkOfAnotherScriptComesBackOnItsLette
        first_half + sheva + " " + second_half + "s"},
       {"two marks over the letters", "t\xCD\xA0\xCD\xA1" + sheva + "s", "\xFA\xEBt\x1B(2G\x1B(B\xFB\xECs",
        "t" + first_half + "\xEF\xB8\xA0" + sheva + "s" + second_half + "\xEF\xB8\xA1"},
+      {"marks of two scripts", "t\xCD\xA0" + fatha + sheva + "s", "\xFAt\x1B(3n\x1B(2G\x1B(B\xFBs",
+       "t" + first_half + fatha + sheva + "s" + second_half},
+      {"marks of two scripts, a Latin mark between them, a blank second", "t\xCD\xA0" + sheva + fatha + acute + " s",
+       "\xFAt\x1B(2G\x1B(B\xE2\x1B(3n\x1B(B\xFB s", "t" + first_half + sheva + fatha + acute + " " + second_half + "s"},
+      {"two marks over the letters and marks of two scripts", "t\xCD\xA0" + sheva + fatha + "\xCD\xA1" + acute + "s",
+       "\xFAt\x1B(2G\x1B(B\xE2\xEB\x1B(3n\x1B(B\xFB\xECs",
+       "t" + first_half + sheva + fatha + acute + "\xEF\xB8\xA0" + "s" + second_half + "\xEF\xB8\xA1"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
