@@ -682,6 +682,7 @@ class SubfieldWriter {
     const bool extends_run = FrontIsRun();
     const std::size_t run = extends_run ? run_size_ : 0;
     const std::size_t reference_size = extends_run ? run_reference_size_ : front_reference_size_;
+    const char behind_set = extends_run ? run_behind_set_ : current_;
     const std::size_t before_run = text_.size();
     std::vector<HeldMark> marks;
     marks.swap(script_marks_);
@@ -697,6 +698,7 @@ class SubfieldWriter {
     front_carries_ = false;
     run_size_ = run + (text_.size() - before_run);
     run_reference_size_ = reference_size;
+    run_behind_set_ = behind_set;
     run_end_ = text_.size();
   }
 
@@ -734,8 +736,20 @@ class SubfieldWriter {
     if (reference_size != 0) {
       error_ = true;
       text_.PutBehindFront(run + reference_size, NumericReference(second_half.code_point));
-    } else if (run != 0) {
+    } else if (run != 0 && run_behind_set_ == '1') {
       text_.PutBehindFront(run, second_half.marc8);
+    } else if (run != 0) {
+      // The run ends in the escape into the set of the text behind it, or
+      // with the text: the half goes in Basic Latin in front of that
+      // escape, and the run now ends in the escape into Basic Latin.
+      const std::size_t escape = run_behind_set_ == 0 ? 0 : 1 + written_designation(run_behind_set_).size();
+      std::string latin_half(1, kEscape);
+      latin_half.append(written_designation('1'));
+      const std::size_t run_in_latin = run - escape + latin_half.size();
+      latin_half.append(second_half.marc8);
+      text_.PutBehindFront(run - escape, latin_half);
+      run_size_ = run_in_latin;
+      run_behind_set_ = '1';
     } else {
       if (current_ != 0 && current_ != '1') text_.PutEscapeFront(current_);
       current_ = '1';
@@ -790,10 +804,12 @@ class SubfieldWriter {
   std::size_t front_reference_size_ = 0;
   // The marks of another script written in place, while they stand at the
   // front of the text: their size, the size of the reference right behind
-  // them (0 when none), and the size of the text then.
+  // them (0 when none), and the size of the text then; and the set of what
+  // follows them.
   std::size_t run_size_ = 0;
   std::size_t run_reference_size_ = 0;
   std::size_t run_end_ = 0;
+  char run_behind_set_ = 0;  // the set of the text behind the run (0: none)
   bool latin_marks_pending_ = false;
   std::vector<HeldMark> latin_marks_;   // met since the last base, last first
   std::size_t held_without_form_ = 0;   // how many of them have no MARC-8 form

@@ -397,6 +397,15 @@ TEST_F(Utf8ToMarc8Field, DoubleMarkBehindAMarkOfAnotherScriptComesBackOnItsLette
       {"two marks over the letters and marks of two scripts", "t\xCD\xA0" + sheva + fatha + "\xCD\xA1" + acute + "s",
        "\xFAt\x1B(2G\x1B(B\xE2\xEB\x1B(3n\x1B(B\xFB\xECs",
        "t" + first_half + sheva + fatha + acute + "\xEF\xB8\xA0" + "s" + second_half + "\xEF\xB8\xA1"},
+      // Behind the runs the text goes on in another set, or ends: the half
+      // goes in Basic Latin all the same.
+      {"marks of two scripts, an Arabic letter second", "t\xCD\xA0" + sheva + fatha + acute + "\xD8\xA8s",
+       "\xFAt\x1B(2G\x1B(B\xE2\x1B(3n\x1B(B\xFB\x1B(3H\x1B(Bs",
+       "t" + first_half + sheva + fatha + acute + "\xD8\xA8" + second_half + "s"},
+      {"marks of two scripts at the end", "t\xCD\xA0" + sheva + fatha + acute,
+       "\xFAt\x1B(2G\x1B(B\xE2\x1B(3n\x1B(B\xFB", "t" + first_half + sheva + fatha + acute + second_half},
+      {"two marks over the letter and marks of two scripts at the end", "t\xCD\xA0\xCD\xA1" + sheva + fatha,
+       "\xFA\xEBt\x1B(2G\x1B(3n\x1B(B\xFB\xEC", "t" + first_half + "\xEF\xB8\xA0" + sheva + fatha + second_half + "\xEF\xB8\xA1"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
