@@ -674,9 +674,9 @@ class SubfieldWriter {
 
   // Marks of another script that found no base of their set: each where it
   // stands, in a run of their own, so that the reader does not give them to
-  // the character after them.
-  // The run they make opens the text: a run already there grows by it, and
-  // a double mark met next puts its second half behind the whole run.
+  // the character after them. The run opens the text: a run already there
+  // grows by it, and a double mark met next puts its second half behind the
+  // whole run.
   void WriteScriptMarksInPlace() {
     if (script_marks_.empty()) return;
     const bool extends_run = FrontIsRun();
