@@ -28,6 +28,7 @@
 #include <string_view>
 #include <utility>
 
+#include "convert/convert.h"
 #include "recordstore/record_types.h"
 
 namespace marc::recordstore {
@@ -36,8 +37,6 @@ namespace marc::recordstore {
 // on its own (from the default sets in MARC-8).
 bool OpeningBlankCarriesMark(std::string_view data, char held_set);
 
-// Whether the blank that ends `data` carries combining marks, likewise.
-bool ClosingBlankCarriesMark(std::string_view data, char held_set);
 
 // Whether a G1 set that one subfield of the field text `text`, held in
 // `held_set`, designates may stay in force into the next; false outside
@@ -70,11 +69,6 @@ inline const char* FrontTrimmedBlanks(const char* from, const char* to, char hel
   return p;
 }
 
-// Where the escape sequence that ends `data` begins, npos when none does or
-// the data is not held in MARC-8; `other_sets` tells whether the sets it
-// leaves in force are other than the default ones.
-std::size_t ClosingEscapeStart(std::string_view data, char held_set, bool& other_sets);
-
 // Where the blanks in front of `end` begin, in data from `from`.
 inline const char* BlanksBefore(const char* from, const char* end) {
   while (end > from && end[-1] == ' ') --end;
@@ -89,38 +83,64 @@ inline const char* ControlsBefore(const char* from, const char* end) {
   return end;
 }
 
-// The end of the trim of the data from `from` held in MARC-8, its blanks at
-// the end trimmed to `e`, where the escape sequence that ends it there,
-// from `escape` on, leaves sets other than the default ones in force in a
-// field where no G1 set crosses subfields (see BackTrimmedBlanks).
-const char* TrimmedPastClosingEscapes(const char* from, const char* e, std::size_t escape, char held_set);
+// What the trim of the blanks at the end of data held in MARC-8, from
+// `from` to `to`, asks of the beginnings of the data, which it reads once
+// for all of them: each answers as the data up to the given end does, read
+// on its own (from the default sets).
+class Marc8ClosingTrim {
+ public:
+  Marc8ClosingTrim(const char* from, const char* to, char held_set)
+      : from_(from), beginnings_(std::string_view(from, static_cast<std::size_t>(to - from)),
+                                 std::string_view(&held_set, 1)) {}
+
+  // Whether the blank in front of `end` carries combining marks.
+  bool BlankCarriesMarks(const char* end) const { return beginnings_.ClosingBlankCarriesMarks(length(end)); }
+  // Where the escape sequence that ends the data there begins, npos when
+  // none does; `other_sets` tells whether the sets it leaves in force are
+  // other than the default ones.
+  std::size_t EscapeStart(const char* end, bool& other_sets) const {
+    return beginnings_.ClosingEscapeStart(length(end), other_sets);
+  }
+  // The end of the trim, the blanks trimmed to `e`, where the escape
+  // sequence that ends the data there, from `escape` on, leaves sets other
+  // than the default ones in force in a field where no G1 set crosses
+  // subfields: the sequence goes, and the blanks in front of it, but for
+  // one that carries marks, and so on while another such sequence ends the
+  // data.
+  const char* PastClosingEscapes(const char* e, std::size_t escape) const;
+
+ private:
+  std::size_t length(const char* end) const { return static_cast<std::size_t>(end - from_); }
+
+  const char* from_;
+  convert::Marc8DataBeginnings beginnings_;
+};
 
 // Where the trim of the blanks at the end of that data ends, likewise; an
 // escape sequence the trim would leave at the end goes too (see above).
 template <class SetsCross>
 inline const char* BackTrimmedBlanks(const char* from, const char* to, char held_set,
                                      SetsCross&& sets_cross_subfields) {
-  const auto data_to = [from](const char* end) { return std::string_view(from, static_cast<std::size_t>(end - from)); };
   const char* e = BlanksBefore(from, to);
   if (e == to || !HeldInMarc8(held_set)) return e;
   const bool escapes = std::memchr(from, kEscape, static_cast<std::size_t>(e - from)) != nullptr;
-  // Whether the blank at `e`, the first of those trimmed, carries marks. A
-  // mark in front of a blank in MARC-8 is an octet from 0x80 on, or one of a
-  // set an escape sequence leads into.
+  // Whether the blank at `e`, the first of those trimmed, may carry marks.
+  // A mark in front of a blank in MARC-8 is an octet from 0x80 on, or one
+  // of a set an escape sequence leads into.
   const char* const mark = ControlsBefore(from, e);
-  if (mark != from && (static_cast<unsigned char>(mark[-1]) >= 0x80 || escapes) &&
-      ClosingBlankCarriesMark(data_to(e + 1), held_set) && !sets_cross_subfields()) {
-    return e + 1;
-  }
+  const bool may_carry = mark != from && (static_cast<unsigned char>(mark[-1]) >= 0x80 || escapes);
+  if (!may_carry && !escapes) return e;
+  const Marc8ClosingTrim trim(from, to, held_set);
+  if (may_carry && trim.BlankCarriesMarks(e + 1) && !sets_cross_subfields()) return e + 1;
   if (!escapes) return e;
   bool other_sets = false;
   // Blanks that an escape sequence took as its own left it in front of the
   // delimiter as the data came.
-  if (ClosingEscapeStart(data_to(to), held_set, other_sets) != std::string_view::npos) return e;
-  const std::size_t escape = ClosingEscapeStart(data_to(e), held_set, other_sets);
+  if (trim.EscapeStart(to, other_sets) != std::string_view::npos) return e;
+  const std::size_t escape = trim.EscapeStart(e, other_sets);
   if (!other_sets) return e;
   if (sets_cross_subfields()) return to;
-  return TrimmedPastClosingEscapes(from, e, escape, held_set);
+  return trim.PastClosingEscapes(e, escape);
 }
 
 // A `sets_cross_subfields` for the trim of subfield after subfield of one
