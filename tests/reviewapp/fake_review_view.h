@@ -115,9 +115,9 @@ class FakeReviewView : public ReviewView {
     for (;;) {
       const bool done = progress.Done();  // before the text: the last text is seen too
       const std::string text = progress.Text();
-      if (mail_progress.empty() || mail_progress.back() != text) {
+      const bool new_text = mail_progress.empty() || mail_progress.back() != text;
+      if (new_text) {
         mail_progress.push_back(text);
-        mail_texts_seen.store(mail_progress.size());
         shown_since = std::chrono::steady_clock::now();
       }
       if (!stopped && stop_mail_at == text &&
@@ -127,6 +127,9 @@ class FakeReviewView : public ReviewView {
         mail_stopped_at = std::chrono::steady_clock::now();
         stopped = true;
       }
+      // The mail's thread learns that a text was seen once the window has
+      // done what it does at it, Stop pressed at once among that.
+      if (new_text) mail_texts_seen.store(mail_progress.size());
       if (done) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
