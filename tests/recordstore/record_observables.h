@@ -388,8 +388,13 @@ inline WrittenAgain ReadWrittenAgain(Utf8MarcRecordClass& first, Utf8MarcRecordC
   if (!first.IsMarcErrorText().empty()) return out;
   out.read = true;
   out.written = first.MarcRecordOut();
+  const bool from_variant = first.CharacterSetOut() == "M" && first.CharacterSetIn() != "M";
   again.SetMarcRecordIn(out.written);
   if (!again.IsMarcErrorText().empty()) {
+    // Translated again, such a record may outgrow a field.
+    if (from_variant && again.IsMarcErrorText().find(" octets long in character set ") != std::string::npos) {
+      return out;
+    }
     out.problem = "written record refused: " + again.IsMarcErrorText();
     return out;
   }
