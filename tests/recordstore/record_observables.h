@@ -388,7 +388,8 @@ inline WrittenAgain ReadWrittenAgain(Utf8MarcRecordClass& first, Utf8MarcRecordC
   if (!first.IsMarcErrorText().empty()) return out;
   out.read = true;
   out.written = first.MarcRecordOut();
-  const bool from_variant = first.CharacterSetOut() == "M" && first.CharacterSetIn() != "M";
+  const bool from_variant =
+      first.CharacterSetOut() == "M" && (first.CharacterSetIn() == "O" || first.CharacterSetIn() == "V");
   again.SetMarcRecordIn(out.written);
   if (!again.IsMarcErrorText().empty()) {
     // Translated again, such a record may outgrow a field.
