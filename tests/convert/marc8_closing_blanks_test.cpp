@@ -81,6 +81,12 @@ TEST(Marc8DataBeginnings, ABeginningAnswersAsThatTextAlone) {
     EXPECT_EQ(beginnings.ClosingEscapeStart(c.length, other_sets), c.escape);
     EXPECT_EQ(other_sets, c.other_sets);
     EXPECT_EQ(beginnings.ClosingBlankCarriesMarks(c.length), c.marks);
+    // The text alone, read whole.
+    const std::string alone = c.data.substr(0, c.length);
+    bool alone_other_sets = !c.other_sets;
+    EXPECT_EQ(Marc8ClosingEscapeStart(alone, alone_other_sets), c.escape);
+    EXPECT_EQ(alone_other_sets, c.other_sets);
+    EXPECT_EQ(Marc8ClosingBlankCarriesMarks(alone, c.set), c.marks);
   }
 }
 
