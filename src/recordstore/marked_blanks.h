@@ -37,7 +37,6 @@ namespace marc::recordstore {
 // on its own (from the default sets in MARC-8).
 bool OpeningBlankCarriesMark(std::string_view data, char held_set);
 
-
 // Whether a G1 set that one subfield of the field text `text`, held in
 // `held_set`, designates may stay in force into the next; false outside
 // MARC-8.
