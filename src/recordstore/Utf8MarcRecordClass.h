@@ -439,6 +439,12 @@ class MARC_API Utf8MarcRecordClass {
   // reason goes only with a write that succeeds, or a read. "" when nothing
   // was refused.
   std::string IsMarcErrorText() const;
+  // What the last read could not keep of the record as it came, a line for
+  // each field it did not keep and each text it cut off, naming the field
+  // and the text lost; the lines joined with CR LF. "" when it kept all of
+  // it, and after a refused read or an empty one. A record read with
+  // losses is taken (IsMarcErrorText stays ""); edits leave this as it is.
+  std::string MarcRecordInLosses() const;
   std::string Directory() const;
   // The directory entry the current field was read from; "" otherwise.
   std::string FldDirectory() const;
@@ -1598,6 +1604,9 @@ class MARC_API Utf8MarcRecordClass {
 
   // --- ISO 2709 input ---
   void ResetForRead();
+  // Adds a line to MarcRecordInLosses ("Field not kept: ...", "Field 008
+  // cut ...": what went, with its text quoted as QuotedText quotes it).
+  void NoteReadLoss(std::string_view line);
   // What a refused text leaves besides the reset: its leader.
   void HoldRefusedLeader(std::string_view text);
   // FldAdd on texts that the new slot cannot move: the record read, or

@@ -389,14 +389,26 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
     // The text of a second 008 is fitted as the first was when added, so
     // that the 008 keeps the text and length it reads back with.
     const bool utf8 = state_.charset.utf8_output;
+    const std::string held = from_record ? Get008Value(0, 40) : std::string();
     // In UTF-8 a character the cut would split goes whole.
     Change008Value(0, recordstore::CutWhole(recordstore::WithoutSubfieldStarts(text, utf8),
                                             Fixed008Length(), utf8));
-    later_008_read_ = later_008_read_ || from_record;
+    if (from_record) {
+      later_008_read_ = true;
+      // The record's first 008 gave way: a reader learns what of it went.
+      if (Get008Value(0, 40) != held) {
+        NoteReadLoss("Field not kept: the 008 " + recordstore::QuotedText(held) +
+                     ", which a later 008 of the record replaced");
+      }
+    }
     return;
   }
   if (!recordstore::IsFieldTag(tag)) {
-    if (!from_record) NoteRefusedTag(tag);
+    if (from_record) {
+      NoteReadLoss("Field not kept: " + recordstore::FieldTagProblem(tag));
+    } else {
+      NoteRefusedTag(tag);
+    }
     return;
   }
 

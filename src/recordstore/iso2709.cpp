@@ -654,6 +654,8 @@ bool FinishIso2709(std::string& record, std::string_view leader, std::size_t bas
   return true;
 }
 
+std::string QuotedText(std::string_view text) { return quoted(text); }
+
 std::string FieldTagProblem(std::string_view tag) {
   if (IsFieldTag(tag)) return {};
   return "tag " + quoted(tag) + " is not three ASCII letters or digits";

@@ -156,6 +156,14 @@ bool Utf8MarcRecordClass::IsMarcRead(std::string_view text) {
 
 std::string Utf8MarcRecordClass::IsMarcErrorText() const { return state_.is_marc_message; }
 
+std::string Utf8MarcRecordClass::MarcRecordInLosses() const { return state_.read_losses; }
+
+void Utf8MarcRecordClass::NoteReadLoss(std::string_view line) {
+  std::string& losses = state_.read_losses;
+  if (!losses.empty()) losses += "\r\n";
+  losses += line;
+}
+
 std::string Utf8MarcRecordClass::Directory() const { return state_.directory_text; }
 
 std::string Utf8MarcRecordClass::FldDirectory() const {
@@ -169,6 +177,7 @@ void Utf8MarcRecordClass::ResetForRead() {
   state_.raw_record.clear();
   state_.leader_text.clear();
   state_.directory_text.clear();
+  state_.read_losses.clear();
   EmptyFieldTable();
   field_cursor_.fld_pointer = kNone;
   field_cursor_.fld_was_found = false;

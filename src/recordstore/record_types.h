@@ -948,6 +948,8 @@ struct RecordState {
   std::string leader_text;
   std::string directory_text;
   std::string is_marc_message;
+  // What the last read did not keep (MarcRecordInLosses).
+  std::string read_losses;
   std::string default_leader = "00000n    2200000n  4500";
 
   // Format and character sets.

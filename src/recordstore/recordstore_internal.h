@@ -124,6 +124,10 @@ std::string FieldLengthProblem(std::string_view tag, std::size_t length, std::st
 // Why a field cannot take `tag`, one that is not three ASCII letters or
 // digits (IsFieldTag), which no read would keep; "" for a tag it can.
 std::string FieldTagProblem(std::string_view tag);
+// `text` between single quotes, an octet that would not show as itself in
+// hex between angle brackets (<1F>), as every message of the record object
+// writes a text it names.
+std::string QuotedText(std::string_view text);
 // Why a field cannot become the record's 008, or come back as it: the record
 // has another, and would be written with two.
 inline constexpr std::string_view kSecond008Problem = "the record has an 008 already";

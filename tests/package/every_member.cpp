@@ -510,6 +510,7 @@ int walk(Record& record) {
 void read_and_walk(Record& record, const std::string& raw) {
   record.SetMarcRecordIn(raw);
   check(record.IsMarcErrorText().empty(), "the record reads");
+  check(record.MarcRecordInLosses().empty(), "MarcRecordInLosses");
   check(record.MarcRecordIn() == raw, "MarcRecordIn");
   check(record.IsMarc(raw), "IsMarc");
   check(!record.Directory().empty(), "Directory");

@@ -1104,6 +1104,48 @@ TEST_F(Iso2709, ADissertationNoteMetAfterOtherFieldsIsWrittenRecast) {
             " 0\x1F" "aTheses.\x1E\x1D");
 }
 
+// A read that cannot keep a field takes the record and says which field
+// went, with its text; the next read starts with nothing said.
+TEST_F(Iso2709, AReadSaysWhatItDidNotKeep) {
+  const std::string first_008 = "830415s1983    xx            000 0 eng d";
+  const std::string later_008 = "240101s2024    xx            000 0 fre d";
+  struct Case {
+    const char* name;
+    std::vector<TestField> fields;
+    std::string losses;
+  };
+  const Case cases[] = {
+      {"a tag with a hyphen", {{"001", "x"}, {"30-", "  \x1F" "a1 v."}, {"245", "10\x1F" "aT."}},
+       "Field not kept: tag '30-' is not three ASCII letters or digits"},
+      {"a tag with a blank and a control field's", {{"001", "x"}, {"0 2", "  \x1F" "ax"}, {"00-", "y"}},
+       "Field not kept: tag '0 2' is not three ASCII letters or digits\r\n"
+       "Field not kept: tag '00-' is not three ASCII letters or digits"},
+      {"two 008s", {{"001", "x"}, {"008", first_008}, {"008", later_008}},
+       "Field not kept: the 008 '" + first_008 + "', which a later 008 of the record replaced"},
+      {"two 008s alike", {{"001", "x"}, {"008", later_008}, {"008", later_008}}, ""},
+      {"nothing lost", {{"001", "x"}, {"CAT", "  \x1F" "aLOAD"}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, c.fields));
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+    EXPECT_EQ(record_.MarcRecordInLosses(), c.losses);
+    if (!c.losses.empty()) {
+      // A refused read, and an empty one, say nothing of the read before.
+      record_.SetMarcRecordIn("00010nam");
+      EXPECT_NE(record_.IsMarcErrorText(), "");
+      EXPECT_EQ(record_.MarcRecordInLosses(), "");
+    }
+  }
+  record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"}, {"30-", "  \x1F" "ay"}}));
+  record_.SetMarcRecordIn("");
+  EXPECT_EQ(record_.MarcRecordInLosses(), "");
+  // The later 008 is the one kept.
+  record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"}, {"008", first_008}, {"008", later_008}}));
+  ASSERT_TRUE(record_.FldFindFirst("008", ""));
+  EXPECT_EQ(record_.FldText(), later_008);
+}
+
 TEST_F(Iso2709, Field008LengthAsRead) {
   record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"}, {"008", "240101s2024"}}));
   ASSERT_TRUE(record_.FldFindFirst("008", ""));

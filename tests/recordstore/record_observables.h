@@ -150,6 +150,8 @@ inline void DumpState(Utf8MarcRecordClass& r, std::string& out) {
          " translated=" + std::to_string(r.MarcRecordTranslated()) +
          " cursor=" + std::to_string(r.FldPointer()) + "/" + std::to_string(r.SfdPointer()) + "\n";
   out += "leader " + Readable(r.Leader()) + "\n";
+  // Only a read that lost text says so: the lines of every other stay.
+  if (!r.MarcRecordInLosses().empty()) out += "losses " + Readable(r.MarcRecordInLosses()) + "\n";
 }
 
 // Reads `raw` and dumps: the state, the raw texts, the walks, the written
