@@ -354,8 +354,10 @@ TEST(RemoveTemporariesBeside, LeavesWhatMayHoldAPairFoundNowhereElse) {
     }
     const fs::path open = c.open_records ? records : dir.path() / "other.bna";
     EXPECT_EQ(RemoveTemporariesBeside(open.string()), std::vector<std::string>{left_over.string()});
-    ASSERT_TRUE(fs::exists(left_over));
-    EXPECT_EQ(ReadFileBytes(left_over), content);
+    EXPECT_TRUE(fs::exists(left_over));
+    if (fs::exists(left_over)) {
+      EXPECT_EQ(ReadFileBytes(left_over), content);
+    }
   }
 }
 

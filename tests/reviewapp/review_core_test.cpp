@@ -2262,7 +2262,10 @@ TEST_F(ReviewFlow, AnOpenLeavesTheRemainingPairsOfAFileGoneOrReplaced) {
     start_and_open_in(window, program, c.replaced ? opened : other);
     EXPECT_EQ(program.PairCount(), c.replaced ? 1 : 4);
     EXPECT_EQ(window.messages, std::vector<std::string>{one_file_kept(remainder.string())});
-    EXPECT_EQ(ReadFileBytes(remainder), remaining_pairs);
+    EXPECT_TRUE(fs::exists(remainder));
+    if (fs::exists(remainder)) {
+      EXPECT_EQ(ReadFileBytes(remainder), remaining_pairs);
+    }
   }
 }
 
@@ -2311,8 +2314,10 @@ TEST_F(ReviewFlow, TheFileAFinishKilledWhileDeletingLeftIsReadWhenOpenedAndKeptE
     EXPECT_EQ(window.messages, what == "rescued"
                                    ? std::vector<std::string>{one_file_kept(leftover.string())}
                                    : std::vector<std::string>{});
-    ASSERT_TRUE(fs::exists(leftover));
-    EXPECT_EQ(ReadFileBytes(leftover), every_pair);
+    EXPECT_TRUE(fs::exists(leftover));
+    if (fs::exists(leftover)) {
+      EXPECT_EQ(ReadFileBytes(leftover), every_pair);
+    }
   }
 }
 
@@ -2368,8 +2373,10 @@ TEST_F(ReviewFlow, AFileTakenOutOfItsPlaceButNotYetTestedStays) {
     start_and_open_in(window, program, c.swapped ? opened : other);
     EXPECT_EQ(program.PairCount(), c.swapped ? 3 : 4);
     EXPECT_EQ(window.messages, std::vector<std::string>{one_file_kept(taken_out.string())});
-    ASSERT_TRUE(fs::exists(taken_out));
-    EXPECT_EQ(ReadFileBytes(taken_out), content);
+    EXPECT_TRUE(fs::exists(taken_out));
+    if (fs::exists(taken_out)) {
+      EXPECT_EQ(ReadFileBytes(taken_out), content);
+    }
   }
 }
 
