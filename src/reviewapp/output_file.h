@@ -31,7 +31,7 @@ bool IsTemporaryNameOf(std::string_view name, std::string_view file_name);
 // pairs are written under it (see OutputFile::CreateTemporaryBeside), and a
 // file whose every pair was rated is moved aside under it before it is
 // tested. RemoveTemporariesBeside removes such a file only while `path`
-// still names the file `read` describes, which then holds every pair the
+// still leads to the file `read` describes, which then holds every pair the
 // temporary file may hold.
 std::string TemporaryNameBeside(std::string_view path, std::uint64_t inode,
                                 const FileIdentity& read);
@@ -50,8 +50,8 @@ std::string TestedNameBeside(std::string_view path, std::uint64_t inode);
 // regular files whose names have the form IsTemporaryNameOf tests (beside
 // any name), and removes
 // - one under the name TemporaryNameBeside gives it, beside a name that
-//   still names the file it was made from, unchanged: that file holds every
-//   pair it may hold;
+//   still leads to the file it was made from, unchanged: that file holds
+//   every pair it may hold;
 // - one under the name TestedNameBeside gives it in that folder: a file
 //   found to be the one that was read, whose pairs are rated or in the
 //   file that took its place.
