@@ -204,9 +204,6 @@ void ForEachPiece(std::string_view text, Visit&& visit, Marc8Codes current = Mar
 bool TranslateOneCharacter(std::string_view set_letter, std::string_view set_code,
                            std::string_view character, std::string& utf8, bool& changed);
 
-// The placeholder of MARC-8 octets without a UTF-8 character.
-std::string UntranslatableMarker(std::string_view octets);
-
 // What the field and piece translators share: the 8-bit set letter the record
 // is held in, the classes of the UTF-8 marks, and the pending marks.
 struct Marc8Reading {
