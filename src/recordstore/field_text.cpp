@@ -111,7 +111,10 @@ bool held_alike(const SubfieldStore& store, const SubfieldElement& a, const Subf
 }  // namespace
 
 ShownSubfields::ShownSubfields(const FieldSlot& slot, SubfieldStore& store, const SubfieldBefore* touched)
-    : store_(store), keep_offsets_(store.keep_offsets, true) {
+    : store_(store), kept_offsets_(store.keep_offsets) {
+  // The room is compacted, if it is due, before it is kept as it is.
+  store_.CompactIfDue();
+  store_.keep_offsets = true;
   if (touched != nullptr) touched_ = *touched;
   // Deleted elements are kept too, and passed over when compared.
   std::size_t first = 0;
@@ -132,6 +135,8 @@ ShownSubfields::ShownSubfields(const FieldSlot& slot, SubfieldStore& store, cons
     return true;
   });
 }
+
+ShownSubfields::~ShownSubfields() { store_.keep_offsets = kept_offsets_; }
 
 bool ShownSubfields::SameAs(const FieldSlot& slot) const {
   std::size_t k = 0;

@@ -204,11 +204,12 @@ struct SubfieldBefore {
 // subfields in subfield order, each with its code and its text as held.
 // The deleted ones, which a rebuild drops, are not shown. The elements are
 // kept as they were, their texts where they lie: the store's room is not
-// compacted while this is held.
+// compacted while this is held (it is compacted first if that is due).
 class ShownSubfields {
  public:
   // Those of `slot`; with `touched`, that element as it was before.
   ShownSubfields(const FieldSlot& slot, SubfieldStore& store, const SubfieldBefore* touched = nullptr);
+  ~ShownSubfields();
   ShownSubfields(const ShownSubfields&) = delete;
   ShownSubfields& operator=(const ShownSubfields&) = delete;
   // Whether the shown subfields of `slot` are those kept. A bad link ends
@@ -216,8 +217,9 @@ class ShownSubfields {
   bool SameAs(const FieldSlot& slot) const;
 
  private:
-  const SubfieldStore& store_;
-  FlagScope keep_offsets_;
+  SubfieldStore& store_;
+  // Whether the room was kept from compaction before.
+  bool kept_offsets_;
   std::vector<SubfieldElement> kept_;
   SubfieldBefore touched_;
   // Where the touched element stands among those kept, if shown.

@@ -907,10 +907,7 @@ void SubfieldStore::SetWideNote(SubfieldElement& e, std::uint16_t note) {
 
 std::size_t SubfieldStore::RoomFor(std::size_t size, std::string_view text) {
   const std::size_t end = room_.size() + size;
-  if (!keep_offsets && end > kCompactionFloor && end > 2 * compacted_size_ + kCompactionFloor &&
-      !HoldsText(text)) {
-    Compact();
-  }
+  if (CompactionDue(end) && !HoldsText(text)) Compact();
   if (room_.size() > kMaxOffset) throw std::length_error("subfield texts too long");
   return room_.size();
 }
