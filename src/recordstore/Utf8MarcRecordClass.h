@@ -291,7 +291,9 @@ class MARC_API Utf8MarcRecordClass {
   // or filed again where its new order key puts it (in its own slot when
   // the table holds 32767): the indicators as given, an 008 at the length
   // of the record's format, a deleted field still deleted. A change to the
-  // tag, indicators and text the field has is no edit taken (IsMarcErrorText).
+  // tag, indicators and text the field has is no edit taken (IsMarcErrorText),
+  // also where the rebuild drops the field's deleted subfields, which its
+  // text leaves out.
   // The tag as held: the reference stays good until the record changes.
   const std::string& FldTag() const;
   void SetFldTag(std::string_view vNewValue);
