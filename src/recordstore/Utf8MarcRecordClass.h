@@ -291,7 +291,9 @@ class MARC_API Utf8MarcRecordClass {
   // or filed again where its new order key puts it (in its own slot when
   // the table holds 32767): the indicators as given, an 008 at the length
   // of the record's format, a deleted field still deleted. A change to the
-  // tag, indicators and text the field has is no edit taken (IsMarcErrorText).
+  // tag, indicators and text the field has is no edit taken (IsMarcErrorText),
+  // also where the rebuild drops the field's deleted subfields, which its
+  // text leaves out.
   // The tag as held: the reference stays good until the record changes.
   const std::string& FldTag() const;
   void SetFldTag(std::string_view vNewValue);
@@ -1487,15 +1489,18 @@ class MARC_API Utf8MarcRecordClass {
   // What a rebuild of a field came to: refused, with nothing changed (a
   // tag that is not three ASCII letters or digits, a field too long, a text
   // holding a terminator, a second live 008); rebuilt in its slot with the
-  // tag, indicators and subfields it held; or changed.
+  // tag, indicators and undeleted subfields it held (the deleted ones, not
+  // shown, are dropped); or changed.
   enum class Rebuilt { kRefused, kUnchanged, kChanged };
   // Rebuilds the current field from a tag, indicators and text (an empty
   // tag keeps the field's own tag, indicators and text). `own_text`, when
   // given, is the caller's own copy of `text`, which the rewrite may take
   // (it is left unspecified). Whether a rebuild taken changed anything is
   // judged only when `judge` asks: otherwise it counts as changed.
+  // `when_taken`, when given, is called once the rebuild is taken, before
+  // the field changes.
   Rebuilt RebuildCurrentField(std::string_view tag, std::string_view indicators, std::string_view text,
-                              std::string* own_text, bool judge);
+                              std::string* own_text, bool judge, const std::function<void()>& when_taken = {});
   // RebuildCurrentField; false where it was refused.
   bool ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                            std::string_view text);

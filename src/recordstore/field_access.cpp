@@ -2,6 +2,8 @@
 // deletion, and its place among neighbours with the same order key.
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -409,7 +411,8 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
                                                                       std::string_view indicators,
                                                                       std::string_view text,
                                                                       std::string* own_text,
-                                                                      bool judge) {
+                                                                      bool judge,
+                                                                      const std::function<void()>& when_taken) {
   // The field is decided once: its tag, its indicators, its text as stored,
   // its length and whether it may be the record's 008. Only then is it
   // placed, rebuilt in its slot or filed again where its key puts it, and
@@ -571,12 +574,14 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
     new_text.erase(kept.size(), blanks_in_front);
   }
   // A field rebuilt in its slot with the tag, indicators and subfields it
-  // holds is changed in nothing the record shows: the edit is not taken.
-  std::string held_before;
-  const bool may_stay_as_held = judge && in_place && CurrentSlot().tag == new_tag &&
-                                CurrentSlot().is_control == control &&
-                                CurrentSlot().indicators == stored_indicators;
-  if (may_stay_as_held) held_before = recordstore::SlotSubfieldsAsHeld(CurrentSlot(), subfield_store_);
+  // shows is changed in nothing the record shows: the edit is not taken.
+  // The deleted subfields it drops were not shown.
+  std::optional<recordstore::ShownSubfields> shown_before;
+  if (judge && in_place && CurrentSlot().tag == new_tag && CurrentSlot().is_control == control &&
+      CurrentSlot().indicators == stored_indicators) {
+    shown_before.emplace(CurrentSlot(), subfield_store_);
+  }
+  if (when_taken) when_taken();
   const int fld008 = table_.fld008_index;
   CurrentSlot().changed = true;
   if (in_place) {
@@ -610,9 +615,7 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
     new_text.clear();
     own_text->swap(new_text);
   }
-  if (may_stay_as_held && recordstore::SlotSubfieldsAsHeld(CurrentSlot(), subfield_store_) == held_before) {
-    return Rebuilt::kUnchanged;
-  }
+  if (shown_before && shown_before->SameAs(CurrentSlot())) return Rebuilt::kUnchanged;
   return Rebuilt::kChanged;
 }
 

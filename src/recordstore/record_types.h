@@ -444,6 +444,12 @@ class SubfieldStore {
   // While set, the room is not compacted: a copy of a slot taken to be put
   // back keeps the offsets of its elements.
   bool keep_offsets = false;
+  // Compacts the room now if storing a text would: called before the room
+  // is kept from compaction for a while, so that holds one after another
+  // do not keep it from compaction for ever.
+  void CompactIfDue() {
+    if (CompactionDue(room_.size())) Compact();
+  }
 
  private:
   // A wide element's code and text lie behind this in the room; so does
@@ -505,6 +511,10 @@ class SubfieldStore {
   // when the room has grown well past what was live at the last one. A
   // `text` of the room's own is never moved by it.
   std::size_t RoomFor(std::size_t size, std::string_view text);
+  // Whether a room grown to `end` octets is compacted.
+  bool CompactionDue(std::size_t end) const {
+    return !keep_offsets && end > kCompactionFloor && end > 2 * compacted_size_ + kCompactionFloor;
+  }
   void Compact();
   std::size_t NoteIndex(const FormsNote& note);
   static constexpr std::size_t kMaxOffset = 0xFFFFFFFF;

@@ -191,11 +191,40 @@ std::string SlotFieldText(const FieldSlot& slot, const SubfieldStore& store);
 bool AppendSlotFieldText(const FieldSlot& slot, const SubfieldStore& store, std::string& out,
                          bool as_read_back = false);
 
-// The subfields of a slot in subfield order, deleted ones too, each as
-// whether it is deleted, its code and its text, in a form that tells any
-// two apart: what an edit that changes nothing leaves as it was. A bad link
-// ends the walk.
-std::string SlotSubfieldsAsHeld(const FieldSlot& slot, const SubfieldStore& store);
+// A subfield element as it was before an edit gave it another code and
+// text.
+struct SubfieldBefore {
+  int element = kNone;
+  std::string_view code;
+  std::string_view text;
+};
+
+// What the record shows of a field's subfields, kept before a rebuild of
+// the field to tell whether the rebuild changed it: the undeleted
+// subfields in subfield order, each with its code and its text as held.
+// The deleted ones, which a rebuild drops, are not shown. The elements are
+// kept as they were, their texts where they lie: the store's room is not
+// compacted while this is held (it is compacted first if that is due).
+class ShownSubfields {
+ public:
+  // Those of `slot`; with `touched`, that element as it was before.
+  ShownSubfields(const FieldSlot& slot, SubfieldStore& store, const SubfieldBefore* touched = nullptr);
+  ~ShownSubfields();
+  ShownSubfields(const ShownSubfields&) = delete;
+  ShownSubfields& operator=(const ShownSubfields&) = delete;
+  // Whether the shown subfields of `slot` are those kept. A bad link ends
+  // a walk of the subfields, as it ends the text of the field.
+  bool SameAs(const FieldSlot& slot) const;
+
+ private:
+  SubfieldStore& store_;
+  // Whether the room was kept from compaction before.
+  bool kept_offsets_;
+  std::vector<SubfieldElement> kept_;
+  SubfieldBefore touched_;
+  // Where the touched element stands among those kept, if shown.
+  std::size_t touched_at_ = static_cast<std::size_t>(-1);
+};
 
 // Copies `octets` to `at` and returns where the copy ends.
 inline char* CopyOctets(char* at, std::string_view octets) {

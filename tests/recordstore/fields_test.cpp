@@ -622,6 +622,43 @@ TEST_F(Fields, AMoveWhereTheTableIsFullKeepsTheField) {
   }
 }
 
+// A long field rebuilt again and again, so that the texts stored for it
+// outgrow what the record keeps for them many times over: each rebuild is
+// judged by the subfields the field showed before it, an edit taken where
+// they change and none where they stay, deleted subfields aside.
+TEST_F(Fields, RebuildsOfALongFieldAreJudgedAlikeAgainAndAgain) {
+  std::string text;
+  for (int i = 0; i < 450; ++i) {
+    text += std::string("\x1F") + static_cast<char>('a' + i % 26) + "text" + std::to_string(i);
+  }
+  ASSERT_LT(text.size(), 9000u);
+  Read({{"001", kId}, {"590", "  " + text}});
+  ASSERT_TRUE(record_.FldFindFirst("590", ""));
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(record_.FldFindFirst("590", ""));
+    record_.SetSfdPointer(0);
+    record_.SfdDelete(false);
+    // A refused edit's reason, which only an edit taken takes back.
+    record_.FldAdd("5-0", "  ", "x", false);
+    const std::string refused = record_.IsMarcErrorText();
+    ASSERT_NE(refused, "");
+    ASSERT_TRUE(record_.FldFindFirst("590", ""));
+    record_.SetFldText(record_.FldText());
+    EXPECT_EQ(record_.IsMarcErrorText(), refused);
+    record_.SetSfdPointer(200);
+    record_.SfdChange(record_.SfdCode(), record_.SfdText());
+    EXPECT_EQ(record_.IsMarcErrorText(), refused);
+    record_.SetSfdText(std::string(record_.SfdText()) + "+");
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+    record_.SetSfdText(std::string(record_.SfdText()).substr(0, record_.SfdText().size() - 1));
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+  }
+  // Each round's deletion of the first subfield went with the rebuild after it.
+  ASSERT_TRUE(record_.FldFindFirst("590", ""));
+  EXPECT_EQ(record_.FldText().substr(0, 16), "\x1F" "otext40\x1F" "ptext41");
+}
+
 // The 008 given another tag is the record's 008 no longer, whether it
 // stays in its slot or is filed again: Get008Value gives nothing, and a
 // change of the 008 reaches no field and is no edit taken.
