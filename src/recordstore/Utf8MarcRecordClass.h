@@ -524,11 +524,15 @@ class MARC_API Utf8MarcRecordClass {
   // of the current one. Leader/09 switches the output set; leader/06 and
   // /07 derive the format letter again.
   void ChangeLeaderValue(int iStartingPosition, std::string_view sNewLeaderValue);
-  // "" without an 008 or outside 008/00-39.
+  // "" without an 008 (a deleted one is none) or outside 008/00-39.
   std::string Get008Value(int Marc008Position, int Marc008Length) const;
   // Overwrites the 008 from `iStartingPosition`, a short 008 padded with
-  // blanks up to it; nothing without an 008, for an empty value, or past
-  // position 39.
+  // blanks up to it; nothing without an 008, for an empty value or a
+  // negative position. Refused with the reason in IsMarcErrorText while the
+  // 008 is deleted, and for a value that reaches past the length of the
+  // record's 008 (40 octets, 32 in a holdings record, 15 in a
+  // community-information record, 14 in a classification record), which
+  // the record read again would not hold.
   void Change008Value(int iStartingPosition, std::string_view sNew008Value);
   // Length of the 008 of the last record read that had one, as read.
   int Fld008Length() const;
@@ -538,7 +542,8 @@ class MARC_API Utf8MarcRecordClass {
   // position or length, error 9 for such a field without its text.
   std::string GetFixedField(int iMarcStartingPosition, int iLength) const;
   // An empty field first gets its default content; the value is fitted to
-  // `iLength` octets, so the field keeps its length.
+  // `iLength` octets, so the field keeps its length. On the record's 008 a
+  // range past its length is refused with the reason, as by Change008Value.
   void ChangeFixedField(int iMarcStartingPosition, int iLength, std::string_view sNewValue);
 
   // --- Comparison forms of fields ---
@@ -1583,7 +1588,8 @@ class MARC_API Utf8MarcRecordClass {
   // May008BeWritten, and where it may, slot `n` becomes the record's 008.
   bool Make008TheRecords(int n);
   // The length of the record's 008, by its format (recordstore::Fixed008Length).
-  std::size_t Fixed008Length() const;
+  std::size_t Fixed008Length() const { return fixed_008_length_; }
+  static std::size_t Fixed008LengthOf(std::string_view format_letter);
   // `text` cut to the 008's length, a UTF-8 character whole. In a read
   // (`read`), what the cut drops that is not blanks is said in
   // MarcRecordInLosses.
@@ -1909,10 +1915,14 @@ class MARC_API Utf8MarcRecordClass {
   // The group of state_.record_format_letter, which every move of the field
   // cursor asks for; both change only through SetRecordFormatLetter.
   recordstore::FormatGroup record_format_group_ = recordstore::FormatGroup::kBibliographic;
+  // The length of an 008 of the record's format letter (Fixed008Length),
+  // kept with the letter: every 008 a read files asks for it.
+  std::size_t fixed_008_length_ = 40;
   void SetRecordFormatLetter(std::string letter) {
     SelectDueSfdOrder();
     state_.record_format_letter = std::move(letter);
     record_format_group_ = recordstore::FormatGroupOf(state_.record_format_letter);
+    fixed_008_length_ = Fixed008LengthOf(state_.record_format_letter);
   }
   // The one character object of the record, for all its character work.
   Utf8CharClass char_helper_;

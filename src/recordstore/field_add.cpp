@@ -670,27 +670,32 @@ bool Utf8MarcRecordClass::FileReadControlFieldTheLongWay(std::string_view tag, s
       (fld008 && table_.fld008_index != kNone)) {
     return false;
   }
-  // The text as stored: an 008 of another length is fitted to its own as
-  // AddField fits it, and is keyed and filed by that text. An empty one
-  // keeps no subfield.
-  std::string fitted;
-  const std::string_view stored = fld008 ? Fitted008(text, fitted, true) : text;
-  // The text holds no delimiter, and so no link.
-  int n;
-  if (reading_keys_as_added_ && TagKeyedAsAdded(tag)) {
-    n = TakeReadSlot(tag);
-    FileReadAsAdded(n);
-  } else {
-    n = TakeKeyedReadSlot(tag, "", stored, false);
+  // Filed with the text as stored, which keys it. An empty one keeps no
+  // subfield.
+  const auto file = [&](std::string_view stored) __attribute__((always_inline)) {
+    // The text holds no delimiter, and so no link.
+    int n;
+    if (reading_keys_as_added_ && TagKeyedAsAdded(tag)) {
+      n = TakeReadSlot(tag);
+      FileReadAsAdded(n);
+    } else {
+      n = TakeKeyedReadSlot(tag, "", stored, false);
+    }
+    FieldSlot& slot = slot_at(table_, n);
+    slot.indicators.clear();
+    slot.is_control = true;
+    if (fld008) table_.fld008_index = n;
+    if (text.empty()) return true;
+    FileFirstSubfield(slot, "9", stored);
+    filed_as_they_came_ = false;
+    return true;
+  };
+  // An 008 of another length is fitted to its own as AddField fits it.
+  if (fld008 && text.size() != Fixed008Length()) [[unlikely]] {
+    std::string fitted;
+    return file(Fitted008(text, fitted, true));
   }
-  FieldSlot& slot = slot_at(table_, n);
-  slot.indicators.clear();
-  slot.is_control = true;
-  if (fld008) table_.fld008_index = n;
-  if (text.empty()) return true;
-  FileFirstSubfield(slot, "9", stored);
-  filed_as_they_came_ = false;
-  return true;
+  return file(text);
 }
 
 void Utf8MarcRecordClass::FileAgainAsWritten(int n) {

@@ -52,8 +52,8 @@ bool Utf8MarcRecordClass::Make008TheRecords(int n) {
   return true;
 }
 
-std::size_t Utf8MarcRecordClass::Fixed008Length() const {
-  return recordstore::Fixed008Length(state_.record_format_letter);
+std::size_t Utf8MarcRecordClass::Fixed008LengthOf(std::string_view format_letter) {
+  return recordstore::Fixed008Length(format_letter);
 }
 
 std::string_view Utf8MarcRecordClass::Cut008(std::string_view text, bool read) {
@@ -119,6 +119,11 @@ bool Utf8MarcRecordClass::Change008Text(int position, std::string_view value) {
   auto changed = recordstore::Changed008Text(subfield_store_.Text(element), position, value,
                                              state_.charset.utf8_output, Fixed008Length());
   if (!changed) return false;
+  // An 008 without text given some is written, as the record's 008; one
+  // shorter than its length (emptied, or held before the record's format
+  // changed) comes to it, as a read of it would fill it.
+  if (subfield_store_.Text(element).empty() && !Make008TheRecords(n)) return false;
+  if (changed->size() < Fixed008Length()) changed->resize(Fixed008Length(), ' ');
   const bool differs = *changed != subfield_store_.Text(element);
   // The forms keep describing the text as it was stored.
   MakeForms(slot, element);
