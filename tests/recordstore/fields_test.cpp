@@ -173,6 +173,32 @@ TEST_F(Fields, An008GivenTextBySfdAddHasTheLengthOfItsFormat) {
   }
 }
 
+// An 008 emptied and then changed by position is written again at the
+// length of its record's format, as the record read again holds it.
+TEST_F(Fields, An008EmptiedAndChangedByPositionComesToTheLengthOfItsFormat) {
+  struct Case {
+    const char* name;
+    const char* leader;
+    std::string held;
+  };
+  const Case kCases[] = {
+      {"bibliographic", kLeader, std::string(9, ' ') + "a" + std::string(30, ' ')},
+      {"classification", "00000nw  a2200000 a 4500", std::string(9, ' ') + "a" + std::string(4, ' ')},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetMarcRecordIn(BuildRecord(c.leader, {{"001", kId}, {"008", "850101s1985    xx"}}));
+    ASSERT_TRUE(record_.FldFindFirst("008", ""));
+    record_.SfdAdd("a", "");
+    ASSERT_EQ(record_.FldText(), "");
+    record_.Change008Value(9, "a");
+    EXPECT_EQ(record_.FldText(), c.held);
+    Utf8MarcRecordClass again;
+    again.SetMarcRecordIn(record_.MarcRecordOut());
+    EXPECT_EQ(again.Get008Value(0, 40), c.held);
+  }
+}
+
 TEST_F(Fields, HoldingsFixedFieldIs32AndNoChangeReachesPastIt) {
   record_.SetMarcRecordIn(BuildRecord("00000nx  a2200000 a 4500", {{"001", kId}}));
   EXPECT_EQ(record_.MarcRecordFormat(), "H");
