@@ -46,6 +46,15 @@ class Fields : public ::testing::Test {
     record.SetMarcRecordIn(BuildRecord(kLeader, fields));
     ASSERT_EQ(record.IsMarcErrorText(), "");
   }
+  // The 008 of the record written and read again, as Get008Value gives it,
+  // with what the read said it did not keep; the read's reason when it
+  // refuses the record.
+  std::string The008ReadBack() {
+    Utf8MarcRecordClass again;
+    again.SetMarcRecordIn(record_.MarcRecordOut());
+    if (!again.IsMarcErrorText().empty()) return again.IsMarcErrorText();
+    return again.Get008Value(0, 40) + again.MarcRecordInLosses();
+  }
   // Codes and texts of the current field's subfields in order, deleted ones
   // in brackets.
   std::string Subfields() {
@@ -165,11 +174,7 @@ TEST_F(Fields, An008GivenTextBySfdAddHasTheLengthOfItsFormat) {
     record_.SfdAdd("a", c.given);
     EXPECT_EQ(record_.FldText(), c.held);
     EXPECT_EQ(record_.Get008Value(0, 40), c.held);
-    Utf8MarcRecordClass again;
-    again.SetMarcRecordIn(record_.MarcRecordOut());
-    ASSERT_EQ(again.IsMarcErrorText(), "");
-    EXPECT_EQ(again.Get008Value(0, 40), c.held);
-    EXPECT_EQ(again.MarcRecordInLosses(), "");
+    EXPECT_EQ(The008ReadBack(), c.held);
   }
 }
 
@@ -193,9 +198,7 @@ TEST_F(Fields, An008EmptiedAndChangedByPositionComesToTheLengthOfItsFormat) {
     ASSERT_EQ(record_.FldText(), "");
     record_.Change008Value(9, "a");
     EXPECT_EQ(record_.FldText(), c.held);
-    Utf8MarcRecordClass again;
-    again.SetMarcRecordIn(record_.MarcRecordOut());
-    EXPECT_EQ(again.Get008Value(0, 40), c.held);
+    EXPECT_EQ(The008ReadBack(), c.held);
   }
 }
 
@@ -260,10 +263,7 @@ TEST_F(Fields, AChangePastThe008sLengthIsRefusedWithTheReason) {
       } else {
         EXPECT_EQ(record_.IsMarcErrorText(), c.message);
       }
-      Utf8MarcRecordClass again;
-      again.SetMarcRecordIn(record_.MarcRecordOut());
-      ASSERT_EQ(again.IsMarcErrorText(), "");
-      EXPECT_EQ(again.Get008Value(0, 40), c.held);
+      EXPECT_EQ(The008ReadBack(), c.held);
     }
   }
 }
