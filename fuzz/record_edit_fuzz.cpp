@@ -350,10 +350,14 @@ void expect_stored_alike(const marc::Utf8MarcRecordClass& r, const marc::Utf8Mar
                   {shown(in_r), shown(in_other)});
 }
 
-// Whether an 008 text reads back as it is held when the record is read
-// under another set or with its letters decomposed: one of printable ASCII.
+// Whether an 008 text is one this check holds to being read back as it is
+// held: one of ASCII, which a read under another set or with its letters
+// decomposed leaves as it is, and without a subfield delimiter, which a
+// read takes for a subfield start in front or, before "6" and the 008's
+// own tag, for a link that files the field as an 880.
 bool plain_008(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\x1F'; });
 }
 
 // An edit that changed the record's 008 as Get008Value gives it: the record
