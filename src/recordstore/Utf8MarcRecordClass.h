@@ -52,6 +52,7 @@ class MARC_API Utf8MarcRecordClass {
   //   ISO 2709 output                          recordstore/iso2709_out.cpp
   //   Character sets and record format         recordstore/charset_properties.cpp
   //   New records, leader and fixed fields     recordstore/leader_fixed_members.cpp
+  //     The record's 008, for every member     recordstore/record_008.cpp
   //   Subfield shifting                        recordstore/subfield_shift.cpp
   //   Comparison forms of fields               recordstore/field_form_members.cpp
   //   Character tests, case, nonfiling         recordstore/character_members.cpp
@@ -525,11 +526,15 @@ class MARC_API Utf8MarcRecordClass {
   // of the current one. Leader/09 switches the output set; leader/06 and
   // /07 derive the format letter again.
   void ChangeLeaderValue(int iStartingPosition, std::string_view sNewLeaderValue);
-  // "" without an 008 or outside 008/00-39.
+  // "" without an 008 (a deleted one is none) or outside 008/00-39.
   std::string Get008Value(int Marc008Position, int Marc008Length) const;
   // Overwrites the 008 from `iStartingPosition`, a short 008 padded with
-  // blanks up to it; nothing without an 008, for an empty value, or past
-  // position 39.
+  // blanks up to it; nothing without an 008, for an empty value or a
+  // negative position. Refused with the reason in IsMarcErrorText while the
+  // 008 is deleted, and for a value that reaches past the length of the
+  // record's 008 (40 octets, 32 in a holdings record, 15 in a
+  // community-information record, 14 in a classification record), which
+  // the record read again would not hold.
   void Change008Value(int iStartingPosition, std::string_view sNew008Value);
   // Length of the 008 of the last record read that had one, as read.
   int Fld008Length() const;
@@ -539,7 +544,8 @@ class MARC_API Utf8MarcRecordClass {
   // position or length, error 9 for such a field without its text.
   std::string GetFixedField(int iMarcStartingPosition, int iLength) const;
   // An empty field first gets its default content; the value is fitted to
-  // `iLength` octets, so the field keeps its length.
+  // `iLength` octets, so the field keeps its length. On the record's 008 a
+  // range past its length is refused with the reason, as by Change008Value.
   void ChangeFixedField(int iMarcStartingPosition, int iLength, std::string_view sNewValue);
 
   // --- Comparison forms of fields ---
@@ -1201,11 +1207,6 @@ class MARC_API Utf8MarcRecordClass {
   // Whether the 880 fields of the record's format group are keyed by their
   // partner.
   bool PairedFieldOrderOfGroup() const;
-  // The length of the record's 008, by its format (recordstore::Fixed008Length).
-  std::size_t Fixed008Length() const;
-  // `text` as an 008 of the record is held: as it is when of that length,
-  // else cut (a UTF-8 character whole) or filled with blanks to it in `room`.
-  std::string_view Fitted008(std::string_view text, std::string& room) const;
   // After a $5 was added to an authority field whose rule puts local fields
   // first: when it names the institution itself, the field is deleted and
   // added again at its new place.
@@ -1567,18 +1568,50 @@ class MARC_API Utf8MarcRecordClass {
   // field was added or the live 008 was changed in its place.
   template <typename Add>
   void AddFieldAsAnEdit(std::string_view tag, const Add& add);
-  // The slot of the record's live 008: the one table_.fld008_index names
-  // unless it is deleted or has no text, which is not written; kNone when
-  // there is none. A deleted 008, or one without text, is not the record's
-  // 008: an 008 added then is a field of its own, and another field may
-  // become the 008.
+
+  // --- The record's 008 (recordstore/record_008.cpp) ---
+  // Every member that reads, changes, adds, rebuilds or brings back an 008
+  // asks here which slot is the record's 008, how long an 008 of the
+  // record's format is, and what an edit of it may do. An 008 with text is
+  // held at that length wherever it comes from (a read, an addition, a
+  // rebuild, a subfield added), and no change by position takes it past it.
+  //
+  // The slot of the record's 008: the one table_.fld008_index names unless
+  // it is deleted, which is no 008, as one given another tag is not; kNone
+  // when there is none. Its text may be empty (an 008 added without text).
+  int Held008Index() const;
+  // The held 008 when it has text, and so is written; kNone otherwise. An
+  // 008 added while the record has none live is a field of its own, and
+  // another field may become the 008.
   int Live008Index() const;
   // Whether the control field in slot `n` has text, and so is written.
   bool ControlFieldHasText(int n) const;
-  // Makes the 008 in slot `n`, deleted or without text until now, the
-  // record's 008 as it comes to be written; false, with the reason noted,
-  // while another 008 is the record's.
+  // Whether the 008 in slot `n` may come to be written (undeleted, given
+  // text, or made an 008): false, with the reason noted, while another 008
+  // is the record's, which would be written beside it.
+  bool May008BeWritten(int n);
+  // May008BeWritten, and where it may, slot `n` becomes the record's 008.
   bool Make008TheRecords(int n);
+  // The length of the record's 008, by its format (recordstore::Fixed008Length).
+  std::size_t Fixed008Length() const { return fixed_008_length_; }
+  static std::size_t Fixed008LengthOf(std::string_view format_letter);
+  // `text` cut to the 008's length, a UTF-8 character whole. In a read
+  // (`read`), what the cut drops that is not blanks is said in
+  // MarcRecordInLosses.
+  std::string_view Cut008(std::string_view text, bool read);
+  // `text` as an 008 of the record is held: as it is when of that length,
+  // else Cut008 and filled with blanks to it in `room`.
+  std::string_view Fitted008(std::string_view text, std::string& room, bool read);
+  // An 008 given while the record has a live one changes that one in its
+  // place: its text, without subfield starts in front and cut (Cut008),
+  // overwrites the 008 from its first position. A read says what of the
+  // 008 it held went.
+  void Give008Text(std::string_view text, bool read);
+  // Whether `octets` octets from `position` lie inside the 008's length;
+  // false, with the reason noted, where they reach past it.
+  bool Fixed008RangeFits(int position, std::size_t octets);
+  // Change008Value inside its edit: whether the record changed.
+  bool Change008Text(int position, std::string_view value);
 
   // --- Subfield and field cursors ---
   int SfdNextIndex() const;
@@ -1887,10 +1920,14 @@ class MARC_API Utf8MarcRecordClass {
   // The group of state_.record_format_letter, which every move of the field
   // cursor asks for; both change only through SetRecordFormatLetter.
   recordstore::FormatGroup record_format_group_ = recordstore::FormatGroup::kBibliographic;
+  // The length of an 008 of the record's format letter (Fixed008Length),
+  // kept with the letter: every 008 a read files asks for it.
+  std::size_t fixed_008_length_ = 40;
   void SetRecordFormatLetter(std::string letter) {
     SelectDueSfdOrder();
     state_.record_format_letter = std::move(letter);
     record_format_group_ = recordstore::FormatGroupOf(state_.record_format_letter);
+    fixed_008_length_ = Fixed008LengthOf(state_.record_format_letter);
   }
   // The one character object of the record, for all its character work.
   Utf8CharClass char_helper_;

@@ -52,8 +52,6 @@ void Utf8MarcRecordClass::NoteRefusedTag(std::string_view tag) {
   refused_edit_reason_ = recordstore::FieldTagProblem(tag);
 }
 
-void Utf8MarcRecordClass::NoteRefusedSecond008() { refused_edit_reason_ = recordstore::kSecond008Problem; }
-
 void Utf8MarcRecordClass::EndEdit(bool taken, std::string_view prefix) {
   // Only a refused edit's reason goes: that of a write or a read stays
   // until the next write or read.
@@ -62,32 +60,6 @@ void Utf8MarcRecordClass::EndEdit(bool taken, std::string_view prefix) {
   } else if (!refused_edit_reason_.empty()) {
     state_.is_marc_message.assign(prefix).append(refused_edit_reason_);
   }
-}
-
-bool Utf8MarcRecordClass::ControlFieldHasText(int n) const {
-  const FieldSlot& slot = table_.slots[static_cast<std::size_t>(n)];
-  const auto first = static_cast<std::size_t>(slot.first_subfield);
-  return slot.first_subfield >= 0 && first < slot.subfields.size() &&
-         !subfield_store_.Text(slot.subfields[first]).empty();
-}
-
-int Utf8MarcRecordClass::Live008Index() const {
-  const int index = table_.fld008_index;
-  if (index == kNone) return kNone;
-  // An 008 without text is not written, as no empty field is.
-  return !table_.slots[static_cast<std::size_t>(index)].deleted && ControlFieldHasText(index) ? index : kNone;
-}
-
-bool Utf8MarcRecordClass::Make008TheRecords(int n) {
-  // Beside a live 008 the record would be written with two, and read again
-  // the second would be written over the first.
-  const int live = Live008Index();
-  if (live != kNone && live != n) {
-    NoteRefusedSecond008();
-    return false;
-  }
-  table_.fld008_index = n;
-  return true;
 }
 
 void Utf8MarcRecordClass::SetFldTag(std::string_view vNewValue) {
@@ -482,7 +454,7 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
   const bool becomes_008 = recordstore::TagIs(new_tag, "008");
   if (becomes_008 && !new_text.empty() && new_text.size() != Fixed008Length()) {
     std::string fitted;
-    Fitted008(new_text, fitted);
+    Fitted008(new_text, fitted, false);
     new_text.swap(fitted);
   }
   // Two indicators, blanks for those not given; kept as given, whether the
@@ -521,13 +493,7 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
   // Nor does a field become a second 008: the record written would hold
   // two, and read again the second would be written over the first. The
   // 008 itself, or one deleted or without text, leaves room for it.
-  if (becomes_008) {
-    const int live_008 = Live008Index();
-    if (live_008 != kNone && live_008 != c) {
-      NoteRefusedSecond008();
-      return Rebuilt::kRefused;
-    }
-  }
+  if (becomes_008 && !May008BeWritten(c)) return Rebuilt::kRefused;
 
   // A control field is keyed by the text it keeps, as a read keys it; a
   // data field by the text as given, as AddField keys it; a field that

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
-#include "recordstore/leader_008.h"
 #include "recordstore/octet_string.h"
 #include "recordstore/order_key_compare.h"
 #include "recordstore/recordstore_internal.h"
@@ -386,21 +385,7 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
   // A deleted 008 is the record's no longer (see Live008Index): another is
   // added. A read deletes no 008 it holds.
   if (recordstore::TagIs(tag, "008") && Live008Index() != kNone) {
-    // The text of a second 008 is fitted as the first was when added, so
-    // that the 008 keeps the text and length it reads back with.
-    const bool utf8 = state_.charset.utf8_output;
-    const std::string held = from_record ? Get008Value(0, 40) : std::string();
-    // In UTF-8 a character the cut would split goes whole.
-    Change008Value(0, recordstore::CutWhole(recordstore::WithoutSubfieldStarts(text, utf8),
-                                            Fixed008Length(), utf8));
-    if (from_record) {
-      later_008_read_ = true;
-      // The record's first 008 gave way: a reader learns what of it went.
-      if (Get008Value(0, 40) != held) {
-        NoteReadLoss("Field not kept: the 008 " + recordstore::QuotedText(held) +
-                     ", which a later 008 of the record replaced");
-      }
-    }
+    Give008Text(text, from_record);
     return;
   }
   if (!recordstore::IsFieldTag(tag)) {
@@ -419,7 +404,7 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
   std::string_view stored_text = text;
   if (recordstore::IsControlTag(tag)) {
     stored_text = recordstore::WithoutSubfieldStarts(stored_text, state_.charset.utf8_output);
-    if (recordstore::TagIs(tag, "008")) stored_text = Fitted008(stored_text, rewritten);
+    if (recordstore::TagIs(tag, "008")) stored_text = Fitted008(stored_text, rewritten, from_record);
   } else {
     // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
     MARC_FALSE_WARNING_OFF("-Wmaybe-uninitialized")
@@ -685,33 +670,32 @@ bool Utf8MarcRecordClass::FileReadControlFieldTheLongWay(std::string_view tag, s
       (fld008 && table_.fld008_index != kNone)) {
     return false;
   }
-  // The text as stored: an 008 of another length is fitted to its own as
-  // AddField fits it, cut whole and filled with blanks, and is keyed and
-  // filed by that text. An empty one keeps no subfield.
-  std::string_view stored = text;
-  std::array<char, 40> fitted;
-  if (fld008 && text.size() != Fixed008Length()) {
-    const std::string_view cut =
-        recordstore::CutWhole(text, Fixed008Length(), state_.charset.utf8_output);
-    std::fill(std::copy(cut.begin(), cut.end(), fitted.begin()), fitted.end(), ' ');
-    stored = std::string_view(fitted.data(), Fixed008Length());
+  // Filed with the text as stored, which keys it. An empty one keeps no
+  // subfield.
+  const auto file = [&](std::string_view stored) __attribute__((always_inline)) {
+    // The text holds no delimiter, and so no link.
+    int n;
+    if (reading_keys_as_added_ && TagKeyedAsAdded(tag)) {
+      n = TakeReadSlot(tag);
+      FileReadAsAdded(n);
+    } else {
+      n = TakeKeyedReadSlot(tag, "", stored, false);
+    }
+    FieldSlot& slot = slot_at(table_, n);
+    slot.indicators.clear();
+    slot.is_control = true;
+    if (fld008) table_.fld008_index = n;
+    if (text.empty()) return true;
+    FileFirstSubfield(slot, "9", stored);
+    filed_as_they_came_ = false;
+    return true;
+  };
+  // An 008 of another length is fitted to its own as AddField fits it.
+  if (fld008 && text.size() != Fixed008Length()) [[unlikely]] {
+    std::string fitted;
+    return file(Fitted008(text, fitted, true));
   }
-  // The text holds no delimiter, and so no link.
-  int n;
-  if (reading_keys_as_added_ && TagKeyedAsAdded(tag)) {
-    n = TakeReadSlot(tag);
-    FileReadAsAdded(n);
-  } else {
-    n = TakeKeyedReadSlot(tag, "", stored, false);
-  }
-  FieldSlot& slot = slot_at(table_, n);
-  slot.indicators.clear();
-  slot.is_control = true;
-  if (fld008) table_.fld008_index = n;
-  if (text.empty()) return true;
-  FileFirstSubfield(slot, "9", stored);
-  filed_as_they_came_ = false;
-  return true;
+  return file(text);
 }
 
 void Utf8MarcRecordClass::FileAgainAsWritten(int n) {
@@ -932,20 +916,6 @@ std::string_view recordstore::WithoutSubfieldStarts(std::string_view text, bool 
   return text;
 }
 
-std::size_t Utf8MarcRecordClass::Fixed008Length() const {
-  return recordstore::Fixed008Length(state_.record_format_letter);
-}
-
-std::string_view Utf8MarcRecordClass::Fitted008(std::string_view text, std::string& room) const {
-  const std::size_t length = Fixed008Length();
-  if (text.size() == length) return text;
-  // In UTF-8 a character the cut would split goes whole.
-  const std::string_view cut = recordstore::CutWhole(text, length, state_.charset.utf8_output);
-  room.assign(cut);
-  room.resize(length, ' ');
-  return room;
-}
-
 void Utf8MarcRecordClass::NoteOrderKey(const std::string& key) {
   // Under the as-added order every key is "*": the same key again is no news.
   if (key.size() == 1 && table_.highest_order_key.size() == 1 &&
@@ -1090,10 +1060,7 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
     return;
   }
   if (recordstore::TagIs(tag, "008") && Live008Index() != kNone) {
-    const bool utf8 = state_.charset.utf8_output;
-    // In UTF-8 a character the cut would split goes whole.
-    Change008Value(0, recordstore::CutWhole(recordstore::WithoutSubfieldStarts(text, utf8),
-                                            Fixed008Length(), utf8));
+    Give008Text(text, false);
     return;
   }
   if (!recordstore::IsFieldTag(tag)) {
@@ -1107,7 +1074,7 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
     // current field as where its key puts it.
     if (recordstore::TagIs(tag, "008") && !text.empty() && text.size() != Fixed008Length()) {
       std::string fitted;
-      Fitted008(text, fitted);
+      Fitted008(text, fitted, false);
       text.swap(fitted);
     }
   } else {

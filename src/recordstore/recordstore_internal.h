@@ -131,6 +131,9 @@ std::string QuotedText(std::string_view text);
 // Why a field cannot become the record's 008, or come back as it: the record
 // has another, and would be written with two.
 inline constexpr std::string_view kSecond008Problem = "the record has an 008 already";
+// Why the record's 008 cannot be changed by position: it is deleted, and
+// the record is written without it.
+inline constexpr std::string_view kDeleted008Problem = "the record's 008 is deleted";
 std::string RecordLengthProblem(std::size_t length, std::string_view set);
 // The first of those problems `size` has; "" for a record that can be written.
 std::string WrittenSizeProblem(const WrittenSize& size, std::string_view set);

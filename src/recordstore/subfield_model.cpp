@@ -522,12 +522,13 @@ bool Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
     if (!recordstore::IsControlTag(tag)) state_.marc_record_modified = true;
   }
   FieldSlot& slot = CurrentSlot();
-  // An 008 without text, which is not written, given text is written: the
-  // record's 008, unless another is.
-  const int n = field_cursor_.fld_pointer;
-  if (slot.is_control && !state_.splitting && recordstore::TagIs(slot.tag, "008") && !slot.deleted &&
-      !sSubfieldText.empty() && !ControlFieldHasText(n) && !Make008TheRecords(n)) {
-    return false;
+  // An 008 given text has the length of its record's format, as every 008
+  // added or read has (a split hands over one fitted already). Undeleted,
+  // it is written: the record's 008, unless another is.
+  std::string fitted;
+  if (slot.is_control && !state_.splitting && recordstore::TagIs(slot.tag, "008") && !sSubfieldText.empty()) {
+    if (!slot.deleted && !Make008TheRecords(field_cursor_.fld_pointer)) return false;
+    sSubfieldText = Fitted008(sSubfieldText, fitted, false);
   }
   if (slot.is_control && slot.subfield_top >= 0) {
     slot.changed = true;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record_builder.h"
@@ -44,6 +45,15 @@ class Fields : public ::testing::Test {
     if (built_in_order) record.SetDefaultFldOrderBib();
     record.SetMarcRecordIn(BuildRecord(kLeader, fields));
     ASSERT_EQ(record.IsMarcErrorText(), "");
+  }
+  // The 008 of the record written and read again, as Get008Value gives it,
+  // with what the read said it did not keep; the read's reason when it
+  // refuses the record.
+  std::string The008ReadBack() {
+    Utf8MarcRecordClass again;
+    again.SetMarcRecordIn(record_.MarcRecordOut());
+    if (!again.IsMarcErrorText().empty()) return again.IsMarcErrorText();
+    return again.Get008Value(0, 40) + again.MarcRecordInLosses();
   }
   // Codes and texts of the current field's subfields in order, deleted ones
   // in brackets.
@@ -135,13 +145,127 @@ TEST_F(Fields, Field008IsFittedAndChangedInPlace) {
   EXPECT_EQ(record_.FldText(), "xyz" + std::string(32, ' ') + "eng  ");
 }
 
-TEST_F(Fields, HoldingsFixedFieldIs32AndShorter008IsReachedThroughBlanks) {
+// The text an 008 is given as its subfield, in place of its own or where
+// it had none, is held at the length of the record's format too, and reads
+// back as held.
+TEST_F(Fields, An008GivenTextBySfdAddHasTheLengthOfItsFormat) {
+  struct Case {
+    const char* name;
+    const char* leader;
+    bool with_text;  // the 008 has text before
+    const char* given;
+    std::string held;
+  };
+  const Case kCases[] = {
+      {"bibliographic", kLeader, true, "240101s2024", "240101s2024" + std::string(29, ' ')},
+      {"bibliographic, an 008 without text", kLeader, false, "240101s2024", "240101s2024" + std::string(29, ' ')},
+      {"classification", "00000nw  a2200000 a 4500", true, "910215acaaaaaa12345", "910215acaaaaaa"},
+      {"community information", "00000nq  a2200000 a 4500", false, "910215", "910215" + std::string(9, ' ')},
+      {"holdings", "00000nx  a2200000 a 4500", true, "0u    8   1001uu   0", "0u    8   1001uu   0" + std::string(12, ' ')},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TestField> fields = {{"001", kId}};
+    if (c.with_text) fields.push_back({"008", "850101s1985    xx            000 0 eng d"});
+    record_.SetMarcRecordIn(BuildRecord(c.leader, fields));
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    if (!c.with_text) record_.FldAdd("008", "", "", false);
+    ASSERT_TRUE(record_.FldFindFirst("008", ""));
+    record_.SfdAdd("a", c.given);
+    EXPECT_EQ(record_.FldText(), c.held);
+    EXPECT_EQ(record_.Get008Value(0, 40), c.held);
+    EXPECT_EQ(The008ReadBack(), c.held);
+  }
+}
+
+// An 008 emptied and then changed by position is written again at the
+// length of its record's format, as the record read again holds it.
+TEST_F(Fields, An008EmptiedAndChangedByPositionComesToTheLengthOfItsFormat) {
+  struct Case {
+    const char* name;
+    const char* leader;
+    std::string held;
+  };
+  const Case kCases[] = {
+      {"bibliographic", kLeader, std::string(9, ' ') + "a" + std::string(30, ' ')},
+      {"classification", "00000nw  a2200000 a 4500", std::string(9, ' ') + "a" + std::string(4, ' ')},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetMarcRecordIn(BuildRecord(c.leader, {{"001", kId}, {"008", "850101s1985    xx"}}));
+    ASSERT_TRUE(record_.FldFindFirst("008", ""));
+    record_.SfdAdd("a", "");
+    ASSERT_EQ(record_.FldText(), "");
+    record_.Change008Value(9, "a");
+    EXPECT_EQ(record_.FldText(), c.held);
+    EXPECT_EQ(The008ReadBack(), c.held);
+  }
+}
+
+TEST_F(Fields, HoldingsFixedFieldIs32AndNoChangeReachesPastIt) {
   record_.SetMarcRecordIn(BuildRecord("00000nx  a2200000 a 4500", {{"001", kId}}));
   EXPECT_EQ(record_.MarcRecordFormat(), "H");
   record_.FldAdd("008", "", "abc", false);
   EXPECT_EQ(record_.FldText(), "abc" + std::string(29, ' '));
   record_.Change008Value(35, "a");
-  EXPECT_EQ(record_.FldText(), "abc" + std::string(32, ' ') + "a");
+  EXPECT_EQ(record_.FldText(), "abc" + std::string(29, ' '));
+  EXPECT_EQ(record_.IsMarcErrorText(),
+            "Field could not be changed: Field 008 position 35 lies past the 32 octets of an 008 in a holdings record");
+}
+
+// A change by position that reaches past the length of the record's 008
+// would be written and then lost when the record is read: it is refused
+// with the reason, by Change008Value and by ChangeFixedField on the 008
+// alike, and the 008 written reads back as it is held.
+TEST_F(Fields, AChangePastThe008sLengthIsRefusedWithTheReason) {
+  struct Case {
+    const char* name;
+    const char* leader;
+    int position;
+    const char* value;
+    std::string held;     // the 008 after the change
+    std::string message;  // IsMarcErrorText after it
+  };
+  const std::string fixed40 = "850101s1985    xx            000 0 eng d";
+  const char* const kPast = "Field could not be changed: Field 008 positions ";
+  const Case kCases[] = {
+      {"classification, past 14", "00000nw  a2200000 a 4500", 35, "fre", fixed40.substr(0, 14),
+       std::string(kPast) + "35 to 37 lie past the 14 octets of an 008 in a classification record"},
+      {"classification, the last octets", "00000nw  a2200000 a 4500", 12, "bc", fixed40.substr(0, 12) + "bc", ""},
+      {"classification, one past", "00000nw  a2200000 a 4500", 12, "bcd", fixed40.substr(0, 14),
+       std::string(kPast) + "12 to 14 lie past the 14 octets of an 008 in a classification record"},
+      {"community information, past 15", "00000nq  a2200000 a 4500", 14, "ab", fixed40.substr(0, 15),
+       std::string(kPast) + "14 to 15 lie past the 15 octets of an 008 in a community-information record"},
+      {"holdings, past 32", "00000nx  a2200000 a 4500", 35, "fre", fixed40.substr(0, 32),
+       std::string(kPast) + "35 to 37 lie past the 32 octets of an 008 in a holdings record"},
+      {"holdings, the last octets", "00000nx  a2200000 a 4500", 30, "ab", fixed40.substr(0, 30) + "ab", ""},
+      {"bibliographic, past 40", kLeader, 38, "fre", fixed40,
+       std::string(kPast) + "38 to 40 lie past the 40 octets of an 008"},
+      {"bibliographic, inside", kLeader, 35, "fre", fixed40.substr(0, 35) + "fre d", ""},
+  };
+  for (const Case& c : kCases) {
+    for (const bool fixed_field : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (fixed_field ? ", ChangeFixedField" : ", Change008Value"));
+      record_.SetMarcRecordIn(BuildRecord(c.leader, {{"001", kId}, {"008", fixed40}}));
+      ASSERT_EQ(record_.IsMarcErrorText(), "");
+      // A refused edit's reason before: taken, the change takes it back.
+      record_.FldAdd("5-0", "  ", "x", false);
+      ASSERT_NE(record_.IsMarcErrorText(), "");
+      if (fixed_field) {
+        ASSERT_TRUE(record_.FldFindFirst("008", ""));
+        record_.ChangeFixedField(c.position, static_cast<int>(std::string_view(c.value).size()), c.value);
+      } else {
+        record_.Change008Value(c.position, c.value);
+      }
+      EXPECT_EQ(record_.Get008Value(0, 40), c.held);
+      if (c.message.empty()) {
+        EXPECT_EQ(record_.IsMarcErrorText(), "");
+      } else {
+        EXPECT_EQ(record_.IsMarcErrorText(), c.message);
+      }
+      EXPECT_EQ(The008ReadBack(), c.held);
+    }
+  }
 }
 
 // Every 008 a record holds has the length MARC 21 gives it in the record's
@@ -162,8 +286,8 @@ TEST_F(Fields, The008HasTheLengthOfItsRecordsFormat) {
       {"holdings", "00000nx  a2200000 a 4500", "240101s2024    xx" + std::string(15, ' '),
        "abc" + std::string(29, ' '), "0u    8   1001uu   0240305"},
       {"community information", "00000nq  a2200000 a 4500", "240101s2024    ", "abc" + std::string(12, ' '),
-       "aaaaaaaa "},
-      {"classification", "00000nw  a2200000 a 4500", "240101s2024   ", "abc" + std::string(11, ' '), "uuuuuuun"},
+       "uuuuuuunk"},
+      {"classification", "00000nw  a2200000 a 4500", "240101s2024   ", "abc" + std::string(11, ' '), "aaaaaaaa"},
   };
   const marc::testing::FixedClock clock(util::LocalTime{2024, 3, 5, 14, 7, 9});
   const std::vector<std::function<void(Utf8MarcRecordClass&)>> kAdds = {
@@ -175,6 +299,12 @@ TEST_F(Fields, The008HasTheLengthOfItsRecordsFormat) {
       [](Utf8MarcRecordClass& r) {
         ASSERT_TRUE(r.FldFindFirst("001", ""));
         r.FldChange("008", "", "abc");
+      },
+      // An 008 without text given its text as a subfield.
+      [](Utf8MarcRecordClass& r) {
+        r.FldAdd("008", "", "", false);
+        ASSERT_TRUE(r.FldFindFirst("008", ""));
+        r.SfdAdd("a", "abc");
       },
   };
   for (const Case& c : kCases) {
@@ -427,23 +557,27 @@ TEST_F(Fields, ANew008AfterTheOldOneWentIsWrittenAndReadBack) {
   }
 }
 
-// A deleted 008 is still the one Get008Value and Change008Value reach
-// while no other is added, and comes back with FldUndelete. Beside a live
-// 008 it stays deleted: the record would be written with two.
+// A deleted 008 is no 008, as the record is written without it:
+// Get008Value gives "" and Change008Value is refused with the reason,
+// changing nothing. It comes back with FldUndelete, as it was. Beside a
+// live 008 it stays deleted: the record would be written with two.
 TEST_F(Fields, ADeleted008ComesBackOnlyWhileNoOtherLives) {
   const std::string old_008 = "850101s1985    xx            000 0 eng d";
   Read({{"001", kId}, {"008", old_008}, {"245", "10\x1F" "aTitle"}});
   ASSERT_TRUE(record_.FldFindFirst("008", ""));
   const int old_slot = record_.FldPointer();
   record_.FldDelete();
-  EXPECT_EQ(record_.Get008Value(0, 6), "850101");
+  EXPECT_EQ(record_.Get008Value(0, 6), "");
   record_.Change008Value(0, "86");
-  EXPECT_EQ(record_.Get008Value(0, 6), "860101");
+  EXPECT_EQ(record_.IsMarcErrorText(), "Field could not be changed: the record's 008 is deleted");
+  EXPECT_EQ(record_.Get008Value(0, 6), "");
   EXPECT_EQ(Tags(), "001 245");
+  EXPECT_EQ(record_.MarcRecordOut().find("86"), std::string::npos);
   record_.FldUndelete();
   EXPECT_FALSE(record_.FldDeleted());
   EXPECT_EQ(Tags(), "001 008 245");
-  EXPECT_EQ(record_.Get008Value(0, 6), "860101");
+  EXPECT_EQ(record_.Get008Value(0, 6), "850101");
+  EXPECT_EQ(record_.FldText(), old_008);
 
   record_.FldDelete();
   record_.FldAdd("008", "", "991231", false);
