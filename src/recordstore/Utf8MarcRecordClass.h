@@ -273,7 +273,8 @@ class MARC_API Utf8MarcRecordClass {
   // added: ...", see there); a second 008 changes the live one (a deleted
   // 008, or one without text, is none: another 008 is then added). An 008
   // is cut or filled with blanks to the length of the record's format.
-  // Error 6 at 32767 fields.
+  // Where the table holds 32767 slots the field takes that of a copy a move
+  // left (see FldChange); error 6 when none is left.
   void FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
               std::string_view sNewFieldText, bool bForceToFirstPosition);
   // Right after (before) the current field when the order keys allow it,
@@ -288,10 +289,15 @@ class MARC_API Utf8MarcRecordClass {
   // --- Field access and editing ---
   // Getters give "" (False) without a current field, FldDeleted error 9.
   // A change of tag, indicators or text stores the field alike in its slot
-  // or filed again where its new order key puts it (in its own slot when
-  // the table holds 32767): the indicators as given, an 008 at the length
-  // of the record's format, a deleted field still deleted. A change to the
-  // tag, indicators and text the field has is no edit taken (IsMarcErrorText).
+  // or filed again where its new order key puts it: the indicators as
+  // given, an 008 at the length of the record's format, a deleted field
+  // still deleted. A change to the tag, indicators and text the field has is
+  // no edit taken (IsMarcErrorText). Filed again, the field takes a new slot
+  // and leaves a deleted copy in its own, out of record order: no walk comes
+  // to it, no placement counts it, a step from it goes on where the field
+  // stood, and FldUndelete leaves it deleted. Where the table holds 32767
+  // slots the field is filed again in its own and leaves none; the same
+  // edits give the same record either way.
   // The tag as held: the reference stays good until the record changes.
   const std::string& FldTag() const;
   void SetFldTag(std::string_view vNewValue);
@@ -1082,6 +1088,9 @@ class MARC_API Utf8MarcRecordClass {
   int FldNextIndex() const;
   int FldPrevIndex() const;
   void EmptyFieldTable();
+  // A slot for a field added: the next one, or, where the table holds as
+  // many as it can, the slot of a copy a move left; error 6 when there is
+  // neither.
   int GrowFieldTable();
   // GrowFieldTable without the emptying of the slot's texts: the caller
   // gives each of them its value (a reused slot holds its last field's).

@@ -254,7 +254,8 @@ void Utf8MarcRecordClass::FldUndelete() {
   MakeEdit(recordstore::kUnchangedField, [this] {
     if (CurrentSlotOrNull() == nullptr) return false;
     FieldSlot& slot = CurrentSlot();
-    if (!slot.deleted) return false;
+    // A copy a move left, outside record order, is no field of the record.
+    if (!slot.deleted || slot.moved_away) return false;
     // An 008 with text comes back as the record's 008; one without is not
     // written, and is none.
     const int n = field_cursor_.fld_pointer;
@@ -358,8 +359,10 @@ void Utf8MarcRecordClass::FldShiftUp() {
 }
 
 bool Utf8MarcRecordClass::ShiftCurrentFieldUp() {
+  // A copy a move left stands outside record order: it has no neighbour to
+  // change places with.
   const FieldSlot* current = CurrentSlotOrNull();
-  if (current == nullptr || current->prev_field == kNone) return false;
+  if (current == nullptr || current->moved_away || current->prev_field == kNone) return false;
   const int a = field_cursor_.fld_pointer;
   const int b = current->prev_field;
   FieldSlot& slot_a = table_.slots[static_cast<std::size_t>(a)];
@@ -387,7 +390,8 @@ bool Utf8MarcRecordClass::ShiftCurrentFieldUp() {
 
 void Utf8MarcRecordClass::FldShiftDown() {
   MakeEdit(recordstore::kUnchangedField, [this] {
-    if (CurrentSlotOrNull() == nullptr || FldNextIndex() == kNone) return false;
+    const FieldSlot* current = CurrentSlotOrNull();
+    if (current == nullptr || current->moved_away || FldNextIndex() == kNone) return false;
     const int remembered = field_cursor_.fld_pointer;
     const bool shifted = FldMoveNext(true) && ShiftCurrentFieldUp();
     SetFldPointer(remembered);
@@ -544,6 +548,9 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
       // An 035 that the rule for duplicate OCLC numbers deleted, rewritten
       // while the record is read (see ForEachHeldField): added again, it
       // would stand. A read places its fields again after the rewrites.
+      in_place = true;
+    } else if (slot.moved_away) {
+      // A copy a move left stands outside record order, and stays there.
       in_place = true;
     } else if (new_text.find(recordstore::kLinkageMarker) != std::string::npos) {
       in_place = true;

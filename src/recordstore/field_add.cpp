@@ -27,10 +27,11 @@ FieldSlot& slot_at(FieldTable& table, int index) {
   return table.slots[static_cast<std::size_t>(index)];
 }
 
-// Takes slot n out of record order, mending the links around it.
-void unlink(FieldTable& table, int n) {
+// Takes slot n out of record order, mending the links around it; n keeps
+// its own, so that a step from it goes on where it stood.
+void leave_record_order(FieldTable& table, int n) {
   ++table.order_changes;
-  FieldSlot& slot = slot_at(table, n);
+  const FieldSlot& slot = slot_at(table, n);
   if (slot.prev_field == kNone) {
     if (table.first_field == n) table.first_field = slot.next_field;
   } else {
@@ -41,6 +42,12 @@ void unlink(FieldTable& table, int n) {
   } else {
     slot_at(table, slot.next_field).prev_field = slot.prev_field;
   }
+}
+
+// Takes slot n out of record order, mending the links around it.
+void unlink(FieldTable& table, int n) {
+  leave_record_order(table, n);
+  FieldSlot& slot = slot_at(table, n);
   slot.prev_field = kNone;
   slot.next_field = kNone;
 }
@@ -335,13 +342,13 @@ void Utf8MarcRecordClass::LinkAfter(int n, int f) {
 template <typename Add>
 void Utf8MarcRecordClass::AddFieldAsAnEdit(std::string_view tag, const Add& add) {
   MakeEdit(recordstore::kUnaddedField, [&] {
-    const int count = table_.field_count;
+    const std::uint64_t taken = table_.slots_taken;
     // An 008 given while the record has a live one changes that one in its
     // place.
     const bool into_008 = recordstore::TagIs(tag, "008") && Live008Index() != kNone;
     const std::string held_008 = into_008 ? Get008Value(0, 40) : std::string();
     add();
-    return table_.field_count != count || (into_008 && Get008Value(0, 40) != held_008);
+    return table_.slots_taken != taken || (into_008 && Get008Value(0, 40) != held_008);
   });
 }
 
@@ -802,6 +809,14 @@ void Utf8MarcRecordClass::HoldRebuiltField(int n, std::string_view tag, std::str
 void Utf8MarcRecordClass::FileCurrentFieldAgain(std::string_view tag, std::string_view indicators,
                                                 std::string_view text, std::string_view key) {
   const int c = field_cursor_.fld_pointer;
+  // A copy a move left stands outside record order: it is rebuilt where it
+  // is, still deleted.
+  if (slot_at(table_, c).moved_away) {
+    HoldRebuiltField(c, tag, indicators, key);
+    FldSplitIntoSubfields(c, text);
+    SetFldPointer(c);
+    return;
+  }
   // A deleted field rebuilt stays deleted, as it does in its slot.
   const bool was_deleted = slot_at(table_, c).deleted;
   DeleteCurrentField();
@@ -815,7 +830,14 @@ void Utf8MarcRecordClass::FileCurrentFieldAgain(std::string_view tag, std::strin
     slot_at(table_, c).deleted = false;
     n = c;
   } else {
+    // The field goes to a new slot and leaves a deleted copy in its own,
+    // out of record order: no walk meets it and no placement counts it, as
+    // where the table is full and there is none. The same edits give the
+    // same record either way. A step from the copy goes on where the field
+    // stood.
     n = GrowFieldTable();
+    leave_record_order(table_, c);
+    slot_at(table_, c).moved_away = true;
   }
   HoldRebuiltField(n, tag, indicators, key);
   SetFldPointer(n);
@@ -1124,8 +1146,10 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
     return;
   }
 
+  // A copy a move left stands outside record order: with the cursor on
+  // one the field goes in as with no current field.
   int current = field_cursor_.fld_pointer;
-  if (CurrentSlotOrNull() == nullptr) {
+  if (CurrentSlotOrNull() == nullptr || CurrentSlot().moved_away) {
     FldMoveLast(true);
     current = field_cursor_.fld_pointer;
     if (CurrentSlotOrNull() == nullptr) {

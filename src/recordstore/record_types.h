@@ -543,6 +543,14 @@ struct FieldSlot {
   bool deleted = false;
   bool boolean1 = false;
   bool boolean2 = false;
+  // The deleted copy a field filed again left in its slot. While the table
+  // has room a move leaves one; where it is full the field is filed again
+  // in its own slot and leaves none. So that the same edits give the same
+  // record either way, such a copy stands outside record order: no field
+  // links to it, and no walk, placement, in-place test or shift meets it.
+  // It keeps the links it had, so that a step from it goes on where the
+  // field stood.
+  bool moved_away = false;
   // Where the field's entry stands in the directory of the record read
   // (RecordState::directory_text), for a field filed from it; kNone for any
   // other. The entry's text is taken from there when asked for.
@@ -753,6 +761,7 @@ inline FieldSlot& StartSlotAfresh(FieldSlot& slot) {
   slot.deleted = false;
   slot.boolean1 = false;
   slot.boolean2 = false;
+  slot.moved_away = false;
   slot.directory_entry_at = kNone;
   slot.ascii_as_read = false;
   slot.next_field = kNone;
@@ -846,6 +855,12 @@ struct FieldTable {
   // walk from the first field each time.
   PlacementHint key_hint;
   PlacementHint linkage_hint;
+  // How many fields were added, each in a slot of its own: while the table
+  // has room a new one, where it is full that of a copy a move left
+  // (FieldSlot::moved_away).
+  std::uint64_t slots_taken = 0;
+  // Where the table is full, no slot below this one holds such a copy.
+  int reusable_from = 0;
 };
 
 // One field of a record being read as its directory gives it: views into
