@@ -268,9 +268,10 @@ class MARC_API Utf8MarcRecordClass {
 
   // --- Adding fields ---
   // Adds a field at its place by order key and makes it current. Nothing for
-  // a tag that is not three ASCII letters or digits or a field longer than
-  // ISO 2709 allows, which IsMarcErrorText then says ("Field could not be
-  // added: ...", see there); a second 008 changes the live one (a deleted
+  // a tag that is not three ASCII letters or digits, an indicator that is not
+  // an ASCII graphic character or a blank, or a field longer than ISO 2709
+  // allows, which IsMarcErrorText then says ("Field could not be added:
+  // ...", see there); a second 008 changes the live one (a deleted
   // 008, or one without text, is none: another 008 is then added). An 008
   // is cut or filled with blanks to the length of the record's format.
   // Where the table holds 32767 slots the field takes that of a copy a move
@@ -290,7 +291,9 @@ class MARC_API Utf8MarcRecordClass {
   // Getters give "" (False) without a current field, FldDeleted error 9.
   // A change of tag, indicators or text stores the field alike in its slot
   // or filed again where its new order key puts it: the indicators as
-  // given, an 008 at the length of the record's format, a deleted field
+  // given (an indicator that is not an ASCII graphic character or a blank
+  // is refused, with the reason in IsMarcErrorText, as a tag no read
+  // keeps), an 008 at the length of the record's format, a deleted field
   // still deleted. A change to the tag, indicators and text the field has is
   // no edit taken (IsMarcErrorText). Filed again, the field takes a new slot
   // and leaves a deleted copy in its own, out of record order: no walk comes
@@ -1454,10 +1457,6 @@ class MARC_API Utf8MarcRecordClass {
   // a field whose key changed (a field with a link keeps its place when its
   // text changes) stands where the written record, read again, puts it.
   void FileFieldsAgain();
-  // After a read translated a record into UTF-8: an indicator octet from
-  // 80 on, kept as it came with ForceInvalidIndicatorValues off, becomes a
-  // blank (see the definition).
-  void BlankIndicatorsOutsideAscii();
   // Keys the field n just filed by its indicators and text as written (see
   // AppendSlotFieldText), when they are not those it was keyed by, and
   // places it again if its keys change: a written record reads back in the
@@ -1562,10 +1561,12 @@ class MARC_API Utf8MarcRecordClass {
   void MakeEdit(std::string_view prefix, const Edit& edit);
   void EndEdit(bool taken, std::string_view prefix);
   // Why the edit under way is refused: a field longer than a field can
-  // hold, a tag no read keeps, a second 008. ReplaceCurrentField, AddField,
-  // FldInsert and FldUndelete note it where they refuse.
+  // hold, a tag no read keeps, indicators no record can be written with, a
+  // second 008. ReplaceCurrentField, AddField, FldInsert and FldUndelete
+  // note it where they refuse.
   void NoteRefusedFieldLength(std::string_view tag, std::size_t length);
   void NoteRefusedTag(std::string_view tag);
+  void NoteRefusedIndicators(std::string_view indicators);
   void NoteRefusedSecond008();
   // MakeEdit of an addition (`add` adds a field tagged `tag`): taken when a
   // field was added or the live 008 was changed in its place.

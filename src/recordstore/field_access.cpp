@@ -50,6 +50,10 @@ void Utf8MarcRecordClass::NoteRefusedTag(std::string_view tag) {
   refused_edit_reason_ = recordstore::FieldTagProblem(tag);
 }
 
+void Utf8MarcRecordClass::NoteRefusedIndicators(std::string_view indicators) {
+  refused_edit_reason_ = recordstore::IndicatorsProblem(indicators);
+}
+
 void Utf8MarcRecordClass::NoteRefusedSecond008() { refused_edit_reason_ = recordstore::kSecond008Problem; }
 
 void Utf8MarcRecordClass::EndEdit(bool taken, std::string_view prefix) {
@@ -487,11 +491,16 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
     new_text.swap(fitted);
   }
   // Two indicators, blanks for those not given; kept as given, whether the
-  // field stays in its slot or is filed again.
+  // field stays in its slot or is filed again. An octet no indicator can be
+  // is refused: the record written would read back otherwise.
   std::string stored_indicators;
   if (!control) {
     stored_indicators.assign(new_indicators, 0, 2);
     stored_indicators.resize(2, ' ');
+    if (!recordstore::IndicatorsProblem(stored_indicators).empty()) {
+      NoteRefusedIndicators(stored_indicators);
+      return Rebuilt::kRefused;
+    }
   }
   // A data field's text given with more than blanks before its first
   // delimiter, or with none, is stored behind "$a", behind the leading
@@ -514,9 +523,7 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
     NoteRefusedFieldLength(new_tag, stored_length);
     return Rebuilt::kRefused;
   }
-  if (recordstore::HoldsRecordStructure(new_tag) ||
-      recordstore::HoldsRecordStructure(stored_indicators) ||
-      recordstore::HoldsRecordStructure(new_text)) {
+  if (recordstore::HoldsRecordStructure(new_tag) || recordstore::HoldsRecordStructure(new_text)) {
     return Rebuilt::kRefused;
   }
   // Nor does a field become a second 008: the record written would hold

@@ -225,14 +225,23 @@ void blank_invalid_indicators(std::string& indicators) {
   }
 }
 
-// Each octet as an indicator read keeps it: itself, or, forced valid (the
-// second table), a blank where blank_invalid_indicators puts one. Looked
-// up, so that no read branches on its indicators.
+// An octet no indicator can be becomes a blank where a read finds it: the
+// record written would read back otherwise.
+void blank_unwritable_indicators(std::string& indicators) {
+  for (char& c : indicators) {
+    if (!recordstore::IsIndicatorOctet(c)) c = ' ';
+  }
+}
+
+// Each octet as an indicator read keeps it: itself, or a blank where
+// blank_unwritable_indicators puts one, or, forced valid (the second
+// table), where blank_invalid_indicators does. Looked up, so that no read
+// branches on its indicators.
 constexpr std::array<std::array<char, 256>, 2> kIndicatorsAsRead = [] {
   std::array<std::array<char, 256>, 2> kept{};
   for (std::size_t octet = 0; octet < 256; ++octet) {
     const auto c = static_cast<char>(octet);
-    kept[0][octet] = c;
+    kept[0][octet] = recordstore::IsIndicatorOctet(c) ? c : ' ';
     kept[1][octet] = kValidIndicators[octet] ? c : ' ';
   }
   return kept;
@@ -433,13 +442,18 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
     stored_indicators.assign(indicators.substr(0, 2));
     MARC_FALSE_WARNING_ON
     stored_indicators.resize(2, ' ');
+    if (from_record) {
+      blank_unwritable_indicators(stored_indicators);
+    } else if (!recordstore::IndicatorsProblem(stored_indicators).empty()) {
+      NoteRefusedIndicators(stored_indicators);
+      return;
+    }
     if (state_.options.force_invalid_indicator_values) blank_invalid_indicators(stored_indicators);
     if (has_text && stored_text.front() != kSubfieldDelimiter) {
       rewritten = "\x1F" "a" + std::string(text);
       stored_text = rewritten;
     }
   }
-  if (!from_record && recordstore::HoldsRecordStructure(stored_indicators)) return;
   if (!fits_iso2709(stored_indicators, stored_text)) {
     // A field read comes to more than its entry said once filed with two
     // indicators, "$a" before a text without a code, or an 007 or 008
@@ -1133,6 +1147,15 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
       text.swap(fitted);
     }
   } else {
+    // An octet no indicator can be is refused as by FldAdd, which says so
+    // of the two indicators it would store; a letter, or indicators not
+    // two, are refused without a word.
+    std::string two(indicators, 0, 2);
+    two.resize(2, ' ');
+    if (!recordstore::IndicatorsProblem(two).empty()) {
+      NoteRefusedIndicators(two);
+      return;
+    }
     if (!indicators.empty() &&
         (indicators.size() != 2 || !std::all_of(indicators.begin(), indicators.end(), valid_indicator))) {
       return;

@@ -1814,6 +1814,107 @@ TEST_F(Fields, IndicatorsAndText) {
   EXPECT_EQ(tag + "|" + indicators + "|" + text, "246|12|");
 }
 
+// An indicator that is not an ASCII graphic character or a blank (the
+// delimiter, another control octet, an octet from 80 on, a character of
+// several octets) is refused with the reason by every member that takes
+// indicators, whether the field would stay in its slot or move, with
+// ForceInvalidIndicatorValues on or off; the record stays as it was.
+TEST_F(Fields, IndicatorsNoRecordCanHoldAreRefusedWithTheReason) {
+  constexpr const char* kAdded = "Field could not be added: indicators '";
+  constexpr const char* kChanged = "Field could not be changed: indicators '";
+  constexpr const char* kWhy = "' hold an octet that is not an ASCII graphic character or a blank";
+  struct Bad {
+    const char* name;
+    std::string indicators;
+    // As the refusal shows the two indicators the field would hold: those
+    // given, or (SetFldInd1, SetFldInd2) the first octet given beside the
+    // field's own other indicator.
+    const char* both;
+    const char* first;
+    const char* second;
+  };
+  const Bad kBad[] = {
+      {"delimiter", "\x1F" "a", "<1F>a", "<1F>0", "1<1F>"},
+      {"e acute", "\xC3\xA9", "<C3><A9>", "<C3>0", "1<C3>"},
+      {"control octet", "\x01" "0", "<01>0", "<01>0", "1<01>"},
+      {"delete", "\x7F" "1", "<7F>1", "<7F>0", "1<7F>"},
+      {"octet 80 alone", "\x80", "<80> ", "<80>0", "1<80>"},
+  };
+  enum Shown { kBoth, kFirst, kSecond };
+  struct Member {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&, const std::string&)> edit;
+    const char* prefix;
+    Shown shown;
+  };
+  const Member kMembers[] = {
+      {"FldAdd", [](Utf8MarcRecordClass& r, const std::string& i) { r.FldAdd("700", i, "Jones", false); },
+       kAdded, kBoth},
+      {"FldAddGeneric", [](Utf8MarcRecordClass& r, const std::string& i) { r.FldAddGeneric("700", i, "Jones", 3); },
+       kAdded, kBoth},
+      {"FldInsertAfter", [](Utf8MarcRecordClass& r, const std::string& i) { r.FldInsertAfter("246", i, "Other"); },
+       kAdded, kBoth},
+      {"FldInsertBefore", [](Utf8MarcRecordClass& r, const std::string& i) { r.FldInsertBefore("240", i, "Other"); },
+       kAdded, kBoth},
+      {"FldChange in its slot", [](Utf8MarcRecordClass& r, const std::string& i) { r.FldChange("246", i, "Title"); },
+       kChanged, kBoth},
+      {"FldChange moving", [](Utf8MarcRecordClass& r, const std::string& i) { r.FldChange("700", i, "Title"); },
+       kChanged, kBoth},
+      {"FldReset", [](Utf8MarcRecordClass& r, const std::string& i) { r.FldReset("245", i, "Title"); }, kChanged,
+       kBoth},
+      {"SetFldInd", [](Utf8MarcRecordClass& r, const std::string& i) { r.SetFldInd(i); }, kChanged, kBoth},
+      {"SetFldInd1", [](Utf8MarcRecordClass& r, const std::string& i) { r.SetFldInd1(i); }, kChanged, kFirst},
+      {"SetFldInd2", [](Utf8MarcRecordClass& r, const std::string& i) { r.SetFldInd2(i); }, kChanged, kSecond},
+  };
+  for (const bool force : {true, false}) {
+    record_.SetForceInvalidIndicatorValues(force);
+    for (const Member& member : kMembers) {
+      for (const Bad& bad : kBad) {
+        SCOPED_TRACE(::testing::Message() << member.name << ", " << bad.name << (force ? ", forced" : ", kept"));
+        record_.SetDefaultFldOrderBib();
+        Read({{"001", kId}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aNote"}});
+        const std::string before = record_.MarcRecordOut();
+        ASSERT_TRUE(record_.FldFindFirst("245", ""));
+        const int slot = record_.FldPointer();
+        member.edit(record_, bad.indicators);
+        const char* shown = member.shown == kBoth ? bad.both : member.shown == kFirst ? bad.first : bad.second;
+        EXPECT_EQ(record_.IsMarcErrorText(), member.prefix + std::string(shown) + kWhy);
+        EXPECT_EQ(record_.FldPointer(), slot);
+        EXPECT_EQ(record_.FldInd(), "10");
+        EXPECT_EQ(record_.MarcRecordOut(), before);
+      }
+    }
+  }
+  record_.SetForceInvalidIndicatorValues(true);
+}
+
+// A read blanks an indicator no record can hold, with
+// ForceInvalidIndicatorValues off too, which keeps letters: the delimiter
+// and an octet from 80 on in a record held in MARC-8. The record written
+// and its MARCXML carry blanks.
+TEST_F(Fields, AReadBlanksIndicatorsNoRecordCanHold) {
+  record_.SetForceInvalidIndicatorValues(false);
+  record_.SetCharacterSetIn("M");
+  record_.SetCharacterSetOut("M");
+  record_.SetMarcRecordIn(BuildRecord("00000nam  2200000 a 4500", {{"001", kId},
+                                                                   {"100", "\x1F" "x\x1F" "aSmith"},
+                                                                   {"245", "\xE1" "0\x1F" "aTitle"},
+                                                                   {"246", "1x\x1F" "aOther"}}));
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  ASSERT_TRUE(record_.FldFindFirst("100", ""));
+  EXPECT_EQ(record_.FldInd(), " x");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aSmith");
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  EXPECT_EQ(record_.FldInd(), " 0");
+  ASSERT_TRUE(record_.FldFindFirst("246", ""));
+  EXPECT_EQ(record_.FldInd(), "1x");
+  const std::string written = record_.MarcRecordOut();
+  EXPECT_NE(written.find("\x1E x\x1F" "aSmith\x1E 0\x1F" "aTitle\x1E" "1x\x1F" "aOther\x1E"), std::string::npos);
+  const std::string xml = record_.XMLRecordOut(0);
+  EXPECT_NE(xml.find("tag=\"100\" ind1=\" \" ind2=\"x\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("tag=\"245\" ind1=\" \" ind2=\"0\""), std::string::npos) << xml;
+}
+
 TEST_F(Fields, TextWithOnlyCertainSubfields) {
   // A local field keeps its subfields as given.
   Read({{"001", kId}, {"690", "10\x1F" "6880-01\x1F" "aA\x1F" "AUpper\x1F" "0id\x1F" "vForm"}});
