@@ -1100,6 +1100,9 @@ class MARC_API Utf8MarcRecordClass {
   recordstore::FieldSlot& TakeFieldSlot();
   // TakeFieldSlot of a slot not yet made, or of one a selection is due for.
   recordstore::FieldSlot& TakeFieldSlotTheLongWay();
+  // Where the table is full, the slot of a copy a move left, made afresh;
+  // error 6 when there is none.
+  recordstore::FieldSlot& TakeSlotOfACopy();
   // Whether TakeFieldSlot takes the next slot inline, as it stands: one made
   // already that no selection is due for.
   bool NextSlotReusable() const;
@@ -1566,6 +1569,7 @@ class MARC_API Utf8MarcRecordClass {
   // note it where they refuse.
   void NoteRefusedFieldLength(std::string_view tag, std::size_t length);
   void NoteRefusedTag(std::string_view tag);
+  // Of the first two octets of `indicators`, blanks for those not given.
   void NoteRefusedIndicators(std::string_view indicators);
   void NoteRefusedSecond008();
   // MakeEdit of an addition (`add` adds a field tagged `tag`): taken when a

@@ -51,7 +51,10 @@ void Utf8MarcRecordClass::NoteRefusedTag(std::string_view tag) {
 }
 
 void Utf8MarcRecordClass::NoteRefusedIndicators(std::string_view indicators) {
-  refused_edit_reason_ = recordstore::IndicatorsProblem(indicators);
+  // The two the field would hold, blanks for those not given.
+  std::string two(indicators.substr(0, 2));
+  two.resize(2, ' ');
+  refused_edit_reason_ = recordstore::IndicatorsProblem(two);
 }
 
 void Utf8MarcRecordClass::NoteRefusedSecond008() { refused_edit_reason_ = recordstore::kSecond008Problem; }
@@ -497,7 +500,7 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
   if (!control) {
     stored_indicators.assign(new_indicators, 0, 2);
     stored_indicators.resize(2, ' ');
-    if (!recordstore::IndicatorsProblem(stored_indicators).empty()) {
+    if (!recordstore::AreIndicatorOctets(stored_indicators)) {
       NoteRefusedIndicators(stored_indicators);
       return Rebuilt::kRefused;
     }

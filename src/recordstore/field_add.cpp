@@ -444,7 +444,7 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
     stored_indicators.resize(2, ' ');
     if (from_record) {
       blank_unwritable_indicators(stored_indicators);
-    } else if (!recordstore::IndicatorsProblem(stored_indicators).empty()) {
+    } else if (!recordstore::AreIndicatorOctets(stored_indicators)) {
       NoteRefusedIndicators(stored_indicators);
       return;
     }
@@ -1150,10 +1150,8 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
     // An octet no indicator can be is refused as by FldAdd, which says so
     // of the two indicators it would store; a letter, or indicators not
     // two, are refused without a word.
-    std::string two(indicators, 0, 2);
-    two.resize(2, ' ');
-    if (!recordstore::IndicatorsProblem(two).empty()) {
-      NoteRefusedIndicators(two);
+    if (!recordstore::AreIndicatorOctets(std::string_view(indicators).substr(0, 2))) [[unlikely]] {
+      NoteRefusedIndicators(indicators);
       return;
     }
     if (!indicators.empty() &&

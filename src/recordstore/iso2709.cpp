@@ -662,7 +662,7 @@ std::string FieldTagProblem(std::string_view tag) {
 }
 
 std::string IndicatorsProblem(std::string_view indicators) {
-  if (std::all_of(indicators.begin(), indicators.end(), IsIndicatorOctet)) return {};
+  if (AreIndicatorOctets(indicators)) return {};
   return "indicators " + quoted(indicators) + " hold an octet that is not an ASCII graphic character or a blank";
 }
 

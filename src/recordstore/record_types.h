@@ -537,20 +537,21 @@ struct FieldSlot {
   std::string tag;
   std::string indicators;
   bool is_control = false;
-  std::string order_key;
-  std::string linkage_key;
-  bool changed = true;
-  bool deleted = false;
-  bool boolean1 = false;
-  bool boolean2 = false;
   // The deleted copy a field filed again left in its slot. While the table
   // has room a move leaves one; where it is full the field is filed again
   // in its own slot and leaves none. So that the same edits give the same
   // record either way, such a copy stands outside record order: no field
   // links to it, and no walk, placement, in-place test or shift meets it.
   // It keeps the links it had, so that a step from it goes on where the
-  // field stood.
+  // field stood. (Beside is_control: a slot taken again clears both in one
+  // store.)
   bool moved_away = false;
+  std::string order_key;
+  std::string linkage_key;
+  bool changed = true;
+  bool deleted = false;
+  bool boolean1 = false;
+  bool boolean2 = false;
   // Where the field's entry stands in the directory of the record read
   // (RecordState::directory_text), for a field filed from it; kNone for any
   // other. The entry's text is taken from there when asked for.
@@ -757,11 +758,11 @@ inline void EmptySubfieldOrder(FieldSlot& slot) {
 // are left to the caller.
 inline FieldSlot& StartSlotAfresh(FieldSlot& slot) {
   slot.is_control = false;
+  slot.moved_away = false;
   slot.changed = true;
   slot.deleted = false;
   slot.boolean1 = false;
   slot.boolean2 = false;
-  slot.moved_away = false;
   slot.directory_entry_at = kNone;
   slot.ascii_as_read = false;
   slot.next_field = kNone;

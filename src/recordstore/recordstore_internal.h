@@ -131,6 +131,10 @@ constexpr bool IsIndicatorOctet(char c) {
   const auto octet = static_cast<unsigned char>(c);
   return octet >= 0x20 && octet < 0x7F;
 }
+// Whether every octet of `indicators` can be an indicator.
+inline bool AreIndicatorOctets(std::string_view indicators) {
+  return std::all_of(indicators.begin(), indicators.end(), IsIndicatorOctet);
+}
 // Why a field cannot be stored with `indicators`, the octets it would hold
 // as its indicators; "" where it can.
 std::string IndicatorsProblem(std::string_view indicators);

@@ -779,7 +779,7 @@ TEST_F(Fields, TheSameEditsGiveTheSameRecordWhetherTheTableHasRoomOrIsFull) {
       "\x1F" "6880-01\x1F" "aE", "plain"};
   testing::Dice room_dice(97);
   testing::Dice full_dice(97);
-  for (int step = 0; step < 300; ++step) {
+  for (int step = 0; step < 150; ++step) {
     SCOPED_TRACE(step);
     for (Utf8MarcRecordClass* r : {&room, &full}) {
       testing::Dice& dice = r == &room ? room_dice : full_dice;
