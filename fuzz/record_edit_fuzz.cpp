@@ -6,7 +6,8 @@
 // back as it is. The same tape is run on a twin object handed copies of
 // those values, and the two records must come out alike. The written record
 // must read back with every field written, hold no tag a read drops and no
-// second 008, and from the first read on writing is a fixed point: the
+// second 008 nor an indicator that is not an ASCII graphic character or a
+// blank, and from the first read on writing is a fixed point: the
 // record read and written again is written as it was. Among the edits are
 // changes to tags no read keeps, and the 008 deleted or given another tag
 // and then added again. Each input is edited under one of the order set-ups
@@ -277,6 +278,29 @@ std::vector<std::string_view> entry_tags(std::string_view record) {
   return tags;
 }
 
+// Whether every data field of a record IsWellFormedIso2709 takes begins
+// with two indicators that are ASCII graphic characters or blanks: any
+// other octet (the delimiter, a control octet, an octet from 80 on) reads
+// back as something else.
+bool indicators_are_characters(std::string_view record) {
+  std::size_t base = 0;
+  if (!ReadDigits(record, 12, 5, base)) return true;
+  for (std::size_t at = 24; at + 12 < base; at += 12) {
+    std::size_t length = 0;
+    std::size_t start = 0;
+    if (record.substr(at, 2) == "00" || !ReadDigits(record, at + 3, 4, length) ||
+        !ReadDigits(record, at + 7, 5, start)) {
+      continue;
+    }
+    const std::string_view field = record.substr(base + start, length);
+    for (std::size_t i = 0; i < 2 && i + 1 < field.size(); ++i) {
+      const auto octet = static_cast<unsigned char>(field[i]);
+      if (octet < 0x20 || octet > 0x7E) return false;
+    }
+  }
+  return true;
+}
+
 // Whether a read may drop the field of `tag` by rule: the 035s, under the
 // rules for OCLC numbers, and the 066, which a change of set writes anew.
 bool dropped_by_rule(std::string_view tag) { return tag == "035" || tag == "066"; }
@@ -531,6 +555,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FailWithRecords("a field written with a tag no read keeps", {written});
   }
   if (std::count(tags.begin(), tags.end(), "008") > 1) FailWithRecords("two 008 fields written", {written});
+  if (!indicators_are_characters(written)) {
+    FailWithRecords("an indicator written that is not an ASCII graphic character or a blank", {written});
+  }
   // Read once, the record is written as it is read from then on.
   const marc::testing::WrittenAgain read_again =
       marc::testing::ReadWrittenAgain(e.again, e.again, written);

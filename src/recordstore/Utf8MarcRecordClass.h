@@ -269,14 +269,16 @@ class MARC_API Utf8MarcRecordClass {
 
   // --- Adding fields ---
   // Adds a field at its place by order key and makes it current. Nothing for
-  // a tag that is not three ASCII letters or digits or a field longer than
-  // ISO 2709 allows, which IsMarcErrorText then says ("Field could not be
-  // added: ...", see there); a second 008 changes the live one (a deleted
+  // a tag that is not three ASCII letters or digits, an indicator that is not
+  // an ASCII graphic character or a blank, or a field longer than ISO 2709
+  // allows, which IsMarcErrorText then says ("Field could not be added:
+  // ...", see there); a second 008 changes the live one (a deleted
   // 008, or one without text, is none: another 008 is then added). An 008
   // is cut or filled with blanks to the length of the record's format, and
   // takes no subfield delimiter (see ChangeFixedField); one whose link names
   // the 008 is added as an 880.
-  // Error 6 at 32767 fields.
+  // Where the table holds 32767 slots the field takes that of a copy a move
+  // left (see FldChange); error 6 when none is left.
   void FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
               std::string_view sNewFieldText, bool bForceToFirstPosition);
   // Right after (before) the current field when the order keys allow it,
@@ -291,12 +293,18 @@ class MARC_API Utf8MarcRecordClass {
   // --- Field access and editing ---
   // Getters give "" (False) without a current field, FldDeleted error 9.
   // A change of tag, indicators or text stores the field alike in its slot
-  // or filed again where its new order key puts it (in its own slot when
-  // the table holds 32767): the indicators as given, an 008 at the length
-  // of the record's format, a deleted field still deleted. A change to the
-  // tag, indicators and text the field has is no edit taken (IsMarcErrorText),
-  // also where the rebuild drops the field's deleted subfields, which its
-  // text leaves out.
+  // or filed again where its new order key puts it: the indicators as
+  // given (an indicator that is not an ASCII graphic character or a blank
+  // is refused, with the reason in IsMarcErrorText, as a tag no read
+  // keeps), an 008 at the length of the record's format, a deleted field
+  // still deleted. A change to the tag, indicators and text the field has is
+  // no edit taken (IsMarcErrorText), also where the rebuild drops the
+  // field's deleted subfields, which its text leaves out. Filed again, the
+  // field takes a new slot and leaves a deleted copy in its own, out of
+  // record order: no walk comes to it, no placement counts it, a step from
+  // it goes on where the field stood, and FldUndelete leaves it deleted.
+  // Where the table holds 32767 slots the field is filed again in its own
+  // and leaves none; the same edits give the same record either way.
   // The tag as held: the reference stays good until the record changes.
   const std::string& FldTag() const;
   void SetFldTag(std::string_view vNewValue);
@@ -1101,12 +1109,18 @@ class MARC_API Utf8MarcRecordClass {
   int FldNextIndex() const;
   int FldPrevIndex() const;
   void EmptyFieldTable();
+  // A slot for a field added: the next one, or, where the table holds as
+  // many as it can, the slot of a copy a move left; error 6 when there is
+  // neither.
   int GrowFieldTable();
   // GrowFieldTable without the emptying of the slot's texts: the caller
   // gives each of them its value (a reused slot holds its last field's).
   recordstore::FieldSlot& TakeFieldSlot();
   // TakeFieldSlot of a slot not yet made, or of one a selection is due for.
   recordstore::FieldSlot& TakeFieldSlotTheLongWay();
+  // Where the table is full, the slot of a copy a move left, made afresh;
+  // error 6 when there is none.
+  recordstore::FieldSlot& TakeSlotOfACopy();
   // Whether TakeFieldSlot takes the next slot inline, as it stands: one made
   // already that no selection is due for.
   bool NextSlotReusable() const;
@@ -1459,10 +1473,6 @@ class MARC_API Utf8MarcRecordClass {
   // a field whose key changed (a field with a link keeps its place when its
   // text changes) stands where the written record, read again, puts it.
   void FileFieldsAgain();
-  // After a read translated a record into UTF-8: an indicator octet from
-  // 80 on, kept as it came with ForceInvalidIndicatorValues off, becomes a
-  // blank (see the definition).
-  void BlankIndicatorsOutsideAscii();
   // Keys the field n just filed by its indicators and text as written (see
   // AppendSlotFieldText), when they are not those it was keyed by, and
   // places it again if its keys change: a written record reads back in the
@@ -1572,10 +1582,13 @@ class MARC_API Utf8MarcRecordClass {
   void MakeEdit(std::string_view prefix, const Edit& edit);
   void EndEdit(bool taken, std::string_view prefix);
   // Why the edit under way is refused: a field longer than a field can
-  // hold, a tag no read keeps, a second 008. ReplaceCurrentField, AddField,
-  // FldInsert and FldUndelete note it where they refuse.
+  // hold, a tag no read keeps, indicators no record can be written with, a
+  // second 008. ReplaceCurrentField, AddField, FldInsert and FldUndelete
+  // note it where they refuse.
   void NoteRefusedFieldLength(std::string_view tag, std::size_t length);
   void NoteRefusedTag(std::string_view tag);
+  // Of the first two octets of `indicators`, blanks for those not given.
+  void NoteRefusedIndicators(std::string_view indicators);
   void NoteRefusedSecond008();
   // MakeEdit of an addition (`add` adds a field tagged `tag`): taken when a
   // field was added or the live 008 was changed in its place.

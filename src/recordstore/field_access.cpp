@@ -52,6 +52,13 @@ void Utf8MarcRecordClass::NoteRefusedTag(std::string_view tag) {
   refused_edit_reason_ = recordstore::FieldTagProblem(tag);
 }
 
+void Utf8MarcRecordClass::NoteRefusedIndicators(std::string_view indicators) {
+  // The two the field would hold, blanks for those not given.
+  std::string two(indicators.substr(0, 2));
+  two.resize(2, ' ');
+  refused_edit_reason_ = recordstore::IndicatorsProblem(two);
+}
+
 void Utf8MarcRecordClass::EndEdit(bool taken, std::string_view prefix) {
   // Only a refused edit's reason goes: that of a write or a read stays
   // until the next write or read.
@@ -228,7 +235,8 @@ void Utf8MarcRecordClass::FldUndelete() {
   MakeEdit(recordstore::kUnchangedField, [this] {
     if (CurrentSlotOrNull() == nullptr) return false;
     FieldSlot& slot = CurrentSlot();
-    if (!slot.deleted) return false;
+    // A copy a move left, outside record order, is no field of the record.
+    if (!slot.deleted || slot.moved_away) return false;
     // An 008 with text comes back as the record's 008; one without is not
     // written, and is none.
     const int n = field_cursor_.fld_pointer;
@@ -332,8 +340,10 @@ void Utf8MarcRecordClass::FldShiftUp() {
 }
 
 bool Utf8MarcRecordClass::ShiftCurrentFieldUp() {
+  // A copy a move left stands outside record order: it has no neighbour to
+  // change places with.
   const FieldSlot* current = CurrentSlotOrNull();
-  if (current == nullptr || current->prev_field == kNone) return false;
+  if (current == nullptr || current->moved_away || current->prev_field == kNone) return false;
   const int a = field_cursor_.fld_pointer;
   const int b = current->prev_field;
   FieldSlot& slot_a = table_.slots[static_cast<std::size_t>(a)];
@@ -361,7 +371,8 @@ bool Utf8MarcRecordClass::ShiftCurrentFieldUp() {
 
 void Utf8MarcRecordClass::FldShiftDown() {
   MakeEdit(recordstore::kUnchangedField, [this] {
-    if (CurrentSlotOrNull() == nullptr || FldNextIndex() == kNone) return false;
+    const FieldSlot* current = CurrentSlotOrNull();
+    if (current == nullptr || current->moved_away || FldNextIndex() == kNone) return false;
     const int remembered = field_cursor_.fld_pointer;
     const bool shifted = FldMoveNext(true) && ShiftCurrentFieldUp();
     SetFldPointer(remembered);
@@ -458,11 +469,16 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
     new_text.swap(fitted);
   }
   // Two indicators, blanks for those not given; kept as given, whether the
-  // field stays in its slot or is filed again.
+  // field stays in its slot or is filed again. An octet no indicator can be
+  // is refused: the record written would read back otherwise.
   std::string stored_indicators;
   if (!control) {
     stored_indicators.assign(new_indicators, 0, 2);
     stored_indicators.resize(2, ' ');
+    if (!recordstore::AreIndicatorOctets(stored_indicators)) {
+      NoteRefusedIndicators(stored_indicators);
+      return Rebuilt::kRefused;
+    }
   }
   // A data field's text given with more than blanks before its first
   // delimiter, or with none, is stored behind "$a", behind the leading
@@ -485,9 +501,7 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
     NoteRefusedFieldLength(new_tag, stored_length);
     return Rebuilt::kRefused;
   }
-  if (recordstore::HoldsRecordStructure(new_tag) ||
-      recordstore::HoldsRecordStructure(stored_indicators) ||
-      recordstore::HoldsRecordStructure(new_text)) {
+  if (recordstore::HoldsRecordStructure(new_tag) || recordstore::HoldsRecordStructure(new_text)) {
     return Rebuilt::kRefused;
   }
   // Nor does a field become a second 008: the record written would hold
@@ -520,6 +534,9 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
       // An 035 that the rule for duplicate OCLC numbers deleted, rewritten
       // while the record is read (see ForEachHeldField): added again, it
       // would stand. A read places its fields again after the rewrites.
+      in_place = true;
+    } else if (slot.moved_away) {
+      // A copy a move left stands outside record order, and stays there.
       in_place = true;
     } else if (new_text.find(recordstore::kLinkageMarker) != std::string::npos) {
       in_place = true;

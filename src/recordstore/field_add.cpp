@@ -26,10 +26,11 @@ FieldSlot& slot_at(FieldTable& table, int index) {
   return table.slots[static_cast<std::size_t>(index)];
 }
 
-// Takes slot n out of record order, mending the links around it.
-void unlink(FieldTable& table, int n) {
+// Takes slot n out of record order, mending the links around it; n keeps
+// its own, so that a step from it goes on where it stood.
+void leave_record_order(FieldTable& table, int n) {
   ++table.order_changes;
-  FieldSlot& slot = slot_at(table, n);
+  const FieldSlot& slot = slot_at(table, n);
   if (slot.prev_field == kNone) {
     if (table.first_field == n) table.first_field = slot.next_field;
   } else {
@@ -40,6 +41,12 @@ void unlink(FieldTable& table, int n) {
   } else {
     slot_at(table, slot.next_field).prev_field = slot.prev_field;
   }
+}
+
+// Takes slot n out of record order, mending the links around it.
+void unlink(FieldTable& table, int n) {
+  leave_record_order(table, n);
+  FieldSlot& slot = slot_at(table, n);
   slot.prev_field = kNone;
   slot.next_field = kNone;
 }
@@ -217,14 +224,23 @@ void blank_invalid_indicators(std::string& indicators) {
   }
 }
 
-// Each octet as an indicator read keeps it: itself, or, forced valid (the
-// second table), a blank where blank_invalid_indicators puts one. Looked
-// up, so that no read branches on its indicators.
+// An octet no indicator can be becomes a blank where a read finds it: the
+// record written would read back otherwise.
+void blank_unwritable_indicators(std::string& indicators) {
+  for (char& c : indicators) {
+    if (!recordstore::IsIndicatorOctet(c)) c = ' ';
+  }
+}
+
+// Each octet as an indicator read keeps it: itself, or a blank where
+// blank_unwritable_indicators puts one, or, forced valid (the second
+// table), where blank_invalid_indicators does. Looked up, so that no read
+// branches on its indicators.
 constexpr std::array<std::array<char, 256>, 2> kIndicatorsAsRead = [] {
   std::array<std::array<char, 256>, 2> kept{};
   for (std::size_t octet = 0; octet < 256; ++octet) {
     const auto c = static_cast<char>(octet);
-    kept[0][octet] = c;
+    kept[0][octet] = recordstore::IsIndicatorOctet(c) ? c : ' ';
     kept[1][octet] = kValidIndicators[octet] ? c : ' ';
   }
   return kept;
@@ -334,13 +350,13 @@ void Utf8MarcRecordClass::LinkAfter(int n, int f) {
 template <typename Add>
 void Utf8MarcRecordClass::AddFieldAsAnEdit(std::string_view tag, const Add& add) {
   MakeEdit(recordstore::kUnaddedField, [&] {
-    const int count = table_.field_count;
+    const std::uint64_t taken = table_.slots_taken;
     // An 008 given while the record has a live one changes that one in its
     // place.
     const bool into_008 = recordstore::TagIs(tag, "008") && Live008Index() != kNone;
     const std::string held_008 = into_008 ? Get008Value(0, 40) : std::string();
     add();
-    return table_.field_count != count || (into_008 && Get008Value(0, 40) != held_008);
+    return table_.slots_taken != taken || (into_008 && Get008Value(0, 40) != held_008);
   });
 }
 
@@ -415,13 +431,18 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
     stored_indicators.assign(indicators.substr(0, 2));
     MARC_FALSE_WARNING_ON
     stored_indicators.resize(2, ' ');
+    if (from_record) {
+      blank_unwritable_indicators(stored_indicators);
+    } else if (!recordstore::AreIndicatorOctets(stored_indicators)) {
+      NoteRefusedIndicators(stored_indicators);
+      return;
+    }
     if (state_.options.force_invalid_indicator_values) blank_invalid_indicators(stored_indicators);
     if (has_text && stored_text.front() != kSubfieldDelimiter) {
       rewritten = "\x1F" "a" + std::string(text);
       stored_text = rewritten;
     }
   }
-  if (!from_record && recordstore::HoldsRecordStructure(stored_indicators)) return;
   if (!fits_iso2709(stored_indicators, stored_text)) {
     // A field read comes to more than its entry said once filed with two
     // indicators, "$a" before a text without a code, or an 007 or 008
@@ -790,6 +811,14 @@ void Utf8MarcRecordClass::HoldRebuiltField(int n, std::string_view tag, std::str
 void Utf8MarcRecordClass::FileCurrentFieldAgain(std::string_view tag, std::string_view indicators,
                                                 std::string_view text, std::string_view key) {
   const int c = field_cursor_.fld_pointer;
+  // A copy a move left stands outside record order: it is rebuilt where it
+  // is, still deleted.
+  if (slot_at(table_, c).moved_away) {
+    HoldRebuiltField(c, tag, indicators, key);
+    FldSplitIntoSubfields(c, text);
+    SetFldPointer(c);
+    return;
+  }
   // A deleted field rebuilt stays deleted, as it does in its slot.
   const bool was_deleted = slot_at(table_, c).deleted;
   DeleteCurrentField();
@@ -803,7 +832,14 @@ void Utf8MarcRecordClass::FileCurrentFieldAgain(std::string_view tag, std::strin
     slot_at(table_, c).deleted = false;
     n = c;
   } else {
+    // The field goes to a new slot and leaves a deleted copy in its own,
+    // out of record order: no walk meets it and no placement counts it, as
+    // where the table is full and there is none. The same edits give the
+    // same record either way. A step from the copy goes on where the field
+    // stood.
     n = GrowFieldTable();
+    leave_record_order(table_, c);
+    slot_at(table_, c).moved_away = true;
   }
   HoldRebuiltField(n, tag, indicators, key);
   SetFldPointer(n);
@@ -1083,6 +1119,13 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
     }
     if (recordstore::TagIs(tag, "008") && !May008Hold(kNone, text)) return;
   } else {
+    // An octet no indicator can be is refused as by FldAdd, which says so
+    // of the two indicators it would store; a letter, or indicators not
+    // two, are refused without a word.
+    if (!recordstore::AreIndicatorOctets(std::string_view(indicators).substr(0, 2))) [[unlikely]] {
+      NoteRefusedIndicators(indicators);
+      return;
+    }
     if (!indicators.empty() &&
         (indicators.size() != 2 || !std::all_of(indicators.begin(), indicators.end(), valid_indicator))) {
       return;
@@ -1096,8 +1139,10 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
     return;
   }
 
+  // A copy a move left stands outside record order: with the cursor on
+  // one the field goes in as with no current field.
   int current = field_cursor_.fld_pointer;
-  if (CurrentSlotOrNull() == nullptr) {
+  if (CurrentSlotOrNull() == nullptr || CurrentSlot().moved_away) {
     FldMoveLast(true);
     current = field_cursor_.fld_pointer;
     if (CurrentSlotOrNull() == nullptr) {

@@ -83,11 +83,12 @@ std::string Fixed008RangeProblem(int position, std::size_t octets, std::string_v
   const std::size_t last = static_cast<std::size_t>(position) + octets - 1;
   std::string problem = "Field 008 position";
   if (octets == 1) {
-    problem += " " + std::to_string(position) + " lies";
+    problem.append(" ").append(std::to_string(position)).append(" lies");
   } else {
-    problem += "s " + std::to_string(position) + " to " + std::to_string(last) + " lie";
+    problem.append("s ").append(std::to_string(position));
+    problem.append(" to ").append(std::to_string(last)).append(" lie");
   }
-  problem += " past the " + std::to_string(length) + " octets of an 008";
+  problem.append(" past the ").append(std::to_string(length)).append(" octets of an 008");
   if (format_letter == "H") problem += " in a holdings record";
   if (format_letter == "Q") problem += " in a community-information record";
   if (format_letter == "W") problem += " in a classification record";

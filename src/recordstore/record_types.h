@@ -547,6 +547,15 @@ struct FieldSlot {
   std::string tag;
   std::string indicators;
   bool is_control = false;
+  // The deleted copy a field filed again left in its slot. While the table
+  // has room a move leaves one; where it is full the field is filed again
+  // in its own slot and leaves none. So that the same edits give the same
+  // record either way, such a copy stands outside record order: no field
+  // links to it, and no walk, placement, in-place test or shift meets it.
+  // It keeps the links it had, so that a step from it goes on where the
+  // field stood. (Beside is_control: a slot taken again clears both in one
+  // store.)
+  bool moved_away = false;
   std::string order_key;
   std::string linkage_key;
   bool changed = true;
@@ -759,6 +768,7 @@ inline void EmptySubfieldOrder(FieldSlot& slot) {
 // are left to the caller.
 inline FieldSlot& StartSlotAfresh(FieldSlot& slot) {
   slot.is_control = false;
+  slot.moved_away = false;
   slot.changed = true;
   slot.deleted = false;
   slot.boolean1 = false;
@@ -856,6 +866,12 @@ struct FieldTable {
   // walk from the first field each time.
   PlacementHint key_hint;
   PlacementHint linkage_hint;
+  // How many fields were added, each in a slot of its own: while the table
+  // has room a new one, where it is full that of a copy a move left
+  // (FieldSlot::moved_away).
+  std::uint64_t slots_taken = 0;
+  // Where the table is full, no slot below this one holds such a copy.
+  int reusable_from = 0;
 };
 
 // One field of a record being read as its directory gives it: views into

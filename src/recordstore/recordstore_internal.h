@@ -124,6 +124,20 @@ std::string FieldLengthProblem(std::string_view tag, std::size_t length, std::st
 // Why a field cannot take `tag`, one that is not three ASCII letters or
 // digits (IsFieldTag), which no read would keep; "" for a tag it can.
 std::string FieldTagProblem(std::string_view tag);
+// Whether the octet `c` can be an indicator: an ASCII graphic character or
+// a blank. Any other (a control octet such as the delimiter, an octet from
+// 80 on, alone or in a character of several) reads back as something else.
+constexpr bool IsIndicatorOctet(char c) {
+  const auto octet = static_cast<unsigned char>(c);
+  return octet >= 0x20 && octet < 0x7F;
+}
+// Whether every octet of `indicators` can be an indicator.
+inline bool AreIndicatorOctets(std::string_view indicators) {
+  return std::all_of(indicators.begin(), indicators.end(), IsIndicatorOctet);
+}
+// Why a field cannot be stored with `indicators`, the octets it would hold
+// as its indicators; "" where it can.
+std::string IndicatorsProblem(std::string_view indicators);
 // `text` between single quotes, an octet that would not show as itself in
 // hex between angle brackets (<1F>), as every message of the record object
 // writes a text it names.

@@ -1237,10 +1237,11 @@ TEST(ReadFiling, FieldAddedAfterATranslatedReadIsPlacedByTheKeysAsWritten) {
 
 // The indicators of a data field read are kept as they came, or, where
 // invalid ones are forced valid, each that is not a digit or a blank is
-// made a blank: every ASCII octet a field may hold, in either place, under
-// the as-added order and under one that keys fields by their indicators.
-// (What a record in UTF-8 makes of other octets is its character set's
-// business.)
+// made a blank; a control octet, which no indicator written can be, is made
+// a blank either way: every ASCII octet a field may hold, in either place,
+// under the as-added order and under one that keys fields by their
+// indicators. (What a record in UTF-8 makes of other octets is its
+// character set's business.)
 TEST(ReadFiling, IndicatorsReadAreForcedValidOctetByOctet) {
   struct SetUp {
     const char* name;
@@ -1262,10 +1263,11 @@ TEST(ReadFiling, IndicatorsReadAreForcedValidOctetByOctet) {
     if (set_up.keyed) record.SetDefaultFldOrderBib();
     for (int octet = 1; octet < 128; ++octet) {
       const char c = static_cast<char>(octet);
-      // The structure's own octets end a field or start a subfield.
-      if (c == '\x1D' || c == '\x1E' || c == '\x1F') continue;
+      // The terminators end a field.
+      if (c == '\x1D' || c == '\x1E') continue;
       const bool valid = (c >= '0' && c <= '9') || c == ' ';
-      const char kept = set_up.force && !valid ? ' ' : c;
+      const bool control = octet < 0x20 || octet == 0x7F;
+      const char kept = (set_up.force && !valid) || control ? ' ' : c;
       for (const bool first : {true, false}) {
         SCOPED_TRACE(::testing::Message() << "octet " << octet << (first ? " first" : " second"));
         const std::string indicators = first ? std::string{c, '4'} : std::string{'0', c};

@@ -960,6 +960,7 @@ constexpr const char* kDataArea = "The data area is written in the order of the 
 constexpr const char* kBlankCode = "A subfield code that is a blank becomes";
 constexpr const char* kTwo008s = "A record with two 008s keeps the last";
 constexpr const char* kTagsNotKept = "A field whose tag is not three ASCII letters or digits is not kept";
+constexpr const char* kIndicatorOctets = "An indicator that is not an ASCII graphic character or a blank";
 
 // Each row's case, by the first words of its change.
 struct Case {
@@ -971,7 +972,8 @@ const std::vector<Case> kCases = {
     {"Subfields are put in the built-in subfield order", SubfieldOrder},
     {"Fields tagged with letters file after the numeric tags", TagOrder},
     {"Fields tagged with letters are put in tag order among themselves", TagOrder},
-    {"An indicator that is not a digit or a blank", Indicators},
+    {"An indicator that is an ASCII graphic character other than a digit", Indicators},
+    {kIndicatorOctets, Indicators},
     {kEmptySubfield, FieldTexts},
     {kBlanks, FieldTexts},
     {"In a MARC-8 record, an escape sequence that ends a subfield", Marc8Texts},
@@ -1382,6 +1384,13 @@ std::string DataFieldAsWritten(const std::string& tag, const std::string& text, 
     rows.insert(kLeadingText);
   }
   std::string written = text.substr(0, 2);
+  for (char& indicator : written) {
+    const auto octet = static_cast<unsigned char>(indicator);
+    if (octet < 0x20 || octet > 0x7E) {
+      indicator = ' ';
+      rows.insert(kIndicatorOctets);
+    }
+  }
   bool first = true;
   for (std::size_t at = 0; at < rest.size();) {
     std::size_t next = rest.find(kDelimiter, at + 1);
