@@ -125,6 +125,16 @@ int written_fields_tagged(marc::Utf8MarcRecordClass& r, std::string_view tag) {
   return count;
 }
 
+// `text` past the subfield starts in front of it whose codes are ASCII,
+// which a control field's text given whole loses (a code of several
+// octets goes whole in UTF-8: such a start is left in front).
+std::string_view past_subfield_starts(std::string_view text) {
+  while (text.size() >= 2 && text[0] == '\x1F' && static_cast<unsigned char>(text[1]) < 0x80) {
+    text.remove_prefix(2);
+  }
+  return text;
+}
+
 // The edits that rebuild the current field from a tag, indicators and text.
 bool rebuilds_field(unsigned which) {
   return which == 11 || which == 12 || which == 13 || which == 21 || which == 22 || which == 23 ||
@@ -229,11 +239,13 @@ void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
         }
       }
       const std::string_view text = tape.Text();
-      // A text holding a structural octet is refused; one holding a link
-      // may name the 008 itself, which files the field as an 880; an empty
-      // one adds an 008 that is not written.
+      // A text holding a structural octet is refused, and so is one that
+      // would give the 008 a subfield delimiter past the subfield starts in
+      // front, which it loses (or, holding a link naming the 008 itself,
+      // files the field as an 880); an empty one adds an 008 that is not
+      // written.
       const bool an_008_added = !text.empty() && text.find_first_of("\x1D\x1E") == std::string_view::npos &&
-                                text.find("\x1F" "6") == std::string_view::npos;
+                                past_subfield_starts(text).find('\x1F') == std::string_view::npos;
       r.FldAdd("008", "", text, false);
       // The 008 added is the record's, and the only one written.
       const int live_008s = written_fields_tagged(r, "008");
@@ -376,12 +388,11 @@ void expect_stored_alike(const marc::Utf8MarcRecordClass& r, const marc::Utf8Mar
 
 // Whether an 008 text is one this check holds to being read back as it is
 // held: one of ASCII, which a read under another set or with its letters
-// decomposed leaves as it is, and without a subfield delimiter, which a
-// read takes for a subfield start in front or, before "6" and the 008's
-// own tag, for a link that files the field as an 880.
+// decomposed leaves as it is. A subfield delimiter in it is one the 008
+// was read with, where it was read: no edit puts one there, nor makes the
+// link behind it name the 008.
 bool plain_008(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\x1F'; });
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // An edit that changed the record's 008 as Get008Value gives it: the record

@@ -420,7 +420,11 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
   std::string_view stored_text = text;
   if (recordstore::IsControlTag(tag)) {
     stored_text = recordstore::WithoutSubfieldStarts(stored_text, state_.charset.utf8_output);
-    if (recordstore::TagIs(tag, "008")) stored_text = Fitted008(stored_text, rewritten, from_record);
+    if (recordstore::TagIs(tag, "008")) {
+      stored_text = Fitted008(stored_text, rewritten, from_record);
+      // What a read gives is not judged as an edit.
+      if (!from_record && !May008Hold(kNone, stored_text)) return;
+    }
   } else {
     // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
     MARC_FALSE_WARNING_OFF("-Wmaybe-uninitialized")
@@ -1113,6 +1117,7 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
       Fitted008(text, fitted, false);
       text.swap(fitted);
     }
+    if (recordstore::TagIs(tag, "008") && !May008Hold(kNone, text)) return;
   } else {
     // An octet no indicator can be is refused as by FldAdd, which says so
     // of the two indicators it would store; a letter, or indicators not

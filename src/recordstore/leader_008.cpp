@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <span>
 
+#include "recordstore/field_order.h"
 #include "recordstore/octet_string.h"
+#include "recordstore/record_types.h"
 #include "util/marc_error.h"
 
 namespace marc::recordstore {
@@ -91,6 +93,20 @@ std::string Fixed008RangeProblem(int position, std::size_t octets, std::string_v
   if (format_letter == "Q") problem += " in a community-information record";
   if (format_letter == "W") problem += " in a classification record";
   return problem;
+}
+
+std::string_view Fixed008TextProblem(std::string_view text, std::string_view held) {
+  // Nearly every 008 holds no delimiter: one scan of its octets.
+  std::size_t at = text.find(kSubfieldDelimiter);
+  if (at == std::string_view::npos) return {};
+  for (; at != std::string_view::npos; at = text.find(kSubfieldDelimiter, at + 1)) {
+    if (at >= held.size() || held[at] != kSubfieldDelimiter) return kDelimiterIn008Problem;
+  }
+  // The delimiters are those the 008 was read with, none at its start: the
+  // link is found as a read of the written record finds it.
+  const std::size_t link = LinkageSubfieldAt(text);
+  if (link != std::string_view::npos && LinkageText(text, link).substr(0, 3) == "008") return kLinkIn008Problem;
+  return {};
 }
 
 std::string TransactionStamp(const util::LocalTime& t) {

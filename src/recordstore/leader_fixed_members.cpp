@@ -183,25 +183,31 @@ void Utf8MarcRecordClass::ChangeFixedField(int iMarcStartingPosition, int iLengt
     FieldSlot& slot = CurrentSlot();
     if (!recordstore::IsFixedFieldTag(slot.tag)) return false;
     SubfieldElement& element = control_element(slot);
+    const int n = field_cursor_.fld_pointer;
+    const bool an_008 = recordstore::TagIs(slot.tag, "008");
+    const std::string before(subfield_store_.Text(element));
+    // A field without text is changed from its default content.
+    std::string default_text;
+    if (before.empty()) {
+      default_text = recordstore::FixedFieldDefault(slot.tag, sNewValue, state_.record_format_letter,
+                                                    util::FormatTime(util::Now(), "yymmdd"));
+    }
+    const std::string_view from = before.empty() ? std::string_view(default_text) : std::string_view(before);
+    const auto changed = recordstore::ChangedFixedFieldText(from, iMarcStartingPosition, iLength, sNewValue,
+                                                            state_.charset.utf8_output);
+    // Judged before anything is stored, or the 008 made the record's.
+    if (an_008 && changed && !May008Hold(n, *changed)) return false;
     // An undeleted 008 is the record's: one without text, which is not
     // written, given its default content is written, unless another 008 is.
-    const bool records_008 = recordstore::TagIs(slot.tag, "008") && !slot.deleted;
-    if (records_008 && !Make008TheRecords(field_cursor_.fld_pointer)) return false;
-    const std::string before(subfield_store_.Text(element));
+    const bool records_008 = an_008 && !slot.deleted;
+    if (records_008 && !Make008TheRecords(n)) return false;
     // The forms keep describing the text as it was stored.
     MakeForms(slot, element);
-    if (subfield_store_.Text(element).empty()) {
-      subfield_store_.SetText(element, recordstore::FixedFieldDefault(slot.tag, sNewValue, state_.record_format_letter,
-                                                                      util::FormatTime(util::Now(), "yymmdd")));
-    }
+    if (before.empty()) subfield_store_.SetText(element, default_text);
     if (records_008 && !Fixed008RangeFits(iMarcStartingPosition, static_cast<std::size_t>(iLength))) {
       return subfield_store_.Text(element) != before;
     }
-    if (auto changed = recordstore::ChangedFixedFieldText(subfield_store_.Text(element), iMarcStartingPosition,
-                                                          iLength, sNewValue,
-                                                          state_.charset.utf8_output)) {
-      subfield_store_.SetText(element, *changed);
-    }
+    if (changed) subfield_store_.SetText(element, *changed);
     return subfield_store_.Text(element) != before;
   });
 }

@@ -81,7 +81,9 @@ std::string_view Utf8MarcRecordClass::Fitted008(std::string_view text, std::stri
 
 void Utf8MarcRecordClass::Give008Text(std::string_view text, bool read) {
   const std::string held = read ? Get008Value(0, 40) : std::string();
-  Change008Value(0, Cut008(recordstore::WithoutSubfieldStarts(text, state_.charset.utf8_output), read));
+  const std::string_view given = Cut008(recordstore::WithoutSubfieldStarts(text, state_.charset.utf8_output), read);
+  // As Change008Value; what a read gives is not judged as an edit.
+  MakeEdit(recordstore::kUnchangedField, [&] { return Change008Text(0, given, read); });
   if (!read) return;
   later_008_read_ = true;
   // The record's first 008 gave way: a reader learns what of it went.
@@ -98,7 +100,20 @@ bool Utf8MarcRecordClass::Fixed008RangeFits(int position, std::size_t octets) {
   return false;
 }
 
-bool Utf8MarcRecordClass::Change008Text(int position, std::string_view value) {
+bool Utf8MarcRecordClass::May008Hold(int n, std::string_view text) {
+  std::string_view held;
+  if (n != kNone && recordstore::TagIs(table_.slots[static_cast<std::size_t>(n)].tag, "008") &&
+      ControlFieldHasText(n)) {
+    const FieldSlot& slot = table_.slots[static_cast<std::size_t>(n)];
+    held = subfield_store_.Text(slot.subfields[static_cast<std::size_t>(slot.first_subfield)]);
+  }
+  const std::string_view problem = recordstore::Fixed008TextProblem(text, held);
+  if (problem.empty()) return true;
+  refused_edit_reason_ = problem;
+  return false;
+}
+
+bool Utf8MarcRecordClass::Change008Text(int position, std::string_view value, bool read) {
   // An empty value and a negative position are refused without a word, as
   // is a change while the record has no 008.
   if (value.empty() || position < 0 || recordstore::HoldsRecordStructure(value) || table_.fld008_index == kNone) {
@@ -118,7 +133,7 @@ bool Utf8MarcRecordClass::Change008Text(int position, std::string_view value) {
   recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(first)];
   auto changed = recordstore::Changed008Text(subfield_store_.Text(element), position, value,
                                              state_.charset.utf8_output, Fixed008Length());
-  if (!changed) return false;
+  if (!changed || (!read && !May008Hold(n, *changed))) return false;
   // An 008 without text given some is written, as the record's 008; one
   // shorter than its length (emptied, or held before the record's format
   // changed) comes to it, as a read of it would fill it.

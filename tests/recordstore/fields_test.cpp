@@ -270,6 +270,188 @@ TEST_F(Fields, AChangePastThe008sLengthIsRefusedWithTheReason) {
   }
 }
 
+// An edit that would put a subfield delimiter into an 008 as it is stored
+// is refused with the reason by every member that can store one, wherever
+// it would stand: at the start (a read takes it for a subfield start and
+// drops it with its code, and every position after it shifts), in the
+// middle, or in a link naming the 008 (a read files the field as an 880,
+// and the record has no 008). The 008 stays as it was, and the record
+// written reads back with it; a deleted one stays as it was too, and a
+// field that would have become the 008 stays what it was.
+TEST_F(Fields, ADelimiterPutIntoThe008IsRefusedWithTheReason) {
+  using R = Utf8MarcRecordClass;
+  enum class Before { kThe008, kThe008Deleted, kAn008WithoutText };
+  struct Case {
+    const char* name;
+    Before before;   // what the edit starts from
+    const char* on;  // the field current for the edit: the 008 when ""
+    std::function<void(R&)> edit;
+    bool added;  // refused as an addition, else as a change
+  };
+  const std::string fixed = "850101s1985    xx            000 0 eng d";
+  const Before kThe008 = Before::kThe008;
+  const Before kDeleted = Before::kThe008Deleted;
+  const Before kWithoutText = Before::kAn008WithoutText;
+  const Case kCases[] = {
+      {"Change008Value at the start", kThe008, "", [](R& r) { r.Change008Value(0, "\x1F" "ab"); }, false},
+      {"Change008Value in the middle", kThe008, "", [](R& r) { r.Change008Value(10, "ab\x1F" "cd"); }, false},
+      {"Change008Value as a link", kThe008, "", [](R& r) { r.Change008Value(10, "\x1F" "6008-01"); }, false},
+      {"ChangeFixedField at the start", kThe008, "", [](R& r) { r.ChangeFixedField(0, 3, "\x1F" "ab"); }, false},
+      {"ChangeFixedField in the middle", kThe008, "", [](R& r) { r.ChangeFixedField(10, 5, "ab\x1F" "cd"); }, false},
+      {"ChangeFixedField as a link", kThe008, "", [](R& r) { r.ChangeFixedField(10, 8, "\x1F" "6008-01"); }, false},
+      {"ChangeFixedField of the deleted 008", kDeleted, "", [](R& r) { r.ChangeFixedField(10, 5, "ab\x1F" "cd"); },
+       false},
+      {"SfdAdd at the start", kThe008, "", [](R& r) { r.SfdAdd("a", "\x1F" "ab"); }, false},
+      {"SfdAdd in the middle", kThe008, "", [](R& r) { r.SfdAdd("a", "ab\x1F" "cd"); }, false},
+      {"SfdAdd as a link", kThe008, "", [](R& r) { r.SfdAdd("a", "ab\x1F" "6008-01"); }, false},
+      {"SfdAdd to an 008 without text at the start", kWithoutText, "", [](R& r) { r.SfdAdd("a", "\x1F" "ab"); },
+       false},
+      {"SfdAdd to an 008 without text in the middle", kWithoutText, "", [](R& r) { r.SfdAdd("a", "ab\x1F" "cd"); },
+       false},
+      {"SfdAdd to an 008 without text as a link", kWithoutText, "",
+       [](R& r) { r.SfdAdd("a", "ab\x1F" "6008-01"); }, false},
+      {"SetFldText in the middle", kThe008, "", [](R& r) { r.SetFldText("ab\x1F" "cd"); }, false},
+      {"SetFldText as a link", kThe008, "", [](R& r) { r.SetFldText("ab\x1F" "6008-01"); }, false},
+      {"SetFldText of the deleted 008", kDeleted, "", [](R& r) { r.SetFldText("ab\x1F" "cd"); }, false},
+      {"FldChange in the middle", kThe008, "", [](R& r) { r.FldChange("008", "", "ab\x1F" "cd"); }, false},
+      {"FldChange as a link", kThe008, "", [](R& r) { r.FldChange("008", "", "ab\x1F" "6008-01"); }, false},
+      {"FldReset in the middle", kThe008, "", [](R& r) { r.FldReset("008", "", "ab\x1F" "cd"); }, false},
+      {"FldReset as a link", kThe008, "", [](R& r) { r.FldReset("008", "", "ab\x1F" "6008-01"); }, false},
+      {"FldChange of a note to the 008 in the middle", kDeleted, "500",
+       [](R& r) { r.FldChange("008", "", "ab\x1F" "cd"); }, false},
+      {"FldChange of a note to the 008 as a link", kDeleted, "500",
+       [](R& r) { r.FldChange("008", "", "ab\x1F" "6008-01"); }, false},
+      // Its second subfield would stand behind the first's text.
+      {"SetFldTag of a note to 008", kDeleted, "500", [](R& r) { r.SetFldTag("008"); }, false},
+      {"FldAdd into the 008 in the middle", kThe008, "", [](R& r) { r.FldAdd("008", "", "ab\x1F" "cd", false); },
+       true},
+      {"FldInsertAfter into the 008 in the middle", kThe008, "",
+       [](R& r) { r.FldInsertAfter("008", "", "ab\x1F" "cd"); }, true},
+      {"FldInsertAfter into the 008 as a link", kThe008, "",
+       [](R& r) { r.FldInsertAfter("008", "", "ab\x1F" "6008-01"); }, true},
+      {"FldInsertBefore into the 008 in the middle", kThe008, "",
+       [](R& r) { r.FldInsertBefore("008", "", "ab\x1F" "cd"); }, true},
+      {"FldInsertBefore into the 008 as a link", kThe008, "",
+       [](R& r) { r.FldInsertBefore("008", "", "ab\x1F" "6008-01"); }, true},
+      {"FldAdd of a new 008 in the middle", kDeleted, "", [](R& r) { r.FldAdd("008", "", "ab\x1F" "cd", false); },
+       true},
+      {"FldInsertAfter of a new 008 in the middle", kDeleted, "245",
+       [](R& r) { r.FldInsertAfter("008", "", "ab\x1F" "cd"); }, true},
+      {"FldInsertAfter of a new 008 as a link", kDeleted, "245",
+       [](R& r) { r.FldInsertAfter("008", "", "ab\x1F" "6008-01"); }, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Read({{"001", kId}, {"008", fixed}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aab\x1F" "bcd"}});
+    ASSERT_TRUE(record_.FldFindFirst("008", ""));
+    if (c.before != Before::kThe008) record_.FldDelete();
+    if (c.before == Before::kAn008WithoutText) {
+      record_.FldAdd("008", "", "", false);
+      ASSERT_EQ(record_.FldText(), "");
+    }
+    const std::string held = record_.Get008Value(0, 40);
+    const std::string tags = Tags();
+    if (*c.on != '\0') ASSERT_TRUE(record_.FldFindFirst(c.on, ""));
+    // A refused edit's reason before: this one's takes its place.
+    record_.FldAdd("5-0", "  ", "x", false);
+    c.edit(record_);
+    EXPECT_EQ(record_.IsMarcErrorText(), std::string(c.added ? "Field could not be added: "
+                                                             : "Field could not be changed: ") +
+                                             "the 008 cannot hold a subfield delimiter");
+    EXPECT_EQ(record_.Get008Value(0, 40), c.before == Before::kThe008 ? fixed : held);
+    EXPECT_EQ(Tags(), tags);
+    EXPECT_EQ(The008ReadBack(), c.before == Before::kThe008 ? fixed : "");
+    if (c.before == Before::kThe008) continue;
+    // The deleted 008, and the 008 without text, are as they were.
+    ASSERT_TRUE(record_.FldMoveTop());
+    while (record_.FldMoveNext(false) && !(record_.FldTag() == "008" && record_.FldDeleted())) {
+    }
+    ASSERT_EQ(record_.FldTag(), "008");
+    record_.FldUndelete();
+    EXPECT_EQ(record_.Get008Value(0, 40), fixed);
+    if (c.before == Before::kAn008WithoutText) {
+      ASSERT_TRUE(record_.FldMoveLast(true));
+      EXPECT_EQ(record_.FldTag() + "[" + record_.FldText() + "]", "008[]");
+    }
+  }
+}
+
+// Leading subfield starts go from a control field's text given whole, as
+// before: they are stripped, not refused, and the 008 keeps the rest.
+TEST_F(Fields, LeadingSubfieldStartsGoFromAn008GivenWhole) {
+  using R = Utf8MarcRecordClass;
+  struct Case {
+    const char* name;
+    std::function<void(R&)> edit;
+    std::string held;
+  };
+  const std::string fixed = "850101s1985    xx            000 0 eng d";
+  const std::string given = "\x1F" "a\x1F" "b991231s2000";
+  const std::string whole = "991231s2000" + std::string(29, ' ');
+  const Case kCases[] = {
+      {"SetFldText", [&](R& r) { r.SetFldText(given); }, whole},
+      {"FldChange", [&](R& r) { r.FldChange("008", "", given); }, whole},
+      {"FldReset", [&](R& r) { r.FldReset("008", "", given); }, whole},
+      {"FldAdd", [&](R& r) { r.FldAdd("008", "", given, false); }, "991231s2000" + fixed.substr(11)},
+      {"FldInsertAfter", [&](R& r) { r.FldInsertAfter("008", "", given); }, "991231s2000" + fixed.substr(11)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Read({{"001", kId}, {"008", fixed}, {"245", "10\x1F" "aTitle"}});
+    ASSERT_TRUE(record_.FldFindFirst("008", ""));
+    c.edit(record_);
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+    EXPECT_EQ(record_.Get008Value(0, 40), c.held);
+    EXPECT_EQ(The008ReadBack(), c.held);
+  }
+}
+
+// An 008 read with a delimiter in it keeps it where it stands: a change
+// elsewhere is taken and kept through a write and a read, the 008 given
+// its own text back is no change, but no delimiter comes to stand anywhere
+// else, nor does the link behind it come to name the 008.
+TEST_F(Fields, An008ReadWithADelimiterKeepsItWhereItStands) {
+  using R = Utf8MarcRecordClass;
+  struct Case {
+    const char* name;
+    std::function<void(R&)> edit;
+    std::string held;
+    const char* message;
+  };
+  std::string read = "850101s1985    xx            000 0 eng d";
+  read.replace(11, 5, "\x1F" "6xyz");
+  const std::string fre = read.substr(0, 35) + "fre d";
+  const Case kCases[] = {
+      {"Change008Value elsewhere", [](R& r) { r.Change008Value(35, "fre"); }, fre, ""},
+      {"ChangeFixedField elsewhere", [](R& r) { r.ChangeFixedField(35, 3, "fre"); }, fre, ""},
+      {"SetFldText of its own text", [](R& r) { r.SetFldText(r.FldText()); }, read,
+       "Field could not be added: tag '5-0' is not three ASCII letters or digits"},
+      {"SfdAdd of its own text", [](R& r) { r.SfdAdd("a", r.FldText()); }, read,
+       "Field could not be added: tag '5-0' is not three ASCII letters or digits"},
+      {"Change008Value over the delimiter with one", [](R& r) { r.Change008Value(11, "\x1F" "6"); }, read,
+       "Field could not be added: tag '5-0' is not three ASCII letters or digits"},
+      {"Change008Value of the link to name the 008", [](R& r) { r.Change008Value(13, "008"); }, read,
+       "Field could not be changed: the 008 cannot hold a link naming the 008"},
+      {"ChangeFixedField of the link to name the 008", [](R& r) { r.ChangeFixedField(12, 4, "6008"); }, read,
+       "Field could not be changed: the 008 cannot hold a link naming the 008"},
+      {"SetFldText with the delimiter moved", [&](R& r) { r.SetFldText(read.substr(1)); }, read,
+       "Field could not be changed: the 008 cannot hold a subfield delimiter"},
+      {"Change008Value of a second delimiter", [](R& r) { r.Change008Value(20, "\x1F" "a"); }, read,
+       "Field could not be changed: the 008 cannot hold a subfield delimiter"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Read({{"001", kId}, {"008", read}, {"245", "10\x1F" "aTitle"}});
+    ASSERT_EQ(record_.Get008Value(0, 40), read);
+    ASSERT_TRUE(record_.FldFindFirst("008", ""));
+    record_.FldAdd("5-0", "  ", "x", false);
+    c.edit(record_);
+    EXPECT_EQ(record_.IsMarcErrorText(), c.message);
+    EXPECT_EQ(record_.Get008Value(0, 40), c.held);
+    EXPECT_EQ(The008ReadBack(), c.held);
+  }
+}
+
 // Every 008 a record holds has the length MARC 21 gives it in the record's
 // format, whether read, added, inserted, rebuilt or made for a new record:
 // 40 octets, 32 in a holdings record, 15 in a community-information record,

@@ -184,6 +184,38 @@ TEST(Fixed008RangeProblem, SaysWhichPositionsLiePastTheLength) {
   }
 }
 
+// A delimiter may stand in an 008 only where the 008 held one, and no
+// link there may come to name the 008.
+TEST(Fixed008TextProblem, ADelimiterOnlyWhereTheHeldTextHasOne) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string held;
+    std::string_view want;
+  };
+  const std::string held = "850101s1985\x1F" "6xyzx            000 0 eng d";
+  const Case kCases[] = {
+      {"no delimiter", "850101s1985    xx", "", ""},
+      {"no delimiter, one held", "850101s1985    xx", held, ""},
+      {"at the start", "\x1F" "ab", "", kDelimiterIn008Problem},
+      {"in the middle", "ab\x1F" "cd", "abcdef", kDelimiterIn008Problem},
+      {"past the text held", "ab\x1F" "cd", "ab", kDelimiterIn008Problem},
+      {"as a link naming the 008", "ab\x1F" "6008-01", "", kDelimiterIn008Problem},
+      {"where one is held", held, held, ""},
+      {"where one is held, the text after it changed", "850101s1985\x1F" "6abc", held, ""},
+      {"where one is held, and one more", "850101s1985\x1F" "6xyz\x1F" "a", held, kDelimiterIn008Problem},
+      {"one octet on from where one is held", "850101s1985 \x1F" "6xyz", held, kDelimiterIn008Problem},
+      {"the link held made to name the 008", "850101s1985\x1F" "6008x", held, kLinkIn008Problem},
+      {"the link held made to name the 008 past blanks", "850101s1985\x1F" "6  008", held, kLinkIn008Problem},
+      {"the link held made too short to name a tag", "850101s1985\x1F" "600", held, ""},
+      {"the link held emptied", "850101s1985\x1F" "6    ", held, ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Fixed008TextProblem(c.text, c.held), c.want);
+  }
+}
+
 TEST(Cut008Loss, TheTextCutUpToItsLastOctetThatIsNotABlank) {
   EXPECT_EQ(Cut008Loss("910215acaaaaaa  xx  ", 14), "  xx");
   EXPECT_EQ(Cut008Loss("910215acaaaaaa      ", 14), "");
