@@ -351,7 +351,9 @@ TEST_F(Fields, ADelimiterPutIntoThe008IsRefusedWithTheReason) {
     }
     const std::string held = record_.Get008Value(0, 40);
     const std::string tags = Tags();
-    if (*c.on != '\0') ASSERT_TRUE(record_.FldFindFirst(c.on, ""));
+    if (*c.on != '\0') {
+      ASSERT_TRUE(record_.FldFindFirst(c.on, ""));
+    }
     // A refused edit's reason before: this one's takes its place.
     record_.FldAdd("5-0", "  ", "x", false);
     c.edit(record_);
