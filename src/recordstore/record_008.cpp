@@ -101,6 +101,9 @@ bool Utf8MarcRecordClass::Fixed008RangeFits(int position, std::size_t octets) {
 }
 
 bool Utf8MarcRecordClass::May008Hold(int n, std::string_view text) {
+  // Nearly every text holds no delimiter, and so no link: the field held
+  // need not be looked at.
+  if (text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) return true;
   std::string_view held;
   if (n != kNone && recordstore::TagIs(table_.slots[static_cast<std::size_t>(n)].tag, "008") &&
       ControlFieldHasText(n)) {
