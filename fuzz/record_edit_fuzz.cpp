@@ -240,12 +240,14 @@ void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
       }
       const std::string_view text = tape.Text();
       // A text holding a structural octet is refused, and so is one that
-      // would give the 008 a subfield delimiter past the subfield starts in
-      // front, which it loses (or, holding a link naming the 008 itself,
-      // files the field as an 880); an empty one adds an 008 that is not
-      // written.
+      // would make the 008 begin with a subfield delimiter past the subfield
+      // starts in front, which it loses; one holding a link may name the 008
+      // itself, which files the field as an 880; an empty one adds an 008
+      // that is not written.
+      const std::string_view kept = past_subfield_starts(text);
       const bool an_008_added = !text.empty() && text.find_first_of("\x1D\x1E") == std::string_view::npos &&
-                                past_subfield_starts(text).find('\x1F') == std::string_view::npos;
+                                (kept.empty() || kept.front() != '\x1F') &&
+                                text.find("\x1F" "6") == std::string_view::npos;
       r.FldAdd("008", "", text, false);
       // The 008 added is the record's, and the only one written.
       const int live_008s = written_fields_tagged(r, "008");
@@ -388,9 +390,9 @@ void expect_stored_alike(const marc::Utf8MarcRecordClass& r, const marc::Utf8Mar
 
 // Whether an 008 text is one this check holds to being read back as it is
 // held: one of ASCII, which a read under another set or with its letters
-// decomposed leaves as it is. A subfield delimiter in it is one the 008
-// was read with, where it was read: no edit puts one there, nor makes the
-// link behind it name the 008.
+// decomposed leaves as it is. No edit makes it begin with a subfield
+// delimiter, nor hold a link naming the 008: a delimiter elsewhere is
+// read back where it stands.
 bool plain_008(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }

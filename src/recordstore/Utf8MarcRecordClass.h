@@ -275,8 +275,8 @@ class MARC_API Utf8MarcRecordClass {
   // ...", see there); a second 008 changes the live one (a deleted
   // 008, or one without text, is none: another 008 is then added). An 008
   // is cut or filled with blanks to the length of the record's format, and
-  // takes no subfield delimiter (see ChangeFixedField); one whose link names
-  // the 008 is added as an 880.
+  // begins with no subfield delimiter (see ChangeFixedField); one whose link
+  // names the 008 is added as an 880.
   // Where the table holds 32767 slots the field takes that of a copy a move
   // left (see FldChange); error 6 when none is left.
   void FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
@@ -443,8 +443,8 @@ class MARC_API Utf8MarcRecordClass {
   // Why the last read (or IsMarc), change of set or write was refused, or
   // why the last edit was: "Field could not be changed: " or "Field could
   // not be added: " and the reason (a field past 9,999 octets, a tag that is
-  // not three ASCII letters or digits, a second 008, a subfield delimiter
-  // in an 008). An edit's reason stays until the
+  // not three ASCII letters or digits, a second 008, an 008 that would
+  // begin with a subfield delimiter or link to itself). An edit's reason stays until the
   // next edit that is taken (a change of a field, a subfield, the leader or
   // the 008 through any public member that makes one; setting a flag or
   // moving a cursor is none), a write that succeeds, or a read; an edit
@@ -558,11 +558,10 @@ class MARC_API Utf8MarcRecordClass {
   // An empty field first gets its default content; the value is fitted to
   // `iLength` octets, so the field keeps its length. On the record's 008 a
   // range past its length is refused with the reason, as by Change008Value.
-  // On any 008, so is a value that would put a subfield delimiter where the
-  // 008 holds none (one it was read with stays), or make its link name the
-  // 008: the record read again would drop the delimiter with the octet
-  // behind it at the 008's start, or file the 008 as an 880. So with every
-  // member that gives an 008 text: SfdAdd, SetFldText, FldChange, FldReset,
+  // On any 008, so is a value that would make it begin with a subfield
+  // delimiter or hold a link naming the 008: the record read again would
+  // drop the delimiter with the octet behind it, or file the 008 as an 880.
+  // So with every member that gives an 008 text: SfdAdd, SetFldText, FldChange, FldReset,
   // SetFldTag, FldAdd, FldInsertAfter and FldInsertBefore, but for the
   // subfield starts in front that a control field's text given whole loses.
   void ChangeFixedField(int iMarcStartingPosition, int iLength, std::string_view sNewValue);
@@ -1636,13 +1635,12 @@ class MARC_API Utf8MarcRecordClass {
   // Whether `octets` octets from `position` lie inside the 008's length;
   // false, with the reason noted, where they reach past it.
   bool Fixed008RangeFits(int position, std::size_t octets);
-  // Whether an edit may store `text` as the text of an 008, in slot `n`
-  // (kNone for a field filed anew, or one that becomes an 008): false,
-  // with the reason noted, for a text holding a subfield delimiter the 008
-  // in `n` does not hold at that octet, or a link naming the 008
-  // (recordstore::Fixed008TextProblem). Asked of every 008, deleted or not,
-  // the record's or not: any may come to be written.
-  bool May008Hold(int n, std::string_view text);
+  // Whether an edit may store `text` as the text of an 008: false, with
+  // the reason noted, for a text that begins with a subfield delimiter or
+  // holds a link naming the 008 (recordstore::Fixed008TextProblem). Asked
+  // of every 008, deleted or not, the record's or not: any may come to be
+  // written.
+  bool May008Hold(std::string_view text);
   // Change008Value inside its edit: whether the record changed. An 008 a
   // read gives (`read`) is not judged by May008Hold.
   bool Change008Text(int position, std::string_view value, bool read = false);

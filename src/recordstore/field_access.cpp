@@ -508,13 +508,12 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
   // two, and read again the second would be written over the first. The
   // 008 itself, or one deleted or without text, leaves room for it.
   if (becomes_008 && !May008BeWritten(c)) return Rebuilt::kRefused;
-  // Nor does an edit give it a subfield delimiter the 008 does not hold (a
-  // data field's subfields behind its first, say): the record written
-  // would read back with another 008, or none. The members that edit a
-  // field as their caller asks are those that judge the rebuild; a
-  // translation or decomposition of the text, which may move a delimiter
-  // the 008 was read with, is none.
-  if (judge && becomes_008 && !May008Hold(c, new_text)) return Rebuilt::kRefused;
+  // Nor does an edit make an 008 begin with a subfield delimiter or link
+  // to itself: the record written would read back with another 008, or
+  // none. The members that edit a field as their caller asks are those
+  // that judge the rebuild; a translation or decomposition of the text is
+  // none.
+  if (judge && becomes_008 && !May008Hold(new_text)) return Rebuilt::kRefused;
 
   // A control field is keyed by the text it keeps, as a read keys it; a
   // data field by the text as given, as AddField keys it; a field that

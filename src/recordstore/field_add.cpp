@@ -423,7 +423,7 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
     if (recordstore::TagIs(tag, "008")) {
       stored_text = Fitted008(stored_text, rewritten, from_record);
       // What a read gives is not judged as an edit.
-      if (!from_record && !May008Hold(kNone, stored_text)) return;
+      if (!from_record && !May008Hold(stored_text)) return;
     }
   } else {
     // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
@@ -1117,7 +1117,7 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
       Fitted008(text, fitted, false);
       text.swap(fitted);
     }
-    if (recordstore::TagIs(tag, "008") && !May008Hold(kNone, text)) return;
+    if (recordstore::TagIs(tag, "008") && !May008Hold(text)) return;
   } else {
     // An octet no indicator can be is refused as by FldAdd, which says so
     // of the two indicators it would store; a letter, or indicators not

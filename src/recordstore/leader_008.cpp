@@ -95,15 +95,9 @@ std::string Fixed008RangeProblem(int position, std::size_t octets, std::string_v
   return problem;
 }
 
-std::string_view Fixed008TextProblem(std::string_view text, std::string_view held) {
-  // Nearly every 008 holds no delimiter: one scan of its octets.
-  std::size_t at = text.find(kSubfieldDelimiter);
-  if (at == std::string_view::npos) return {};
-  for (; at != std::string_view::npos; at = text.find(kSubfieldDelimiter, at + 1)) {
-    if (at >= held.size() || held[at] != kSubfieldDelimiter) return kDelimiterIn008Problem;
-  }
-  // The delimiters are those the 008 was read with, none at its start: the
-  // link is found as a read of the written record finds it.
+std::string_view Fixed008TextProblem(std::string_view text) {
+  if (!text.empty() && text.front() == kSubfieldDelimiter) return kDelimiterIn008Problem;
+  // The link is found as a read of the written record finds it.
   const std::size_t link = LinkageSubfieldAt(text);
   if (link != std::string_view::npos && LinkageText(text, link).substr(0, 3) == "008") return kLinkIn008Problem;
   return {};

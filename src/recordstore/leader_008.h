@@ -44,17 +44,15 @@ std::string_view Cut008Loss(std::string_view text, std::size_t kept);
 // are refused without a word.
 std::string Fixed008RangeProblem(int position, std::size_t octets, std::string_view format_letter);
 
-// Why an 008 whose text is `held` ("" for one without text, or a field
-// that is not yet an 008) cannot be stored with `text` instead: the text
-// holds a subfield delimiter at an octet where `held` holds none
-// (kDelimiterIn008Problem), or a link naming the 008 (kLinkIn008Problem).
-// A read takes a delimiter at the start of a control field for a subfield
-// start and drops it with its code, and files a control field whose link
-// names its own tag as an 880: the 008 written would not be read back as
-// the one held. A delimiter the 008 was read with may stay where it is.
-// "" where the text may be stored.
-std::string_view Fixed008TextProblem(std::string_view text, std::string_view held);
-inline constexpr std::string_view kDelimiterIn008Problem = "the 008 cannot hold a subfield delimiter";
+// Why `text` cannot be stored as the text of an 008: it begins with a
+// subfield delimiter (kDelimiterIn008Problem), which a read takes for a
+// subfield start and drops with its code, so that every position behind it
+// shifts; or it holds a link naming the 008 (kLinkIn008Problem), and a read
+// files a control field whose link names its own tag as an 880, leaving the
+// record without its 008. A delimiter elsewhere is read back where it
+// stands. "" where the text may be stored.
+std::string_view Fixed008TextProblem(std::string_view text);
+inline constexpr std::string_view kDelimiterIn008Problem = "the 008 cannot begin with a subfield delimiter";
 inline constexpr std::string_view kLinkIn008Problem = "the 008 cannot hold a link naming the 008";
 
 // The 005 of a record made at `t`: "yyyymmddhhnnss.0".

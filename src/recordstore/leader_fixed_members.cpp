@@ -196,7 +196,7 @@ void Utf8MarcRecordClass::ChangeFixedField(int iMarcStartingPosition, int iLengt
     const auto changed = recordstore::ChangedFixedFieldText(from, iMarcStartingPosition, iLength, sNewValue,
                                                             state_.charset.utf8_output);
     // Judged before anything is stored, or the 008 made the record's.
-    if (an_008 && changed && !May008Hold(n, *changed)) return false;
+    if (an_008 && changed && !May008Hold(*changed)) return false;
     // An undeleted 008 is the record's: one without text, which is not
     // written, given its default content is written, unless another 008 is.
     const bool records_008 = an_008 && !slot.deleted;

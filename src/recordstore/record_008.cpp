@@ -100,17 +100,10 @@ bool Utf8MarcRecordClass::Fixed008RangeFits(int position, std::size_t octets) {
   return false;
 }
 
-bool Utf8MarcRecordClass::May008Hold(int n, std::string_view text) {
-  // Nearly every text holds no delimiter, and so no link: the field held
-  // need not be looked at.
+bool Utf8MarcRecordClass::May008Hold(std::string_view text) {
+  // Nearly every text holds no delimiter, and so no link: one scan.
   if (text.find(recordstore::kSubfieldDelimiter) == std::string_view::npos) return true;
-  std::string_view held;
-  if (n != kNone && recordstore::TagIs(table_.slots[static_cast<std::size_t>(n)].tag, "008") &&
-      ControlFieldHasText(n)) {
-    const FieldSlot& slot = table_.slots[static_cast<std::size_t>(n)];
-    held = subfield_store_.Text(slot.subfields[static_cast<std::size_t>(slot.first_subfield)]);
-  }
-  const std::string_view problem = recordstore::Fixed008TextProblem(text, held);
+  const std::string_view problem = recordstore::Fixed008TextProblem(text);
   if (problem.empty()) return true;
   refused_edit_reason_ = problem;
   return false;
@@ -136,7 +129,7 @@ bool Utf8MarcRecordClass::Change008Text(int position, std::string_view value, bo
   recordstore::SubfieldElement& element = slot.subfields[static_cast<std::size_t>(first)];
   auto changed = recordstore::Changed008Text(subfield_store_.Text(element), position, value,
                                              state_.charset.utf8_output, Fixed008Length());
-  if (!changed || (!read && !May008Hold(n, *changed))) return false;
+  if (!changed || (!read && !May008Hold(*changed))) return false;
   // An 008 without text given some is written, as the record's 008; one
   // shorter than its length (emptied, or held before the record's format
   // changed) comes to it, as a read of it would fill it.

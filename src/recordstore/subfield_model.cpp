@@ -529,7 +529,7 @@ bool Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
   if (slot.is_control && !state_.splitting && recordstore::TagIs(slot.tag, "008") && !sSubfieldText.empty()) {
     sSubfieldText = Fitted008(sSubfieldText, fitted, false);
     // Judged before the 008 is made the record's.
-    if (!May008Hold(field_cursor_.fld_pointer, sSubfieldText)) return false;
+    if (!May008Hold(sSubfieldText)) return false;
     if (!slot.deleted && !Make008TheRecords(field_cursor_.fld_pointer)) return false;
   }
   if (slot.is_control && slot.subfield_top >= 0) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "record_builder.h"
+#include "recordstore/leader_008.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "support/generated_texts.h"
 #include "support/held_fields.h"
@@ -270,15 +271,14 @@ TEST_F(Fields, AChangePastThe008sLengthIsRefusedWithTheReason) {
   }
 }
 
-// An edit that would put a subfield delimiter into an 008 as it is stored
-// is refused with the reason by every member that can store one, wherever
-// it would stand: at the start (a read takes it for a subfield start and
-// drops it with its code, and every position after it shifts), in the
-// middle, or in a link naming the 008 (a read files the field as an 880,
-// and the record has no 008). The 008 stays as it was, and the record
-// written reads back with it; a deleted one stays as it was too, and a
-// field that would have become the 008 stays what it was.
-TEST_F(Fields, ADelimiterPutIntoThe008IsRefusedWithTheReason) {
+// An edit that would make an 008 begin with a subfield delimiter (a read
+// takes it for a subfield start and drops it with its code, and every
+// position after it shifts) or hold a link naming the 008 (a read files
+// the field as an 880, and the record has no 008) is refused with the
+// reason by every member that can store one. The 008 stays as it was, and
+// the record written reads back with it; a deleted one stays as it was
+// too, and a field that would have become the 008 stays what it was.
+TEST_F(Fields, An008ThatWouldBeginWithADelimiterOrLinkToItselfIsRefusedWithTheReason) {
   using R = Utf8MarcRecordClass;
   enum class Before { kThe008, kThe008Deleted, kAn008WithoutText };
   struct Case {
@@ -287,58 +287,42 @@ TEST_F(Fields, ADelimiterPutIntoThe008IsRefusedWithTheReason) {
     const char* on;  // the field current for the edit: the 008 when ""
     std::function<void(R&)> edit;
     bool added;  // refused as an addition, else as a change
+    std::string_view why;
   };
   const std::string fixed = "850101s1985    xx            000 0 eng d";
   const Before kThe008 = Before::kThe008;
   const Before kDeleted = Before::kThe008Deleted;
   const Before kWithoutText = Before::kAn008WithoutText;
+  const std::string_view kStart = recordstore::kDelimiterIn008Problem;
+  const std::string_view kLink = recordstore::kLinkIn008Problem;
   const Case kCases[] = {
-      {"Change008Value at the start", kThe008, "", [](R& r) { r.Change008Value(0, "\x1F" "ab"); }, false},
-      {"Change008Value in the middle", kThe008, "", [](R& r) { r.Change008Value(10, "ab\x1F" "cd"); }, false},
-      {"Change008Value as a link", kThe008, "", [](R& r) { r.Change008Value(10, "\x1F" "6008-01"); }, false},
-      {"ChangeFixedField at the start", kThe008, "", [](R& r) { r.ChangeFixedField(0, 3, "\x1F" "ab"); }, false},
-      {"ChangeFixedField in the middle", kThe008, "", [](R& r) { r.ChangeFixedField(10, 5, "ab\x1F" "cd"); }, false},
-      {"ChangeFixedField as a link", kThe008, "", [](R& r) { r.ChangeFixedField(10, 8, "\x1F" "6008-01"); }, false},
-      {"ChangeFixedField of the deleted 008", kDeleted, "", [](R& r) { r.ChangeFixedField(10, 5, "ab\x1F" "cd"); },
-       false},
-      {"SfdAdd at the start", kThe008, "", [](R& r) { r.SfdAdd("a", "\x1F" "ab"); }, false},
-      {"SfdAdd in the middle", kThe008, "", [](R& r) { r.SfdAdd("a", "ab\x1F" "cd"); }, false},
-      {"SfdAdd as a link", kThe008, "", [](R& r) { r.SfdAdd("a", "ab\x1F" "6008-01"); }, false},
+      {"Change008Value at the start", kThe008, "", [](R& r) { r.Change008Value(0, "\x1F" "ab"); }, false, kStart},
+      {"Change008Value as a link", kThe008, "", [](R& r) { r.Change008Value(10, "\x1F" "6008-01"); }, false, kLink},
+      {"ChangeFixedField at the start", kThe008, "", [](R& r) { r.ChangeFixedField(0, 3, "\x1F" "ab"); }, false,
+       kStart},
+      {"ChangeFixedField as a link", kThe008, "", [](R& r) { r.ChangeFixedField(10, 8, "\x1F" "6008-01"); }, false,
+       kLink},
+      {"ChangeFixedField of the deleted 008 at the start", kDeleted, "",
+       [](R& r) { r.ChangeFixedField(0, 5, "\x1F" "abcd"); }, false, kStart},
+      {"SfdAdd at the start", kThe008, "", [](R& r) { r.SfdAdd("a", "\x1F" "ab"); }, false, kStart},
+      {"SfdAdd as a link", kThe008, "", [](R& r) { r.SfdAdd("a", "ab\x1F" "6008-01"); }, false, kLink},
       {"SfdAdd to an 008 without text at the start", kWithoutText, "", [](R& r) { r.SfdAdd("a", "\x1F" "ab"); },
-       false},
-      {"SfdAdd to an 008 without text in the middle", kWithoutText, "", [](R& r) { r.SfdAdd("a", "ab\x1F" "cd"); },
-       false},
+       false, kStart},
       {"SfdAdd to an 008 without text as a link", kWithoutText, "",
-       [](R& r) { r.SfdAdd("a", "ab\x1F" "6008-01"); }, false},
-      {"SetFldText in the middle", kThe008, "", [](R& r) { r.SetFldText("ab\x1F" "cd"); }, false},
-      {"SetFldText as a link", kThe008, "", [](R& r) { r.SetFldText("ab\x1F" "6008-01"); }, false},
-      {"SetFldText of the deleted 008", kDeleted, "", [](R& r) { r.SetFldText("ab\x1F" "cd"); }, false},
-      {"FldChange in the middle", kThe008, "", [](R& r) { r.FldChange("008", "", "ab\x1F" "cd"); }, false},
-      {"FldChange as a link", kThe008, "", [](R& r) { r.FldChange("008", "", "ab\x1F" "6008-01"); }, false},
-      {"FldReset in the middle", kThe008, "", [](R& r) { r.FldReset("008", "", "ab\x1F" "cd"); }, false},
-      {"FldReset as a link", kThe008, "", [](R& r) { r.FldReset("008", "", "ab\x1F" "6008-01"); }, false},
-      {"FldChange of a note to the 008 in the middle", kDeleted, "500",
-       [](R& r) { r.FldChange("008", "", "ab\x1F" "cd"); }, false},
+       [](R& r) { r.SfdAdd("a", "ab\x1F" "6008-01"); }, false, kLink},
+      {"SetFldText as a link", kThe008, "", [](R& r) { r.SetFldText("ab\x1F" "6008-01"); }, false, kLink},
+      {"SetFldText of the deleted 008 as a link", kDeleted, "", [](R& r) { r.SetFldText("ab\x1F" "6008-01"); },
+       false, kLink},
+      {"FldChange as a link", kThe008, "", [](R& r) { r.FldChange("008", "", "ab\x1F" "6008-01"); }, false, kLink},
+      {"FldReset as a link", kThe008, "", [](R& r) { r.FldReset("008", "", "ab\x1F" "6008-01"); }, false, kLink},
       {"FldChange of a note to the 008 as a link", kDeleted, "500",
-       [](R& r) { r.FldChange("008", "", "ab\x1F" "6008-01"); }, false},
-      // Its second subfield would stand behind the first's text.
-      {"SetFldTag of a note to 008", kDeleted, "500", [](R& r) { r.SetFldTag("008"); }, false},
-      {"FldAdd into the 008 in the middle", kThe008, "", [](R& r) { r.FldAdd("008", "", "ab\x1F" "cd", false); },
-       true},
-      {"FldInsertAfter into the 008 in the middle", kThe008, "",
-       [](R& r) { r.FldInsertAfter("008", "", "ab\x1F" "cd"); }, true},
+       [](R& r) { r.FldChange("008", "", "ab\x1F" "6008-01"); }, false, kLink},
       {"FldInsertAfter into the 008 as a link", kThe008, "",
-       [](R& r) { r.FldInsertAfter("008", "", "ab\x1F" "6008-01"); }, true},
-      {"FldInsertBefore into the 008 in the middle", kThe008, "",
-       [](R& r) { r.FldInsertBefore("008", "", "ab\x1F" "cd"); }, true},
+       [](R& r) { r.FldInsertAfter("008", "", "ab\x1F" "6008-01"); }, true, kLink},
       {"FldInsertBefore into the 008 as a link", kThe008, "",
-       [](R& r) { r.FldInsertBefore("008", "", "ab\x1F" "6008-01"); }, true},
-      {"FldAdd of a new 008 in the middle", kDeleted, "", [](R& r) { r.FldAdd("008", "", "ab\x1F" "cd", false); },
-       true},
-      {"FldInsertAfter of a new 008 in the middle", kDeleted, "245",
-       [](R& r) { r.FldInsertAfter("008", "", "ab\x1F" "cd"); }, true},
+       [](R& r) { r.FldInsertBefore("008", "", "ab\x1F" "6008-01"); }, true, kLink},
       {"FldInsertAfter of a new 008 as a link", kDeleted, "245",
-       [](R& r) { r.FldInsertAfter("008", "", "ab\x1F" "6008-01"); }, true},
+       [](R& r) { r.FldInsertAfter("008", "", "ab\x1F" "6008-01"); }, true, kLink},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -357,9 +341,9 @@ TEST_F(Fields, ADelimiterPutIntoThe008IsRefusedWithTheReason) {
     // A refused edit's reason before: this one's takes its place.
     record_.FldAdd("5-0", "  ", "x", false);
     c.edit(record_);
-    EXPECT_EQ(record_.IsMarcErrorText(), std::string(c.added ? "Field could not be added: "
-                                                             : "Field could not be changed: ") +
-                                             "the 008 cannot hold a subfield delimiter");
+    EXPECT_EQ(record_.IsMarcErrorText(),
+              std::string(c.added ? "Field could not be added: " : "Field could not be changed: ") +
+                  std::string(c.why));
     EXPECT_EQ(record_.Get008Value(0, 40), c.before == Before::kThe008 ? fixed : held);
     EXPECT_EQ(Tags(), tags);
     EXPECT_EQ(The008ReadBack(), c.before == Before::kThe008 ? fixed : "");
@@ -375,6 +359,54 @@ TEST_F(Fields, ADelimiterPutIntoThe008IsRefusedWithTheReason) {
       ASSERT_TRUE(record_.FldMoveLast(true));
       EXPECT_EQ(record_.FldTag() + "[" + record_.FldText() + "]", "008[]");
     }
+  }
+}
+
+// A delimiter that an edit puts inside an 008, not at its start and not
+// as a link naming the 008, is taken by every member, and the record
+// written reads back with the 008 as held, the delimiter where it stood.
+TEST_F(Fields, ADelimiterInsideThe008IsTakenAndReadBackWhereItStands) {
+  using R = Utf8MarcRecordClass;
+  struct Case {
+    const char* name;
+    bool deleted;    // the 008 deleted first
+    const char* on;  // the field current for the edit: the 008 when ""
+    std::function<void(R&)> edit;
+    std::string held;
+  };
+  const std::string fixed = "850101s1985    xx            000 0 eng d";
+  const std::string given = "ab\x1F" "cd";
+  const std::string at_10 = fixed.substr(0, 10) + given + fixed.substr(15);
+  const std::string at_0 = given + fixed.substr(5);
+  const std::string whole = given + std::string(35, ' ');
+  const Case kCases[] = {
+      {"Change008Value", false, "", [&](R& r) { r.Change008Value(10, given); }, at_10},
+      {"ChangeFixedField", false, "", [&](R& r) { r.ChangeFixedField(10, 5, given); }, at_10},
+      {"SfdAdd", false, "", [&](R& r) { r.SfdAdd("a", given); }, whole},
+      {"SetFldText", false, "", [&](R& r) { r.SetFldText(given); }, whole},
+      {"FldChange", false, "", [&](R& r) { r.FldChange("008", "", given); }, whole},
+      {"FldReset", false, "", [&](R& r) { r.FldReset("008", "", given); }, whole},
+      {"FldAdd into the 008", false, "", [&](R& r) { r.FldAdd("008", "", given, false); }, at_0},
+      {"FldInsertAfter into the 008", false, "", [&](R& r) { r.FldInsertAfter("008", "", given); }, at_0},
+      {"a link naming another tag", false, "", [](R& r) { r.Change008Value(10, "\x1F" "6880-01"); },
+       fixed.substr(0, 10) + "\x1F" "6880-01" + fixed.substr(18)},
+      // Its second subfield stands behind the first's text.
+      {"SetFldTag of a note to 008", true, "500", [](R& r) { r.SetFldTag("008"); },
+       "ab\x1F" "bcd" + std::string(34, ' ')},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Read({{"001", kId}, {"008", fixed}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aab\x1F" "bcd"}});
+    ASSERT_TRUE(record_.FldFindFirst("008", ""));
+    if (c.deleted) record_.FldDelete();
+    if (*c.on != '\0') {
+      ASSERT_TRUE(record_.FldFindFirst(c.on, ""));
+    }
+    record_.FldAdd("5-0", "  ", "x", false);
+    c.edit(record_);
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+    EXPECT_EQ(record_.Get008Value(0, 40), c.held);
+    EXPECT_EQ(The008ReadBack(), c.held);
   }
 }
 
@@ -410,8 +442,9 @@ TEST_F(Fields, LeadingSubfieldStartsGoFromAn008GivenWhole) {
 
 // An 008 read with a delimiter in it keeps it where it stands: a change
 // elsewhere is taken and kept through a write and a read, the 008 given
-// its own text back is no change, but no delimiter comes to stand anywhere
-// else, nor does the link behind it come to name the 008.
+// its own text back is no change, a delimiter moved or added inside it is
+// taken, but none comes to stand at its start, nor does the link behind it
+// come to name the 008.
 TEST_F(Fields, An008ReadWithADelimiterKeepsItWhereItStands) {
   using R = Utf8MarcRecordClass;
   struct Case {
@@ -436,10 +469,12 @@ TEST_F(Fields, An008ReadWithADelimiterKeepsItWhereItStands) {
        "Field could not be changed: the 008 cannot hold a link naming the 008"},
       {"ChangeFixedField of the link to name the 008", [](R& r) { r.ChangeFixedField(12, 4, "6008"); }, read,
        "Field could not be changed: the 008 cannot hold a link naming the 008"},
-      {"SetFldText with the delimiter moved", [&](R& r) { r.SetFldText(read.substr(1)); }, read,
-       "Field could not be changed: the 008 cannot hold a subfield delimiter"},
-      {"Change008Value of a second delimiter", [](R& r) { r.Change008Value(20, "\x1F" "a"); }, read,
-       "Field could not be changed: the 008 cannot hold a subfield delimiter"},
+      {"SetFldText with the delimiter moved", [&](R& r) { r.SetFldText(read.substr(1)); },
+       read.substr(1) + " ", ""},
+      {"Change008Value of a second delimiter", [](R& r) { r.Change008Value(20, "\x1F" "a"); },
+       read.substr(0, 20) + "\x1F" "a" + read.substr(22), ""},
+      {"Change008Value of the delimiter to the start", [](R& r) { r.Change008Value(0, "\x1F" "a"); }, read,
+       "Field could not be changed: the 008 cannot begin with a subfield delimiter"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

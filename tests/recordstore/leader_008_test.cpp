@@ -184,35 +184,32 @@ TEST(Fixed008RangeProblem, SaysWhichPositionsLiePastTheLength) {
   }
 }
 
-// A delimiter may stand in an 008 only where the 008 held one, and no
-// link there may come to name the 008.
-TEST(Fixed008TextProblem, ADelimiterOnlyWhereTheHeldTextHasOne) {
+// An 008 may not begin with a delimiter, which a read drops with its code,
+// nor hold a link naming the 008, which a read files as an 880; a
+// delimiter elsewhere is read back where it stands.
+TEST(Fixed008TextProblem, NoDelimiterAtTheStartAndNoLinkToItself) {
   struct Case {
     const char* name;
     std::string text;
-    std::string held;
     std::string_view want;
   };
-  const std::string held = "850101s1985\x1F" "6xyzx            000 0 eng d";
   const Case kCases[] = {
-      {"no delimiter", "850101s1985    xx", "", ""},
-      {"no delimiter, one held", "850101s1985    xx", held, ""},
-      {"at the start", "\x1F" "ab", "", kDelimiterIn008Problem},
-      {"in the middle", "ab\x1F" "cd", "abcdef", kDelimiterIn008Problem},
-      {"past the text held", "ab\x1F" "cd", "ab", kDelimiterIn008Problem},
-      {"as a link naming the 008", "ab\x1F" "6008-01", "", kDelimiterIn008Problem},
-      {"where one is held", held, held, ""},
-      {"where one is held, the text after it changed", "850101s1985\x1F" "6abc", held, ""},
-      {"where one is held, and one more", "850101s1985\x1F" "6xyz\x1F" "a", held, kDelimiterIn008Problem},
-      {"one octet on from where one is held", "850101s1985 \x1F" "6xyz", held, kDelimiterIn008Problem},
-      {"the link held made to name the 008", "850101s1985\x1F" "6008x", held, kLinkIn008Problem},
-      {"the link held made to name the 008 past blanks", "850101s1985\x1F" "6  008", held, kLinkIn008Problem},
-      {"the link held made too short to name a tag", "850101s1985\x1F" "600", held, ""},
-      {"the link held emptied", "850101s1985\x1F" "6    ", held, ""},
+      {"no delimiter", "850101s1985    xx", ""},
+      {"at the start", "\x1F" "ab", kDelimiterIn008Problem},
+      {"at the start, a link behind it", "\x1F" "6008-01", kDelimiterIn008Problem},
+      {"in the middle", "ab\x1F" "cd", ""},
+      {"at the end", "850101s1985\x1F", ""},
+      {"two in the middle", "850101s1985\x1F" "6xyz\x1F" "a", ""},
+      {"a link naming another tag", "850101s1985\x1F" "6880-01", ""},
+      {"a link naming the 008", "ab\x1F" "6008-01", kLinkIn008Problem},
+      {"a link naming the 008 past blanks", "850101s1985\x1F" "6  008", kLinkIn008Problem},
+      {"a link naming the 008 behind another subfield", "ab\x1F" "a\x1F" "6008", kLinkIn008Problem},
+      {"a link too short to name a tag", "850101s1985\x1F" "600", ""},
+      {"an empty link", "850101s1985\x1F" "6    ", ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(Fixed008TextProblem(c.text, c.held), c.want);
+    EXPECT_EQ(Fixed008TextProblem(c.text), c.want);
   }
 }
 
