@@ -147,6 +147,14 @@ const std::vector<Shape> kShapes = {
     // such an escape.
     {"MARC-8 escapes and blanks", "M", repeat<"\x1B(S  ">},
     {"MARC-8 subfields of escapes and blanks", "M", repeat<"\x1F" "a &#x301;x\x1B(S  ">},
+    // Blanks in front of escape sequences and behind them, which the trim
+    // weighs as characters: an East Asian run of ideographic spaces (each
+    // ending in the octet 20), escapes that take blanks as their own, and
+    // subfields that open with an escape and blanks.
+    {"MARC-8 East Asian spaces", "M", repeat<"\x1B$1\x21\x23\x20\x21\x23\x20">},
+    {"MARC-8 blanks around escapes", "M", repeat<"  \x1B(B  \x1B  ">},
+    {"MARC-8 subfields opening with escapes and blanks", "M",
+     repeat<"\x1F" "a\x1B(S  ab \x1B$1\x21\x23\x20\x1B(B  ">},
 };
 
 }  // namespace
