@@ -66,21 +66,82 @@ bool Marc8ClosingBlankCarriesMarks(std::string_view data, std::string_view set_l
 }
 
 // An escape sequence of the data, and the piece in front of it: where they
-// begin, and the codes in force over the piece.
+// begin, the codes in force over the piece and those behind the sequence.
 struct Marc8DataBeginnings::Escape {
   std::size_t piece_start = 0;
   std::size_t start = 0;
   Marc8Codes codes;
+  Marc8Codes next;
 };
 
 Marc8DataBeginnings::Marc8DataBeginnings(std::string_view data, std::string_view set_letter)
-    : data_(data), set_letter_(set_letter) {
+    : data_(data), set_letter_(set_letter), first_character_start_(data.size()) {
   ForEachPiece(data, [this](std::string_view piece, const Marc8Codes& codes, std::string_view escape,
-                            const Marc8Codes&) {
+                            const Marc8Codes& next) {
+    NotePiece(piece, ReadsThreeOctets(codes.g0));
     if (escape.empty()) return;
-    escapes_.push_back({static_cast<std::size_t>(piece.data() - data_.data()),
-                        static_cast<std::size_t>(escape.data() - data_.data()), codes});
+    const auto start = static_cast<std::size_t>(escape.data() - data_.data());
+    escapes_.push_back({static_cast<std::size_t>(piece.data() - data_.data()), start, codes, next});
+    sequences_.push_back({start, start + escape.size(), !(next.g0 == "s" && next.g1 == "s")});
   });
+}
+
+void Marc8DataBeginnings::NotePiece(std::string_view piece, bool three_octets) {
+  const auto start = static_cast<std::size_t>(piece.data() - data_.data());
+  if (three_octets) {
+    // Step by step as the reader reads the piece: a step of octets 20 alone
+    // is a blank.
+    for (std::size_t at = 0; at < piece.size();) {
+      const std::size_t length = ThreeOctetStepLength(piece, at);
+      if (piece.substr(at, length).find_first_not_of(' ') == std::string_view::npos) {
+        NoteBlanks(start + at, start + at, start + at + length);
+      } else {
+        NoteCharacters(start + at, start + at + length);
+      }
+      at += length;
+    }
+    return;
+  }
+  // Octet by octet: the blanks at either edge of the piece, and what stands
+  // between them. Each edge is read only as far as its blanks go.
+  const std::size_t first = piece.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    if (!piece.empty()) NoteBlanks(start, start + piece.size() - 1, start + piece.size());
+    return;
+  }
+  if (first > 0) NoteBlanks(start, start + first - 1, start + first);
+  const std::size_t last = piece.find_last_not_of(' ');
+  NoteCharacters(start + first, start + last + 1);
+  if (last + 1 < piece.size()) NoteBlanks(start + last + 1, start + piece.size() - 1, start + piece.size());
+}
+
+void Marc8DataBeginnings::NoteCharacters(std::size_t start, std::size_t end) {
+  if (first_character_start_ == data_.size()) first_character_start_ = start;
+  last_character_end_ = end;
+  first_closing_blank_ = kNone;
+}
+
+void Marc8DataBeginnings::NoteBlanks(std::size_t start, std::size_t last, std::size_t end) {
+  if (first_character_start_ == data_.size()) {
+    last_opening_blank_ = last;
+    last_opening_blank_end_ = end;
+  }
+  if (first_closing_blank_ == kNone) first_closing_blank_ = start;
+}
+
+std::string Marc8DataBeginnings::Utf8From(std::size_t at) const {
+  // The codes behind the last escape sequence in front of `at`.
+  const auto behind = std::partition_point(sequences_.begin(), sequences_.end(),
+                                           [at](const EscapeSequence& sequence) { return sequence.end <= at; });
+  const auto escapes_in_front = static_cast<std::size_t>(behind - sequences_.begin());
+  const Marc8Codes codes = escapes_in_front == 0 ? Marc8Codes() : escapes_[escapes_in_front - 1].next;
+  PendingMarks pending;
+  const Marc8Reading reading{set_letter_, LatinMarkClasses(), pending};
+  std::string utf8;
+  bool error = false;
+  TranslatePiecesToUtf8(reading, data_.substr(at), codes, utf8, error, nullptr);
+  if (utf8.find("&#") != kNone) DecodeNumericReferences(utf8);
+  return utf8;
 }
 
 Marc8DataBeginnings::~Marc8DataBeginnings() = default;
