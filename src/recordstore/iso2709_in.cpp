@@ -428,6 +428,7 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
   const bool utf8_input = state_.charset.input_letter == "U";
   // The set the fields are held in while they are filed: the one they came in.
   const char held_set = state_.charset.character_set_out.front();
+  const bool held_in_marc8 = recordstore::HeldInMarc8(held_set);
   // Every entry is a view into the directory kept.
   const char* const directory = state_.directory_text.data();
   // Every field text lies in a text all of whose octets up to
@@ -489,9 +490,12 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         // the general split makes the same room at the same subfield, and
         // the one pass calls nothing that would hold its loop's values on
         // the stack.
-        const auto store_plain = [this, &code_6](const char* code, const char* from,
-                                                 const char* to) __attribute__((always_inline)) {
+        const auto store_plain = [this, &code_6, held_in_marc8](const char* code, const char* from,
+                                                                const char* to) __attribute__((always_inline)) {
           if (split_scratch_.size() == split_scratch_.capacity()) [[unlikely]] return false;
+          // Held in MARC-8, blanks may stand among escape sequences at the
+          // edges of data that neither opens nor ends with one.
+          if (held_in_marc8 && recordstore::EscapesAtEdges(from, to)) [[unlikely]] return false;
           code_6 = code_6 || *code == '6';
           split_scratch_.push_back(recordstore::SplitSubfield(
               std::string_view(code, 1), std::string_view(from, static_cast<std::size_t>(to - from))));
@@ -539,11 +543,12 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
             if (split_scratch_.size() == split_scratch_.capacity()) grow(code);
             split_scratch_.emplace_back(code, sub_text);
           };
-          if (note_ascii) {
-            recordstore::ForEachSplitSubfield(field.tag, rest, held_set, store, find_noting);
-          } else {
-            recordstore::ForEachSplitSubfield(field.tag, rest, held_set, store, find);
-          }
+          // A text the trim wrote afresh lies outside the record.
+          const bool rewritten =
+              note_ascii
+                  ? recordstore::ForEachSplitSubfield(field.tag, rest, held_set, store, find_noting, split_rewritten_)
+                  : recordstore::ForEachSplitSubfield(field.tag, rest, held_set, store, find, split_rewritten_);
+          plain = plain && !rewritten;
         }
         split_whole_ = octets == rest.size();
         split_codes_6_ = code_6;

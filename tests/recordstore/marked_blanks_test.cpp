@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/convert.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
 #include "support/held_fields.h"
@@ -28,7 +29,8 @@ void ExpectTrimmed(std::span<const Case> cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.set) + ": " + c.name);
     const std::string_view field = c.field.empty() ? std::string_view(c.data) : std::string_view(c.field);
-    EXPECT_EQ(TrimSubfieldBlanks(c.data, c.set, field), c.want);
+    std::string rewritten;
+    EXPECT_EQ(TrimSubfieldBlanks(c.data, c.set, field, rewritten), c.want);
   }
 }
 
@@ -70,7 +72,7 @@ TEST(TrimSubfieldBlanks, KeepsTheBlankThatCarriesAMarkAndNoOther) {
       {"Hebrew point ends its run, the blank follows", 'M', "x\x1B(2\x40\x1B(B ", "x\x1B(2\x40\x1B(B"},
       {"Hebrew letter's octet", 'M', "x\x1B(2\x60 ", "x\x1B(2\x60"},
       {"no blank under the superscripts", 'M', "x\x1Bp\xE6 ", "x\x1Bp\xE6"},
-      {"escape sequence takes the blank", 'M', "x\xE6\x1B( ", "x\xE6\x1B("},
+      {"escape sequence takes the blank", 'M', "x\xE6\x1B( ", "x\xE6\x1B( "},
       {"breve on a blank in a field that designates a G1 set", 'M', "x\xE6 ", "x\xE6",
        "\x1F" "a\x1B)2\x60\x1F" "bx\xE6 "},
       {"breve on a blank in a field that designates Extended Latin into G1", 'M', "x\xE6 ", "x\xE6",
@@ -152,7 +154,7 @@ TEST(TrimSubfieldBlanks, LeavesNoEscapeSequenceThatWouldGovernTheNextSubfield) {
       {"breve on a letter in front of the trimmed escape", 'M', "x\xE6y \x1B(3  ", "x\xE6y"},
       {"breve carried over the escape onto the blank", 'M', "x\xE6\x1B(S ", "x\xE6\x1B(S "},
       {"escape with no blank behind it is as it came", 'M', "x\x1B(S", "x\x1B(S"},
-      {"escape that took the blank as its designation is as it came", 'M', "x\x1B( ", "x\x1B("},
+      {"escape that took the blank as its designation is as it came", 'M', "x\x1B( ", "x\x1B( "},
       {"escape that took one blank, a second behind it", 'M', "x\x1B(  ", "x"},
       {"escape that took a blank in front of a trimmed one", 'M', "x\x1B( \x1B(S ", "x"},
       {"blank in the Greek set behind a Greek letter", 'M', "x\x1B(S\x61 ", "x\x1B(S\x61"},
@@ -168,6 +170,128 @@ TEST(TrimSubfieldBlanks, LeavesNoEscapeSequenceThatWouldGovernTheNextSubfield) {
        "\x1F" "a\x1B)2\x60\x1F" "bx\x1B(B  "},
   };
   ExpectTrimmed(kCases);
+}
+
+// A blank is a character, not an octet: the octet 20 that ends an East
+// Asian character (U+3000, 21 23 20), and those an escape sequence takes as
+// its own, are none, and the trim takes no part of either. Octets 20 behind
+// the last East Asian character that make none are blanks. 21 30 34 is
+// U+4E2D.
+TEST(TrimSubfieldBlanks, TakesBlanksAsCharactersNotOctets) {
+  const Case kCases[] = {
+      {"ideographic space ending the data", 'M', "\x1B$1!04!# ", "\x1B$1!04!# "},
+      {"ideographic space ending the data, O", 'O', "\x1B$1!04!# ", "\x1B$1!04!# "},
+      {"ideographic space ending the data, V", 'V', "\x1B$1!04!# ", "\x1B$1!04!# "},
+      {"ideographic space alone", 'M', "\x1B$1!# ", "\x1B$1!# "},
+      {"ideographic space, an escape into Greek and blanks behind it", 'M', "\x1B$1!04!# \x1B(S  ",
+       "\x1B$1!04!# "},
+      {"ideographic space, an escape back to Basic Latin and blanks", 'M', "\x1B$1!04!# \x1B(B  ",
+       "\x1B$1!04!# \x1B(B"},
+      {"ideographic space and a blank behind it", 'M', "\x1B$1!04!#  ", "\x1B$1!04!# "},
+      {"ideographic space behind a reference of eight octets", 'M', "\x1B$1&#x0041;!# ", "\x1B$1&#x0041;!# "},
+      {"two octets 20 left over behind the last character", 'M', "\x1B$1!04  ", "\x1B$1!04"},
+      {"three octets 20 behind the last character", 'M', "\x1B$1!04   ", "\x1B$1!04"},
+      {"an escape that takes two blanks", 'M', "x\x1B(Ny\x1B  ", "x\x1B(Ny\x1B  "},
+      {"an escape that takes a blank", 'M', "x\x1B(Ny\x1B ", "x\x1B(Ny\x1B "},
+      {"an escape that takes two blanks, a third behind it", 'M', "x\x1B(Ny\x1B   ", "x\x1B(Ny"},
+      {"an escape that takes two blanks, in a field that designates a G1 set", 'M', "x\x1B(Ny\x1B   ",
+       "x\x1B(Ny\x1B   ", "\x1F" "a\x1B)2\x60\x1F" "bx\x1B(Ny\x1B   "},
+      {"ideographic space in a field that designates a G1 set", 'M', "\x1B$1!04!# \x1B(B  ",
+       "\x1B$1!04!# \x1B(B", "\x1F" "a\x1B)2\x60\x1F" "b\x1B$1!04!# \x1B(B  "},
+  };
+  ExpectTrimmed(kCases);
+}
+
+// Escape sequences at the edges stand among the blanks the trim takes: those
+// in front of the text stay, for the text, and the blanks between them and
+// the text go; at the end those right behind the text stay, but for one
+// into other sets, and the others go with the blanks, unless the data as it
+// came ends in one into other sets, which the next subfield is read in:
+// then its end stays as it came.
+TEST(TrimSubfieldBlanks, TakesTheBlanksAmongEscapeSequencesAtTheEdges) {
+  const Case kCases[] = {
+      {"blanks on both sides of an escape back to Basic Latin", 'M', "x  \x1B(B  ", "x"},
+      {"blanks on both sides of an escape back to Basic Latin, V", 'V', "x  \x1B(B  ", "x"},
+      {"blanks in front of an escape back to Basic Latin", 'M', "x  \x1B(B", "x"},
+      {"blanks in front of Arabic's escape back", 'M', "x\x1B(3G  \x1Bs ", "x\x1B(3G"},
+      {"blanks behind an escape into Greek at the front", 'M', "\x1B(S  ab", "\x1B(Sab"},
+      {"blanks behind an escape into Greek at the front, O", 'O', "\x1B(S  ab", "\x1B(Sab"},
+      {"blanks on both sides of it", 'M', "  \x1B(S  ab", "\x1B(Sab"},
+      {"Greek with blanks at both edges", 'M', "  \x1B(S  ab  \x1B(B  ", "\x1B(Sab"},
+      {"blanks between two escapes at the front", 'M', "\x1B(S \x1B(N y", "\x1B(S\x1B(Ny"},
+      {"a blank behind the escape into the superscripts", 'M', "\x1Bp 1\x1Bs", "\x1Bp1\x1Bs"},
+      {"East Asian blanks behind the escape at the front", 'M', "\x1B$1   !04", "\x1B$1!04"},
+      {"a blank carrying a Hebrew point behind the escape", 'M', "\x1B(2 \x40\x1B(Bx", "\x1B(2 \x40\x1B(Bx"},
+      {"blanks in front of the blank carrying it", 'M', "\x1B(2  \x40\x1B(Bx", "\x1B(2 \x40\x1B(Bx"},
+      {"the blank carrying it, in a field that designates a G1 set", 'M', "\x1B(2  \x40\x1B(Bx",
+       "\x1B(2\x40\x1B(Bx", "\x1F" "a\x1B)2\x60\x1F" "b\x1B(2  \x40\x1B(Bx"},
+      {"blanks in front of a Hebrew point on a letter", 'M', "\x1B(2  \x40\x60", "\x1B(2\x40\x60"},
+      {"blanks behind the escape at the front, in a field that designates a G1 set", 'M', "\x1B(S  ab",
+       "\x1B(Sab", "\x1F" "a\x1B)2\x60\x1F" "b\x1B(S  ab"},
+      // The next subfield is read in the set that ends the data as it came.
+      {"a blank in front of an escape into Greek that ends the data", 'M', "x \x1B(S", "x \x1B(S"},
+      {"blanks among escapes into other sets that end the data", 'M', "x \x1B(S \x1B(N", "x \x1B(S \x1B(N"},
+      {"blanks in front of an escape back to Basic Latin that ends the data", 'M', "x \x1B(3G  \x1Bs",
+       "x \x1B(3G"},
+      {"blanks on both sides of an escape back, in a field that designates a G1 set", 'M', "x  \x1B(B  ",
+       "x  \x1B(B", "\x1F" "a\x1B)2\x60\x1F" "bx  \x1B(B  "},
+      {"only blanks and escape sequences", 'M', " \x1B(S  \x1B(B ", ""},
+      {"UTF-8 has no escape sequences", 'U', "\x1B(S  ab", "\x1B(S  ab"},
+  };
+  ExpectTrimmed(kCases);
+}
+
+// Read in MARC-8 or a variant and held in it, a field's subfields read as
+// the same record read into UTF-8 holds them: the blanks beside escape
+// sequences at their edges go alike, and an East Asian character keeps its
+// octets.
+TEST(TrimSubfieldBlanks, HeldInMarc8ReadsAsHeldInUtf8) {
+  const char* const kFields[] = {
+      "\x1F" "ax  \x1B(B  \x1F" "btab",
+      "\x1F" "a\x1B(S  ab\x1F" "btab",
+      "\x1F" "a  \x1B(S  ab  \x1B(B  \x1F" "bx",
+      "\x1F" "a\x1B$1!04!# \x1F" "bx",
+      "\x1F" "a\x1B$1!04!# \x1B(S  \x1F" "bx",
+      "\x1F" "ax \x1B(3G \x1B(B \x1F" "by",
+  };
+  for (const char* set : {"M", "O", "V"}) {
+    for (const char* field : kFields) {
+      SCOPED_TRACE(std::string(set) + ": " + field);
+      const std::string raw = testing::BuildRecord(
+          "00000nam  2200000   4500",
+          {{"008", "000101s2000    xx            000 0 eng d"}, {"500", std::string("  ") + field}});
+      Utf8MarcRecordClass held;
+      testing::HoldRecord(held, set, raw);
+      Utf8MarcRecordClass utf8;
+      utf8.SetCharacterSetIn(set);
+      utf8.SetCharacterSetOut("U");
+      utf8.SetMarcRecordIn(raw);
+      ASSERT_EQ(utf8.IsMarcErrorText(), "");
+      ASSERT_TRUE(held.FldFindFirst("500", "") && utf8.FldFindFirst("500", ""));
+      for (bool more = held.SfdMoveTop() && held.SfdMoveNext() && utf8.SfdMoveTop() && utf8.SfdMoveNext(); more;
+           more = held.SfdMoveNext() && utf8.SfdMoveNext()) {
+        EXPECT_EQ(convert::Marc8SubfieldDataToUtf8(held.SfdText(), set), utf8.SfdText()) << held.SfdCode();
+      }
+    }
+  }
+}
+
+// A record read in MARC-8 or a variant: an East Asian character that ends
+// in an octet 20 keeps it, and an escape sequence that takes the blanks in
+// front of the delimiter keeps them, so that the next subfield is read in
+// the set it designates, as the data came.
+TEST(TrimSubfieldBlanks, ReadRecordKeepsCharactersAndEscapeSequencesWhole) {
+  const testing::Marc8FieldRead kReads[] = {
+      {"ideographic space", "\x1F" "a\x1B$1!04!# \x1F" "bx", "\x1F" "a\x1B$1!04!# \x1F" "bx",
+       "\x1F" "a\xE4\xB8\xAD\xE3\x80\x80\x1F" "bx"},
+      {"ideographic space, an escape into Greek and blanks", "\x1F" "a\x1B$1!04!# \x1B(S  \x1F" "bx",
+       "\x1F" "a\x1B$1!04!# \x1F" "bx", "\x1F" "a\xE4\xB8\xAD\xE3\x80\x80\x1F" "bx"},
+      {"an escape that takes two blanks", "\x1F" "ax\x1B(Ny\x1B  \x1F" "btab",
+       "\x1F" "ax\x1B(Ny\x1B  \x1F" "btab", "\x1F" "ax\xD0\xAB\x1F" "b[MARC+74][MARC+61][MARC+62]"},
+      {"blanks behind the escape at the front", "\x1F" "a\x1B(S  ab\x1F" "btab", "\x1F" "a\x1B(Sab\x1F" "btab",
+       "\x1F" "a\xCE\xB1\xCE\xB2\x1F" "btab"},
+  };
+  for (const char* set : {"M", "O", "V"}) testing::ExpectMarc8FieldsRead(kReads, set);
 }
 
 // A long row of escape sequences into another set, each with blanks behind

@@ -884,6 +884,7 @@ const std::vector<Case> kCases = {
     {kEmptySubfield, FieldTexts},
     {kBlanks, FieldTexts},
     {"In a MARC-8 record, an escape sequence that ends a subfield", Marc8Texts},
+    {"In a MARC-8 record, the blanks beside escape sequences", Marc8Texts},
     {kLeadingText, FieldTexts},
     {kEmptyFields, EmptyFields},
     {"A record whose leader/09 is blank but whose octets are well-formed UTF-8", Utf8WithBlankLeader09},
