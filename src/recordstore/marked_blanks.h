@@ -228,8 +228,11 @@ std::size_t Marc8EdgeTrim::KeptEnd(SetsCross& sets_cross_subfields) const {
 template <class SetsCross>
 std::size_t Marc8EdgeTrim::KeptStart(std::size_t end, SetsCross& sets_cross_subfields, bool& opening_escapes) const {
   // Nothing but escape sequences left in front of the end, or no blank
-  // in front of the first character.
-  if (beginnings_.FirstCharacterStart() >= end) return 0;
+  // in front of the first character. Data that holds a subfield delimiter
+  // in front of its first character keeps the blanks in front of it: they
+  // end no subfield's text of its own.
+  const std::size_t first_character = beginnings_.FirstCharacterStart();
+  if (first_character >= end || data_[first_character] == kSubfieldDelimiter) return 0;
   std::size_t blank_end = 0;
   const std::size_t blank = beginnings_.LastOpeningBlank(blank_end);
   if (blank == kNone) return 0;

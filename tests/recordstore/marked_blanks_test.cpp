@@ -236,6 +236,8 @@ TEST(TrimSubfieldBlanks, TakesTheBlanksAmongEscapeSequencesAtTheEdges) {
       {"blanks on both sides of an escape back, in a field that designates a G1 set", 'M', "x  \x1B(B  ",
        "x  \x1B(B", "\x1F" "a\x1B)2\x60\x1F" "bx  \x1B(B  "},
       {"only blanks and escape sequences", 'M', " \x1B(S  \x1B(B ", ""},
+      {"blanks behind the escape at the front of data that holds a delimiter behind them", 'M',
+       "\x1Bs  \x1F" "6x", "\x1Bs  \x1F" "6x"},
       {"UTF-8 has no escape sequences", 'U', "\x1B(S  ab", "\x1B(S  ab"},
   };
   ExpectTrimmed(kCases);
