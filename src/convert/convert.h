@@ -64,11 +64,12 @@ bool Marc8ClosingBlankCarriesMarks(std::string_view data, std::string_view set_l
 // beginning of the data after another (each of those reads all of the text
 // it is given, these only the part of a beginning from the piece in front of
 // its last escape sequence on), and where its characters, blanks and escape
-// sequences stand. A blank is an octet 20 that the reader reads as one
-// character, whatever the set, or in the East Asian set, whose characters
-// are three octets, three octets 20 (or the one or two left over at the end
-// of its run); an octet 20 that an escape sequence takes as its own, or that
-// ends an East Asian character, is none. Holds a view of the data.
+// sequences stand. A blank is an octet 20 that the reader reads on its own
+// as a blank or as no character (in a set that has no blank), or in the
+// East Asian set, whose characters are three octets, three octets 20 (or the
+// one or two left over at the end of its run); an octet 20 that an escape
+// sequence takes as its own, that ends an East Asian character, or that a
+// set reads as another character, is none. Holds a view of the data.
 class Marc8DataBeginnings {
  public:
   // An escape sequence of the data, as the reader reads it.
@@ -114,9 +115,12 @@ class Marc8DataBeginnings {
   // The last escape sequence that begins in the first `length` octets; null
   // when none does.
   const Escape* LastEscapeWithin(std::size_t length) const;
+  // Whether the octet 20 is a blank in a piece whose G0 code is `g0`: it
+  // reads as a blank or as no character.
+  bool ReadsOctet20AsBlank(std::string_view g0) const;
   // Notes the characters and blanks of a piece of the data, read three
-  // octets at a time or one.
-  void NotePiece(std::string_view piece, bool three_octets);
+  // octets at a time or one, in a set whose octet 20 is a blank or not.
+  void NotePiece(std::string_view piece, bool three_octets, bool octet_20_is_blank);
   // Notes characters that are no blanks from `start` to `end`.
   void NoteCharacters(std::size_t start, std::size_t end);
   // Notes blanks from `start` to `end`, the last of which begins at `last`.

@@ -78,7 +78,7 @@ Marc8DataBeginnings::Marc8DataBeginnings(std::string_view data, std::string_view
     : data_(data), set_letter_(set_letter), first_character_start_(data.size()) {
   ForEachPiece(data, [this](std::string_view piece, const Marc8Codes& codes, std::string_view escape,
                             const Marc8Codes& next) {
-    NotePiece(piece, ReadsThreeOctets(codes.g0));
+    NotePiece(piece, ReadsThreeOctets(codes.g0), ReadsOctet20AsBlank(codes.g0));
     if (escape.empty()) return;
     const auto start = static_cast<std::size_t>(escape.data() - data_.data());
     escapes_.push_back({static_cast<std::size_t>(piece.data() - data_.data()), start, codes, next});
@@ -86,8 +86,22 @@ Marc8DataBeginnings::Marc8DataBeginnings(std::string_view data, std::string_view
   });
 }
 
-void Marc8DataBeginnings::NotePiece(std::string_view piece, bool three_octets) {
+bool Marc8DataBeginnings::ReadsOctet20AsBlank(std::string_view g0) const {
+  if (g0 == "s") return true;
+  // A set without a blank reads the octet as no character: it stands for a
+  // blank all the same, as the readers of other libraries read it.
+  std::string utf8;
+  bool changed = false;
+  return !TranslateOneCharacter(set_letter_, g0, " ", utf8, changed) || utf8 == " ";
+}
+
+void Marc8DataBeginnings::NotePiece(std::string_view piece, bool three_octets, bool octet_20_is_blank) {
   const auto start = static_cast<std::size_t>(piece.data() - data_.data());
+  if (!octet_20_is_blank) {
+    // Extended Latin read into G0 in the variant V reads it as a letter.
+    if (!piece.empty()) NoteCharacters(start, start + piece.size());
+    return;
+  }
   if (three_octets) {
     // Step by step as the reader reads the piece: a step of octets 20 alone
     // is a blank.

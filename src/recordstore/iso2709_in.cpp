@@ -474,13 +474,16 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       // The split made here serves the filing and the search for a linkage
       // too; the four digits of a field's length let every text read be
       // split. A delimiter taken as a code hides a delimiter from the
-      // split: such a field goes the way every field goes.
+      // split, and a text the trim writes afresh (held in MARC-8) lies
+      // outside the field's text, where the filing looks for the codes:
+      // such a field goes the way every field goes.
       const std::vector<recordstore::SplitSubfield>* split = nullptr;
       if (!rest.empty() && rest.front() == recordstore::kSubfieldDelimiter &&
           recordstore::TagOctetsAreDigits(tag)) {
         split_scratch_.clear();
         high_bits = 0;
         bool delimiter_code = false;
+        bool rewritten = false;
         bool code_6 = false;
         bool plain = true;
         std::size_t octets = 0;
@@ -543,18 +546,16 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
             if (split_scratch_.size() == split_scratch_.capacity()) grow(code);
             split_scratch_.emplace_back(code, sub_text);
           };
-          // A text the trim wrote afresh lies outside the record.
-          const bool rewritten =
+          rewritten =
               note_ascii
                   ? recordstore::ForEachSplitSubfield(field.tag, rest, held_set, store, find_noting, split_rewritten_)
                   : recordstore::ForEachSplitSubfield(field.tag, rest, held_set, store, find, split_rewritten_);
-          plain = plain && !rewritten;
         }
         split_whole_ = octets == rest.size();
         split_codes_6_ = code_6;
         split_plain_ = plain;
         ascii = note_ascii && high_bits == 0;
-        if (!delimiter_code) split = &split_scratch_;
+        if (!delimiter_code && !rewritten) split = &split_scratch_;
         delimiter_code_read_ = delimiter_code_read_ || delimiter_code;
       } else if (rest.find(std::string_view("\x1F\x1F", 2)) != std::string_view::npos) {
         delimiter_code_read_ = true;

@@ -92,9 +92,10 @@ TEST(Marc8DataBeginnings, ABeginningAnswersAsThatTextAlone) {
 }
 
 // Where the data's characters, blanks and escape sequences stand: an octet
-// 20 is a blank where it is a character of its own, three octets 20 are one
-// in the East Asian set (one or two are where they are left over), and the
-// octets 20 of an East Asian character or of an escape sequence are none.
+// 20 is a blank where it is a character of its own (in a set that has no
+// blank too, but not in one that reads it as a letter), three octets 20 are
+// one in the East Asian set (one or two are where they are left over), and
+// the octets 20 of an East Asian character or of an escape sequence are none.
 // 21 30 34 is U+4E2D, 21 23 20 U+3000.
 TEST(Marc8DataBeginnings, TellsCharactersFromBlanksAndEscapeSequences) {
   struct Case {
@@ -106,6 +107,7 @@ TEST(Marc8DataBeginnings, TellsCharactersFromBlanksAndEscapeSequences) {
     std::size_t last_character_end;
     std::size_t closing_blank;  // the first blank behind it
     std::size_t escapes;
+    const char* set = "M";
   };
   const Case kCases[] = {
       {"empty", "", 0, kNone, kNone, 0, kNone, 0},
@@ -119,10 +121,12 @@ TEST(Marc8DataBeginnings, TellsCharactersFromBlanksAndEscapeSequences) {
       {"an escape that takes two blanks", "x\x1B(Ny\x1B  ", 0, kNone, kNone, 5, kNone, 2},
       {"Greek with blanks at both edges", "  \x1B(S  ab  \x1B(B  ", 7, 6, 7, 9, 9, 2},
       {"blanks in the superscripts", "\x1Bp  1", 4, 3, 4, 5, kNone, 1},
+      {"octets 20 of Extended Latin read into G0", "x\x1B(!E  ", 0, kNone, kNone, 1, 5, 1},
+      {"octets 20 it reads as letters in the variant V", "x\x1B(!E  ", 0, kNone, kNone, 7, kNone, 1, "V"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const Marc8DataBeginnings data(c.data, "M");
+    const Marc8DataBeginnings data(c.data, c.set);
     EXPECT_EQ(data.FirstCharacterStart(), c.first_character);
     std::size_t end = 0;
     EXPECT_EQ(data.LastOpeningBlank(end), c.opening_blank);

@@ -173,10 +173,10 @@ TEST(TrimSubfieldBlanks, LeavesNoEscapeSequenceThatWouldGovernTheNextSubfield) {
 }
 
 // A blank is a character, not an octet: the octet 20 that ends an East
-// Asian character (U+3000, 21 23 20), and those an escape sequence takes as
-// its own, are none, and the trim takes no part of either. Octets 20 behind
-// the last East Asian character that make none are blanks. 21 30 34 is
-// U+4E2D.
+// Asian character (U+3000, 21 23 20), those an escape sequence takes as its
+// own, and those a set reads as another character are none, and the trim
+// takes no part of any. Octets 20 behind the last East Asian character
+// that make none are blanks. 21 30 34 is U+4E2D.
 TEST(TrimSubfieldBlanks, TakesBlanksAsCharactersNotOctets) {
   const Case kCases[] = {
       {"ideographic space ending the data", 'M', "\x1B$1!04!# ", "\x1B$1!04!# "},
@@ -191,6 +191,11 @@ TEST(TrimSubfieldBlanks, TakesBlanksAsCharactersNotOctets) {
       {"ideographic space behind a reference of eight octets", 'M', "\x1B$1&#x0041;!# ", "\x1B$1&#x0041;!# "},
       {"two octets 20 left over behind the last character", 'M', "\x1B$1!04  ", "\x1B$1!04"},
       {"three octets 20 behind the last character", 'M', "\x1B$1!04   ", "\x1B$1!04"},
+      // Extended Latin read into G0 reads the octet 20 as no character, but
+      // as a letter (U+2113) in the variant V.
+      {"octets 20 of Extended Latin read into G0", 'M', "x\x1B(!E  \x1B(B  ", "x"},
+      {"octets 20 of Extended Latin read into G0, V", 'V', "x\x1B(!E  \x1B(B  ", "x\x1B(!E  \x1B(B"},
+      {"octets 20 of Extended Latin read into G0 ending the data, V", 'V', "x\x1B(!E  ", "x\x1B(!E  "},
       {"an escape that takes two blanks", 'M', "x\x1B(Ny\x1B  ", "x\x1B(Ny\x1B  "},
       {"an escape that takes a blank", 'M', "x\x1B(Ny\x1B ", "x\x1B(Ny\x1B "},
       {"an escape that takes two blanks, a third behind it", 'M', "x\x1B(Ny\x1B   ", "x\x1B(Ny"},
@@ -292,6 +297,10 @@ TEST(TrimSubfieldBlanks, ReadRecordKeepsCharactersAndEscapeSequencesWhole) {
        "\x1F" "ax\x1B(Ny\x1B  \x1F" "btab", "\x1F" "ax\xD0\xAB\x1F" "b[MARC+74][MARC+61][MARC+62]"},
       {"blanks behind the escape at the front", "\x1F" "a\x1B(S  ab\x1F" "btab", "\x1F" "a\x1B(Sab\x1F" "btab",
        "\x1F" "a\xCE\xB1\xCE\xB2\x1F" "btab"},
+      // A field that links: the link is read from the field's text, not
+      // from a text written afresh.
+      {"blanks behind the escape at the front, behind a link", "\x1F" "6245-01\x1F" "a\x1B(S  ab",
+       "\x1F" "6245-01\x1F" "a\x1B(Sab", "\x1F" "6245-01\x1F" "a\xCE\xB1\xCE\xB2"},
   };
   for (const char* set : {"M", "O", "V"}) testing::ExpectMarc8FieldsRead(kReads, set);
 }
