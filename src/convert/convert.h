@@ -77,6 +77,9 @@ class Marc8DataBeginnings {
     std::size_t start;
     std::size_t end;
     bool other_sets;  // the sets it leaves in force are other than the default ones
+    // It designates Basic Latin into G0 ("s", "(B"): behind it the default
+    // sets are in force, whatever sets were in front of it.
+    bool to_basic_latin;
   };
 
   Marc8DataBeginnings(std::string_view data, std::string_view set_letter);

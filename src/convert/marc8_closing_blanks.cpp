@@ -82,7 +82,9 @@ Marc8DataBeginnings::Marc8DataBeginnings(std::string_view data, std::string_view
     if (escape.empty()) return;
     const auto start = static_cast<std::size_t>(escape.data() - data_.data());
     escapes_.push_back({static_cast<std::size_t>(piece.data() - data_.data()), start, codes, next});
-    sequences_.push_back({start, start + escape.size(), !(next.g0 == "s" && next.g1 == "s")});
+    const std::string_view designation = escape.substr(1);
+    sequences_.push_back({start, start + escape.size(), !(next.g0 == "s" && next.g1 == "s"),
+                          designation == "s" || designation == "(B"});
   });
 }
 

@@ -24,9 +24,9 @@
 // blanks between them and the text go; where escape sequences stand in front
 // of such blanks, what the trim keeps is written afresh. At the end the trim
 // never changes what the next subfield reads in:
-// - where the data as it came ends in an escape sequence into sets other
-//   than the default ones, the reader reads the next subfield in them, and
-//   the end stays as it came;
+// - where the data as it came ends in an escape sequence, the reader reads
+//   the next subfield in the sets in force behind it: unless it brings Basic
+//   Latin back (and with it the default sets), the end stays as it came;
 // - otherwise no escape sequence the trim leaves at the end may lead into
 //   such sets: the escape sequences right behind the last character stay,
 //   but for those that would, and every other one goes with the blanks. In
@@ -211,9 +211,13 @@ std::size_t Marc8EdgeTrim::KeptEnd(SetsCross& sets_cross_subfields) const {
                                      [kept](const EscapeSequence& sequence) { return sequence.start < kept; });
   std::size_t cut = kept;
   for (; behind != escapes.end() && behind->start == cut; ++behind) cut = behind->end;
-  // Where the data as it came ends in an escape sequence into other sets,
-  // the next subfield is read in them: the data stays as it came.
-  if (cut == size || (escapes.back().end == size && escapes.back().other_sets)) return size;
+  // Where the data as it came ends in an escape sequence, the next subfield
+  // is read in the sets in force behind it: unless the sequence brings
+  // Basic Latin back, what those are depends on the sets in force where the
+  // data begins, and the data stays as it came.
+  if (cut == size || (!escapes.empty() && escapes.back().end == size && !escapes.back().to_basic_latin)) {
+    return size;
+  }
   // An escape sequence left at the end into other sets goes, and so on.
   for (; cut > kept && (behind - 1)->other_sets; --behind) {
     if (sets_cross_subfields()) return KeptEndWhereG1SetsCross();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -137,19 +138,28 @@ TEST(Marc8DataBeginnings, TellsCharactersFromBlanksAndEscapeSequences) {
   }
 }
 
-// Each escape sequence as the reader reads it, and whether the sets it
-// leaves in force are other than the default ones.
+// Each escape sequence as the reader reads it, whether the sets it leaves
+// in force are other than the default ones, and whether it brings Basic
+// Latin back whatever was in force in front of it (an escape octet the
+// reader reads no designation behind leaves the sets as they were).
 TEST(Marc8DataBeginnings, ReadsEachEscapeSequence) {
-  const Marc8DataBeginnings data("x\x1B(S\x1B(B\x1B  \x1B", "M");
+  const Marc8DataBeginnings data("x\x1B(S\x1B(B\x1B  \x1B\x1Bs\x1B", "M");
   const std::span<const Marc8DataBeginnings::EscapeSequence> escapes = data.EscapeSequences();
-  ASSERT_EQ(escapes.size(), 4u);
-  const std::size_t kWant[][2] = {{1, 4}, {4, 7}, {7, 10}, {10, 11}};
-  const bool kOther[] = {true, false, true, true};
+  struct Want {
+    std::size_t start;
+    std::size_t end;
+    bool other_sets;
+    bool to_basic_latin;
+  };
+  const Want kWant[] = {{1, 4, true, false},   {4, 7, false, true},   {7, 10, true, false},
+                        {10, 11, true, false}, {11, 13, false, true}, {13, 14, false, false}};
+  ASSERT_EQ(escapes.size(), std::size(kWant));
   for (std::size_t i = 0; i < escapes.size(); ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(escapes[i].start, kWant[i][0]);
-    EXPECT_EQ(escapes[i].end, kWant[i][1]);
-    EXPECT_EQ(escapes[i].other_sets, kOther[i]);
+    EXPECT_EQ(escapes[i].start, kWant[i].start);
+    EXPECT_EQ(escapes[i].end, kWant[i].end);
+    EXPECT_EQ(escapes[i].other_sets, kWant[i].other_sets);
+    EXPECT_EQ(escapes[i].to_basic_latin, kWant[i].to_basic_latin);
   }
 }
 

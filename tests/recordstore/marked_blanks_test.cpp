@@ -238,6 +238,9 @@ TEST(TrimSubfieldBlanks, TakesTheBlanksAmongEscapeSequencesAtTheEdges) {
       {"blanks among escapes into other sets that end the data", 'M', "x \x1B(S \x1B(N", "x \x1B(S \x1B(N"},
       {"blanks in front of an escape back to Basic Latin that ends the data", 'M', "x \x1B(3G  \x1Bs",
        "x \x1B(3G"},
+      // An escape octet that the reader reads no designation behind leaves
+      // the sets in force as they were where the data began.
+      {"a blank in front of an escape octet that ends the data", 'M', "x \x1B", "x \x1B"},
       {"blanks on both sides of an escape back, in a field that designates a G1 set", 'M', "x  \x1B(B  ",
        "x  \x1B(B", "\x1F" "a\x1B)2\x60\x1F" "bx  \x1B(B  "},
       {"only blanks and escape sequences", 'M', " \x1B(S  \x1B(B ", ""},
