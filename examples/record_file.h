@@ -1,7 +1,8 @@
 #pragma once
 
 // What the example programs share: a file of ISO 2709 records cut into its
-// records, and the report of the records a program had to skip.
+// records, and the report of the records a program had to skip and of what
+// the library could not keep of the records it took.
 
 #include <cerrno>
 #include <cstddef>
@@ -84,7 +85,9 @@ inline std::vector<RecordInFile> SplitRecords(std::string_view file) {
 
 // Names each skipped record on the standard error with its number, its
 // offset and the reason, and gives the exit status at the end: 0 when every
-// record came through, 1 when any was skipped.
+// record came through, 1 when any was skipped. What a read could not keep of
+// a record it took is named the same way, a line each; the record goes on,
+// and so it does not change the exit status.
 class SkipReport {
  public:
   SkipReport(std::string_view program, std::string_view file) : program_(program), file_(file) {}
@@ -93,6 +96,16 @@ class SkipReport {
     ++skipped_;
     std::cerr << program_ << ": " << file_ << ": record " << record.number << " (octet offset "
               << record.offset << ") skipped: " << reason << "\n";
+  }
+
+  // `losses` as MarcRecordInLosses gives them: lines joined by CR LF.
+  void NotKept(const RecordInFile& record, std::string_view losses) {
+    while (!losses.empty()) {
+      const std::size_t end = losses.find("\r\n");
+      std::cerr << program_ << ": " << file_ << ": record " << record.number << " (octet offset "
+                << record.offset << "): " << losses.substr(0, end) << "\n";
+      losses.remove_prefix(end == std::string_view::npos ? losses.size() : end + 2);
+    }
   }
 
   int Finish(std::size_t records) const {
@@ -110,11 +123,15 @@ class SkipReport {
 
 // Reads `in` into the record object; false, and the record named as skipped
 // with the reason the library gives, when it cannot be read (the object is
-// then empty).
+// then empty). A record read is true, and what the read could not keep of it
+// (a field dropped, an 008 replaced) is named on the standard error.
 inline bool ReadRecord(marc::Utf8MarcRecordClass& record, const RecordInFile& in,
                        SkipReport& report) {
   record.SetMarcRecordIn(in.octets);
-  if (record.IsMarcErrorText().empty()) return true;
+  if (record.IsMarcErrorText().empty()) {
+    report.NotKept(in, record.MarcRecordInLosses());
+    return true;
+  }
   report.Skip(in, record.IsMarcErrorText());
   return false;
 }

@@ -6,7 +6,8 @@
 // back as it is. The same tape is run on a twin object handed copies of
 // those values, and the two records must come out alike. The written record
 // must read back with every field written, hold no tag a read drops and no
-// second 008, and from the first read on writing is a fixed point: the
+// second 008 nor an indicator that is not an ASCII graphic character or a
+// blank, and from the first read on writing is a fixed point: the
 // record read and written again is written as it was. Among the edits are
 // changes to tags no read keeps, and the 008 deleted or given another tag
 // and then added again. Each input is edited under one of the order set-ups
@@ -17,7 +18,10 @@
 // ones), so that a field rebuilt in its slot in one is filed again
 // elsewhere in the other: wherever a rebuild starts from the same field in
 // both and stays in one and moves in the other, it must store the same
-// field.
+// field. Every edit taken that changes what Get008Value gives (a change by
+// position, ChangeFixedField, a subfield added, a field text or field
+// changed, an 008 added, deleted or given another tag) is kept through a
+// write and a read: the record read back gives the same.
 
 #include <algorithm>
 #include <cstddef>
@@ -191,8 +195,16 @@ void edit(marc::Utf8MarcRecordClass& r, Tape& tape) {
       break;
     }
     case 30: {
-      const int at = static_cast<int>(tape.Octet() % 40);
-      r.Change008Value(at, tape.Text());
+      // From 240 on, a change of the current fixed field (the 008 when it
+      // is current), up to past the end of an 008; else of the 008.
+      const unsigned at = tape.Octet();
+      if (at >= 240) {
+        const int position = static_cast<int>(tape.Octet() % 48);
+        const int length = static_cast<int>(tape.Octet() % 8);
+        r.ChangeFixedField(position, length, tape.Text());
+      } else {
+        r.Change008Value(static_cast<int>(at % 40), tape.Text());
+      }
       break;
     }
     case 31: {
@@ -252,6 +264,29 @@ std::vector<std::string_view> entry_tags(std::string_view record) {
   if (!ReadDigits(record, 12, 5, base)) return tags;
   for (std::size_t at = 24; at + 12 < base; at += 12) tags.push_back(record.substr(at, 3));
   return tags;
+}
+
+// Whether every data field of a record IsWellFormedIso2709 takes begins
+// with two indicators that are ASCII graphic characters or blanks: any
+// other octet (the delimiter, a control octet, an octet from 80 on) reads
+// back as something else.
+bool indicators_are_characters(std::string_view record) {
+  std::size_t base = 0;
+  if (!ReadDigits(record, 12, 5, base)) return true;
+  for (std::size_t at = 24; at + 12 < base; at += 12) {
+    std::size_t length = 0;
+    std::size_t start = 0;
+    if (record.substr(at, 2) == "00" || !ReadDigits(record, at + 3, 4, length) ||
+        !ReadDigits(record, at + 7, 5, start)) {
+      continue;
+    }
+    const std::string_view field = record.substr(base + start, length);
+    for (std::size_t i = 0; i < 2 && i + 1 < field.size(); ++i) {
+      const auto octet = static_cast<unsigned char>(field[i]);
+      if (octet < 0x20 || octet > 0x7E) return false;
+    }
+  }
+  return true;
 }
 
 // Whether a read may drop the field of `tag` by rule: the 035s, under the
@@ -339,11 +374,49 @@ void expect_stored_alike(const marc::Utf8MarcRecordClass& r, const marc::Utf8Mar
                   {shown(in_r), shown(in_other)});
 }
 
+// Whether an 008 text is one this check holds to being read back as it is
+// held: one of ASCII, which a read under another set or with its letters
+// decomposed leaves as it is, and without a subfield delimiter, which a
+// read takes for a subfield start in front or, before "6" and the 008's
+// own tag, for a link that files the field as an 880.
+bool plain_008(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '\x1F'; });
+}
+
+// An edit that changed the record's 008 as Get008Value gives it: the record
+// written and read by `reader` gives the same, unless an edit of the leader
+// (`leader_edited`) changed the record's format or set, which decide what a
+// read makes of its 008, or the 008 holds what a read under another set
+// would translate. An 008 without text is not written, and read back is
+// none (Get008Value gives blanks for one that holds no text at all). The
+// write recasts notes and moves the cursors: `other`, which took the same
+// edit, is written too, so that the two go on alike.
+void expect_008_kept(marc::Utf8MarcRecordClass& r, marc::Utf8MarcRecordClass& reader, bool leader_edited,
+                     marc::Utf8MarcRecordClass* other) {
+  const std::string held = r.Get008Value(0, 40);
+  const std::string written = r.MarcRecordOut();
+  if (other != nullptr) other->MarcRecordOut();
+  if (leader_edited || !plain_008(held) || written.empty()) return;
+  const std::vector<std::string_view> tags = entry_tags(written);
+  if (std::find(tags.begin(), tags.end(), "008") == tags.end() &&
+      held.find_first_not_of(' ') == std::string::npos) {
+    return;
+  }
+  reader.SetMarcRecordIn(written);
+  if (!reader.IsMarcErrorText().empty()) return;
+  const std::string read = reader.Get008Value(0, 40);
+  if (read != held) {
+    FailWithRecords("an edit of the 008 taken is not kept through a write and a read", {held, read, written});
+  }
+}
+
 // Runs the tape's edits on `r`; with `other_order`, the same edits on that
 // object too, step by step, checking each rebuild that starts from the same
-// field in both.
+// field in both. With `reader`, each edit that changes the 008 is checked
+// (expect_008_kept).
 bool run_edits(marc::Utf8MarcRecordClass& r, std::string_view record, std::string_view edits,
-               bool own, marc::Utf8MarcRecordClass* other_order) {
+               bool own, marc::Utf8MarcRecordClass* other_order, marc::Utf8MarcRecordClass* reader) {
   Tape tape(edits, r, own);
   if (!start_record(r, record, tape)) return false;
   std::optional<Tape> other_tape;
@@ -351,8 +424,11 @@ bool run_edits(marc::Utf8MarcRecordClass& r, std::string_view record, std::strin
     other_tape.emplace(edits, *other_order, true);
     if (!start_record(*other_order, record, *other_tape)) other_tape.reset();
   }
+  bool leader_edited = false;
   for (int steps = 0; steps < 64 && !tape.empty(); ++steps) {
     const unsigned which = tape.PeekOctet() % kEdits;
+    leader_edited = leader_edited || which == 29;
+    const std::string held_008 = reader != nullptr ? r.Get008Value(0, 40) : std::string();
     // Deleted subfields, which the members read here do not show, would
     // tell two fields of the same text apart: from the first, no more.
     const bool compared = other_tape && rebuilds_field(which);
@@ -366,7 +442,11 @@ bool run_edits(marc::Utf8MarcRecordClass& r, std::string_view record, std::strin
       // An edit the record cannot take is refused with the library's error.
       threw = true;
     }
-    if (!other_tape) continue;
+    const bool changed_008 = reader != nullptr && r.Get008Value(0, 40) != held_008;
+    if (!other_tape) {
+      if (changed_008) expect_008_kept(r, *reader, leader_edited, nullptr);
+      continue;
+    }
     bool other_threw = false;
     try {
       edit(*other_order, *other_tape);
@@ -380,6 +460,7 @@ bool run_edits(marc::Utf8MarcRecordClass& r, std::string_view record, std::strin
     if (alike_before && !threw && !other_threw && other_tape->Left() == tape.Left() && moved != other_moved) {
       expect_stored_alike(r, *other_order);
     }
+    if (changed_008) expect_008_kept(r, *reader, leader_edited, other_order);
     if (other_tape->Left() != tape.Left() || which == 14 || which == 23) other_tape.reset();
   }
   return true;
@@ -438,8 +519,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   marc::Utf8MarcRecordClass& r = e.first;
   // Both objects go through every input alike, so that what an input leaves
   // in one (the output set a leader/09 edit chose) it leaves in the other.
-  const bool read = run_edits(r, record, edits, true, &other_orders[pick % all.size()]);
-  run_edits(e.twin, record, edits, false, nullptr);
+  const bool read = run_edits(r, record, edits, true, &other_orders[pick % all.size()], &e.again);
+  // The twin is written where the first is, and so goes on alike.
+  run_edits(e.twin, record, edits, false, nullptr, &e.again);
   if (!read) return 0;
   const std::string own = FuzzRecordSnapshot(r) + r.MarcRecordOut();
   const std::string copied = FuzzRecordSnapshot(e.twin) + e.twin.MarcRecordOut();
@@ -462,6 +544,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FailWithRecords("a field written with a tag no read keeps", {written});
   }
   if (std::count(tags.begin(), tags.end(), "008") > 1) FailWithRecords("two 008 fields written", {written});
+  if (!indicators_are_characters(written)) {
+    FailWithRecords("an indicator written that is not an ASCII graphic character or a blank", {written});
+  }
   // Read once, the record is written as it is read from then on.
   const marc::testing::WrittenAgain read_again =
       marc::testing::ReadWrittenAgain(e.again, e.again, written);

@@ -190,6 +190,18 @@ std::string octet_to_hex(std::string_view text) {
   return {kHexDigits[octet >> 4], kHexDigits[octet & 0x0F]};
 }
 
+std::string untranslatable_marker(std::string_view octets) {
+  std::string marker = "[MARC+";
+  marker.reserve(marker.size() + 2 * octets.size() + 1);
+  for (std::size_t i = 0; i < octets.size(); ++i) {
+    const unsigned octet = octet_at(octets, i);
+    marker.push_back(kHexDigits[octet >> 4]);
+    marker.push_back(kHexDigits[octet & 0x0F]);
+  }
+  marker.push_back(']');
+  return marker;
+}
+
 std::string hex_to_octet(std::string_view hex) {
   util::CheckInt16(hex.size(), kErrorSource);
   if (hex.empty()) return {};

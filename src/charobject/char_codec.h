@@ -53,6 +53,10 @@ std::string numeric_to_utf8(std::int32_t value);
 // The first octet of `text` as two upper-case hexadecimal digits; "" for "".
 std::string octet_to_hex(std::string_view text);
 
+// The placeholder of octets that stand for no character: "[MARC+", each
+// octet as two upper-case hexadecimal digits, and "]" ("[MARC+FD]").
+std::string untranslatable_marker(std::string_view octets);
+
 // The last two characters of `hex` (one character reads as "0" + it) as one
 // octet. 0-9, A-F and a-f are digits; any other character reads as 15.
 // "" gives "". Throws error 6 when `hex` is longer than 32767.

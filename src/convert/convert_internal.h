@@ -209,9 +209,6 @@ void ForEachPiece(std::string_view text, Visit&& visit, Marc8Codes current = Mar
 bool TranslateOneCharacter(std::string_view set_letter, std::string_view set_code,
                            std::string_view character, std::string& utf8, bool& changed);
 
-// The placeholder of MARC-8 octets without a UTF-8 character.
-std::string UntranslatableMarker(std::string_view octets);
-
 // A numeric reference that the reader of a piece decodes: "&#x", the digits
 // of a character a field may hold and ";" within eight digits.
 struct PieceReference {

@@ -27,8 +27,6 @@ namespace {
 using recordstore::kEscape;
 using recordstore::kSubfieldDelimiter;
 
-constexpr char kHexDigits[] = "0123456789ABCDEF";
-
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -181,17 +179,6 @@ std::size_t PlainRunEnd(std::string_view text, std::size_t from) { return run_en
 
 std::size_t PlainOrDelimiterRunEnd(std::string_view text, std::size_t from) {
   return run_end<true>(text, from);
-}
-
-std::string UntranslatableMarker(std::string_view octets) {
-  std::string marker = "[MARC+";
-  for (const char c : octets) {
-    const auto o = static_cast<unsigned char>(c);
-    marker.push_back(kHexDigits[o >> 4]);
-    marker.push_back(kHexDigits[o & 0xF]);
-  }
-  marker.push_back(']');
-  return marker;
 }
 
 std::optional<PieceReference> ReadPieceReference(std::string_view piece, std::size_t at) {
@@ -366,7 +353,7 @@ void TranslatePieceTo(const Marc8Reading& reading, const PieceSets& sets, std::s
     if (result.empty()) {
       // The marks stay pending for the next character.
       error = true;
-      out += UntranslatableMarker(unit);
+      out += charobject::untranslatable_marker(unit);
       continue;
     }
     const std::string_view text = result.view();
@@ -393,7 +380,7 @@ void TranslatePieceTo(const Marc8Reading& reading, const PieceSets& sets, std::s
   pending.FlushTo(out);
   if (p < n) {
     // East Asian characters are three octets: one or two left over.
-    out += UntranslatableMarker(piece.substr(p));
+    out += charobject::untranslatable_marker(piece.substr(p));
     error = true;
   }
 }
@@ -659,7 +646,7 @@ std::string LatinMarc8ToUtf8(std::string_view in, std::string_view set_letter) {
       } else {
         // Not an escape sequence of MARC-8: its octets go out as they are
         // named, and the text after it is read on.
-        out += UntranslatableMarker(sequence);
+        out += charobject::untranslatable_marker(sequence);
       }
       continue;
     }

@@ -52,6 +52,7 @@ class MARC_API Utf8MarcRecordClass {
   //   ISO 2709 output                          recordstore/iso2709_out.cpp
   //   Character sets and record format         recordstore/charset_properties.cpp
   //   New records, leader and fixed fields     recordstore/leader_fixed_members.cpp
+  //     The record's 008, for every member     recordstore/record_008.cpp
   //   Subfield shifting                        recordstore/subfield_shift.cpp
   //   Comparison forms of fields               recordstore/field_form_members.cpp
   //   Character tests, case, nonfiling         recordstore/character_members.cpp
@@ -268,12 +269,14 @@ class MARC_API Utf8MarcRecordClass {
 
   // --- Adding fields ---
   // Adds a field at its place by order key and makes it current. Nothing for
-  // a tag that is not three ASCII letters or digits or a field longer than
-  // ISO 2709 allows, which IsMarcErrorText then says ("Field could not be
-  // added: ...", see there); a second 008 changes the live one (a deleted
+  // a tag that is not three ASCII letters or digits, an indicator that is not
+  // an ASCII graphic character or a blank, or a field longer than ISO 2709
+  // allows, which IsMarcErrorText then says ("Field could not be added:
+  // ...", see there); a second 008 changes the live one (a deleted
   // 008, or one without text, is none: another 008 is then added). An 008
   // is cut or filled with blanks to the length of the record's format.
-  // Error 6 at 32767 fields.
+  // Where the table holds 32767 slots the field takes that of a copy a move
+  // left (see FldChange); error 6 when none is left.
   void FldAdd(std::string_view sNewTag, std::string_view sNewIndicators,
               std::string_view sNewFieldText, bool bForceToFirstPosition);
   // Right after (before) the current field when the order keys allow it,
@@ -288,10 +291,18 @@ class MARC_API Utf8MarcRecordClass {
   // --- Field access and editing ---
   // Getters give "" (False) without a current field, FldDeleted error 9.
   // A change of tag, indicators or text stores the field alike in its slot
-  // or filed again where its new order key puts it (in its own slot when
-  // the table holds 32767): the indicators as given, an 008 at the length
-  // of the record's format, a deleted field still deleted. A change to the
-  // tag, indicators and text the field has is no edit taken (IsMarcErrorText).
+  // or filed again where its new order key puts it: the indicators as
+  // given (an indicator that is not an ASCII graphic character or a blank
+  // is refused, with the reason in IsMarcErrorText, as a tag no read
+  // keeps), an 008 at the length of the record's format, a deleted field
+  // still deleted. A change to the tag, indicators and text the field has is
+  // no edit taken (IsMarcErrorText), also where the rebuild drops the
+  // field's deleted subfields, which its text leaves out. Filed again, the
+  // field takes a new slot and leaves a deleted copy in its own, out of
+  // record order: no walk comes to it, no placement counts it, a step from
+  // it goes on where the field stood, and FldUndelete leaves it deleted.
+  // Where the table holds 32767 slots the field is filed again in its own
+  // and leaves none; the same edits give the same record either way.
   // The tag as held: the reference stays good until the record changes.
   const std::string& FldTag() const;
   void SetFldTag(std::string_view vNewValue);
@@ -523,11 +534,15 @@ class MARC_API Utf8MarcRecordClass {
   // of the current one. Leader/09 switches the output set; leader/06 and
   // /07 derive the format letter again.
   void ChangeLeaderValue(int iStartingPosition, std::string_view sNewLeaderValue);
-  // "" without an 008 or outside 008/00-39.
+  // "" without an 008 (a deleted one is none) or outside 008/00-39.
   std::string Get008Value(int Marc008Position, int Marc008Length) const;
   // Overwrites the 008 from `iStartingPosition`, a short 008 padded with
-  // blanks up to it; nothing without an 008, for an empty value, or past
-  // position 39.
+  // blanks up to it; nothing without an 008, for an empty value or a
+  // negative position. Refused with the reason in IsMarcErrorText while the
+  // 008 is deleted, and for a value that reaches past the length of the
+  // record's 008 (40 octets, 32 in a holdings record, 15 in a
+  // community-information record, 14 in a classification record), which
+  // the record read again would not hold.
   void Change008Value(int iStartingPosition, std::string_view sNew008Value);
   // Length of the 008 of the last record read that had one, as read.
   int Fld008Length() const;
@@ -537,7 +552,8 @@ class MARC_API Utf8MarcRecordClass {
   // position or length, error 9 for such a field without its text.
   std::string GetFixedField(int iMarcStartingPosition, int iLength) const;
   // An empty field first gets its default content; the value is fitted to
-  // `iLength` octets, so the field keeps its length.
+  // `iLength` octets, so the field keeps its length. On the record's 008 a
+  // range past its length is refused with the reason, as by Change008Value.
   void ChangeFixedField(int iMarcStartingPosition, int iLength, std::string_view sNewValue);
 
   // --- Comparison forms of fields ---
@@ -1082,12 +1098,18 @@ class MARC_API Utf8MarcRecordClass {
   int FldNextIndex() const;
   int FldPrevIndex() const;
   void EmptyFieldTable();
+  // A slot for a field added: the next one, or, where the table holds as
+  // many as it can, the slot of a copy a move left; error 6 when there is
+  // neither.
   int GrowFieldTable();
   // GrowFieldTable without the emptying of the slot's texts: the caller
   // gives each of them its value (a reused slot holds its last field's).
   recordstore::FieldSlot& TakeFieldSlot();
   // TakeFieldSlot of a slot not yet made, or of one a selection is due for.
   recordstore::FieldSlot& TakeFieldSlotTheLongWay();
+  // Where the table is full, the slot of a copy a move left, made afresh;
+  // error 6 when there is none.
+  recordstore::FieldSlot& TakeSlotOfACopy();
   // Whether TakeFieldSlot takes the next slot inline, as it stands: one made
   // already that no selection is due for.
   bool NextSlotReusable() const;
@@ -1199,11 +1221,6 @@ class MARC_API Utf8MarcRecordClass {
   // Whether the 880 fields of the record's format group are keyed by their
   // partner.
   bool PairedFieldOrderOfGroup() const;
-  // The length of the record's 008, by its format (recordstore::Fixed008Length).
-  std::size_t Fixed008Length() const;
-  // `text` as an 008 of the record is held: as it is when of that length,
-  // else cut (a UTF-8 character whole) or filled with blanks to it in `room`.
-  std::string_view Fitted008(std::string_view text, std::string& room) const;
   // After a $5 was added to an authority field whose rule puts local fields
   // first: when it names the institution itself, the field is deleted and
   // added again at its new place.
@@ -1445,10 +1462,6 @@ class MARC_API Utf8MarcRecordClass {
   // a field whose key changed (a field with a link keeps its place when its
   // text changes) stands where the written record, read again, puts it.
   void FileFieldsAgain();
-  // After a read translated a record into UTF-8: an indicator octet from
-  // 80 on, kept as it came with ForceInvalidIndicatorValues off, becomes a
-  // blank (see the definition).
-  void BlankIndicatorsOutsideAscii();
   // Keys the field n just filed by its indicators and text as written (see
   // AppendSlotFieldText), when they are not those it was keyed by, and
   // places it again if its keys change: a written record reads back in the
@@ -1487,15 +1500,18 @@ class MARC_API Utf8MarcRecordClass {
   // What a rebuild of a field came to: refused, with nothing changed (a
   // tag that is not three ASCII letters or digits, a field too long, a text
   // holding a terminator, a second live 008); rebuilt in its slot with the
-  // tag, indicators and subfields it held; or changed.
+  // tag, indicators and undeleted subfields it held (the deleted ones, not
+  // shown, are dropped); or changed.
   enum class Rebuilt { kRefused, kUnchanged, kChanged };
   // Rebuilds the current field from a tag, indicators and text (an empty
   // tag keeps the field's own tag, indicators and text). `own_text`, when
   // given, is the caller's own copy of `text`, which the rewrite may take
   // (it is left unspecified). Whether a rebuild taken changed anything is
   // judged only when `judge` asks: otherwise it counts as changed.
+  // `when_taken`, when given, is called once the rebuild is taken, before
+  // the field changes.
   Rebuilt RebuildCurrentField(std::string_view tag, std::string_view indicators, std::string_view text,
-                              std::string* own_text, bool judge);
+                              std::string* own_text, bool judge, const std::function<void()>& when_taken = {});
   // RebuildCurrentField; false where it was refused.
   bool ReplaceCurrentField(std::string_view tag, std::string_view indicators,
                            std::string_view text);
@@ -1553,27 +1569,62 @@ class MARC_API Utf8MarcRecordClass {
   void MakeEdit(std::string_view prefix, const Edit& edit);
   void EndEdit(bool taken, std::string_view prefix);
   // Why the edit under way is refused: a field longer than a field can
-  // hold, a tag no read keeps, a second 008. ReplaceCurrentField, AddField,
-  // FldInsert and FldUndelete note it where they refuse.
+  // hold, a tag no read keeps, indicators no record can be written with, a
+  // second 008. ReplaceCurrentField, AddField, FldInsert and FldUndelete
+  // note it where they refuse.
   void NoteRefusedFieldLength(std::string_view tag, std::size_t length);
   void NoteRefusedTag(std::string_view tag);
+  // Of the first two octets of `indicators`, blanks for those not given.
+  void NoteRefusedIndicators(std::string_view indicators);
   void NoteRefusedSecond008();
   // MakeEdit of an addition (`add` adds a field tagged `tag`): taken when a
   // field was added or the live 008 was changed in its place.
   template <typename Add>
   void AddFieldAsAnEdit(std::string_view tag, const Add& add);
-  // The slot of the record's live 008: the one table_.fld008_index names
-  // unless it is deleted or has no text, which is not written; kNone when
-  // there is none. A deleted 008, or one without text, is not the record's
-  // 008: an 008 added then is a field of its own, and another field may
-  // become the 008.
+
+  // --- The record's 008 (recordstore/record_008.cpp) ---
+  // Every member that reads, changes, adds, rebuilds or brings back an 008
+  // asks here which slot is the record's 008, how long an 008 of the
+  // record's format is, and what an edit of it may do. An 008 with text is
+  // held at that length wherever it comes from (a read, an addition, a
+  // rebuild, a subfield added), and no change by position takes it past it.
+  //
+  // The slot of the record's 008: the one table_.fld008_index names unless
+  // it is deleted, which is no 008, as one given another tag is not; kNone
+  // when there is none. Its text may be empty (an 008 added without text).
+  int Held008Index() const;
+  // The held 008 when it has text, and so is written; kNone otherwise. An
+  // 008 added while the record has none live is a field of its own, and
+  // another field may become the 008.
   int Live008Index() const;
   // Whether the control field in slot `n` has text, and so is written.
   bool ControlFieldHasText(int n) const;
-  // Makes the 008 in slot `n`, deleted or without text until now, the
-  // record's 008 as it comes to be written; false, with the reason noted,
-  // while another 008 is the record's.
+  // Whether the 008 in slot `n` may come to be written (undeleted, given
+  // text, or made an 008): false, with the reason noted, while another 008
+  // is the record's, which would be written beside it.
+  bool May008BeWritten(int n);
+  // May008BeWritten, and where it may, slot `n` becomes the record's 008.
   bool Make008TheRecords(int n);
+  // The length of the record's 008, by its format (recordstore::Fixed008Length).
+  std::size_t Fixed008Length() const { return fixed_008_length_; }
+  static std::size_t Fixed008LengthOf(std::string_view format_letter);
+  // `text` cut to the 008's length, a UTF-8 character whole. In a read
+  // (`read`), what the cut drops that is not blanks is said in
+  // MarcRecordInLosses.
+  std::string_view Cut008(std::string_view text, bool read);
+  // `text` as an 008 of the record is held: as it is when of that length,
+  // else Cut008 and filled with blanks to it in `room`.
+  std::string_view Fitted008(std::string_view text, std::string& room, bool read);
+  // An 008 given while the record has a live one changes that one in its
+  // place: its text, without subfield starts in front and cut (Cut008),
+  // overwrites the 008 from its first position. A read says what of the
+  // 008 it held went.
+  void Give008Text(std::string_view text, bool read);
+  // Whether `octets` octets from `position` lie inside the 008's length;
+  // false, with the reason noted, where they reach past it.
+  bool Fixed008RangeFits(int position, std::size_t octets);
+  // Change008Value inside its edit: whether the record changed.
+  bool Change008Text(int position, std::string_view value);
 
   // --- Subfield and field cursors ---
   int SfdNextIndex() const;
@@ -1882,10 +1933,14 @@ class MARC_API Utf8MarcRecordClass {
   // The group of state_.record_format_letter, which every move of the field
   // cursor asks for; both change only through SetRecordFormatLetter.
   recordstore::FormatGroup record_format_group_ = recordstore::FormatGroup::kBibliographic;
+  // The length of an 008 of the record's format letter (Fixed008Length),
+  // kept with the letter: every 008 a read files asks for it.
+  std::size_t fixed_008_length_ = 40;
   void SetRecordFormatLetter(std::string letter) {
     SelectDueSfdOrder();
     state_.record_format_letter = std::move(letter);
     record_format_group_ = recordstore::FormatGroupOf(state_.record_format_letter);
+    fixed_008_length_ = Fixed008LengthOf(state_.record_format_letter);
   }
   // The one character object of the record, for all its character work.
   Utf8CharClass char_helper_;

@@ -2,6 +2,8 @@
 // deletion, and its place among neighbours with the same order key.
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
@@ -50,7 +52,12 @@ void Utf8MarcRecordClass::NoteRefusedTag(std::string_view tag) {
   refused_edit_reason_ = recordstore::FieldTagProblem(tag);
 }
 
-void Utf8MarcRecordClass::NoteRefusedSecond008() { refused_edit_reason_ = recordstore::kSecond008Problem; }
+void Utf8MarcRecordClass::NoteRefusedIndicators(std::string_view indicators) {
+  // The two the field would hold, blanks for those not given.
+  std::string two(indicators.substr(0, 2));
+  two.resize(2, ' ');
+  refused_edit_reason_ = recordstore::IndicatorsProblem(two);
+}
 
 void Utf8MarcRecordClass::EndEdit(bool taken, std::string_view prefix) {
   // Only a refused edit's reason goes: that of a write or a read stays
@@ -60,32 +67,6 @@ void Utf8MarcRecordClass::EndEdit(bool taken, std::string_view prefix) {
   } else if (!refused_edit_reason_.empty()) {
     state_.is_marc_message.assign(prefix).append(refused_edit_reason_);
   }
-}
-
-bool Utf8MarcRecordClass::ControlFieldHasText(int n) const {
-  const FieldSlot& slot = table_.slots[static_cast<std::size_t>(n)];
-  const auto first = static_cast<std::size_t>(slot.first_subfield);
-  return slot.first_subfield >= 0 && first < slot.subfields.size() &&
-         !subfield_store_.Text(slot.subfields[first]).empty();
-}
-
-int Utf8MarcRecordClass::Live008Index() const {
-  const int index = table_.fld008_index;
-  if (index == kNone) return kNone;
-  // An 008 without text is not written, as no empty field is.
-  return !table_.slots[static_cast<std::size_t>(index)].deleted && ControlFieldHasText(index) ? index : kNone;
-}
-
-bool Utf8MarcRecordClass::Make008TheRecords(int n) {
-  // Beside a live 008 the record would be written with two, and read again
-  // the second would be written over the first.
-  const int live = Live008Index();
-  if (live != kNone && live != n) {
-    NoteRefusedSecond008();
-    return false;
-  }
-  table_.fld008_index = n;
-  return true;
 }
 
 void Utf8MarcRecordClass::SetFldTag(std::string_view vNewValue) {
@@ -254,7 +235,8 @@ void Utf8MarcRecordClass::FldUndelete() {
   MakeEdit(recordstore::kUnchangedField, [this] {
     if (CurrentSlotOrNull() == nullptr) return false;
     FieldSlot& slot = CurrentSlot();
-    if (!slot.deleted) return false;
+    // A copy a move left, outside record order, is no field of the record.
+    if (!slot.deleted || slot.moved_away) return false;
     // An 008 with text comes back as the record's 008; one without is not
     // written, and is none.
     const int n = field_cursor_.fld_pointer;
@@ -358,8 +340,10 @@ void Utf8MarcRecordClass::FldShiftUp() {
 }
 
 bool Utf8MarcRecordClass::ShiftCurrentFieldUp() {
+  // A copy a move left stands outside record order: it has no neighbour to
+  // change places with.
   const FieldSlot* current = CurrentSlotOrNull();
-  if (current == nullptr || current->prev_field == kNone) return false;
+  if (current == nullptr || current->moved_away || current->prev_field == kNone) return false;
   const int a = field_cursor_.fld_pointer;
   const int b = current->prev_field;
   FieldSlot& slot_a = table_.slots[static_cast<std::size_t>(a)];
@@ -387,7 +371,8 @@ bool Utf8MarcRecordClass::ShiftCurrentFieldUp() {
 
 void Utf8MarcRecordClass::FldShiftDown() {
   MakeEdit(recordstore::kUnchangedField, [this] {
-    if (CurrentSlotOrNull() == nullptr || FldNextIndex() == kNone) return false;
+    const FieldSlot* current = CurrentSlotOrNull();
+    if (current == nullptr || current->moved_away || FldNextIndex() == kNone) return false;
     const int remembered = field_cursor_.fld_pointer;
     const bool shifted = FldMoveNext(true) && ShiftCurrentFieldUp();
     SetFldPointer(remembered);
@@ -409,7 +394,8 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
                                                                       std::string_view indicators,
                                                                       std::string_view text,
                                                                       std::string* own_text,
-                                                                      bool judge) {
+                                                                      bool judge,
+                                                                      const std::function<void()>& when_taken) {
   // The field is decided once: its tag, its indicators, its text as stored,
   // its length and whether it may be the record's 008. Only then is it
   // placed, rebuilt in its slot or filed again where its key puts it, and
@@ -479,15 +465,20 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
   const bool becomes_008 = recordstore::TagIs(new_tag, "008");
   if (becomes_008 && !new_text.empty() && new_text.size() != Fixed008Length()) {
     std::string fitted;
-    Fitted008(new_text, fitted);
+    Fitted008(new_text, fitted, false);
     new_text.swap(fitted);
   }
   // Two indicators, blanks for those not given; kept as given, whether the
-  // field stays in its slot or is filed again.
+  // field stays in its slot or is filed again. An octet no indicator can be
+  // is refused: the record written would read back otherwise.
   std::string stored_indicators;
   if (!control) {
     stored_indicators.assign(new_indicators, 0, 2);
     stored_indicators.resize(2, ' ');
+    if (!recordstore::AreIndicatorOctets(stored_indicators)) {
+      NoteRefusedIndicators(stored_indicators);
+      return Rebuilt::kRefused;
+    }
   }
   // A data field's text given with more than blanks before its first
   // delimiter, or with none, is stored behind "$a", behind the leading
@@ -510,21 +501,13 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
     NoteRefusedFieldLength(new_tag, stored_length);
     return Rebuilt::kRefused;
   }
-  if (recordstore::HoldsRecordStructure(new_tag) ||
-      recordstore::HoldsRecordStructure(stored_indicators) ||
-      recordstore::HoldsRecordStructure(new_text)) {
+  if (recordstore::HoldsRecordStructure(new_tag) || recordstore::HoldsRecordStructure(new_text)) {
     return Rebuilt::kRefused;
   }
   // Nor does a field become a second 008: the record written would hold
   // two, and read again the second would be written over the first. The
   // 008 itself, or one deleted or without text, leaves room for it.
-  if (becomes_008) {
-    const int live_008 = Live008Index();
-    if (live_008 != kNone && live_008 != c) {
-      NoteRefusedSecond008();
-      return Rebuilt::kRefused;
-    }
-  }
+  if (becomes_008 && !May008BeWritten(c)) return Rebuilt::kRefused;
 
   // A control field is keyed by the text it keeps, as a read keys it; a
   // data field by the text as given, as AddField keys it; a field that
@@ -544,6 +527,9 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
       // An 035 that the rule for duplicate OCLC numbers deleted, rewritten
       // while the record is read (see ForEachHeldField): added again, it
       // would stand. A read places its fields again after the rewrites.
+      in_place = true;
+    } else if (slot.moved_away) {
+      // A copy a move left stands outside record order, and stays there.
       in_place = true;
     } else if (new_text.find(recordstore::kLinkageMarker) != std::string::npos) {
       in_place = true;
@@ -571,12 +557,14 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
     new_text.erase(kept.size(), blanks_in_front);
   }
   // A field rebuilt in its slot with the tag, indicators and subfields it
-  // holds is changed in nothing the record shows: the edit is not taken.
-  std::string held_before;
-  const bool may_stay_as_held = judge && in_place && CurrentSlot().tag == new_tag &&
-                                CurrentSlot().is_control == control &&
-                                CurrentSlot().indicators == stored_indicators;
-  if (may_stay_as_held) held_before = recordstore::SlotSubfieldsAsHeld(CurrentSlot(), subfield_store_);
+  // shows is changed in nothing the record shows: the edit is not taken.
+  // The deleted subfields it drops were not shown.
+  std::optional<recordstore::ShownSubfields> shown_before;
+  if (judge && in_place && CurrentSlot().tag == new_tag && CurrentSlot().is_control == control &&
+      CurrentSlot().indicators == stored_indicators) {
+    shown_before.emplace(CurrentSlot(), subfield_store_);
+  }
+  if (when_taken) when_taken();
   const int fld008 = table_.fld008_index;
   CurrentSlot().changed = true;
   if (in_place) {
@@ -610,9 +598,7 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::RebuildCurrentField(std::strin
     new_text.clear();
     own_text->swap(new_text);
   }
-  if (may_stay_as_held && recordstore::SlotSubfieldsAsHeld(CurrentSlot(), subfield_store_) == held_before) {
-    return Rebuilt::kUnchanged;
-  }
+  if (shown_before && shown_before->SameAs(CurrentSlot())) return Rebuilt::kUnchanged;
   return Rebuilt::kChanged;
 }
 

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "recordstore/Utf8MarcRecordClass.h"
-#include "recordstore/leader_008.h"
 #include "recordstore/octet_string.h"
 #include "recordstore/order_key_compare.h"
 #include "recordstore/recordstore_internal.h"
@@ -27,10 +26,11 @@ FieldSlot& slot_at(FieldTable& table, int index) {
   return table.slots[static_cast<std::size_t>(index)];
 }
 
-// Takes slot n out of record order, mending the links around it.
-void unlink(FieldTable& table, int n) {
+// Takes slot n out of record order, mending the links around it; n keeps
+// its own, so that a step from it goes on where it stood.
+void leave_record_order(FieldTable& table, int n) {
   ++table.order_changes;
-  FieldSlot& slot = slot_at(table, n);
+  const FieldSlot& slot = slot_at(table, n);
   if (slot.prev_field == kNone) {
     if (table.first_field == n) table.first_field = slot.next_field;
   } else {
@@ -41,6 +41,12 @@ void unlink(FieldTable& table, int n) {
   } else {
     slot_at(table, slot.next_field).prev_field = slot.prev_field;
   }
+}
+
+// Takes slot n out of record order, mending the links around it.
+void unlink(FieldTable& table, int n) {
+  leave_record_order(table, n);
+  FieldSlot& slot = slot_at(table, n);
   slot.prev_field = kNone;
   slot.next_field = kNone;
 }
@@ -218,14 +224,23 @@ void blank_invalid_indicators(std::string& indicators) {
   }
 }
 
-// Each octet as an indicator read keeps it: itself, or, forced valid (the
-// second table), a blank where blank_invalid_indicators puts one. Looked
-// up, so that no read branches on its indicators.
+// An octet no indicator can be becomes a blank where a read finds it: the
+// record written would read back otherwise.
+void blank_unwritable_indicators(std::string& indicators) {
+  for (char& c : indicators) {
+    if (!recordstore::IsIndicatorOctet(c)) c = ' ';
+  }
+}
+
+// Each octet as an indicator read keeps it: itself, or a blank where
+// blank_unwritable_indicators puts one, or, forced valid (the second
+// table), where blank_invalid_indicators does. Looked up, so that no read
+// branches on its indicators.
 constexpr std::array<std::array<char, 256>, 2> kIndicatorsAsRead = [] {
   std::array<std::array<char, 256>, 2> kept{};
   for (std::size_t octet = 0; octet < 256; ++octet) {
     const auto c = static_cast<char>(octet);
-    kept[0][octet] = c;
+    kept[0][octet] = recordstore::IsIndicatorOctet(c) ? c : ' ';
     kept[1][octet] = kValidIndicators[octet] ? c : ' ';
   }
   return kept;
@@ -335,13 +350,13 @@ void Utf8MarcRecordClass::LinkAfter(int n, int f) {
 template <typename Add>
 void Utf8MarcRecordClass::AddFieldAsAnEdit(std::string_view tag, const Add& add) {
   MakeEdit(recordstore::kUnaddedField, [&] {
-    const int count = table_.field_count;
+    const std::uint64_t taken = table_.slots_taken;
     // An 008 given while the record has a live one changes that one in its
     // place.
     const bool into_008 = recordstore::TagIs(tag, "008") && Live008Index() != kNone;
     const std::string held_008 = into_008 ? Get008Value(0, 40) : std::string();
     add();
-    return table_.field_count != count || (into_008 && Get008Value(0, 40) != held_008);
+    return table_.slots_taken != taken || (into_008 && Get008Value(0, 40) != held_008);
   });
 }
 
@@ -386,21 +401,7 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
   // A deleted 008 is the record's no longer (see Live008Index): another is
   // added. A read deletes no 008 it holds.
   if (recordstore::TagIs(tag, "008") && Live008Index() != kNone) {
-    // The text of a second 008 is fitted as the first was when added, so
-    // that the 008 keeps the text and length it reads back with.
-    const bool utf8 = state_.charset.utf8_output;
-    const std::string held = from_record ? Get008Value(0, 40) : std::string();
-    // In UTF-8 a character the cut would split goes whole.
-    Change008Value(0, recordstore::CutWhole(recordstore::WithoutSubfieldStarts(text, utf8),
-                                            Fixed008Length(), utf8));
-    if (from_record) {
-      later_008_read_ = true;
-      // The record's first 008 gave way: a reader learns what of it went.
-      if (Get008Value(0, 40) != held) {
-        NoteReadLoss("Field not kept: the 008 " + recordstore::QuotedText(held) +
-                     ", which a later 008 of the record replaced");
-      }
-    }
+    Give008Text(text, from_record);
     return;
   }
   if (!recordstore::IsFieldTag(tag)) {
@@ -419,20 +420,25 @@ void Utf8MarcRecordClass::AddFieldAsked(std::string_view sNewTag, std::string_vi
   std::string_view stored_text = text;
   if (recordstore::IsControlTag(tag)) {
     stored_text = recordstore::WithoutSubfieldStarts(stored_text, state_.charset.utf8_output);
-    if (recordstore::TagIs(tag, "008")) stored_text = Fitted008(stored_text, rewritten);
+    if (recordstore::TagIs(tag, "008")) stored_text = Fitted008(stored_text, rewritten, from_record);
   } else {
     // GCC 12 warns falsely of the string copy it inlines here (see util/false_warnings.h).
     MARC_FALSE_WARNING_OFF("-Wmaybe-uninitialized")
     stored_indicators.assign(indicators.substr(0, 2));
     MARC_FALSE_WARNING_ON
     stored_indicators.resize(2, ' ');
+    if (from_record) {
+      blank_unwritable_indicators(stored_indicators);
+    } else if (!recordstore::AreIndicatorOctets(stored_indicators)) {
+      NoteRefusedIndicators(stored_indicators);
+      return;
+    }
     if (state_.options.force_invalid_indicator_values) blank_invalid_indicators(stored_indicators);
     if (has_text && stored_text.front() != kSubfieldDelimiter) {
       rewritten = "\x1F" "a" + std::string(text);
       stored_text = rewritten;
     }
   }
-  if (!from_record && recordstore::HoldsRecordStructure(stored_indicators)) return;
   if (!fits_iso2709(stored_indicators, stored_text)) {
     // A field read comes to more than its entry said once filed with two
     // indicators, "$a" before a text without a code, or an 007 or 008
@@ -685,33 +691,32 @@ bool Utf8MarcRecordClass::FileReadControlFieldTheLongWay(std::string_view tag, s
       (fld008 && table_.fld008_index != kNone)) {
     return false;
   }
-  // The text as stored: an 008 of another length is fitted to its own as
-  // AddField fits it, cut whole and filled with blanks, and is keyed and
-  // filed by that text. An empty one keeps no subfield.
-  std::string_view stored = text;
-  std::array<char, 40> fitted;
-  if (fld008 && text.size() != Fixed008Length()) {
-    const std::string_view cut =
-        recordstore::CutWhole(text, Fixed008Length(), state_.charset.utf8_output);
-    std::fill(std::copy(cut.begin(), cut.end(), fitted.begin()), fitted.end(), ' ');
-    stored = std::string_view(fitted.data(), Fixed008Length());
+  // Filed with the text as stored, which keys it. An empty one keeps no
+  // subfield.
+  const auto file = [&](std::string_view stored) __attribute__((always_inline)) {
+    // The text holds no delimiter, and so no link.
+    int n;
+    if (reading_keys_as_added_ && TagKeyedAsAdded(tag)) {
+      n = TakeReadSlot(tag);
+      FileReadAsAdded(n);
+    } else {
+      n = TakeKeyedReadSlot(tag, "", stored, false);
+    }
+    FieldSlot& slot = slot_at(table_, n);
+    slot.indicators.clear();
+    slot.is_control = true;
+    if (fld008) table_.fld008_index = n;
+    if (text.empty()) return true;
+    FileFirstSubfield(slot, "9", stored);
+    filed_as_they_came_ = false;
+    return true;
+  };
+  // An 008 of another length is fitted to its own as AddField fits it.
+  if (fld008 && text.size() != Fixed008Length()) [[unlikely]] {
+    std::string fitted;
+    return file(Fitted008(text, fitted, true));
   }
-  // The text holds no delimiter, and so no link.
-  int n;
-  if (reading_keys_as_added_ && TagKeyedAsAdded(tag)) {
-    n = TakeReadSlot(tag);
-    FileReadAsAdded(n);
-  } else {
-    n = TakeKeyedReadSlot(tag, "", stored, false);
-  }
-  FieldSlot& slot = slot_at(table_, n);
-  slot.indicators.clear();
-  slot.is_control = true;
-  if (fld008) table_.fld008_index = n;
-  if (text.empty()) return true;
-  FileFirstSubfield(slot, "9", stored);
-  filed_as_they_came_ = false;
-  return true;
+  return file(text);
 }
 
 void Utf8MarcRecordClass::FileAgainAsWritten(int n) {
@@ -802,6 +807,14 @@ void Utf8MarcRecordClass::HoldRebuiltField(int n, std::string_view tag, std::str
 void Utf8MarcRecordClass::FileCurrentFieldAgain(std::string_view tag, std::string_view indicators,
                                                 std::string_view text, std::string_view key) {
   const int c = field_cursor_.fld_pointer;
+  // A copy a move left stands outside record order: it is rebuilt where it
+  // is, still deleted.
+  if (slot_at(table_, c).moved_away) {
+    HoldRebuiltField(c, tag, indicators, key);
+    FldSplitIntoSubfields(c, text);
+    SetFldPointer(c);
+    return;
+  }
   // A deleted field rebuilt stays deleted, as it does in its slot.
   const bool was_deleted = slot_at(table_, c).deleted;
   DeleteCurrentField();
@@ -815,7 +828,14 @@ void Utf8MarcRecordClass::FileCurrentFieldAgain(std::string_view tag, std::strin
     slot_at(table_, c).deleted = false;
     n = c;
   } else {
+    // The field goes to a new slot and leaves a deleted copy in its own,
+    // out of record order: no walk meets it and no placement counts it, as
+    // where the table is full and there is none. The same edits give the
+    // same record either way. A step from the copy goes on where the field
+    // stood.
     n = GrowFieldTable();
+    leave_record_order(table_, c);
+    slot_at(table_, c).moved_away = true;
   }
   HoldRebuiltField(n, tag, indicators, key);
   SetFldPointer(n);
@@ -930,20 +950,6 @@ std::string_view recordstore::WithoutSubfieldStarts(std::string_view text, bool 
     text.remove_prefix(start);
   }
   return text;
-}
-
-std::size_t Utf8MarcRecordClass::Fixed008Length() const {
-  return recordstore::Fixed008Length(state_.record_format_letter);
-}
-
-std::string_view Utf8MarcRecordClass::Fitted008(std::string_view text, std::string& room) const {
-  const std::size_t length = Fixed008Length();
-  if (text.size() == length) return text;
-  // In UTF-8 a character the cut would split goes whole.
-  const std::string_view cut = recordstore::CutWhole(text, length, state_.charset.utf8_output);
-  room.assign(cut);
-  room.resize(length, ' ');
-  return room;
 }
 
 void Utf8MarcRecordClass::NoteOrderKey(const std::string& key) {
@@ -1090,10 +1096,7 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
     return;
   }
   if (recordstore::TagIs(tag, "008") && Live008Index() != kNone) {
-    const bool utf8 = state_.charset.utf8_output;
-    // In UTF-8 a character the cut would split goes whole.
-    Change008Value(0, recordstore::CutWhole(recordstore::WithoutSubfieldStarts(text, utf8),
-                                            Fixed008Length(), utf8));
+    Give008Text(text, false);
     return;
   }
   if (!recordstore::IsFieldTag(tag)) {
@@ -1107,10 +1110,17 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
     // current field as where its key puts it.
     if (recordstore::TagIs(tag, "008") && !text.empty() && text.size() != Fixed008Length()) {
       std::string fitted;
-      Fitted008(text, fitted);
+      Fitted008(text, fitted, false);
       text.swap(fitted);
     }
   } else {
+    // An octet no indicator can be is refused as by FldAdd, which says so
+    // of the two indicators it would store; a letter, or indicators not
+    // two, are refused without a word.
+    if (!recordstore::AreIndicatorOctets(std::string_view(indicators).substr(0, 2))) [[unlikely]] {
+      NoteRefusedIndicators(indicators);
+      return;
+    }
     if (!indicators.empty() &&
         (indicators.size() != 2 || !std::all_of(indicators.begin(), indicators.end(), valid_indicator))) {
       return;
@@ -1124,8 +1134,10 @@ void Utf8MarcRecordClass::FldInsert(std::string_view sNewTag, std::string_view s
     return;
   }
 
+  // A copy a move left stands outside record order: with the cursor on
+  // one the field goes in as with no current field.
   int current = field_cursor_.fld_pointer;
-  if (CurrentSlotOrNull() == nullptr) {
+  if (CurrentSlotOrNull() == nullptr || CurrentSlot().moved_away) {
     FldMoveLast(true);
     current = field_cursor_.fld_pointer;
     if (CurrentSlotOrNull() == nullptr) {

@@ -57,6 +57,7 @@ void Utf8MarcRecordClass::EmptyFieldTable() {
   table_.last_field = kNone;
   table_.fld008_index = kNone;
   table_.highest_order_key.clear();
+  table_.reusable_from = 0;
   ++table_.order_changes;
   subfield_store_.Empty();
   // The notes a read keeps are numbers in the store just emptied.
@@ -66,12 +67,33 @@ void Utf8MarcRecordClass::EmptyFieldTable() {
 bool Utf8MarcRecordClass::FieldTableFull() const { return table_.field_count >= kMaxIndex; }
 
 int Utf8MarcRecordClass::GrowFieldTable() {
-  FieldSlot& slot = TakeFieldSlot();
+  ++table_.slots_taken;
+  FieldSlot& slot = table_.field_count < kMaxIndex ? TakeFieldSlot() : TakeSlotOfACopy();
   slot.tag.clear();
   slot.indicators.clear();
   slot.order_key.clear();
   slot.linkage_key.clear();
-  return table_.field_count - 1;
+  return static_cast<int>(&slot - table_.slots.data());
+}
+
+[[gnu::noinline]] FieldSlot& Utf8MarcRecordClass::TakeSlotOfACopy() {
+  // Where the table is full, moves leave no copy (see FileCurrentFieldAgain):
+  // the copies left before, out of record order, only dwindle, and are
+  // looked for from the last slot taken on.
+  int n = table_.reusable_from;
+  while (n < table_.field_count && !table_.slots[static_cast<std::size_t>(n)].moved_away) ++n;
+  if (n >= table_.field_count) {
+    --table_.slots_taken;
+    overflow();
+  }
+  table_.reusable_from = n + 1;
+  // A copy given the 008's tag (rebuilt where it stands) names the 008 no
+  // longer once its slot holds another field.
+  if (table_.fld008_index == n) table_.fld008_index = kNone;
+  // A selection due for the copy that stood here is made with its tag.
+  if (sfd_order_due_field_ == n) SelectDueSfdOrder();
+  ForgetWalkElement();
+  return recordstore::StartSlotAfresh(table_.slots[static_cast<std::size_t>(n)]);
 }
 
 [[gnu::noinline]] FieldSlot& Utf8MarcRecordClass::TakeFieldSlotTheLongWay() {

@@ -65,24 +65,97 @@ bool AppendSlotFieldText(const FieldSlot& slot, const SubfieldStore& store, std:
   return true;
 }
 
-std::string SlotSubfieldsAsHeld(const FieldSlot& slot, const SubfieldStore& store) {
-  std::string held;
+namespace {
+
+// The first and the last element of a field whose subfields stand in a row
+// (no links kept), each linked behind the one before; false for any other.
+bool row_of(const FieldSlot& slot, std::size_t& first, std::size_t& last) {
+  if (slot.subfield_links_kept || slot.first_subfield < 0) return false;
+  first = static_cast<std::size_t>(slot.first_subfield);
+  last = static_cast<std::size_t>(std::max(slot.first_subfield, slot.subfield_row_last));
+  return last < slot.subfields.size();
+}
+
+// Calls `each` with every element of `slot` in subfield order, deleted
+// ones too, until it gives false; a bad link ends the walk.
+template <typename Each>
+void for_each_element(const FieldSlot& slot, Each&& each) {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  if (row_of(slot, first, last)) {
+    for (std::size_t i = first; i <= last; ++i) {
+      if (!each(static_cast<int>(i), slot.subfields[i])) return;
+    }
+    return;
+  }
   std::size_t steps = 0;
-  for (int i = slot.first_subfield; i >= 0 && static_cast<std::size_t>(i) < slot.subfields.size() &&
-                                    steps <= slot.subfields.size();
-       ++steps) {
-    const SubfieldElement& element = slot.subfields[static_cast<std::size_t>(i)];
-    const std::string_view code = store.Code(element);
-    const std::string_view text = store.Text(element);
-    // Each piece behind its length, so that no code or text runs into the next.
-    held.push_back(element.Deleted() ? 'D' : 'L');
-    held.append(std::to_string(code.size())).push_back(':');
-    held.append(code);
-    held.append(std::to_string(text.size())).push_back(':');
-    held.append(text);
+  for (int i = slot.first_subfield;
+       i >= 0 && static_cast<std::size_t>(i) < slot.subfields.size() && steps <= slot.subfields.size(); ++steps) {
+    if (!each(i, slot.subfields[static_cast<std::size_t>(i)])) return;
     i = NextSubfield(slot, i);
   }
-  return held;
+}
+
+// Whether two undeleted elements hold the same code and text.
+bool held_alike(const SubfieldStore& store, const SubfieldElement& a, const SubfieldElement& b) {
+  char code_a = 0;
+  char code_b = 0;
+  std::string_view text_a;
+  std::string_view text_b;
+  if (store.PlainSubfield(a, code_a, text_a) && store.PlainSubfield(b, code_b, text_b)) {
+    return code_a == code_b && text_a == text_b;
+  }
+  return store.Code(a) == store.Code(b) && store.Text(a) == store.Text(b);
+}
+
+}  // namespace
+
+ShownSubfields::ShownSubfields(const FieldSlot& slot, SubfieldStore& store, const SubfieldBefore* touched)
+    : store_(store), kept_offsets_(store.keep_offsets) {
+  // The room is compacted, if it is due, before it is kept as it is.
+  store_.CompactIfDue();
+  store_.keep_offsets = true;
+  if (touched != nullptr) touched_ = *touched;
+  // Deleted elements are kept too, and passed over when compared.
+  std::size_t first = 0;
+  std::size_t last = 0;
+  if (row_of(slot, first, last)) {
+    kept_.assign(slot.subfields.begin() + static_cast<std::ptrdiff_t>(first),
+                 slot.subfields.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    if (touched_.element >= 0 && static_cast<std::size_t>(touched_.element) >= first &&
+        static_cast<std::size_t>(touched_.element) <= last) {
+      touched_at_ = static_cast<std::size_t>(touched_.element) - first;
+    }
+    return;
+  }
+  kept_.reserve(static_cast<std::size_t>(std::max(slot.subfield_top + 1, 0)));
+  for_each_element(slot, [this](int i, const SubfieldElement& element) {
+    if (i == touched_.element) touched_at_ = kept_.size();
+    kept_.push_back(element);
+    return true;
+  });
+}
+
+ShownSubfields::~ShownSubfields() { store_.keep_offsets = kept_offsets_; }
+
+bool ShownSubfields::SameAs(const FieldSlot& slot) const {
+  std::size_t k = 0;
+  bool same = true;
+  for_each_element(slot, [&](int, const SubfieldElement& element) {
+    if (element.Deleted()) return true;
+    while (k < kept_.size() && kept_[k].Deleted()) ++k;
+    if (k == kept_.size()) {
+      same = false;
+    } else if (k == touched_at_) {
+      same = store_.Code(element) == touched_.code && store_.Text(element) == touched_.text;
+    } else {
+      same = held_alike(store_, element, kept_[k]);
+    }
+    ++k;
+    return same;
+  });
+  while (same && k < kept_.size() && kept_[k].Deleted()) ++k;
+  return same && k == kept_.size();
 }
 
 std::string SlotFieldText(const FieldSlot& slot, const SubfieldStore& store) {

@@ -661,4 +661,9 @@ std::string FieldTagProblem(std::string_view tag) {
   return "tag " + quoted(tag) + " is not three ASCII letters or digits";
 }
 
+std::string IndicatorsProblem(std::string_view indicators) {
+  if (AreIndicatorOctets(indicators)) return {};
+  return "indicators " + quoted(indicators) + " hold an octet that is not an ASCII graphic character or a blank";
+}
+
 }  // namespace marc::recordstore

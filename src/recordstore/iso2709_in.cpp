@@ -334,7 +334,6 @@ void Utf8MarcRecordClass::SetMarcRecordIn(std::string_view sMarcRecord) {
       SetCharacterSetOut(saved_out);
       if (!untranslated_field_.empty()) throw std::length_error(untranslated_field_);
     }
-    if (translated && state_.charset.utf8_output) BlankIndicatorsOutsideAscii();
     // Texts rewritten in place (translated, decomposed, or the 008's given
     // by a later 008) can change the keys that placed their fields, and
     // can come to hold a link to their own tag, and so can a text with a
@@ -682,20 +681,6 @@ void Utf8MarcRecordClass::DeleteThe035sThatRepeatThe001AsWritten() {
       continue;
     }
     take(n);
-  }
-}
-
-void Utf8MarcRecordClass::BlankIndicatorsOutsideAscii() {
-  // An octet of an 8-bit set that stood as an indicator is no character of
-  // UTF-8 on its own: written into the record held in UTF-8, it would be a
-  // fragment of one, which the read of the written record takes for a
-  // blank (SplitDataFieldStart). The fields are keyed again by what they
-  // are written with (FileFieldsAgain), as after every translation.
-  for (int i = 0; i < table_.field_count; ++i) {
-    recordstore::FieldSlot& slot = table_.slots[static_cast<std::size_t>(i)];
-    for (char& c : slot.indicators) {
-      if (static_cast<unsigned char>(c) >= 0x80) c = ' ';
-    }
   }
 }
 

@@ -25,10 +25,10 @@ constexpr Template008 kTemplates008[] = {
     {'H', "0000000u    8   1001uu   0000000"},
     {'M', "000000n           |||                  d"},
     {'P', "000000n                  |     0       d"},
-    {'Q', "000000aaaaaaaa"},
+    {'Q', "000000uuuuuuunk"},
     {'S', "000000n            |         0         d"},
     {'U', "0000000u    0   1001aa   0000000"},
-    {'W', "000000uuuuuuunk"},
+    {'W', "000000aaaaaaaa"},
 };
 
 constexpr bool sorted_by_letter(std::span<const Template008> t) {
@@ -67,6 +67,30 @@ std::size_t Fixed008Length(std::string_view format_letter) {
   if (format_letter == "Q") return 15;
   if (format_letter == "W") return 14;
   return 40;
+}
+
+std::string_view Cut008Loss(std::string_view text, std::size_t kept) {
+  if (kept >= text.size()) return {};
+  const std::string_view cut = text.substr(kept);
+  return cut.substr(0, cut.find_last_not_of(' ') + 1);
+}
+
+std::string Fixed008RangeProblem(int position, std::size_t octets, std::string_view format_letter) {
+  const std::size_t length = Fixed008Length(format_letter);
+  if (position < 0 || octets == 0 || static_cast<std::size_t>(position) + octets <= length) return {};
+  const std::size_t last = static_cast<std::size_t>(position) + octets - 1;
+  std::string problem = "Field 008 position";
+  if (octets == 1) {
+    problem.append(" ").append(std::to_string(position)).append(" lies");
+  } else {
+    problem.append("s ").append(std::to_string(position));
+    problem.append(" to ").append(std::to_string(last)).append(" lie");
+  }
+  problem.append(" past the ").append(std::to_string(length)).append(" octets of an 008");
+  if (format_letter == "H") problem += " in a holdings record";
+  if (format_letter == "Q") problem += " in a community-information record";
+  if (format_letter == "W") problem += " in a classification record";
+  return problem;
 }
 
 std::string TransactionStamp(const util::LocalTime& t) {
@@ -110,9 +134,9 @@ std::string Fixed008Value(std::string_view text, int position, int length) {
 }
 
 std::optional<std::string> Changed008Text(std::string_view text, int position,
-                                          std::string_view value, bool utf8) {
-  if (value.empty() || position < 0 || position > 39) return std::nullopt;
-  if (static_cast<std::size_t>(position) + value.size() > 40) return std::nullopt;
+                                          std::string_view value, bool utf8, std::size_t length) {
+  if (value.empty() || position < 0) return std::nullopt;
+  if (static_cast<std::size_t>(position) + value.size() > length) return std::nullopt;
   std::string changed(text);
   const auto start = static_cast<std::size_t>(position);
   if (changed.size() < start) changed.resize(start, ' ');

@@ -32,6 +32,18 @@ std::string Default008(std::string_view format_letter, std::string_view supplied
 // classification record ("W"), 40 in any other.
 std::size_t Fixed008Length(std::string_view format_letter);
 
+// What a cut of an 008 `text` to its first `kept` octets drops that is not
+// blanks: the octets from there up to the last that is not a blank; "" when
+// the cut drops blanks alone, or nothing.
+std::string_view Cut008Loss(std::string_view text, std::size_t kept);
+
+// Why a change of `octets` octets from `position` cannot be made in the 008
+// of a record of `format_letter`: it reaches past the 008's length (see
+// Fixed008Length), and would be lost when the record written is read. ""
+// where it lies inside, and for a negative position or no octets, which
+// are refused without a word.
+std::string Fixed008RangeProblem(int position, std::size_t octets, std::string_view format_letter);
+
 // The 005 of a record made at `t`: "yyyymmddhhnnss.0".
 std::string TransactionStamp(const util::LocalTime& t);
 
@@ -58,12 +70,14 @@ bool LeaderChangeAccepted(std::string_view leader, int position, std::string_vie
 std::string Fixed008Value(std::string_view text, int position, int length);
 
 // The 008 text with `value` written from `position`, or nothing when the
-// change is refused (empty value, position outside 0-39, range past 39). A
+// change is refused (empty value, negative position, range past the 008's
+// `length`, which is 40 but in the records Fixed008Length gives another). A
 // shorter 008 is first padded with blanks up to the position, so the value
 // always lands where it was asked to. In `utf8` text a character that the
 // value overwrites only in part is blanked whole, octet by octet, so that
 // no lead octet is left without its tail nor a tail without its lead.
 std::optional<std::string> Changed008Text(std::string_view text, int position,
-                                          std::string_view value, bool utf8 = false);
+                                          std::string_view value, bool utf8 = false,
+                                          std::size_t length = 40);
 
 }  // namespace marc::recordstore

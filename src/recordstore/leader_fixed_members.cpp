@@ -143,11 +143,11 @@ void Utf8MarcRecordClass::StoreLeaderValue(int iStartingPosition, std::string_vi
 }
 
 std::string Utf8MarcRecordClass::Get008Value(int Marc008Position, int Marc008Length) const {
-  if (table_.fld008_index == kNone || Marc008Position < 0 || Marc008Length < 1 ||
-      Marc008Position + Marc008Length > 40) {
+  const int n = Held008Index();
+  if (n == kNone || Marc008Position < 0 || Marc008Length < 1 || Marc008Position + Marc008Length > 40) {
     return {};
   }
-  const FieldSlot& slot = table_.slots[static_cast<std::size_t>(table_.fld008_index)];
+  const FieldSlot& slot = table_.slots[static_cast<std::size_t>(n)];
   const int first = slot.first_subfield;
   if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) {
     return std::string(static_cast<std::size_t>(Marc008Length), ' ');
@@ -157,22 +157,7 @@ std::string Utf8MarcRecordClass::Get008Value(int Marc008Position, int Marc008Len
 }
 
 void Utf8MarcRecordClass::Change008Value(int iStartingPosition, std::string_view sNew008Value) {
-  MakeEdit(recordstore::kUnchangedField, [&] {
-    if (table_.fld008_index == kNone || recordstore::HoldsRecordStructure(sNew008Value)) return false;
-    FieldSlot& slot = table_.slots[static_cast<std::size_t>(table_.fld008_index)];
-    const int first = slot.first_subfield;
-    if (first < 0 || static_cast<std::size_t>(first) >= slot.subfields.size()) return false;
-    SubfieldElement& element = slot.subfields[static_cast<std::size_t>(first)];
-    auto changed = recordstore::Changed008Text(subfield_store_.Text(element), iStartingPosition, sNew008Value,
-                                               state_.charset.utf8_output);
-    if (!changed) return false;
-    const bool differs = *changed != subfield_store_.Text(element);
-    // The forms keep describing the text as it was stored.
-    MakeForms(slot, element);
-    subfield_store_.SetText(element, *changed);
-    slot.changed = true;
-    return differs;
-  });
+  MakeEdit(recordstore::kUnchangedField, [&] { return Change008Text(iStartingPosition, sNew008Value); });
 }
 
 int Utf8MarcRecordClass::Fld008Length() const { return state_.fld008_length; }
@@ -198,19 +183,19 @@ void Utf8MarcRecordClass::ChangeFixedField(int iMarcStartingPosition, int iLengt
     FieldSlot& slot = CurrentSlot();
     if (!recordstore::IsFixedFieldTag(slot.tag)) return false;
     SubfieldElement& element = control_element(slot);
-    // An 008 without text, which is not written, given its default content
-    // is written: the record's 008, unless another is.
-    const int n = field_cursor_.fld_pointer;
-    if (recordstore::TagIs(slot.tag, "008") && !slot.deleted && subfield_store_.Text(element).empty() &&
-        !Make008TheRecords(n)) {
-      return false;
-    }
+    // An undeleted 008 is the record's: one without text, which is not
+    // written, given its default content is written, unless another 008 is.
+    const bool records_008 = recordstore::TagIs(slot.tag, "008") && !slot.deleted;
+    if (records_008 && !Make008TheRecords(field_cursor_.fld_pointer)) return false;
     const std::string before(subfield_store_.Text(element));
     // The forms keep describing the text as it was stored.
     MakeForms(slot, element);
     if (subfield_store_.Text(element).empty()) {
       subfield_store_.SetText(element, recordstore::FixedFieldDefault(slot.tag, sNewValue, state_.record_format_letter,
                                                                       util::FormatTime(util::Now(), "yymmdd")));
+    }
+    if (records_008 && !Fixed008RangeFits(iMarcStartingPosition, static_cast<std::size_t>(iLength))) {
+      return subfield_store_.Text(element) != before;
     }
     if (auto changed = recordstore::ChangedFixedFieldText(subfield_store_.Text(element), iMarcStartingPosition,
                                                           iLength, sNewValue,

@@ -444,6 +444,12 @@ class SubfieldStore {
   // While set, the room is not compacted: a copy of a slot taken to be put
   // back keeps the offsets of its elements.
   bool keep_offsets = false;
+  // Compacts the room now if storing a text would: called before the room
+  // is kept from compaction for a while, so that holds one after another
+  // do not keep it from compaction for ever.
+  void CompactIfDue() {
+    if (CompactionDue(room_.size())) Compact();
+  }
 
  private:
   // A wide element's code and text lie behind this in the room; so does
@@ -505,6 +511,10 @@ class SubfieldStore {
   // when the room has grown well past what was live at the last one. A
   // `text` of the room's own is never moved by it.
   std::size_t RoomFor(std::size_t size, std::string_view text);
+  // Whether a room grown to `end` octets is compacted.
+  bool CompactionDue(std::size_t end) const {
+    return !keep_offsets && end > kCompactionFloor && end > 2 * compacted_size_ + kCompactionFloor;
+  }
   void Compact();
   std::size_t NoteIndex(const FormsNote& note);
   static constexpr std::size_t kMaxOffset = 0xFFFFFFFF;
@@ -537,6 +547,15 @@ struct FieldSlot {
   std::string tag;
   std::string indicators;
   bool is_control = false;
+  // The deleted copy a field filed again left in its slot. While the table
+  // has room a move leaves one; where it is full the field is filed again
+  // in its own slot and leaves none. So that the same edits give the same
+  // record either way, such a copy stands outside record order: no field
+  // links to it, and no walk, placement, in-place test or shift meets it.
+  // It keeps the links it had, so that a step from it goes on where the
+  // field stood. (Beside is_control: a slot taken again clears both in one
+  // store.)
+  bool moved_away = false;
   std::string order_key;
   std::string linkage_key;
   bool changed = true;
@@ -749,6 +768,7 @@ inline void EmptySubfieldOrder(FieldSlot& slot) {
 // are left to the caller.
 inline FieldSlot& StartSlotAfresh(FieldSlot& slot) {
   slot.is_control = false;
+  slot.moved_away = false;
   slot.changed = true;
   slot.deleted = false;
   slot.boolean1 = false;
@@ -846,6 +866,12 @@ struct FieldTable {
   // walk from the first field each time.
   PlacementHint key_hint;
   PlacementHint linkage_hint;
+  // How many fields were added, each in a slot of its own: while the table
+  // has room a new one, where it is full that of a copy a move left
+  // (FieldSlot::moved_away).
+  std::uint64_t slots_taken = 0;
+  // Where the table is full, no slot below this one holds such a copy.
+  int reusable_from = 0;
 };
 
 // One field of a record being read as its directory gives it: views into

@@ -124,6 +124,20 @@ std::string FieldLengthProblem(std::string_view tag, std::size_t length, std::st
 // Why a field cannot take `tag`, one that is not three ASCII letters or
 // digits (IsFieldTag), which no read would keep; "" for a tag it can.
 std::string FieldTagProblem(std::string_view tag);
+// Whether the octet `c` can be an indicator: an ASCII graphic character or
+// a blank. Any other (a control octet such as the delimiter, an octet from
+// 80 on, alone or in a character of several) reads back as something else.
+constexpr bool IsIndicatorOctet(char c) {
+  const auto octet = static_cast<unsigned char>(c);
+  return octet >= 0x20 && octet < 0x7F;
+}
+// Whether every octet of `indicators` can be an indicator.
+inline bool AreIndicatorOctets(std::string_view indicators) {
+  return std::all_of(indicators.begin(), indicators.end(), IsIndicatorOctet);
+}
+// Why a field cannot be stored with `indicators`, the octets it would hold
+// as its indicators; "" where it can.
+std::string IndicatorsProblem(std::string_view indicators);
 // `text` between single quotes, an octet that would not show as itself in
 // hex between angle brackets (<1F>), as every message of the record object
 // writes a text it names.
@@ -131,6 +145,9 @@ std::string QuotedText(std::string_view text);
 // Why a field cannot become the record's 008, or come back as it: the record
 // has another, and would be written with two.
 inline constexpr std::string_view kSecond008Problem = "the record has an 008 already";
+// Why the record's 008 cannot be changed by position: it is deleted, and
+// the record is written without it.
+inline constexpr std::string_view kDeleted008Problem = "the record's 008 is deleted";
 std::string RecordLengthProblem(std::size_t length, std::string_view set);
 // The first of those problems `size` has; "" for a record that can be written.
 std::string WrittenSizeProblem(const WrittenSize& size, std::string_view set);
@@ -191,11 +208,40 @@ std::string SlotFieldText(const FieldSlot& slot, const SubfieldStore& store);
 bool AppendSlotFieldText(const FieldSlot& slot, const SubfieldStore& store, std::string& out,
                          bool as_read_back = false);
 
-// The subfields of a slot in subfield order, deleted ones too, each as
-// whether it is deleted, its code and its text, in a form that tells any
-// two apart: what an edit that changes nothing leaves as it was. A bad link
-// ends the walk.
-std::string SlotSubfieldsAsHeld(const FieldSlot& slot, const SubfieldStore& store);
+// A subfield element as it was before an edit gave it another code and
+// text.
+struct SubfieldBefore {
+  int element = kNone;
+  std::string_view code;
+  std::string_view text;
+};
+
+// What the record shows of a field's subfields, kept before a rebuild of
+// the field to tell whether the rebuild changed it: the undeleted
+// subfields in subfield order, each with its code and its text as held.
+// The deleted ones, which a rebuild drops, are not shown. The elements are
+// kept as they were, their texts where they lie: the store's room is not
+// compacted while this is held (it is compacted first if that is due).
+class ShownSubfields {
+ public:
+  // Those of `slot`; with `touched`, that element as it was before.
+  ShownSubfields(const FieldSlot& slot, SubfieldStore& store, const SubfieldBefore* touched = nullptr);
+  ~ShownSubfields();
+  ShownSubfields(const ShownSubfields&) = delete;
+  ShownSubfields& operator=(const ShownSubfields&) = delete;
+  // Whether the shown subfields of `slot` are those kept. A bad link ends
+  // a walk of the subfields, as it ends the text of the field.
+  bool SameAs(const FieldSlot& slot) const;
+
+ private:
+  SubfieldStore& store_;
+  // Whether the room was kept from compaction before.
+  bool kept_offsets_;
+  std::vector<SubfieldElement> kept_;
+  SubfieldBefore touched_;
+  // Where the touched element stands among those kept, if shown.
+  std::size_t touched_at_ = static_cast<std::size_t>(-1);
+};
 
 // Copies `octets` to `at` and returns where the copy ends.
 inline char* CopyOctets(char* at, std::string_view octets) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -527,12 +529,13 @@ bool Utf8MarcRecordClass::AddSubfield(std::string_view sSubfieldCode,
     if (!recordstore::IsControlTag(tag)) state_.marc_record_modified = true;
   }
   FieldSlot& slot = CurrentSlot();
-  // An 008 without text, which is not written, given text is written: the
-  // record's 008, unless another is.
-  const int n = field_cursor_.fld_pointer;
-  if (slot.is_control && !state_.splitting && recordstore::TagIs(slot.tag, "008") && !slot.deleted &&
-      !sSubfieldText.empty() && !ControlFieldHasText(n) && !Make008TheRecords(n)) {
-    return false;
+  // An 008 given text has the length of its record's format, as every 008
+  // added or read has (a split hands over one fitted already). Undeleted,
+  // it is written: the record's 008, unless another is.
+  std::string fitted;
+  if (slot.is_control && !state_.splitting && recordstore::TagIs(slot.tag, "008") && !sSubfieldText.empty()) {
+    if (!slot.deleted && !Make008TheRecords(field_cursor_.fld_pointer)) return false;
+    sSubfieldText = Fitted008(sSubfieldText, fitted, false);
   }
   if (slot.is_control && slot.subfield_top >= 0) {
     slot.changed = true;
@@ -712,10 +715,8 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::ChangeSubfield(std::string_vie
   // was, as a refused SetFldText leaves the field.
   const std::string old_code(subfield_store_.Code(*element));
   const std::string old_text(subfield_store_.Text(*element));
-  // What the field held before the subfield was given its new code and
-  // text, to tell whether the rebuild changed it.
   const int field = field_cursor_.fld_pointer;
-  const std::string held_before = judge ? recordstore::SlotSubfieldsAsHeld(*current, subfield_store_) : std::string();
+  const int touched = subfield_cursor_.sfd_pointer;
   std::string rewritten;
   subfield_store_.Set(*element, code.substr(0, 1),
                       keep_blanks ? std::string_view(text)
@@ -723,14 +724,20 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::ChangeSubfield(std::string_vie
                                                 state_.charset.character_set_out.front(), rewritten));
   const std::string tag = current->tag;
   const std::string indicators = current->indicators;
+  // What the field showed before the subfield was given its new code and
+  // text, kept once the rebuild is taken (one refused keeps nothing), to
+  // tell whether the rebuild changed it.
+  std::optional<recordstore::ShownSubfields> shown_before;
+  const recordstore::SubfieldBefore before{touched, old_code, old_text};
+  const auto keep_shown = [&] { shown_before.emplace(CurrentSlot(), subfield_store_, &before); };
   const Rebuilt rebuilt =
-      RebuildCurrentField(tag, indicators, recordstore::SlotFieldText(*current, subfield_store_), nullptr, false);
+      RebuildCurrentField(tag, indicators, recordstore::SlotFieldText(*current, subfield_store_), nullptr, false,
+                          judge ? std::function<void()>(std::ref(keep_shown)) : std::function<void()>());
   if (rebuilt == Rebuilt::kRefused) {
     subfield_store_.Set(*element, old_code, old_text);
     return Rebuilt::kRefused;
   }
-  if (judge && field_cursor_.fld_pointer == field &&
-      recordstore::SlotSubfieldsAsHeld(CurrentSlot(), subfield_store_) == held_before) {
+  if (shown_before && field_cursor_.fld_pointer == field && shown_before->SameAs(CurrentSlot())) {
     return Rebuilt::kUnchanged;
   }
   return Rebuilt::kChanged;
@@ -909,10 +916,7 @@ void SubfieldStore::SetWideNote(SubfieldElement& e, std::uint16_t note) {
 
 std::size_t SubfieldStore::RoomFor(std::size_t size, std::string_view text) {
   const std::size_t end = room_.size() + size;
-  if (!keep_offsets && end > kCompactionFloor && end > 2 * compacted_size_ + kCompactionFloor &&
-      !HoldsText(text)) {
-    Compact();
-  }
+  if (CompactionDue(end) && !HoldsText(text)) Compact();
   if (room_.size() > kMaxOffset) throw std::length_error("subfield texts too long");
   return room_.size();
 }

@@ -92,6 +92,33 @@ void linked_subfields(const FieldSlot& slot, std::vector<int>& order) {
   }
 }
 
+// Whether two subfield elements of a field are held alike: both deleted or
+// neither, with the same code and the same text.
+bool held_alike(const SubfieldElement& a, const SubfieldElement& b, const recordstore::SubfieldStore& store) {
+  return a.Deleted() == b.Deleted() && store.Code(a) == store.Code(b) && store.Text(a) == store.Text(b);
+}
+
+// What a walk from a moved subfield back to a neighbour it had found
+// between the two.
+enum class Passed { kAlike, kDiffers, kNotMet };
+
+// Walks from subfield `moved` towards the field's end (`after`) or its
+// start to subfield `stop` (kNone: past the last or the first): whether
+// every subfield between the two is held alike with `moved`, or the walk
+// ended before it met `stop`.
+Passed passed_alike(const FieldSlot& slot, const recordstore::SubfieldStore& store, int moved, int stop,
+                    bool after) {
+  const SubfieldElement& mover = slot.subfields[static_cast<std::size_t>(moved)];
+  bool alike = true;
+  std::size_t steps = 0;
+  for (int i = after ? NextSubfield(slot, moved) : PrevSubfield(slot, moved); i != stop;
+       i = after ? NextSubfield(slot, i) : PrevSubfield(slot, i)) {
+    if (!ValidSubfieldElement(slot, i) || ++steps > slot.subfields.size()) return Passed::kNotMet;
+    alike = alike && held_alike(mover, slot.subfields[static_cast<std::size_t>(i)], store);
+  }
+  return alike ? Passed::kAlike : Passed::kDiffers;
+}
+
 }  // namespace
 
 int Utf8MarcRecordClass::SfdOrderCheck() {
@@ -384,10 +411,24 @@ void Utf8MarcRecordClass::SfdShiftRight() {
 bool Utf8MarcRecordClass::ShiftChangesSubfieldOrder(bool towards_start) {
   const FieldSlot* slot = CurrentSlotOrNull();
   if (slot == nullptr) return false;
-  // A shift that the subfield order sends back, or that swaps two subfields
-  // alike, leaves the field as it was.
-  const std::string before = recordstore::SlotSubfieldsAsHeld(*slot, subfield_store_);
-  return SfdShift(towards_start) && recordstore::SlotSubfieldsAsHeld(CurrentSlot(), subfield_store_) != before;
+  // Every move of a shift takes the current subfield one place, past one
+  // neighbour; the others keep their order. The subfields it ends up past
+  // stand between it and the neighbour it had on the side it left. A shift
+  // that the subfield order sends back passes none, and one past subfields
+  // held alike with it (so each alike with the next) leaves the field as
+  // it was: it is judged from those alone, not from the whole field.
+  const int moved = subfield_cursor_.sfd_pointer;
+  const int predecessor = ValidSubfieldElement(*slot, moved) ? PrevSubfield(*slot, moved) : kNone;
+  const int successor = ValidSubfieldElement(*slot, moved) ? NextSubfield(*slot, moved) : kNone;
+  // Shifts change links only: the slot stays where it is.
+  if (!SfdShift(towards_start)) return false;
+  Passed passed = passed_alike(*slot, subfield_store_, moved, towards_start ? successor : predecessor, towards_start);
+  // Had the subfield order taken it the other way, it would have passed
+  // those between its old neighbour on the other side and it.
+  if (passed == Passed::kNotMet) {
+    passed = passed_alike(*slot, subfield_store_, moved, towards_start ? predecessor : successor, !towards_start);
+  }
+  return passed != Passed::kAlike;
 }
 
 bool Utf8MarcRecordClass::SfdShift(bool towards_start) {

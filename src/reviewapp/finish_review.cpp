@@ -186,6 +186,21 @@ bool one_step_unavailable(int reason) {
   return reason == EINVAL || reason == ENOSYS || reason == EEXIST;
 }
 
+// Deletes `taken`, the file taken out of the place of `path`, once it was
+// tested and found to be the file that was read (its inode `inode`). It is
+// first given the name that says so: a program killed at the deletion
+// leaves it under that name, for the next open of a file in its folder to
+// remove (see RemoveTemporariesBeside). Under the name it had until the
+// test, it would stay: it may hold what another program changed.
+void delete_tested(const std::string& taken, const std::string& path, std::uint64_t inode) {
+  const std::string tested = TestedNameBeside(path, inode);
+  if (!tested.empty() && rename_without_replacing(taken, tested)) {
+    ::unlink(tested.c_str());
+    return;
+  }
+  ::unlink(taken.c_str());
+}
+
 // Puts the file `from` in place of the file `path` names, when that is still
 // the file `identity` describes; `from` goes. The two files are swapped in
 // one step, and the file taken out of `path` is tested after it: a change
@@ -196,29 +211,22 @@ Outcome replace_if_unchanged(const std::string& from, const std::string& path,
   const OpenedFileLock lock(path);
   if (lock.Busy()) return changed_or_failed("cannot replace", path, identity, kFileInUse, failure);
   int reason = EINVAL;
-  // The remaining pairs first take the temporary name made from the opened
-  // file's inode, which the swap hands on to the opened file: cut off at any
-  // step, the program leaves beside it only a file the next open removes.
-  const std::string swap = TemporaryNameBeside(path, identity.inode);
-  if (swapping_replacement && rename_without_replacing(from, swap)) {
-    bool changed = false;
-    if (swap_files(swap, path)) {
-      if (IdentifyFile(swap) == identity) {
-        ::unlink(swap.c_str());
+  if (swapping_replacement) {
+    // Killed from here until the file taken out is tested and named so, the
+    // program leaves it under the temporary name of the remaining pairs,
+    // which the next open leaves alone.
+    if (swap_files(from, path)) {
+      if (IdentifyFile(from) == identity) {
+        delete_tested(from, path, identity.inode);
         return Outcome::kDone;
       }
       // Back, or, when another program took the name away meanwhile, to it.
-      if (!swap_files(swap, path) && !rename_without_replacing(swap, path)) {
+      if (!swap_files(from, path) && !rename_without_replacing(from, path)) {
         failure = FileFailure("cannot put back", path);
         return Outcome::kFailed;
       }
-      changed = true;
-    } else {
-      reason = errno;
+      return Outcome::kChanged;
     }
-    rename_without_replacing(swap, from);
-    if (changed) return Outcome::kChanged;
-  } else if (swapping_replacement) {
     reason = errno;
   }
   if (one_step_unavailable(reason)) {
@@ -236,16 +244,16 @@ Outcome delete_if_unchanged(const std::string& path, const FileIdentity& identit
                             std::string& failure) {
   const OpenedFileLock lock(path);
   if (lock.Busy()) return changed_or_failed("cannot delete", path, identity, kFileInUse, failure);
-  // Named as a temporary file of its own: a program killed before it is gone
-  // leaves it, the name it was beside free, for the next open of a file in
-  // its folder to remove (see RemoveTemporariesBeside), and until then the
-  // lock keeps other runs from taking it for a leftover.
-  const std::string aside = TemporaryNameBeside(path, identity.inode);
+  // Named as a temporary file of its own: a program killed before it is
+  // tested leaves it there, the name it was beside free, and the next open
+  // leaves it alone (another program may have added pairs to it). The lock
+  // keeps other runs from taking it for a leftover meanwhile.
+  const std::string aside = TemporaryNameBeside(path, identity.inode, identity);
   int reason = EINVAL;
   if (swapping_replacement) {
     if (rename_without_replacing(path, aside)) {
       if (IdentifyFile(aside) == identity) {
-        ::unlink(aside.c_str());
+        delete_tested(aside, path, identity.inode);
         return Outcome::kDone;
       }
       if (rename_without_replacing(aside, path)) return Outcome::kChanged;
@@ -381,7 +389,8 @@ class ReviewWriter {
   bool open_remainder(ReviewOutputs& outputs) {
     // Never into the opened file, nor over any other file: a file of its own
     // beside the opened one, which takes its place in one step once written.
-    if (remainder_.CreateTemporaryBeside(opened_.path, file_mode(opened_.path), error_)) {
+    if (remainder_.CreateTemporaryBeside(opened_.path, opened_.identity.value_or(FileIdentity{}),
+                                         file_mode(opened_.path), error_)) {
       outputs.remainder_beside = true;
       return true;
     }

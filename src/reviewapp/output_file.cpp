@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
@@ -28,7 +29,14 @@ constexpr std::size_t kWriteChunk = std::size_t{1} << 20;
 // the letters and digits that make it unique. The program's name keeps it
 // apart from any name a user would give a copy ("records.bna.backup").
 constexpr std::string_view kTemporaryMark = ".tallyglass-";
+// What a file tested and found to be the one read is given instead, just
+// before it is deleted.
+constexpr std::string_view kTestedMark = ".tallyglass-tested-";
 constexpr std::string_view kUniqueTemplate = "XXXXXX";  // filled in by mkostemp
+
+// What the six letters and digits of each mark are made from, besides the
+// file's own inode, so that the two never match each other's.
+enum class MarkKind : std::uint64_t { kBesideFile = 1, kTestedInFolder = 2 };
 
 bool unnamed_temporary_files = true;  // see SetUnnamedTemporaryFiles
 
@@ -36,18 +44,20 @@ bool is_ascii_letter_or_digit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
-// The six letters and digits that end the name of the temporary file whose
-// inode is `inode`. They tell a file the program made from one that merely
+// Six letters and digits made from `values`. Each value is mixed in by
+// splitmix64's finalizer, so that neighbouring inodes or sizes differ in
+// every character. They tell a file the program made from one that merely
 // has a name of that form: a user's own, or a copy, has an inode of its own.
-std::string inode_mark(std::uint64_t inode) {
+std::string mark_of(std::initializer_list<std::uint64_t> values) {
   static constexpr std::string_view kDigits =
       "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  // Mixed (splitmix64's finalizer), so that neighbouring inodes differ in
-  // every character.
-  std::uint64_t mixed = inode + 0x9E3779B97F4A7C15u;
-  mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9u;
-  mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBu;
-  mixed ^= mixed >> 31;
+  std::uint64_t mixed = 0;
+  for (const std::uint64_t value : values) {
+    mixed += value + 0x9E3779B97F4A7C15u;
+    mixed = (mixed ^ (mixed >> 30)) * 0xBF58476D1CE4E5B9u;
+    mixed = (mixed ^ (mixed >> 27)) * 0x94D049BB133111EBu;
+    mixed ^= mixed >> 31;
+  }
   std::string mark;
   for (std::size_t i = 0; i < kUniqueTemplate.size(); ++i) {
     mark += kDigits[mixed % kDigits.size()];
@@ -56,17 +66,45 @@ std::string inode_mark(std::uint64_t inode) {
   return mark;
 }
 
-// The name of the file that a temporary file named `name` is beside: `name`
-// without ".tallyglass-" and the six ASCII letters or digits that end it;
-// nothing when `name` does not end so.
-std::optional<std::string_view> file_beside(std::string_view name) {
-  const std::size_t ending = kTemporaryMark.size() + kUniqueTemplate.size();
-  if (name.size() < ending ||
-      name.substr(name.size() - ending, kTemporaryMark.size()) != kTemporaryMark ||
-      !std::ranges::all_of(name.substr(name.size() - kUniqueTemplate.size()),
-                           is_ascii_letter_or_digit))
-    return std::nullopt;
-  return name.substr(0, name.size() - ending);
+// The mark of a temporary file of inode `inode` beside a file as `read`
+// describes it.
+std::string beside_file_mark(std::uint64_t inode, const FileIdentity& read) {
+  return mark_of({static_cast<std::uint64_t>(MarkKind::kBesideFile), inode, read.device,
+                  read.inode, static_cast<std::uint64_t>(read.size),
+                  static_cast<std::uint64_t>(read.modified_ns)});
+}
+
+// The mark of a tested file of inode `inode` in the folder `folder` describes.
+std::string tested_mark(std::uint64_t inode, const struct stat& folder) {
+  return mark_of({static_cast<std::uint64_t>(MarkKind::kTestedInFolder), inode,
+                  static_cast<std::uint64_t>(folder.st_dev),
+                  static_cast<std::uint64_t>(folder.st_ino)});
+}
+
+// The parts of a name of the form IsTemporaryNameOf tests.
+struct TemporaryName {
+  std::string_view file_name;  // the name of the file it is beside
+  bool tested = false;         // named with kTestedMark
+  std::string_view mark;       // the six letters or digits
+};
+
+// The parts of `name`; nothing when it does not have the form.
+std::optional<TemporaryName> temporary_name(std::string_view name) {
+  if (name.size() < kUniqueTemplate.size()) return std::nullopt;
+  const std::string_view mark = name.substr(name.size() - kUniqueTemplate.size());
+  if (!std::ranges::all_of(mark, is_ascii_letter_or_digit)) return std::nullopt;
+  const std::string_view rest = name.substr(0, name.size() - mark.size());
+  if (rest.ends_with(kTestedMark))
+    return TemporaryName{rest.substr(0, rest.size() - kTestedMark.size()), true, mark};
+  if (rest.ends_with(kTemporaryMark))
+    return TemporaryName{rest.substr(0, rest.size() - kTemporaryMark.size()), false, mark};
+  return std::nullopt;
+}
+
+// The folder part of `path`, "." for a bare name.
+std::filesystem::path folder_of(std::string_view path) {
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 // Locks the file of `descriptor` for the program that writes it. A file
@@ -76,25 +114,24 @@ void lock_for_writing(int descriptor) { ::flock(descriptor, LOCK_EX | LOCK_NB); 
 
 // The name of the temporary file of `descriptor` beside `path`; "" when the
 // file cannot be looked at.
-std::string name_with_mark(std::string_view path, int descriptor) {
+std::string name_with_mark(std::string_view path, const FileIdentity& read, int descriptor) {
   struct stat status {};
   if (::fstat(descriptor, &status) != 0) return "";
-  return TemporaryNameBeside(path, static_cast<std::uint64_t>(status.st_ino));
+  return TemporaryNameBeside(path, static_cast<std::uint64_t>(status.st_ino), read);
 }
 
 // Creates a file beside `path` under its temporary name (see
 // TemporaryNameBeside), locked; its descriptor, with the name in `name`, or
 // -1 with errno set.
-int create_marked_file(std::string_view path, std::string& name) {
+int create_marked_file(std::string_view path, const FileIdentity& read, std::string& name) {
   // At first without a name: nothing can be seen of it until it is locked
   // and named with its mark, and a program killed before that leaves nothing.
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (folder.empty()) folder = ".";
+  const std::filesystem::path folder = folder_of(path);
   int descriptor =
       unnamed_temporary_files ? ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600) : -1;
   if (descriptor >= 0) {
     lock_for_writing(descriptor);
-    name = name_with_mark(path, descriptor);
+    name = name_with_mark(path, read, descriptor);
     const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
     if (!name.empty() &&
         ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
@@ -108,7 +145,7 @@ int create_marked_file(std::string_view path, std::string& name) {
   descriptor = ::mkostemp(name.data(), O_CLOEXEC);
   if (descriptor < 0) return -1;
   lock_for_writing(descriptor);
-  const std::string marked = name_with_mark(path, descriptor);
+  const std::string marked = name_with_mark(path, read, descriptor);
   if (!marked.empty() &&
       ::renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, marked.c_str(), RENAME_NOREPLACE) == 0)
     name = marked;
@@ -117,62 +154,67 @@ int create_marked_file(std::string_view path, std::string& name) {
   return descriptor;
 }
 
-// Removes `path`, named `name`, when it is a leftover: a regular file that
-// carries the mark of its own inode, or `opened_mark`, and that no program
-// holds.
-void remove_if_leftover(const std::filesystem::path& path, std::string_view name,
-                        std::string_view opened_mark) {
+// Whether the file `status` describes, named `name` in `folder`, holds no
+// pair found nowhere else, as its mark shows (see RemoveTemporariesBeside).
+bool is_removable(const std::filesystem::path& folder, const struct stat& folder_status,
+                  const TemporaryName& name, const struct stat& status) {
+  const auto inode = static_cast<std::uint64_t>(status.st_ino);
+  if (name.tested) return name.mark == tested_mark(inode, folder_status);
+  const std::optional<FileIdentity> beside =
+      IdentifyFile(FollowLinks((folder / name.file_name).string()));
+  return beside && name.mark == beside_file_mark(inode, *beside);
+}
+
+// Looks at the entry `path` of `folder`, named `name`: removes it when it
+// is removable, and adds it to `kept` when it is a regular file that no
+// program holds, other than the file `opened` describes, and stays.
+void remove_if_leftover(const std::filesystem::path& folder, const struct stat& folder_status,
+                        const std::filesystem::path& path, const TemporaryName& name,
+                        const std::optional<struct stat>& opened, std::vector<std::string>& kept) {
   // The entry may have become a link or a pipe since it was looked at:
   // neither is followed or waited for, and the file opened is tested again.
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (descriptor < 0) return;
-  struct stat opened {};
+  struct stat status {};
   struct stat named {};
-  if (::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode) &&
-      (name.ends_with(inode_mark(static_cast<std::uint64_t>(opened.st_ino))) ||
-       (!opened_mark.empty() && name.ends_with(opened_mark))) &&
-      ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 &&
-      // The name still leads to the file tested, and the lock keeps any
-      // program that would make it a file of its own away until it is gone.
-      ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
-      named.st_ino == opened.st_ino)
-    ::unlink(path.c_str());
+  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+      !(opened && opened->st_dev == status.st_dev && opened->st_ino == status.st_ino) &&
+      ::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+    // The name still leads to the file tested, and the lock keeps any
+    // program that would make it a file of its own away until it is gone.
+    const bool removed = is_removable(folder, folder_status, name, status) &&
+                         ::lstat(path.c_str(), &named) == 0 && named.st_dev == status.st_dev &&
+                         named.st_ino == status.st_ino && ::unlink(path.c_str()) == 0;
+    if (!removed) kept.push_back(path.string());
+  }
   ::close(descriptor);
 }
 
-// RemoveTemporariesBeside for `path` itself, a link or a file.
-void remove_temporaries_beside(std::string_view path) {
+// RemoveTemporariesBeside in the folder of `path`, a link or a file, unless
+// it is one of `done` (by device and inode), which it then joins.
+void remove_temporaries_in_folder_of(std::string_view path, const std::optional<struct stat>& opened,
+                                     std::vector<std::pair<dev_t, ino_t>>& done,
+                                     std::vector<std::string>& kept) {
   namespace fs = std::filesystem;
-  const fs::path opened(path);
-  const std::string file_name = opened.filename().string();
-  if (file_name.empty()) return;
-  const fs::path folder = opened.has_parent_path() ? opened.parent_path() : fs::path(".");
-  // The end of a review gives the remaining pairs the mark of the opened
-  // file's inode just before they take its place: cut off then, it leaves
-  // them under that mark beside a file that still holds every pair.
-  struct stat opened_status {};
-  const std::string opened_mark =
-      ::stat(opened.c_str(), &opened_status) == 0
-          ? inode_mark(static_cast<std::uint64_t>(opened_status.st_ino))
-          : "";
+  if (fs::path(path).filename().empty()) return;
+  const fs::path folder = folder_of(path);
+  struct stat folder_status {};
+  if (::stat(folder.c_str(), &folder_status) != 0) return;
+  const std::pair<dev_t, ino_t> id{folder_status.st_dev, folder_status.st_ino};
+  if (std::ranges::find(done, id) != done.end()) return;
+  done.push_back(id);
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
     const std::string name = entry->path().filename().string();
-    const std::optional<std::string_view> beside = file_beside(name);
-    if (!beside) continue;
-    // Beside another file only when nothing is under its name: an end of a
-    // review that deletes a file moves it aside first, under the mark of
-    // its own inode, and a program cut off there leaves it in the folder.
-    // A leftover beside a file that is there waits for that file's open.
-    const bool of_opened = *beside == file_name;
-    if (!of_opened && (beside->empty() || NamesAnything((folder / *beside).string()))) continue;
+    const std::optional<TemporaryName> parts = temporary_name(name);
+    if (!parts || parts->file_name.empty()) continue;
     // Only a file as the program makes it is ever opened: no folder, no
     // link, whatever it points to, and no pipe or device, whose opening may
     // wait or act.
     std::error_code type_error;
     if (entry->symlink_status(type_error).type() != fs::file_type::regular) continue;
-    remove_if_leftover(entry->path(), name, of_opened ? opened_mark : "");
+    remove_if_leftover(folder, folder_status, entry->path(), *parts, opened, kept);
   }
 }
 
@@ -190,19 +232,36 @@ std::string FileFailure(std::string_view what, std::string_view path, std::strin
   return std::string(what) + " " + std::string(path) + " (" + std::string(reason) + ")";
 }
 
-std::string TemporaryNameBeside(std::string_view path, std::uint64_t inode) {
-  return std::string(path).append(kTemporaryMark).append(inode_mark(inode));
+std::string TemporaryNameBeside(std::string_view path, std::uint64_t inode,
+                                const FileIdentity& read) {
+  return std::string(path).append(kTemporaryMark).append(beside_file_mark(inode, read));
+}
+
+std::string TestedNameBeside(std::string_view path, std::uint64_t inode) {
+  struct stat folder {};
+  if (::stat(folder_of(path).c_str(), &folder) != 0) return "";
+  return std::string(path).append(kTestedMark).append(tested_mark(inode, folder));
 }
 
 bool IsTemporaryNameOf(std::string_view name, std::string_view file_name) {
-  return file_beside(name) == file_name;
+  const std::optional<TemporaryName> parts = temporary_name(name);
+  return parts && parts->file_name == file_name;
 }
 
-void RemoveTemporariesBeside(std::string_view path) {
-  // Beside `path` as given, as for any file, and beside the file a link
-  // leads to: a finish writes the file that replaces it in that file's folder.
-  remove_temporaries_beside(path);
-  if (const std::string file = FollowLinks(path); file != path) remove_temporaries_beside(file);
+std::vector<std::string> RemoveTemporariesBeside(std::string_view path) {
+  // The file opened, at the end of any links: never removed, whatever its name.
+  struct stat opened_status {};
+  std::optional<struct stat> opened;
+  if (::stat(std::string(path).c_str(), &opened_status) == 0) opened = opened_status;
+  // In the folder of `path` as given, as for any file, and in the folder of
+  // the file a link leads to, where a finish writes the file that replaces it.
+  std::vector<std::pair<dev_t, ino_t>> done;
+  std::vector<std::string> kept;
+  remove_temporaries_in_folder_of(path, opened, done, kept);
+  if (const std::string file = FollowLinks(path); file != path)
+    remove_temporaries_in_folder_of(file, opened, done, kept);
+  std::ranges::sort(kept);
+  return kept;
 }
 
 TemporaryHold::~TemporaryHold() {
@@ -241,9 +300,10 @@ bool OutputFile::CreateNew(std::string_view name, std::string& error) {
   return false;
 }
 
-bool OutputFile::CreateTemporaryBeside(std::string_view path, mode_t mode, std::string& error) {
+bool OutputFile::CreateTemporaryBeside(std::string_view path, const FileIdentity& read, mode_t mode,
+                                       std::string& error) {
   std::string name;
-  descriptor_ = create_marked_file(path, name);
+  descriptor_ = create_marked_file(path, read, name);
   if (descriptor_ >= 0 && ::fchmod(descriptor_, mode) != 0) {
     const int reason = errno;
     ::unlink(name.c_str());

@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "reviewapp/finish_review.h"
 
 // Writing the review program's output files: lines ended by CR LF, written in
 // large blocks and flushed to disk on closing.
@@ -16,31 +19,50 @@ std::string FileFailure(std::string_view what, std::string_view path);
 // "<what> <path> (<reason>)".
 std::string FileFailure(std::string_view what, std::string_view path, std::string_view reason);
 
-// Whether `name` has the form of a name OutputFile::CreateTemporaryBeside
-// gives to a file beside one named `file_name`: `file_name`, ".tallyglass-",
-// then six ASCII letters or digits, letter case counting.
+// Whether `name` has the form of a name the program gives a temporary file
+// beside one named `file_name`: `file_name`, ".tallyglass-" (see
+// TemporaryNameBeside) or ".tallyglass-tested-" (see TestedNameBeside), then
+// six ASCII letters or digits, letter case counting.
 bool IsTemporaryNameOf(std::string_view name, std::string_view file_name);
 
-// The name a temporary file beside `path` has when its inode is `inode`: the
-// one OutputFile::CreateTemporaryBeside gives its file, which
-// RemoveTemporariesBeside takes for a leftover once no program holds it.
-std::string TemporaryNameBeside(std::string_view path, std::uint64_t inode);
+// The name of a temporary file beside `path` whose inode is `inode`, made
+// from the file that `path` named as `read` describes: `path`,
+// ".tallyglass-" and six letters or digits made from the two. The remaining
+// pairs are written under it (see OutputFile::CreateTemporaryBeside), and a
+// file whose every pair was rated is moved aside under it before it is
+// tested. RemoveTemporariesBeside removes such a file only while `path`
+// still leads to the file `read` describes, which then holds every pair the
+// temporary file may hold.
+std::string TemporaryNameBeside(std::string_view path, std::uint64_t inode,
+                                const FileIdentity& read);
 
-// Removes the temporary files beside `path` that a program killed while it
-// wrote them, or put them in its place, has left: the regular files in its
-// folder that the program made (their names have the form IsTemporaryNameOf
-// tests, with the six letters and digits the program gives that very file,
-// or the file `path` names) and that no program still holds (see
-// TemporaryHold). In that folder it also removes such files, made by the
-// program and held by none, beside a name under which nothing is left: a
-// program killed while it deleted a file whose every pair was rated leaves
-// that file moved aside so. Nothing else is touched: not a file of that form
-// that the program did not make ("records.bna.tallyglass-backup"), nor a
-// copy of a leftover, nor a leftover beside another file that is there; a
-// file that cannot be removed stays. When `path` is a symbolic link, the
-// same goes for the temporary files beside the file it leads to (see
-// FollowLinks), which is the one a finish replaces.
-void RemoveTemporariesBeside(std::string_view path);
+// The name a file taken out of the place of `path` is given once it was
+// tested and found to be the file that was read, just before it is
+// deleted: `path`, ".tallyglass-tested-" and six letters or digits made from
+// its inode and the identity of its folder. "" when the folder cannot be
+// looked at.
+std::string TestedNameBeside(std::string_view path, std::uint64_t inode);
+
+// Removes the files beside `path` that a finish killed before its end has
+// left and that hold no record pair found nowhere else, and returns the
+// paths of the other files of such names that it leaves there (sorted), of
+// which the reviewer must be told. In the folder of `path` it looks at the
+// regular files whose names have the form IsTemporaryNameOf tests (beside
+// any name), and removes
+// - one under the name TemporaryNameBeside gives it, beside a name that
+//   still leads to the file it was made from, unchanged: that file holds
+//   every pair it may hold;
+// - one under the name TestedNameBeside gives it in that folder: a file
+//   found to be the one that was read, whose pairs are rated or in the
+//   file that took its place.
+// Neither a copy, nor such a file moved in from another folder, matches its
+// name. A file that a program still holds (see TemporaryHold) is neither
+// removed nor returned, nor is the file `path` leads to (opening a leftover
+// reads it), nor anything that is not a regular file; a file that cannot be
+// removed is returned. When `path` is a symbolic link, the same goes for
+// the folder of the file it leads to (see FollowLinks), where a finish
+// writes.
+std::vector<std::string> RemoveTemporariesBeside(std::string_view path);
 
 // The claim of a running program on a temporary file it made beside another:
 // from the file's creation until the last copy of this object goes, no
@@ -85,10 +107,11 @@ class OutputFile {
   // (see FreeFileName); an existing file is never touched.
   bool CreateNew(std::string_view name, std::string& error);
   // Creates a file of a name no other file has, beside `path` (in its
-  // folder), with the permissions `mode`: the name of `path`, then
-  // ".tallyglass-" and six letters or digits ("records.bna.tallyglass-a1B2c3"),
+  // folder), with the permissions `mode`: the name TemporaryNameBeside gives
+  // it as made from the file `read` describes ("records.bna.tallyglass-a1B2c3"),
   // held (see Hold) from the start.
-  bool CreateTemporaryBeside(std::string_view path, mode_t mode, std::string& error);
+  bool CreateTemporaryBeside(std::string_view path, const FileIdentity& read, mode_t mode,
+                             std::string& error);
   // The hold on a file made by CreateTemporaryBeside, which outlasts Close
   // for as long as a copy of it is kept; null for other files.
   const std::shared_ptr<const TemporaryHold>& Hold() const { return hold_; }

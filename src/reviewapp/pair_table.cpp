@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <ext/stdio_filebuf.h>
+#include <functional>
+#include <istream>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -356,7 +358,13 @@ std::string_view rebased(std::string_view view, const char* from, const char* to
   return view.data() == nullptr ? view : std::string_view(to + (view.data() - from), view.size());
 }
 
+std::function<void()> opened_for_reading_hook;  // see SetOpenedForReadingHook
+
 }  // namespace
+
+std::function<void()> SetOpenedForReadingHook(std::function<void()> hook) {
+  return std::exchange(opened_for_reading_hook, std::move(hook));
+}
 
 ReviewPair MakeReviewPair(std::string_view before_rtf, std::string_view after_rtf) {
   const auto lines = std::make_shared<const std::string>(std::string(before_rtf) + std::string(after_rtf));
@@ -505,18 +513,32 @@ bool ReadBnaPairs(std::istream& in, std::vector<ReviewPair>& pairs, std::string&
   return true;
 }
 
-std::string OpenBnaFile(const std::filesystem::path& path, std::ifstream& in) {
+BnaFileStream::BnaFileStream() : std::istream(nullptr) {}
+
+BnaFileStream::~BnaFileStream() = default;
+
+bool BnaFileStream::Attach(int descriptor) {
+  auto buffer = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(descriptor,
+                                                                 std::ios::in | std::ios::binary);
+  if (!buffer->is_open()) {
+    const int reason = errno;
+    ::close(descriptor);
+    errno = reason;
+    return false;
+  }
+  buffer_ = std::move(buffer);
+  rdbuf(buffer_.get());
+  return true;
+}
+
+std::string OpenBnaFile(const std::filesystem::path& path, BnaFileStream& in) {
   std::string refusal;
   const int descriptor = OpenRegularFile(path.string(), refusal);
   if (descriptor < 0) return refusal;
-  // The stream opens the very file tested, through its descriptor, so that
-  // nothing put under the name meanwhile is opened; by its name only where
-  // the system shows no descriptors as files (no /proc).
-  in.open("/proc/self/fd/" + std::to_string(descriptor), std::ios::binary);
-  if (!in) in.open(path, std::ios::binary);
-  const int reason = errno;
-  ::close(descriptor);
-  if (!in) return std::strerror(reason);
+  if (opened_for_reading_hook) opened_for_reading_hook();
+  // The text is read through the descriptor of the very file tested: a
+  // file, or a pipe, put under the name meanwhile is never opened.
+  if (!in.Attach(descriptor)) return std::strerror(errno);
   return "";
 }
 
@@ -525,7 +547,7 @@ bool ReadBnaFile(const std::filesystem::path& path, std::vector<ReviewPair>& pai
                  std::optional<std::string>* unpaired_line) {
   pairs.clear();
   if (unpaired_line) unpaired_line->reset();
-  std::ifstream in;
+  BnaFileStream in;
   error = OpenBnaFile(path, in);
   if (!error.empty()) return false;
   return ReadBnaPairs(in, pairs, error, progress, unpaired_line);

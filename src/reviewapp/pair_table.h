@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <istream>
 #include <memory>
@@ -126,11 +125,29 @@ bool ReadBnaPairs(std::istream& in, std::vector<ReviewPair>& pairs, std::string&
                   const PairProgress& progress,
                   std::optional<std::string>* unpaired_line = nullptr);
 
+// A before-and-after file open for reading, through the descriptor that
+// OpenBnaFile opened and tested: whatever is put under the file's name
+// afterwards is never read, nor waited for.
+class BnaFileStream : public std::istream {
+ public:
+  BnaFileStream();
+  ~BnaFileStream() override;
+  BnaFileStream(const BnaFileStream&) = delete;
+  BnaFileStream& operator=(const BnaFileStream&) = delete;
+
+  // Reads from `descriptor`, open for reading, which the stream closes
+  // (at once when it cannot take it: false, errno saying why).
+  bool Attach(int descriptor);
+
+ private:
+  std::unique_ptr<std::streambuf> buffer_;
+};
+
 // Opens the file at `path` for reading: "" on success, else why not ("it is a
 // folder", "it is not a regular file", or the system's reason). Only a
 // regular file is opened: a pipe, whose opening may wait for ever, or a
 // device is refused.
-std::string OpenBnaFile(const std::filesystem::path& path, std::ifstream& in);
+std::string OpenBnaFile(const std::filesystem::path& path, BnaFileStream& in);
 
 // ReadBnaPairs from the file at `path`; a file that cannot be opened is an
 // error too.

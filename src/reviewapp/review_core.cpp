@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "recordstore/octet_string.h"
 #include "reviewapp/bna_format.h"
@@ -73,6 +75,20 @@ std::string setting_too_long_message(std::string_view caption) {
   message.append(caption);
   return message + "' is too long to be kept in the settings file (at most " +
          std::to_string(kLongestSetting) + " characters as stored). Nothing was saved.";
+}
+
+std::string leftovers_kept_message(const std::vector<std::string>& paths) {
+  if (paths.size() == 1)
+    return "The file " + paths.front() +
+           " was left as it is: a review cut off before its end may have left it, and it may hold "
+           "record pairs found nowhere else. Open it to review them, or delete it once you no "
+           "longer need it.";
+  std::string message =
+      "These files were left as they are: a review cut off before its end may have left them, "
+      "and they may hold record pairs found nowhere else. Open each to review its pairs, or "
+      "delete it once you no longer need it.\n";
+  for (const std::string& path : paths) message += "\n" + path;
+  return message;
 }
 
 std::string read_failed_message(std::string_view path, std::string_view error) {
@@ -166,9 +182,10 @@ bool ReviewCore::LoadBeforeAndAfterFile(std::string_view path) {
   }
   const auto slash = static_cast<std::size_t>(recordstore::Rat(chosen, "/"));
   WriteIniString(kSettingsFile, kBeforeAndAfter, "LastFolder", chosen.substr(0, slash));
-  // A finish cut off while it wrote the remaining pairs left them beside the
-  // file; the file itself still holds them all.
-  RemoveTemporariesBeside(chosen);
+  // What a finish cut off left in the folder goes when it holds no pair
+  // found nowhere else; of what stays the reviewer is told.
+  if (const std::vector<std::string> kept = RemoveTemporariesBeside(chosen); !kept.empty())
+    view_.ShowMessage(leftovers_kept_message(kept), "");
 
   std::vector<ReviewPair> pairs;
   std::optional<std::string> unpaired_line;

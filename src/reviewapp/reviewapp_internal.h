@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,5 +71,10 @@ bool SetUnnamedTemporaryFiles(bool unnamed_first);
 // the last test right before the rename or the deletion. Returns the setting
 // it replaced.
 bool SetSwappingReplacement(bool swap_first);
+
+// Called by OpenBnaFile once it has opened and tested the file, before its
+// text is read: tests put another file, or a pipe, under the file's name
+// there. Returns the hook it replaced.
+std::function<void()> SetOpenedForReadingHook(std::function<void()> hook);
 
 }  // namespace marc::reviewapp

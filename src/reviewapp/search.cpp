@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -325,7 +324,7 @@ struct Batch {
 SearchOutcome SearchBnaFile(std::string_view bna_path, const SearchTerms& terms,
                             std::string_view folder, const SearchProgress& progress) {
   SearchOutcome outcome;
-  std::ifstream in;
+  BnaFileStream in;
   if (std::string reason = OpenBnaFile(bna_path, in); !reason.empty()) {
     outcome.error = "cannot read " + std::string(bna_path) + " (" + reason + ")";
     return outcome;

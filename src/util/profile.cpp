@@ -225,7 +225,11 @@ std::string with_entry(const Profile& profile, std::string_view section, std::st
 
 fs::path SettingsFolder() {
   if (auto folder = environment("TALLYGLASS_CONFIG_DIR")) return *folder;
-  if (auto config = environment("XDG_CONFIG_HOME")) return fs::path(*config) / "tallyglass";
+  // A relative XDG_CONFIG_HOME is no folder of settings: it would name
+  // another folder in every folder a program is started in.
+  if (auto config = environment("XDG_CONFIG_HOME"); config && fs::path(*config).is_absolute()) {
+    return fs::path(*config) / "tallyglass";
+  }
   return home_folder() / ".config" / "tallyglass";
 }
 

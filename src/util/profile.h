@@ -13,7 +13,8 @@
 namespace marc::util {
 
 // The folder of the settings files: $TALLYGLASS_CONFIG_DIR when set and not
-// empty, else $XDG_CONFIG_HOME/tallyglass, else ~/.config/tallyglass.
+// empty, else $XDG_CONFIG_HOME/tallyglass when that is an absolute path,
+// else ~/.config/tallyglass.
 std::filesystem::path SettingsFolder();
 
 // Where a profile file lives. A name without a folder is a file in the

@@ -1,7 +1,10 @@
 // Form 0: MARCXML, a collection holding this one record with its leader,
 // its control fields and then its data fields, each in record order. The
 // one form that writes every live field and subfield, each in UTF-8
-// whatever set the record is held in.
+// whatever set the record is held in. An octet of a field's text that is not
+// UTF-8 is written as "[MARC+", its hexadecimal digits and "]", as the
+// schema takes any text there; in the leader, a tag, an indicator or a code,
+// where the schema takes no such text, it is left out.
 
 #include <algorithm>
 #include <string>
@@ -104,7 +107,7 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
                       std::string(code).append(text.substr(0, tail)));
     }
     document.push_back('>');
-    xmlout::AppendXmlEscaped(document, text.substr(tail));
+    xmlout::AppendMarkedXmlEscaped(document, text.substr(tail));
     document.append("</marc:subfield>"sv);
   };
 
@@ -123,10 +126,10 @@ void Utf8MarcRecordClass::XmlMarcXmlBody(std::string& document) {
       AppendAttribute(document, "\r\n\t\t<marc:controlfield tag=\""sv, slot.tag);
       document.push_back('>');
       if (in_utf8) {
-        xmlout::AppendXmlEscaped(document, translated.text);
+        xmlout::AppendMarkedXmlEscaped(document, translated.text);
       } else if (in_array(slot.first_subfield)) {
-        xmlout::AppendXmlEscaped(document,
-                                 subfield_store_.Text(slot.subfields[static_cast<std::size_t>(slot.first_subfield)]));
+        xmlout::AppendMarkedXmlEscaped(
+            document, subfield_store_.Text(slot.subfields[static_cast<std::size_t>(slot.first_subfield)]));
       }
       document.append("</marc:controlfield>"sv);
       return;

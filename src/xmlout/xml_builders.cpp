@@ -147,7 +147,9 @@ std::string Utf8MarcRecordClass::XmlTags(std::string_view sTag, std::string_view
 }
 
 std::string Utf8MarcRecordClass::XmlTextInUtf8(std::string_view text) {
-  if (state_.charset.utf8_output) return xmlout::WellFormedXmlText(text);
+  // Text held in UTF-8 was meant as UTF-8 octet for octet: an octet that is
+  // not is marked where it stood.
+  if (state_.charset.utf8_output) return xmlout::MarkedXmlText(text);
   // Text held in an 8-bit set is turned into UTF-8 piece by piece, before it
   // is cut or escaped: code page 1252 as the code page reads, the MARC-8
   // family by the character-set conversion's in-place translation of the

@@ -1,5 +1,6 @@
 // Text functions of the XML forms: clearing a text of what XML 1.0 cannot
-// hold, escaping, and cutting by characters.
+// hold (or marking the place of an octet that is not UTF-8), escaping, and
+// cutting by characters.
 
 #include <array>
 #include <bit>
@@ -50,9 +51,9 @@ std::string_view EntityOf(char c) {
 bool IsContinuation(unsigned o) { return o >= 0x80 && o <= 0xBF; }
 
 // The length of the well-formed UTF-8 character of two octets or more that
-// starts at `pos` and that XML may hold; 0 when the octet there does not
-// begin one (then it is dropped alone, and the next octet is looked at).
-[[gnu::always_inline]] inline std::size_t XmlCharacterLength(std::string_view text, std::size_t pos) {
+// starts at `pos`; 0 when the octet there does not begin one (then that
+// octet alone is not UTF-8, and the next octet is looked at).
+[[gnu::always_inline]] inline std::size_t Utf8CharacterLength(std::string_view text, std::size_t pos) {
   const auto at = [&](std::size_t i) -> unsigned {
     return pos + i < text.size() ? static_cast<unsigned char>(text[pos + i]) : 0U;
   };
@@ -63,8 +64,6 @@ bool IsContinuation(unsigned o) { return o >= 0x80 && o <= 0xBF; }
     const unsigned low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
     const unsigned high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
     if (second < low || second > high || !IsContinuation(at(2))) return 0;
-    // U+FFFE and U+FFFF are not characters XML allows.
-    if (lead == 0xEF && second == 0xBF && at(2) >= 0xBE) return 0;
     return 3;
   }
   if (lead >= 0xF0 && lead <= 0xF4) {
@@ -77,6 +76,12 @@ bool IsContinuation(unsigned o) { return o >= 0x80 && o <= 0xBF; }
     return 4;
   }
   return 0;
+}
+
+// Whether the well-formed character of three octets at `pos` is U+FFFE or
+// U+FFFF, which XML does not allow.
+bool IsXmlNoncharacter(std::string_view text, std::size_t pos) {
+  return text[pos] == '\xEF' && text[pos + 1] == '\xBF' && static_cast<unsigned char>(text[pos + 2]) >= 0xBE;
 }
 
 // Octets written as they stand, with and without escaping.
@@ -114,10 +119,13 @@ std::uint64_t OctetsNeedingWork(std::uint64_t word) {
   return flagged & kHighBits;
 }
 
+// What becomes of an octet that is part of no well-formed UTF-8 character.
+enum class NotUtf8 : std::uint8_t { kDropped, kMarked };
+
 // Appends `text` cleared for XML, with entities when `escape` is set. The
 // octets that stay as they are, well-formed characters of several octets
 // included, are copied a whole run at a time.
-template <bool escape>
+template <bool escape, NotUtf8 not_utf8>
 void AppendCleared(std::string& out, std::string_view text) {
   const std::array<bool, 256>& plain = escape ? kPlainEscaped : kPlainCleared;
   const std::size_t size = text.size();
@@ -141,16 +149,26 @@ void AppendCleared(std::string& out, std::string_view text) {
       continue;
     }
     const OctetKind kind = kOctetKinds[static_cast<unsigned char>(octet)];
+    std::size_t length = 1;
     if (kind == OctetKind::kLead) {
-      const std::size_t length = XmlCharacterLength(text, pos);
-      if (length != 0) {
+      length = Utf8CharacterLength(text, pos);
+      if (length != 0 && !(length == 3 && IsXmlNoncharacter(text, pos))) {
         pos += length;
         continue;
       }
     }
     out.append(text.data() + copied, pos - copied);
-    if (kind == OctetKind::kEntity) out.append(EntityOf(octet));
-    ++pos;
+    if (kind == OctetKind::kEntity) {
+      out.append(EntityOf(octet));
+    } else if (length == 0) {
+      // Not UTF-8: the octet's place is marked as the conversion from
+      // MARC-8 marks an octet it has no character for.
+      if constexpr (not_utf8 == NotUtf8::kMarked) {
+        out.append(charobject::untranslatable_marker(text.substr(pos, 1)));
+      }
+      length = 1;
+    }
+    pos += length;
     copied = pos;
   }
   out.append(text.data() + copied, size - copied);
@@ -161,16 +179,29 @@ void AppendCleared(std::string& out, std::string_view text) {
 std::string WellFormedXmlText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  AppendCleared<false>(out, text);
+  AppendCleared<false, NotUtf8::kDropped>(out, text);
   return out;
 }
 
-void AppendXmlEscaped(std::string& out, std::string_view text) { AppendCleared<true>(out, text); }
+std::string MarkedXmlText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendCleared<false, NotUtf8::kMarked>(out, text);
+  return out;
+}
+
+void AppendXmlEscaped(std::string& out, std::string_view text) {
+  AppendCleared<true, NotUtf8::kDropped>(out, text);
+}
+
+void AppendMarkedXmlEscaped(std::string& out, std::string_view text) {
+  AppendCleared<true, NotUtf8::kMarked>(out, text);
+}
 
 std::string XmlEscaped(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  AppendCleared<true>(out, text);
+  AppendCleared<true, NotUtf8::kDropped>(out, text);
   return out;
 }
 

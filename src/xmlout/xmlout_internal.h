@@ -5,8 +5,10 @@
 //
 // Every text taken from the record reaches a document through the record
 // object's XmlTextInUtf8 (converted to UTF-8 when the output set is 8-bit,
-// then cleared of what XML cannot hold) and is escaped after any cutting, so
-// that no entity is ever cut in half and no MARC-8 mark lands inside markup.
+// then cleared of what XML cannot hold; in a text held in UTF-8 an octet
+// that is not UTF-8 is marked in its place) and is escaped after any
+// cutting, so that no entity is ever cut in half and no MARC-8 mark lands
+// inside markup.
 // XmlText does both in one call; XmlElementFromSubfields does it for runs of
 // subfields. Only fixed texts of the forms are written as they stand.
 
@@ -64,11 +66,22 @@ constexpr bool IsPlainXmlOctet(char c) {
 // Tab, LF and CR, and U+FFFE and U+FFFF. Everything else stays as it is.
 std::string WellFormedXmlText(std::string_view text);
 
+// `text` (UTF-8) as WellFormedXmlText gives it, but with each octet that is
+// not part of a well-formed UTF-8 character written as "[MARC+", its two
+// hexadecimal digits and "]" where that drops it, so that a reader sees
+// where the text held what a document cannot. For text held in UTF-8,
+// every octet of which was meant as UTF-8.
+std::string MarkedXmlText(std::string_view text);
+
 // Appends `text` (UTF-8) cleared as WellFormedXmlText does and with "<", ">",
 // "&", the double quote and "'" written as entities: safe as element content
 // and as an attribute value in double quotes.
 void AppendXmlEscaped(std::string& out, std::string_view text);
 std::string XmlEscaped(std::string_view text);
+
+// AppendXmlEscaped with the octets that are not UTF-8 marked as
+// MarkedXmlText marks them.
+void AppendMarkedXmlEscaped(std::string& out, std::string_view text);
 
 // Appends text of an 8-bit MARC set with the five characters written as
 // entities and the C0 controls other than Tab, LF, CR and the escape

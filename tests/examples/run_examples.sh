@@ -199,6 +199,41 @@ expect_one_marcxml_document convert_bad_shown
 run convert_no_target marc_convert "$bad" "$work/x.mrc"
 expect_status convert_no_target 2
 
+# A record the read takes without all it holds: each program names on the
+# standard error, a line each, the field it could not keep (its tag is not
+# three letters or digits) and the 008 a later one replaced, and still writes
+# the record; that alone does not fail the run. The record before it is
+# read whole and named nowhere.
+lost=$data/lost_fields.mrc
+lost_tag="record 2 (octet offset 125): Field not kept: tag '30-' is not three ASCII letters or digits"
+lost_008="record 2 (octet offset 125): Field not kept: the 008 '850101s1985    xx            000 0 eng d', which a later 008 of the record replaced"
+expect_lost() {
+  expect_status "$1" 0
+  expect_line "$1" err "$2: $lost: $lost_tag"
+  expect_line "$1" err "$2: $lost: $lost_008"
+  local lines
+  lines=$(grep -c . "$work/$1.err")
+  [ "$lines" = "$3" ] || fail "$1: $lines lines on its standard error, expected $3"
+}
+run convert_lost marc_convert --to utf8 "$lost" "$work/lost_utf8.mrc"
+expect_lost convert_lost marc_convert 2
+run convert_lost_shown marc_show --form text "$work/lost_utf8.mrc"
+expect_count convert_lost_shown " 000     " 2
+expect_count convert_lost_shown " 30-" 0
+expect_count convert_lost_shown " 008     " 2
+expect_line convert_lost_shown out " 008     240101s2024    xx            000 0 eng d"
+expect_line convert_lost_shown out " 245:10: |a Two 008s and a bad tag."
+# What the written records lost is gone from them: read again, they say nothing.
+expect_status convert_lost_shown 0
+[ -s "$work/convert_lost_shown.err" ] && fail "convert_lost_shown: said $(head -c 400 "$work/convert_lost_shown.err")"
+run show_lost marc_show "$lost"
+expect_lost show_lost marc_show 2
+expect_count show_lost "<marc:record>" 2
+expect_one_marcxml_document show_lost
+run edit_lost marc_edit "$lost" "$work/lost_edited.mrc"
+expect_lost edit_lost marc_edit 3
+expect_line edit_lost err "marc_edit: records written: 2, subfields moved: 0"
+
 # marc_edit: a note added, a place moved in front of a topic.
 run edit_places marc_edit "$data/subject_places.mrc" "$work/places.mrc"
 expect_status edit_places 0

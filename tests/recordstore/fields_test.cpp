@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "record_builder.h"
 #include "recordstore/Utf8MarcRecordClass.h"
+#include "support/generated_texts.h"
 #include "support/held_fields.h"
 #include "support/test_support.h"
 #include "util/marc_error.h"
@@ -44,6 +47,15 @@ class Fields : public ::testing::Test {
     if (built_in_order) record.SetDefaultFldOrderBib();
     record.SetMarcRecordIn(BuildRecord(kLeader, fields));
     ASSERT_EQ(record.IsMarcErrorText(), "");
+  }
+  // The 008 of the record written and read again, as Get008Value gives it,
+  // with what the read said it did not keep; the read's reason when it
+  // refuses the record.
+  std::string The008ReadBack() {
+    Utf8MarcRecordClass again;
+    again.SetMarcRecordIn(record_.MarcRecordOut());
+    if (!again.IsMarcErrorText().empty()) return again.IsMarcErrorText();
+    return again.Get008Value(0, 40) + again.MarcRecordInLosses();
   }
   // Codes and texts of the current field's subfields in order, deleted ones
   // in brackets.
@@ -135,13 +147,127 @@ TEST_F(Fields, Field008IsFittedAndChangedInPlace) {
   EXPECT_EQ(record_.FldText(), "xyz" + std::string(32, ' ') + "eng  ");
 }
 
-TEST_F(Fields, HoldingsFixedFieldIs32AndShorter008IsReachedThroughBlanks) {
+// The text an 008 is given as its subfield, in place of its own or where
+// it had none, is held at the length of the record's format too, and reads
+// back as held.
+TEST_F(Fields, An008GivenTextBySfdAddHasTheLengthOfItsFormat) {
+  struct Case {
+    const char* name;
+    const char* leader;
+    bool with_text;  // the 008 has text before
+    const char* given;
+    std::string held;
+  };
+  const Case kCases[] = {
+      {"bibliographic", kLeader, true, "240101s2024", "240101s2024" + std::string(29, ' ')},
+      {"bibliographic, an 008 without text", kLeader, false, "240101s2024", "240101s2024" + std::string(29, ' ')},
+      {"classification", "00000nw  a2200000 a 4500", true, "910215acaaaaaa12345", "910215acaaaaaa"},
+      {"community information", "00000nq  a2200000 a 4500", false, "910215", "910215" + std::string(9, ' ')},
+      {"holdings", "00000nx  a2200000 a 4500", true, "0u    8   1001uu   0", "0u    8   1001uu   0" + std::string(12, ' ')},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TestField> fields = {{"001", kId}};
+    if (c.with_text) fields.push_back({"008", "850101s1985    xx            000 0 eng d"});
+    record_.SetMarcRecordIn(BuildRecord(c.leader, fields));
+    ASSERT_EQ(record_.IsMarcErrorText(), "");
+    if (!c.with_text) record_.FldAdd("008", "", "", false);
+    ASSERT_TRUE(record_.FldFindFirst("008", ""));
+    record_.SfdAdd("a", c.given);
+    EXPECT_EQ(record_.FldText(), c.held);
+    EXPECT_EQ(record_.Get008Value(0, 40), c.held);
+    EXPECT_EQ(The008ReadBack(), c.held);
+  }
+}
+
+// An 008 emptied and then changed by position is written again at the
+// length of its record's format, as the record read again holds it.
+TEST_F(Fields, An008EmptiedAndChangedByPositionComesToTheLengthOfItsFormat) {
+  struct Case {
+    const char* name;
+    const char* leader;
+    std::string held;
+  };
+  const Case kCases[] = {
+      {"bibliographic", kLeader, std::string(9, ' ') + "a" + std::string(30, ' ')},
+      {"classification", "00000nw  a2200000 a 4500", std::string(9, ' ') + "a" + std::string(4, ' ')},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    record_.SetMarcRecordIn(BuildRecord(c.leader, {{"001", kId}, {"008", "850101s1985    xx"}}));
+    ASSERT_TRUE(record_.FldFindFirst("008", ""));
+    record_.SfdAdd("a", "");
+    ASSERT_EQ(record_.FldText(), "");
+    record_.Change008Value(9, "a");
+    EXPECT_EQ(record_.FldText(), c.held);
+    EXPECT_EQ(The008ReadBack(), c.held);
+  }
+}
+
+TEST_F(Fields, HoldingsFixedFieldIs32AndNoChangeReachesPastIt) {
   record_.SetMarcRecordIn(BuildRecord("00000nx  a2200000 a 4500", {{"001", kId}}));
   EXPECT_EQ(record_.MarcRecordFormat(), "H");
   record_.FldAdd("008", "", "abc", false);
   EXPECT_EQ(record_.FldText(), "abc" + std::string(29, ' '));
   record_.Change008Value(35, "a");
-  EXPECT_EQ(record_.FldText(), "abc" + std::string(32, ' ') + "a");
+  EXPECT_EQ(record_.FldText(), "abc" + std::string(29, ' '));
+  EXPECT_EQ(record_.IsMarcErrorText(),
+            "Field could not be changed: Field 008 position 35 lies past the 32 octets of an 008 in a holdings record");
+}
+
+// A change by position that reaches past the length of the record's 008
+// would be written and then lost when the record is read: it is refused
+// with the reason, by Change008Value and by ChangeFixedField on the 008
+// alike, and the 008 written reads back as it is held.
+TEST_F(Fields, AChangePastThe008sLengthIsRefusedWithTheReason) {
+  struct Case {
+    const char* name;
+    const char* leader;
+    int position;
+    const char* value;
+    std::string held;     // the 008 after the change
+    std::string message;  // IsMarcErrorText after it
+  };
+  const std::string fixed40 = "850101s1985    xx            000 0 eng d";
+  const char* const kPast = "Field could not be changed: Field 008 positions ";
+  const Case kCases[] = {
+      {"classification, past 14", "00000nw  a2200000 a 4500", 35, "fre", fixed40.substr(0, 14),
+       std::string(kPast) + "35 to 37 lie past the 14 octets of an 008 in a classification record"},
+      {"classification, the last octets", "00000nw  a2200000 a 4500", 12, "bc", fixed40.substr(0, 12) + "bc", ""},
+      {"classification, one past", "00000nw  a2200000 a 4500", 12, "bcd", fixed40.substr(0, 14),
+       std::string(kPast) + "12 to 14 lie past the 14 octets of an 008 in a classification record"},
+      {"community information, past 15", "00000nq  a2200000 a 4500", 14, "ab", fixed40.substr(0, 15),
+       std::string(kPast) + "14 to 15 lie past the 15 octets of an 008 in a community-information record"},
+      {"holdings, past 32", "00000nx  a2200000 a 4500", 35, "fre", fixed40.substr(0, 32),
+       std::string(kPast) + "35 to 37 lie past the 32 octets of an 008 in a holdings record"},
+      {"holdings, the last octets", "00000nx  a2200000 a 4500", 30, "ab", fixed40.substr(0, 30) + "ab", ""},
+      {"bibliographic, past 40", kLeader, 38, "fre", fixed40,
+       std::string(kPast) + "38 to 40 lie past the 40 octets of an 008"},
+      {"bibliographic, inside", kLeader, 35, "fre", fixed40.substr(0, 35) + "fre d", ""},
+  };
+  for (const Case& c : kCases) {
+    for (const bool fixed_field : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (fixed_field ? ", ChangeFixedField" : ", Change008Value"));
+      record_.SetMarcRecordIn(BuildRecord(c.leader, {{"001", kId}, {"008", fixed40}}));
+      ASSERT_EQ(record_.IsMarcErrorText(), "");
+      // A refused edit's reason before: taken, the change takes it back.
+      record_.FldAdd("5-0", "  ", "x", false);
+      ASSERT_NE(record_.IsMarcErrorText(), "");
+      if (fixed_field) {
+        ASSERT_TRUE(record_.FldFindFirst("008", ""));
+        record_.ChangeFixedField(c.position, static_cast<int>(std::string_view(c.value).size()), c.value);
+      } else {
+        record_.Change008Value(c.position, c.value);
+      }
+      EXPECT_EQ(record_.Get008Value(0, 40), c.held);
+      if (c.message.empty()) {
+        EXPECT_EQ(record_.IsMarcErrorText(), "");
+      } else {
+        EXPECT_EQ(record_.IsMarcErrorText(), c.message);
+      }
+      EXPECT_EQ(The008ReadBack(), c.held);
+    }
+  }
 }
 
 // Every 008 a record holds has the length MARC 21 gives it in the record's
@@ -162,8 +288,8 @@ TEST_F(Fields, The008HasTheLengthOfItsRecordsFormat) {
       {"holdings", "00000nx  a2200000 a 4500", "240101s2024    xx" + std::string(15, ' '),
        "abc" + std::string(29, ' '), "0u    8   1001uu   0240305"},
       {"community information", "00000nq  a2200000 a 4500", "240101s2024    ", "abc" + std::string(12, ' '),
-       "aaaaaaaa "},
-      {"classification", "00000nw  a2200000 a 4500", "240101s2024   ", "abc" + std::string(11, ' '), "uuuuuuun"},
+       "uuuuuuunk"},
+      {"classification", "00000nw  a2200000 a 4500", "240101s2024   ", "abc" + std::string(11, ' '), "aaaaaaaa"},
   };
   const marc::testing::FixedClock clock(util::LocalTime{2024, 3, 5, 14, 7, 9});
   const std::vector<std::function<void(Utf8MarcRecordClass&)>> kAdds = {
@@ -175,6 +301,12 @@ TEST_F(Fields, The008HasTheLengthOfItsRecordsFormat) {
       [](Utf8MarcRecordClass& r) {
         ASSERT_TRUE(r.FldFindFirst("001", ""));
         r.FldChange("008", "", "abc");
+      },
+      // An 008 without text given its text as a subfield.
+      [](Utf8MarcRecordClass& r) {
+        r.FldAdd("008", "", "", false);
+        ASSERT_TRUE(r.FldFindFirst("008", ""));
+        r.SfdAdd("a", "abc");
       },
   };
   for (const Case& c : kCases) {
@@ -427,23 +559,27 @@ TEST_F(Fields, ANew008AfterTheOldOneWentIsWrittenAndReadBack) {
   }
 }
 
-// A deleted 008 is still the one Get008Value and Change008Value reach
-// while no other is added, and comes back with FldUndelete. Beside a live
-// 008 it stays deleted: the record would be written with two.
+// A deleted 008 is no 008, as the record is written without it:
+// Get008Value gives "" and Change008Value is refused with the reason,
+// changing nothing. It comes back with FldUndelete, as it was. Beside a
+// live 008 it stays deleted: the record would be written with two.
 TEST_F(Fields, ADeleted008ComesBackOnlyWhileNoOtherLives) {
   const std::string old_008 = "850101s1985    xx            000 0 eng d";
   Read({{"001", kId}, {"008", old_008}, {"245", "10\x1F" "aTitle"}});
   ASSERT_TRUE(record_.FldFindFirst("008", ""));
   const int old_slot = record_.FldPointer();
   record_.FldDelete();
-  EXPECT_EQ(record_.Get008Value(0, 6), "850101");
+  EXPECT_EQ(record_.Get008Value(0, 6), "");
   record_.Change008Value(0, "86");
-  EXPECT_EQ(record_.Get008Value(0, 6), "860101");
+  EXPECT_EQ(record_.IsMarcErrorText(), "Field could not be changed: the record's 008 is deleted");
+  EXPECT_EQ(record_.Get008Value(0, 6), "");
   EXPECT_EQ(Tags(), "001 245");
+  EXPECT_EQ(record_.MarcRecordOut().find("86"), std::string::npos);
   record_.FldUndelete();
   EXPECT_FALSE(record_.FldDeleted());
   EXPECT_EQ(Tags(), "001 008 245");
-  EXPECT_EQ(record_.Get008Value(0, 6), "860101");
+  EXPECT_EQ(record_.Get008Value(0, 6), "850101");
+  EXPECT_EQ(record_.FldText(), old_008);
 
   record_.FldDelete();
   record_.FldAdd("008", "", "991231", false);
@@ -583,7 +719,8 @@ TEST_F(Fields, AChangeWithoutATagKeepsTheFieldWithItsLinkOnce) {
 // Where no slot is left to file a field again in (32,767 of them, the
 // deleted slots of earlier moves among them), a change that moves the
 // field files it again in its own slot: the field is never deleted and
-// then lost, and no error is raised. Adding a field there still fails.
+// then lost, and no error is raised. A field added there takes the slot of
+// a copy an earlier move left; with none left, adding fails.
 TEST_F(Fields, AMoveWhereTheTableIsFullKeepsTheField) {
   record_.SetDefaultFldOrderBib();
   Read({{"001", kId}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aNote"}, {"650", " 0\x1F" "aSubject"}});
@@ -614,12 +751,268 @@ TEST_F(Fields, AMoveWhereTheTableIsFullKeepsTheField) {
   ASSERT_TRUE(record_.FldFindFirst("700", ""));
   EXPECT_EQ(record_.FldPointer(), 32766);
   EXPECT_FALSE(record_.FldFindNext("700", ""));
+  // The copies the two moves with room left: the 500's first slot and 32,765.
+  record_.FldAdd("500", "  ", "More", false);
+  EXPECT_EQ(record_.FldPointer(), 2);
+  EXPECT_EQ(record_.FldText(), "\x1F" "aMore");
+  EXPECT_FALSE(record_.FldDeleted());
+  record_.FldInsertAfter("500", "  ", "Still more");
+  EXPECT_EQ(record_.FldPointer(), 32765);
+  EXPECT_EQ(record_.FldText(), "\x1F" "aStill more");
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  ASSERT_TRUE(record_.FldMoveNext(true));
+  EXPECT_EQ(record_.FldText(), "\x1F" "aMore");
+  ASSERT_TRUE(record_.FldMoveNext(true));
+  EXPECT_EQ(record_.FldText(), "\x1F" "aStill more");
+  ASSERT_TRUE(record_.FldMoveNext(true));
+  EXPECT_EQ(record_.FldTag(), "650");
   try {
-    record_.FldAdd("500", "  ", "More", false);
+    record_.FldAdd("500", "  ", "Yet more", false);
     ADD_FAILURE() << "no overflow";
   } catch (const MarcError& e) {
     EXPECT_EQ(e.number(), kErrOverflow);
   }
+  EXPECT_FALSE(record_.FldFindFirst("500", "yet more"));
+}
+
+// A field filed again leaves a deleted copy in its slot, outside record
+// order: no walk comes to it and FldUndelete leaves it deleted; a step from
+// it goes on where the field stood; a shift from it changes nothing, an
+// insertion goes in as with no current field, and a change rebuilds it
+// where it stands.
+TEST_F(Fields, ACopyAMoveLeavesStandsOutsideRecordOrder) {
+  record_.SetDefaultFldOrderBib();
+  Read({{"001", kId}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aNote"}, {"650", " 0\x1F" "aSubject"}});
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.SetFldTag("100");
+  EXPECT_EQ(record_.FldPointer(), 4);
+  EXPECT_EQ(Tags(), "001 100 245 650");
+  const auto slots_in_order = [this] {
+    std::string slots;
+    for (bool more = record_.FldMoveFirst(false); more; more = record_.FldMoveNext(false)) {
+      slots += std::to_string(record_.FldPointer()) + " ";
+    }
+    return slots;
+  };
+  EXPECT_EQ(slots_in_order(), "0 4 1 3 ");
+  record_.SetFldPointer(2);
+  EXPECT_EQ(record_.FldTag(), "500");
+  EXPECT_TRUE(record_.FldDeleted());
+  record_.FldUndelete();
+  EXPECT_TRUE(record_.FldDeleted());
+  EXPECT_EQ(Tags(), "001 100 245 650");
+  ASSERT_TRUE(record_.FldMoveNext(true));
+  EXPECT_EQ(record_.FldTag(), "650");
+  record_.SetFldPointer(2);
+  ASSERT_TRUE(record_.FldMovePrev(true));
+  EXPECT_EQ(record_.FldTag(), "245");
+  record_.SetFldPointer(2);
+  record_.FldShiftUp();
+  record_.FldShiftDown();
+  EXPECT_EQ(slots_in_order(), "0 4 1 3 ");
+  record_.SetFldPointer(2);
+  record_.FldInsertAfter("700", "1 ", "Jones");
+  EXPECT_EQ(Tags(), "001 100 245 650 700");
+  record_.SetFldPointer(2);
+  record_.SetFldTag("600");
+  EXPECT_EQ(record_.FldPointer(), 2);
+  EXPECT_EQ(record_.FldTag(), "600");
+  EXPECT_TRUE(record_.FldDeleted());
+  EXPECT_EQ(slots_in_order(), "0 4 1 3 5 ");
+}
+
+// A subject with the source code `code`, five digits: under the built-in
+// bibliographic order a 650 with the second indicator 7 is keyed by it.
+std::string Subject(int code) {
+  std::string digits = std::to_string(code);
+  digits.insert(0, 5 - std::min<std::size_t>(5, digits.size()), '0');
+  return "\x1F" "aSubject\x1F" "2" + digits;
+}
+
+// Moves the first of the two 650s that end `record` past the other `moves`
+// times, each time with a source code above the other's, from `code` on:
+// each move files the field last, with no walk, and leaves a copy in its
+// slot while the table has room. Gives the next code.
+int LeapfrogLast650s(Utf8MarcRecordClass& record, int moves, int code) {
+  for (int move = 0; move < moves; ++move, ++code) {
+    record.FldMoveLast(true);
+    record.FldMovePrev(true);
+    record.FldChange("650", " 7", Subject(code));
+  }
+  return code;
+}
+
+// A move files a field again in a new slot while the table has room,
+// leaving a deleted copy in its old one, and in its own slot where the
+// table is full. No placement counts those copies, so the same edits give
+// the same record either way: a field changed in place beside where
+// another stood before it moved, a shift or an insertion there, and a
+// field added where the table is full, which takes the slot of a copy.
+TEST_F(Fields, TheSameEditsGiveTheSameRecordWhetherTheTableHasRoomOrIsFull) {
+  Utf8MarcRecordClass full;
+  full.SetDefaultFldOrderBib();
+  full.SetMarcRecordIn(BuildRecord(kLeader, {{"001", kId},
+                                             {"100", "1 \x1F" "aSmith"},
+                                             {"245", "10\x1F" "aTitle"},
+                                             {"246", "1 \x1F" "aOther title"},
+                                             {"500", "  \x1F" "aNote"},
+                                             {"504", "  \x1F" "aBibliography"},
+                                             {"650", " 7" + Subject(1)},
+                                             {"650", " 7" + Subject(2)}}));
+  ASSERT_EQ(full.IsMarcErrorText(), "");
+  // Eight fields and 32,759 copies fill the table's 32,767 slots.
+  LeapfrogLast650s(full, 32759, 3);
+  ASSERT_EQ(full.FldPointer(), 32766);
+  Utf8MarcRecordClass& room = record_;
+  room.SetDefaultFldOrderBib();
+  room.SetMarcRecordIn(full.MarcRecordOut());
+  ASSERT_EQ(room.IsMarcErrorText(), "");
+  ASSERT_EQ(room.MarcRecordOut(), full.MarcRecordOut());
+
+  struct Step {
+    const char* name;
+    const char* at;  // the tag of the field the edit starts on
+    std::function<void(Utf8MarcRecordClass&)> edit;
+    const char* tags;
+  };
+  const Step kSteps[] = {
+      {"the 246 moves last", "246", [](Utf8MarcRecordClass& r) { r.SetFldTag("740"); },
+       "001 100 245 500 504 650 650 740"},
+      // Beside the 500 it fits in place, where the 246 stood.
+      {"the 245 becomes a 590", "245", [](Utf8MarcRecordClass& r) { r.SetFldTag("590"); },
+       "001 100 590 500 504 650 650 740"},
+      {"a 510 after the 590", "590", [](Utf8MarcRecordClass& r) { r.FldInsertAfter("510", "  ", "Citation"); },
+       "001 100 590 510 500 504 650 650 740"},
+      {"the 500 moves", "500", [](Utf8MarcRecordClass& r) { r.SetFldTag("700"); },
+       "001 100 590 510 504 650 650 700 740"},
+      // Past where the 500 stood.
+      {"the 504 shifts up", "504", [](Utf8MarcRecordClass& r) { r.FldShiftUp(); },
+       "001 100 590 504 510 650 650 700 740"},
+      {"a 600 added", "001", [](Utf8MarcRecordClass& r) { r.FldAdd("600", " 0", "Topic", false); },
+       "001 100 590 504 510 600 650 650 700 740"},
+  };
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.name);
+    for (Utf8MarcRecordClass* r : {&room, &full}) {
+      ASSERT_TRUE(r->FldFindFirst(step.at, ""));
+      step.edit(*r);
+      EXPECT_EQ(r->IsMarcErrorText(), "");
+    }
+    EXPECT_EQ(Tags(room), step.tags);
+    EXPECT_EQ(Tags(full), step.tags);
+    ASSERT_EQ(full.MarcRecordOut(), room.MarcRecordOut());
+  }
+
+  // Edits of every kind that places fields, on fields found by tag or by
+  // steps, the same dice for both.
+  const std::vector<std::string> tags = {"100", "245", "246", "500", "504", "590", "600",
+                                         "650", "651", "700", "710", "740", "880"};
+  const std::vector<std::string> indicators = {"  ", "10", " 0", " 7", "04"};
+  const std::vector<std::string> texts = {
+      "\x1F" "aA", "\x1F" "aB\x1F" "tT", "\x1F" "aC\x1F" "2lcsh", "\x1F" "6700-01\x1F" "aD",
+      "\x1F" "6880-01\x1F" "aE", "plain"};
+  testing::Dice room_dice(97);
+  testing::Dice full_dice(97);
+  for (int step = 0; step < 150; ++step) {
+    SCOPED_TRACE(step);
+    for (Utf8MarcRecordClass* r : {&room, &full}) {
+      testing::Dice& dice = r == &room ? room_dice : full_dice;
+      if (dice.OneIn(2)) {
+        if (r->FldMoveTop()) {
+          for (std::size_t moves = dice.Below(10); moves > 0 && r->FldMoveNext(true); --moves) {
+          }
+        }
+      } else {
+        r->FldFindFirst(dice.Pick(tags).substr(0, 1 + dice.Below(3)), "");
+      }
+      const std::string tag = dice.Pick(tags);
+      const std::string ind = dice.Pick(indicators);
+      const std::string text = dice.Pick(texts);
+      switch (dice.Below(12)) {
+        case 0: case 1: r->FldChange(tag, ind, text); break;
+        case 2: r->SetFldTag(tag); break;
+        case 3: r->SetFldInd(ind); break;
+        case 4: if (r->FldPointer() >= 0) r->SfdAdd("2", "lcsh"); break;
+        case 5: r->FldAdd(tag, ind, text, dice.OneIn(3)); break;
+        case 6: r->FldInsertAfter(tag, ind, text); break;
+        case 7: r->FldInsertBefore(tag, ind, text); break;
+        case 8: r->FldDelete(); break;
+        case 9: r->FldShiftUp(); break;
+        case 10: r->FldShiftDown(); break;
+        default: r->SetFldText(text); break;
+      }
+    }
+    ASSERT_EQ(full.MarcRecordOut(), room.MarcRecordOut());
+  }
+}
+
+// However many times a field moves, the table has room for a field added:
+// where it is full, the field takes the slot of a copy an earlier move
+// left.
+TEST_F(Fields, RepeatedMovesLeaveRoomToAddFields) {
+  record_.SetDefaultFldOrderBib();
+  Read({{"001", kId},
+        {"100", "1 \x1F" "aSmith"},
+        {"245", "10\x1F" "aTitle"},
+        {"500", "  \x1F" "aNote"},
+        {"650", " 7" + Subject(1)},
+        {"650", " 7" + Subject(2)}});
+  const int code = LeapfrogLast650s(record_, 40000, 3);
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+  // The first copy is that of the 650 read into slot 4.
+  record_.FldAdd("600", " 0", "Topic", false);
+  EXPECT_EQ(record_.FldPointer(), 4);
+  EXPECT_EQ(record_.FldText(), "\x1F" "aTopic");
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+  ASSERT_TRUE(record_.FldFindFirst("500", ""));
+  record_.FldInsertAfter("504", "  ", "Bibliography");
+  EXPECT_EQ(record_.FldPointer(), 5);
+  EXPECT_EQ(record_.FldText(), "\x1F" "aBibliography");
+  EXPECT_EQ(Tags(), "001 100 245 500 504 600 650 650");
+  Utf8MarcRecordClass again;
+  again.SetMarcRecordIn(record_.MarcRecordOut());
+  ASSERT_EQ(again.IsMarcErrorText(), "");
+  ASSERT_TRUE(again.FldFindLast("650", ""));
+  EXPECT_EQ(again.FldText(), Subject(code - 1));
+  ASSERT_TRUE(again.FldFindPrev("650", ""));
+  EXPECT_EQ(again.FldText(), Subject(code - 2));
+}
+
+// A long field rebuilt again and again, so that the texts stored for it
+// outgrow what the record keeps for them many times over: each rebuild is
+// judged by the subfields the field showed before it, an edit taken where
+// they change and none where they stay, deleted subfields aside.
+TEST_F(Fields, RebuildsOfALongFieldAreJudgedAlikeAgainAndAgain) {
+  std::string text;
+  for (int i = 0; i < 450; ++i) {
+    text += std::string("\x1F") + static_cast<char>('a' + i % 26) + "text" + std::to_string(i);
+  }
+  ASSERT_LT(text.size(), 9000u);
+  Read({{"001", kId}, {"590", "  " + text}});
+  ASSERT_TRUE(record_.FldFindFirst("590", ""));
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(record_.FldFindFirst("590", ""));
+    record_.SetSfdPointer(0);
+    record_.SfdDelete(false);
+    // A refused edit's reason, which only an edit taken takes back.
+    record_.FldAdd("5-0", "  ", "x", false);
+    const std::string refused = record_.IsMarcErrorText();
+    ASSERT_NE(refused, "");
+    ASSERT_TRUE(record_.FldFindFirst("590", ""));
+    record_.SetFldText(record_.FldText());
+    EXPECT_EQ(record_.IsMarcErrorText(), refused);
+    record_.SetSfdPointer(200);
+    record_.SfdChange(record_.SfdCode(), record_.SfdText());
+    EXPECT_EQ(record_.IsMarcErrorText(), refused);
+    record_.SetSfdText(std::string(record_.SfdText()) + "+");
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+    record_.SetSfdText(std::string(record_.SfdText()).substr(0, record_.SfdText().size() - 1));
+    EXPECT_EQ(record_.IsMarcErrorText(), "");
+  }
+  // Each round's deletion of the first subfield went with the rebuild after it.
+  ASSERT_TRUE(record_.FldFindFirst("590", ""));
+  EXPECT_EQ(record_.FldText().substr(0, 16), "\x1F" "otext40\x1F" "ptext41");
 }
 
 // The 008 given another tag is the record's 008 no longer, whether it
@@ -1590,6 +1983,107 @@ TEST_F(Fields, IndicatorsAndText) {
   std::string tag, indicators, text;
   record_.FldGetInfo(tag, indicators, text);
   EXPECT_EQ(tag + "|" + indicators + "|" + text, "246|12|");
+}
+
+// An indicator that is not an ASCII graphic character or a blank (the
+// delimiter, another control octet, an octet from 80 on, a character of
+// several octets) is refused with the reason by every member that takes
+// indicators, whether the field would stay in its slot or move, with
+// ForceInvalidIndicatorValues on or off; the record stays as it was.
+TEST_F(Fields, IndicatorsNoRecordCanHoldAreRefusedWithTheReason) {
+  constexpr const char* kAdded = "Field could not be added: indicators '";
+  constexpr const char* kChanged = "Field could not be changed: indicators '";
+  constexpr const char* kWhy = "' hold an octet that is not an ASCII graphic character or a blank";
+  struct Bad {
+    const char* name;
+    std::string indicators;
+    // As the refusal shows the two indicators the field would hold: those
+    // given, or (SetFldInd1, SetFldInd2) the first octet given beside the
+    // field's own other indicator.
+    const char* both;
+    const char* first;
+    const char* second;
+  };
+  const Bad kBad[] = {
+      {"delimiter", "\x1F" "a", "<1F>a", "<1F>0", "1<1F>"},
+      {"e acute", "\xC3\xA9", "<C3><A9>", "<C3>0", "1<C3>"},
+      {"control octet", "\x01" "0", "<01>0", "<01>0", "1<01>"},
+      {"delete", "\x7F" "1", "<7F>1", "<7F>0", "1<7F>"},
+      {"octet 80 alone", "\x80", "<80> ", "<80>0", "1<80>"},
+  };
+  enum Shown { kBoth, kFirst, kSecond };
+  struct Member {
+    const char* name;
+    std::function<void(Utf8MarcRecordClass&, const std::string&)> edit;
+    const char* prefix;
+    Shown shown;
+  };
+  const Member kMembers[] = {
+      {"FldAdd", [](Utf8MarcRecordClass& r, const std::string& i) { r.FldAdd("700", i, "Jones", false); },
+       kAdded, kBoth},
+      {"FldAddGeneric", [](Utf8MarcRecordClass& r, const std::string& i) { r.FldAddGeneric("700", i, "Jones", 3); },
+       kAdded, kBoth},
+      {"FldInsertAfter", [](Utf8MarcRecordClass& r, const std::string& i) { r.FldInsertAfter("246", i, "Other"); },
+       kAdded, kBoth},
+      {"FldInsertBefore", [](Utf8MarcRecordClass& r, const std::string& i) { r.FldInsertBefore("240", i, "Other"); },
+       kAdded, kBoth},
+      {"FldChange in its slot", [](Utf8MarcRecordClass& r, const std::string& i) { r.FldChange("246", i, "Title"); },
+       kChanged, kBoth},
+      {"FldChange moving", [](Utf8MarcRecordClass& r, const std::string& i) { r.FldChange("700", i, "Title"); },
+       kChanged, kBoth},
+      {"FldReset", [](Utf8MarcRecordClass& r, const std::string& i) { r.FldReset("245", i, "Title"); }, kChanged,
+       kBoth},
+      {"SetFldInd", [](Utf8MarcRecordClass& r, const std::string& i) { r.SetFldInd(i); }, kChanged, kBoth},
+      {"SetFldInd1", [](Utf8MarcRecordClass& r, const std::string& i) { r.SetFldInd1(i); }, kChanged, kFirst},
+      {"SetFldInd2", [](Utf8MarcRecordClass& r, const std::string& i) { r.SetFldInd2(i); }, kChanged, kSecond},
+  };
+  for (const bool force : {true, false}) {
+    record_.SetForceInvalidIndicatorValues(force);
+    for (const Member& member : kMembers) {
+      for (const Bad& bad : kBad) {
+        SCOPED_TRACE(::testing::Message() << member.name << ", " << bad.name << (force ? ", forced" : ", kept"));
+        record_.SetDefaultFldOrderBib();
+        Read({{"001", kId}, {"245", "10\x1F" "aTitle"}, {"500", "  \x1F" "aNote"}});
+        const std::string before = record_.MarcRecordOut();
+        ASSERT_TRUE(record_.FldFindFirst("245", ""));
+        const int slot = record_.FldPointer();
+        member.edit(record_, bad.indicators);
+        const char* shown = member.shown == kBoth ? bad.both : member.shown == kFirst ? bad.first : bad.second;
+        EXPECT_EQ(record_.IsMarcErrorText(), member.prefix + std::string(shown) + kWhy);
+        EXPECT_EQ(record_.FldPointer(), slot);
+        EXPECT_EQ(record_.FldInd(), "10");
+        EXPECT_EQ(record_.MarcRecordOut(), before);
+      }
+    }
+  }
+  record_.SetForceInvalidIndicatorValues(true);
+}
+
+// A read blanks an indicator no record can hold, with
+// ForceInvalidIndicatorValues off too, which keeps letters: the delimiter
+// and an octet from 80 on in a record held in MARC-8. The record written
+// and its MARCXML carry blanks.
+TEST_F(Fields, AReadBlanksIndicatorsNoRecordCanHold) {
+  record_.SetForceInvalidIndicatorValues(false);
+  record_.SetCharacterSetIn("M");
+  record_.SetCharacterSetOut("M");
+  record_.SetMarcRecordIn(BuildRecord("00000nam  2200000 a 4500", {{"001", kId},
+                                                                   {"100", "\x1F" "x\x1F" "aSmith"},
+                                                                   {"245", "\xE1" "0\x1F" "aTitle"},
+                                                                   {"246", "1x\x1F" "aOther"}}));
+  ASSERT_EQ(record_.IsMarcErrorText(), "");
+  ASSERT_TRUE(record_.FldFindFirst("100", ""));
+  EXPECT_EQ(record_.FldInd(), " x");
+  EXPECT_EQ(record_.FldText(), "\x1F" "aSmith");
+  ASSERT_TRUE(record_.FldFindFirst("245", ""));
+  EXPECT_EQ(record_.FldInd(), " 0");
+  ASSERT_TRUE(record_.FldFindFirst("246", ""));
+  EXPECT_EQ(record_.FldInd(), "1x");
+  const std::string written = record_.MarcRecordOut();
+  EXPECT_NE(written.find("\x1E x\x1F" "aSmith\x1E 0\x1F" "aTitle\x1E" "1x\x1F" "aOther\x1E"), std::string::npos);
+  const std::string xml = record_.XMLRecordOut(0);
+  EXPECT_NE(xml.find("tag=\"100\" ind1=\" \" ind2=\"x\""), std::string::npos) << xml;
+  EXPECT_NE(xml.find("tag=\"245\" ind1=\" \" ind2=\"0\""), std::string::npos) << xml;
 }
 
 TEST_F(Fields, TextWithOnlyCertainSubfields) {

@@ -1146,6 +1146,64 @@ TEST_F(Iso2709, AReadSaysWhatItDidNotKeep) {
   EXPECT_EQ(record_.FldText(), later_008);
 }
 
+// A read fits the 008 to the length of its record's format. Where the cut
+// drops more than blanks, the record is taken and MarcRecordInLosses says
+// what went, whichever way the 008 is filed: the first or a later one, with
+// a subfield start in front or without, keyed as added or by its text.
+TEST_F(Iso2709, AReadSaysWhatTheFitOfThe008Cut) {
+  const std::string fixed40 = "850101s1985    xx            000 0 eng d";
+  const std::string later40 = "991231s2000    fr            000 0 fre d";
+  struct Case {
+    const char* name;
+    const char* leader;
+    std::vector<TestField> fields;
+    std::string held;
+    std::string losses;
+  };
+  const Case kCases[] = {
+      {"classification", "00000nw  a2200000 a 4500", {{"001", "x"}, {"008", fixed40}}, fixed40.substr(0, 14),
+       "Field 008 cut to 14 octets: ' xx            000 0 eng d' not kept"},
+      {"community information", "00000nq  a2200000 a 4500", {{"001", "x"}, {"008", fixed40}}, fixed40.substr(0, 15),
+       "Field 008 cut to 15 octets: 'xx            000 0 eng d' not kept"},
+      {"holdings", "00000nx  a2200000 a 4500", {{"001", "x"}, {"008", fixed40}}, fixed40.substr(0, 32),
+       "Field 008 cut to 32 octets: ' 0 eng d' not kept"},
+      {"bibliographic, past 40", kUtf8Leader, {{"001", "x"}, {"008", fixed40 + "  extra "}}, fixed40,
+       "Field 008 cut to 40 octets: '  extra' not kept"},
+      {"blanks alone past 40", kUtf8Leader, {{"001", "x"}, {"008", fixed40 + "     "}}, fixed40, ""},
+      {"holdings, blanks alone past 32", "00000nx  a2200000 a 4500",
+       {{"001", "x"}, {"008", fixed40.substr(0, 32) + "        "}}, fixed40.substr(0, 32), ""},
+      {"a subfield start in front", "00000nw  a2200000 a 4500", {{"001", "x"}, {"008", "\x1F" "a" + fixed40}},
+       fixed40.substr(0, 14), "Field 008 cut to 14 octets: ' xx            000 0 eng d' not kept"},
+      {"a later 008", kUtf8Leader, {{"001", "x"}, {"008", fixed40}, {"008", later40 + "extra"}}, later40,
+       "Field 008 cut to 40 octets: 'extra' not kept\r\n"
+       "Field not kept: the 008 '" + fixed40 + "', which a later 008 of the record replaced"},
+      {"a later 008 of a classification record", "00000nw  a2200000 a 4500",
+       {{"001", "x"}, {"008", fixed40.substr(0, 14)}, {"008", later40.substr(0, 14) + "z"}}, later40.substr(0, 14),
+       "Field 008 cut to 14 octets: 'z' not kept\r\n"
+       "Field not kept: the 008 '" + fixed40.substr(0, 14) + "', which a later 008 of the record replaced"},
+  };
+  for (const bool built_in_order : {false, true}) {
+    Utf8MarcRecordClass record;
+    if (built_in_order) {
+      record.SetDefaultFldOrderBib();
+      record.SetDefaultFldOrderHold();
+    }
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.name) + (built_in_order ? ", built-in order" : ""));
+      const std::string raw = BuildRecord(c.leader, c.fields);
+      record.SetMarcRecordIn(raw);
+      ASSERT_EQ(record.IsMarcErrorText(), "");
+      EXPECT_EQ(record.Get008Value(0, 40), c.held);
+      EXPECT_EQ(record.MarcRecordInLosses(), c.losses);
+      // Read again, the record written loses nothing more.
+      Utf8MarcRecordClass again;
+      again.SetMarcRecordIn(record.MarcRecordOut());
+      EXPECT_EQ(again.Get008Value(0, 40), c.held);
+      EXPECT_EQ(again.MarcRecordInLosses(), "");
+    }
+  }
+}
+
 TEST_F(Iso2709, Field008LengthAsRead) {
   record_.SetMarcRecordIn(BuildRecord(kUtf8Leader, {{"001", "x"}, {"008", "240101s2024"}}));
   ASSERT_TRUE(record_.FldFindFirst("008", ""));

@@ -22,10 +22,10 @@ TEST(Default008Template, EveryTemplateAsWrittenOut) {
       {"H", "0000000u    8   1001uu   0000000"},
       {"M", "000000n           |||                  d"},
       {"P", "000000n                  |     0       d"},
-      {"Q", "000000aaaaaaaa"},
+      {"Q", "000000uuuuuuunk"},
       {"S", "000000n            |         0         d"},
       {"U", "0000000u    0   1001aa   0000000"},
-      {"W", "000000uuuuuuunk"},
+      {"W", "000000aaaaaaaa"},
       {"b", ""},
       {"X", ""},
       {"", ""},
@@ -49,8 +49,8 @@ TEST(Default008Template, PositionsAndLengths) {
       {"B", 40, 29, '0'}, {"B", 40, 33, '0'}, {"D", 40, 26, '|'}, {"D", 40, 34, '0'},
       {"F", 40, 20, '|'}, {"F", 40, 33, '|'}, {"H", 32, 12, '8'}, {"H", 32, 21, 'u'},
       {"M", 40, 18, '|'}, {"P", 40, 25, '|'}, {"P", 40, 31, '0'}, {"S", 40, 19, '|'},
-      {"S", 40, 29, '0'}, {"U", 32, 12, '0'}, {"U", 32, 20, 'a'}, {"Q", 14, 13, 'a'},
-      {"W", 15, 14, 'k'}, {"B", 40, 39, 'd'},
+      {"S", 40, 29, '0'}, {"U", 32, 12, '0'}, {"U", 32, 20, 'a'}, {"Q", 15, 14, 'k'},
+      {"W", 14, 6, 'a'},  {"W", 14, 13, 'a'}, {"B", 40, 39, 'd'},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.letter) + std::to_string(c.position));
@@ -64,7 +64,8 @@ TEST(Default008, DateInFrontOfTheTemplate) {
   EXPECT_EQ(Default008("B", "991231", "260101"), "991231n                      000 0     d");
   EXPECT_EQ(Default008("B", "", "260101"), "260101n                      000 0     d");
   EXPECT_EQ(Default008("B", "1999", "260101").substr(0, 6), "260101");
-  EXPECT_EQ(Default008("Q", "991231", "260101"), "991231aaaaaaaa");
+  EXPECT_EQ(Default008("Q", "991231", "260101"), "991231uuuuuuunk");
+  EXPECT_EQ(Default008("W", "991231", "260101"), "991231aaaaaaaa");
   EXPECT_EQ(Default008("b", "991231", "260101"), "");
   EXPECT_EQ(Default008("X", "991231", "260101"), "");
 }
@@ -144,6 +145,51 @@ TEST(Changed008Text, OverwritesAndPadsUpToThePosition) {
   // A short 008 is padded with blanks so that the value lands at 35.
   EXPECT_EQ(Changed008Text(holdings, 35, "a").value(), holdings + "   a");
   EXPECT_EQ(Changed008Text(holdings, 30, "abc").value(), "0000000u    8   1001uu   00000abc");
+}
+
+TEST(Changed008Text, RefusedPastTheLengthOfThe008) {
+  const std::string classification = "910215acaaaaaa";
+  EXPECT_EQ(Changed008Text(classification, 12, "bc", false, 14).value(), "910215acaaaabc");
+  EXPECT_FALSE(Changed008Text(classification, 12, "bcd", false, 14).has_value());
+  EXPECT_FALSE(Changed008Text(classification, 35, "fre", false, 14).has_value());
+  // A shorter 008 is still reached through blanks inside the length.
+  EXPECT_EQ(Changed008Text("9102", 10, "a", false, 14).value(), "9102      a");
+}
+
+// Every length of 008, in every format, and the edges of a range.
+TEST(Fixed008RangeProblem, SaysWhichPositionsLiePastTheLength) {
+  struct Case {
+    int position;
+    std::size_t octets;
+    const char* format;
+    const char* want;
+  };
+  const Case kCases[] = {
+      {35, 3, "W", "Field 008 positions 35 to 37 lie past the 14 octets of an 008 in a classification record"},
+      {12, 2, "W", ""},
+      {14, 1, "W", "Field 008 position 14 lies past the 14 octets of an 008 in a classification record"},
+      {13, 2, "Q", ""},
+      {14, 2, "Q", "Field 008 positions 14 to 15 lie past the 15 octets of an 008 in a community-information record"},
+      {31, 1, "H", ""},
+      {31, 2, "H", "Field 008 positions 31 to 32 lie past the 32 octets of an 008 in a holdings record"},
+      {37, 3, "B", ""},
+      {38, 3, "B", "Field 008 positions 38 to 40 lie past the 40 octets of an 008"},
+      {40, 1, "A", "Field 008 position 40 lies past the 40 octets of an 008"},
+      {-1, 1, "W", ""},  // refused without a word
+      {20, 0, "W", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.format) + " " + std::to_string(c.position));
+    EXPECT_EQ(Fixed008RangeProblem(c.position, c.octets, c.format), c.want);
+  }
+}
+
+TEST(Cut008Loss, TheTextCutUpToItsLastOctetThatIsNotABlank) {
+  EXPECT_EQ(Cut008Loss("910215acaaaaaa  xx  ", 14), "  xx");
+  EXPECT_EQ(Cut008Loss("910215acaaaaaa      ", 14), "");
+  EXPECT_EQ(Cut008Loss("910215acaaaaaa", 14), "");
+  EXPECT_EQ(Cut008Loss("9102", 14), "");
+  EXPECT_EQ(Cut008Loss("910215acaaaaaaz", 14), "z");
 }
 
 TEST(Changed008Text, BlanksTheCharactersItOverwritesInPartInUtf8) {

@@ -504,6 +504,88 @@ TEST_F(OrderedRecord, ShiftingMovesBackIntoOrder) {
   EXPECT_EQ(Text("245"), "$aA$cC");
 }
 
+// A shift is an edit taken only where it leaves the field otherwise than it
+// was: it takes the subfield past one held otherwise (another code, another
+// text, or one deleted and the other not). Past one held alike, sent back by
+// the subfield order, or without a neighbour, it is no edit, and a refused
+// edit's reason stays.
+TEST_F(OrderedRecord, AShiftIsAnEditWhereTheSubfieldsItSwapsDiffer) {
+  struct Case {
+    const char* name;
+    const char* tag;
+    const char* text;      // as read; the 590's subfields are in no order
+    int deleted;           // the index of a subfield deleted first, or -1
+    int also_deleted;      // another, or -1
+    int current;           // the index of the subfield shifted
+    bool left;             // SfdShiftLeft, else SfdShiftRight
+    bool taken;
+    const char* after;     // the field's text, "$" for each delimiter
+    const char* deleted_after;  // "d" for each subfield deleted, "-" for others, in order
+  };
+  const Case kCases[] = {
+      {"alike", "590", "  \x1F" "aX\x1F" "aX", -1, -1, 1, true, false, "$aX$aX", "--"},
+      {"alike to the right", "590", "  \x1F" "aX\x1F" "aX", -1, -1, 0, false, false, "$aX$aX", "--"},
+      {"other text", "590", "  \x1F" "aX\x1F" "aY", -1, -1, 1, true, true, "$aY$aX", "--"},
+      {"other code", "590", "  \x1F" "aX\x1F" "bX", -1, -1, 1, true, true, "$bX$aX", "--"},
+      {"other code to the right", "590", "  \x1F" "aX\x1F" "bX", -1, -1, 0, false, true, "$bX$aX", "--"},
+      {"other text, longer", "590", "  \x1F" "aX\x1F" "aXX", -1, -1, 1, true, true, "$aXX$aX", "--"},
+      // The same code and text, one deleted: the text written stays, the
+      // subfields held do not.
+      {"alike but one deleted", "590", "  \x1F" "aX\x1F" "aX", 0, -1, 1, true, true, "$aX", "-d"},
+      {"alike and both deleted", "590", "  \x1F" "aX\x1F" "aX\x1F" "bZ", 0, 1, 1, true, false, "$bZ", "dd-"},
+      {"alike in the middle of others", "590", "  \x1F" "aP\x1F" "aX\x1F" "aX\x1F" "aQ", -1, -1, 2, true, false,
+       "$aP$aX$aX$aQ", "----"},
+      {"no predecessor", "590", "  \x1F" "aX\x1F" "bY", -1, -1, 0, true, false, "$aX$bY", "--"},
+      {"no successor", "590", "  \x1F" "aX\x1F" "bY", -1, -1, 1, false, false, "$aX$bY", "--"},
+      {"sent back by the order", "245", "10\x1F" "aA\x1F" "cC", -1, -1, 1, true, false, "$aA$cC", "--"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Read(kBibliographic, {{"001", kId}, {c.tag, c.text}});
+    ASSERT_TRUE(record_.FldFindFirst(c.tag, ""));
+    for (const int index : {c.deleted, c.also_deleted}) {
+      if (index < 0) continue;
+      record_.SetSfdPointer(index);
+      record_.SfdDelete(false);
+    }
+    // A refused edit's reason, which only an edit taken takes back.
+    record_.FldAdd("5-0", "  ", "x", false);
+    const std::string refused = record_.IsMarcErrorText();
+    ASSERT_NE(refused, "");
+    ASSERT_TRUE(record_.FldFindFirst(c.tag, ""));
+    record_.SetSfdPointer(c.current);
+    if (c.left) {
+      record_.SfdShiftLeft();
+    } else {
+      record_.SfdShiftRight();
+    }
+    EXPECT_EQ(record_.IsMarcErrorText(), c.taken ? "" : refused);
+    EXPECT_EQ(Text(c.tag), c.after);
+    std::string deleted;
+    for (bool more = record_.SfdMoveFirst(); more; more = record_.SfdMoveNext()) {
+      deleted += record_.SfdDeleted() ? "d" : "-";
+    }
+    EXPECT_EQ(deleted, c.deleted_after);
+  }
+}
+
+// Moved on by the subfield order past several subfields, the shift is
+// judged from all it passed.
+TEST_F(OrderedRecord, AShiftMovedOnByTheOrderIsJudgedFromAllItPassed) {
+  record_.SetSfdOrder("B", "590", "abc");
+  // Kept as read, out of order.
+  record_.SetMakeNoChange(true);
+  Read(kBibliographic, {{"001", kId}, {"590", "  \x1F" "bB\x1F" "cC\x1F" "aA"}});
+  record_.SetMakeNoChange(false);
+  ASSERT_EQ(Text("590"), "$bB$cC$aA");
+  record_.FldAdd("5-0", "  ", "x", false);
+  ASSERT_NE(record_.IsMarcErrorText(), "");
+  On("590", "a");
+  record_.SfdShiftLeft();
+  EXPECT_EQ(Text("590"), "$aA$bB$cC");
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
+}
+
 TEST_F(OrderedRecord, IgnoredOrderStoresWhereAsked) {
   Read(kBibliographic, {{"001", kId}, {"245", "10\x1F" "aA\x1F" "cC"}});
   record_.SetIgnoreSfdOrder(true);
@@ -1155,10 +1237,11 @@ TEST(ReadFiling, FieldAddedAfterATranslatedReadIsPlacedByTheKeysAsWritten) {
 
 // The indicators of a data field read are kept as they came, or, where
 // invalid ones are forced valid, each that is not a digit or a blank is
-// made a blank: every ASCII octet a field may hold, in either place, under
-// the as-added order and under one that keys fields by their indicators.
-// (What a record in UTF-8 makes of other octets is its character set's
-// business.)
+// made a blank; a control octet, which no indicator written can be, is made
+// a blank either way: every ASCII octet a field may hold, in either place,
+// under the as-added order and under one that keys fields by their
+// indicators. (What a record in UTF-8 makes of other octets is its
+// character set's business.)
 TEST(ReadFiling, IndicatorsReadAreForcedValidOctetByOctet) {
   struct SetUp {
     const char* name;
@@ -1180,10 +1263,11 @@ TEST(ReadFiling, IndicatorsReadAreForcedValidOctetByOctet) {
     if (set_up.keyed) record.SetDefaultFldOrderBib();
     for (int octet = 1; octet < 128; ++octet) {
       const char c = static_cast<char>(octet);
-      // The structure's own octets end a field or start a subfield.
-      if (c == '\x1D' || c == '\x1E' || c == '\x1F') continue;
+      // The terminators end a field.
+      if (c == '\x1D' || c == '\x1E') continue;
       const bool valid = (c >= '0' && c <= '9') || c == ' ';
-      const char kept = set_up.force && !valid ? ' ' : c;
+      const bool control = octet < 0x20 || octet == 0x7F;
+      const char kept = (set_up.force && !valid) || control ? ' ' : c;
       for (const bool first : {true, false}) {
         SCOPED_TRACE(::testing::Message() << "octet " << octet << (first ? " first" : " second"));
         const std::string indicators = first ? std::string{c, '4'} : std::string{'0', c};

@@ -122,12 +122,20 @@ std::vector<TableRow> ReadmeTable() {
   std::vector<TableRow> rows;
   for (const std::string& line : ReadmeSection("### What a read changes")) {
     if (!line.starts_with("|")) continue;
-    std::vector<std::string> cells = SplitOutsideCode(line, "|");
+    // A bar with a backslash before it (in a code span too) ends no cell
+    // but is a bar of its cell: it stands aside, as octet 01, while the row
+    // is cut.
+    std::string row = line;
+    for (std::size_t at = row.find("\\|"); at != std::string::npos; at = row.find("\\|", at)) {
+      row.replace(at, 2, "\x01");
+    }
+    std::vector<std::string> cells = SplitOutsideCode(row, "|");
     // The text before the first bar and after the last is no cell.
     if (cells.size() != 5) {
       ADD_FAILURE() << "a row of the table without three cells:\n" << line;
       continue;
     }
+    for (std::string& cell : cells) std::replace(cell.begin(), cell.end(), '\x01', '|');
     rows.push_back({line, Trimmed(cells[1]), Trimmed(cells[2]), Trimmed(cells[3])});
   }
   // The heading row and the rule under it.
@@ -167,6 +175,7 @@ std::vector<Setting> SettingsNamedIn(std::string_view cell) {
 }
 
 bool IsInputSet(const Setting& setting) { return setting.member == "SetCharacterSetIn"; }
+bool IsOutputSet(const Setting& setting) { return setting.member == "SetCharacterSetOut"; }
 
 // The members a README setting may call, each with the argument that is not
 // its default where it is a switch.
@@ -250,6 +259,7 @@ std::map<std::string, KeyPlace> ReadmeSettingsKeys() {
 // What a read of a record gives.
 struct Read {
   std::string error;    // IsMarcErrorText after the read
+  std::string losses;   // MarcRecordInLosses after the read
   std::string written;  // MarcRecordOut
   std::string marcxml;  // XMLRecordOut(0)
   std::string set_in;   // CharacterSetIn after the read: the set it was read as
@@ -297,6 +307,7 @@ Read ReadUnder(const std::string& record, const std::vector<Setting>& settings) 
   object.SetMarcRecordIn(record);
   Read read;
   read.error = object.IsMarcErrorText();
+  read.losses = object.MarcRecordInLosses();
   read.written = object.MarcRecordOut();
   read.marcxml = object.XMLRecordOut(0);
   read.set_in = object.CharacterSetIn();
@@ -859,6 +870,83 @@ std::vector<Example> DataAreaOrder(const TableRow&) {
            "in directory order: 001 ocm1 245 10$aTitle 500   $aNote.", "", std::nullopt}};
 }
 
+// "008 `text`, then 008 `text` -> the second alone; `MarcRecordInLosses()`
+// gives `line`": a record of the two 008s and a title.
+std::vector<Example> Two008s(const TableRow& row) {
+  static const std::regex words(
+      R"(^008 `([^`]*)`, then 008 `([^`]*)` -> the second alone; `MarcRecordInLosses\(\)` gives `([^`]*)`$)");
+  std::smatch match;
+  if (!std::regex_match(row.example, match, words)) {
+    ADD_FAILURE() << "an example of two 008s this test cannot read: " << row.example;
+    return {};
+  }
+  const std::string second = match[2];
+  const std::string loss = match[3];
+  return {{"two 008s", Record({{"008", match[1].str()}, {"008", second}, {"245", "10\x1F" "aTitle"}}),
+           [](const Read& read) { return "008 " + TextOfField(HeldFields(read), "008") + "; losses " + read.losses; },
+           "008 " + second + "; losses " + loss, "", std::nullopt}};
+}
+
+// "a `TAG` and a `TAG` between an 001 and a 245 -> the 001 and the 245;
+// `MarcRecordInLosses()` gives `line` and `line`": the fields written, and
+// a line of the losses for each field not kept, in the order read.
+std::vector<Example> TagsNotKept(const TableRow& row) {
+  static const std::regex words(
+      R"(^an? `([^`]*)` and an? `([^`]*)` between an 001 and a 245 -> the 001 and the 245; )"
+      R"(`MarcRecordInLosses\(\)` gives `([^`]*)` and `([^`]*)`$)");
+  std::smatch match;
+  if (!std::regex_match(row.example, match, words)) {
+    ADD_FAILURE() << "an example of tags not kept this test cannot read: " << row.example;
+    return {};
+  }
+  const std::vector<TestField> fields = {
+      {"001", "ocm1"}, {match[1].str(), "  \x1F" "atext"}, {match[2].str(), "  \x1F" "atext"}, {"245", "10\x1F" "aTitle"}};
+  return {{"tags " + match[1].str() + " and " + match[2].str(), Record(fields),
+           [](const Read& read) { return "tags " + Tags(FieldsOf(read.written)) + "; losses " + read.losses; },
+           "tags 001 245; losses " + match[3].str() + "\r\n" + match[4].str(), "", std::nullopt}};
+}
+
+// "TAG TEXT stays; `XMLRecordOut(0)` writes TEXT; under `SETTING` it is
+// TEXT, and `XMLRecordOut(0)` writes TEXT": a UTF-8 record of the field,
+// its text as ISO 2709 and MARCXML give it; held as the row's last column
+// says, and once under the setting.
+std::vector<Example> OctetsNotUtf8(const TableRow& row) {
+  const std::vector<std::string> parts = SplitOutsideCode(row.example, "; ");
+  static const std::regex marcxml(R"(^`XMLRecordOut\(0\)` writes (.+)$)");
+  static const std::regex under(R"(^under `([^`]*)` it is (.+), and `XMLRecordOut\(0\)` writes (.+)$)");
+  std::smatch in_marcxml;
+  std::smatch in_other_set;
+  const std::vector<TextChange> kept = parts.size() == 3 ? TextChanges(parts[0]) : std::vector<TextChange>();
+  const std::string marcxml_part = parts.size() == 3 ? Trimmed(parts[1]) : "";
+  const std::string under_part = parts.size() == 3 ? Trimmed(parts[2]) : "";
+  if (kept.size() != 1 || kept[0].tag.empty() || kept[0].before != kept[0].after || kept[0].before.size() < 2 ||
+      !std::regex_match(marcxml_part, in_marcxml, marcxml) ||
+      !std::regex_match(under_part, in_other_set, under)) {
+    ADD_FAILURE() << "an example of octets that are not UTF-8 this test cannot read: " << row.example;
+    return {};
+  }
+  const auto setting = ParseSetting(in_other_set[1]);
+  const auto xml_text = ExampleText(in_marcxml[1].str());
+  const auto other_written = ExampleText(in_other_set[2].str());
+  const auto other_xml_text = ExampleText(in_other_set[3].str());
+  if (!setting || !xml_text || !other_written || !other_xml_text) {
+    ADD_FAILURE() << "an example of octets that are not UTF-8 this test cannot read: " << row.example;
+    return {};
+  }
+  const std::string tag = kept[0].tag;
+  const std::string text = kept[0].before;
+  const std::string code = text.substr(0, 2);
+  const std::string record = BuildRecord(kUtf8Leader, {{tag, "10" + WithDelimiters(text)}});
+  const auto seen = [tag](const Read& read) {
+    return "ISO 2709 " + TextOfField(FieldsOf(read.written), tag) + "; MARCXML " +
+           TextOfField(FieldsOfMarcXml(read.marcxml), tag);
+  };
+  return {{"not UTF-8", record, seen, "ISO 2709 10" + text + "; MARCXML 10" + code + *xml_text, "", std::nullopt},
+          {"not UTF-8 " + setting->text, record, seen,
+           "ISO 2709 10" + *other_written + "; MARCXML 10" + code + *other_xml_text, "",
+           std::vector<Setting>{*setting}}};
+}
+
 // The first words of the rows marked "always" whose changes the faithful
 // round trip below tells apart.
 constexpr const char* kEmptySubfield = "An empty subfield after the first";
@@ -869,6 +957,10 @@ constexpr const char* kHalfRing = "U+02BE becomes U+02BC";
 constexpr const char* k008 = "The 008 is cut or filled with blanks";
 constexpr const char* kLeader = "Leader/10-11 are written";
 constexpr const char* kDataArea = "The data area is written in the order of the directory";
+constexpr const char* kBlankCode = "A subfield code that is a blank becomes";
+constexpr const char* kTwo008s = "A record with two 008s keeps the last";
+constexpr const char* kTagsNotKept = "A field whose tag is not three ASCII letters or digits is not kept";
+constexpr const char* kIndicatorOctets = "An indicator that is not an ASCII graphic character or a blank";
 
 // Each row's case, by the first words of its change.
 struct Case {
@@ -880,23 +972,31 @@ const std::vector<Case> kCases = {
     {"Subfields are put in the built-in subfield order", SubfieldOrder},
     {"Fields tagged with letters file after the numeric tags", TagOrder},
     {"Fields tagged with letters are put in tag order among themselves", TagOrder},
-    {"An indicator that is not a digit or a blank", Indicators},
+    {"An indicator that is an ASCII graphic character other than a digit", Indicators},
+    {kIndicatorOctets, Indicators},
     {kEmptySubfield, FieldTexts},
     {kBlanks, FieldTexts},
     {"In a MARC-8 record, an escape sequence that ends a subfield", Marc8Texts},
     {"In a MARC-8 record, the blanks beside escape sequences", Marc8Texts},
+    {"In a MARC-8 record, the set that an escape sequence at the very end", FieldTexts},
     {kLeadingText, FieldTexts},
+    {kBlankCode, FieldTexts},
     {kEmptyFields, EmptyFields},
     {"A record whose leader/09 is blank but whose octets are well-formed UTF-8", Utf8WithBlankLeader09},
     {"The precomposed letters of a UTF-8 record", FieldTexts},
     {kHalfRing, FieldTexts},
     {"An 035 whose text is that of the 001", Duplicate035},
+    {"A 502 dissertation note is recast", FieldTexts},
     {"A MARC-8 record becomes UTF-8, and its 066 goes", Marc8With066},
     {"A MARC-8 record that UTF-8 would give a field past 9,999 octets", FieldPastTheLimit},
     {"An octet that MARC-8 does not define", Marc8Texts},
     {"MARC-8 EB and EC", Marc8Texts},
+    {"In a record read as UTF-8 (leader/09 `a`), an octet", OctetsNotUtf8},
     {k008, Fixed008},
+    {"An 007 written as subfields is rebuilt", FieldTexts},
+    {kTwo008s, Two008s},
     {"A tag mixing upper and lower case", MixedCaseTag},
+    {kTagsNotKept, TagsNotKept},
     {kLeader, LeaderValues},
     {kDataArea, DataAreaOrder},
 };
@@ -946,12 +1046,15 @@ std::vector<Setting> WithSet(std::vector<Setting> calls, const std::string& set)
 
 // Every setting that could turn a change off: those the table names, the
 // faithful round trip's (but its sets) and each switch the test knows at its
-// other value; the input set is tried apart.
+// other value; the input set is tried apart, and the default output set
+// turns nothing off.
 std::vector<Setting> EverySetting() {
   std::vector<Setting> settings;
   std::set<std::string> seen;
   const auto add = [&](const Setting& setting) {
-    if (!IsInputSet(setting) && setting.argument != "set" && seen.insert(setting.text).second) {
+    const bool default_output_set = IsOutputSet(setting) && setting.argument == "\"U\"";
+    if (!IsInputSet(setting) && !default_output_set && setting.argument != "set" &&
+        seen.insert(setting.text).second) {
       settings.push_back(setting);
     }
   };
@@ -979,6 +1082,15 @@ std::vector<std::string> InputSetsOf(const TableRow& row) {
   return sets.empty() ? kInputSets : sets;
 }
 
+// The output set an "always" row holds in, where its last column names one:
+// the row is then tried under no other. "" for every set.
+std::string OutputSetOf(const TableRow& row) {
+  for (const Setting& setting : SettingsNamedIn(row.turned_off_by)) {
+    if (IsOutputSet(setting)) return setting.argument.substr(1, setting.argument.size() - 2);
+  }
+  return "";
+}
+
 // Whether the example shows `want` read under `settings`; a failure says so.
 bool ExpectSeen(const Example& example, const std::vector<Setting>& settings, const std::string& want,
                 const char* what) {
@@ -988,10 +1100,16 @@ bool ExpectSeen(const Example& example, const std::vector<Setting>& settings, co
 }
 
 // The change made under each input set of `sets`, with every setting alone,
-// all at once, and the faithful round trip's. The first set-up that fails
-// the example is the one reported.
-void ExpectMadeAlways(const Example& example, const std::vector<std::string>& sets) {
-  const std::vector<Setting> every = EverySetting();
+// all at once, and the faithful round trip's; with `output_set` not "", only
+// those that hold the record in that set. The first set-up that fails the
+// example is the one reported.
+void ExpectMadeAlways(const Example& example, const std::vector<std::string>& sets,
+                      const std::string& output_set = "") {
+  std::vector<Setting> every = EverySetting();
+  const auto holds_elsewhere = [&output_set](const Setting& setting) {
+    return !output_set.empty() && IsOutputSet(setting) && setting.argument != "\"" + output_set + "\"";
+  };
+  std::erase_if(every, holds_elsewhere);
   std::vector<std::vector<Setting>> set_ups;
   for (const std::string& set : sets) {
     std::vector<Setting> all = {InputSet(set)};
@@ -999,7 +1117,8 @@ void ExpectMadeAlways(const Example& example, const std::vector<std::string>& se
     for (const Setting& setting : every) set_ups.push_back({InputSet(set), setting});
     all.insert(all.end(), every.begin(), every.end());
     set_ups.push_back(all);
-    if (set == "U" || set == "M") set_ups.push_back(WithSet(FaithfulCalls(), set));
+    const bool faithful_holds_here = output_set.empty() || output_set == set;
+    if ((set == "U" || set == "M") && faithful_holds_here) set_ups.push_back(WithSet(FaithfulCalls(), set));
   }
   for (const std::vector<Setting>& set_up : set_ups) {
     if (!ExpectSeen(example, set_up, example.changed, "made always")) return;
@@ -1015,8 +1134,12 @@ void HoldRow(const TableRow& row) {
   if (!row.always()) {
     EXPECT_FALSE(turned_off_by.empty()) << "a row neither marked \"always\" nor naming a setting";
   } else {
+    // It may name the input sets it is read under, the output set it is
+    // held in, and keys of settings files that do not stop the change,
+    // under which it is tried as under every other setting.
     for (const Setting& setting : turned_off_by) {
-      EXPECT_TRUE(IsInputSet(setting)) << "a row marked \"always\" that names " << setting.text;
+      EXPECT_TRUE(IsInputSet(setting) || IsOutputSet(setting) || !setting.key.empty())
+          << "a row marked \"always\" that names " << setting.text;
     }
   }
   for (const Example& example : examples) {
@@ -1035,7 +1158,7 @@ void HoldRow(const TableRow& row) {
                  "the faithful round trip, the record as it came");
       continue;
     }
-    ExpectMadeAlways(example, InputSetsOf(row));
+    ExpectMadeAlways(example, InputSetsOf(row), OutputSetOf(row));
   }
 }
 
@@ -1177,10 +1300,12 @@ TEST(ReadChangesTable, WhatTheChangesLeaveAsItCame) {
 // A record with a case of every row, through the README's faithful round
 // trip: what is not made always comes back as it came.
 TEST(ReadChangesTable, FaithfulRoundTripOfARecordWithEveryCase) {
+  const std::string first_fixed = "850101s1985    xx            000 0 eng d";
   const std::string fixed = "240101s2024    xx            000 0 eng d";
   const std::string utf8 = BuildRecord(
       kUtf8Leader, {{"001", "ocm1"},
-                    {"008", fixed},
+                    {"008", first_fixed},
+                    {"007", "\x1F" "av\x1F" "bf\x1F" "c \x1F" "dc\x1F" "eb\x1F" "fa\x1F" "gh\x1F" "ho\x1F" "iu"},
                     {"035", "  \x1F" "aocm1"},
                     {"040", "  \x1F" "aDLC\x1F" "beng\x1F" "erda\x1F" "cDLC\x1F" "dOCLC"},
                     {"CAT", "  \x1F" "aLOAD\x1F" "b\x1F" "c2024"},
@@ -1188,11 +1313,16 @@ TEST(ReadChangesTable, FaithfulRoundTripOfARecordWithEveryCase) {
                     {"245", "10\x1F" "aM\xC3\xA4kel\xC3\xA4 Stra\xC3\x9F" "e \xE2\x80\x9C" "1\xE2\x80\x9D :"
                             "\x1F" "bAlif (\xCA\xBE)"},
                     {"100", "1 \x1F" "aName "},
+                    {"30-", "  \x1F" "aLost"},
+                    {"502", "  \x1F" "aThesis (Ph. D)--University of Virginia, 1983."},
+                    {"500", "  \x1F" "aNot UTF-8: \xFF.\x1F" " text"},
                     {"SID", "  \x1F" "a1"},
-                    {"LOW", "  \x1F" "a2"}});
+                    {"LOW", "  \x1F" "a2"},
+                    {"008", fixed}});
   const std::string utf8_back = BuildRecord(
       kUtf8Leader, {{"001", "ocm1"},
                     {"008", fixed},
+                    {"007", "vf|cbahou"},
                     {"035", "  \x1F" "aocm1"},
                     {"040", "  \x1F" "aDLC\x1F" "beng\x1F" "erda\x1F" "cDLC\x1F" "dOCLC"},
                     {"CAT", "  \x1F" "aLOAD\x1F" "c2024"},
@@ -1200,27 +1330,36 @@ TEST(ReadChangesTable, FaithfulRoundTripOfARecordWithEveryCase) {
                     {"245", "10\x1F" "aM\xC3\xA4kel\xC3\xA4 Stra\xC3\x9F" "e \xE2\x80\x9C" "1\xE2\x80\x9D :"
                             "\x1F" "bAlif (\xCA\xBC)"},
                     {"100", "1 \x1F" "aName"},
+                    {"502", "  \x1F" "bPh. D\x1F" "cUniversity of Virginia\x1F" "d1983"},
+                    {"500", "  \x1F" "aNot UTF-8: \xFF.\x1F" "9text"},
                     {"SID", "  \x1F" "a1"},
                     {"LOW", "  \x1F" "a2"}});
   const Read read = ReadUnder(utf8, WithSet(FaithfulCalls(), "U"));
   EXPECT_EQ(read.error, "");
   EXPECT_EQ(read.written, utf8_back);
+  EXPECT_EQ(read.losses, "Field not kept: tag '30-' is not three ASCII letters or digits\r\n"
+                         "Field not kept: the 008 '" + first_fixed + "', which a later 008 of the record replaced");
   const std::string marc8 = BuildRecord(kBlankLeader, {{"001", "ocm2"},
                                                        {"066", "  \x1F" "c(N"},
                                                        {"245", "10\x1F" "a\x1B(NmIR\x1B(B /\x1F" "cM\xE8uller."},
-                                                       {"500", "  \x1F" "aA\xFD" "B t\xEB" "s\xEC" "en"}});
+                                                       {"500", "  \x1F" "aA\xFD" "B t\xEB" "s\xEC" "en"},
+                                                       {"546", "  \x1F" "ax\x1B(S\x1F" "btab"}});
   const Read marc8_read = ReadUnder(marc8, WithSet(FaithfulCalls(), "M"));
   EXPECT_EQ(marc8_read.error, "");
+  EXPECT_EQ(marc8_read.losses, "");
   EXPECT_EQ(marc8_read.written, marc8);
 }
 
 // --- The faithful round trip over the sample records ---
 
 // How a record written differs from the record read: the rows whose changes
-// explain it, by their cases' first words, and what none of them explains.
+// explain it, by their cases' first words, and what none of them explains;
+// and how lines of MarcRecordInLosses must begin for what the read did not
+// keep.
 struct Differences {
   std::set<std::string> rows;
   std::string unexplained;
+  std::vector<std::string> losses;
 };
 
 std::string TrimBlanks(std::string text) {
@@ -1246,6 +1385,13 @@ std::string DataFieldAsWritten(const std::string& tag, const std::string& text, 
     rows.insert(kLeadingText);
   }
   std::string written = text.substr(0, 2);
+  for (char& indicator : written) {
+    const auto octet = static_cast<unsigned char>(indicator);
+    if (octet < 0x20 || octet > 0x7E) {
+      indicator = ' ';
+      rows.insert(kIndicatorOctets);
+    }
+  }
   bool first = true;
   for (std::size_t at = 0; at < rest.size();) {
     std::size_t next = rest.find(kDelimiter, at + 1);
@@ -1257,6 +1403,10 @@ std::string DataFieldAsWritten(const std::string& tag, const std::string& text, 
       continue;
     }
     first = false;
+    if (subfield.starts_with(' ')) {
+      subfield[0] = '9';
+      rows.insert(kBlankCode);
+    }
     if (subfield.size() > 1 && tag != "010") {
       const std::string trimmed = subfield.substr(0, 1) + TrimBlanks(subfield.substr(1));
       if (trimmed != subfield) rows.insert(kBlanks);
@@ -1294,13 +1444,32 @@ Differences DifferencesOf(const std::string& original, const std::string& writte
   }
   const bool utf8 = original[9] == 'a';
   std::vector<TestField> kept;
+  std::optional<std::size_t> kept_008;
   for (const Entry& entry : before->entries) {
     const std::string text = original.substr(before->base + entry.start, entry.length - 1);
     const bool control = entry.tag.starts_with("00");
+    const auto letter_or_digit = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    if (!IsAscii(entry.tag) || !std::ranges::all_of(entry.tag, letter_or_digit)) {
+      differences.rows.insert(kTagsNotKept);
+      differences.losses.push_back("Field not kept: tag '" + entry.tag + "' is not three ASCII letters or digits");
+      continue;
+    }
     if (control ? text.empty() : text.size() <= 2) {
       differences.rows.insert(kEmptyFields);
       continue;
     }
+    if (entry.tag == "008" && kept_008) {
+      // The later 008 stands where the first stood, with its own text.
+      differences.rows.insert(kTwo008s);
+      // The line quotes the first as it was held, cut or filled to the
+      // length of the record's format: of 14 octets at least.
+      if (kept[*kept_008].body != text) {
+        differences.losses.push_back("Field not kept: the 008 '" + kept[*kept_008].body.substr(0, 14));
+      }
+      kept[*kept_008].body = text;
+      continue;
+    }
+    if (entry.tag == "008") kept_008 = kept.size();
     kept.push_back({entry.tag, text});
   }
   if (kept.size() != after->entries.size()) {
@@ -1381,6 +1550,11 @@ TEST(ReadChangesTable, FaithfulRoundTripOfTheReadmeKeepsAllElse) {
       EXPECT_EQ(differences.unexplained, "") << "a change no row marked \"always\" names";
       for (const std::string& row : differences.rows) {
         EXPECT_TRUE(always[row]) << "changed by a row not marked \"always\": " << row;
+      }
+      // What the read did not keep, it says.
+      const std::string losses = "\r\n" + read.losses;
+      for (const std::string& loss : differences.losses) {
+        EXPECT_NE(losses.find("\r\n" + loss), std::string::npos) << loss << "\nbegins no line of:\n" << read.losses;
       }
     }
   }

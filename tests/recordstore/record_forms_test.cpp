@@ -197,7 +197,10 @@ TEST_F(RecordForms, NewRecordTakes005And008FromOneInstant) {
 TEST_F(RecordForms, Default008) {
   EXPECT_EQ(record_.Default008("B", "991231"), "991231" + kB008Tail);
   EXPECT_EQ(record_.Default008("B", ""), "260304" + kB008Tail);
-  EXPECT_EQ(record_.Default008("Q", "991231"), "991231aaaaaaaa");
+  // Community information 15 octets, classification 14, each of its own
+  // codes: kind of record "a" (a schedule record) and the rest at 008/06-13.
+  EXPECT_EQ(record_.Default008("Q", "991231"), "991231uuuuuuunk");
+  EXPECT_EQ(record_.Default008("W", "991231"), "991231aaaaaaaa");
   EXPECT_EQ(record_.Default008("b", "991231"), "");
 }
 
@@ -250,10 +253,18 @@ TEST_F(RecordForms, The008ByPosition) {
   EXPECT_EQ(record_.Get008Value(38, 3), "");
   record_.Change008Value(38, "eng");
   EXPECT_EQ(record_.Get008Value(35, 5), "    d");
+  EXPECT_EQ(record_.IsMarcErrorText(),
+            "Field could not be changed: Field 008 positions 38 to 40 lie past the 40 octets of an 008");
 
+  // A holdings 008 holds 32 octets: a change past them is refused.
   record_.NewRecord("u", "m");
-  record_.Change008Value(35, "a");  // padded up to the position
-  EXPECT_EQ(FieldText("008"), "2603040u    8   1001uu   0260304   a");
+  record_.Change008Value(35, "a");
+  EXPECT_EQ(FieldText("008"), "2603040u    8   1001uu   0260304");
+  EXPECT_EQ(record_.IsMarcErrorText(),
+            "Field could not be changed: Field 008 position 35 lies past the 32 octets of an 008 in a holdings record");
+  record_.Change008Value(31, "5");
+  EXPECT_EQ(FieldText("008"), "2603040u    8   1001uu   0260305");
+  EXPECT_EQ(record_.IsMarcErrorText(), "");
 }
 
 // --- Fixed-field positions ---

@@ -379,6 +379,13 @@ TEST_F(RecordLengthLimits, EveryEditTakenTakesTheReasonOfARefusedOneBack) {
       edit(r);
     };
   };
+  // Deletes the last subfield of the field in `slot`.
+  const auto delete_last = [at](int slot) {
+    return at(slot, [](Utf8MarcRecordClass& r) {
+      r.SfdMoveLast();
+      r.SfdDelete(false);
+    });
+  };
   struct Case {
     const char* name;
     Edit before;  // made before the refused edit; none when empty
@@ -458,6 +465,23 @@ TEST_F(RecordLengthLimits, EveryEditTakenTakesTheReasonOfARefusedOneBack) {
        at(k590, [](Utf8MarcRecordClass& r) { r.SetSfdText(r.SfdText()); })},
       {"SetSfdCode", {}, at(k590, [](Utf8MarcRecordClass& r) { r.SetSfdCode("c"); }),
        at(k590, [](Utf8MarcRecordClass& r) { r.SetSfdCode("a"); })},
+      // A deleted subfield is not shown: the rebuild that drops it changes
+      // nothing the record shows.
+      {"SetFldText of its own text beside a deleted subfield", delete_last(k500B),
+       at(k500B, [](Utf8MarcRecordClass& r) { r.SetFldText("New"); }),
+       at(k500B, [](Utf8MarcRecordClass& r) { r.SetFldText(r.FldText()); })},
+      {"FldChange of its own text beside a deleted subfield", delete_last(k500B),
+       at(k500B, [](Utf8MarcRecordClass& r) { r.FldChange("500", "  ", "New"); }),
+       at(k500B, [](Utf8MarcRecordClass& r) { r.FldChange("500", "  ", r.FldText()); })},
+      {"SetFldInd of its own indicators beside a deleted subfield", delete_last(k500B),
+       at(k500B, [](Utf8MarcRecordClass& r) { r.SetFldInd("1 "); }),
+       at(k500B, [](Utf8MarcRecordClass& r) { r.SetFldInd("  "); })},
+      {"SfdChange beside a deleted subfield", delete_last(k590),
+       at(k590, [](Utf8MarcRecordClass& r) { r.SfdChange("a", "New"); }),
+       at(k590, [](Utf8MarcRecordClass& r) { r.SfdChange("a", "C"); })},
+      {"SetSfdText of its own text beside a deleted subfield", delete_last(k590),
+       at(k590, [](Utf8MarcRecordClass& r) { r.SetSfdText("New"); }),
+       at(k590, [](Utf8MarcRecordClass& r) { r.SetSfdText(r.SfdText()); })},
       {"SfdAdd to a control field", {}, at(k001, [](Utf8MarcRecordClass& r) { r.SfdAdd("", "y"); }),
        at(k001, [](Utf8MarcRecordClass& r) { r.SfdAdd("", "x"); })},
       // Shifted out of the subfield order, the subfield is shifted back.

@@ -13,10 +13,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <stdexcept>
+#include <vector>
 
 // Faults of the file system for the review tests: a folder that cannot be
-// written, a disk that is full, and a program killed at a deletion.
+// written, a disk that is full, and a program killed at a deletion or a
+// rename.
 namespace marc::reviewapp::testing {
 
 // While the object lives, the calling thread cannot create, rename or delete
@@ -74,25 +77,41 @@ class FileSizeLimit {
 };
 
 // From this call on, the system kills the calling process (with SIGSYS) the
-// moment it asks to delete a file by name, before anything of the deletion
-// is done: a kill that falls right at that step. For a child process made
-// for the purpose; false when the system refuses the rule, the process
+// moment it makes one of the system calls `numbers`, before anything of the
+// call is done: a kill that falls right at that step. For a child process
+// made for the purpose; false when the system refuses the rule, the process
 // unchanged.
-inline bool KillAtTheNextDeletion() {
-  sock_filter rules[] = {
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-#ifdef __NR_unlink
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlink, 2, 0),
-#else
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlinkat, 2, 0),
-#endif
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_unlinkat, 1, 0),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-  };
-  sock_fprog program{static_cast<unsigned short>(sizeof rules / sizeof rules[0]), rules};
+inline bool KillAtTheNextCallOf(std::initializer_list<std::uint32_t> numbers) {
+  std::vector<sock_filter> rules{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+  for (const std::uint32_t number : numbers) {
+    rules.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, number, 0, 1));
+    rules.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+  }
+  rules.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  sock_fprog program{static_cast<unsigned short>(rules.size()), rules.data()};
   return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
          ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// KillAtTheNextCallOf the calls that delete a file by name.
+inline bool KillAtTheNextDeletion() {
+  return KillAtTheNextCallOf({
+#ifdef __NR_unlink
+      __NR_unlink,
+#endif
+      __NR_unlinkat});
+}
+
+// KillAtTheNextCallOf the calls that rename a file.
+inline bool KillAtTheNextRename() {
+  return KillAtTheNextCallOf({
+#ifdef __NR_rename
+      __NR_rename,
+#endif
+#ifdef __NR_renameat
+      __NR_renameat,
+#endif
+      __NR_renameat2});
 }
 
 }  // namespace marc::reviewapp::testing

@@ -1,11 +1,20 @@
 #include "reviewapp/pair_table.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <streambuf>
 
+#include "child_process.h"
+#include "reviewapp/reviewapp_internal.h"
 #include "support/test_support.h"
 
 namespace marc::reviewapp {
@@ -271,6 +280,75 @@ TEST(ReadBnaFile, MissingFileAndFolderAreErrors) {
   EXPECT_EQ(error, "No such file or directory");
   EXPECT_FALSE(ReadBnaFile(dir.path(), pairs, error, {}));
   EXPECT_EQ(error, "it is a folder");
+}
+
+// What another program puts under the name of a file being read, between
+// the test of the file and the read of its text, and whether the system
+// shows a process's descriptors as files (/proc).
+struct NameTaken {
+  const char* name;
+  bool pipe;  // else another regular file
+  bool without_proc;
+};
+
+void PrintTo(const NameTaken& c, std::ostream* os) { *os << c.name; }
+
+const NameTaken kNamesTaken[] = {
+    {"Pipe", true, false},
+    {"OtherFile", false, false},
+    {"PipeWithoutProc", true, true},
+    {"OtherFileWithoutProc", false, true},
+};
+
+class ReadBnaFileNameTaken : public ::testing::TestWithParam<NameTaken> {};
+
+INSTANTIATE_TEST_SUITE_P(All, ReadBnaFileNameTaken, ::testing::ValuesIn(kNamesTaken),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// The file tested is the file read, through the descriptor it was tested
+// by: whatever is put under its name in between is neither read nor waited
+// for (a pipe without a writer would be waited for for ever), with or
+// without /proc.
+TEST_P(ReadBnaFileNameTaken, ReadsTheFileItTested) {
+  namespace fs = std::filesystem;
+  const NameTaken& c = GetParam();
+  constexpr int kNoNamespace = 4;
+  marc::testing::TempDir dir;
+  const fs::path path = dir.path() / "records.bna";
+  marc::testing::WriteFileBytes(path, "b1\r\na1\r\nb2\r\na2\r\n");
+  // In a process of its own, which is ended if it waits; without /proc in a
+  // mount namespace of its own, where an empty folder takes its place.
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    if (c.without_proc) {
+      if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        ::_exit(kNoNamespace);
+      if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0 || fs::exists("/proc/self"))
+        ::_exit(kNoNamespace);
+    }
+    SetOpenedForReadingHook([&] {
+      const fs::path other = dir.path() / "other";
+      if (c.pipe)
+        ::mkfifo(other.c_str(), 0600);
+      else
+        marc::testing::WriteFileBytes(other, "b9\r\na9\r\n");
+      fs::rename(other, path);
+    });
+    std::vector<ReviewPair> pairs;
+    std::string error;
+    const bool read = ReadBnaFile(path, pairs, error, {});
+    ::_exit(read && pairs.size() == 2 && pairs[1].BeforeRtf == "b2" && pairs[1].AfterRtf == "a2" ? 0
+                                                                                              : 1);
+  }
+  int status = 0;
+  if (!testing::WaitForChild(reader, std::chrono::seconds(10), status))
+    FAIL() << "the read still waited after 10 seconds";
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kNoNamespace)
+    GTEST_SKIP() << "no mount namespace of its own to be had";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(c.pipe ? fs::is_fifo(path) : fs::is_regular_file(path));
 }
 
 // --- Lines found in a text read in pieces ---

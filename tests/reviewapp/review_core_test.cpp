@@ -1565,6 +1565,28 @@ TEST_F(ReviewFlow, OpeningAFileByPathFinishesTheReviewFirst) {
   EXPECT_EQ(view.start_folders.size(), 1u);  // no dialog for a path
 }
 
+// What an open says of the file `path`, which it left in the folder.
+std::string one_file_kept(const std::string& path) {
+  return "The file " + path +
+         " was left as it is: a review cut off before its end may have left it, and it may hold "
+         "record pairs found nowhere else. Open it to review them, or delete it once you no "
+         "longer need it.";
+}
+// What it says of several such files, before a line with the path of each.
+const std::string kFilesKept =
+    "These files were left as they are: a review cut off before its end may have left them, and "
+    "they may hold record pairs found nowhere else. Open each to review its pairs, or delete it "
+    "once you no longer need it.\n";
+
+// The names of the temporary files beside `opened`.
+std::vector<std::string> temporaries_beside(const std::string& opened) {
+  std::vector<std::string> found;
+  const std::string file_name = fs::path(opened).filename().string();
+  for (const std::string& name : FileNamesIn(fs::path(opened).parent_path()))
+    if (IsTemporaryNameOf(name, file_name)) found.push_back(name);
+  return found;
+}
+
 // A finish killed at any moment loses no pair: either the opened file still
 // holds every pair, or it holds the pairs not yet rated and the report and
 // the review file are complete.
@@ -1631,6 +1653,7 @@ TEST(ReviewKilled, NoPairIsLostWhereverTheFinishIsKilled) {
   int finished = 0;
   int untouched = 0;
   int leftovers = 0;  // kills that left the remaining pairs beside the file
+  int untested = 0;   // kills that left the file taken out of its place, not yet tested
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE(kill);
     prepare();
@@ -1659,19 +1682,36 @@ TEST(ReviewKilled, NoPairIsLostWhereverTheFinishIsKilled) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     if (FileNamesIn(dir.path()).size() > 2) ++leftovers;
 
-    // The next open of the file removes what the killed finish left beside it.
+    // The next open of the file removes what the killed finish left beside
+    // it, but for the file it took out of its place and had not yet tested:
+    // that stays, and is named.
+    std::vector<std::string> messages;
     {
       FakeReviewView view;
       ReviewCore core(view);
       core.Start();
       view.files.push_back(opened.string());
       core.FileOpen();
+      messages = view.messages;
     }
-    EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"big.bna", "reports"}));
+    const std::vector<std::string> taken_out = temporaries_beside(opened.string());
+    if (taken_out.empty()) {
+      EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"big.bna", "reports"}));
+      EXPECT_EQ(messages, std::vector<std::string>{});
+    } else {
+      ++untested;
+      ASSERT_EQ(taken_out.size(), 1u);
+      EXPECT_EQ(FileNamesIn(dir.path()),
+                (std::vector<std::string>{"big.bna", taken_out.front(), "reports"}));
+      EXPECT_EQ(ReadFileBytes(dir.path() / taken_out.front()), original);
+      EXPECT_EQ(messages,
+                std::vector<std::string>{one_file_kept((dir.path() / taken_out.front()).string())});
+    }
 
     const std::vector<std::string> left = lines_of(ReadFileBytes(opened));
     if (left.size() == 2 * static_cast<std::size_t>(kPairs)) {
       EXPECT_EQ(ReadFileBytes(opened), original);
+      EXPECT_TRUE(taken_out.empty());
       ++untouched;
       continue;
     }
@@ -1693,22 +1733,16 @@ TEST(ReviewKilled, NoPairIsLostWhereverTheFinishIsKilled) {
   std::cout << "finish " << std::chrono::duration_cast<std::chrono::milliseconds>(took).count()
             << " ms; killed with the opened file whole " << untouched << " times, after it was "
             << "replaced " << finished << " times; " << leftovers
-            << " kills left a temporary file beside it\n";
+            << " kills left a temporary file beside it, " << untested
+            << " the file taken out of its place before it was tested\n";
   EXPECT_EQ(untouched + finished, kKills);
 }
 
-// The names of the temporary files beside `opened`.
-std::vector<std::string> temporaries_beside(const std::string& opened) {
-  std::vector<std::string> found;
-  const std::string file_name = fs::path(opened).filename().string();
-  for (const std::string& name : FileNamesIn(fs::path(opened).parent_path()))
-    if (IsTemporaryNameOf(name, file_name)) found.push_back(name);
-  return found;
-}
 
 // Opening a file removes the temporary files a finish of it cut off has
 // left beside it, and no other file: not one that merely has a name of that
-// form, nor a copy of a leftover.
+// form, nor a copy of a leftover. The files of such names that stay are
+// named.
 TEST_F(ReviewFlow, OpeningAFileRemovesTheLeftoversOfACutOffFinish) {
   write_settings();
   const std::string opened = copy_fixture("four_pairs.bna");
@@ -1739,6 +1773,14 @@ TEST_F(ReviewFlow, OpeningAFileRemovesTheLeftoversOfACutOffFinish) {
   EXPECT_EQ(FileNamesIn(dir.path()), want);
   for (const std::string& name : others) EXPECT_EQ(ReadFileBytes(dir.path() / name), "kept\r\n");
   EXPECT_EQ(ReadFileBytes(dir.path() / copy), fixture_lines[2] + "\r\n");
+  // In the order of their names, among which the copy's falls where its
+  // letters put it.
+  std::vector<std::string> named{copy, "four_pairs.bna.tallyglass-a1B2c3",
+                                 "four_pairs.bna.tallyglass-backup", "other.bna.tallyglass-a1B2c3"};
+  std::ranges::sort(named);
+  std::string message = kFilesKept;
+  for (const std::string& name : named) message += "\n" + (dir.path() / name).string();
+  EXPECT_EQ(view.messages, std::vector<std::string>{message});
 }
 
 // A second run of the program opens the file while the first one finishes
@@ -2065,11 +2107,11 @@ TEST_F(ReviewFlow, UnwritableFolderOfTheFileALinkLeadsToIsNamed) {
 }
 
 // A finish of a file whose every pair was rated, killed right at the
-// deletion of the file it moved aside (by its own name or through a link),
-// leaves that file, which holds every pair, beside the name that is free
-// now. The next open of a file in its folder, directly or through a link,
-// removes it, and no other file: not a file of the form the program did not
-// make, nor a copy of the leftover.
+// deletion of the file it moved aside and tested (by its own name or through
+// a link), leaves that file, which holds every pair, under the name that
+// says it was tested. The next open of a file in its folder, directly or
+// through a link, removes it, and no other file: not a file of the form the
+// program did not make, nor a copy of the leftover, which it names.
 TEST_F(ReviewFlow, OpeningAFileRemovesWhatAFinishKilledWhileDeletingLeft) {
   struct Case {
     const char* name;
@@ -2131,6 +2173,210 @@ TEST_F(ReviewFlow, OpeningAFileRemovesWhatAFinishKilledWhileDeletingLeft) {
     std::vector<std::string> kept{copy, "four_pairs.bna.tallyglass-backup", "other.bna"};
     std::ranges::sort(kept);
     EXPECT_EQ(FileNamesIn(batches), kept);
+    // The copy's mark is of the name the program gives a tested file.
+    EXPECT_EQ(window.messages,
+              std::vector<std::string>{
+                  kFilesKept + "\n" +
+                  (fs::canonical(batches) / "four_pairs.bna.tallyglass-backup").string() + "\n" +
+                  (fs::canonical(batches) / copy).string()});
+  }
+}
+
+// A finish killed at the step it was in: `opened` is read, the first `ok`
+// pairs voted OK, the rest left, and `meanwhile` happens before the finish;
+// the system kills the program at the call `arm` arms, armed once a
+// temporary file of the finish is beside `opened` (or, with `at_once`, at
+// the start of the finish). False when the system cannot kill it so.
+bool finish_killed(const std::string& opened, int ok, const std::function<void()>& meanwhile,
+                   bool (*arm)(), bool at_once) {
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    FakeReviewView window;
+    ReviewCore program(window);
+    start_and_open_in(window, program, opened);
+    for (int i = 0; i < 4; ++i) {
+      if (i < ok)
+        program.VoteOk();
+      else
+        program.NextPair();
+    }
+    if (meanwhile) meanwhile();
+    bool armed = false;
+    const auto arm_once = [&] {
+      if (armed) return;
+      armed = true;
+      if (!arm()) ::_exit(3);
+    };
+    if (at_once) arm_once();
+    const ScopedYieldHook hook([&] {
+      if (!temporaries_beside(opened).empty()) arm_once();
+    });
+    program.FinishReview();
+    ::_exit(0);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return false;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 3) return false;
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSYS) << status;
+  return true;
+}
+
+// Another program deletes or replaces the file while it is open, and the
+// finish, which writes the pair not yet rated to its temporary file beside
+// it, is killed before it gives that file a name of its own. That file is
+// now the only one that holds the pair: the next open of a file in that
+// folder, or of the new file under the old name, leaves it, and names it.
+TEST_F(ReviewFlow, AnOpenLeavesTheRemainingPairsOfAFileGoneOrReplaced) {
+  struct Case {
+    const char* name;
+    bool replaced;  // else deleted
+  };
+  const Case kCases[] = {{"deleted", false}, {"replaced", true}};
+  write_settings();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string opened = fresh_four_pairs();
+    const std::string other = copy_fixture("other.bna");
+    // The pairs of the new file: only the first of the old one.
+    const std::string first_pair = fixture_lines[0] + "\r\n" + fixture_lines[1] + "\r\n";
+    const auto another_program = [&] {
+      fs::remove(opened);
+      if (!c.replaced) return;
+      WriteFileBytes(dir.path() / "new", first_pair);
+      fs::rename(dir.path() / "new", opened);
+    };
+    // Pair 1 is rated; once the file is gone, pairs 2 to 4 are only in the
+    // temporary file.
+    if (!finish_killed(opened, 1, another_program, testing::KillAtTheNextRename, false))
+      GTEST_SKIP() << "the system does not kill a process at a rename on request";
+    const std::vector<std::string> left = temporaries_beside(opened);
+    ASSERT_EQ(left.size(), 1u);
+    const fs::path remainder = dir.path() / left.front();
+    const std::string remaining_pairs =
+        ReadFileBytes(TestDataDir() / "four_pairs.bna").substr(first_pair.size());
+    ASSERT_EQ(ReadFileBytes(remainder), remaining_pairs);
+
+    FakeReviewView window;
+    ReviewCore program(window);
+    start_and_open_in(window, program, c.replaced ? opened : other);
+    EXPECT_EQ(program.PairCount(), c.replaced ? 1 : 4);
+    EXPECT_EQ(window.messages, std::vector<std::string>{one_file_kept(remainder.string())});
+    EXPECT_TRUE(fs::exists(remainder));
+    if (fs::exists(remainder)) {
+      EXPECT_EQ(ReadFileBytes(remainder), remaining_pairs);
+    }
+  }
+}
+
+// A finish of a file whose every pair was rated, killed right at the
+// deletion of the file it moved aside and tested: that file, opened by its
+// own name or through a link, is read, and stays; moved by the reviewer
+// (its name kept) into another folder, it stays there when a file of that
+// folder is opened, and is named.
+TEST_F(ReviewFlow, TheFileAFinishKilledWhileDeletingLeftIsReadWhenOpenedAndKeptElsewhere) {
+  struct Case {
+    const char* name;
+    const char* open;  // "it", "link" (look.bna beside it, leading to it) or "rescued"
+  };
+  const Case kCases[] = {{"by its name", "it"}, {"through a link", "link"},
+                         {"moved into another folder", "rescued"}};
+  write_settings();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir.path() / "rescued");
+    const std::string opened = fresh_four_pairs();
+    if (!finish_killed(opened, 4, {}, testing::KillAtTheNextDeletion, true))
+      GTEST_SKIP() << "the system does not kill a process at a deletion on request";
+    const std::vector<std::string> left = temporaries_beside(opened);
+    ASSERT_EQ(left.size(), 1u);
+    fs::path leftover = dir.path() / left.front();
+    const std::string every_pair = ReadFileBytes(TestDataDir() / "four_pairs.bna");
+    ASSERT_EQ(ReadFileBytes(leftover), every_pair);
+
+    std::string open = leftover.string();
+    const std::string what = c.open;
+    if (what == "link") {
+      open = (dir.path() / "look.bna").string();
+      fs::create_symlink(leftover.filename(), open);
+    }
+    if (what == "rescued") {
+      fs::create_directory(dir.path() / "rescued");
+      fs::rename(leftover, dir.path() / "rescued" / leftover.filename());
+      leftover = dir.path() / "rescued" / leftover.filename();
+      open = (dir.path() / "rescued" / "other.bna").string();
+      fs::copy_file(TestDataDir() / "four_pairs.bna", open);
+    }
+    FakeReviewView window;
+    ReviewCore program(window);
+    start_and_open_in(window, program, open);
+    EXPECT_EQ(program.PairCount(), 4);
+    EXPECT_EQ(window.messages, what == "rescued"
+                                   ? std::vector<std::string>{one_file_kept(leftover.string())}
+                                   : std::vector<std::string>{});
+    EXPECT_TRUE(fs::exists(leftover));
+    if (fs::exists(leftover)) {
+      EXPECT_EQ(ReadFileBytes(leftover), every_pair);
+    }
+  }
+}
+
+// A finish killed once it took the opened file out of its place, before it
+// tested it there and named it so: moved aside for its deletion, or swapped
+// with the remaining pairs. Another program may have added pairs to it up
+// to that step: the next open of a file in that folder, or of the file now
+// under its old name, leaves it, and names it.
+TEST_F(ReviewFlow, AFileTakenOutOfItsPlaceButNotYetTestedStays) {
+  struct Case {
+    const char* name;
+    bool swapped;  // else moved aside, every pair rated
+    bool added;    // another program added a pair to it
+  };
+  const Case kCases[] = {
+      {"moved aside", false, false},
+      {"moved aside, a pair added", false, true},
+      {"swapped with the remaining pairs", true, false},
+      {"swapped with the remaining pairs, a pair added", true, true},
+  };
+  write_settings();
+  const std::string added = "{\\rtf1 added before}\r\n{\\rtf1 added after}\r\n";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string opened = fresh_four_pairs();
+    const std::string other = copy_fixture("other.bna");
+    const std::optional<FileIdentity> read = IdentifyFile(opened);
+    ASSERT_TRUE(read);
+    // As the finish leaves them, named by their inodes and the file read.
+    fs::path taken_out;
+    if (c.swapped) {
+      const fs::path remaining = dir.path() / "reports" / "remaining";
+      std::string pairs_left;
+      for (std::size_t i = 2; i < fixture_lines.size(); ++i) pairs_left += fixture_lines[i] + "\r\n";
+      WriteFileBytes(remaining, pairs_left);
+      struct stat status {};
+      ASSERT_EQ(::stat(remaining.c_str(), &status), 0);
+      taken_out = TemporaryNameBeside(opened, status.st_ino, *read);
+      fs::rename(opened, taken_out);
+      fs::rename(remaining, opened);
+    } else {
+      taken_out = TemporaryNameBeside(opened, read->inode, *read);
+      fs::rename(opened, taken_out);
+    }
+    std::string content = ReadFileBytes(TestDataDir() / "four_pairs.bna");
+    if (c.added) {
+      std::ofstream(taken_out, std::ios::binary | std::ios::app) << added;
+      content += added;
+    }
+
+    FakeReviewView window;
+    ReviewCore program(window);
+    start_and_open_in(window, program, c.swapped ? opened : other);
+    EXPECT_EQ(program.PairCount(), c.swapped ? 3 : 4);
+    EXPECT_EQ(window.messages, std::vector<std::string>{one_file_kept(taken_out.string())});
+    EXPECT_TRUE(fs::exists(taken_out));
+    if (fs::exists(taken_out)) {
+      EXPECT_EQ(ReadFileBytes(taken_out), content);
+    }
   }
 }
 

@@ -35,6 +35,14 @@ TEST(SettingsFolder, ChosenFromTheEnvironment) {
     ScopedEnv home("HOME", "/home/reviewer");
     EXPECT_EQ(SettingsFolder(), "/home/reviewer/.config/tallyglass");
   }
+  // A relative XDG_CONFIG_HOME is passed over, as if it were not set.
+  for (const char* relative : {"xdg", "./xdg", "config/xdg", "~/xdg"}) {
+    SCOPED_TRACE(relative);
+    ScopedEnv config("TALLYGLASS_CONFIG_DIR", nullptr);
+    ScopedEnv xdg("XDG_CONFIG_HOME", relative);
+    ScopedEnv home("HOME", "/home/reviewer");
+    EXPECT_EQ(SettingsFolder(), "/home/reviewer/.config/tallyglass");
+  }
 }
 
 TEST(ProfileFilePath, BareNamesMatchExistingFilesInAnyLetterCase) {

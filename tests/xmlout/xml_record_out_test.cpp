@@ -21,6 +21,7 @@ using testing::kAuthLeader;
 using testing::kBibLeader;
 using testing::MarcXmlSchema;
 using testing::ValidatesAgainst;
+using testing::ValidatesAgainstNamedSchema;
 using testing::XmlFormTest;
 using testing::XmlTestField;
 
@@ -228,6 +229,42 @@ TEST_F(XmlRecordOut, MarcXmlKeepsSuperscriptZeroAsStored) {
   EXPECT_EQ(document.find("\xC2\xB0"), std::string::npos);
 }
 
+// A record held in UTF-8 may hold octets that are not UTF-8, which no XML
+// document can: every form writes each in its place as "[MARC+", its
+// hexadecimal digits and "]", and stays valid against its schema; the
+// record keeps them, and the characters XML does not allow are left out.
+TEST_F(XmlRecordOut, EveryFormMarksOctetsThatAreNotUtf8) {
+  Load(kBibLeader, {{"001", "1\xFF"},
+                    {"008", "920219s1993    caua   j      000 0 eng  "},
+                    {"245", "10$aA\xFF" "B\xC3(C\xED\xA0\x80" "D\xEF\xBF\xBE" "E\x01" "F"},
+                    {"500", "  $aNote\xE2\x82."}});
+  const std::string title = "A[MARC+FF]B[MARC+C3](C[MARC+ED][MARC+A0][MARC+80]DEF";
+  const std::string marcxml = record_.XMLRecordOut(0);
+  EXPECT_NE(marcxml.find("<marc:controlfield tag=\"001\">1[MARC+FF]</marc:controlfield>"), std::string::npos)
+      << marcxml;
+  EXPECT_NE(marcxml.find("<marc:subfield code=\"a\">" + title + "</marc:subfield>"), std::string::npos);
+  EXPECT_NE(marcxml.find("<marc:subfield code=\"a\">Note[MARC+E2][MARC+82].</marc:subfield>"), std::string::npos);
+  const std::string mods = record_.XMLRecordOut(1);
+  EXPECT_NE(mods.find("<title>" + title + "</title>"), std::string::npos) << mods;
+  EXPECT_NE(mods.find("<note>Note[MARC+E2][MARC+82].</note>"), std::string::npos) << mods;
+  for (const int form : {2, 4}) {
+    const std::string dc = record_.XMLRecordOut(form);
+    EXPECT_NE(dc.find("<dc:title>" + title + "</dc:title>"), std::string::npos) << dc;
+  }
+  for (const int form : {0, 1, 4}) {
+    std::string error;
+    EXPECT_TRUE(ValidatesAgainstNamedSchema(record_.XMLRecordOut(form), error)) << form << ": " << error;
+  }
+  EXPECT_NE(record_.MarcRecordOut().find("A\xFF" "B\xC3(C\xED\xA0\x80" "D\xEF\xBF\xBE" "E\x01" "F"),
+            std::string::npos);
+
+  Load(kAuthLeader, {{"001", "1"}, {"100", "1 $aWatson,\xFF George"}});
+  const std::string mads = record_.XMLRecordOut(1);
+  EXPECT_NE(mads.find("Watson,[MARC+FF] George"), std::string::npos) << mads;
+  std::string error;
+  EXPECT_TRUE(ValidatesAgainstNamedSchema(mads, error)) << error;
+}
+
 TEST_F(XmlRecordOut, EveryFormIsWellFormedForHostileRecords) {
   for (const auto& [leader, fields] : HostileRecords()) {
     Load(leader, fields);
@@ -318,6 +355,9 @@ TEST_F(EightBitRecord, TextsComeOutInUtf8) {
   EXPECT_NE(dc.find("<dc:title>E\xCC\x81" "cole &amp; \xC3\x86" "ge &lt;\xE2\x82\x82&gt;"), std::string::npos)
       << dc;
   EXPECT_NE(dc.find("<dc:subject>Cafe\xCC\x81 -- History</dc:subject>"), std::string::npos) << dc;
+  // What the in-place translation leaves of the set's octets is MARC-8,
+  // not UTF-8 gone wrong: it is left out, not marked.
+  EXPECT_EQ(dc.find("[MARC+"), std::string::npos) << dc;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The text functions of the XML forms: what XML 1.0 cannot hold is dropped,
-// the five markup characters become entities, texts are cut by characters.
+// The text functions of the XML forms: what XML 1.0 cannot hold is dropped
+// (or, an octet that is not UTF-8, marked in its place), the five markup
+// characters become entities, texts are cut by characters.
 
 #include <gtest/gtest.h>
 
@@ -39,41 +40,69 @@ bool IsXmlChar(std::uint32_t cp) {
          (cp >= 0xE000 && cp <= 0xFFFD) || (cp >= 0x10000 && cp <= 0x10FFFF);
 }
 
+// An octet as two upper-case hexadecimal digits, written out here.
+std::string HexOctet(unsigned octet) {
+  const char hex[] = "0123456789ABCDEF";
+  return {hex[octet >> 4], hex[octet & 0xF]};
+}
+
+// The marked form keeps what the cleared form keeps and leaves out the
+// characters XML does not allow as it does; the octets of a surrogate,
+// which UTF-8 does not encode, it marks one by one.
 TEST(WellFormedXmlText, EveryCodePointKeptExactlyWhenXmlAllowsIt) {
   for (std::uint32_t cp = 0; cp <= 0x10FFFF; ++cp) {
     const std::string utf8 = Encode(cp);
     const std::string kept = WellFormedXmlText("a" + utf8 + "b");
+    const std::string marked = MarkedXmlText("a" + utf8 + "b");
     if (IsXmlChar(cp)) {
       ASSERT_EQ(kept, "a" + utf8 + "b") << std::hex << cp;
+      ASSERT_EQ(marked, kept) << std::hex << cp;
     } else {
       ASSERT_EQ(kept, "ab") << std::hex << cp;
+      std::string marks;
+      if (cp >= 0xD800 && cp <= 0xDFFF) {
+        for (const char octet : utf8) marks += "[MARC+" + HexOctet(static_cast<unsigned char>(octet)) + "]";
+      }
+      ASSERT_EQ(marked, "a" + marks + "b") << std::hex << cp;
     }
   }
 }
 
-TEST(WellFormedXmlText, IllFormedOctetsDroppedOneByOne) {
+// Octets that are not UTF-8 are dropped one by one, or marked one by one
+// where the text was meant as UTF-8, escaped or not.
+TEST(WellFormedXmlText, IllFormedOctetsDroppedOrMarkedOneByOne) {
   struct Case {
     const char* name;
     std::string in;
     std::string want;
+    std::string marked;
   };
   const Case kCases[] = {
-      {"lone lead octet", "x\xC3", "x"},
-      {"lead octet before ASCII", "\xC3(", "("},
-      {"continuation octet alone", "\x80" "a\xBF", "a"},
-      {"overlong slash", "\xC0\xAF", ""},
-      {"overlong three octets", "\xE0\x80\xAF", ""},
-      {"truncated three octets", "\xE2\x82", ""},
-      {"truncated before a letter", "\xE2\x82" "A", "A"},
-      {"beyond U+10FFFF", "\xF4\x90\x80\x80", ""},
-      {"five-octet lead", "\xF8\x88\x80\x80\x80", ""},
-      {"octet FF", "\xFF", ""},
-      {"MARC-8 acute before e", "\xE2" "e", "e"},
-      {"good around bad", "\xC3\xA9\xC3\xC3\xA9", "\xC3\xA9\xC3\xA9"},
+      {"lone lead octet", "x\xC3", "x", "x[MARC+C3]"},
+      {"lead octet before ASCII", "\xC3(", "(", "[MARC+C3]("},
+      {"continuation octet alone", "\x80" "a\xBF", "a", "[MARC+80]a[MARC+BF]"},
+      {"overlong slash", "\xC0\xAF", "", "[MARC+C0][MARC+AF]"},
+      {"overlong three octets", "\xE0\x80\xAF", "", "[MARC+E0][MARC+80][MARC+AF]"},
+      {"truncated three octets", "\xE2\x82", "", "[MARC+E2][MARC+82]"},
+      {"truncated before a letter", "\xE2\x82" "A", "A", "[MARC+E2][MARC+82]A"},
+      {"beyond U+10FFFF", "\xF4\x90\x80\x80", "", "[MARC+F4][MARC+90][MARC+80][MARC+80]"},
+      {"five-octet lead", "\xF8\x88\x80\x80\x80", "", "[MARC+F8][MARC+88][MARC+80][MARC+80][MARC+80]"},
+      {"octet FF", "\xFF", "", "[MARC+FF]"},
+      {"MARC-8 acute before e", "\xE2" "e", "e", "[MARC+E2]e"},
+      {"good around bad", "\xC3\xA9\xC3\xC3\xA9", "\xC3\xA9\xC3\xA9", "\xC3\xA9[MARC+C3]\xC3\xA9"},
+      // Well-formed, but characters XML does not allow: left out by both, as
+      // are the controls.
+      {"U+FFFE and U+FFFF", "a\xEF\xBF\xBE" "b\xEF\xBF\xBF", "ab", "ab"},
+      {"controls", "a\x01\x1B\x1F" "b", "ab", "ab"},
+      {"U+FFFD stays", "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(WellFormedXmlText(c.in), c.want);
+    EXPECT_EQ(MarkedXmlText(c.in), c.marked);
+    std::string escaped = "<";
+    AppendMarkedXmlEscaped(escaped, c.in + "&");
+    EXPECT_EQ(escaped, "<" + c.marked + "&amp;");
   }
 }
 
@@ -132,6 +161,12 @@ TEST(XmlEscaped, EveryOctetAtEveryPlaceOfALongText) {
                                       ? std::string(1, static_cast<char>(octet))
                                       : EscapedAlone(octet);
       ASSERT_EQ(WellFormedXmlText(text), before + cleared + after) << "octet " << octet << " at " << at;
+      // Alone, every octet from 0x80 up is not UTF-8: marked.
+      const std::string mark = octet >= 0x80 ? "[MARC+" + HexOctet(octet) + "]" : "";
+      ASSERT_EQ(MarkedXmlText(text), before + (octet >= 0x80 ? mark : cleared) + after) << "octet " << octet;
+      std::string marked_escaped;
+      AppendMarkedXmlEscaped(marked_escaped, text);
+      ASSERT_EQ(marked_escaped, before + (octet >= 0x80 ? mark : EscapedAlone(octet)) + after) << "octet " << octet;
     }
     for (const char* pair : {"\x01<", "<\x01", "&'", "\"\x80", "\x1F>", "\xFF&"}) {
       SCOPED_TRACE(pair);
@@ -143,9 +178,10 @@ TEST(XmlEscaped, EveryOctetAtEveryPlaceOfALongText) {
     for (const char* character : {"\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"}) {
       SCOPED_TRACE(character);
       ASSERT_EQ(XmlEscaped(before + character + after), before + character + after);
-      // Cut short by the end of the text: dropped.
+      // Cut short by the end of the text: dropped, or marked.
       const std::string cut = before + std::string(character).substr(0, 1);
       ASSERT_EQ(XmlEscaped(cut), before);
+      ASSERT_EQ(MarkedXmlText(cut), before + "[MARC+" + HexOctet(static_cast<unsigned char>(character[0])) + "]");
     }
   }
 }
