@@ -254,22 +254,29 @@ TEST(TrimSubfieldBlanks, TakesTheBlanksAmongEscapeSequencesAtTheEdges) {
 // Read in MARC-8 or a variant and held in it, a field's subfields read as
 // the same record read into UTF-8 holds them: the blanks beside escape
 // sequences at their edges go alike, and an East Asian character keeps its
-// octets.
+// octets. Written and read again into UTF-8, the record gives the fields the
+// UTF-8 hold gives, also where an escape sequence at a subfield's end keeps
+// its blanks and the set it leaves runs on into the next subfield.
 TEST(TrimSubfieldBlanks, HeldInMarc8ReadsAsHeldInUtf8) {
-  const char* const kFields[] = {
-      "\x1F" "ax  \x1B(B  \x1F" "btab",
-      "\x1F" "a\x1B(S  ab\x1F" "btab",
-      "\x1F" "a  \x1B(S  ab  \x1B(B  \x1F" "bx",
-      "\x1F" "a\x1B$1!04!# \x1F" "bx",
-      "\x1F" "a\x1B$1!04!# \x1B(S  \x1F" "bx",
-      "\x1F" "ax \x1B(3G \x1B(B \x1F" "by",
+  struct Field {
+    const char* text;
+    bool subfields_read_alone;  // each subfield reads alone as it reads in the field
+  };
+  const Field kFields[] = {
+      {"\x1F" "ax  \x1B(B  \x1F" "btab", true},
+      {"\x1F" "a\x1B(S  ab\x1F" "btab", true},
+      {"\x1F" "a  \x1B(S  ab  \x1B(B  \x1F" "bx", true},
+      {"\x1F" "a\x1B$1!04!# \x1F" "bx", true},
+      {"\x1F" "a\x1B$1!04!# \x1B(S  \x1F" "bx", true},
+      {"\x1F" "ax \x1B(3G \x1B(B \x1F" "by", true},
+      {"\x1F" "ax\x1B(Ny\x1B  \x1F" "btab", false},
   };
   for (const char* set : {"M", "O", "V"}) {
-    for (const char* field : kFields) {
-      SCOPED_TRACE(std::string(set) + ": " + field);
+    for (const Field& field : kFields) {
+      SCOPED_TRACE(std::string(set) + ": " + field.text);
       const std::string raw = testing::BuildRecord(
           "00000nam  2200000   4500",
-          {{"008", "000101s2000    xx            000 0 eng d"}, {"500", std::string("  ") + field}});
+          {{"008", "000101s2000    xx            000 0 eng d"}, {"500", std::string("  ") + field.text}});
       Utf8MarcRecordClass held;
       testing::HoldRecord(held, set, raw);
       Utf8MarcRecordClass utf8;
@@ -278,10 +285,17 @@ TEST(TrimSubfieldBlanks, HeldInMarc8ReadsAsHeldInUtf8) {
       utf8.SetMarcRecordIn(raw);
       ASSERT_EQ(utf8.IsMarcErrorText(), "");
       ASSERT_TRUE(held.FldFindFirst("500", "") && utf8.FldFindFirst("500", ""));
-      for (bool more = held.SfdMoveTop() && held.SfdMoveNext() && utf8.SfdMoveTop() && utf8.SfdMoveNext(); more;
-           more = held.SfdMoveNext() && utf8.SfdMoveNext()) {
+      for (bool more = field.subfields_read_alone && held.SfdMoveTop() && held.SfdMoveNext() && utf8.SfdMoveTop() &&
+                       utf8.SfdMoveNext();
+           more; more = held.SfdMoveNext() && utf8.SfdMoveNext()) {
         EXPECT_EQ(convert::Marc8SubfieldDataToUtf8(held.SfdText(), set), utf8.SfdText()) << held.SfdCode();
       }
+      Utf8MarcRecordClass again;
+      again.SetCharacterSetIn(set);
+      again.SetCharacterSetOut("U");
+      again.SetMarcRecordIn(held.MarcRecordOut());
+      ASSERT_EQ(again.IsMarcErrorText(), "");
+      EXPECT_EQ(testing::Fields(again), testing::Fields(utf8));
     }
   }
 }
