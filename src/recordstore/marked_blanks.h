@@ -33,6 +33,10 @@
 //   a field where G1 sets may cross subfields, where what the next subfield
 //   reads in depends on more than this data, only the blanks behind the last
 //   escape sequence go, and none where that sequence leads into other sets.
+// A subfield that the reader reads in the sets such an escape sequence at the
+// end of the data in front of it leaves in force is read otherwise than its
+// own data tells: an octet 20 there may be part of a character. It keeps
+// the blanks at its edges, as it came.
 
 #include <algorithm>
 #include <cstddef>
@@ -57,6 +61,27 @@ bool OpeningBlankCarriesMark(std::string_view data, char held_set);
 bool SetsCrossSubfields(std::string_view text, char held_set);
 
 inline bool HeldInMarc8(char held_set) { return held_set == 'M' || held_set == 'O' || held_set == 'V'; }
+
+// Whether the subfield behind data held in MARC-8 that its delimiter ends
+// is read in sets other than the default ones: the data as it came ends in
+// an escape sequence that leaves such sets in force, which the reader reads
+// the next subfield in. `read_on` tells whether the data is itself read in
+// sets that the subfield in front of it left in force: then every escape
+// sequence but one that brings Basic Latin back leaves sets its own data
+// does not tell. A subfield so read keeps its blanks (see above).
+inline bool NextSubfieldReadOn(std::string_view data, bool read_on) {
+  // An escape sequence is at most four octets long, and none holds an
+  // escape but its first.
+  const std::size_t last_four = data.size() - std::min<std::size_t>(4, data.size());
+  const std::size_t escape = data.substr(last_four).rfind(kEscape);
+  if (escape == std::string_view::npos) return false;
+  const std::string_view sequence = data.substr(last_four + escape);
+  if (convert::Marc8OpeningEscapesEnd(sequence) != sequence.size()) return false;
+  if (read_on) return sequence != "\x1B" "s" && sequence != "\x1B(B";
+  bool other_sets = false;
+  convert::Marc8ClosingEscapeStart(data, other_sets);
+  return other_sets;
+}
 
 // Where the trim of the blanks at the front of the data from `from` ends:
 // past every blank in front of its first escape sequence or character but

@@ -425,8 +425,8 @@ void Utf8MarcRecordClass::FileSplitSubfieldsApart(
       FlagScope defer(defer_subfield_order_);
       if (!reorder) defer_subfield_order_ = false;
       for (const recordstore::SplitSubfield& subfield : subfields) {
-        if (FileSplitSubfield(slot, subfield.code(), subfield.text())) continue;
         FlagScope splitting(state_.splitting);
+        if (FileSplitSubfield(slot, subfield.code(), subfield.text())) continue;
         AddSubfield(subfield.code(), subfield.text());
       }
     }
@@ -470,9 +470,13 @@ int Utf8MarcRecordClass::NewSubfield(FieldSlot& slot, const recordstore::SfdOrde
                                      std::string_view code, std::string_view text,
                                      FormRecipe recipe) {
   // Trimmed while the field's subfields are those it had: the new element
-  // holds nothing yet.
-  const bool keep_blanks =
-      recordstore::TagIs(slot.tag, "010") || (state_.record_format_letter == "A" && code == "0");
+  // holds nothing yet. A text a field's split hands over is trimmed as its
+  // tag asks already, read where it stands in the field: trimmed again on
+  // its own, a text read in the sets the subfield in front of it left in
+  // force would lose the blanks the split kept (NextSubfieldReadOn).
+  const bool keep_blanks = recordstore::TagIs(slot.tag, "010") ||
+                           (state_.record_format_letter == "A" && code == "0") ||
+                           (state_.splitting && !recordstore::TagBelow011(slot.tag));
   std::string rewritten;
   const std::string_view data = keep_blanks ? text
                                             : trimmed_for(slot, subfield_store_, text,

@@ -322,6 +322,31 @@ TEST(TrimSubfieldBlanks, ReadRecordKeepsCharactersAndEscapeSequencesWhole) {
   for (const char* set : {"M", "O", "V"}) testing::ExpectMarc8FieldsRead(kReads, set);
 }
 
+// A subfield behind one whose data ends in an escape sequence into other
+// sets is read in them: its octets 20 may be part of a character there (the
+// last octet of an ideographic space, an octet of a character the East
+// Asian set has no code for), and it keeps the blanks at its edges. So does
+// the subfield behind it where its data ends in an escape sequence too, but
+// not where that brings Basic Latin back.
+TEST(TrimSubfieldBlanks, SubfieldReadInTheSetsOfTheOneInFrontKeepsItsBlanks) {
+  const testing::Marc8FieldRead kReads[] = {
+      {"ideographic space ending the subfield", "\x1F" "ax\x1B$1\x1F" "b!04!# \x1F" "cx",
+       "\x1F" "ax\x1B$1\x1F" "b!04!# \x1F" "cx", "\x1F" "ax\x1F" "b\xE4\xB8\xAD\xE3\x80\x80\x1F" "cx"},
+      {"octets 20 opening a character", "\x1F" "ax\x1B$1\x1F" "b  2!04\x1F" "c y ",
+       "\x1F" "ax\x1B$1\x1F" "b  2!04\x1F" "cy", "\x1F" "ax\x1F" "b[MARC+202032]\xE4\xB8\xAD\x1F" "cy"},
+      {"an escape octet alone behind the East Asian set", "\x1F" "a\x1B$1!04\x1B\x1F" "b!04!# \x1B\x1F" "c!# ",
+       "\x1F" "a\x1B$1!04\x1B\x1F" "b!04!# \x1B\x1F" "c!# ",
+       "\x1F" "a\xE4\xB8\xAD\x1F" "b\xE4\xB8\xAD\xE3\x80\x80\x1F" "c\xE3\x80\x80"},
+      {"Basic Latin brought back", "\x1F" "ax\x1B$1\x1F" "b!04\x1B(B\x1F" "c y ",
+       "\x1F" "ax\x1B$1\x1F" "b!04\x1B(B\x1F" "cy", "\x1F" "ax\x1F" "b\xE4\xB8\xAD\x1F" "cy"},
+      // A repeated code files the field's subfields one by one.
+      {"repeated codes", "\x1F" "ax\x1B$1\x1F" "a!04!# \x1F" "a  2!04",
+       "\x1F" "ax\x1B$1\x1F" "a!04!# \x1F" "a2!04",
+       "\x1F" "ax\x1F" "a\xE4\xB8\xAD\xE3\x80\x80\x1F" "a2!04"},
+  };
+  for (const char* set : {"M", "O", "V"}) testing::ExpectMarc8FieldsRead(kReads, set);
+}
+
 // A long row of escape sequences into another set, each with blanks behind
 // it, at the end of the data: the trim takes them all, but for a blank that
 // carries marks, which keeps the sequences in front of it.
