@@ -19,7 +19,8 @@
 // set. So do the field with its subfields given, at their front and end,
 // blanks carrying marks of Latin and of other scripts (U+0670 among them),
 // escape sequences among blanks, East Asian characters that end in an octet
-// 20, and escape sequences that take blanks as their own.
+// 20, escape sequences that take blanks as their own, and escape sequences
+// into the East Asian set that end a subfield, the next read in it.
 
 #include <algorithm>
 #include <cstddef>
@@ -346,6 +347,7 @@ std::string WithEdgeForms(std::string_view text, std::size_t seed) {
       "\x1B  ",                // an escape that takes two blanks
       "  \x1B(B  ",            // blanks on both sides of an escape
       " \x1B(S",               // a blank in front of an escape that ends the data
+      "\x1B$1",                // the East Asian set, in force into the next subfield
   };
   constexpr std::size_t kFrontCount = sizeof kFronts / sizeof kFronts[0];
   constexpr std::size_t kEndCount = sizeof kEnds / sizeof kEnds[0];
