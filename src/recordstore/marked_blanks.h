@@ -33,10 +33,10 @@
 //   a field where G1 sets may cross subfields, where what the next subfield
 //   reads in depends on more than this data, only the blanks behind the last
 //   escape sequence go, and none where that sequence leads into other sets.
-// A subfield that the reader reads in the sets such an escape sequence at the
-// end of the data in front of it leaves in force is read otherwise than its
-// own data tells: an octet 20 there may be part of a character. It keeps
-// the blanks at its edges, as it came.
+// The subfield behind data that ends in such an escape sequence is read
+// otherwise than its own data tells: an octet 20 there may be part of a
+// character. A field that holds such data keeps the blanks of every
+// subfield, as it came (SubfieldEndsInEscapeIntoOtherSets).
 
 #include <algorithm>
 #include <cstddef>
@@ -62,25 +62,28 @@ bool SetsCrossSubfields(std::string_view text, char held_set);
 
 inline bool HeldInMarc8(char held_set) { return held_set == 'M' || held_set == 'O' || held_set == 'V'; }
 
-// Whether the subfield behind data held in MARC-8 that its delimiter ends
-// is read in sets other than the default ones: the data as it came ends in
-// an escape sequence that leaves such sets in force, which the reader reads
-// the next subfield in. `read_on` tells whether the data is itself read in
-// sets that the subfield in front of it left in force: then every escape
-// sequence but one that brings Basic Latin back leaves sets its own data
-// does not tell. A subfield so read keeps its blanks (see above).
-inline bool NextSubfieldReadOn(std::string_view data, bool read_on) {
-  // An escape sequence is at most four octets long, and none holds an
-  // escape but its first.
-  const std::size_t last_four = data.size() - std::min<std::size_t>(4, data.size());
-  const std::size_t escape = data.substr(last_four).rfind(kEscape);
-  if (escape == std::string_view::npos) return false;
-  const std::string_view sequence = data.substr(last_four + escape);
-  if (convert::Marc8OpeningEscapesEnd(sequence) != sequence.size()) return false;
-  if (read_on) return sequence != "\x1B" "s" && sequence != "\x1B(B";
-  bool other_sets = false;
-  convert::Marc8ClosingEscapeStart(data, other_sets);
-  return other_sets;
+// Whether the data of some subfield of the field text `text`, held in MARC-8,
+// ends in an escape sequence other than one that brings Basic Latin back
+// ("s", "(B"): the reader reads the subfield behind it in the sets that
+// sequence leaves in force, which its own data does not tell. An octet 20
+// of that subfield may be part of a character there; no blank of such a
+// field is trimmed, wherever its subfields stand (they may be put in
+// another order).
+inline bool SubfieldEndsInEscapeIntoOtherSets(std::string_view text) {
+  for (std::size_t escape = text.find(kEscape); escape != std::string_view::npos;
+       escape = text.find(kEscape, escape + 1)) {
+    // An escape sequence is at most four octets long, and none holds an
+    // escape but its first.
+    const std::string_view window = text.substr(escape, 4);
+    const std::string_view sequence =
+        window.substr(0, convert::Marc8OpeningEscapesEnd(window.substr(0, window.find(kEscape, 1))));
+    const std::size_t end = escape + sequence.size();
+    if ((end == text.size() || text[end] == kSubfieldDelimiter) && sequence != "\x1B" "s" &&
+        sequence != "\x1B(B") {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Where the trim of the blanks at the front of the data from `from` ends:

@@ -394,8 +394,9 @@ bool ForEachSplitSubfield(std::string_view tag, std::string_view text, char held
                           Find&& find, std::string& rewritten) {
   // Every data field read is split here, so the walk goes by pointers: the
   // text of what is left is trimmed at its end once, at its front after each
-  // code.
-  const bool trim = !TagBelow011(tag);
+  // code. Held in MARC-8, a field whose sets run on from one subfield into
+  // the next keeps its blanks (see marked_blanks.h).
+  const bool trim = !TagBelow011(tag) && !(HeldInMarc8(held_set) && SubfieldEndsInEscapeIntoOtherSets(text));
   const char* const begin = text.data();
   rewritten.clear();
   const char* const delimiter = find(begin, begin + text.size());
@@ -407,17 +408,10 @@ bool ForEachSplitSubfield(std::string_view tag, std::string_view text, char held
   // Asked of a blank that carries a mark and of an escape sequence that
   // the blanks at a subfield's end follow, once for the field.
   SetsCrossAskedOnce sets_cross_subfields([text, held_set] { return SetsCrossSubfields(text, held_set); });
-  // Whether the subfield being split is read in sets that the data in front
-  // of its delimiter left in force (NextSubfieldReadOn): it keeps its
-  // blanks. Where its data begins, as it came.
-  const bool marc8 = trim && HeldInMarc8(held_set);
-  bool read_on =
-      marc8 && NextSubfieldReadOn(std::string_view(begin, static_cast<std::size_t>(delimiter - begin)), false);
-  const char* data = rest;
   if (trim) {
-    if (!read_on) rest = FrontTrimmedBlanks(rest, end, held_set, sets_cross_subfields);
+    rest = FrontTrimmedBlanks(rest, end, held_set, sets_cross_subfields);
     if (rest != end) {
-      while (end > rest && end[-1] == ' ') --end;
+      while (end[-1] == ' ') --end;
     }
   }
   // The text from `rest` to `text_end`, its front trimmed already, trimmed
@@ -437,28 +431,16 @@ bool ForEachSplitSubfield(std::string_view tag, std::string_view text, char held
     std::string_view subfield_text;
     if (next == nullptr) {
       // The blanks at the end of the whole text were the last subfield's.
-      if (read_on) {
-        subfield_text = std::string_view(rest, static_cast<std::size_t>(untrimmed_end - rest));
-      } else {
-        subfield_text = trim && (end != untrimmed_end || HeldInMarc8(held_set))
-                            ? trimmed(untrimmed_end)
-                            : std::string_view(rest, static_cast<std::size_t>(end - rest));
-      }
+      subfield_text = trim && (end != untrimmed_end || HeldInMarc8(held_set))
+                          ? trimmed(untrimmed_end)
+                          : std::string_view(rest, static_cast<std::size_t>(end - rest));
       rest = end;
     } else {
       if (next + 1 < end && !(trim && next[1] == ' ')) next_code = std::string_view(next + 1, 1);
       // The front of `rest` is trimmed already.
-      subfield_text =
-          trim && !read_on ? trimmed(next) : std::string_view(rest, static_cast<std::size_t>(next - rest));
-      read_on = marc8 && NextSubfieldReadOn(std::string_view(data, static_cast<std::size_t>(next - data)), read_on);
+      subfield_text = trim ? trimmed(next) : std::string_view(rest, static_cast<std::size_t>(next - rest));
       rest = next + 2 < end ? next + 2 : end;
-      if (read_on && rest == end && next + 2 < untrimmed_end) {
-        // The last subfield, of octets 20 alone, read on.
-        rest = next + 2;
-        end = untrimmed_end;
-      }
-      data = rest;
-      if (trim && !read_on) rest = FrontTrimmedBlanks(rest, end, held_set, sets_cross_subfields);
+      if (trim) rest = FrontTrimmedBlanks(rest, end, held_set, sets_cross_subfields);
     }
     store(code, subfield_text);
     if (rest == end) break;

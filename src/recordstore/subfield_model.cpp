@@ -471,9 +471,9 @@ int Utf8MarcRecordClass::NewSubfield(FieldSlot& slot, const recordstore::SfdOrde
                                      FormRecipe recipe) {
   // Trimmed while the field's subfields are those it had: the new element
   // holds nothing yet. A text a field's split hands over is trimmed as its
-  // tag asks already, read where it stands in the field: trimmed again on
-  // its own, a text read in the sets the subfield in front of it left in
-  // force would lose the blanks the split kept (NextSubfieldReadOn).
+  // tag and the field ask already: trimmed again on its own, a text of a
+  // field whose sets run on from one subfield into the next would lose the
+  // blanks the split kept (SubfieldEndsInEscapeIntoOtherSets).
   const bool keep_blanks = recordstore::TagIs(slot.tag, "010") ||
                            (state_.record_format_letter == "A" && code == "0") ||
                            (state_.splitting && !recordstore::TagBelow011(slot.tag));

@@ -325,26 +325,58 @@ TEST(TrimSubfieldBlanks, ReadRecordKeepsCharactersAndEscapeSequencesWhole) {
 // A subfield behind one whose data ends in an escape sequence into other
 // sets is read in them: its octets 20 may be part of a character there (the
 // last octet of an ideographic space, an octet of a character the East
-// Asian set has no code for), and it keeps the blanks at its edges. So does
-// the subfield behind it where its data ends in an escape sequence too, but
-// not where that brings Basic Latin back.
-TEST(TrimSubfieldBlanks, SubfieldReadInTheSetsOfTheOneInFrontKeepsItsBlanks) {
+// Asian set has no code for). A field that holds such data keeps the blanks
+// of all its subfields, wherever they stand, as they may be put in another
+// order; one whose escape sequences at the subfields' ends bring Basic Latin
+// back is trimmed.
+TEST(TrimSubfieldBlanks, FieldWhoseSetsRunOnIntoTheNextSubfieldKeepsItsBlanks) {
   const testing::Marc8FieldRead kReads[] = {
       {"ideographic space ending the subfield", "\x1F" "ax\x1B$1\x1F" "b!04!# \x1F" "cx",
        "\x1F" "ax\x1B$1\x1F" "b!04!# \x1F" "cx", "\x1F" "ax\x1F" "b\xE4\xB8\xAD\xE3\x80\x80\x1F" "cx"},
       {"octets 20 opening a character", "\x1F" "ax\x1B$1\x1F" "b  2!04\x1F" "c y ",
-       "\x1F" "ax\x1B$1\x1F" "b  2!04\x1F" "cy", "\x1F" "ax\x1F" "b[MARC+202032]\xE4\xB8\xAD\x1F" "cy"},
+       "\x1F" "ax\x1B$1\x1F" "b  2!04\x1F" "c y ", "\x1F" "ax\x1F" "b[MARC+202032]\xE4\xB8\xAD\x1F" "cy"},
       {"an escape octet alone behind the East Asian set", "\x1F" "a\x1B$1!04\x1B\x1F" "b!04!# \x1B\x1F" "c!# ",
        "\x1F" "a\x1B$1!04\x1B\x1F" "b!04!# \x1B\x1F" "c!# ",
        "\x1F" "a\xE4\xB8\xAD\x1F" "b\xE4\xB8\xAD\xE3\x80\x80\x1F" "c\xE3\x80\x80"},
-      {"Basic Latin brought back", "\x1F" "ax\x1B$1\x1F" "b!04\x1B(B\x1F" "c y ",
-       "\x1F" "ax\x1B$1\x1F" "b!04\x1B(B\x1F" "cy", "\x1F" "ax\x1F" "b\xE4\xB8\xAD\x1F" "cy"},
-      // A repeated code files the field's subfields one by one.
-      {"repeated codes", "\x1F" "ax\x1B$1\x1F" "a!04!# \x1F" "a  2!04",
-       "\x1F" "ax\x1B$1\x1F" "a!04!# \x1F" "a2!04",
+      {"a subfield in front of the one that ends in the escape", "\x1F" "a y \x1F" "bx\x1B(S\x1F" "c ab ",
+       "\x1F" "a y \x1F" "bx\x1B(S\x1F" "c ab ", "\x1F" "ay\x1F" "bx\x1F" "c\xCE\xB1\xCE\xB2"},
+      {"the last subfield ending in the escape", "\x1F" "a y \x1F" "bx\x1B(S", "\x1F" "a y \x1F" "bx\x1B(S",
+       "\x1F" "ay\x1F" "bx"},
+      {"Basic Latin brought back", "\x1F" "ax\x1B$1!04\x1B(B\x1F" "b y ", "\x1F" "ax\x1B$1!04\x1B(B\x1F" "by",
+       "\x1F" "ax\xE4\xB8\xAD\x1F" "by"},
+      {"repeated codes", "\x1F" "ax\x1B$1\x1F" "a!04!# \x1F" "a  2!04", "\x1F" "ax\x1B$1\x1F" "a!04!# \x1F" "a  2!04",
        "\x1F" "ax\x1F" "a\xE4\xB8\xAD\xE3\x80\x80\x1F" "a2!04"},
   };
   for (const char* set : {"M", "O", "V"}) testing::ExpectMarc8FieldsRead(kReads, set);
+}
+
+// Such a field's subfields put in order (the 245's $a first) keep their
+// blanks where they come to stand: written and read again, the record is
+// written as it was.
+TEST(TrimSubfieldBlanks, FieldWhoseSetsRunOnKeepsItsBlanksPutInOrder) {
+  struct Read {
+    const char* field;
+    const char* held;
+  };
+  const Read kReads[] = {
+      {"10\x1F" "c z \x1F" "ax\x1B(S\x1F" "b ab ", "\x1F" "ax\x1B(S\x1F" "c z \x1F" "b ab "},
+      {"10\x1F" "bx\x1B(S\x1F" "a ab ", "\x1F" "a ab \x1F" "bx\x1B(S"},
+  };
+  for (const char* set : {"M", "O", "V"}) {
+    for (const Read& r : kReads) {
+      SCOPED_TRACE(std::string(set) + ": " + r.field);
+      const std::string raw = testing::BuildRecord(
+          "00000nam  2200000   4500", {{"008", "000101s2000    xx            000 0 eng d"}, {"245", r.field}});
+      Utf8MarcRecordClass held;
+      testing::HoldRecord(held, set, raw);
+      ASSERT_TRUE(held.FldFindFirst("245", ""));
+      EXPECT_EQ(held.FldText(), r.held);
+      const std::string written = held.MarcRecordOut();
+      Utf8MarcRecordClass again;
+      testing::HoldRecord(again, set, written);
+      EXPECT_EQ(again.MarcRecordOut(), written);
+    }
+  }
 }
 
 // A long row of escape sequences into another set, each with blanks behind
