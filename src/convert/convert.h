@@ -109,6 +109,14 @@ class Marc8DataBeginnings {
   // Where the first blank behind that character begins; npos when there is
   // none.
   std::size_t FirstClosingBlank() const { return first_closing_blank_; }
+  // Whether the first character is an octet that its G0 set, read one
+  // octet at a time, reads as a character other than a combining mark, and
+  // other than the "&" a numeric reference begins with; and whether the last
+  // is one other than the ";" a reference ends with. In the reader's UTF-8
+  // no combining mark stands between such a character and the blanks beside
+  // it, only escape sequences standing there in the data.
+  bool FirstCharacterIsPlain() const;
+  bool LastCharacterIsPlain() const;
   // The UTF-8 the reader gives for the data from `at` on, read in the sets
   // in force there, its numeric references decoded.
   std::string Utf8From(std::size_t at) const;
@@ -124,6 +132,10 @@ class Marc8DataBeginnings {
   // Notes the characters and blanks of a piece of the data, read three
   // octets at a time or one, in a set whose octet 20 is a blank or not.
   void NotePiece(std::string_view piece, bool three_octets, bool octet_20_is_blank);
+  // Whether the octet at `at`, of the piece in front of the escape sequence
+  // numbered `piece` (or behind the last), is a character as above, other
+  // than `reference_edge`.
+  bool PlainCharacterAt(std::size_t at, std::size_t piece, char reference_edge) const;
   // Notes characters that are no blanks from `start` to `end`.
   void NoteCharacters(std::size_t start, std::size_t end);
   // Notes blanks from `start` to `end`, the last of which begins at `last`.
@@ -138,6 +150,9 @@ class Marc8DataBeginnings {
   std::size_t last_opening_blank_end_ = std::string_view::npos;
   std::size_t last_character_end_ = 0;
   std::size_t first_closing_blank_ = std::string_view::npos;
+  // The pieces of the first and the last character, numbered as above.
+  std::size_t first_character_piece_ = 0;
+  std::size_t last_character_piece_ = 0;
 };
 
 // Whether a MARC-8 text holds an escape sequence that designates a G1 set

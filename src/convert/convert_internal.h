@@ -142,8 +142,16 @@ class Marc8SetCode {
   std::string_view view() const { return {octets_, size_}; }
   operator std::string_view() const { return view(); }
   operator std::string() const { return std::string(view()); }
-  friend bool operator==(const Marc8SetCode& a, const Marc8SetCode& b) { return a.view() == b.view(); }
-  friend bool operator==(const Marc8SetCode& a, std::string_view b) { return a.view() == b; }
+  // Compared octet by octet: a code is a few octets long, and every piece
+  // of a text read compares its codes.
+  friend bool operator==(const Marc8SetCode& a, const Marc8SetCode& b) { return a == b.view(); }
+  friend bool operator==(const Marc8SetCode& a, std::string_view b) {
+    if (a.size_ != b.size()) return false;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      if (a.octets_[i] != b[i]) return false;
+    }
+    return true;
+  }
 
  private:
   static constexpr std::uint8_t kRoom = 4;

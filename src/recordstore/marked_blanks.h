@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -160,7 +161,14 @@ inline bool EscapesAtEdges(const char* from, const char* to) {
     if (from + opened < to && from[opened] == ' ') return true;
   }
   // An escape sequence is at most four octets long: an escape among the
-  // last four may begin one that ends the data, and so on backwards.
+  // last four may begin one that ends the data, and so on backwards. Most
+  // data has none among them: the four are looked at together first.
+  if (to - from >= 4) {
+    std::uint32_t last_four = 0;
+    std::memcpy(&last_four, to - 4, 4);
+    const std::uint32_t apart = last_four ^ (0x01010101u * static_cast<unsigned char>(kEscape));  // 0 at an escape
+    if (((apart - 0x01010101u) & ~apart & 0x80808080u) == 0) return false;
+  }
   for (const char* end = to;;) {
     const char* escape = end;
     for (const char* at = end; at != from && end - at < 4;) {
@@ -233,7 +241,10 @@ std::size_t Marc8EdgeTrim::KeptEnd(SetsCross& sets_cross_subfields) const {
   if (first_blank == kNone) return size;
   const std::span<const EscapeSequence> escapes = beginnings_.EscapeSequences();
   std::size_t kept = beginnings_.LastCharacterEnd();
-  if (beginnings_.ClosingBlankCarriesMarks(first_blank + 1) && !sets_cross_subfields()) kept = first_blank + 1;
+  if (!beginnings_.LastCharacterIsPlain() && beginnings_.ClosingBlankCarriesMarks(first_blank + 1) &&
+      !sets_cross_subfields()) {
+    kept = first_blank + 1;
+  }
   // The escape sequences right behind what stays.
   auto behind = std::partition_point(escapes.begin(), escapes.end(),
                                      [kept](const EscapeSequence& sequence) { return sequence.start < kept; });
@@ -268,8 +279,10 @@ std::size_t Marc8EdgeTrim::KeptStart(std::size_t end, SetsCross& sets_cross_subf
   std::size_t blank_end = 0;
   const std::size_t blank = beginnings_.LastOpeningBlank(blank_end);
   if (blank == kNone) return 0;
-  const std::size_t kept =
-      blank_end == blank + 1 && OpeningBlankCarriesMarkAt(blank) && !sets_cross_subfields() ? blank : blank_end;
+  const std::size_t kept = blank_end == blank + 1 && !beginnings_.FirstCharacterIsPlain() &&
+                                   OpeningBlankCarriesMarkAt(blank) && !sets_cross_subfields()
+                               ? blank
+                               : blank_end;
   // The escape sequences in front of it stay; where they stand in a row
   // that ends there, with the blanks in front of them, what stays is one
   // piece of the data.
