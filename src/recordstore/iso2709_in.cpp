@@ -473,9 +473,11 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       // The split made here serves the filing and the search for a linkage
       // too; the four digits of a field's length let every text read be
       // split. A delimiter taken as a code hides a delimiter from the
-      // split, and a text the trim writes afresh (held in MARC-8) lies
-      // outside the field's text, where the filing looks for the codes:
-      // such a field goes the way every field goes.
+      // split: such a field goes the way every field goes, and so does one
+      // with a subfield 6 whose text the trim writes afresh (held in
+      // MARC-8): it lies outside the field's text, where the filing looks
+      // for the link. Texts written afresh are filed as any field's split
+      // files them, not as the plain ones that lie in the record.
       const std::vector<recordstore::SplitSubfield>* split = nullptr;
       if (!rest.empty() && rest.front() == recordstore::kSubfieldDelimiter &&
           recordstore::TagOctetsAreDigits(tag)) {
@@ -552,9 +554,9 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         }
         split_whole_ = octets == rest.size();
         split_codes_6_ = code_6;
-        split_plain_ = plain;
+        split_plain_ = plain && !rewritten;
         ascii = note_ascii && high_bits == 0;
-        if (!delimiter_code && !rewritten) split = &split_scratch_;
+        if (!delimiter_code && !(rewritten && code_6)) split = &split_scratch_;
         delimiter_code_read_ = delimiter_code_read_ || delimiter_code;
       } else if (rest.find(std::string_view("\x1F\x1F", 2)) != std::string_view::npos) {
         delimiter_code_read_ = true;
