@@ -569,6 +569,11 @@ std::vector<Entry> record_entries() {
   entries.push_back(Entry{.member = "SetMarcRecordIn", .variant = "records", .input = Input::kRecordRead,
                     .shapes = {"records"}, .cap = kRecordCap, .why_capped = kRecordWhy,
                     .call = [](Case& c) { c.record.SetMarcRecordIn(c.text); }});
+  // Held in MARC-8, whose read trims each subfield's edges by characters.
+  entries.push_back(Entry{.member = "SetMarcRecordIn", .variant = "MARC-8 records", .input = Input::kRecordRead,
+                    .shapes = {"MARC-8 records of escapes and blanks"}, .cap = kRecordCap, .why_capped = kRecordWhy,
+                    .setup = [](Case& c) { c.record.SetCharacterSetIn("M"); },
+                    .call = [](Case& c) { c.record.SetMarcRecordIn(c.text); }});
   entries.push_back(arg("SetMarcRecordIn", "any text (refused)", kText, [](Case& c) { c.record.SetMarcRecordIn(c.text); }));
   entries.push_back(Entry{.member = "IsMarc", .variant = "records", .input = Input::kRecordRead,
                     .shapes = {"records"}, .cap = kRecordCap, .why_capped = kRecordWhy,

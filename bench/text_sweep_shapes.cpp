@@ -90,6 +90,33 @@ std::string records(std::size_t size) {
   return marc::testing::BuildRecord("00000nam a2200000   4500", fields);
 }
 
+// ISO 2709 records of MARC-8 data up to `size` octets, leader/09 blank: an
+// 008, then fields of about 4,000 octets whose subfields have blanks at
+// their edges that the trim weighs as characters: one long subfield of
+// escapes into Greek each with blanks behind it; subfields that open with
+// an escape and blanks and end in an ideographic space, an escape back and
+// blanks; a run of ideographic spaces; subfields with blanks at their edges
+// and escapes among them, one of which takes blanks as its own.
+std::string marc8_records(std::size_t size) {
+  constexpr std::size_t kFieldOctets = 4000;
+  const std::string kFields[] = {
+      "  \x1F" "a" + RepeatedWithin("  \x1B(S", kFieldOctets) + "ab  \x1B(B  ",
+      "  " + RepeatedWithin("\x1F" "a\x1B(S  ab \x1B$1\x21\x23\x20\x1B(B  ", kFieldOctets),
+      "  \x1F" "a\x1B$1" + RepeatedWithin("\x21\x23\x20", kFieldOctets) + "\x1F" "bx",
+      "  " + RepeatedWithin("\x1F" "a  x  \x1B(B  \x1B  y  ", kFieldOctets),
+  };
+  std::vector<marc::testing::TestField> fields = {{"008", "900101s1990    xxu           000 0 eng d"}};
+  // Leader, directory entries of 12 octets, and the terminators.
+  std::size_t length = 24 + 1 + 1 + 12 + fields[0].body.size() + 1;
+  for (std::size_t i = 0;; ++i) {
+    const std::string& text = kFields[i % std::size(kFields)];
+    if (length + 12 + text.size() + 1 > size && i > 0) break;
+    fields.push_back({"500", text});
+    length += 12 + text.size() + 1;
+  }
+  return marc::testing::BuildRecord("00000nam  2200000   4500", fields);
+}
+
 const std::vector<Shape> kShapes = {
     // UTF-8 texts, read by a record whose output set is UTF-8.
     {"mixed", "U", mixed},
@@ -155,6 +182,7 @@ const std::vector<Shape> kShapes = {
     {"MARC-8 blanks around escapes", "M", repeat<"  \x1B(B  \x1B  ">},
     {"MARC-8 subfields opening with escapes and blanks", "M",
      repeat<"\x1F" "a\x1B(S  ab \x1B$1\x21\x23\x20\x1B(B  ">},
+    {"MARC-8 records of escapes and blanks", "M", marc8_records},
 };
 
 }  // namespace
