@@ -44,7 +44,9 @@ const Shapes kMarc8 = {"MARC-8 mixed", "MARC-8 escapes", "MARC-8 Hebrew labels",
 const Shapes kAll = join({kText, kMarc8});
 // MARC-8 data whose blanks at the edges the trim of a subfield weighs one
 // by one, for the members that store subfields.
-const Shapes kTrimmed = {"MARC-8 escapes and blanks", "MARC-8 subfields of escapes and blanks"};
+const Shapes kTrimmed = {"MARC-8 escapes and blanks", "MARC-8 subfields of escapes and blanks",
+                         "MARC-8 East Asian spaces", "MARC-8 blanks around escapes",
+                         "MARC-8 subfields opening with escapes and blanks"};
 const Shapes kTextTrimmed = join({kText, kTrimmed});
 // Letters and scripts for the members that change or classify characters.
 const Shapes kLetters = {"two octets", "special letters", "Hebrew", "Hebrew subfields", "Arabic", "CJK"};
@@ -566,6 +568,11 @@ std::vector<Entry> record_entries() {
   // ISO 2709 input.
   entries.push_back(Entry{.member = "SetMarcRecordIn", .variant = "records", .input = Input::kRecordRead,
                     .shapes = {"records"}, .cap = kRecordCap, .why_capped = kRecordWhy,
+                    .call = [](Case& c) { c.record.SetMarcRecordIn(c.text); }});
+  // Held in MARC-8, whose read trims each subfield's edges by characters.
+  entries.push_back(Entry{.member = "SetMarcRecordIn", .variant = "MARC-8 records", .input = Input::kRecordRead,
+                    .shapes = {"MARC-8 records of escapes and blanks"}, .cap = kRecordCap, .why_capped = kRecordWhy,
+                    .setup = [](Case& c) { c.record.SetCharacterSetIn("M"); },
                     .call = [](Case& c) { c.record.SetMarcRecordIn(c.text); }});
   entries.push_back(arg("SetMarcRecordIn", "any text (refused)", kText, [](Case& c) { c.record.SetMarcRecordIn(c.text); }));
   entries.push_back(Entry{.member = "IsMarc", .variant = "records", .input = Input::kRecordRead,

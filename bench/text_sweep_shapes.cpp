@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,22 @@ constexpr std::string_view kMarc8MixedUnit =
     "\x1Bga\x1Bs-rays \xC3 \xE2\xE3" "a \x1Fx History -- 20th century.";
 std::string marc8_mixed(std::size_t size) { return RepeatedWithin(kMarc8MixedUnit, size); }
 
+// An ISO 2709 record up to `size` octets: the leader `leader`, the fields
+// `fields`, then 500 fields of the texts `texts` in turn, at least one.
+std::string record_of_500s(std::size_t size, std::string_view leader, std::vector<marc::testing::TestField> fields,
+                           std::span<const std::string> texts) {
+  // Leader, directory entries of 12 octets, and the terminators.
+  std::size_t length = 24 + 1 + 1;
+  for (const marc::testing::TestField& field : fields) length += 12 + field.body.size() + 1;
+  for (std::size_t i = 0;; ++i) {
+    const std::string& text = texts[i % texts.size()];
+    if (length + 12 + text.size() + 1 > size && i > 0) break;
+    fields.push_back({"500", text});
+    length += 12 + text.size() + 1;
+  }
+  return marc::testing::BuildRecord(std::string(leader), fields);
+}
+
 // ISO 2709 records of UTF-8 text up to `size` octets: a control field, an
 // 008, then data fields of catalogue text, among them fields with an empty
 // subfield, a blank code, and text before the first delimiter.
@@ -77,17 +94,26 @@ std::string records(std::size_t size) {
       "  \x1F" " text under a blank code \x1F" "aand more.",
       "  text before the first delimiter \x1F" "aand more.",
   };
-  std::vector<marc::testing::TestField> fields = {{"001", "ocm00012345"},
-                                                  {"008", "900101s1990    xxu           000 0 eng d"}};
-  // Leader, directory entries of 12 octets, and the terminators.
-  std::size_t length = 24 + 1 + 1 + 2 * 12 + fields[0].body.size() + fields[1].body.size() + 2;
-  for (std::size_t i = 0;; ++i) {
-    const std::string& text = kFields[i % std::size(kFields)];
-    if (length + 12 + text.size() + 1 > size && i > 0) break;
-    fields.push_back({"500", text});
-    length += 12 + text.size() + 1;
-  }
-  return marc::testing::BuildRecord("00000nam a2200000   4500", fields);
+  return record_of_500s(size, "00000nam a2200000   4500",
+                        {{"001", "ocm00012345"}, {"008", "900101s1990    xxu           000 0 eng d"}}, kFields);
+}
+
+// ISO 2709 records of MARC-8 data up to `size` octets, leader/09 blank: an
+// 008, then fields of about 4,000 octets whose subfields have blanks at
+// their edges that the trim weighs as characters: one long subfield of
+// escapes into Greek each with blanks behind it; subfields that open with
+// an escape and blanks and end in an ideographic space, an escape back and
+// blanks; a run of ideographic spaces; subfields with blanks at their edges
+// and escapes among them, one of which takes blanks as its own.
+std::string marc8_records(std::size_t size) {
+  constexpr std::size_t kFieldOctets = 4000;
+  const std::string kFields[] = {
+      "  \x1F" "a" + RepeatedWithin("  \x1B(S", kFieldOctets) + "ab  \x1B(B  ",
+      "  " + RepeatedWithin("\x1F" "a\x1B(S  ab \x1B$1\x21\x23\x20\x1B(B  ", kFieldOctets),
+      "  \x1F" "a\x1B$1" + RepeatedWithin("\x21\x23\x20", kFieldOctets) + "\x1F" "bx",
+      "  " + RepeatedWithin("\x1F" "a  x  \x1B(B  \x1B  y  ", kFieldOctets),
+  };
+  return record_of_500s(size, "00000nam  2200000   4500", {{"008", "900101s1990    xxu           000 0 eng d"}}, kFields);
 }
 
 const std::vector<Shape> kShapes = {
@@ -147,6 +173,15 @@ const std::vector<Shape> kShapes = {
     // such an escape.
     {"MARC-8 escapes and blanks", "M", repeat<"\x1B(S  ">},
     {"MARC-8 subfields of escapes and blanks", "M", repeat<"\x1F" "a &#x301;x\x1B(S  ">},
+    // Blanks in front of escape sequences and behind them, which the trim
+    // weighs as characters: an East Asian run of ideographic spaces (each
+    // ending in the octet 20), escapes that take blanks as their own, and
+    // subfields that open with an escape and blanks.
+    {"MARC-8 East Asian spaces", "M", repeat<"\x1B$1\x21\x23\x20\x21\x23\x20">},
+    {"MARC-8 blanks around escapes", "M", repeat<"  \x1B(B  \x1B  ">},
+    {"MARC-8 subfields opening with escapes and blanks", "M",
+     repeat<"\x1F" "a\x1B(S  ab \x1B$1\x21\x23\x20\x1B(B  ">},
+    {"MARC-8 records of escapes and blanks", "M", marc8_records},
 };
 
 }  // namespace

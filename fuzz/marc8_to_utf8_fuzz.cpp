@@ -13,9 +13,14 @@
 // subfields that the library's reading of the whole untrimmed field gives
 // once split in UTF-8: a blank at a subfield's edge is kept for a mark as
 // that reading has it, and no set a subfield designates runs on into the
-// next. So has the field with its subfields given, at their front and end,
-// blanks carrying marks of Latin and of other scripts (U+0670 among them)
-// and escape sequences followed by blanks.
+// next. Read into a record held in the 8-bit set, the field as held reads as
+// the field as it came but for blanks at its subfields' edges: the trim
+// takes blanks alone, never a character or a part of one, in any graphic
+// set. So do the field with its subfields given, at their front and end,
+// blanks carrying marks of Latin and of other scripts (U+0670 among them),
+// escape sequences among blanks, East Asian characters that end in an octet
+// 20, escape sequences that take blanks as their own, and escape sequences
+// into the East Asian set that end a subfield, the next read in it.
 
 #include <algorithm>
 #include <cstddef>
@@ -62,6 +67,35 @@ marc::Utf8MarcRecordClass& AsCameRecord() {
   return *record;
 }
 
+// The 008 of the records read.
+constexpr std::string_view k008 = "008000101s2000    xx            000 0 eng d";
+
+// Whether a numeric reference in `text` has no ";" of its own: how the
+// reader decodes it depends on what follows it, which the trim changes.
+bool HoldsReferenceWithoutItsSemicolon(std::string_view text) {
+  for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 1)) {
+    const std::size_t semicolon = text.find(';', at + 3);
+    if (semicolon == std::string_view::npos || semicolon < at + 4 || semicolon > at + 8) return true;
+  }
+  return false;
+}
+
+// The field text `text` as the 505 of a record read in `set` and held in
+// `held`, by the object that makes no change; null where the read is
+// refused or the record is not held in `held` (a field would be too long
+// there).
+marc::Utf8MarcRecordClass* FieldReadAsRecord(std::string_view text, const char* set, const char* held) {
+  const std::string raw = BuildFuzzRecord(std::string(k008) + "\x1E" "5050 " + std::string(text), 'a', 'm', true);
+  if (raw.empty()) return nullptr;
+  marc::Utf8MarcRecordClass& record = AsCameRecord();
+  record.SetMarcRecordIn("");
+  record.SetCharacterSetIn(set);
+  record.SetCharacterSetOut(held);
+  record.SetMarcRecordIn(raw);
+  if (!record.IsMarcErrorText().empty() || record.CharacterSetOut() != held) return nullptr;
+  return &record;
+}
+
 // Whether the reader reads some subfield of the field text `text` otherwise
 // than on its own, from the default sets: where a G1 set is designated (it
 // can stay in force into the next subfield, and the record then keeps no
@@ -104,11 +138,7 @@ bool ReadOtherwiseThanSubfieldBySubfield(std::string_view text, const char* set)
     }
     from = end + 1;
   }
-  for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 1)) {
-    const std::size_t semicolon = text.find(';', at + 3);
-    if (semicolon == std::string_view::npos || semicolon < at + 4 || semicolon > at + 8) return true;
-  }
-  return false;
+  return HoldsReferenceWithoutItsSemicolon(text);
 }
 
 // Read as a record in `set` and held in UTF-8, a data field of the text
@@ -119,16 +149,9 @@ void ExpectRecordReadAsTheFieldRead(std::string_view text, const char* set) {
   // of its own.
   if (text.empty() || text.front() != '\x1F' || text.find_first_of("\x1D\x1E") != std::string_view::npos) return;
   if (ReadOtherwiseThanSubfieldBySubfield(text, set)) return;
-  static const std::string k008 = "008000101s2000    xx            000 0 eng d";
-  const std::string raw = BuildFuzzRecord(k008 + "\x1E" "5050 " + std::string(text), 'a', 'm', true);
-  if (raw.empty()) return;
-  marc::Utf8MarcRecordClass& record = AsCameRecord();
-  record.SetMarcRecordIn("");
-  record.SetCharacterSetIn(set);
-  record.SetCharacterSetOut("U");
-  record.SetMarcRecordIn(raw);
-  // Refused where a field would be too long in UTF-8.
-  if (!record.IsMarcErrorText().empty() || record.CharacterSetOut() != "U") return;
+  marc::Utf8MarcRecordClass* const held_in_utf8 = FieldReadAsRecord(text, set, "U");
+  if (held_in_utf8 == nullptr) return;
+  marc::Utf8MarcRecordClass& record = *held_in_utf8;
   const std::vector<std::string> held = FuzzSubfieldData(record, true);
 
   std::string indicators = "0 ";
@@ -154,6 +177,137 @@ void ExpectRecordReadAsTheFieldRead(std::string_view text, const char* set) {
   }
 }
 
+// `utf8` with each run of combining marks in one order: the reader puts
+// the marks waiting for a base in the order of their classes where a base
+// takes them, and in the order they came where the text ends first.
+std::string WithMarkRunsSorted(std::string_view utf8) {
+  static marc::Utf8CharClass ch;
+  std::string out;
+  std::vector<std::string> marks;
+  const auto flush = [&] {
+    std::sort(marks.begin(), marks.end());
+    for (const std::string& mark : marks) out += mark;
+    marks.clear();
+  };
+  for (std::size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    const std::string_view c = utf8.substr(at, length);
+    at += length;
+    ch.SetUtf8Char(c);
+    if (ch.Utf8CharCategory() == "Mn") {
+      marks.emplace_back(c);
+      continue;
+    }
+    flush();
+    out += c;
+  }
+  flush();
+  return out;
+}
+
+// The subfields of a field's UTF-8 as the characters that count: each as
+// its code, "|" and its text without the blanks at its edges. A blank is
+// U+0020, or the marker of octets 20 that the reader reads as no character
+// (in a set without a blank, or left over behind an East Asian character);
+// such markers are left out wherever they stand, as the combining marks
+// waiting in front of them may come out on either side of them.
+std::vector<std::string> SubfieldCharacters(std::string_view utf8) {
+  std::vector<std::string> subfields;
+  std::size_t from = utf8.find('\x1F');
+  while (from != std::string_view::npos) {
+    const std::size_t end = std::min(utf8.find('\x1F', from + 1), utf8.size());
+    std::string subfield(utf8.substr(from + 1, end - from - 1));
+    // Marks carried into a piece that opens with a marker go behind its
+    // "[": they stay where the marker goes.
+    for (std::size_t marker = subfield.find('['); marker != std::string::npos; marker = subfield.find('[', marker)) {
+      std::size_t name = marker + 1;
+      while (name < subfield.size() && static_cast<unsigned char>(subfield[name]) >= 0x80) ++name;
+      std::size_t close = name + 5;
+      while (subfield.compare(name, 5, "MARC+") == 0 && subfield.compare(close, 2, "20") == 0) close += 2;
+      if (close > name + 5 && close < subfield.size() && subfield[close] == ']') {
+        subfield.erase(name, close + 1 - name);
+        subfield.erase(marker, 1);
+      } else {
+        ++marker;
+      }
+    }
+    const std::size_t first = subfield.find_first_not_of(' ', std::min<std::size_t>(1, subfield.size()));
+    const std::size_t last = subfield.find_last_not_of(' ');
+    const std::string text =
+        first == std::string::npos || last < first ? std::string() : subfield.substr(first, last + 1 - first);
+    subfields.push_back(subfield.substr(0, 1) + "|" + text);
+    from = end < utf8.size() ? end : std::string_view::npos;
+  }
+  return subfields;
+}
+
+// Read into a record held in `set`, a data field of the text `text` reads,
+// as the library reads a whole field, as the text as it came does but for
+// the blanks at its subfields' edges: the trim takes no character that is
+// no blank, nor a part of one, and changes none, in its subfield or the
+// next, whatever the graphic sets in force.
+void ExpectTrimTakesBlanksAlone(std::string_view text, const char* set) {
+  if (text.empty() || text.front() != '\x1F' || text.find_first_of("\x1D\x1E") != std::string_view::npos) return;
+  if (HoldsReferenceWithoutItsSemicolon(text)) return;
+  // A code that is no graphic ASCII may read as a mark, which goes onto the
+  // first character behind it; a blank code is held otherwise.
+  for (std::size_t at = text.find('\x1F'); at != std::string_view::npos; at = text.find('\x1F', at + 1)) {
+    if (at + 1 < text.size() && (text[at + 1] <= 0x20 || text[at + 1] > 0x7E)) return;
+  }
+  marc::Utf8MarcRecordClass* const held_in_set = FieldReadAsRecord(text, set, set);
+  if (held_in_set == nullptr || !held_in_set->FldFindFirst("505", "")) return;
+  marc::Utf8MarcRecordClass& record = *held_in_set;
+  const std::string held = record.FldText();
+  const auto read = [&record, set](std::string field) {
+    std::string indicators = "0 ";
+    bool changed = false;
+    bool error = false;
+    record.SetCharacterSetIn(set);
+    record.TranslateMarc2Utf8OneField("B", "505", indicators, field, changed, error);
+    return SubfieldCharacters(field);
+  };
+  std::vector<std::string> as_came = read(std::string(text));
+  std::vector<std::string> as_held = read(held);
+  // A last subfield left without text is left out: only fields whose
+  // subfields all stay, under their codes, are compared.
+  if (as_came.size() != as_held.size()) return;
+  for (std::size_t i = 0; i < as_came.size(); ++i) {
+    if (as_came[i].front() != as_held[i].front()) return;
+  }
+  // The trim weighs a blank for a mark as a subfield's data reads on its
+  // own, from the default sets. Where a G1 set may cross subfields, it
+  // keeps none, and a subfield behind one whose data as it came ends in an
+  // escape sequence into other sets reads in them: there a mark may come
+  // out on another blank, and blanks are left out wherever they stand.
+  // Marks that wait for a base come out in another order where the text
+  // ends before one: each run of marks is taken in one order.
+  const bool g1_crosses = marc::convert::Marc8DesignatesG1Set(text);
+  bool read_in_other_sets = false;
+  std::size_t from = 0;
+  for (std::size_t i = 0; i < as_came.size(); ++i) {
+    for (std::string* subfield : {&as_came[i], &as_held[i]}) {
+      if (g1_crosses || read_in_other_sets) {
+        subfield->erase(std::remove(subfield->begin() + 2, subfield->end(), ' '), subfield->end());
+      }
+      *subfield = subfield->substr(0, 2) + WithMarkRunsSorted(std::string_view(*subfield).substr(2));
+    }
+    const std::size_t start = text.find('\x1F', from);
+    const std::size_t end = std::min(text.find('\x1F', start + 1), text.size());
+    const std::string_view data = text.substr(std::min(start + 2, end), end - std::min(start + 2, end));
+    bool other_sets = false;
+    read_in_other_sets = marc::convert::Marc8ClosingEscapeStart(data, other_sets) != std::string_view::npos && other_sets;
+    from = end;
+  }
+  if (as_came != as_held) {
+    std::string came_all;
+    std::string held_all;
+    for (const std::string& d : as_came) came_all += "[" + d + "]";
+    for (const std::string& d : as_held) held_all += "[" + d + "]";
+    FailWithRecords("a trim took or changed a character that is no blank", {text, set, held, came_all, held_all});
+  }
+}
+
 // `text` with its subfields given blanks that carry marks at their front
 // and end, and escape sequences followed by blanks at their end, picked by
 // `seed`; the text in front of the first delimiter as it came.
@@ -170,6 +324,9 @@ std::string WithEdgeForms(std::string_view text, std::size_t seed) {
       "  &#x0334;",             // a mark MARC-8 lacks
       " \xE2\x1B(S$\x1B(B",    // Greek perispomeni with an acute
       " \x1B(3n\x1B(B\xE6 ",
+      "\x1B(S  ",              // blanks behind an escape into Greek
+      "\x1B$1   ",             // three octets 20 in the East Asian set
+      "  \x1B(2 @\x1B(B",      // a Hebrew point on a blank behind an escape
   };
   static const char* const kEnds[] = {
       "",
@@ -184,6 +341,13 @@ std::string WithEdgeForms(std::string_view text, std::size_t seed) {
       "\xE2\x1Bs ",
       "\x1Bg \x1B(S ",
       "\x1B( ",               // a blank the escape takes as its designation
+      "\x1B$1!04!# ",          // an ideographic space, which ends in an octet 20
+      "\x1B$1!# \x1B(S  ",     // the same, an escape and blanks behind it
+      "\x1B$1!04  ",           // octets 20 left over behind an East Asian character
+      "\x1B  ",                // an escape that takes two blanks
+      "  \x1B(B  ",            // blanks on both sides of an escape
+      " \x1B(S",               // a blank in front of an escape that ends the data
+      "\x1B$1",                // the East Asian set, in force into the next subfield
   };
   constexpr std::size_t kFrontCount = sizeof kFronts / sizeof kFronts[0];
   constexpr std::size_t kEndCount = sizeof kEnds / sizeof kEnds[0];
@@ -261,7 +425,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // data of a field's first subfield, and with forms at its subfields' edges.
   const char* const set = kHeld[size % 3];
   const std::string subfields = "\x1F" "a" + std::string(text);
+  const std::string with_edge_forms = WithEdgeForms(subfields, size);
   ExpectRecordReadAsTheFieldRead(subfields, set);
-  ExpectRecordReadAsTheFieldRead(WithEdgeForms(subfields, size), set);
+  ExpectRecordReadAsTheFieldRead(with_edge_forms, set);
+  ExpectTrimTakesBlanksAlone(subfields, set);
+  ExpectTrimTakesBlanksAlone(with_edge_forms, set);
   return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,10 @@ std::string Marc8SubfieldDataToUtf8(std::string_view data, std::string_view set_
 // designates would govern the next subfield once the blanks are trimmed.
 std::size_t Marc8ClosingEscapeStart(std::string_view data, bool& other_sets);
 
+// Where the escape sequences that open `data`, such data, end, as the
+// reader reads them: 0 when it opens with none.
+std::size_t Marc8OpeningEscapesEnd(std::string_view data);
+
 // Whether the blank that ends `data`, such data, carries combining marks: no
 // escape sequence takes it as its own, and in Marc8SubfieldDataToUtf8 of the
 // data one combining mark or more, and nothing else, stand behind the last
@@ -54,13 +59,29 @@ std::size_t Marc8ClosingEscapeStart(std::string_view data, bool& other_sets);
 // not end in a blank.
 bool Marc8ClosingBlankCarriesMarks(std::string_view data, std::string_view set_letter);
 
-// Such data read once for the trim of the blanks at its end, which asks
+// Such data read once for the trim of the blanks at its edges, which asks
 // Marc8ClosingEscapeStart and Marc8ClosingBlankCarriesMarks of one
-// beginning of the data after another: each of those reads all of the text
+// beginning of the data after another (each of those reads all of the text
 // it is given, these only the part of a beginning from the piece in front of
-// its last escape sequence on. Holds a view of the data.
+// its last escape sequence on), and where its characters, blanks and escape
+// sequences stand. A blank is an octet 20 that the reader reads on its own
+// as a blank or as no character (in a set that has no blank), or in the
+// East Asian set, whose characters are three octets, three octets 20 (or the
+// one or two left over at the end of its run); an octet 20 that an escape
+// sequence takes as its own, that ends an East Asian character, or that a
+// set reads as another character, is none. Holds a view of the data.
 class Marc8DataBeginnings {
  public:
+  // An escape sequence of the data, as the reader reads it.
+  struct EscapeSequence {
+    std::size_t start;
+    std::size_t end;
+    bool other_sets;  // the sets it leaves in force are other than the default ones
+    // It designates Basic Latin into G0 ("s", "(B"): behind it the default
+    // sets are in force, whatever sets were in front of it.
+    bool to_basic_latin;
+  };
+
   Marc8DataBeginnings(std::string_view data, std::string_view set_letter);
   ~Marc8DataBeginnings();
   Marc8DataBeginnings(const Marc8DataBeginnings&) = delete;
@@ -71,15 +92,67 @@ class Marc8DataBeginnings {
   // Marc8ClosingBlankCarriesMarks of the first `length` octets of the data.
   bool ClosingBlankCarriesMarks(std::size_t length) const;
 
+  // Every escape sequence of the data, in order.
+  std::span<const EscapeSequence> EscapeSequences() const { return sequences_; }
+  // Where the first character that is no blank begins: in front of it stand
+  // blanks and escape sequences alone. The data's length when there is none.
+  std::size_t FirstCharacterStart() const { return first_character_start_; }
+  // The last blank in front of that character: where it begins, and in
+  // `end` where it ends; npos when there is none.
+  std::size_t LastOpeningBlank(std::size_t& end) const {
+    end = last_opening_blank_end_;
+    return last_opening_blank_;
+  }
+  // Where the last character that is no blank ends: behind it stand blanks
+  // and escape sequences alone. 0 when there is none.
+  std::size_t LastCharacterEnd() const { return last_character_end_; }
+  // Where the first blank behind that character begins; npos when there is
+  // none.
+  std::size_t FirstClosingBlank() const { return first_closing_blank_; }
+  // Whether the first character is an octet that its G0 set, read one
+  // octet at a time, reads as a character other than a combining mark, and
+  // other than the "&" a numeric reference begins with; and whether the last
+  // is one other than the ";" a reference ends with. In the reader's UTF-8
+  // no combining mark stands between such a character and the blanks beside
+  // it, only escape sequences standing there in the data.
+  bool FirstCharacterIsPlain() const;
+  bool LastCharacterIsPlain() const;
+  // The UTF-8 the reader gives for the data from `at` on, read in the sets
+  // in force there, its numeric references decoded.
+  std::string Utf8From(std::size_t at) const;
+
  private:
   struct Escape;
   // The last escape sequence that begins in the first `length` octets; null
   // when none does.
   const Escape* LastEscapeWithin(std::size_t length) const;
+  // Whether the octet 20 is a blank in a piece whose G0 code is `g0`: it
+  // reads as a blank or as no character.
+  bool ReadsOctet20AsBlank(std::string_view g0) const;
+  // Notes the characters and blanks of a piece of the data, read three
+  // octets at a time or one, in a set whose octet 20 is a blank or not.
+  void NotePiece(std::string_view piece, bool three_octets, bool octet_20_is_blank);
+  // Whether the octet at `at`, of the piece in front of the escape sequence
+  // numbered `piece` (or behind the last), is a character as above, other
+  // than `reference_edge`.
+  bool PlainCharacterAt(std::size_t at, std::size_t piece, char reference_edge) const;
+  // Notes characters that are no blanks from `start` to `end`.
+  void NoteCharacters(std::size_t start, std::size_t end);
+  // Notes blanks from `start` to `end`, the last of which begins at `last`.
+  void NoteBlanks(std::size_t start, std::size_t last, std::size_t end);
 
   std::string_view data_;
   std::string set_letter_;
   std::vector<Escape> escapes_;
+  std::vector<EscapeSequence> sequences_;
+  std::size_t first_character_start_;
+  std::size_t last_opening_blank_ = std::string_view::npos;
+  std::size_t last_opening_blank_end_ = std::string_view::npos;
+  std::size_t last_character_end_ = 0;
+  std::size_t first_closing_blank_ = std::string_view::npos;
+  // The pieces of the first and the last character, numbered as above.
+  std::size_t first_character_piece_ = 0;
+  std::size_t last_character_piece_ = 0;
 };
 
 // Whether a MARC-8 text holds an escape sequence that designates a G1 set

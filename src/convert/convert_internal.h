@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -141,8 +142,16 @@ class Marc8SetCode {
   std::string_view view() const { return {octets_, size_}; }
   operator std::string_view() const { return view(); }
   operator std::string() const { return std::string(view()); }
-  friend bool operator==(const Marc8SetCode& a, const Marc8SetCode& b) { return a.view() == b.view(); }
-  friend bool operator==(const Marc8SetCode& a, std::string_view b) { return a.view() == b; }
+  // Compared octet by octet: a code is a few octets long, and every piece
+  // of a text read compares its codes.
+  friend bool operator==(const Marc8SetCode& a, const Marc8SetCode& b) { return a == b.view(); }
+  friend bool operator==(const Marc8SetCode& a, std::string_view b) {
+    if (a.size_ != b.size()) return false;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      if (a.octets_[i] != b[i]) return false;
+    }
+    return true;
+  }
 
  private:
   static constexpr std::uint8_t kRoom = 4;
@@ -179,6 +188,10 @@ std::size_t ClosingEscapeStartFrom(std::string_view text, const Marc8Codes& code
 // True when the G1 code reads the octets from 0x80 as Extended Latin.
 bool IsLatinG1(std::string_view g1);
 
+// Whether a piece read with the G0 code `g0` is read three octets at a time:
+// the East Asian set.
+inline bool ReadsThreeOctets(std::string_view g0) { return g0 == "$1" || g0 == "$,1"; }
+
 // Calls `visit`(piece, codes, escape, next codes) for each piece of a text
 // as CutPiece cuts it, from the codes `current` on (unless given, the
 // default sets).
@@ -203,6 +216,20 @@ void ForEachPiece(std::string_view text, Visit&& visit, Marc8Codes current = Mar
 // character looked up (after a shift between G0 and G1 octets).
 bool TranslateOneCharacter(std::string_view set_letter, std::string_view set_code,
                            std::string_view character, std::string& utf8, bool& changed);
+
+// A numeric reference that the reader of a piece decodes: "&#x", the digits
+// of a character a field may hold and ";" within eight digits.
+struct PieceReference {
+  char32_t code_point;
+  std::size_t length;  // from the "&" to the ";"
+};
+// The reference that begins at `at` of `piece`; nothing where none does.
+std::optional<PieceReference> ReadPieceReference(std::string_view piece, std::size_t at);
+
+// What the reader of a piece read three octets at a time (ReadsThreeOctets)
+// takes as one step at `at`: a reference, a subfield delimiter with its code,
+// or three octets, fewer where the piece ends first. Its length.
+std::size_t ThreeOctetStepLength(std::string_view piece, std::size_t at);
 
 // What the field and piece translators share: the 8-bit set letter the record
 // is held in, the classes of the UTF-8 marks, and the pending marks.

@@ -11,10 +11,13 @@
 #include "charobject/char_codec.h"
 #include "charprops/char_properties.h"
 #include "convert/convert_internal.h"
+#include "recordstore/record_types.h"
 
 namespace marc::convert {
 
 namespace {
+
+using recordstore::kEscape;
 
 constexpr std::size_t kNone = std::string_view::npos;
 
@@ -55,6 +58,29 @@ bool holds_other_than_marks(std::string_view utf8) {
   return false;
 }
 
+// The answers to whether the octet 20 is a blank, for the last few G0 codes
+// asked of.
+class OctetBlankAnswers {
+ public:
+  template <class Ask>
+  bool Of(const Marc8SetCode& g0, Ask&& ask) {
+    for (std::size_t i = 0; i < count_; ++i) {
+      if (codes_[i] == g0) return answers_[i];
+    }
+    const std::size_t i = count_ < kKept ? count_++ : next_++ % kKept;
+    codes_[i] = g0;
+    answers_[i] = ask();
+    return answers_[i];
+  }
+
+ private:
+  static constexpr std::size_t kKept = 4;
+  Marc8SetCode codes_[kKept];
+  bool answers_[kKept] = {};
+  std::size_t count_ = 0;
+  std::size_t next_ = 0;
+};
+
 }  // namespace
 
 bool Marc8ClosingBlankCarriesMarks(std::string_view data, std::string_view set_letter) {
@@ -66,21 +92,143 @@ bool Marc8ClosingBlankCarriesMarks(std::string_view data, std::string_view set_l
 }
 
 // An escape sequence of the data, and the piece in front of it: where they
-// begin, and the codes in force over the piece.
+// begin, the codes in force over the piece and those behind the sequence.
 struct Marc8DataBeginnings::Escape {
   std::size_t piece_start = 0;
   std::size_t start = 0;
   Marc8Codes codes;
+  Marc8Codes next;
 };
 
 Marc8DataBeginnings::Marc8DataBeginnings(std::string_view data, std::string_view set_letter)
-    : data_(data), set_letter_(set_letter) {
-  ForEachPiece(data, [this](std::string_view piece, const Marc8Codes& codes, std::string_view escape,
-                            const Marc8Codes&) {
+    : data_(data), set_letter_(set_letter), first_character_start_(data.size()) {
+  // Room for every escape sequence at once.
+  const auto escape_octets = static_cast<std::size_t>(std::count(data.begin(), data.end(), kEscape));
+  escapes_.reserve(escape_octets);
+  sequences_.reserve(escape_octets);
+  // Whether the octet 20 is a blank is asked of a piece that holds one, and
+  // kept for the last few G0 sets asked of (a subfield delimiter in the
+  // data brings the default set back, which reads it as one).
+  OctetBlankAnswers answers;
+  ForEachPiece(data, [&](std::string_view piece, const Marc8Codes& codes, std::string_view escape,
+                         const Marc8Codes& next) {
+    const bool blanks = !(codes.g0 == "s") && piece.find(' ') != kNone;
+    NotePiece(piece, ReadsThreeOctets(codes.g0),
+              !blanks || answers.Of(codes.g0, [&] { return ReadsOctet20AsBlank(codes.g0); }));
     if (escape.empty()) return;
-    escapes_.push_back({static_cast<std::size_t>(piece.data() - data_.data()),
-                        static_cast<std::size_t>(escape.data() - data_.data()), codes});
+    const auto start = static_cast<std::size_t>(escape.data() - data_.data());
+    escapes_.push_back({static_cast<std::size_t>(piece.data() - data_.data()), start, codes, next});
+    const std::string_view designation = escape.substr(1);
+    sequences_.push_back({start, start + escape.size(), !(next.g0 == "s" && next.g1 == "s"),
+                          designation == "s" || designation == "(B"});
   });
+}
+
+bool Marc8DataBeginnings::ReadsOctet20AsBlank(std::string_view g0) const {
+  if (g0 == "s") return true;
+  // A set without a blank reads the octet as no character: it stands for a
+  // blank all the same, as the readers of other libraries read it.
+  std::string utf8;
+  bool changed = false;
+  return !TranslateOneCharacter(set_letter_, g0, " ", utf8, changed) || utf8 == " ";
+}
+
+void Marc8DataBeginnings::NotePiece(std::string_view piece, bool three_octets, bool octet_20_is_blank) {
+  const auto start = static_cast<std::size_t>(piece.data() - data_.data());
+  if (!octet_20_is_blank) {
+    // Extended Latin read into G0 in the variant V reads it as a letter.
+    if (!piece.empty()) NoteCharacters(start, start + piece.size());
+    return;
+  }
+  if (three_octets) {
+    // Step by step as the reader reads the piece: a step of octets 20 alone
+    // is a blank. The steps between blanks are noted together.
+    std::size_t characters = kNone;  // where the steps since the last blank begin
+    for (std::size_t at = 0; at < piece.size();) {
+      const std::size_t length = ThreeOctetStepLength(piece, at);
+      if (piece.substr(at, length).find_first_not_of(' ') == std::string_view::npos) {
+        if (characters != kNone) NoteCharacters(start + characters, start + at);
+        characters = kNone;
+        NoteBlanks(start + at, start + at, start + at + length);
+      } else if (characters == kNone) {
+        characters = at;
+      }
+      at += length;
+    }
+    if (characters != kNone) NoteCharacters(start + characters, start + piece.size());
+    return;
+  }
+  // Octet by octet: the blanks at either edge of the piece, and what stands
+  // between them. Each edge is read only as far as its blanks go.
+  const std::size_t first = piece.find_first_not_of(' ');
+  if (first == std::string_view::npos) {
+    if (!piece.empty()) NoteBlanks(start, start + piece.size() - 1, start + piece.size());
+    return;
+  }
+  if (first > 0) NoteBlanks(start, start + first - 1, start + first);
+  const std::size_t last = piece.find_last_not_of(' ');
+  NoteCharacters(start + first, start + last + 1);
+  if (last + 1 < piece.size()) NoteBlanks(start + last + 1, start + piece.size() - 1, start + piece.size());
+}
+
+void Marc8DataBeginnings::NoteCharacters(std::size_t start, std::size_t end) {
+  // The piece being noted stands in front of the escape sequence to be
+  // noted next.
+  if (first_character_start_ == data_.size()) {
+    first_character_start_ = start;
+    first_character_piece_ = escapes_.size();
+  }
+  last_character_end_ = end;
+  last_character_piece_ = escapes_.size();
+  first_closing_blank_ = kNone;
+}
+
+void Marc8DataBeginnings::NoteBlanks(std::size_t start, std::size_t last, std::size_t end) {
+  if (first_character_start_ == data_.size()) {
+    last_opening_blank_ = last;
+    last_opening_blank_end_ = end;
+  }
+  if (first_closing_blank_ == kNone) first_closing_blank_ = start;
+}
+
+std::string Marc8DataBeginnings::Utf8From(std::size_t at) const {
+  // The codes behind the last escape sequence in front of `at`.
+  const auto behind = std::partition_point(sequences_.begin(), sequences_.end(),
+                                           [at](const EscapeSequence& sequence) { return sequence.end <= at; });
+  const auto escapes_in_front = static_cast<std::size_t>(behind - sequences_.begin());
+  const Marc8Codes codes = escapes_in_front == 0 ? Marc8Codes() : escapes_[escapes_in_front - 1].next;
+  PendingMarks pending;
+  const Marc8Reading reading{set_letter_, LatinMarkClasses(), pending};
+  std::string utf8;
+  bool error = false;
+  TranslatePiecesToUtf8(reading, data_.substr(at), codes, utf8, error, nullptr);
+  if (utf8.find("&#") != kNone) DecodeNumericReferences(utf8);
+  return utf8;
+}
+
+bool Marc8DataBeginnings::PlainCharacterAt(std::size_t at, std::size_t piece, char reference_edge) const {
+  const auto octet = static_cast<unsigned char>(data_[at]);
+  // A code behind a subfield delimiter is read with it.
+  if (octet <= ' ' || octet >= 0x7F || octet == static_cast<unsigned char>(reference_edge) ||
+      (at > 0 && data_[at - 1] == recordstore::kSubfieldDelimiter)) {
+    return false;
+  }
+  const Marc8Codes codes = piece < escapes_.size() ? escapes_[piece].codes
+                           : escapes_.empty()      ? Marc8Codes()
+                                                   : escapes_.back().next;
+  if (codes.g0 == "s") return true;
+  if (ReadsThreeOctets(codes.g0)) return false;
+  // Some characters the set reads as spacing ones are marks to Unicode.
+  const Utf8Octets& read = RememberedPieceSetsFor(codes, set_letter_).table0[octet];
+  return !read.empty() && read.combining_class == 0 && !charprops::begins_with_combining_mark(read.view());
+}
+
+bool Marc8DataBeginnings::FirstCharacterIsPlain() const {
+  return first_character_start_ < data_.size() && PlainCharacterAt(first_character_start_, first_character_piece_, '&');
+}
+
+bool Marc8DataBeginnings::LastCharacterIsPlain() const {
+  return last_character_end_ > 0 && PlainCharacterAt(last_character_end_ - 1, last_character_piece_, ';');
 }
 
 Marc8DataBeginnings::~Marc8DataBeginnings() = default;

@@ -134,6 +134,13 @@ void CutPiece(std::string_view& work, std::string_view& piece, std::string_view&
 
 bool IsLatinG1(std::string_view g1) { return g1 == "s" || g1 == ")!E"; }
 
+std::size_t Marc8OpeningEscapesEnd(std::string_view text) {
+  Marc8Codes codes;
+  std::size_t at = 0;
+  while (at < text.size() && text[at] == kEscape) at += 1 + ReadDesignation(text.substr(at + 1), codes);
+  return at;
+}
+
 bool Marc8DesignatesG1Set(std::string_view text) {
   for (std::size_t esc = text.find(kEscape); esc != std::string_view::npos; esc = text.find(kEscape, esc + 1)) {
     // A designation into G0 that brings a G1 set with it leaves G1 at the

@@ -181,9 +181,32 @@ std::size_t PlainOrDelimiterRunEnd(std::string_view text, std::size_t from) {
   return run_end<true>(text, from);
 }
 
+std::optional<PieceReference> ReadPieceReference(std::string_view piece, std::size_t at) {
+  if (piece.substr(at, 3) != "&#x") return std::nullopt;
+  // A reference holds eight digits at most: its ";" is looked for no
+  // further, not to the end of the piece.
+  const std::string_view window = piece.substr(at + 3, kMostReferenceDigits + 1);
+  const std::size_t semicolon = window.find(';');
+  if (semicolon == std::string_view::npos) return std::nullopt;
+  const std::optional<char32_t> cp = reference_code_point(window.substr(0, semicolon));
+  if (!cp) return std::nullopt;
+  return PieceReference{*cp, 3 + semicolon + 1};
+}
+
+std::size_t ThreeOctetStepLength(std::string_view piece, std::size_t at) {
+  // The steps TranslatePieceTo takes in such a piece, in its order.
+  if (piece[at] == '&') {
+    if (const std::optional<PieceReference> reference = ReadPieceReference(piece, at)) return reference->length;
+  }
+  if (piece[at] == kSubfieldDelimiter) {
+    return at + 1 < piece.size() && piece[at + 1] >= 0x20 && piece[at + 1] <= 0x7E ? 2 : 1;
+  }
+  return std::min<std::size_t>(3, piece.size() - at);
+}
+
 PieceSets PieceSetsFor(std::string_view g0, std::string_view g1, std::string_view set_letter) {
   PieceSets sets;
-  sets.three_octets = g0 == "$1" || g0 == "$,1";
+  sets.three_octets = ReadsThreeOctets(g0);
   sets.selector0 = SelectorFor(g0);
   sets.selector1 = SelectorFor(g1);
   sets.variant_v = set_letter == "V";
@@ -287,19 +310,13 @@ void TranslatePieceTo(const Marc8Reading& reading, const PieceSets& sets, std::s
       }
       continue;
     }
-    if (octet == '&' && piece.compare(p, 3, "&#x") == 0) {
-      // A reference holds eight digits at most: its ";" is looked for no
-      // further, not to the end of the piece.
-      const std::string_view window = piece.substr(p + 3, kMostReferenceDigits + 1);
-      const std::size_t semicolon = window.find(';');
-      if (semicolon != std::string_view::npos) {
-        if (const auto cp = reference_code_point(window.substr(0, semicolon))) {
-          out += charobject::code_point_to_utf8(*cp);
-          pending.FlushTo(out);
-          changed = true;
-          p += 3 + semicolon + 1;
-          continue;
-        }
+    if (octet == '&') {
+      if (const std::optional<PieceReference> reference = ReadPieceReference(piece, p)) {
+        out += charobject::code_point_to_utf8(reference->code_point);
+        pending.FlushTo(out);
+        changed = true;
+        p += reference->length;
+        continue;
       }
     }
     if (octet == static_cast<unsigned char>(kSubfieldDelimiter) && !g0_keeps_delimiter) {

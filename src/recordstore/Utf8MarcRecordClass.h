@@ -2012,6 +2012,8 @@ class MARC_API Utf8MarcRecordClass {
   // field; `split_scratch_busy_` while a split files from it.
   std::vector<recordstore::SplitSubfield> split_scratch_;
   bool split_scratch_busy_ = false;
+  // The texts of that room that the trim wrote afresh (ForEachSplitSubfield).
+  std::string split_rewritten_;
   // The codes and texts of the subfield elements.
   recordstore::SubfieldStore subfield_store_{state_.raw_record, table_};
   // Whether the split of a field read covers its text as it came: no blanks

@@ -427,6 +427,7 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
   const bool utf8_input = state_.charset.input_letter == "U";
   // The set the fields are held in while they are filed: the one they came in.
   const char held_set = state_.charset.character_set_out.front();
+  const bool held_in_marc8 = recordstore::HeldInMarc8(held_set);
   // Every entry is a view into the directory kept.
   const char* const directory = state_.directory_text.data();
   // Every field text lies in a text all of whose octets up to
@@ -472,13 +473,18 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
       // The split made here serves the filing and the search for a linkage
       // too; the four digits of a field's length let every text read be
       // split. A delimiter taken as a code hides a delimiter from the
-      // split: such a field goes the way every field goes.
+      // split: such a field goes the way every field goes, and so does one
+      // with a subfield 6 whose text the trim writes afresh (held in
+      // MARC-8): it lies outside the field's text, where the filing looks
+      // for the link. Texts written afresh are filed as any field's split
+      // files them, not as the plain ones that lie in the record.
       const std::vector<recordstore::SplitSubfield>* split = nullptr;
       if (!rest.empty() && rest.front() == recordstore::kSubfieldDelimiter &&
           recordstore::TagOctetsAreDigits(tag)) {
         split_scratch_.clear();
         high_bits = 0;
         bool delimiter_code = false;
+        bool rewritten = false;
         bool code_6 = false;
         bool plain = true;
         std::size_t octets = 0;
@@ -488,9 +494,12 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         // the general split makes the same room at the same subfield, and
         // the one pass calls nothing that would hold its loop's values on
         // the stack.
-        const auto store_plain = [this, &code_6](const char* code, const char* from,
-                                                 const char* to) __attribute__((always_inline)) {
+        const auto store_plain = [this, &code_6, held_in_marc8](const char* code, const char* from,
+                                                                const char* to) __attribute__((always_inline)) {
           if (split_scratch_.size() == split_scratch_.capacity()) [[unlikely]] return false;
+          // Held in MARC-8, blanks may stand among escape sequences at the
+          // edges of data that neither opens nor ends with one.
+          if (held_in_marc8 && recordstore::EscapesAtEdges(from, to)) [[unlikely]] return false;
           code_6 = code_6 || *code == '6';
           split_scratch_.push_back(recordstore::SplitSubfield(
               std::string_view(code, 1), std::string_view(from, static_cast<std::size_t>(to - from))));
@@ -538,17 +547,16 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
             if (split_scratch_.size() == split_scratch_.capacity()) grow(code);
             split_scratch_.emplace_back(code, sub_text);
           };
-          if (note_ascii) {
-            recordstore::ForEachSplitSubfield(field.tag, rest, held_set, store, find_noting);
-          } else {
-            recordstore::ForEachSplitSubfield(field.tag, rest, held_set, store, find);
-          }
+          rewritten =
+              note_ascii
+                  ? recordstore::ForEachSplitSubfield(field.tag, rest, held_set, store, find_noting, split_rewritten_)
+                  : recordstore::ForEachSplitSubfield(field.tag, rest, held_set, store, find, split_rewritten_);
         }
         split_whole_ = octets == rest.size();
         split_codes_6_ = code_6;
-        split_plain_ = plain;
+        split_plain_ = plain && !rewritten;
         ascii = note_ascii && high_bits == 0;
-        if (!delimiter_code) split = &split_scratch_;
+        if (!delimiter_code && !(rewritten && code_6)) split = &split_scratch_;
         delimiter_code_read_ = delimiter_code_read_ || delimiter_code;
       } else if (rest.find(std::string_view("\x1F\x1F", 2)) != std::string_view::npos) {
         delimiter_code_read_ = true;

@@ -15,16 +15,25 @@ bool OpeningBlankCarriesMark(std::string_view data, char held_set) {
   return held_set == 'U' && charprops::begins_with_combining_mark(data.substr(1));
 }
 
-const char* Marc8ClosingTrim::PastClosingEscapes(const char* e, std::size_t escape) const {
-  for (bool other_sets = true; other_sets;) {
-    // The sequence goes, and the blanks in front of it, but for one that
-    // carries marks (no G1 set crosses subfields here).
-    const char* const end = from_ + escape;
-    e = BlanksBefore(from_, end);
-    if (e != end && ControlsBefore(from_, e) != from_ && BlankCarriesMarks(e + 1)) return e + 1;
-    escape = EscapeStart(e, other_sets);
+void Marc8EdgeTrim::AppendKept(const Marc8Kept& kept, std::string& out) const {
+  for (const EscapeSequence& sequence : beginnings_.EscapeSequences()) {
+    if (sequence.start >= kept.start) break;
+    if (kept.opening_escapes) out.append(data_.substr(sequence.start, sequence.end - sequence.start));
   }
-  return e;
+  out.append(data_.substr(kept.start, kept.end - kept.start));
+}
+
+std::size_t Marc8EdgeTrim::KeptEndWhereG1SetsCross() const {
+  const std::span<const EscapeSequence> escapes = beginnings_.EscapeSequences();
+  const std::size_t last_character_end = beginnings_.LastCharacterEnd();
+  if (escapes.empty() || escapes.back().end <= last_character_end) return last_character_end;
+  if (escapes.back().end == data_.size() || escapes.back().other_sets) return data_.size();
+  return escapes.back().end;
+}
+
+bool Marc8EdgeTrim::OpeningBlankCarriesMarkAt(std::size_t at) const {
+  // What follows the blank is read in the sets in force there.
+  return OpeningBlankCarriesMark(beginnings_.Utf8From(at), 'U');
 }
 
 bool SetsCrossSubfields(std::string_view text, char held_set) {

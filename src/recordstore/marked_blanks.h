@@ -15,16 +15,35 @@
 //   set that one subfield designates may stay in force into the next: there
 //   a subfield's data does not tell alone how its octets read, and no blank
 //   of the field is kept for a mark.
-// Every other blank at either edge is trimmed. In MARC-8 the trim never
-// leaves an escape sequence at the end of the data that the blanks behind
-// it kept from the subfield delimiter: the reader would read the next
-// subfield in the sets it designates. Where such a sequence leaves sets
-// other than the default ones in force, it goes with the blanks; in a field
-// where G1 sets may cross subfields, where what the next subfield reads in
-// depends on more than this data, it keeps the blanks behind it instead.
+// Every other blank at either edge is trimmed. In MARC-8 a blank is a
+// character, not an octet (see convert::Marc8DataBeginnings): an octet 20
+// that ends an East Asian character or belongs to an escape sequence is
+// none, and the trim never takes part of a character or of an escape
+// sequence. Escape sequences at the edges stand among the blanks: those in
+// front of the first character stay, for the text behind them, and the
+// blanks between them and the text go; where escape sequences stand in front
+// of such blanks, what the trim keeps is written afresh. At the end the trim
+// never changes what the next subfield reads in:
+// - where the data as it came ends in an escape sequence, the reader reads
+//   the next subfield in the sets in force behind it: unless it brings Basic
+//   Latin back (and with it the default sets), the end stays as it came;
+// - otherwise no escape sequence the trim leaves at the end may lead into
+//   such sets: the escape sequences right behind the last character stay,
+//   but for those that would, and every other one goes with the blanks. In
+//   a field where G1 sets may cross subfields, where what the next subfield
+//   reads in depends on more than this data, only the blanks behind the last
+//   escape sequence go, and none where that sequence leads into other sets.
+// The subfield behind data that ends in such an escape sequence is read
+// otherwise than its own data tells: an octet 20 there may be part of a
+// character. A field that holds such data keeps the blanks of every
+// subfield, as it came (SubfieldEndsInEscapeIntoOtherSets).
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -44,12 +63,38 @@ bool SetsCrossSubfields(std::string_view text, char held_set);
 
 inline bool HeldInMarc8(char held_set) { return held_set == 'M' || held_set == 'O' || held_set == 'V'; }
 
+// Whether the data of some subfield of the field text `text`, held in MARC-8,
+// ends in an escape sequence other than one that brings Basic Latin back
+// ("s", "(B"): the reader reads the subfield behind it in the sets that
+// sequence leaves in force, which its own data does not tell. An octet 20
+// of that subfield may be part of a character there; no blank of such a
+// field is trimmed, wherever its subfields stand (they may be put in
+// another order).
+inline bool SubfieldEndsInEscapeIntoOtherSets(std::string_view text) {
+  for (std::size_t escape = text.find(kEscape); escape != std::string_view::npos;
+       escape = text.find(kEscape, escape + 1)) {
+    // An escape sequence is at most four octets long, and none holds an
+    // escape but its first.
+    const std::string_view window = text.substr(escape, 4);
+    const std::string_view sequence =
+        window.substr(0, convert::Marc8OpeningEscapesEnd(window.substr(0, window.find(kEscape, 1))));
+    const std::size_t end = escape + sequence.size();
+    if ((end == text.size() || text[end] == kSubfieldDelimiter) && sequence != "\x1B" "s" &&
+        sequence != "\x1B(B") {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Where the trim of the blanks at the front of the data from `from` ends:
-// past every blank but one that carries a mark. The data ends at `to` or at
-// a subfield delimiter before it. `sets_cross_subfields`() tells whether
-// SetsCrossSubfields holds for the field the data belongs to; it is asked
-// only of a blank that carries a mark, and (at the end) of an escape
-// sequence the trim would leave.
+// past every blank in front of its first escape sequence or character but
+// one that carries a mark (the blanks behind escape sequences are
+// TrimmedBehindFront's). The data ends at `to` or at a subfield delimiter
+// before it. `sets_cross_subfields`() tells whether SetsCrossSubfields holds
+// for the field the data belongs to; it is asked only of a blank that
+// carries a mark, and of the escape sequences at the edges that the trim
+// would take or leave.
 template <class SetsCross>
 inline const char* FrontTrimmedBlanks(const char* from, const char* to, char held_set,
                                       SetsCross&& sets_cross_subfields) {
@@ -82,64 +127,201 @@ inline const char* ControlsBefore(const char* from, const char* end) {
   return end;
 }
 
-// What the trim of the blanks at the end of data held in MARC-8, from
-// `from` to `to`, asks of the beginnings of the data, which it reads once
-// for all of them: each answers as the data up to the given end does, read
-// on its own (from the default sets).
-class Marc8ClosingTrim {
- public:
-  Marc8ClosingTrim(const char* from, const char* to, char held_set)
-      : from_(from), beginnings_(std::string_view(from, static_cast<std::size_t>(to - from)),
-                                 std::string_view(&held_set, 1)) {}
-
-  // Whether the blank in front of `end` carries combining marks.
-  bool BlankCarriesMarks(const char* end) const { return beginnings_.ClosingBlankCarriesMarks(length(end)); }
-  // Where the escape sequence that ends the data there begins, npos when
-  // none does; `other_sets` tells whether the sets it leaves in force are
-  // other than the default ones.
-  std::size_t EscapeStart(const char* end, bool& other_sets) const {
-    return beginnings_.ClosingEscapeStart(length(end), other_sets);
+// Where the trim of the blanks at the end of data held in MARC-8, from
+// `from` to `to`, ends, where no escape sequence stands in the data: behind
+// the first blank at the end where that carries marks (and no G1 set crosses
+// subfields), else in front of every blank there.
+template <class SetsCross>
+inline const char* Marc8BlanksTrimmedBehind(const char* from, const char* to, char held_set,
+                                            SetsCross&& sets_cross_subfields) {
+  const char* const e = BlanksBefore(from, to);
+  if (e == to) return e;
+  // A mark in front of a blank is an octet from 0x80 on.
+  const char* const mark = ControlsBefore(from, e);
+  if (mark == from || static_cast<unsigned char>(mark[-1]) < 0x80) return e;
+  const std::string_view beginning(from, static_cast<std::size_t>(e + 1 - from));
+  if (convert::Marc8ClosingBlankCarriesMarks(beginning, std::string_view(&held_set, 1)) && !sets_cross_subfields()) {
+    return e + 1;
   }
-  // The end of the trim, the blanks trimmed to `e`, where the escape
-  // sequence that ends the data there, from `escape` on, leaves sets other
-  // than the default ones in force in a field where no G1 set crosses
-  // subfields: the sequence goes, and the blanks in front of it, but for
-  // one that carries marks, and so on while another such sequence ends the
-  // data.
-  const char* PastClosingEscapes(const char* e, std::size_t escape) const;
+  return e;
+}
+
+// Whether the trim of data held in MARC-8 from `from` to `to`, whose front
+// FrontTrimmedBlanks has trimmed, has escape sequences to weigh: blanks end
+// the data and an escape stands in it (the octets 20 may be part of East
+// Asian characters, or of escape sequences, or stand behind them); it opens
+// with escape sequences followed by an octet 20; or it ends in escape
+// sequences with an octet 20 in front of them.
+inline bool EscapesAtEdges(const char* from, const char* to) {
+  if (from == to) return false;
+  if (to[-1] == ' ') return std::memchr(from, kEscape, static_cast<std::size_t>(to - from)) != nullptr;
+  if (*from == kEscape) {
+    const std::size_t opened =
+        convert::Marc8OpeningEscapesEnd(std::string_view(from, static_cast<std::size_t>(to - from)));
+    if (from + opened < to && from[opened] == ' ') return true;
+  }
+  // An escape sequence is at most four octets long: an escape among the
+  // last four may begin one that ends the data, and so on backwards. Most
+  // data has none among them: the four are looked at together first.
+  if (to - from >= 4) {
+    std::uint32_t last_four = 0;
+    std::memcpy(&last_four, to - 4, 4);
+    const std::uint32_t apart = last_four ^ (0x01010101u * static_cast<unsigned char>(kEscape));  // 0 at an escape
+    if (((apart - 0x01010101u) & ~apart & 0x80808080u) == 0) return false;
+  }
+  for (const char* end = to;;) {
+    const char* escape = end;
+    for (const char* at = end; at != from && end - at < 4;) {
+      if (*--at == kEscape) {
+        escape = at;
+        break;
+      }
+    }
+    if (escape == end || escape == from) return false;
+    if (escape[-1] == ' ') return true;
+    end = escape;
+  }
+}
+
+// What the trim of data held in MARC-8 keeps where escape sequences stand at
+// its edges: the octets from `start` to `end`, behind the escape sequences
+// in front of `start` where `opening_escapes`.
+struct Marc8Kept {
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool opening_escapes = false;
+};
+
+// The trim of such data, which it reads once (convert::Marc8DataBeginnings).
+class Marc8EdgeTrim {
+ public:
+  using EscapeSequence = convert::Marc8DataBeginnings::EscapeSequence;
+
+  Marc8EdgeTrim(std::string_view data, char held_set)
+      : data_(data), beginnings_(data, std::string_view(&held_set, 1)) {}
+
+  // What the trim keeps; `sets_cross_subfields`() tells whether
+  // SetsCrossSubfields holds for the field the data belongs to.
+  template <class SetsCross>
+  Marc8Kept Kept(SetsCross&& sets_cross_subfields) const {
+    Marc8Kept kept;
+    kept.end = KeptEnd(sets_cross_subfields);
+    kept.start = KeptStart(kept.end, sets_cross_subfields, kept.opening_escapes);
+    return kept;
+  }
+
+  // Appends what the trim keeps to `out`.
+  void AppendKept(const Marc8Kept& kept, std::string& out) const;
 
  private:
-  std::size_t length(const char* end) const { return static_cast<std::size_t>(end - from_); }
+  static constexpr std::size_t kNone = std::string_view::npos;
 
-  const char* from_;
+  // Where what the trim keeps of the end of the data ends.
+  template <class SetsCross>
+  std::size_t KeptEnd(SetsCross& sets_cross_subfields) const;
+  // Where what it keeps of the front begins, of the data up to `end`.
+  template <class SetsCross>
+  std::size_t KeptStart(std::size_t end, SetsCross& sets_cross_subfields, bool& opening_escapes) const;
+  // The end in a field where G1 sets may cross subfields: in front of the
+  // blanks behind the last escape sequence or character, unless that
+  // sequence leads into other sets.
+  std::size_t KeptEndWhereG1SetsCross() const;
+  // Whether the blank at `at` carries a mark that follows it.
+  bool OpeningBlankCarriesMarkAt(std::size_t at) const;
+
+  std::string_view data_;
   convert::Marc8DataBeginnings beginnings_;
 };
 
-// Where the trim of the blanks at the end of that data ends, likewise; an
-// escape sequence the trim would leave at the end goes too (see above).
 template <class SetsCross>
-inline const char* BackTrimmedBlanks(const char* from, const char* to, char held_set,
-                                     SetsCross&& sets_cross_subfields) {
-  const char* e = BlanksBefore(from, to);
-  if (e == to || !HeldInMarc8(held_set)) return e;
-  const bool escapes = std::memchr(from, kEscape, static_cast<std::size_t>(e - from)) != nullptr;
-  // Whether the blank at `e`, the first of those trimmed, may carry marks.
-  // A mark in front of a blank in MARC-8 is an octet from 0x80 on, or one
-  // of a set an escape sequence leads into.
-  const char* const mark = ControlsBefore(from, e);
-  const bool may_carry = mark != from && (static_cast<unsigned char>(mark[-1]) >= 0x80 || escapes);
-  if (!may_carry && !escapes) return e;
-  const Marc8ClosingTrim trim(from, to, held_set);
-  if (may_carry && trim.BlankCarriesMarks(e + 1) && !sets_cross_subfields()) return e + 1;
-  if (!escapes) return e;
-  bool other_sets = false;
-  // Blanks that an escape sequence took as its own left it in front of the
-  // delimiter as the data came.
-  if (trim.EscapeStart(to, other_sets) != std::string_view::npos) return e;
-  const std::size_t escape = trim.EscapeStart(e, other_sets);
-  if (!other_sets) return e;
-  if (sets_cross_subfields()) return to;
-  return trim.PastClosingEscapes(e, escape);
+std::size_t Marc8EdgeTrim::KeptEnd(SetsCross& sets_cross_subfields) const {
+  const std::size_t size = data_.size();
+  const std::size_t first_blank = beginnings_.FirstClosingBlank();
+  // Behind the last character, escape sequences alone: nothing to trim.
+  if (first_blank == kNone) return size;
+  const std::span<const EscapeSequence> escapes = beginnings_.EscapeSequences();
+  std::size_t kept = beginnings_.LastCharacterEnd();
+  if (!beginnings_.LastCharacterIsPlain() && beginnings_.ClosingBlankCarriesMarks(first_blank + 1) &&
+      !sets_cross_subfields()) {
+    kept = first_blank + 1;
+  }
+  // The escape sequences right behind what stays.
+  auto behind = std::partition_point(escapes.begin(), escapes.end(),
+                                     [kept](const EscapeSequence& sequence) { return sequence.start < kept; });
+  std::size_t cut = kept;
+  for (; behind != escapes.end() && behind->start == cut; ++behind) cut = behind->end;
+  // Where the data as it came ends in an escape sequence, the next subfield
+  // is read in the sets in force behind it: unless the sequence brings
+  // Basic Latin back, what those are depends on the sets in force where the
+  // data begins, and the data stays as it came.
+  if (cut == size || (!escapes.empty() && escapes.back().end == size && !escapes.back().to_basic_latin)) {
+    return size;
+  }
+  // An escape sequence left at the end into other sets goes, and so on.
+  for (; cut > kept && (behind - 1)->other_sets; --behind) {
+    if (sets_cross_subfields()) return KeptEndWhereG1SetsCross();
+    cut = (behind - 1)->start;
+  }
+  // So do the escape sequences behind the cut: the sets in force at a
+  // subfield's end reach the next one only where a G1 set crosses subfields.
+  if (behind != escapes.end() && sets_cross_subfields()) return KeptEndWhereG1SetsCross();
+  return cut;
+}
+
+template <class SetsCross>
+std::size_t Marc8EdgeTrim::KeptStart(std::size_t end, SetsCross& sets_cross_subfields, bool& opening_escapes) const {
+  // Nothing but escape sequences left in front of the end, or no blank
+  // in front of the first character. Data that holds a subfield delimiter
+  // in front of its first character keeps the blanks in front of it: they
+  // end no subfield's text of its own.
+  const std::size_t first_character = beginnings_.FirstCharacterStart();
+  if (first_character >= end || data_[first_character] == kSubfieldDelimiter) return 0;
+  std::size_t blank_end = 0;
+  const std::size_t blank = beginnings_.LastOpeningBlank(blank_end);
+  if (blank == kNone) return 0;
+  const std::size_t kept = blank_end == blank + 1 && !beginnings_.FirstCharacterIsPlain() &&
+                                   OpeningBlankCarriesMarkAt(blank) && !sets_cross_subfields()
+                               ? blank
+                               : blank_end;
+  // The escape sequences in front of it stay; where they stand in a row
+  // that ends there, with the blanks in front of them, what stays is one
+  // piece of the data.
+  const std::span<const EscapeSequence> escapes = beginnings_.EscapeSequences();
+  const auto behind = std::partition_point(escapes.begin(), escapes.end(),
+                                           [kept](const EscapeSequence& sequence) { return sequence.start < kept; });
+  if (behind == escapes.begin()) return kept;
+  std::size_t row = kept;
+  auto in_row = behind;
+  for (; in_row != escapes.begin() && (in_row - 1)->end == row; --in_row) row = (in_row - 1)->start;
+  if (in_row == escapes.begin()) return row;
+  opening_escapes = true;
+  return kept;
+}
+
+// The data from `from` to `to`, whose front FrontTrimmedBlanks has trimmed,
+// without the blanks at its end and, held in MARC-8, those among the escape
+// sequences at its edges (see above): a view of the data, or, where the
+// trim keeps octets on either side of blanks it takes, a view of what it
+// keeps, appended to `rewritten` behind `lead`. `rewritten` holds what
+// earlier calls appended for one text, or nothing: the first append makes
+// room for `room` octets, so that no later one moves the views given out
+// while all they append together fits.
+template <class SetsCross>
+inline std::string_view TrimmedBehindFront(const char* from, const char* to, char held_set,
+                                           SetsCross&& sets_cross_subfields, std::string_view lead,
+                                           std::string& rewritten, std::size_t room) {
+  if (!HeldInMarc8(held_set)) return {from, static_cast<std::size_t>(BlanksBefore(from, to) - from)};
+  if (!EscapesAtEdges(from, to)) {
+    return {from, static_cast<std::size_t>(Marc8BlanksTrimmedBehind(from, to, held_set, sets_cross_subfields) - from)};
+  }
+  const Marc8EdgeTrim trim(std::string_view(from, static_cast<std::size_t>(to - from)), held_set);
+  const Marc8Kept kept = trim.Kept(sets_cross_subfields);
+  if (!kept.opening_escapes) return {from + kept.start, kept.end - kept.start};
+  if (rewritten.empty()) rewritten.reserve(room);
+  rewritten.append(lead);
+  const std::size_t at = rewritten.size();
+  trim.AppendKept(kept, rewritten);
+  return std::string_view(rewritten).substr(at);
 }
 
 // A `sets_cross_subfields` for the trim of subfield after subfield of one
@@ -158,19 +340,23 @@ class SetsCrossAskedOnce {
   int answer_ = -1;  // not asked yet
 };
 
-// The data without the blanks at its edges that carry no mark.
+// The data without the blanks at its edges that carry no mark: a view of
+// the data, or of what the trim keeps appended to `rewritten` (see
+// TrimmedBehindFront).
 template <class SetsCross>
-inline std::string_view TrimSubfieldBlanks(std::string_view data, char held_set, SetsCross&& sets_cross_subfields) {
+inline std::string_view TrimSubfieldBlanks(std::string_view data, char held_set, SetsCross&& sets_cross_subfields,
+                                           std::string& rewritten) {
   const char* const to = data.data() + data.size();
   const char* const from = FrontTrimmedBlanks(data.data(), to, held_set, sets_cross_subfields);
-  const char* const end = BackTrimmedBlanks(from, to, held_set, sets_cross_subfields);
-  return {from, static_cast<std::size_t>(end - from)};
+  return TrimmedBehindFront(from, to, held_set, sets_cross_subfields, {}, rewritten, rewritten.size() + data.size());
 }
 
 // The same for data whose field is the text `field` (or any text that holds
 // every subfield's data of the field).
-inline std::string_view TrimSubfieldBlanks(std::string_view data, char held_set, std::string_view field) {
-  return TrimSubfieldBlanks(data, held_set, [field, held_set] { return SetsCrossSubfields(field, held_set); });
+inline std::string_view TrimSubfieldBlanks(std::string_view data, char held_set, std::string_view field,
+                                           std::string& rewritten) {
+  return TrimSubfieldBlanks(
+      data, held_set, [field, held_set] { return SetsCrossSubfields(field, held_set); }, rewritten);
 }
 
 }  // namespace marc::recordstore

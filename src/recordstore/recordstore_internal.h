@@ -382,19 +382,25 @@ inline std::string_view StoredSubfieldCode(std::string_view code) {
 // keep their blanks: the 010 holds a number whose blanks are part of it. A
 // blank that carries a mark is kept (see marked_blanks.h): the text is held
 // in the set of letter `held_set`.
-// `store` is called with each code and text, views into `text`; a code
+// `store` is called with each code and text, views into `text`, or, for a
+// text held in MARC-8 whose trim keeps octets on either side of blanks it
+// takes, into `rewritten`, which is emptied first and takes that text
+// behind its code: the views are good until `rewritten` changes. A code
 // left empty stands behind its delimiter all the same. `find` gives the
 // first delimiter from one octet of the text up to another, or nullptr.
+// Returns whether any text went into `rewritten`.
 template <class Store, class Find>
-void ForEachSplitSubfield(std::string_view tag, std::string_view text, char held_set, Store&& store,
-                          Find&& find) {
+bool ForEachSplitSubfield(std::string_view tag, std::string_view text, char held_set, Store&& store,
+                          Find&& find, std::string& rewritten) {
   // Every data field read is split here, so the walk goes by pointers: the
   // text of what is left is trimmed at its end once, at its front after each
-  // code.
-  const bool trim = !TagBelow011(tag);
+  // code. Held in MARC-8, a field whose sets run on from one subfield into
+  // the next keeps its blanks (see marked_blanks.h).
+  const bool trim = !TagBelow011(tag) && !(HeldInMarc8(held_set) && SubfieldEndsInEscapeIntoOtherSets(text));
   const char* const begin = text.data();
+  rewritten.clear();
   const char* const delimiter = find(begin, begin + text.size());
-  if (delimiter == nullptr) return;
+  if (delimiter == nullptr) return false;
   const char* const untrimmed_end = begin + text.size();
   const char* end = untrimmed_end;
   std::string_view code(delimiter + 1, delimiter + 1 < end ? 1 : 0);
@@ -408,6 +414,16 @@ void ForEachSplitSubfield(std::string_view tag, std::string_view text, char held
       while (end[-1] == ' ') --end;
     }
   }
+  // The text from `rest` to `text_end`, its front trimmed already, trimmed
+  // at its end and among the escape sequences at its edges; the code moves
+  // with a text written afresh.
+  const auto trimmed = [&](const char* text_end) {
+    const std::size_t written = rewritten.size();
+    const std::string_view kept =
+        TrimmedBehindFront(rest, text_end, held_set, sets_cross_subfields, code, rewritten, text.size());
+    if (rewritten.size() != written) code = std::string_view(kept.data() - code.size(), code.size());
+    return kept;
+  };
   while (true) {
     const char* const next = rest < end ? find(rest, end) : nullptr;
     std::string_view next_code =
@@ -415,16 +431,14 @@ void ForEachSplitSubfield(std::string_view tag, std::string_view text, char held
     std::string_view subfield_text;
     if (next == nullptr) {
       // The blanks at the end of the whole text were the last subfield's.
-      const char* const text_end =
-          trim && end != untrimmed_end ? BackTrimmedBlanks(rest, untrimmed_end, held_set, sets_cross_subfields)
-                                       : end;
-      subfield_text = std::string_view(rest, static_cast<std::size_t>(text_end - rest));
+      subfield_text = trim && (end != untrimmed_end || HeldInMarc8(held_set))
+                          ? trimmed(untrimmed_end)
+                          : std::string_view(rest, static_cast<std::size_t>(end - rest));
       rest = end;
     } else {
       if (next + 1 < end && !(trim && next[1] == ' ')) next_code = std::string_view(next + 1, 1);
       // The front of `rest` is trimmed already.
-      const char* const text_end = trim ? BackTrimmedBlanks(rest, next, held_set, sets_cross_subfields) : next;
-      subfield_text = std::string_view(rest, static_cast<std::size_t>(text_end - rest));
+      subfield_text = trim ? trimmed(next) : std::string_view(rest, static_cast<std::size_t>(next - rest));
       rest = next + 2 < end ? next + 2 : end;
       if (trim) rest = FrontTrimmedBlanks(rest, end, held_set, sets_cross_subfields);
     }
@@ -432,6 +446,7 @@ void ForEachSplitSubfield(std::string_view tag, std::string_view text, char held
     if (rest == end) break;
     code = next_code;
   }
+  return !rewritten.empty();
 }
 
 // The first delimiter from `from` up to `to`, searched for; nullptr for none.
@@ -505,15 +520,11 @@ inline const char* SearchDelimiterNotingHighBits(const char* from, const char* t
   return nullptr;
 }
 
-template <class Store>
-void ForEachSplitSubfield(std::string_view tag, std::string_view text, char held_set, Store&& store) {
-  ForEachSplitSubfield(tag, text, held_set, std::forward<Store>(store), SearchDelimiter);
-}
-
-// The split of a text in UTF-8.
+// The split of a text in UTF-8, whose trim writes nothing afresh.
 template <class Store>
 void ForEachSplitSubfield(std::string_view tag, std::string_view text, Store&& store) {
-  ForEachSplitSubfield(tag, text, 'U', std::forward<Store>(store), SearchDelimiter);
+  std::string none;
+  ForEachSplitSubfield(tag, text, 'U', std::forward<Store>(store), SearchDelimiter, none);
 }
 
 // The split of a text that begins with a delimiter and whose subfields are

@@ -84,12 +84,13 @@ bool sets_cross_subfields(const FieldSlot& slot, const recordstore::SubfieldStor
 }
 
 // `data` trimmed of the blanks at its edges that carry no mark, to be
-// stored in a subfield of `slot`.
+// stored in a subfield of `slot`: a view of `data`, or of `rewritten` where
+// the trim writes it afresh.
 std::string_view trimmed_for(const FieldSlot& slot, const recordstore::SubfieldStore& store,
-                             std::string_view data, char held_set) {
-  return recordstore::TrimSubfieldBlanks(data, held_set, [&slot, &store, data, held_set] {
-    return sets_cross_subfields(slot, store, data, held_set);
-  });
+                             std::string_view data, char held_set, std::string& rewritten) {
+  return recordstore::TrimSubfieldBlanks(
+      data, held_set, [&slot, &store, data, held_set] { return sets_cross_subfields(slot, store, data, held_set); },
+      rewritten);
 }
 
 }  // namespace
@@ -114,10 +115,11 @@ void Utf8MarcRecordClass::FldSplitIntoSubfields(int field_index, std::string_vie
   if (!recordstore::SplitSubfield::Fits(field_text)) {
     throw std::length_error("field text too long to split");
   }
-  recordstore::ForEachSplitSubfield(slot.tag, field_text, state_.charset.character_set_out.front(),
-                                    [&subfields](std::string_view code, std::string_view text) {
-                                      subfields.emplace_back(code, text);
-                                    });
+  std::string own_rewritten;
+  recordstore::ForEachSplitSubfield(
+      slot.tag, field_text, state_.charset.character_set_out.front(),
+      [&subfields](std::string_view code, std::string_view text) { subfields.emplace_back(code, text); },
+      recordstore::SearchDelimiter, split_scratch_busy_ ? own_rewritten : split_rewritten_);
   FileSplitSubfields(field_index, subfields);
 }
 
@@ -251,9 +253,8 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfiel
   const recordstore::SplitSubfield& last = subfields.back();
   const char* const from = subfields.front().code().data();
   const char* const to = last.text().data() + last.text().size();
-  const bool within =
-      from <= to && subfield_store_.CanFileReadWithin(
-                        std::string_view(from, static_cast<std::size_t>(to - from)), first_note, later_note);
+  const std::string_view texts(from, from <= to ? static_cast<std::size_t>(to - from) : 0);
+  const bool within = from <= to && subfield_store_.CanFileReadWithin(texts, first_note, later_note);
   // Room for every element at once (the field holds none yet).
   const int count = static_cast<int>(subfields.size());
   RoomForSubfields(slot, count);
@@ -266,6 +267,7 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfiel
   int titles = 0;
   std::uint64_t greatest = 0;
   std::uint16_t note = first_note;
+  std::string rewritten;
   recordstore::SetsCrossAskedOnce sets_cross_subfields([&subfields, held_set] {
     return std::any_of(subfields.begin(), subfields.end(), [held_set](const recordstore::SplitSubfield& other) {
       return recordstore::SetsCrossSubfields(other.text(), held_set);
@@ -292,14 +294,17 @@ __attribute__((always_inline)) inline bool Utf8MarcRecordClass::FileSplitSubfiel
     }
     std::string_view text = subfield.text();
     if (trim && index > 0 && !(authority_format && c == '0')) {
-      // The text lies in the record, never in the element: no assignment's
-      // check for an overlap is needed.
-      const std::string_view trimmed = recordstore::TrimSubfieldBlanks(text, held_set, sets_cross_subfields);
+      // The text lies in the record or in `rewritten`, never in the
+      // element: no assignment's check for an overlap is needed.
+      rewritten.clear();
+      const std::string_view trimmed =
+          recordstore::TrimSubfieldBlanks(text, held_set, sets_cross_subfields, rewritten);
       as_they_came = as_they_came && trimmed.size() == text.size();
       text = trimmed;
     }
     SubfieldElement& element = elements[index];
-    if (within) {
+    // A text the split or the trim wrote afresh lies outside the others.
+    if (within && (text.empty() || recordstore::LiesWithin(text, texts))) {
       subfield_store_.FileReadWithin(element, c, text, note);
     } else if (!subfield_store_.FileRead(element, c, text, note)) {
       StartSubfieldAfresh(slot, index);
@@ -420,8 +425,8 @@ void Utf8MarcRecordClass::FileSplitSubfieldsApart(
       FlagScope defer(defer_subfield_order_);
       if (!reorder) defer_subfield_order_ = false;
       for (const recordstore::SplitSubfield& subfield : subfields) {
-        if (FileSplitSubfield(slot, subfield.code(), subfield.text())) continue;
         FlagScope splitting(state_.splitting);
+        if (FileSplitSubfield(slot, subfield.code(), subfield.text())) continue;
         AddSubfield(subfield.code(), subfield.text());
       }
     }
@@ -465,11 +470,17 @@ int Utf8MarcRecordClass::NewSubfield(FieldSlot& slot, const recordstore::SfdOrde
                                      std::string_view code, std::string_view text,
                                      FormRecipe recipe) {
   // Trimmed while the field's subfields are those it had: the new element
-  // holds nothing yet.
-  const bool keep_blanks =
-      recordstore::TagIs(slot.tag, "010") || (state_.record_format_letter == "A" && code == "0");
-  const std::string_view data =
-      keep_blanks ? text : trimmed_for(slot, subfield_store_, text, state_.charset.character_set_out.front());
+  // holds nothing yet. A text a field's split hands over is trimmed as its
+  // tag and the field ask already: trimmed again on its own, a text of a
+  // field whose sets run on from one subfield into the next would lose the
+  // blanks the split kept (SubfieldEndsInEscapeIntoOtherSets).
+  const bool keep_blanks = recordstore::TagIs(slot.tag, "010") ||
+                           (state_.record_format_letter == "A" && code == "0") ||
+                           (state_.splitting && !recordstore::TagBelow011(slot.tag));
+  std::string rewritten;
+  const std::string_view data = keep_blanks ? text
+                                            : trimmed_for(slot, subfield_store_, text,
+                                                          state_.charset.character_set_out.front(), rewritten);
   const int index = GrowSubfields(slot);
   SetSfdPointer(index);
   SubfieldElement& element = slot.subfields[static_cast<std::size_t>(index)];
@@ -712,10 +723,11 @@ Utf8MarcRecordClass::Rebuilt Utf8MarcRecordClass::ChangeSubfield(std::string_vie
   const std::string old_text(subfield_store_.Text(*element));
   const int field = field_cursor_.fld_pointer;
   const int touched = subfield_cursor_.sfd_pointer;
+  std::string rewritten;
   subfield_store_.Set(*element, code.substr(0, 1),
                       keep_blanks ? std::string_view(text)
                                   : trimmed_for(*current, subfield_store_, text,
-                                                state_.charset.character_set_out.front()));
+                                                state_.charset.character_set_out.front(), rewritten));
   const std::string tag = current->tag;
   const std::string indicators = current->indicators;
   // What the field showed before the subfield was given its new code and

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -87,6 +89,107 @@ TEST(Marc8DataBeginnings, ABeginningAnswersAsThatTextAlone) {
     EXPECT_EQ(Marc8ClosingEscapeStart(alone, alone_other_sets), c.escape);
     EXPECT_EQ(alone_other_sets, c.other_sets);
     EXPECT_EQ(Marc8ClosingBlankCarriesMarks(alone, c.set), c.marks);
+  }
+}
+
+// Where the data's characters, blanks and escape sequences stand: an octet
+// 20 is a blank where it is a character of its own (in a set that has no
+// blank too, but not in one that reads it as a letter), three octets 20 are
+// one in the East Asian set (one or two are where they are left over), and
+// the octets 20 of an East Asian character or of an escape sequence are none.
+// 21 30 34 is U+4E2D, 21 23 20 U+3000.
+TEST(Marc8DataBeginnings, TellsCharactersFromBlanksAndEscapeSequences) {
+  struct Case {
+    const char* name;
+    std::string data;
+    std::size_t first_character;
+    std::size_t opening_blank;  // the last blank in front of it
+    std::size_t opening_blank_end;
+    std::size_t last_character_end;
+    std::size_t closing_blank;  // the first blank behind it
+    std::size_t escapes;
+    const char* set = "M";
+  };
+  const Case kCases[] = {
+      {"empty", "", 0, kNone, kNone, 0, kNone, 0},
+      {"blanks alone", "  ", 2, 1, 2, 0, 0, 0},
+      {"Basic Latin", " x ", 1, 0, 1, 2, 2, 0},
+      {"ideographic space ending the data", "\x1B$1!04!# ", 3, kNone, kNone, 9, kNone, 1},
+      {"ideographic space behind a reference", "\x1B$1&#x0041;!# ", 3, kNone, kNone, 14, kNone, 1},
+      {"three octets 20 behind the last character", "\x1B$1!04   ", 3, kNone, kNone, 6, 6, 1},
+      {"two octets 20 left over", "\x1B$1!04  ", 3, kNone, kNone, 6, 6, 1},
+      {"three octets 20 in front of the first character", "\x1B$1   !04", 6, 3, 6, 9, kNone, 1},
+      {"an escape that takes two blanks", "x\x1B(Ny\x1B  ", 0, kNone, kNone, 5, kNone, 2},
+      {"Greek with blanks at both edges", "  \x1B(S  ab  \x1B(B  ", 7, 6, 7, 9, 9, 2},
+      {"blanks in the superscripts", "\x1Bp  1", 4, 3, 4, 5, kNone, 1},
+      {"octets 20 of Extended Latin read into G0", "x\x1B(!E  ", 0, kNone, kNone, 1, 5, 1},
+      {"octets 20 it reads as letters in the variant V", "x\x1B(!E  ", 0, kNone, kNone, 7, kNone, 1, "V"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const Marc8DataBeginnings data(c.data, c.set);
+    EXPECT_EQ(data.FirstCharacterStart(), c.first_character);
+    std::size_t end = 0;
+    EXPECT_EQ(data.LastOpeningBlank(end), c.opening_blank);
+    EXPECT_EQ(end, c.opening_blank_end);
+    EXPECT_EQ(data.LastCharacterEnd(), c.last_character_end);
+    EXPECT_EQ(data.FirstClosingBlank(), c.closing_blank);
+    EXPECT_EQ(data.EscapeSequences().size(), c.escapes);
+  }
+}
+
+// Each escape sequence as the reader reads it, whether the sets it leaves
+// in force are other than the default ones, and whether it brings Basic
+// Latin back whatever was in force in front of it (an escape octet the
+// reader reads no designation behind leaves the sets as they were).
+TEST(Marc8DataBeginnings, ReadsEachEscapeSequence) {
+  const Marc8DataBeginnings data("x\x1B(S\x1B(B\x1B  \x1B\x1Bs\x1B", "M");
+  const std::span<const Marc8DataBeginnings::EscapeSequence> escapes = data.EscapeSequences();
+  struct Want {
+    std::size_t start;
+    std::size_t end;
+    bool other_sets;
+    bool to_basic_latin;
+  };
+  const Want kWant[] = {{1, 4, true, false},   {4, 7, false, true},   {7, 10, true, false},
+                        {10, 11, true, false}, {11, 13, false, true}, {13, 14, false, false}};
+  ASSERT_EQ(escapes.size(), std::size(kWant));
+  for (std::size_t i = 0; i < escapes.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(escapes[i].start, kWant[i].start);
+    EXPECT_EQ(escapes[i].end, kWant[i].end);
+    EXPECT_EQ(escapes[i].other_sets, kWant[i].other_sets);
+    EXPECT_EQ(escapes[i].to_basic_latin, kWant[i].to_basic_latin);
+  }
+}
+
+// What the reader gives from a place on, in the sets in force there.
+TEST(Marc8DataBeginnings, ReadsFromAPlaceInTheSetsInForceThere) {
+  const Marc8DataBeginnings data("\x1B(S a\x1B(B b", "M");
+  EXPECT_EQ(data.Utf8From(3), " \xCE\xB1 b");
+  EXPECT_EQ(data.Utf8From(4), "\xCE\xB1 b");
+  EXPECT_EQ(data.Utf8From(8), " b");
+  EXPECT_EQ(data.Utf8From(0), " \xCE\xB1 b");
+}
+
+TEST(Marc8OpeningEscapesEnd, EndsBehindTheEscapeSequencesThatOpenTheData) {
+  struct Case {
+    const char* name;
+    std::string data;
+    std::size_t want;
+  };
+  const Case kCases[] = {
+      {"none", "x\x1B(S", 0},
+      {"empty", "", 0},
+      {"one", "\x1B(S x", 3},
+      {"two in a row", "\x1B(S\x1B" "b x", 5},
+      {"one that takes two blanks", "\x1B  x", 3},
+      {"an escape octet alone", "\x1B", 1},
+      {"the East Asian set", "\x1B$1!04", 3},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Marc8OpeningEscapesEnd(c.data), c.want);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/convert.h"
 #include "recordstore/Utf8MarcRecordClass.h"
 #include "recordstore/record_builder.h"
 #include "support/held_fields.h"
@@ -28,7 +29,8 @@ void ExpectTrimmed(std::span<const Case> cases) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(1, c.set) + ": " + c.name);
     const std::string_view field = c.field.empty() ? std::string_view(c.data) : std::string_view(c.field);
-    EXPECT_EQ(TrimSubfieldBlanks(c.data, c.set, field), c.want);
+    std::string rewritten;
+    EXPECT_EQ(TrimSubfieldBlanks(c.data, c.set, field, rewritten), c.want);
   }
 }
 
@@ -70,7 +72,7 @@ TEST(TrimSubfieldBlanks, KeepsTheBlankThatCarriesAMarkAndNoOther) {
       {"Hebrew point ends its run, the blank follows", 'M', "x\x1B(2\x40\x1B(B ", "x\x1B(2\x40\x1B(B"},
       {"Hebrew letter's octet", 'M', "x\x1B(2\x60 ", "x\x1B(2\x60"},
       {"no blank under the superscripts", 'M', "x\x1Bp\xE6 ", "x\x1Bp\xE6"},
-      {"escape sequence takes the blank", 'M', "x\xE6\x1B( ", "x\xE6\x1B("},
+      {"escape sequence takes the blank", 'M', "x\xE6\x1B( ", "x\xE6\x1B( "},
       {"breve on a blank in a field that designates a G1 set", 'M', "x\xE6 ", "x\xE6",
        "\x1F" "a\x1B)2\x60\x1F" "bx\xE6 "},
       {"breve on a blank in a field that designates Extended Latin into G1", 'M', "x\xE6 ", "x\xE6",
@@ -152,7 +154,7 @@ TEST(TrimSubfieldBlanks, LeavesNoEscapeSequenceThatWouldGovernTheNextSubfield) {
       {"breve on a letter in front of the trimmed escape", 'M', "x\xE6y \x1B(3  ", "x\xE6y"},
       {"breve carried over the escape onto the blank", 'M', "x\xE6\x1B(S ", "x\xE6\x1B(S "},
       {"escape with no blank behind it is as it came", 'M', "x\x1B(S", "x\x1B(S"},
-      {"escape that took the blank as its designation is as it came", 'M', "x\x1B( ", "x\x1B("},
+      {"escape that took the blank as its designation is as it came", 'M', "x\x1B( ", "x\x1B( "},
       {"escape that took one blank, a second behind it", 'M', "x\x1B(  ", "x"},
       {"escape that took a blank in front of a trimmed one", 'M', "x\x1B( \x1B(S ", "x"},
       {"blank in the Greek set behind a Greek letter", 'M', "x\x1B(S\x61 ", "x\x1B(S\x61"},
@@ -168,6 +170,213 @@ TEST(TrimSubfieldBlanks, LeavesNoEscapeSequenceThatWouldGovernTheNextSubfield) {
        "\x1F" "a\x1B)2\x60\x1F" "bx\x1B(B  "},
   };
   ExpectTrimmed(kCases);
+}
+
+// A blank is a character, not an octet: the octet 20 that ends an East
+// Asian character (U+3000, 21 23 20), those an escape sequence takes as its
+// own, and those a set reads as another character are none, and the trim
+// takes no part of any. Octets 20 behind the last East Asian character
+// that make none are blanks. 21 30 34 is U+4E2D.
+TEST(TrimSubfieldBlanks, TakesBlanksAsCharactersNotOctets) {
+  const Case kCases[] = {
+      {"ideographic space ending the data", 'M', "\x1B$1!04!# ", "\x1B$1!04!# "},
+      {"ideographic space ending the data, O", 'O', "\x1B$1!04!# ", "\x1B$1!04!# "},
+      {"ideographic space ending the data, V", 'V', "\x1B$1!04!# ", "\x1B$1!04!# "},
+      {"ideographic space alone", 'M', "\x1B$1!# ", "\x1B$1!# "},
+      {"ideographic space, an escape into Greek and blanks behind it", 'M', "\x1B$1!04!# \x1B(S  ",
+       "\x1B$1!04!# "},
+      {"ideographic space, an escape back to Basic Latin and blanks", 'M', "\x1B$1!04!# \x1B(B  ",
+       "\x1B$1!04!# \x1B(B"},
+      {"ideographic space and a blank behind it", 'M', "\x1B$1!04!#  ", "\x1B$1!04!# "},
+      {"ideographic space behind a reference of eight octets", 'M', "\x1B$1&#x0041;!# ", "\x1B$1&#x0041;!# "},
+      {"two octets 20 left over behind the last character", 'M', "\x1B$1!04  ", "\x1B$1!04"},
+      {"three octets 20 behind the last character", 'M', "\x1B$1!04   ", "\x1B$1!04"},
+      // Extended Latin read into G0 reads the octet 20 as no character, but
+      // as a letter (U+2113) in the variant V.
+      {"octets 20 of Extended Latin read into G0", 'M', "x\x1B(!E  \x1B(B  ", "x"},
+      {"octets 20 of Extended Latin read into G0, V", 'V', "x\x1B(!E  \x1B(B  ", "x\x1B(!E  \x1B(B"},
+      {"octets 20 of Extended Latin read into G0 ending the data, V", 'V', "x\x1B(!E  ", "x\x1B(!E  "},
+      {"an escape that takes two blanks", 'M', "x\x1B(Ny\x1B  ", "x\x1B(Ny\x1B  "},
+      {"an escape that takes a blank", 'M', "x\x1B(Ny\x1B ", "x\x1B(Ny\x1B "},
+      {"an escape that takes two blanks, a third behind it", 'M', "x\x1B(Ny\x1B   ", "x\x1B(Ny"},
+      {"an escape that takes two blanks, in a field that designates a G1 set", 'M', "x\x1B(Ny\x1B   ",
+       "x\x1B(Ny\x1B   ", "\x1F" "a\x1B)2\x60\x1F" "bx\x1B(Ny\x1B   "},
+      {"ideographic space in a field that designates a G1 set", 'M', "\x1B$1!04!# \x1B(B  ",
+       "\x1B$1!04!# \x1B(B", "\x1F" "a\x1B)2\x60\x1F" "b\x1B$1!04!# \x1B(B  "},
+  };
+  ExpectTrimmed(kCases);
+}
+
+// Escape sequences at the edges stand among the blanks the trim takes: those
+// in front of the text stay, for the text, and the blanks between them and
+// the text go; at the end those right behind the text stay, but for one
+// into other sets, and the others go with the blanks, unless the data as it
+// came ends in one into other sets, which the next subfield is read in:
+// then its end stays as it came.
+TEST(TrimSubfieldBlanks, TakesTheBlanksAmongEscapeSequencesAtTheEdges) {
+  const Case kCases[] = {
+      {"blanks on both sides of an escape back to Basic Latin", 'M', "x  \x1B(B  ", "x"},
+      {"blanks on both sides of an escape back to Basic Latin, V", 'V', "x  \x1B(B  ", "x"},
+      {"blanks in front of an escape back to Basic Latin", 'M', "x  \x1B(B", "x"},
+      {"blanks in front of Arabic's escape back", 'M', "x\x1B(3G  \x1Bs ", "x\x1B(3G"},
+      {"blanks behind an escape into Greek at the front", 'M', "\x1B(S  ab", "\x1B(Sab"},
+      {"blanks behind an escape into Greek at the front, O", 'O', "\x1B(S  ab", "\x1B(Sab"},
+      {"blanks on both sides of it", 'M', "  \x1B(S  ab", "\x1B(Sab"},
+      {"Greek with blanks at both edges", 'M', "  \x1B(S  ab  \x1B(B  ", "\x1B(Sab"},
+      {"blanks between two escapes at the front", 'M', "\x1B(S \x1B(N y", "\x1B(S\x1B(Ny"},
+      {"a blank behind the escape into the superscripts", 'M', "\x1Bp 1\x1Bs", "\x1Bp1\x1Bs"},
+      {"East Asian blanks behind the escape at the front", 'M', "\x1B$1   !04", "\x1B$1!04"},
+      {"a blank carrying a Hebrew point behind the escape", 'M', "\x1B(2 \x40\x1B(Bx", "\x1B(2 \x40\x1B(Bx"},
+      {"blanks in front of the blank carrying it", 'M', "\x1B(2  \x40\x1B(Bx", "\x1B(2 \x40\x1B(Bx"},
+      {"the blank carrying it, in a field that designates a G1 set", 'M', "\x1B(2  \x40\x1B(Bx",
+       "\x1B(2\x40\x1B(Bx", "\x1F" "a\x1B)2\x60\x1F" "b\x1B(2  \x40\x1B(Bx"},
+      {"blanks in front of a Hebrew point on a letter", 'M', "\x1B(2  \x40\x60", "\x1B(2\x40\x60"},
+      {"blanks behind the escape at the front, in a field that designates a G1 set", 'M', "\x1B(S  ab",
+       "\x1B(Sab", "\x1F" "a\x1B)2\x60\x1F" "b\x1B(S  ab"},
+      // The next subfield is read in the set that ends the data as it came.
+      {"a blank in front of an escape into Greek that ends the data", 'M', "x \x1B(S", "x \x1B(S"},
+      {"blanks among escapes into other sets that end the data", 'M', "x \x1B(S \x1B(N", "x \x1B(S \x1B(N"},
+      {"blanks in front of an escape back to Basic Latin that ends the data", 'M', "x \x1B(3G  \x1Bs",
+       "x \x1B(3G"},
+      // An escape octet that the reader reads no designation behind leaves
+      // the sets in force as they were where the data began.
+      {"a blank in front of an escape octet that ends the data", 'M', "x \x1B", "x \x1B"},
+      {"blanks on both sides of an escape back, in a field that designates a G1 set", 'M', "x  \x1B(B  ",
+       "x  \x1B(B", "\x1F" "a\x1B)2\x60\x1F" "bx  \x1B(B  "},
+      {"only blanks and escape sequences", 'M', " \x1B(S  \x1B(B ", ""},
+      {"blanks behind the escape at the front of data that holds a delimiter behind them", 'M',
+       "\x1Bs  \x1F" "6x", "\x1Bs  \x1F" "6x"},
+      {"UTF-8 has no escape sequences", 'U', "\x1B(S  ab", "\x1B(S  ab"},
+  };
+  ExpectTrimmed(kCases);
+}
+
+// Read in MARC-8 or a variant and held in it, a field's subfields read as
+// the same record read into UTF-8 holds them: the blanks beside escape
+// sequences at their edges go alike, and an East Asian character keeps its
+// octets. Written and read again into UTF-8, the record gives the fields the
+// UTF-8 hold gives, also where an escape sequence at a subfield's end keeps
+// its blanks and the set it leaves runs on into the next subfield.
+TEST(TrimSubfieldBlanks, HeldInMarc8ReadsAsHeldInUtf8) {
+  struct Field {
+    const char* text;
+    bool subfields_read_alone;  // each subfield reads alone as it reads in the field
+  };
+  const Field kFields[] = {
+      {"\x1F" "ax  \x1B(B  \x1F" "btab", true},
+      {"\x1F" "a\x1B(S  ab\x1F" "btab", true},
+      {"\x1F" "a  \x1B(S  ab  \x1B(B  \x1F" "bx", true},
+      {"\x1F" "a\x1B$1!04!# \x1F" "bx", true},
+      {"\x1F" "a\x1B$1!04!# \x1B(S  \x1F" "bx", true},
+      {"\x1F" "ax \x1B(3G \x1B(B \x1F" "by", true},
+      {"\x1F" "ax\x1B(Ny\x1B  \x1F" "btab", false},
+  };
+  for (const char* set : {"M", "O", "V"}) {
+    for (const Field& field : kFields) {
+      SCOPED_TRACE(std::string(set) + ": " + field.text);
+      const std::string raw = testing::BuildRecord(
+          "00000nam  2200000   4500",
+          {{"008", "000101s2000    xx            000 0 eng d"}, {"500", std::string("  ") + field.text}});
+      Utf8MarcRecordClass held;
+      testing::HoldRecord(held, set, raw);
+      Utf8MarcRecordClass utf8;
+      utf8.SetCharacterSetIn(set);
+      utf8.SetCharacterSetOut("U");
+      utf8.SetMarcRecordIn(raw);
+      ASSERT_EQ(utf8.IsMarcErrorText(), "");
+      ASSERT_TRUE(held.FldFindFirst("500", "") && utf8.FldFindFirst("500", ""));
+      for (bool more = field.subfields_read_alone && held.SfdMoveTop() && held.SfdMoveNext() && utf8.SfdMoveTop() &&
+                       utf8.SfdMoveNext();
+           more; more = held.SfdMoveNext() && utf8.SfdMoveNext()) {
+        EXPECT_EQ(convert::Marc8SubfieldDataToUtf8(held.SfdText(), set), utf8.SfdText()) << held.SfdCode();
+      }
+      Utf8MarcRecordClass again;
+      again.SetCharacterSetIn(set);
+      again.SetCharacterSetOut("U");
+      again.SetMarcRecordIn(held.MarcRecordOut());
+      ASSERT_EQ(again.IsMarcErrorText(), "");
+      EXPECT_EQ(testing::Fields(again), testing::Fields(utf8));
+    }
+  }
+}
+
+// A record read in MARC-8 or a variant: an East Asian character that ends
+// in an octet 20 keeps it, and an escape sequence that takes the blanks in
+// front of the delimiter keeps them, so that the next subfield is read in
+// the set it designates, as the data came.
+TEST(TrimSubfieldBlanks, ReadRecordKeepsCharactersAndEscapeSequencesWhole) {
+  const testing::Marc8FieldRead kReads[] = {
+      {"ideographic space", "\x1F" "a\x1B$1!04!# \x1F" "bx", "\x1F" "a\x1B$1!04!# \x1F" "bx",
+       "\x1F" "a\xE4\xB8\xAD\xE3\x80\x80\x1F" "bx"},
+      {"ideographic space, an escape into Greek and blanks", "\x1F" "a\x1B$1!04!# \x1B(S  \x1F" "bx",
+       "\x1F" "a\x1B$1!04!# \x1F" "bx", "\x1F" "a\xE4\xB8\xAD\xE3\x80\x80\x1F" "bx"},
+      {"an escape that takes two blanks", "\x1F" "ax\x1B(Ny\x1B  \x1F" "btab",
+       "\x1F" "ax\x1B(Ny\x1B  \x1F" "btab", "\x1F" "ax\xD0\xAB\x1F" "b[MARC+74][MARC+61][MARC+62]"},
+      {"blanks behind the escape at the front", "\x1F" "a\x1B(S  ab\x1F" "btab", "\x1F" "a\x1B(Sab\x1F" "btab",
+       "\x1F" "a\xCE\xB1\xCE\xB2\x1F" "btab"},
+      // A field that links: the link is read from the field's text, not
+      // from a text written afresh.
+      {"blanks behind the escape at the front, behind a link", "\x1F" "6245-01\x1F" "a\x1B(S  ab",
+       "\x1F" "6245-01\x1F" "a\x1B(Sab", "\x1F" "6245-01\x1F" "a\xCE\xB1\xCE\xB2"},
+  };
+  for (const char* set : {"M", "O", "V"}) testing::ExpectMarc8FieldsRead(kReads, set);
+}
+
+// A subfield behind one whose data ends in an escape sequence into other
+// sets is read in them: its octets 20 may be part of a character there (the
+// last octet of an ideographic space, an octet of a character the East
+// Asian set has no code for). A field that holds such data keeps the blanks
+// of all its subfields, wherever they stand, as they may be put in another
+// order; one whose escape sequences at the subfields' ends bring Basic Latin
+// back is trimmed.
+TEST(TrimSubfieldBlanks, FieldWhoseSetsRunOnIntoTheNextSubfieldKeepsItsBlanks) {
+  const testing::Marc8FieldRead kReads[] = {
+      {"ideographic space ending the subfield", "\x1F" "ax\x1B$1\x1F" "b!04!# \x1F" "cx",
+       "\x1F" "ax\x1B$1\x1F" "b!04!# \x1F" "cx", "\x1F" "ax\x1F" "b\xE4\xB8\xAD\xE3\x80\x80\x1F" "cx"},
+      {"octets 20 opening a character", "\x1F" "ax\x1B$1\x1F" "b  2!04\x1F" "c y ",
+       "\x1F" "ax\x1B$1\x1F" "b  2!04\x1F" "c y ", "\x1F" "ax\x1F" "b[MARC+202032]\xE4\xB8\xAD\x1F" "cy"},
+      {"an escape octet alone behind the East Asian set", "\x1F" "a\x1B$1!04\x1B\x1F" "b!04!# \x1B\x1F" "c!# ",
+       "\x1F" "a\x1B$1!04\x1B\x1F" "b!04!# \x1B\x1F" "c!# ",
+       "\x1F" "a\xE4\xB8\xAD\x1F" "b\xE4\xB8\xAD\xE3\x80\x80\x1F" "c\xE3\x80\x80"},
+      {"a subfield in front of the one that ends in the escape", "\x1F" "a y \x1F" "bx\x1B(S\x1F" "c ab ",
+       "\x1F" "a y \x1F" "bx\x1B(S\x1F" "c ab ", "\x1F" "ay\x1F" "bx\x1F" "c\xCE\xB1\xCE\xB2"},
+      {"the last subfield ending in the escape", "\x1F" "a y \x1F" "bx\x1B(S", "\x1F" "a y \x1F" "bx\x1B(S",
+       "\x1F" "ay\x1F" "bx"},
+      {"Basic Latin brought back", "\x1F" "ax\x1B$1!04\x1B(B\x1F" "b y ", "\x1F" "ax\x1B$1!04\x1B(B\x1F" "by",
+       "\x1F" "ax\xE4\xB8\xAD\x1F" "by"},
+      {"repeated codes", "\x1F" "ax\x1B$1\x1F" "a!04!# \x1F" "a  2!04", "\x1F" "ax\x1B$1\x1F" "a!04!# \x1F" "a  2!04",
+       "\x1F" "ax\x1F" "a\xE4\xB8\xAD\xE3\x80\x80\x1F" "a2!04"},
+  };
+  for (const char* set : {"M", "O", "V"}) testing::ExpectMarc8FieldsRead(kReads, set);
+}
+
+// Such a field's subfields put in order (the 245's $a first) keep their
+// blanks where they come to stand: written and read again, the record is
+// written as it was.
+TEST(TrimSubfieldBlanks, FieldWhoseSetsRunOnKeepsItsBlanksPutInOrder) {
+  struct Read {
+    const char* field;
+    const char* held;
+  };
+  const Read kReads[] = {
+      {"10\x1F" "c z \x1F" "ax\x1B(S\x1F" "b ab ", "\x1F" "ax\x1B(S\x1F" "c z \x1F" "b ab "},
+      {"10\x1F" "bx\x1B(S\x1F" "a ab ", "\x1F" "a ab \x1F" "bx\x1B(S"},
+  };
+  for (const char* set : {"M", "O", "V"}) {
+    for (const Read& r : kReads) {
+      SCOPED_TRACE(std::string(set) + ": " + r.field);
+      const std::string raw = testing::BuildRecord(
+          "00000nam  2200000   4500", {{"008", "000101s2000    xx            000 0 eng d"}, {"245", r.field}});
+      Utf8MarcRecordClass held;
+      testing::HoldRecord(held, set, raw);
+      ASSERT_TRUE(held.FldFindFirst("245", ""));
+      EXPECT_EQ(held.FldText(), r.held);
+      const std::string written = held.MarcRecordOut();
+      Utf8MarcRecordClass again;
+      testing::HoldRecord(again, set, written);
+      EXPECT_EQ(again.MarcRecordOut(), written);
+    }
+  }
 }
 
 // A long row of escape sequences into another set, each with blanks behind

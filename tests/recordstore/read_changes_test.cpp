@@ -977,6 +977,7 @@ const std::vector<Case> kCases = {
     {kEmptySubfield, FieldTexts},
     {kBlanks, FieldTexts},
     {"In a MARC-8 record, an escape sequence that ends a subfield", Marc8Texts},
+    {"In a MARC-8 record, the trim takes blanks", Marc8Texts},
     {"In a MARC-8 record, the set that an escape sequence at the very end", FieldTexts},
     {kLeadingText, FieldTexts},
     {kBlankCode, FieldTexts},

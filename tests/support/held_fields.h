@@ -68,8 +68,9 @@ struct Marc8FieldRead {
 };
 
 // A record of an 008 and a 500 for each of `reads`, read in the 8-bit set
-// `set`, holds them as they say: held in `set`, written in it and read back,
-// and read into UTF-8.
+// `set`, holds them as they say: held in `set` (also by an object that makes
+// no change, which files a field's subfields one by one), written in it and
+// read back, and read into UTF-8.
 inline void ExpectMarc8FieldsRead(std::span<const Marc8FieldRead> reads, const char* set) {
   const std::string k008 = "000101s2000    xx            000 0 eng d";
   std::vector<TestField> fields = {{"008", k008}};
@@ -88,6 +89,10 @@ inline void ExpectMarc8FieldsRead(std::span<const Marc8FieldRead> reads, const c
   const std::string written = record.MarcRecordOut();
   HoldRecord(record, set, written);
   EXPECT_EQ(Fields(record), held);
+  Utf8MarcRecordClass as_came;
+  as_came.SetMakeNoChange(true);
+  HoldRecord(as_came, set, raw);
+  EXPECT_EQ(Fields(as_came), held);
 
   record.SetMarcRecordIn("");
   record.SetCharacterSetIn(set);
