@@ -105,12 +105,18 @@ marc::Utf8MarcRecordClass* FieldReadAsRecord(std::string_view text, const char* 
 // depends on the text behind it); where octets 20 stand in a set that reads
 // them as no blank (the East Asian set, which reads octets three at a time,
 // the Greek symbols, an unknown set), as the trim of a record takes every
-// octet 20 at a subfield's edge for a blank; and where a subfield's code is
-// no graphic ASCII, which the reader may read as a mark.
+// octet 20 at a subfield's edge for a blank; where a subfield's code is
+// no graphic ASCII, which the reader may read as a mark; and where the code
+// is "&" and its data begins, past blanks, with "#": the reader of the
+// field takes the code and the data for one numeric reference.
 bool ReadOtherwiseThanSubfieldBySubfield(std::string_view text, const char* set) {
   if (marc::convert::Marc8DesignatesG1Set(text)) return true;
   for (std::size_t at = text.find('\x1F'); at != std::string_view::npos; at = text.find('\x1F', at + 1)) {
     if (at + 1 < text.size() && (text[at + 1] < 0x20 || text[at + 1] > 0x7E)) return true;
+    if (at + 1 < text.size() && text[at + 1] == '&') {
+      const std::size_t data = text.find_first_not_of(' ', at + 2);
+      if (data != std::string_view::npos && text[data] == '#') return true;
+    }
   }
   bool blanks_otherwise = false;
   marc::convert::ForEachPiece(text, [&](std::string_view piece, const marc::convert::Marc8Codes& codes,
