@@ -59,15 +59,18 @@ bool holds_other_than_marks(std::string_view utf8) {
 }
 
 // The answers to whether the octet 20 is a blank, for the last few G0 codes
-// asked of.
+// asked of in a set of one letter (of a longer one each is asked afresh).
 class OctetBlankAnswers {
  public:
   template <class Ask>
-  bool Of(const Marc8SetCode& g0, Ask&& ask) {
+  bool Of(std::string_view set_letter, const Marc8SetCode& g0, Ask&& ask) {
+    if (set_letter.size() != 1) return ask();
+    const char letter = set_letter.front();
     for (std::size_t i = 0; i < count_; ++i) {
-      if (codes_[i] == g0) return answers_[i];
+      if (letters_[i] == letter && codes_[i] == g0) return answers_[i];
     }
     const std::size_t i = count_ < kKept ? count_++ : next_++ % kKept;
+    letters_[i] = letter;
     codes_[i] = g0;
     answers_[i] = ask();
     return answers_[i];
@@ -75,6 +78,7 @@ class OctetBlankAnswers {
 
  private:
   static constexpr std::size_t kKept = 4;
+  char letters_[kKept] = {};
   Marc8SetCode codes_[kKept];
   bool answers_[kKept] = {};
   std::size_t count_ = 0;
@@ -106,15 +110,16 @@ Marc8DataBeginnings::Marc8DataBeginnings(std::string_view data, std::string_view
   const auto escape_octets = static_cast<std::size_t>(std::count(data.begin(), data.end(), kEscape));
   escapes_.reserve(escape_octets);
   sequences_.reserve(escape_octets);
-  // Whether the octet 20 is a blank is asked of a piece that holds one, and
-  // kept for the last few G0 sets asked of (a subfield delimiter in the
-  // data brings the default set back, which reads it as one).
-  OctetBlankAnswers answers;
+  // Whether the octet 20 is a blank is asked of a piece that holds one in a
+  // set other than the default one, which reads it as one; the answers for
+  // the last few sets are kept in each thread, as the data of subfield after
+  // subfield is read.
+  thread_local OctetBlankAnswers answers;
   ForEachPiece(data, [&](std::string_view piece, const Marc8Codes& codes, std::string_view escape,
                          const Marc8Codes& next) {
     const bool blanks = !(codes.g0 == "s") && piece.find(' ') != kNone;
     NotePiece(piece, ReadsThreeOctets(codes.g0),
-              !blanks || answers.Of(codes.g0, [&] { return ReadsOctet20AsBlank(codes.g0); }));
+              !blanks || answers.Of(set_letter_, codes.g0, [&] { return ReadsOctet20AsBlank(codes.g0); }));
     if (escape.empty()) return;
     const auto start = static_cast<std::size_t>(escape.data() - data_.data());
     escapes_.push_back({static_cast<std::size_t>(piece.data() - data_.data()), start, codes, next});

@@ -71,20 +71,23 @@ inline bool HeldInMarc8(char held_set) { return held_set == 'M' || held_set == '
 // field is trimmed, wherever its subfields stand (they may be put in
 // another order).
 inline bool SubfieldEndsInEscapeIntoOtherSets(std::string_view text) {
-  for (std::size_t escape = text.find(kEscape); escape != std::string_view::npos;
-       escape = text.find(kEscape, escape + 1)) {
+  if (text.find(kEscape) == std::string_view::npos) return false;
+  // The data of each subfield ends at a delimiter or at the end of the text.
+  for (std::size_t end = text.find(kSubfieldDelimiter);; end = text.find(kSubfieldDelimiter, end + 1)) {
+    const std::string_view data = text.substr(0, end);
     // An escape sequence is at most four octets long, and none holds an
     // escape but its first.
-    const std::string_view window = text.substr(escape, 4);
-    const std::string_view sequence =
-        window.substr(0, convert::Marc8OpeningEscapesEnd(window.substr(0, window.find(kEscape, 1))));
-    const std::size_t end = escape + sequence.size();
-    if ((end == text.size() || text[end] == kSubfieldDelimiter) && sequence != "\x1B" "s" &&
-        sequence != "\x1B(B") {
-      return true;
+    const std::size_t last_four = data.size() - std::min<std::size_t>(4, data.size());
+    const std::size_t escape = data.substr(last_four).rfind(kEscape);
+    if (escape != std::string_view::npos) {
+      const std::string_view sequence = data.substr(last_four + escape);
+      if (convert::Marc8OpeningEscapesEnd(sequence) == sequence.size() && sequence != "\x1B" "s" &&
+          sequence != "\x1B(B") {
+        return true;
+      }
     }
+    if (end == std::string_view::npos) return false;
   }
-  return false;
 }
 
 // Where the trim of the blanks at the front of the data from `from` ends:
