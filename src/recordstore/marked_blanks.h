@@ -90,6 +90,22 @@ inline bool SubfieldEndsInEscapeIntoOtherSets(std::string_view text) {
   }
 }
 
+// Whether a subfield of the field text `text`, held in MARC-8, is coded "&"
+// and its data has blanks in front of "#x": its code is read with the text
+// behind it, and without the blanks would begin a numeric reference. No
+// blank of such a field is trimmed either.
+inline bool CodeWouldBeginReference(std::string_view text) {
+  for (std::size_t at = text.find("\x1F&"); at != std::string_view::npos; at = text.find("\x1F&", at + 2)) {
+    const std::size_t data = at + 2;
+    const std::size_t behind = text.find_first_not_of(' ', data);
+    if (behind != data && behind != std::string_view::npos && behind + 1 < text.size() && text[behind] == '#' &&
+        (text[behind + 1] == 'x' || text[behind + 1] == 'X')) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Where the trim of the blanks at the front of the data from `from` ends:
 // past every blank in front of its first escape sequence or character but
 // one that carries a mark (the blanks behind escape sequences are
