@@ -72,9 +72,12 @@ inline bool HeldInMarc8(char held_set) { return held_set == 'M' || held_set == '
 // another order).
 inline bool SubfieldEndsInEscapeIntoOtherSets(std::string_view text) {
   if (text.find(kEscape) == std::string_view::npos) return false;
-  // The data of each subfield ends at a delimiter or at the end of the text.
+  // The data of each subfield, from behind its code to the next delimiter or
+  // the end of the text; in front of the first delimiter, from the start.
+  std::size_t start = 0;
   for (std::size_t end = text.find(kSubfieldDelimiter);; end = text.find(kSubfieldDelimiter, end + 1)) {
-    const std::string_view data = text.substr(0, end);
+    const std::size_t data_end = std::min(end, text.size());
+    const std::string_view data = text.substr(std::min(start, data_end), data_end - std::min(start, data_end));
     // An escape sequence is at most four octets long, and none holds an
     // escape but its first.
     const std::size_t last_four = data.size() - std::min<std::size_t>(4, data.size());
@@ -87,6 +90,7 @@ inline bool SubfieldEndsInEscapeIntoOtherSets(std::string_view text) {
       }
     }
     if (end == std::string_view::npos) return false;
+    start = end + 2;
   }
 }
 

@@ -355,6 +355,32 @@ TEST(TrimSubfieldBlanks, FieldWhoseSetsRunOnIntoTheNextSubfieldKeepsItsBlanks) {
   for (const char* set : {"M", "O", "V"}) testing::ExpectMarc8FieldsRead(kReads, set);
 }
 
+// The ends of the subfields' data are looked at, not the codes: an escape
+// that is a subfield's code ends no data.
+TEST(SubfieldEndsInEscapeIntoOtherSets, LooksAtTheEndOfEachSubfieldsData) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool want;
+  };
+  const Case kCases[] = {
+      {"into Greek", "\x1F" "ax\x1B(S\x1F" "by", true},
+      {"the last subfield's", "\x1F" "ay\x1F" "bx\x1B(S", true},
+      {"an escape octet alone", "\x1F" "ax\x1B\x1F" "by", true},
+      {"text in front of the first delimiter", "x\x1B(S\x1F" "ab", true},
+      {"back to Basic Latin", "\x1F" "ax\x1B(S\x1B(B\x1F" "by", false},
+      {"back to Basic Latin, s", "\x1F" "ax\x1Bs\x1F" "by", false},
+      {"a blank behind the escape", "\x1F" "ax\x1B(S \x1F" "by", false},
+      {"an escape as a subfield's code", "\x1F" "ax\x1F\x1B\x1F" "5 ab", false},
+      {"none", "\x1F" "ax\x1F" "by", false},
+      {"empty", "", false},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SubfieldEndsInEscapeIntoOtherSets(c.text), c.want);
+  }
+}
+
 // Such a field's subfields put in order (the 245's $a first) keep their
 // blanks where they come to stand: written and read again, the record is
 // written as it was.
