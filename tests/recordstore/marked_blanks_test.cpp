@@ -358,12 +358,12 @@ TEST(TrimSubfieldBlanks, FieldWhoseSetsRunOnIntoTheNextSubfieldKeepsItsBlanks) {
 // The ends of the subfields' data are looked at, not the codes: an escape
 // that is a subfield's code ends no data.
 TEST(SubfieldEndsInEscapeIntoOtherSets, LooksAtTheEndOfEachSubfieldsData) {
-  struct Case {
+  struct FieldText {
     const char* name;
     std::string text;
     bool want;
   };
-  const Case kCases[] = {
+  const FieldText kCases[] = {
       {"into Greek", "\x1F" "ax\x1B(S\x1F" "by", true},
       {"the last subfield's", "\x1F" "ay\x1F" "bx\x1B(S", true},
       {"an escape octet alone", "\x1F" "ax\x1B\x1F" "by", true},
@@ -375,7 +375,7 @@ TEST(SubfieldEndsInEscapeIntoOtherSets, LooksAtTheEndOfEachSubfieldsData) {
       {"none", "\x1F" "ax\x1F" "by", false},
       {"empty", "", false},
   };
-  for (const Case& c : kCases) {
+  for (const FieldText& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(SubfieldEndsInEscapeIntoOtherSets(c.text), c.want);
   }
