@@ -99,6 +99,7 @@ inline bool SubfieldEndsInEscapeIntoOtherSets(std::string_view text) {
 // behind it, and without the blanks would begin a numeric reference. No
 // blank of such a field is trimmed either.
 inline bool CodeWouldBeginReference(std::string_view text) {
+  if (text.find('&') == std::string_view::npos) return false;
   for (std::size_t at = text.find("\x1F&"); at != std::string_view::npos; at = text.find("\x1F&", at + 2)) {
     const std::size_t data = at + 2;
     const std::size_t behind = text.find_first_not_of(' ', data);
