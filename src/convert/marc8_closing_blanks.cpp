@@ -149,18 +149,20 @@ void Marc8DataBeginnings::NotePiece(std::string_view piece, bool three_octets, b
     // Step by step as the reader reads the piece: a step of octets 20 alone
     // is a blank. The steps between blanks are noted together.
     std::size_t characters = kNone;  // where the steps since the last blank begin
+    std::size_t last_step = 0;        // where the last of them begins
     for (std::size_t at = 0; at < piece.size();) {
       const std::size_t length = ThreeOctetStepLength(piece, at);
       if (piece.substr(at, length).find_first_not_of(' ') == std::string_view::npos) {
-        if (characters != kNone) NoteCharacters(start + characters, start + at);
+        if (characters != kNone) NoteCharacters(start + characters, start + at, start + last_step);
         characters = kNone;
         NoteBlanks(start + at, start + at, start + at + length);
-      } else if (characters == kNone) {
-        characters = at;
+      } else {
+        if (characters == kNone) characters = at;
+        last_step = at;
       }
       at += length;
     }
-    if (characters != kNone) NoteCharacters(start + characters, start + piece.size());
+    if (characters != kNone) NoteCharacters(start + characters, start + piece.size(), start + last_step);
     return;
   }
   // Octet by octet: the blanks at either edge of the piece, and what stands
@@ -176,13 +178,14 @@ void Marc8DataBeginnings::NotePiece(std::string_view piece, bool three_octets, b
   if (last + 1 < piece.size()) NoteBlanks(start + last + 1, start + piece.size() - 1, start + piece.size());
 }
 
-void Marc8DataBeginnings::NoteCharacters(std::size_t start, std::size_t end) {
+void Marc8DataBeginnings::NoteCharacters(std::size_t start, std::size_t end, std::size_t last) {
   // The piece being noted stands in front of the escape sequence to be
   // noted next.
   if (first_character_start_ == data_.size()) {
     first_character_start_ = start;
     first_character_piece_ = escapes_.size();
   }
+  last_character_start_ = last == kNone ? end - 1 : last;
   last_character_end_ = end;
   last_character_piece_ = escapes_.size();
   first_closing_blank_ = kNone;
@@ -222,7 +225,19 @@ bool Marc8DataBeginnings::PlainCharacterAt(std::size_t at, std::size_t piece, ch
                            : escapes_.empty()      ? Marc8Codes()
                                                    : escapes_.back().next;
   if (codes.g0 == "s") return true;
-  if (ReadsThreeOctets(codes.g0)) return false;
+  if (ReadsThreeOctets(codes.g0)) {
+    // The East Asian set has no combining marks: a step of three graphic
+    // octets it reads as a character is one.
+    const std::string_view step = data_.substr(at, 3);
+    if (step.size() != 3 || step.find('&') != kNone) return false;
+    for (const char c : step.substr(1)) {
+      if (c < ' ' || c > 0x7E) return false;
+    }
+    return !LookupEacc(static_cast<std::uint32_t>(static_cast<unsigned char>(step[0])) << 16 |
+                       static_cast<std::uint32_t>(static_cast<unsigned char>(step[1])) << 8 |
+                       static_cast<unsigned char>(step[2]))
+                .empty();
+  }
   // Some characters the set reads as spacing ones are marks to Unicode.
   const Utf8Octets& read = RememberedPieceSetsFor(codes, set_letter_).table0[octet];
   return !read.empty() && read.combining_class == 0 && !charprops::begins_with_combining_mark(read.view());
@@ -233,7 +248,7 @@ bool Marc8DataBeginnings::FirstCharacterIsPlain() const {
 }
 
 bool Marc8DataBeginnings::LastCharacterIsPlain() const {
-  return last_character_end_ > 0 && PlainCharacterAt(last_character_end_ - 1, last_character_piece_, ';');
+  return last_character_end_ > 0 && PlainCharacterAt(last_character_start_, last_character_piece_, ';');
 }
 
 Marc8DataBeginnings::~Marc8DataBeginnings() = default;
