@@ -109,11 +109,11 @@ class Marc8DataBeginnings {
   // Where the first blank behind that character begins; npos when there is
   // none.
   std::size_t FirstClosingBlank() const { return first_closing_blank_; }
-  // Whether the first character is an octet that its G0 set, read one
-  // octet at a time, reads as a character other than a combining mark, and
-  // other than the "&" a numeric reference begins with; and whether the last
-  // is one other than the ";" a reference ends with. In the reader's UTF-8
-  // no combining mark stands between such a character and the blanks beside
+  // Whether the first character is one that its G0 set reads as a
+  // character other than a combining mark (an octet, or three octets in the
+  // East Asian set), and not a reference, whose "&" it begins with; and
+  // whether the last is one that ends with no ";". In the reader's UTF-8 no
+  // combining mark stands between such a character and the blanks beside
   // it, only escape sequences standing there in the data.
   bool FirstCharacterIsPlain() const;
   bool LastCharacterIsPlain() const;
@@ -136,8 +136,9 @@ class Marc8DataBeginnings {
   // numbered `piece` (or behind the last), is a character as above, other
   // than `reference_edge`.
   bool PlainCharacterAt(std::size_t at, std::size_t piece, char reference_edge) const;
-  // Notes characters that are no blanks from `start` to `end`.
-  void NoteCharacters(std::size_t start, std::size_t end);
+  // Notes characters that are no blanks from `start` to `end`, the last of
+  // which begins at `last` (npos: in front of `end`, one octet long).
+  void NoteCharacters(std::size_t start, std::size_t end, std::size_t last = std::string_view::npos);
   // Notes blanks from `start` to `end`, the last of which begins at `last`.
   void NoteBlanks(std::size_t start, std::size_t last, std::size_t end);
 
@@ -150,6 +151,8 @@ class Marc8DataBeginnings {
   std::size_t last_opening_blank_end_ = std::string_view::npos;
   std::size_t last_character_end_ = 0;
   std::size_t first_closing_blank_ = std::string_view::npos;
+  // Where the last character begins.
+  std::size_t last_character_start_ = 0;
   // The pieces of the first and the last character, numbered as above.
   std::size_t first_character_piece_ = 0;
   std::size_t last_character_piece_ = 0;

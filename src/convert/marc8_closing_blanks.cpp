@@ -59,15 +59,18 @@ bool holds_other_than_marks(std::string_view utf8) {
 }
 
 // The answers to whether the octet 20 is a blank, for the last few G0 codes
-// asked of.
+// asked of in a set of one letter (of a longer one each is asked afresh).
 class OctetBlankAnswers {
  public:
   template <class Ask>
-  bool Of(const Marc8SetCode& g0, Ask&& ask) {
+  bool Of(std::string_view set_letter, const Marc8SetCode& g0, Ask&& ask) {
+    if (set_letter.size() != 1) return ask();
+    const char letter = set_letter.front();
     for (std::size_t i = 0; i < count_; ++i) {
-      if (codes_[i] == g0) return answers_[i];
+      if (letters_[i] == letter && codes_[i] == g0) return answers_[i];
     }
     const std::size_t i = count_ < kKept ? count_++ : next_++ % kKept;
+    letters_[i] = letter;
     codes_[i] = g0;
     answers_[i] = ask();
     return answers_[i];
@@ -75,6 +78,7 @@ class OctetBlankAnswers {
 
  private:
   static constexpr std::size_t kKept = 4;
+  char letters_[kKept] = {};
   Marc8SetCode codes_[kKept];
   bool answers_[kKept] = {};
   std::size_t count_ = 0;
@@ -106,15 +110,16 @@ Marc8DataBeginnings::Marc8DataBeginnings(std::string_view data, std::string_view
   const auto escape_octets = static_cast<std::size_t>(std::count(data.begin(), data.end(), kEscape));
   escapes_.reserve(escape_octets);
   sequences_.reserve(escape_octets);
-  // Whether the octet 20 is a blank is asked of a piece that holds one, and
-  // kept for the last few G0 sets asked of (a subfield delimiter in the
-  // data brings the default set back, which reads it as one).
-  OctetBlankAnswers answers;
+  // Whether the octet 20 is a blank is asked of a piece that holds one in a
+  // set other than the default one, which reads it as one; the answers for
+  // the last few sets are kept in each thread, as the data of subfield after
+  // subfield is read.
+  thread_local OctetBlankAnswers answers;
   ForEachPiece(data, [&](std::string_view piece, const Marc8Codes& codes, std::string_view escape,
                          const Marc8Codes& next) {
     const bool blanks = !(codes.g0 == "s") && piece.find(' ') != kNone;
     NotePiece(piece, ReadsThreeOctets(codes.g0),
-              !blanks || answers.Of(codes.g0, [&] { return ReadsOctet20AsBlank(codes.g0); }));
+              !blanks || answers.Of(set_letter_, codes.g0, [&] { return ReadsOctet20AsBlank(codes.g0); }));
     if (escape.empty()) return;
     const auto start = static_cast<std::size_t>(escape.data() - data_.data());
     escapes_.push_back({static_cast<std::size_t>(piece.data() - data_.data()), start, codes, next});
@@ -144,18 +149,20 @@ void Marc8DataBeginnings::NotePiece(std::string_view piece, bool three_octets, b
     // Step by step as the reader reads the piece: a step of octets 20 alone
     // is a blank. The steps between blanks are noted together.
     std::size_t characters = kNone;  // where the steps since the last blank begin
+    std::size_t last_step = 0;        // where the last of them begins
     for (std::size_t at = 0; at < piece.size();) {
       const std::size_t length = ThreeOctetStepLength(piece, at);
       if (piece.substr(at, length).find_first_not_of(' ') == std::string_view::npos) {
-        if (characters != kNone) NoteCharacters(start + characters, start + at);
+        if (characters != kNone) NoteCharacters(start + characters, start + at, start + last_step);
         characters = kNone;
         NoteBlanks(start + at, start + at, start + at + length);
-      } else if (characters == kNone) {
-        characters = at;
+      } else {
+        if (characters == kNone) characters = at;
+        last_step = at;
       }
       at += length;
     }
-    if (characters != kNone) NoteCharacters(start + characters, start + piece.size());
+    if (characters != kNone) NoteCharacters(start + characters, start + piece.size(), start + last_step);
     return;
   }
   // Octet by octet: the blanks at either edge of the piece, and what stands
@@ -171,13 +178,14 @@ void Marc8DataBeginnings::NotePiece(std::string_view piece, bool three_octets, b
   if (last + 1 < piece.size()) NoteBlanks(start + last + 1, start + piece.size() - 1, start + piece.size());
 }
 
-void Marc8DataBeginnings::NoteCharacters(std::size_t start, std::size_t end) {
+void Marc8DataBeginnings::NoteCharacters(std::size_t start, std::size_t end, std::size_t last) {
   // The piece being noted stands in front of the escape sequence to be
   // noted next.
   if (first_character_start_ == data_.size()) {
     first_character_start_ = start;
     first_character_piece_ = escapes_.size();
   }
+  last_character_start_ = last == kNone ? end - 1 : last;
   last_character_end_ = end;
   last_character_piece_ = escapes_.size();
   first_closing_blank_ = kNone;
@@ -217,7 +225,19 @@ bool Marc8DataBeginnings::PlainCharacterAt(std::size_t at, std::size_t piece, ch
                            : escapes_.empty()      ? Marc8Codes()
                                                    : escapes_.back().next;
   if (codes.g0 == "s") return true;
-  if (ReadsThreeOctets(codes.g0)) return false;
+  if (ReadsThreeOctets(codes.g0)) {
+    // The East Asian set has no combining marks: a step of three graphic
+    // octets it reads as a character is one.
+    const std::string_view step = data_.substr(at, 3);
+    if (step.size() != 3 || step.find('&') != kNone) return false;
+    for (const char c : step.substr(1)) {
+      if (c < ' ' || c > 0x7E) return false;
+    }
+    return !LookupEacc(static_cast<std::uint32_t>(static_cast<unsigned char>(step[0])) << 16 |
+                       static_cast<std::uint32_t>(static_cast<unsigned char>(step[1])) << 8 |
+                       static_cast<unsigned char>(step[2]))
+                .empty();
+  }
   // Some characters the set reads as spacing ones are marks to Unicode.
   const Utf8Octets& read = RememberedPieceSetsFor(codes, set_letter_).table0[octet];
   return !read.empty() && read.combining_class == 0 && !charprops::begins_with_combining_mark(read.view());
@@ -228,7 +248,7 @@ bool Marc8DataBeginnings::FirstCharacterIsPlain() const {
 }
 
 bool Marc8DataBeginnings::LastCharacterIsPlain() const {
-  return last_character_end_ > 0 && PlainCharacterAt(last_character_end_ - 1, last_character_piece_, ';');
+  return last_character_end_ > 0 && PlainCharacterAt(last_character_start_, last_character_piece_, ';');
 }
 
 Marc8DataBeginnings::~Marc8DataBeginnings() = default;

@@ -71,16 +71,40 @@ inline bool HeldInMarc8(char held_set) { return held_set == 'M' || held_set == '
 // field is trimmed, wherever its subfields stand (they may be put in
 // another order).
 inline bool SubfieldEndsInEscapeIntoOtherSets(std::string_view text) {
-  for (std::size_t escape = text.find(kEscape); escape != std::string_view::npos;
-       escape = text.find(kEscape, escape + 1)) {
+  if (text.find(kEscape) == std::string_view::npos) return false;
+  // The data of each subfield, from behind its code to the next delimiter or
+  // the end of the text; in front of the first delimiter, from the start.
+  std::size_t start = 0;
+  for (std::size_t end = text.find(kSubfieldDelimiter);; end = text.find(kSubfieldDelimiter, end + 1)) {
+    const std::size_t data_end = std::min(end, text.size());
+    const std::string_view data = text.substr(std::min(start, data_end), data_end - std::min(start, data_end));
     // An escape sequence is at most four octets long, and none holds an
     // escape but its first.
-    const std::string_view window = text.substr(escape, 4);
-    const std::string_view sequence =
-        window.substr(0, convert::Marc8OpeningEscapesEnd(window.substr(0, window.find(kEscape, 1))));
-    const std::size_t end = escape + sequence.size();
-    if ((end == text.size() || text[end] == kSubfieldDelimiter) && sequence != "\x1B" "s" &&
-        sequence != "\x1B(B") {
+    const std::size_t last_four = data.size() - std::min<std::size_t>(4, data.size());
+    const std::size_t escape = data.substr(last_four).rfind(kEscape);
+    if (escape != std::string_view::npos) {
+      const std::string_view sequence = data.substr(last_four + escape);
+      if (convert::Marc8OpeningEscapesEnd(sequence) == sequence.size() && sequence != "\x1B" "s" &&
+          sequence != "\x1B(B") {
+        return true;
+      }
+    }
+    if (end == std::string_view::npos) return false;
+    start = end + 2;
+  }
+}
+
+// Whether a subfield of the field text `text`, held in MARC-8, is coded "&"
+// and its data has blanks in front of "#x": its code is read with the text
+// behind it, and without the blanks would begin a numeric reference. No
+// blank of such a field is trimmed either.
+inline bool CodeWouldBeginReference(std::string_view text) {
+  if (text.find('&') == std::string_view::npos) return false;
+  for (std::size_t at = text.find("\x1F&"); at != std::string_view::npos; at = text.find("\x1F&", at + 2)) {
+    const std::size_t data = at + 2;
+    const std::size_t behind = text.find_first_not_of(' ', data);
+    if (behind != data && behind != std::string_view::npos && behind + 1 < text.size() && text[behind] == '#' &&
+        (text[behind + 1] == 'x' || text[behind + 1] == 'X')) {
       return true;
     }
   }

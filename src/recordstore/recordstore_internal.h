@@ -395,8 +395,10 @@ bool ForEachSplitSubfield(std::string_view tag, std::string_view text, char held
   // Every data field read is split here, so the walk goes by pointers: the
   // text of what is left is trimmed at its end once, at its front after each
   // code. Held in MARC-8, a field whose sets run on from one subfield into
-  // the next keeps its blanks (see marked_blanks.h).
-  const bool trim = !TagBelow011(tag) && !(HeldInMarc8(held_set) && SubfieldEndsInEscapeIntoOtherSets(text));
+  // the next keeps its blanks, and so does one whose blanks keep a code from
+  // beginning a numeric reference (see marked_blanks.h).
+  const bool trim = !TagBelow011(tag) && !(HeldInMarc8(held_set) && (SubfieldEndsInEscapeIntoOtherSets(text) ||
+                                                                     CodeWouldBeginReference(text)));
   const char* const begin = text.data();
   rewritten.clear();
   const char* const delimiter = find(begin, begin + text.size());

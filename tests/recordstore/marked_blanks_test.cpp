@@ -328,7 +328,8 @@ TEST(TrimSubfieldBlanks, ReadRecordKeepsCharactersAndEscapeSequencesWhole) {
 // Asian set has no code for). A field that holds such data keeps the blanks
 // of all its subfields, wherever they stand, as they may be put in another
 // order; one whose escape sequences at the subfields' ends bring Basic Latin
-// back is trimmed.
+// back is trimmed. So does a field whose blanks keep a code "&" from
+// beginning a numeric reference with the text behind them.
 TEST(TrimSubfieldBlanks, FieldWhoseSetsRunOnIntoTheNextSubfieldKeepsItsBlanks) {
   const testing::Marc8FieldRead kReads[] = {
       {"ideographic space ending the subfield", "\x1F" "ax\x1B$1\x1F" "b!04!# \x1F" "cx",
@@ -344,10 +345,40 @@ TEST(TrimSubfieldBlanks, FieldWhoseSetsRunOnIntoTheNextSubfieldKeepsItsBlanks) {
        "\x1F" "ay\x1F" "bx"},
       {"Basic Latin brought back", "\x1F" "ax\x1B$1!04\x1B(B\x1F" "b y ", "\x1F" "ax\x1B$1!04\x1B(B\x1F" "by",
        "\x1F" "ax\xE4\xB8\xAD\x1F" "by"},
+      // A code "&" is read with the text behind it: without the blank, "&"
+      // and "#x0334;" would read as one character, the field's as it came.
+      {"blanks between a code & and what would end a reference with it", "\x1F" "ax \x1F" "& #x0334;z ",
+       "\x1F" "ax \x1F" "& #x0334;z ", "\x1F" "ax \x1F" "& #x0334;z "},
       {"repeated codes", "\x1F" "ax\x1B$1\x1F" "a!04!# \x1F" "a  2!04", "\x1F" "ax\x1B$1\x1F" "a!04!# \x1F" "a  2!04",
        "\x1F" "ax\x1F" "a\xE4\xB8\xAD\xE3\x80\x80\x1F" "a2!04"},
   };
   for (const char* set : {"M", "O", "V"}) testing::ExpectMarc8FieldsRead(kReads, set);
+}
+
+// The ends of the subfields' data are looked at, not the codes: an escape
+// that is a subfield's code ends no data.
+TEST(SubfieldEndsInEscapeIntoOtherSets, LooksAtTheEndOfEachSubfieldsData) {
+  struct FieldText {
+    const char* name;
+    std::string text;
+    bool want;
+  };
+  const FieldText kCases[] = {
+      {"into Greek", "\x1F" "ax\x1B(S\x1F" "by", true},
+      {"the last subfield's", "\x1F" "ay\x1F" "bx\x1B(S", true},
+      {"an escape octet alone", "\x1F" "ax\x1B\x1F" "by", true},
+      {"text in front of the first delimiter", "x\x1B(S\x1F" "ab", true},
+      {"back to Basic Latin", "\x1F" "ax\x1B(S\x1B(B\x1F" "by", false},
+      {"back to Basic Latin, s", "\x1F" "ax\x1Bs\x1F" "by", false},
+      {"a blank behind the escape", "\x1F" "ax\x1B(S \x1F" "by", false},
+      {"an escape as a subfield's code", "\x1F" "ax\x1F\x1B\x1F" "5 ab", false},
+      {"none", "\x1F" "ax\x1F" "by", false},
+      {"empty", "", false},
+  };
+  for (const FieldText& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SubfieldEndsInEscapeIntoOtherSets(c.text), c.want);
+  }
 }
 
 // Such a field's subfields put in order (the 245's $a first) keep their
