@@ -108,7 +108,8 @@ marc::Utf8MarcRecordClass* FieldReadAsRecord(std::string_view text, const char* 
 // octet 20 at a subfield's edge for a blank; where a subfield's code is
 // no graphic ASCII, which the reader may read as a mark; and where the code
 // is "&" and its data begins, past blanks, with "#": the reader of the
-// field takes the code and the data for one numeric reference.
+// field takes the code and the data for one numeric reference, and a
+// record read keeps the blanks of such a field, which keep the two apart.
 bool ReadOtherwiseThanSubfieldBySubfield(std::string_view text, const char* set) {
   if (marc::convert::Marc8DesignatesG1Set(text)) return true;
   for (std::size_t at = text.find('\x1F'); at != std::string_view::npos; at = text.find('\x1F', at + 1)) {
