@@ -428,6 +428,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t held = (size / 4) % 4;
   ExpectChangeOfSetWholeOrRefused(SetChangeRecord(), raw, kHeld[held], kOthers[held][(size / 16) % 4]);
 
+  // Where the escape sequences of the input as one subfield's data tell
+  // that neither edge holds a blank, the data read in each set finds none.
+  if (marc::convert::Marc8EdgesHoldNoBlank(text)) {
+    for (const char* set : {"M", "O", "V"}) {
+      const marc::convert::Marc8DataBeginnings beginnings(text, set);
+      std::size_t end = 0;
+      if (beginnings.LastOpeningBlank(end) != std::string_view::npos ||
+          beginnings.FirstClosingBlank() != std::string_view::npos) {
+        FailWithRecords("escape sequences told no blank at an edge where the data read has one", {text, set});
+      }
+    }
+  }
+
   // One 8-bit set for each input, chosen by its length; the input as the
   // data of a field's first subfield, and with forms at its subfields' edges.
   const char* const set = kHeld[size % 3];

@@ -48,9 +48,43 @@ std::string Marc8SubfieldDataToUtf8(std::string_view data, std::string_view set_
 // designates would govern the next subfield once the blanks are trimmed.
 std::size_t Marc8ClosingEscapeStart(std::string_view data, bool& other_sets);
 
+// How many octets behind an escape octet belong to its escape sequence, as
+// the reader reads it, `after` being the text behind the escape: graphic
+// ASCII octets alone, one for "s", "g", "b" and "p", up to three for "(!"
+// or ")!" and for "$" with ",", ")" or "-", each with a final, and up to two
+// for every other; 0 when no graphic octet follows. Every escape octet
+// begins a sequence: none takes an escape octet behind it.
+inline std::size_t Marc8DesignationLength(std::string_view after) {
+  std::size_t graphic = 0;
+  while (graphic < 3 && graphic < after.size() && after[graphic] >= 0x20 && after[graphic] <= 0x7E) ++graphic;
+  if (graphic == 0) return 0;
+  const char first = after.front();
+  if (first == 's' || first == 'g' || first == 'b' || first == 'p') return 1;
+  if ((first == '(' || first == ')') && graphic >= 2 && after[1] == '!') return graphic;
+  if (first == '$' && graphic >= 2) {
+    const char intermediate = after[1];
+    return intermediate == ',' || intermediate == ')' || intermediate == '-' ? graphic : 2;
+  }
+  return graphic < 2 ? graphic : 2;
+}
+
 // Where the escape sequences that open `data`, such data, end, as the
 // reader reads them: 0 when it opens with none.
-std::size_t Marc8OpeningEscapesEnd(std::string_view data);
+inline std::size_t Marc8OpeningEscapesEnd(std::string_view data) {
+  std::size_t at = 0;
+  while (at < data.size() && data[at] == '\x1B') at += 1 + Marc8DesignationLength(data.substr(at + 1));
+  return at;
+}
+
+// Whether neither edge of `data`, such data that holds no subfield
+// delimiter, holds a blank (as Marc8DataBeginnings reads one), told from
+// where its escape sequences stand and the octets beside those that open
+// and end it: the character behind the opening ones and the one in front of
+// the closing ones (or at either end of the data) is not an octet 20, or is
+// three octets of the East Asian set that are not all 20. False wherever
+// that does not tell it, the data read as a whole may still have no blank
+// there. The trim of a subfield's edges keeps such data as it stands.
+bool Marc8EdgesHoldNoBlank(std::string_view data);
 
 // Whether the blank that ends `data`, such data, carries combining marks: no
 // escape sequence takes it as its own, and in Marc8SubfieldDataToUtf8 of the

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,76 @@ bool Marc8ClosingBlankCarriesMarks(std::string_view data, std::string_view set_l
   bool other_sets = false;
   if (Marc8ClosingEscapeStart(data, other_sets) != kNone) return false;
   return ends_in_marked_blank(Marc8SubfieldDataToUtf8(data, set_letter));
+}
+
+namespace {
+
+// Whether the escape sequence whose designation is the first `length`
+// octets of `after` leaves the East Asian set in G0, where G0 read three
+// octets at a time before it when `three_octets`: every designation into
+// G0 replaces the set there, one into G1 leaves it.
+bool ThreeOctetsBehind(const char* after, std::size_t length, bool three_octets) {
+  if (length == 0 || after[0] == ')') return three_octets;
+  if (after[0] == '$' && length >= 2 && (after[1] == ')' || after[1] == '-')) return three_octets;
+  return ReadsThreeOctets(std::string_view(after, length));
+}
+
+// Whether the step of a piece read three octets at a time that holds its
+// first octet (or its last, where `at_end`) holds an octet other than 20;
+// false where the piece holds a reference, a step of its own length.
+bool ThreeOctetStepHoldsNoBlank(std::string_view piece, bool at_end) {
+  if (piece.find('&') != kNone) return false;
+  const std::string_view step = at_end ? piece.substr((piece.size() - 1) / 3 * 3) : piece.substr(0, 3);
+  return step.find_first_not_of(' ') != kNone;
+}
+
+// Whether the character of `piece`, read in a G0 set that reads three
+// octets at a time or not, that holds its first octet (or its last, where
+// `at_end`) is told to be no blank: an octet other than 20, or such a step.
+bool EdgeCharacterIsNoBlank(std::string_view piece, bool three_octets, bool at_end) {
+  if ((at_end ? piece.back() : piece.front()) != ' ') return true;
+  return three_octets && ThreeOctetStepHoldsNoBlank(piece, at_end);
+}
+
+}  // namespace
+
+bool Marc8EdgesHoldNoBlank(std::string_view data) {
+  // Without a delimiter every escape octet begins an escape sequence and
+  // ends a piece: where the sequences and pieces stand, and the G0 set of
+  // each, is told by the octets of the sequences alone.
+  if (data.find(recordstore::kSubfieldDelimiter) != kNone) return false;
+  const char* const end = data.data() + data.size();
+  bool three_octets = false;  // the G0 set in force reads three octets at a time
+  const auto past_sequences = [&three_octets, end](const char* p) {
+    while (p != end && *p == kEscape) {
+      const std::size_t length = Marc8DesignationLength(std::string_view(p + 1, static_cast<std::size_t>(end - p - 1)));
+      three_octets = ThreeOctetsBehind(p + 1, length, three_octets);
+      p += 1 + length;
+    }
+    return p;
+  };
+  const char* piece = past_sequences(data.data());
+  if (piece == end) return true;  // escape sequences alone
+  // The first piece and the last, each at least one octet long: a run of
+  // sequences ends at an octet other than an escape.
+  std::string_view first;
+  bool first_three_octets = false;
+  std::string_view last;
+  bool last_three_octets = false;
+  while (piece != end) {
+    const bool piece_three_octets = three_octets;
+    const void* const escape = std::memchr(piece, kEscape, static_cast<std::size_t>(end - piece));
+    const char* const piece_end = escape != nullptr ? static_cast<const char*>(escape) : end;
+    last = std::string_view(piece, static_cast<std::size_t>(piece_end - piece));
+    last_three_octets = piece_three_octets;
+    if (first.data() == nullptr) {
+      first = last;
+      first_three_octets = piece_three_octets;
+    }
+    piece = past_sequences(piece_end);
+  }
+  return EdgeCharacterIsNoBlank(first, first_three_octets, false) &&
+         EdgeCharacterIsNoBlank(last, last_three_octets, true);
 }
 
 // An escape sequence of the data, and the piece in front of it: where they

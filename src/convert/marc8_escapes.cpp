@@ -46,30 +46,25 @@ std::string NormalizedSetCode(std::string_view code) { return std::string(normal
 std::size_t ReadDesignation(std::string_view after, Marc8Codes& codes) {
   // A designation is made of graphic ASCII octets: it never takes a
   // delimiter, a terminator or an octet of the text behind it.
-  std::size_t graphic = 0;
-  while (graphic < 3 && graphic < after.size() && after[graphic] >= 0x20 && after[graphic] <= 0x7E) {
-    ++graphic;
-  }
-  after = after.substr(0, graphic);
-  if (after.empty()) return 0;
-  const char first = after.front();
+  const std::size_t length = Marc8DesignationLength(after);
+  if (length == 0) return 0;
+  const std::string_view designation = after.substr(0, length);
+  const char first = designation.front();
   if (first == 's' || first == 'g' || first == 'b' || first == 'p') {
     codes.g0.assign(1, first);
-    return 1;
-  }
-  if ((first == '(' || first == ')') && after.size() >= 2 && after[1] == '!') {
-    const std::size_t length = std::min<std::size_t>(3, after.size());
-    (first == '(' ? codes.g0 : codes.g1).assign(after.substr(0, length));
     return length;
   }
-  if (first == '$' && after.size() >= 2) {
-    const char intermediate = after[1];
+  if ((first == '(' || first == ')') && length >= 2 && designation[1] == '!') {
+    (first == '(' ? codes.g0 : codes.g1).assign(designation);
+    return length;
+  }
+  if (first == '$' && length >= 2) {
+    const char intermediate = designation[1];
     if (intermediate == ',' || intermediate == ')' || intermediate == '-') {
       // "$," and a final designate the multi-octet set into G0 as "$" and the
       // final does. ")" and "-" designate it into G1, which no table reads:
       // the octets of such a run go out as placeholders.
-      const std::size_t length = std::min<std::size_t>(3, after.size());
-      const std::string_view final_octet = after.substr(2, length - 2);
+      const std::string_view final_octet = designation.substr(2);
       if (intermediate == ',') {
         codes.g0.assign(1, '$');
         codes.g0.append(final_octet);
@@ -81,12 +76,11 @@ std::size_t ReadDesignation(std::string_view after, Marc8Codes& codes) {
       }
       return length;
     }
-    codes.g0.assign(after.substr(0, 2));
+    codes.g0.assign(designation);
     codes.g1 = codes.g0;
-    return 2;
+    return length;
   }
-  const std::size_t length = std::min<std::size_t>(2, after.size());
-  (first == ')' ? codes.g1 : codes.g0) = normalized(after.substr(0, length));
+  (first == ')' ? codes.g1 : codes.g0) = normalized(designation);
   return length;
 }
 
@@ -133,13 +127,6 @@ void CutPiece(std::string_view& work, std::string_view& piece, std::string_view&
 }
 
 bool IsLatinG1(std::string_view g1) { return g1 == "s" || g1 == ")!E"; }
-
-std::size_t Marc8OpeningEscapesEnd(std::string_view text) {
-  Marc8Codes codes;
-  std::size_t at = 0;
-  while (at < text.size() && text[at] == kEscape) at += 1 + ReadDesignation(text.substr(at + 1), codes);
-  return at;
-}
 
 bool Marc8DesignatesG1Set(std::string_view text) {
   for (std::size_t esc = text.find(kEscape); esc != std::string_view::npos; esc = text.find(kEscape, esc + 1)) {

@@ -2,6 +2,7 @@
 // field in the field table.
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +21,14 @@ namespace marc {
 using recordstore::kNone;
 
 namespace {
+
+// Whether the trim of data held in MARC-8 weighs escape sequences at its
+// edges (recordstore::EscapesAtEdges): asked of few subfields read, apart
+// from the split of the others, and known to change nothing.
+[[gnu::noinline, gnu::pure]] bool escapes_at_edges(const char* from, const char* to) {
+  return recordstore::EscapesAtEdges(from, to);
+}
+
 
 // The base address of data the leader of `text` gives, read as digits
 // even where it holds another octet.
@@ -494,12 +503,14 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         // the general split makes the same room at the same subfield, and
         // the one pass calls nothing that would hold its loop's values on
         // the stack.
-        const auto store_plain = [this, &code_6, held_in_marc8](const char* code, const char* from,
-                                                                const char* to) __attribute__((always_inline)) {
+        // Held in MARC-8, blanks may stand among escape sequences at the
+        // edges of data that neither opens nor ends with one: asked of the
+        // subfields of a field that holds an escape.
+        const bool escapes =
+            held_in_marc8 && std::memchr(rest.data(), recordstore::kEscape, rest.size()) != nullptr;
+        const auto store_plain = [this, &code_6](const char* code, const char* from,
+                                                 const char* to) __attribute__((always_inline)) {
           if (split_scratch_.size() == split_scratch_.capacity()) [[unlikely]] return false;
-          // Held in MARC-8, blanks may stand among escape sequences at the
-          // edges of data that neither opens nor ends with one.
-          if (held_in_marc8 && recordstore::EscapesAtEdges(from, to)) [[unlikely]] return false;
           code_6 = code_6 || *code == '6';
           split_scratch_.push_back(recordstore::SplitSubfield(
               std::string_view(code, 1), std::string_view(from, static_cast<std::size_t>(to - from))));
@@ -507,11 +518,18 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         };
         // Of the tags of three digits that begin no control field, only the
         // 010 sorts below "011".
-        const bool one_pass = readable != nullptr && tag != recordstore::LiteralTagOctets("010") &&
-                              (note_ascii ? recordstore::SplitPlainSubfields<true>(
-                                                rest, readable, high_bits, store_plain)
-                                          : recordstore::SplitPlainSubfields<false>(
-                                                rest, readable, high_bits, store_plain));
+        const auto store_plain_weighed = [&store_plain](const char* code, const char* from,
+                                                        const char* to) __attribute__((always_inline)) {
+          return !escapes_at_edges(from, to) && store_plain(code, from, to);
+        };
+        const bool one_pass =
+            readable != nullptr && tag != recordstore::LiteralTagOctets("010") &&
+            (escapes ? (note_ascii ? recordstore::SplitPlainSubfields<true>(rest, readable, high_bits,
+                                                                            store_plain_weighed)
+                                   : recordstore::SplitPlainSubfields<false>(rest, readable, high_bits,
+                                                                             store_plain_weighed))
+                     : (note_ascii ? recordstore::SplitPlainSubfields<true>(rest, readable, high_bits, store_plain)
+                                   : recordstore::SplitPlainSubfields<false>(rest, readable, high_bits, store_plain)));
         if (one_pass) {
           octets = rest.size();
         } else {

@@ -1,5 +1,7 @@
 #include "recordstore/marked_blanks.h"
 
+#include <cstring>
+
 #include "charprops/char_properties.h"
 #include "convert/convert.h"
 
@@ -13,6 +15,30 @@ bool OpeningBlankCarriesMark(std::string_view data, char held_set) {
     return OpeningBlankCarriesMark(convert::Marc8SubfieldDataToUtf8(data, std::string_view(&held_set, 1)), 'U');
   }
   return held_set == 'U' && charprops::begins_with_combining_mark(data.substr(1));
+}
+
+bool EscapesAtEdgesWeighed(const char* from, const char* to, bool opens_with_escape, bool escape_near_end) {
+  // Data of escape sequences and characters without a blank among them
+  // (most data of short subfields in other scripts) has none to weigh.
+  if (std::memchr(from, ' ', static_cast<std::size_t>(to - from)) == nullptr) return false;
+  if (opens_with_escape) {
+    const std::size_t opened =
+        convert::Marc8OpeningEscapesEnd(std::string_view(from, static_cast<std::size_t>(to - from)));
+    if (from + opened < to && from[opened] == ' ') return true;
+  }
+  if (!escape_near_end) return false;
+  for (const char* end = to;;) {
+    const char* escape = end;
+    for (const char* at = end; at != from && end - at < 4;) {
+      if (*--at == kEscape) {
+        escape = at;
+        break;
+      }
+    }
+    if (escape == end || escape == from) return false;
+    if (escape[-1] == ' ') return true;
+    end = escape;
+  }
 }
 
 void Marc8EdgeTrim::AppendKept(const Marc8Kept& kept, std::string& out) const {

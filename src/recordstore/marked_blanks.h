@@ -74,23 +74,27 @@ inline bool SubfieldEndsInEscapeIntoOtherSets(std::string_view text) {
   if (text.find(kEscape) == std::string_view::npos) return false;
   // The data of each subfield, from behind its code to the next delimiter or
   // the end of the text; in front of the first delimiter, from the start.
-  std::size_t start = 0;
-  for (std::size_t end = text.find(kSubfieldDelimiter);; end = text.find(kSubfieldDelimiter, end + 1)) {
-    const std::size_t data_end = std::min(end, text.size());
-    const std::string_view data = text.substr(std::min(start, data_end), data_end - std::min(start, data_end));
+  const char* const stop = text.data() + text.size();
+  const char* start = text.data();
+  for (const char* from = start;;) {
+    const void* const delimiter = std::memchr(from, kSubfieldDelimiter, static_cast<std::size_t>(stop - from));
+    const char* const end = delimiter != nullptr ? static_cast<const char*>(delimiter) : stop;
+    const char* const data = start < end ? start : end;
     // An escape sequence is at most four octets long, and none holds an
-    // escape but its first.
-    const std::size_t last_four = data.size() - std::min<std::size_t>(4, data.size());
-    const std::size_t escape = data.substr(last_four).rfind(kEscape);
-    if (escape != std::string_view::npos) {
-      const std::string_view sequence = data.substr(last_four + escape);
-      if (convert::Marc8OpeningEscapesEnd(sequence) == sequence.size() && sequence != "\x1B" "s" &&
-          sequence != "\x1B(B") {
-        return true;
-      }
+    // escape but its first: the last escape among the last four octets is
+    // the one that may end the data.
+    for (const char* at = end; at != data && end - at < 4;) {
+      if (*--at != kEscape) continue;
+      const auto length = static_cast<std::size_t>(end - at);
+      if (1 + convert::Marc8DesignationLength(std::string_view(at + 1, length - 1)) != length) break;
+      // "s" and "(B" bring Basic Latin back.
+      const bool to_basic_latin = (length == 2 && at[1] == 's') || (length == 3 && at[1] == '(' && at[2] == 'B');
+      if (!to_basic_latin) return true;
+      break;
     }
-    if (end == std::string_view::npos) return false;
-    start = end + 2;
+    if (end == stop) return false;
+    from = end + 1;
+    start = end + 2 <= stop ? end + 2 : stop;
   }
 }
 
@@ -176,35 +180,26 @@ inline const char* Marc8BlanksTrimmedBehind(const char* from, const char* to, ch
 // Asian characters, or of escape sequences, or stand behind them); it opens
 // with escape sequences followed by an octet 20; or it ends in escape
 // sequences with an octet 20 in front of them.
+// EscapesAtEdges of data that opens with an escape or has one among its
+// last four octets (where `escape_near_end`).
+bool EscapesAtEdgesWeighed(const char* from, const char* to, bool opens_with_escape, bool escape_near_end);
+
 inline bool EscapesAtEdges(const char* from, const char* to) {
   if (from == to) return false;
   if (to[-1] == ' ') return std::memchr(from, kEscape, static_cast<std::size_t>(to - from)) != nullptr;
-  if (*from == kEscape) {
-    const std::size_t opened =
-        convert::Marc8OpeningEscapesEnd(std::string_view(from, static_cast<std::size_t>(to - from)));
-    if (from + opened < to && from[opened] == ' ') return true;
-  }
   // An escape sequence is at most four octets long: an escape among the
   // last four may begin one that ends the data, and so on backwards. Most
   // data has none among them: the four are looked at together first.
+  bool escape_near_end = true;
   if (to - from >= 4) {
     std::uint32_t last_four = 0;
     std::memcpy(&last_four, to - 4, 4);
     const std::uint32_t apart = last_four ^ (0x01010101u * static_cast<unsigned char>(kEscape));  // 0 at an escape
-    if (((apart - 0x01010101u) & ~apart & 0x80808080u) == 0) return false;
+    escape_near_end = ((apart - 0x01010101u) & ~apart & 0x80808080u) != 0;
   }
-  for (const char* end = to;;) {
-    const char* escape = end;
-    for (const char* at = end; at != from && end - at < 4;) {
-      if (*--at == kEscape) {
-        escape = at;
-        break;
-      }
-    }
-    if (escape == end || escape == from) return false;
-    if (escape[-1] == ' ') return true;
-    end = escape;
-  }
+  const bool opens_with_escape = *from == kEscape;
+  if (!opens_with_escape && !escape_near_end) return false;
+  return EscapesAtEdgesWeighed(from, to, opens_with_escape, escape_near_end);
 }
 
 // What the trim of data held in MARC-8 keeps where escape sequences stand at
@@ -322,6 +317,26 @@ std::size_t Marc8EdgeTrim::KeptStart(std::size_t end, SetsCross& sets_cross_subf
   return kept;
 }
 
+// TrimmedBehindFront (below) of data held in MARC-8 with escape sequences
+// at its edges: read apart from the trim of other data, which is done
+// without a call.
+template <class SetsCross>
+[[gnu::noinline]] std::string_view Marc8TrimmedAmongEscapes(std::string_view data, char held_set,
+                                                           SetsCross& sets_cross_subfields, std::string_view lead,
+                                                           std::string& rewritten, std::size_t room) {
+  // Most such data has no blank beside its escape sequences, which their
+  // octets tell without reading its characters.
+  if (convert::Marc8EdgesHoldNoBlank(data)) return data;
+  const Marc8EdgeTrim trim(data, held_set);
+  const Marc8Kept kept = trim.Kept(sets_cross_subfields);
+  if (!kept.opening_escapes) return data.substr(kept.start, kept.end - kept.start);
+  if (rewritten.empty()) rewritten.reserve(room);
+  rewritten.append(lead);
+  const std::size_t at = rewritten.size();
+  trim.AppendKept(kept, rewritten);
+  return std::string_view(rewritten).substr(at);
+}
+
 // The data from `from` to `to`, whose front FrontTrimmedBlanks has trimmed,
 // without the blanks at its end and, held in MARC-8, those among the escape
 // sequences at its edges (see above): a view of the data, or, where the
@@ -329,23 +344,18 @@ std::size_t Marc8EdgeTrim::KeptStart(std::size_t end, SetsCross& sets_cross_subf
 // keeps, appended to `rewritten` behind `lead`. `rewritten` holds what
 // earlier calls appended for one text, or nothing: the first append makes
 // room for `room` octets, so that no later one moves the views given out
-// while all they append together fits.
+// while all they append together fits. `escapes` is false where the data
+// is known to hold no escape.
 template <class SetsCross>
 inline std::string_view TrimmedBehindFront(const char* from, const char* to, char held_set,
                                            SetsCross&& sets_cross_subfields, std::string_view lead,
-                                           std::string& rewritten, std::size_t room) {
+                                           std::string& rewritten, std::size_t room, bool escapes = true) {
   if (!HeldInMarc8(held_set)) return {from, static_cast<std::size_t>(BlanksBefore(from, to) - from)};
-  if (!EscapesAtEdges(from, to)) {
+  if (!escapes || !EscapesAtEdges(from, to)) {
     return {from, static_cast<std::size_t>(Marc8BlanksTrimmedBehind(from, to, held_set, sets_cross_subfields) - from)};
   }
-  const Marc8EdgeTrim trim(std::string_view(from, static_cast<std::size_t>(to - from)), held_set);
-  const Marc8Kept kept = trim.Kept(sets_cross_subfields);
-  if (!kept.opening_escapes) return {from + kept.start, kept.end - kept.start};
-  if (rewritten.empty()) rewritten.reserve(room);
-  rewritten.append(lead);
-  const std::size_t at = rewritten.size();
-  trim.AppendKept(kept, rewritten);
-  return std::string_view(rewritten).substr(at);
+  return Marc8TrimmedAmongEscapes(std::string_view(from, static_cast<std::size_t>(to - from)), held_set,
+                                  sets_cross_subfields, lead, rewritten, room);
 }
 
 // A `sets_cross_subfields` for the trim of subfield after subfield of one

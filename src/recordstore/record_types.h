@@ -800,7 +800,7 @@ struct SubfieldOrders {
   static std::uint8_t Octet(int element, int type) {
     return static_cast<std::uint8_t>(element | ((type & 3) << SubfieldElement::kOrderTypeShift));
   }
-  static void Set(FieldSlot& slot, int i, int element, int type) {
+  [[gnu::always_inline]] static void Set(FieldSlot& slot, int i, int element, int type) {
     SubfieldElement& e = slot.subfields[static_cast<std::size_t>(i)];
     const bool wide = element < 0 || element >= kWideElement;
     e.order_ = Octet(wide ? kWideElement : element, type);
@@ -820,7 +820,8 @@ struct SubfieldOrders {
     return slot.subfields[static_cast<std::size_t>(i)].order_ >> SubfieldElement::kOrderTypeShift;
   }
 };
-inline void SetSubfieldOrder(FieldSlot& slot, int i, int element, int type) {
+// Called for every subfield filed: without a call.
+[[gnu::always_inline]] inline void SetSubfieldOrder(FieldSlot& slot, int i, int element, int type) {
   SubfieldOrders::Set(slot, i, element, type);
 }
 inline int SubfieldOrderElement(const FieldSlot& slot, int i) { return SubfieldOrders::Element(slot, i); }

@@ -397,6 +397,7 @@ bool ForEachSplitSubfield(std::string_view tag, std::string_view text, char held
   // code. Held in MARC-8, a field whose sets run on from one subfield into
   // the next keeps its blanks, and so does one whose blanks keep a code from
   // beginning a numeric reference (see marked_blanks.h).
+  const bool escapes = HeldInMarc8(held_set) && text.find(kEscape) != std::string_view::npos;
   const bool trim = !TagBelow011(tag) && !(HeldInMarc8(held_set) && (SubfieldEndsInEscapeIntoOtherSets(text) ||
                                                                      CodeWouldBeginReference(text)));
   const char* const begin = text.data();
@@ -419,10 +420,10 @@ bool ForEachSplitSubfield(std::string_view tag, std::string_view text, char held
   // The text from `rest` to `text_end`, its front trimmed already, trimmed
   // at its end and among the escape sequences at its edges; the code moves
   // with a text written afresh.
-  const auto trimmed = [&](const char* text_end) {
+  const auto trimmed = [&](const char* text_end) __attribute__((always_inline)) {
     const std::size_t written = rewritten.size();
     const std::string_view kept =
-        TrimmedBehindFront(rest, text_end, held_set, sets_cross_subfields, code, rewritten, text.size());
+        TrimmedBehindFront(rest, text_end, held_set, sets_cross_subfields, code, rewritten, text.size(), escapes);
     if (rewritten.size() != written) code = std::string_view(kept.data() - code.size(), code.size());
     return kept;
   };

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "convert/convert.h"
+#include "convert/convert_internal.h"
 
 namespace marc::convert {
 namespace {
@@ -191,6 +192,82 @@ TEST(Marc8OpeningEscapesEnd, EndsBehindTheEscapeSequencesThatOpenTheData) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Marc8OpeningEscapesEnd(c.data), c.want);
   }
+}
+
+
+TEST(Marc8DesignationLength, TakesTheOctetsTheReaderTakesAsTheDesignation) {
+  // Every pair of octets from those that begin or follow a designation,
+  // and a final: the length read alone is the one the reader of the codes
+  // takes.
+  const std::string octets = std::string("sgbp()$,-!1BESN2 \x1B\x1F") + "\x7F" + "\xE6";
+  for (const char first : octets) {
+    for (const char second : octets) {
+      for (const char third : std::string("1E\x1B ")) {
+        for (std::size_t size = 0; size <= 3; ++size) {
+          const std::string after = std::string{first, second, third}.substr(0, size);
+          SCOPED_TRACE(::testing::PrintToString(after));
+          Marc8Codes codes;
+          EXPECT_EQ(Marc8DesignationLength(after), ReadDesignation(after, codes));
+        }
+      }
+    }
+  }
+}
+
+TEST(Marc8EdgesHoldNoBlank, ToldFromTheEscapeSequencesAndTheOctetsBesideThem) {
+  struct Case {
+    const char* name;
+    std::string data;
+    bool want;
+  };
+  const Case kCases[] = {
+      {"Greek between escapes", "\x1B(Sab\x1B(B", true},
+      {"a blank behind the opening escape", "\x1B(S ab\x1B(B", false},
+      {"a blank in front of the closing escape", "\x1B(Sab \x1B(B", false},
+      {"an East Asian space in front of the closing escape", "\x1B$1!04!# \x1B(B", true},
+      {"an East Asian space behind the opening escape", "\x1B$1!# !04\x1B(B", true},
+      {"three octets 20 in the East Asian set", "\x1B$1!04   \x1B(B", false},
+      {"the East Asian set left by a designation into G1", "\x1B$1\x1B)!E!04!# \x1B(B", true},
+      {"the East Asian set replaced in G0", "\x1B$1!04\x1B(Sa \x1B(B", false},
+      {"a reference among East Asian characters", "\x1B$1&#x41;!# \x1B(B", false},
+      {"escape sequences alone", "\x1B(S\x1B(B", true},
+      {"no escape, letters at both ends", "abc", true},
+      {"an escape sequence that takes a blank", "\x1B  x", true},
+      {"a delimiter in the data", "\x1B(Sa\x1F" "bc\x1B(B", false},
+      {"a closing escape without blanks", "x\x1B(S", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Marc8EdgesHoldNoBlank(c.data), c.want);
+  }
+}
+
+TEST(Marc8EdgesHoldNoBlank, NeverSaysSoWhereTheReadingFindsABlankAtAnEdge) {
+  // Every row of up to four pieces: escape sequences, blanks, East Asian
+  // characters and spaces, letters, references. Where the escape sequences
+  // tell that no edge holds a blank, the data read finds none there.
+  const std::string pieces[] = {"\x1B(S", "\x1B$1", "\x1B(B", "\x1Bs", "\x1B)!E", "\x1B$)1", "\x1B", " ",
+                                "  ",      "   ",     "!04",    "!# ",   "a",        "&#x41;", "\xE6"};
+  std::size_t told = 0;
+  const auto check = [&told](const std::string& data) {
+    if (!Marc8EdgesHoldNoBlank(data)) return;
+    ++told;
+    const Marc8DataBeginnings beginnings(data, "M");
+    std::size_t end = 0;
+    EXPECT_EQ(beginnings.LastOpeningBlank(end), kNone) << ::testing::PrintToString(data);
+    EXPECT_EQ(beginnings.FirstClosingBlank(), kNone) << ::testing::PrintToString(data);
+  };
+  for (const std::string& a : pieces) {
+    check(a);
+    for (const std::string& b : pieces) {
+      check(a + b);
+      for (const std::string& c : pieces) {
+        check(a + b + c);
+        for (const std::string& d : pieces) check(a + b + c + d);
+      }
+    }
+  }
+  EXPECT_GT(told, 10000u);
 }
 
 }  // namespace

@@ -372,6 +372,10 @@ TEST(SubfieldEndsInEscapeIntoOtherSets, LooksAtTheEndOfEachSubfieldsData) {
       {"back to Basic Latin, s", "\x1F" "ax\x1Bs\x1F" "by", false},
       {"a blank behind the escape", "\x1F" "ax\x1B(S \x1F" "by", false},
       {"an escape as a subfield's code", "\x1F" "ax\x1F\x1B\x1F" "5 ab", false},
+      {"an escape as the code behind a delimiter taken as a code", "\x1F" "ax\x1F\x1F\x1B(S", false},
+      {"an escape sequence cut short by the end of the data", "\x1F" "ax\x1B(\x1F" "by", true},
+      {"an escape octet alone in front of one back to Basic Latin", "\x1F" "ax\x1B\x1Bs\x1F" "by", false},
+      {"an escape sequence that takes two blanks", "\x1F" "ax\x1B  \x1F" "by", true},
       {"none", "\x1F" "ax\x1F" "by", false},
       {"empty", "", false},
   };
