@@ -17,6 +17,14 @@
 // field may hold: subfields are added to it, but a rebuild of it is
 // refused, and that refusal is what its row shows.
 //
+// SfdChange and SetSfdText once more on a field held in MARC-8 whose every
+// subfield opens with an escape sequence into Greek and closes with East
+// Asian space and an escape sequence back to Basic Latin, the texts given
+// alike: the trim of each subfield's edges weighs the escape sequences
+// there. Its subfields are longer: the field holds 10, 100 and 500, and
+// the goal is that five times the subfields cost at most seven and a half
+// times as much.
+//
 // Then the walk of the last subfield of a field to its front, one
 // SfdShiftLeft at a time, on fields of 300, 1,000 and 3,000 subfields: the
 // time per shift, whose goal is that of a member that touches one subfield
@@ -42,6 +50,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,11 +76,18 @@ std::string text_of(std::size_t i) {
   return {static_cast<char>('a' + i % 26), static_cast<char>('a' + i / 26 % 26)};
 }
 
+// A subfield's text as given to a field held in MARC-8, with escape
+// sequences at its edges (see above), or as it is.
+std::string held_text(const std::string& text, bool marc8) {
+  return marc8 ? "\x1B(S" + text + "\x1B$1!# \x1B(B" : text;
+}
+
 // A bibliographic record of an 001, a 245 and a 590 of `count` subfields,
-// the 590 current.
-std::unique_ptr<Utf8MarcRecordClass> record_with_field(std::size_t count) {
+// the 590 current; held in MARC-8 with such texts where `marc8`.
+std::unique_ptr<Utf8MarcRecordClass> record_with_field(std::size_t count, bool marc8 = false) {
   auto record = std::make_unique<Utf8MarcRecordClass>();
   record->SetDefaultFldOrderBib();
+  if (marc8) record->SetCharacterSetOut("M");
   // 24 octets of leader, three directory entries and their terminator, and
   // the fields 001 "1", 245 "00$aT" and 590 "  $a", each with its
   // terminator. The 590's first subfield is then given its text.
@@ -90,8 +106,8 @@ std::unique_ptr<Utf8MarcRecordClass> record_with_field(std::size_t count) {
     std::exit(2);
   }
   record->SfdMoveFirst();
-  record->SetSfdText(text_of(0));
-  for (std::size_t i = 1; i < count; ++i) record->SfdAdd(code_of(i), text_of(i));
+  record->SetSfdText(held_text(text_of(0), marc8));
+  for (std::size_t i = 1; i < count; ++i) record->SfdAdd(code_of(i), held_text(text_of(i), marc8));
   return record;
 }
 
@@ -143,6 +159,7 @@ struct Member {
   bool rebuilds;  // rebuilds the field from its text
   // Calls of the member on `record`, a field of `count` subfields current.
   std::function<Timed(Utf8MarcRecordClass& record, std::size_t count)> run;
+  bool marc8 = false;  // on a field held in MARC-8 (see above)
 };
 
 // Subfields spread along the field, for the deletions.
@@ -182,12 +199,14 @@ std::vector<Member> members() {
   };
   // The subfield in the middle of the field is given another text (or
   // code) with each call, so that each call changes the field.
-  const auto changes = [](Utf8MarcRecordClass& record, std::size_t count, int which) {
+  const auto changes = [](Utf8MarcRecordClass& record, std::size_t count, int which, bool marc8 = false) {
     record.SetSfdPointer(static_cast<int>(count / 2));
+    const std::string p = held_text("p", marc8);
+    const std::string q = held_text("q", marc8);
     return in_a_row(rebuild_calls(count), [&](std::size_t i) {
       const bool even = i % 2 == 0;
-      if (which == 0) record.SfdChange("b", even ? "p" : "q");
-      if (which == 1) record.SetSfdText(even ? "p" : "q");
+      if (which == 0) record.SfdChange("b", even ? p : q);
+      if (which == 1) record.SetSfdText(even ? p : q);
       if (which == 2) record.SetSfdCode(even ? "b" : "c");
     });
   };
@@ -220,6 +239,8 @@ std::vector<Member> members() {
       {"SetFldText", true, [field_rebuilds](R& r, N n) { return field_rebuilds(r, n, 0); }},
       {"SetFldText(same)", true, [field_rebuilds](R& r, N n) { return field_rebuilds(r, n, 1); }},
       {"SetFldInd1", true, [field_rebuilds](R& r, N n) { return field_rebuilds(r, n, 2); }},
+      {"SfdChange MARC-8", true, [changes](R& r, N n) { return changes(r, n, 0, true); }, true},
+      {"SetSfdText MARC-8", true, [changes](R& r, N n) { return changes(r, n, 1, true); }, true},
   };
 }
 
@@ -230,7 +251,7 @@ Spread per_call(const Member& member, int passes, std::size_t count, bool& refus
   std::vector<double> figures;
   refused = false;
   for (int pass = 0; pass < passes; ++pass) {
-    const auto record = record_with_field(count);
+    const auto record = record_with_field(count, member.marc8);
     const Timed timed = member.run(*record, count);
     figures.push_back(timed.seconds * 1e9 / static_cast<double>(timed.calls));
     benchmark::DoNotOptimize(record->SfdPointer());
@@ -240,6 +261,7 @@ Spread per_call(const Member& member, int passes, std::size_t count, bool& refus
 }
 
 constexpr std::size_t kCounts[] = {10, 100, 1'000, 10'000};
+constexpr std::size_t kMarc8Counts[] = {10, 100, 500};
 
 std::string figure_name(const char* member, std::size_t from, std::size_t to) {
   return std::string(member) + ": median cost per call at " + std::to_string(to) + " subfields over " +
@@ -258,18 +280,23 @@ int main(int argc, char** argv) {
   bool met = true;
 
   std::printf("Cost of one call, ns, min/median/max over %d passes\n", passes);
-  std::printf("%-16s %10s %30s\n", "member", "subfields", "ns per call");
+  std::printf("%-18s %10s %30s\n", "member", "subfields", "ns per call");
   for (const Member& member : members()) {
     if (!wanted(member.name)) continue;
     std::vector<Spread> spreads;
-    for (const std::size_t count : kCounts) {
+    const std::span<const std::size_t> counts = member.marc8 ? std::span<const std::size_t>(kMarc8Counts)
+                                                             : std::span<const std::size_t>(kCounts);
+    for (const std::size_t count : counts) {
       bool refused = false;
       const Spread s = per_call(member, passes, count, refused);
       spreads.push_back(s);
-      std::printf("%-16s %10zu %10.0f %10.0f %10.0f%s\n", member.name, count, s.min, s.median, s.max,
+      std::printf("%-18s %10zu %10.0f %10.0f %10.0f%s\n", member.name, count, s.min, s.median, s.max,
                   refused ? "  (refused: the field is past 9,999 octets)" : "");
     }
-    if (member.rebuilds) {
+    if (member.marc8) {
+      met &= marc::bench::ReportGoalAtMost(figure_name(member.name, 100, 500), spreads[2].median / spreads[1].median,
+                                           7.5);
+    } else if (member.rebuilds) {
       met &= marc::bench::ReportGoalAtMost(figure_name(member.name, 100, 1'000), spreads[2].median / spreads[1].median,
                                            15);
     } else {

@@ -55,17 +55,14 @@ std::size_t Marc8ClosingEscapeStart(std::string_view data, bool& other_sets);
 // for every other; 0 when no graphic octet follows. Every escape octet
 // begins a sequence: none takes an escape octet behind it.
 inline std::size_t Marc8DesignationLength(std::string_view after) {
-  std::size_t graphic = 0;
-  while (graphic < 3 && graphic < after.size() && after[graphic] >= 0x20 && after[graphic] <= 0x7E) ++graphic;
-  if (graphic == 0) return 0;
+  const auto graphic = [after](std::size_t at) { return at < after.size() && after[at] >= 0x20 && after[at] <= 0x7E; };
+  if (!graphic(0)) return 0;
   const char first = after.front();
-  if (first == 's' || first == 'g' || first == 'b' || first == 'p') return 1;
-  if ((first == '(' || first == ')') && graphic >= 2 && after[1] == '!') return graphic;
-  if (first == '$' && graphic >= 2) {
-    const char intermediate = after[1];
-    return intermediate == ',' || intermediate == ')' || intermediate == '-' ? graphic : 2;
-  }
-  return graphic < 2 ? graphic : 2;
+  if (first == 's' || first == 'g' || first == 'b' || first == 'p' || !graphic(1)) return 1;
+  const char second = after[1];
+  const bool three = ((first == '(' || first == ')') && second == '!') ||
+                     (first == '$' && (second == ',' || second == ')' || second == '-'));
+  return three && graphic(2) ? 3 : 2;
 }
 
 // Where the escape sequences that open `data`, such data, end, as the

@@ -112,9 +112,13 @@ bool ThreeOctetsBehind(const char* after, std::size_t length, bool three_octets)
 // first octet (or its last, where `at_end`) holds an octet other than 20;
 // false where the piece holds a reference, a step of its own length.
 bool ThreeOctetStepHoldsNoBlank(std::string_view piece, bool at_end) {
-  if (piece.find('&') != kNone) return false;
-  const std::string_view step = at_end ? piece.substr((piece.size() - 1) / 3 * 3) : piece.substr(0, 3);
-  return step.find_first_not_of(' ') != kNone;
+  if (std::memchr(piece.data(), '&', piece.size()) != nullptr) return false;
+  const std::size_t start = at_end ? (piece.size() - 1) / 3 * 3 : 0;
+  const std::size_t end = std::min(start + 3, piece.size());
+  for (std::size_t at = start; at < end; ++at) {
+    if (piece[at] != ' ') return true;
+  }
+  return false;
 }
 
 // Whether the character of `piece`, read in a G0 set that reads three
@@ -130,8 +134,8 @@ bool EdgeCharacterIsNoBlank(std::string_view piece, bool three_octets, bool at_e
 bool Marc8EdgesHoldNoBlank(std::string_view data) {
   // Without a delimiter every escape octet begins an escape sequence and
   // ends a piece: where the sequences and pieces stand, and the G0 set of
-  // each, is told by the octets of the sequences alone.
-  if (data.find(recordstore::kSubfieldDelimiter) != kNone) return false;
+  // each, is told by the octets of the sequences alone. Most such data is
+  // a few octets long: it is looked at octet by octet, once.
   const char* const end = data.data() + data.size();
   bool three_octets = false;  // the G0 set in force reads three octets at a time
   const auto past_sequences = [&three_octets, end](const char* p) {
@@ -152,8 +156,10 @@ bool Marc8EdgesHoldNoBlank(std::string_view data) {
   bool last_three_octets = false;
   while (piece != end) {
     const bool piece_three_octets = three_octets;
-    const void* const escape = std::memchr(piece, kEscape, static_cast<std::size_t>(end - piece));
-    const char* const piece_end = escape != nullptr ? static_cast<const char*>(escape) : end;
+    const char* piece_end = piece;
+    for (; piece_end != end && *piece_end != kEscape; ++piece_end) {
+      if (*piece_end == recordstore::kSubfieldDelimiter) return false;
+    }
     last = std::string_view(piece, static_cast<std::size_t>(piece_end - piece));
     last_three_octets = piece_three_octets;
     if (first.data() == nullptr) {
