@@ -195,22 +195,23 @@ TEST(Marc8OpeningEscapesEnd, EndsBehindTheEscapeSequencesThatOpenTheData) {
 }
 
 
-TEST(Marc8DesignationLength, TakesTheOctetsTheReaderTakesAsTheDesignation) {
-  // Every pair of octets from those that begin or follow a designation,
-  // and a final: the length read alone is the one the reader of the codes
-  // takes.
-  const std::string octets = std::string("sgbp()$,-!1BESN2 \x1B\x1F") + "\x7F" + "\xE6";
-  for (const char first : octets) {
-    for (const char second : octets) {
-      for (const char third : std::string("1E\x1B ")) {
-        for (std::size_t size = 0; size <= 3; ++size) {
-          const std::string after = std::string{first, second, third}.substr(0, size);
-          SCOPED_TRACE(::testing::PrintToString(after));
-          Marc8Codes codes;
-          EXPECT_EQ(Marc8DesignationLength(after), ReadDesignation(after, codes));
-        }
-      }
-    }
+TEST(Marc8DesignationLength, TakesTheGraphicOctetsOfOneDesignation) {
+  struct Case {
+    std::string after;
+    std::size_t want;
+  };
+  const Case kCases[] = {
+      {"", 0},        {"\x1F" "a", 0}, {"\x7F", 0},     {"\xE6", 0},      {"s", 1},      {"sx", 1},
+      {"g(", 1},      {"b", 1},       {"p1", 1},        {"(B", 2},         {"(Bx", 2},    {"(", 1},
+      {"(\x1F", 1},   {")E", 2},      {"(!E", 3},       {")!Ex", 3},       {"(!", 2},     {"$1", 2},
+      {"$1!", 2},     {"$,1", 3},     {"$)1", 3},       {"$-1", 3},        {"$,", 2},     {"$", 1},
+      {"$\x1B", 1},   {"  x", 2},     {"\x1B(B", 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(c.after));
+    EXPECT_EQ(Marc8DesignationLength(c.after), c.want);
+    Marc8Codes codes;
+    EXPECT_EQ(ReadDesignation(c.after, codes), c.want);
   }
 }
 
