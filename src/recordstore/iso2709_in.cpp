@@ -23,12 +23,12 @@ using recordstore::kNone;
 namespace {
 
 // Whether the trim of data held in MARC-8 weighs escape sequences at its
-// edges (recordstore::EscapesAtEdges): asked of few subfields read, apart
-// from the split of the others, and known to change nothing.
+// edges (recordstore::EscapesAtEdges): asked of the few subfields read
+// whose field holds an escape, apart from the split's loop, which it
+// leaves as it was (it changes nothing).
 [[gnu::noinline, gnu::pure]] bool escapes_at_edges(const char* from, const char* to) {
   return recordstore::EscapesAtEdges(from, to);
 }
-
 
 // The base address of data the leader of `text` gives, read as digits
 // even where it holds another octet.
@@ -503,9 +503,10 @@ void Utf8MarcRecordClass::ParseDirectory(const std::vector<recordstore::Iso2709F
         // the general split makes the same room at the same subfield, and
         // the one pass calls nothing that would hold its loop's values on
         // the stack.
-        // Held in MARC-8, blanks may stand among escape sequences at the
-        // edges of data that neither opens nor ends with one: asked of the
-        // subfields of a field that holds an escape.
+        // Held in MARC-8, blanks may stand among escape sequences at a
+        // subfield's edges, where the one pass would keep them: the
+        // subfields of a field that holds an escape are weighed, and one
+        // with such blanks sends the field the general way.
         const bool escapes =
             held_in_marc8 && std::memchr(rest.data(), recordstore::kEscape, rest.size()) != nullptr;
         const auto store_plain = [this, &code_6](const char* code, const char* from,
