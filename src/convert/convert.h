@@ -65,6 +65,21 @@ inline std::size_t Marc8DesignationLength(std::string_view after) {
   return three && graphic(2) ? 3 : 2;
 }
 
+// Whether an escape sequence of the designation `designation` brings Basic
+// Latin back into G0 ("s", "(B"), and with it the default sets.
+inline bool Marc8DesignationBringsBasicLatinBack(std::string_view designation) {
+  return (designation.size() == 1 && designation[0] == 's') ||
+         (designation.size() == 2 && designation[0] == '(' && designation[1] == 'B');
+}
+
+// Whether the designation `designation` (one octet at least) designates a
+// set into G1 alone (")" and a final, "$" with ")" or "-" and a final),
+// leaving G0 as it was; every other one designates into G0.
+inline bool Marc8DesignatesIntoG1(std::string_view designation) {
+  return designation[0] == ')' ||
+         (designation[0] == '$' && designation.size() >= 2 && (designation[1] == ')' || designation[1] == '-'));
+}
+
 // Where the escape sequences that open `data`, such data, end, as the
 // reader reads them: 0 when it opens with none.
 inline std::size_t Marc8OpeningEscapesEnd(std::string_view data) {

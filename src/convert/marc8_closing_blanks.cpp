@@ -98,16 +98,6 @@ bool Marc8ClosingBlankCarriesMarks(std::string_view data, std::string_view set_l
 
 namespace {
 
-// Whether the escape sequence whose designation is the first `length`
-// octets of `after` leaves the East Asian set in G0, where G0 read three
-// octets at a time before it when `three_octets`: every designation into
-// G0 replaces the set there, one into G1 leaves it.
-bool ThreeOctetsBehind(const char* after, std::size_t length, bool three_octets) {
-  if (length == 0 || after[0] == ')') return three_octets;
-  if (after[0] == '$' && length >= 2 && (after[1] == ')' || after[1] == '-')) return three_octets;
-  return ReadsThreeOctets(std::string_view(after, length));
-}
-
 // Whether the step of a piece read three octets at a time that holds its
 // first octet (or its last, where `at_end`) holds an octet other than 20;
 // false where the piece holds a reference, a step of its own length.
@@ -140,9 +130,11 @@ bool Marc8EdgesHoldNoBlank(std::string_view data) {
   bool three_octets = false;  // the G0 set in force reads three octets at a time
   const auto past_sequences = [&three_octets, end](const char* p) {
     while (p != end && *p == kEscape) {
-      const std::size_t length = Marc8DesignationLength(std::string_view(p + 1, static_cast<std::size_t>(end - p - 1)));
-      three_octets = ThreeOctetsBehind(p + 1, length, three_octets);
-      p += 1 + length;
+      const std::string_view after(p + 1, static_cast<std::size_t>(end - p - 1));
+      const std::string_view designation = after.substr(0, Marc8DesignationLength(after));
+      // A designation into G0 replaces the set there.
+      if (!designation.empty() && !Marc8DesignatesIntoG1(designation)) three_octets = ReadsThreeOctets(designation);
+      p += 1 + designation.size();
     }
     return p;
   };
@@ -202,7 +194,7 @@ Marc8DataBeginnings::Marc8DataBeginnings(std::string_view data, std::string_view
     escapes_.push_back({static_cast<std::size_t>(piece.data() - data_.data()), start, codes, next});
     const std::string_view designation = escape.substr(1);
     sequences_.push_back({start, start + escape.size(), !(next.g0 == "s" && next.g1 == "s"),
-                          designation == "s" || designation == "(B"});
+                          Marc8DesignationBringsBasicLatinBack(designation)});
   });
 }
 

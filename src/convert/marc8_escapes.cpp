@@ -55,7 +55,7 @@ std::size_t ReadDesignation(std::string_view after, Marc8Codes& codes) {
     return length;
   }
   if ((first == '(' || first == ')') && length >= 2 && designation[1] == '!') {
-    (first == '(' ? codes.g0 : codes.g1).assign(designation);
+    (Marc8DesignatesIntoG1(designation) ? codes.g1 : codes.g0).assign(designation);
     return length;
   }
   if (first == '$' && length >= 2) {
@@ -65,7 +65,7 @@ std::size_t ReadDesignation(std::string_view after, Marc8Codes& codes) {
       // final does. ")" and "-" designate it into G1, which no table reads:
       // the octets of such a run go out as placeholders.
       const std::string_view final_octet = designation.substr(2);
-      if (intermediate == ',') {
+      if (!Marc8DesignatesIntoG1(designation)) {
         codes.g0.assign(1, '$');
         codes.g0.append(final_octet);
         codes.g1 = codes.g0;
@@ -80,7 +80,7 @@ std::size_t ReadDesignation(std::string_view after, Marc8Codes& codes) {
     codes.g1 = codes.g0;
     return length;
   }
-  (first == ')' ? codes.g1 : codes.g0) = normalized(designation);
+  (Marc8DesignatesIntoG1(designation) ? codes.g1 : codes.g0) = normalized(designation);
   return length;
 }
 

@@ -85,11 +85,9 @@ inline bool SubfieldEndsInEscapeIntoOtherSets(std::string_view text) {
     // the one that may end the data.
     for (const char* at = end; at != data && end - at < 4;) {
       if (*--at != kEscape) continue;
-      const auto length = static_cast<std::size_t>(end - at);
-      if (1 + convert::Marc8DesignationLength(std::string_view(at + 1, length - 1)) != length) break;
-      // "s" and "(B" bring Basic Latin back.
-      const bool to_basic_latin = (length == 2 && at[1] == 's') || (length == 3 && at[1] == '(' && at[2] == 'B');
-      if (!to_basic_latin) return true;
+      const std::string_view designation(at + 1, static_cast<std::size_t>(end - at - 1));
+      if (convert::Marc8DesignationLength(designation) != designation.size()) break;
+      if (!convert::Marc8DesignationBringsBasicLatinBack(designation)) return true;
       break;
     }
     if (end == stop) return false;
@@ -174,16 +172,16 @@ inline const char* Marc8BlanksTrimmedBehind(const char* from, const char* to, ch
   return e;
 }
 
+// EscapesAtEdges (below) of data that opens with an escape or has one
+// among its last four octets (where `escape_near_end`).
+bool EscapesAtEdgesWeighed(const char* from, const char* to, bool opens_with_escape, bool escape_near_end);
+
 // Whether the trim of data held in MARC-8 from `from` to `to`, whose front
 // FrontTrimmedBlanks has trimmed, has escape sequences to weigh: blanks end
 // the data and an escape stands in it (the octets 20 may be part of East
 // Asian characters, or of escape sequences, or stand behind them); it opens
 // with escape sequences followed by an octet 20; or it ends in escape
 // sequences with an octet 20 in front of them.
-// EscapesAtEdges of data that opens with an escape or has one among its
-// last four octets (where `escape_near_end`).
-bool EscapesAtEdgesWeighed(const char* from, const char* to, bool opens_with_escape, bool escape_near_end);
-
 inline bool EscapesAtEdges(const char* from, const char* to) {
   if (from == to) return false;
   if (to[-1] == ' ') return std::memchr(from, kEscape, static_cast<std::size_t>(to - from)) != nullptr;
